@@ -1,0 +1,31 @@
+# Helpers shared by every folder's CMakeLists.
+
+set(VUNA_WARNINGS -Wall -Wextra -Wpedantic)
+
+# vuna_warnings(target [CONVERSION])
+function(vuna_warnings target)
+  target_compile_options(${target} PRIVATE ${VUNA_WARNINGS})
+  if("CONVERSION" IN_LIST ARGN)
+    target_compile_options(${target} PRIVATE -Wconversion -Wno-sign-conversion)
+  endif()
+endfunction()
+
+# vuna_add_tests(<folder-name> LIBS <libs...>)
+# One test program per folder from tests/*.cpp; every test case becomes a CTest test so that
+# ctest -j runs them in parallel.
+function(vuna_add_tests name)
+  if(NOT VUNA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${test_sources})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name}_tests PRIVATE VUNA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  vuna_warnings(${name}_tests)
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

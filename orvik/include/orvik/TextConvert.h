@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "orvik/OrvikApi.h"
+
+// The one place where UTF-8 and UTF-16 meet. Every other module converts through these.
+// Malformed input (lone surrogates, bad or overlong UTF-8 sequences) becomes U+FFFD, one
+// replacement per bad unit, so nothing is dropped silently and lengths stay predictable.
+namespace Orvik {
+
+ORVIK_API std::string toUtf8(std::u16string_view text);
+ORVIK_API std::u16string fromUtf8(std::string_view text);
+
+ORVIK_API void appendUtf8(std::string& out, std::u16string_view text);
+ORVIK_API void appendUtf16(std::u16string& out, std::string_view text);
+
+}  // namespace Orvik

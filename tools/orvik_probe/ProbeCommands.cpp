@@ -1,0 +1,6 @@
+#include "ProbeCommands.h"
+
+std::vector<ProbeCommand>& probeCommands() {
+    static std::vector<ProbeCommand> rows;
+    return rows;
+}
