@@ -42,6 +42,21 @@ void shapeBlock(void* p, std::uint64_t k, std::uint64_t length) {
     poison(p, length, MemoryAllocator::classCapacity(k));
 }
 
+// Takes the heap lock through the inline try first: uncontended, that skips the out-of-line trace
+// test of CritSect::lock. Spinning on it instead of sleeping only made contention worse.
+class HeapLock {
+public:
+    explicit HeapLock(CritSect& lock) : m_lock(lock) {
+        if (!m_lock.tryLock()) m_lock.lock();
+    }
+    ~HeapLock() { m_lock.unlock(); }
+    HeapLock(const HeapLock&) = delete;
+    HeapLock& operator=(const HeapLock&) = delete;
+
+private:
+    CritSect& m_lock;
+};
+
 }  // namespace
 
 MemoryAllocator::~MemoryAllocator() {
@@ -58,7 +73,7 @@ MemoryAllocator::~MemoryAllocator() {
 }
 
 void* MemoryAllocator::allocate(std::size_t length) {
-    CritSectLock guard(m_lock);
+    HeapLock guard(m_lock);
     return allocateUnlocked(length);
 }
 
@@ -94,7 +109,7 @@ void* MemoryAllocator::reallocate(void* block, std::size_t length) {
         shapeBlock(block, b->sizeClass, length);
         return block;
     }
-    CritSectLock guard(m_lock);
+    HeapLock guard(m_lock);
     return moveUnlocked(block, length);
 }
 
@@ -108,7 +123,7 @@ void* MemoryAllocator::moveUnlocked(void* block, std::size_t length) {
 }
 
 void MemoryAllocator::deallocate(void* block) {
-    CritSectLock guard(m_lock);
+    HeapLock guard(m_lock);
     deallocateUnlocked(block);
 }
 
