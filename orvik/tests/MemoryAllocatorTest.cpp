@@ -68,7 +68,14 @@ TEST(MemoryAllocator, ReallocStaysInPlaceUpToTheClassCapacity) {
     }
     // Shrinking and growing again kept every byte.
     EXPECT_EQ(std::string(p, 40), content);
-    f_free(p);
+    // One byte past the capacity moves the block with all 104 stored bytes.
+    std::memset(p + 40, '#', 64);
+    const std::string full(p, 104);
+    char* q = static_cast<char*>(f_realloc(p, 105));
+    EXPECT_NE(q, p);
+    EXPECT_EQ(std::string(q, 104), full);
+    EXPECT_EQ(MemoryAllocator::sizeClass(q), 1u);
+    f_free(q);
 }
 
 TEST(MemoryAllocator, MovingReallocCarriesTheStoredLengthOnly) {
