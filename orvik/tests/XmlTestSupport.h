@@ -89,7 +89,7 @@ public:
     std::uint32_t GetType() override { return m_type; }
     void Write(XMLStream& stream) override {
         stream << xpv(u"Type", Orvik::fromUtf8(std::to_string(m_type)));
-        stream << xpv(u"Label", m_label);
+        if (!m_label.empty()) stream << xpv(u"Label", m_label);
         if (!m_name.empty()) stream << xst(u"Name") << m_name.c_str() << xet();
         for (Node* child : m_children) {
             stream << xst(u"Child");
