@@ -162,6 +162,17 @@ TEST_F(ConfigBaseTest, AMissingFileKeepsItsNameForTheNextSave) {
     EXPECT_EQ(readFile(m_dir.path("other.xml")), readFile(m_dir.path("new.xml")));
 }
 
+TEST_F(ConfigBaseTest, AFileThatCannotBeReadLoadsAsEmptyAndKeepsTheRoot) {
+    m_base = createConfigBase();
+    ConfigObject* root = m_base->createRoot(m_dir.wpath("x.xml").c_str(), &m_factory, 6);
+    root->Release();
+    // A folder exists but gives no bytes.
+    std::filesystem::create_directory(m_dir.path("folder.xml"));
+    EXPECT_TRUE(m_base->load(m_dir.wpath("folder.xml").c_str(), &m_factory));
+    m_root = dynamic_cast<Node*>(m_base->getRoot());
+    EXPECT_EQ(m_root, root);
+}
+
 TEST_F(ConfigBaseTest, ReferenceCounts) {
     m_base = createConfigBase();
     EXPECT_EQ(m_base->addRef(), 2u);
