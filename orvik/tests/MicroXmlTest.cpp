@@ -1,5 +1,6 @@
 #include "orvik/MicroXml.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,52 @@ TEST_F(MicroXmlTest, CommentsAndInstructionsAcrossRefills) {
 TEST_F(MicroXmlTest, ATagLongerThanTheWindowIsReadWhole) {
     const std::string value(20000, 'v');
     expectEvents("<a long=\"" + value + "\" b=\"2\">t</a>", true, {"+a long=" + value + " b=2", "-a[t]"});
+}
+
+// What the writer makes of a text: every line break as CR LF, lone surrogates as U+FFFD.
+std::string expectedAfterRoundTrip(const std::u16string& text) {
+    std::u16string normal;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\v' || (c == u'\n' && (i == 0 || text[i - 1] != u'\r'))) {
+            normal += u"\r\n";
+        } else if (c != u'\n') {
+            normal += c;
+        }
+    }
+    return Orvik::toUtf8(normal);
+}
+
+TEST_F(MicroXmlTest, WriterOutputReadsBackUnchanged) {
+    const char16_t alphabet[] = {u'a', u'Z', u'0', u' ', u'&', u'<', u'>', u'"', u'\'', u';', u'/', u'=',
+                                 u'\r', u'\n', u'\v', u'\t', 0x01, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xFFFF};
+    std::mt19937 rng(1231);
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < 500; ++i) {
+        std::u16string text;
+        const std::size_t length = rng() % 24;
+        for (std::size_t j = 0; j < length; ++j) text += alphabet[rng() % std::size(alphabet)];
+        texts.push_back(text);
+    }
+    {
+        XMLStream stream;
+        ASSERT_TRUE(stream.open(m_dir.wpath("texts.xml").c_str()));
+        stream << xst(u"Root");
+        for (const auto& text : texts) stream << xst(u"T") << xpv(u"v", text) << text.c_str() << xet();
+        stream << xet();
+    }
+    Events expected{"+Root"};
+    for (const auto& text : texts) {
+        const std::string bytes = expectedAfterRoundTrip(text);
+        expected.push_back("+T v=" + bytes);
+        expected.push_back(text.empty() ? "-T" : "-T[" + bytes + "]");
+    }
+    expected.push_back("-Root");
+    for (std::size_t window : {std::size_t{32768}, std::size_t{16}}) {
+        const auto result = parseEvents(m_dir.wpath("texts.xml"), window);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.events, expected);
+    }
 }
 
 TEST_F(MicroXmlTest, OneReaderParsesSeveralFiles) {
