@@ -178,7 +178,11 @@ public:
     }
     void EndChild(const XMLElement& element, XMLHandler<XMLConfigHandler>&) override {
         std::string line = std::string("-") + element.getName();
-        if (element.getText() != nullptr) line += "[" + std::string(element.getText(), element.getTextLength()) + "]";
+        if (element.getText() != nullptr) {
+            line += '[';
+            line.append(element.getText(), element.getTextLength());
+            line += ']';
+        }
         events.push_back(line);
     }
 
