@@ -58,12 +58,14 @@ bool Compress::inflate(const std::vector<unsigned char>& compressed, std::vector
 }
 
 bool Compress::inflate(const unsigned char* compressed, std::uint64_t size, std::vector<unsigned char>& out) {
+    out.clear();
     if (compressed == nullptr || size < 4) return false;
     const std::uint64_t n = static_cast<std::uint64_t>(compressed[0]) | static_cast<std::uint64_t>(compressed[1]) << 8 |
                             static_cast<std::uint64_t>(compressed[2]) << 16 |
                             static_cast<std::uint64_t>(compressed[3]) << 24;
     const std::uint64_t body = size - 4;
-    if (n > body * kMaxRatio || body > std::numeric_limits<uInt>::max()) return false;
+    // A valid stream is never shorter than 8 bytes; it expands by at most kMaxRatio.
+    if (body < 8 || n > body * kMaxRatio || body > std::numeric_limits<uInt>::max()) return false;
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
@@ -71,7 +73,6 @@ bool Compress::inflate(const unsigned char* compressed, std::uint64_t size, std:
     zs.avail_in = static_cast<uInt>(body);
 
     // Start small and grow as output appears, so a lying header costs nothing.
-    out.clear();
     out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(n, std::max<std::uint64_t>(body * 4, 1u << 16))));
     int rc = Z_OK;
     std::uint64_t produced = 0;
