@@ -195,6 +195,7 @@ bool extractEntry(zip_t* za, const Entry& e, const std::filesystem::path& target
 
 bool Compress::inflateFile(const std::u16string& archivePath, const std::u16string& targetFolder) {
     namespace fs = std::filesystem;
+    if (targetFolder.empty()) return false;  // would unpack into the working folder
     int error = 0;
     zip_t* za = zip_open(Orvik::toUtf8(archivePath).c_str(), ZIP_RDONLY, &error);
     if (!za) return false;

@@ -1,6 +1,7 @@
 #include "orvik/Crypt.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/crypto.h>
@@ -71,6 +72,9 @@ std::vector<unsigned char> Crypt::encryptFile(const std::vector<unsigned char>& 
     std::vector<unsigned char> content;
     const int fd = ::open(Orvik::toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
+        // Reserved up front so that growing leaves no stray copies of the plain text behind.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
         unsigned char buffer[1 << 16];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof(buffer));
