@@ -275,6 +275,7 @@ const SYSTEMTIME Calendar::m_minMaxTime[2] = {{1980, 1, 0, 1, 0, 0, 0, 0}, {2300
 
 FILETIME Calendar::fileTimeToLocalFileTime(const FILETIME& utc) {
     const unsigned long long ticks = filetimeTicks(utc);
+    if (ticks > static_cast<unsigned long long>(INT64_MAX) / 2) return utc;  // beyond any zone rule
     const auto t = static_cast<time_t>(static_cast<long long>(ticks / kTicksPerSecond) - kEpochDifference);
     const long long local = static_cast<long long>(ticks) + zoneOffset(t) * kTicksPerSecond;
     return toFileTime(local < 0 ? 0ull : static_cast<unsigned long long>(local));
@@ -302,7 +303,9 @@ unsigned long long Calendar::filetimeTicks(const FILETIME& ft) {
 }
 
 FILETIME Calendar::timetToFileTime(const long long& t) {
-    return toFileTime(static_cast<unsigned long long>(t * kTicksPerSecond + kEpochDifference * kTicksPerSecond));
+    // Unsigned, so that a time far out of range wraps instead of overflowing.
+    return toFileTime(static_cast<unsigned long long>(t) * kTicksPerSecond +
+                      static_cast<unsigned long long>(kEpochDifference * kTicksPerSecond));
 }
 
 FILETIME Calendar::systemTimeToFileTime(const SYSTEMTIME& st) { return toFileTime(systemTimeToFileTime64(st)); }

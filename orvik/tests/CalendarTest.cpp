@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -153,6 +154,11 @@ TEST(Calendar, FileTimesAndTimeT) {
     EXPECT_EQ(epoch.dwLowDateTime, 3577643008u);
     EXPECT_EQ(Calendar::fileTimeToTimet(Calendar::timetToFileTime(1700000000)), 1700000000);
     EXPECT_EQ(Calendar::fileTimeToTimet(FILETIME{9999999u, 0}), -11644473600LL);
+    // Times far out of range neither overflow nor print a made-up date.
+    const long long far = std::numeric_limits<long long>::max();
+    (void)Calendar::timetToFileTime(far);
+    EXPECT_TRUE(Calendar::getString(far, false).empty());
+    (void)Calendar::fileTimeToLocalFileTime(FILETIME{0xFFFFFFFFu, 0xFFFFFFFFu});
 
     // Records and ticks, both ways, against the C++ calendar.
     std::mt19937_64 rng(4);
