@@ -113,14 +113,15 @@ TEST(FreeAccessFileCopy, IntoAClosedTargetGivesItAMemoryBuffer) {
     source.copy(&target);
     ASSERT_NE(target.getDataPointer(), nullptr);
     EXPECT_EQ(target.getOffset(), 100u);
-    std::vector<unsigned char> got(9000);
-    EXPECT_EQ(target.readAtOffset(0, got.size(), got.data()), 8192u);
-    EXPECT_EQ(std::memcmp(got.data(), data.data(), data.size()), 0);
-
     // A second copy appends at the target's offset.
     source.copy(&target);
     EXPECT_EQ(target.getOffset(), 200u);
-    EXPECT_EQ(std::memcmp(static_cast<const unsigned char*>(target.getDataPointer()) + 100, data.data(), 100), 0);
+    const auto* content = static_cast<const unsigned char*>(target.getDataPointer());
+    EXPECT_EQ(std::memcmp(content, data.data(), 100), 0);
+    EXPECT_EQ(std::memcmp(content + 100, data.data(), 100), 0);
+
+    std::vector<unsigned char> got(9000);
+    EXPECT_EQ(target.readAtOffset(0, got.size(), got.data()), 8192u);
 }
 
 TEST(FreeAccessFileCopy, IntoAFileAppendsAtTheFilePositionAndKeepsTheOffset) {

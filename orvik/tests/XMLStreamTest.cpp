@@ -121,7 +121,9 @@ TEST(XMLStream, OutputLongerThanTheBufferArrivesWhole) {
     const auto write = [](XMLStream& s) {
         s << xst(u"List");
         for (int i = 0; i < 3000; ++i) {
-            const std::u16string text = u"v" + Orvik::fromUtf8(std::to_string(i)) + u"\u00e9";
+            std::u16string text = u"v";
+            text += Orvik::fromUtf8(std::to_string(i));
+            text += u"\u00e9";
             s << xst(u"Item") << text.c_str() << xet();
         }
         s << xet();

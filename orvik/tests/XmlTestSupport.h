@@ -89,7 +89,7 @@ public:
     std::uint32_t GetType() override { return m_type; }
     void Write(XMLStream& stream) override {
         stream << xpv(u"Type", Orvik::fromUtf8(std::to_string(m_type)));
-        stream << xpv(u"Label", m_label);
+        if (!m_label.empty()) stream << xpv(u"Label", m_label);
         if (!m_name.empty()) stream << xst(u"Name") << m_name.c_str() << xet();
         for (Node* child : m_children) {
             stream << xst(u"Child");
@@ -178,7 +178,11 @@ public:
     }
     void EndChild(const XMLElement& element, XMLHandler<XMLConfigHandler>&) override {
         std::string line = std::string("-") + element.getName();
-        if (element.getText() != nullptr) line += "[" + std::string(element.getText(), element.getTextLength()) + "]";
+        if (element.getText() != nullptr) {
+            line += '[';
+            line.append(element.getText(), element.getTextLength());
+            line += ']';
+        }
         events.push_back(line);
     }
 

@@ -10,7 +10,7 @@
 // library keeps the flag off. Satisfies Lockable, so std::lock_guard and std::unique_lock work.
 class ORVIK_API CritSect {
 public:
-    explicit CritSect(bool trace = false) : m_trace(trace) {}
+    constexpr explicit CritSect(bool trace = false) : m_trace(trace) {}
     CritSect(const CritSect&) = delete;
     CritSect& operator=(const CritSect&) = delete;
 

@@ -13,8 +13,10 @@
 // (grown only for a single tag longer than the window), reports each element to H's startElement
 // and endElement, and knows start and end tags, attributes in double quotes, text, comments and
 // processing instructions. An end tag always closes the innermost open element, whatever its name.
-// Text is kept only for elements without child elements. A leading "<?xml ...>" is skipped; a
-// byte-order mark before it is ignored like other text outside elements.
+// Text is kept only for elements without child elements; comments and processing instructions
+// inside it are left out. Only the five predefined entities are decoded; any other "&" ends the
+// text or value there. A leading "<?xml ...>" is skipped; a byte-order mark before it is ignored
+// like other text outside elements, and "<!" declarations other than comments are skipped.
 template <class H>
 class ORVIK_API MicroXml {
 public:

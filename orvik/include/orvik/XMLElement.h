@@ -22,6 +22,7 @@ public:
     const char* getName() const { return m_name.c_str(); }
     // The value of the first attribute of that name, or "" when there is none.
     const char* getAttribute(const char* name) const;
+    // The attributes in their order in the start tag; i below getAttributeCount().
     std::uint32_t getAttributeCount() const { return static_cast<std::uint32_t>(m_index.size()); }
     const char* getAttributeName(std::uint32_t i) const { return m_pool.c_str() + m_index[i].first; }
     const char* getAttributeValue(std::uint32_t i) const { return m_pool.c_str() + m_index[i].second; }
