@@ -135,17 +135,17 @@ TEST(ConfigObject, ChildCollections) {
     // Move table.
     d->SetModified(false);
     EXPECT_TRUE(d->MoveTempFile(2, 2));
-    EXPECT_FALSE(d->IsModified());
+    EXPECT_FALSE(d.impl().IsSelfModified());
     EXPECT_FALSE(d->MoveTempFile(0, 5));
     EXPECT_TRUE(d->MoveTempFile(0, 2));  // a, b, c -> b, c, a
     EXPECT_EQ(d->IndexOfTempFile(a), 2);
     EXPECT_EQ(d->IndexOfTempFile(b), 0);
-    EXPECT_TRUE(d->IsModified());
+    EXPECT_TRUE(d.impl().IsSelfModified());
 
     // Truncate releases from the end and marks nothing.
     d->SetModified(false);
     EXPECT_EQ(d->TruncateTempFile(1), 1u);
-    EXPECT_FALSE(d->IsModified());
+    EXPECT_FALSE(d.impl().IsSelfModified());
     EXPECT_EQ(dynamic_cast<ConfigObjectImpl*>(a)->refCount(), 1);  // only the caller now
 
     // A child held by a caller survives Clear and Remove.

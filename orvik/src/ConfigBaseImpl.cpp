@@ -143,7 +143,12 @@ XMLContentHandler<XMLConfigHandler>* ConfigBaseImpl::StartChild(const XMLElement
     if (m_factory != nullptr) m_root = m_factory->CreateConfigObject(typeId);
     auto* content = dynamic_cast<XMLContentHandler<XMLConfigHandler>*>(m_root);
     // Without an object that can read it, the element is skipped with everything inside.
-    if (content == nullptr) content = &UnknownHandler::m_defaultUnknownHandler;
+    if (content == nullptr) {
+        content = &UnknownHandler::m_defaultUnknownHandler;
+    } else {
+        // The root's own attribute properties are written into this start tag; read them back.
+        content->ReadAttributes(element);
+    }
     handler.pushHandler(content);
     return content;
 }
