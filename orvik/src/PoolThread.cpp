@@ -19,17 +19,22 @@ void runPackage(WorkPackage* package, std::int32_t index) {
         DebugMessenger::getInstance().writeMessage(eLevelError, u"Work package %p failed with exception: %S",
                                                    static_cast<const void*>(package), e.what());
     } catch (...) {
-        DebugMessenger::getInstance().writeMessage(eLevelError, u"Work package %p failed with unknown exception",
-                                                   static_cast<const void*>(package));
+        DebugMessenger::getInstance().writeMessage(
+            eLevelError, u"Work package %p failed with unknown exception", static_cast<const void*>(package));
     }
-    if (deleteAfterRun) delete package;
+    if (deleteAfterRun)
+        delete package;
 }
 
 }  // namespace
 
-PoolThread::PoolThread(ThreadPool* pool, std::int32_t index) : m_pool(pool), m_index(index) { start(); }
+PoolThread::PoolThread(ThreadPool* pool, std::int32_t index) : m_pool(pool), m_index(index) {
+    start();
+}
 
-PoolThread::~PoolThread() { stop(); }
+PoolThread::~PoolThread() {
+    stop();
+}
 
 void PoolThread::run() {
     for (;;) {

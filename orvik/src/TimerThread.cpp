@@ -21,10 +21,13 @@ std::atomic<TimerThread*> TimerThread::m_standardTimerThread{nullptr};
 
 TimerThread::TimerThread() : m_wakeEvent(false, false) {}
 
-TimerThread::~TimerThread() { end(); }
+TimerThread::~TimerThread() {
+    end();
+}
 
 TimerThread& TimerThread::getStandardTimerThread() {
-    if (TimerThread* t = m_standardTimerThread.load(std::memory_order_acquire)) return *t;
+    if (TimerThread* t = m_standardTimerThread.load(std::memory_order_acquire))
+        return *t;
     std::lock_guard<std::mutex> g(g_standardMutex);
     TimerThread* t = m_standardTimerThread.load(std::memory_order_relaxed);
     if (!t) {
@@ -50,19 +53,21 @@ void TimerThread::staticEnd() {
 }
 
 std::uint64_t TimerThread::tickCount() const {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 void TimerThread::init() {
-    if (m_thread) return;
+    if (m_thread)
+        return;
     m_stop.store(false);
     m_thread = std::make_unique<std::thread>(&TimerThread::threadLoop, this);
 }
 
 void TimerThread::end() {
-    if (!m_thread) return;
+    if (!m_thread)
+        return;
     m_stop.store(true);
     m_wakeEvent.set();
     m_thread->join();
@@ -74,7 +79,8 @@ bool TimerThread::isListed(const TimerAction* action) const {
 }
 
 void TimerThread::insertByDueTime(TimerAction* action) {
-    if (m_actions.size() == m_actions.capacity()) m_actions.reserve(m_actions.empty() ? 128 : m_actions.size() * 2);
+    if (m_actions.size() == m_actions.capacity())
+        m_actions.reserve(m_actions.empty() ? 128 : m_actions.size() * 2);
     const std::uint64_t due = action->getDueTime();
     auto at = std::find_if(m_actions.begin(), m_actions.end(),
                            [due](const TimerAction* a) { return a->getDueTime() >= due; });
@@ -82,9 +88,11 @@ void TimerThread::insertByDueTime(TimerAction* action) {
 }
 
 bool TimerThread::addAction(TimerAction* action, bool tryMode) {
-    if (!action) return false;
+    if (!action)
+        return false;
     CritSectLock lock(m_lock, tryMode);
-    if (!lock.isLocked()) return false;
+    if (!lock.isLocked())
+        return false;
     // Changing the due time of a listed action would break the order of the list.
     if (!isListed(action)) {
         action->m_dueTime.store(tickCount() + action->getInterval(), std::memory_order_relaxed);
@@ -95,9 +103,11 @@ bool TimerThread::addAction(TimerAction* action, bool tryMode) {
 }
 
 void TimerThread::scheduleAction(TimerAction* action) {
-    if (!action) return;
+    if (!action)
+        return;
     CritSectLock lock(m_lock);
-    if (!isListed(action)) insertByDueTime(action);
+    if (!isListed(action))
+        insertByDueTime(action);
 }
 
 void TimerThread::pushAction(TimerAction* action) {
@@ -124,12 +134,14 @@ void TimerThread::removeAction(TimerAction* action) {
         return;
     }
     auto& log = DebugMessenger::getInstance();
-    if (log.getLevel() > 2) log.writeMessage(u"Remove of %p failed (not found)", static_cast<const void*>(action));
+    if (log.getLevel() > 2)
+        log.writeMessage(u"Remove of %p failed (not found)", static_cast<const void*>(action));
 }
 
 std::uint64_t TimerThread::getNextTimeout() {
     CritSectLock lock(m_lock);
-    if (m_actions.empty()) return kInfinite;
+    if (m_actions.empty())
+        return kInfinite;
     const std::uint64_t due = m_actions.front()->getDueTime();
     const std::uint64_t now = tickCount();
     return due > now ? due - now : 0;
@@ -138,10 +150,12 @@ std::uint64_t TimerThread::getNextTimeout() {
 void TimerThread::fireDue() {
     CritSectLock lock(m_lock);
     // end() may be waiting for us: nothing more is fired once it has begun.
-    if (m_stop.load() || m_actions.empty()) return;
+    if (m_stop.load() || m_actions.empty())
+        return;
     TimerAction* action = m_actions.front();
     // Not due yet after one step of a long wait, or the list changed without a wake.
-    if (action->getDueTime() > tickCount()) return;
+    if (action->getDueTime() > tickCount())
+        return;
     m_actions.erase(m_actions.begin());
     m_currentAction = action;
     action->run();
@@ -162,12 +176,15 @@ void TimerThread::threadLoop() {
             if (!m_actions.empty()) {
                 const std::uint64_t due = m_actions.front()->getDueTime();
                 const std::uint64_t now = tickCount();
-                wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(due > now ? due - now : 0, kLongestStep));
+                wait = static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(due > now ? due - now : 0, kLongestStep));
             }
         }
         const bool woken = m_wakeEvent.wait(wait);
-        if (m_stop.load()) return;
-        if (!woken) fireDue();
+        if (m_stop.load())
+            return;
+        if (!woken)
+            fireDue();
     }
 }
 

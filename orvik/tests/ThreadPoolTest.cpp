@@ -1,7 +1,7 @@
 #include "orvik/ThreadPool.h"
 
-#include <cerrno>
 #include <time.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -18,16 +18,16 @@
 #include "ThreadTestSupport.h"
 #include "orvik/EventEx.h"
 #include "orvik/OrvikThread.h"
-#include "orvik/TimerAction.h"
 #include "orvik/ThreadId.h"
+#include "orvik/TimerAction.h"
 #include "orvik/TimerThread.h"
 #include "orvik/WorkPackage.h"
 
 using namespace std::chrono_literals;
 using Orvik::ThreadPool;
 using Orvik::WorkPackage;
-using orvik_test::LogCapture;
 using orvik_test::lineAbout;
+using orvik_test::LogCapture;
 
 namespace {
 
@@ -145,7 +145,8 @@ public:
     TestPackage(Probe& probe, bool deleteAfterRun = false, EventEx* gate = nullptr, int id = 0)
         : WorkPackage(deleteAfterRun), m_probe(probe), m_gate(gate), m_id(id) {}
     ~TestPackage() override {
-        if (!m_ran) ++m_probe.deletedBeforeRun;
+        if (!m_ran)
+            ++m_probe.deletedBeforeRun;
         ++m_probe.deleted;
     }
     EventEx started{true, false};
@@ -162,11 +163,13 @@ public:
             m_probe.indexes.insert(index);
         }
         started.set();
-        if (m_gate) m_gate->wait();
+        if (m_gate)
+            m_gate->wait();
         m_ran = true;
         --m_probe.running;
         ++m_probe.ran;
-        if (throws) throw std::runtime_error("package broke");
+        if (throws)
+            throw std::runtime_error("package broke");
     }
 
 private:
@@ -255,7 +258,8 @@ TEST_F(PoolTest, AnIdleThreadIsReusedInsteadOfCreatingOne) {
 // Each package adds `fanOut` children down to `depth`.
 class TreePackage : public WorkPackage {
 public:
-    TreePackage(ThreadPool& pool, std::atomic<int>& ran, int depth) : WorkPackage(true), m_pool(pool), m_ran(ran), m_depth(depth) {}
+    TreePackage(ThreadPool& pool, std::atomic<int>& ran, int depth)
+        : WorkPackage(true), m_pool(pool), m_ran(ran), m_depth(depth) {}
     void run(std::int32_t) override {
         if (m_depth > 0) {
             for (int i = 0; i < 3; ++i) m_pool.addPackage(new TreePackage(m_pool, m_ran, m_depth - 1));
@@ -297,9 +301,11 @@ TEST_F(PoolTest, DeleteAfterRunAndThrowingPackages) {
         EXPECT_EQ(p.ran.load(), 1);
         EXPECT_EQ(p.deleted.load(), c.deleteAfterRun ? 1 : 0);
         EXPECT_EQ(p.deletedBeforeRun.load(), 0);
-        EXPECT_EQ(log.contains(" error(!) " + lineAbout(u"Work package %p failed with exception: package broke", package)),
+        EXPECT_EQ(log.contains(" error(!) " +
+                               lineAbout(u"Work package %p failed with exception: package broke", package)),
                   c.throws);
-        if (!c.deleteAfterRun) delete package;
+        if (!c.deleteAfterRun)
+            delete package;
 
         // The thread that caught the exception still serves the pool.
         pool.addPackage(new TestPackage(p, true));
@@ -315,7 +321,8 @@ TEST_F(PoolTest, ClearDeletesQueuedPackagesAndLeavesRunningOnes) {
     TestPackage running(probe, false, &gate, -1);
     pool.addPackage(&running);
     ASSERT_TRUE(running.started.wait());
-    for (int i = 0; i < 5; ++i) pool.addPackage(new TestPackage(probe, i % 2 == 0));  // the flag does not matter
+    for (int i = 0; i < 5; ++i)
+        pool.addPackage(new TestPackage(probe, i % 2 == 0));  // the flag does not matter
     EXPECT_EQ(pool.getTodoCount(), 5u);
 
     pool.clear();
@@ -337,7 +344,8 @@ TEST_F(PoolTest, WaitForFillLevel) {
         int level;
         bool returnsAtOnce;
     };
-    for (const Case c : {Case{2, 3, true}, Case{3, 3, true}, Case{0, 0, true}, Case{0, -1, true}, Case{5, 3, false}}) {
+    for (const Case c :
+         {Case{2, 3, true}, Case{3, 3, true}, Case{0, 0, true}, Case{0, -1, true}, Case{5, 3, false}}) {
         SCOPED_TRACE(testing::Message() << c.queued << " queued, level " << c.level);
         Probe p;
         EventEx gate0(true, false), gate1(true, false);
@@ -345,7 +353,8 @@ TEST_F(PoolTest, WaitForFillLevel) {
         auto* first = new TestPackage(p, true, &gate0);
         pool.addPackage(first);
         ASSERT_TRUE(first->started.wait());
-        for (int i = 0; i < c.queued; ++i) pool.addPackage(new TestPackage(p, true, i == 0 ? &gate1 : nullptr));
+        for (int i = 0; i < c.queued; ++i)
+            pool.addPackage(new TestPackage(p, true, i == 0 ? &gate1 : nullptr));
 
         if (c.returnsAtOnce) {
             pool.waitForFillLevel(c.level);
@@ -354,7 +363,8 @@ TEST_F(PoolTest, WaitForFillLevel) {
                 pool.waitForFillLevel(c.level);
                 return pool.getTodoCount();
             });
-            EXPECT_EQ(waiter.wait_for(100ms), std::future_status::timeout) << "returned while nothing was taken";
+            EXPECT_EQ(waiter.wait_for(100ms), std::future_status::timeout)
+                << "returned while nothing was taken";
             gate0.set();
             // The next package is taken and holds its thread, so the count stays where the take left it.
             EXPECT_EQ(waiter.get(), static_cast<std::size_t>(c.queued - 1));
@@ -396,7 +406,8 @@ TEST_F(PoolTest, IncreaseAndReduceStayWithinOneAndTheProcessorCount) {
 }
 
 TEST_F(PoolTest, ReduceParksSurplusThreadsAndIncreaseBringsThemBack) {
-    if (ThreadPool::getCpuCount() < 2) GTEST_SKIP() << "increase cannot go above one processor";
+    if (ThreadPool::getCpuCount() < 2)
+        GTEST_SKIP() << "increase cannot go above one processor";
     ThreadPool pool(2, false, nullptr);
     fillThreads(pool, 2);
     EXPECT_EQ(pool.reduce(), 1);
@@ -507,7 +518,8 @@ TEST_F(PoolTest, ManyProducersAtOnce) {
     for (int t = 0; t < 4; ++t) {
         producers.emplace_back([&, t] {
             for (int i = 0; i < 500; ++i) {
-                if (t == 0) pool.waitForFillLevel(2);
+                if (t == 0)
+                    pool.waitForFillLevel(2);
                 if (i % 50 == 0) {
                     pool.addPackages({new TestPackage(probe, true), new TestPackage(probe, true)});
                 } else {
@@ -544,7 +556,8 @@ TEST_F(PoolTest, DestructionRunsWhatIsStillQueued) {
 TEST_F(PoolTest, StandardPool) {
     std::vector<std::future<ThreadPool*>> callers;
     for (int i = 0; i < 8; ++i)
-        callers.push_back(std::async(std::launch::async, [] { return &ThreadPool::getStandardThreadPool(); }));
+        callers.push_back(
+            std::async(std::launch::async, [] { return &ThreadPool::getStandardThreadPool(); }));
     ThreadPool* standard = &ThreadPool::getStandardThreadPool();
     for (auto& c : callers) EXPECT_EQ(c.get(), standard);
 
@@ -592,7 +605,8 @@ TEST_F(PoolTest, IdlePoolsAndTimerThreadsUseNoCpu) {
     const auto before = processCpuTime();
     std::this_thread::sleep_for(300ms);
     const auto used = processCpuTime() - before;
-    EXPECT_LT(used, 20ms) << "CPU time while idle: " << std::chrono::duration<double, std::milli>(used).count() << " ms";
+    EXPECT_LT(used, 20ms) << "CPU time while idle: "
+                          << std::chrono::duration<double, std::milli>(used).count() << " ms";
     timer.removeAction(&far);
 }
 

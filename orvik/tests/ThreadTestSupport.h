@@ -42,7 +42,8 @@ public:
     std::size_t count(const std::string& part) const {
         const std::string all = text();
         std::size_t n = 0;
-        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
+        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size()))
+            ++n;
         return n;
     }
 

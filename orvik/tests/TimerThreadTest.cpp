@@ -21,8 +21,8 @@
 using namespace std::chrono_literals;
 using Orvik::TimerAction;
 using Orvik::TimerThread;
-using orvik_test::LogCapture;
 using orvik_test::lineAbout;
+using orvik_test::LogCapture;
 
 namespace {
 
@@ -75,10 +75,12 @@ private:
 
 class RecordingAction : public TimerAction {
 public:
-    RecordingAction(FireLog& log, int id, std::uint32_t interval, std::function<void(RecordingAction&)> onRun = {})
+    RecordingAction(FireLog& log, int id, std::uint32_t interval,
+                    std::function<void(RecordingAction&)> onRun = {})
         : TimerAction(interval), m_log(log), m_id(id), m_onRun(std::move(onRun)) {}
     void run() override {
-        if (m_onRun) m_onRun(*this);
+        if (m_onRun)
+            m_onRun(*this);
         m_log.add(m_id);
     }
 
@@ -238,7 +240,8 @@ TEST(TimerThread, NoActionIsCalledAfterEnd) {
     std::atomic<bool> ended{false};
     std::atomic<int> lateCalls{0};
     auto check = [&](RecordingAction&) {
-        if (ended) ++lateCalls;
+        if (ended)
+            ++lateCalls;
     };
     auto timer = std::make_unique<TimerThread>();
     RecordingAction a(log, 1, 1, check), b(log, 2, 2, check), c(log, 3, 0, check);
@@ -298,7 +301,8 @@ TEST(TimerThread, FiresAtItsIntervalsBeyondThirtyTwoBitTicks) {
 TEST(TimerThread, StandardTimerThread) {
     std::vector<std::future<TimerThread*>> callers;
     for (int i = 0; i < 8; ++i)
-        callers.push_back(std::async(std::launch::async, [] { return &TimerThread::getStandardTimerThread(); }));
+        callers.push_back(
+            std::async(std::launch::async, [] { return &TimerThread::getStandardTimerThread(); }));
     TimerThread* standard = &TimerThread::getStandardTimerThread();
     for (auto& c : callers) EXPECT_EQ(c.get(), standard);
     EXPECT_EQ(TimerThread::m_standardTimerThread.load(), standard);
@@ -307,7 +311,8 @@ TEST(TimerThread, StandardTimerThread) {
     std::atomic<bool> ended{false};
     std::atomic<int> lateCalls{0};
     RecordingAction periodic(log, 1, 1, [&](RecordingAction&) {
-        if (ended) ++lateCalls;
+        if (ended)
+            ++lateCalls;
     });
     standard->addAction(&periodic);
     log.waitFor(3);

@@ -81,8 +81,12 @@ public:
 
     std::size_t activeSize() const;
     std::size_t size() const { return m_threadCount.load(std::memory_order_relaxed); }
-    std::size_t maxSize() const { return static_cast<std::size_t>(m_maxSize.load(std::memory_order_relaxed)); }
-    std::size_t getTodoCount() const { return static_cast<std::size_t>(m_queueCount.load(std::memory_order_relaxed)); }
+    std::size_t maxSize() const {
+        return static_cast<std::size_t>(m_maxSize.load(std::memory_order_relaxed));
+    }
+    std::size_t getTodoCount() const {
+        return static_cast<std::size_t>(m_queueCount.load(std::memory_order_relaxed));
+    }
     bool isWorking() const;
     bool shallContinue() const;
     bool shallReduce() const;
