@@ -196,8 +196,10 @@ private:
 
 void tick(ThreadPool& pool) {
     TickAction t(pool);
-    Orvik::TimerThread::getStandardTimerThread().addAction(&t);
+    Orvik::TimerThread& timer = Orvik::TimerThread::getStandardTimerThread();
+    timer.addAction(&t);
     ASSERT_TRUE(t.done.wait());
+    timer.removeAction(&t);  // returns once the firing is over, so t may go
 }
 
 class PoolTest : public testing::Test {

@@ -286,6 +286,7 @@ TEST(TimerThread, FiresAtItsIntervalsBeyondThirtyTwoBitTicks) {
     timer.addAction(&a);
     log.waitFor(4);
     timer.end();
+    timer.removeAction(&a);
     std::lock_guard<std::mutex> g(m);
     ASSERT_GE(seen.size(), 4u);
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -295,7 +296,6 @@ TEST(TimerThread, FiresAtItsIntervalsBeyondThirtyTwoBitTicks) {
             EXPECT_GE(seen[i].due, seen[i - 1].now + 5);  // counted from the end of the last run
         }
     }
-    timer.removeAction(&a);
 }
 
 TEST(TimerThread, StandardTimerThread) {
