@@ -429,6 +429,7 @@ TEST_F(PoolTest, ReduceParksSurplusThreadsAndIncreaseBringsThemBack) {
     EXPECT_EQ(pool.activeSize(), 1u);
     EXPECT_EQ(pool.size(), 2u);
     EXPECT_FALSE(pool.shallReduce());
+    EXPECT_FALSE(pool.isWorking());  // the parked thread is not busy
 
     EXPECT_EQ(pool.increase(), 2);
     EXPECT_EQ(pool.activeSize(), 2u);

@@ -47,6 +47,7 @@ public:
     bool isManualReset() const { return m_manualReset; }
     bool getInitialState() const { return m_initialState; }
 
+    // Opaque; named here only so that the implementation can pass it around.
     struct State;
 
 private:

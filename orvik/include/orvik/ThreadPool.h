@@ -87,8 +87,11 @@ public:
     std::size_t getTodoCount() const {
         return static_cast<std::size_t>(m_queueCount.load(std::memory_order_relaxed));
     }
+    // True while a package is queued or an active (not parked) thread is not idle.
     bool isWorking() const;
+    // For pool threads: packages are queued and this pool's size lets them be taken.
     bool shallContinue() const;
+    // A fixed-size pool has more active threads than its maximum.
     bool shallReduce() const;
     CritSect& getSync() { return m_lock; }
     const std::u16string& getName() const { return m_name; }
