@@ -290,7 +290,8 @@ bool ThreadPool::isWorking() const {
     // Parked threads do no work: counting them would keep a reduced pool "working" for ever.
     const std::size_t active =
         m_threadCount.load(std::memory_order_relaxed) - m_parkedCount.load(std::memory_order_relaxed);
-    return m_idleCount.load(std::memory_order_relaxed) < active || m_queueCount.load(std::memory_order_relaxed) > 0;
+    return m_idleCount.load(std::memory_order_relaxed) < active ||
+           m_queueCount.load(std::memory_order_relaxed) > 0;
 }
 
 bool ThreadPool::shallContinue() const {
