@@ -77,7 +77,7 @@ bool EventEx::create(bool manualReset, bool initialState) {
 int EventEx::set() {
     if (!m_state)
         return EBADF;
-    if (m_trace) {
+    if (getTrace()) {
         auto& log = Orvik::DebugMessenger::getInstance();
         if (log.getLevel() > 2)
             log.writeMessage(u"Fire from %X", Orvik::currentThreadId());

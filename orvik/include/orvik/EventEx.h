@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,8 +43,8 @@ public:
     static int waitAny(EventEx* const* events, std::size_t count, std::uint32_t timeoutMs = kInfinite);
 
     // While set and the debug log's level is above 2, set() first writes "Fire from %X".
-    void setTrace(bool trace) { m_trace = trace; }
-    bool getTrace() const { return m_trace; }
+    void setTrace(bool trace) { m_trace.store(trace, std::memory_order_relaxed); }
+    bool getTrace() const { return m_trace.load(std::memory_order_relaxed); }
     bool isManualReset() const { return m_manualReset; }
     bool getInitialState() const { return m_initialState; }
 
@@ -52,7 +53,7 @@ public:
 
 private:
     std::unique_ptr<State> m_state;
-    bool m_trace = false;
+    std::atomic<bool> m_trace{false};
     bool m_manualReset = false;
     bool m_initialState = false;
 };
