@@ -1,0 +1,7 @@
+#include "orvik/TimerAction.h"
+
+namespace Orvik {
+
+TimerAction::~TimerAction() = default;
+
+}  // namespace Orvik

@@ -1,0 +1,7 @@
+#include "orvik/WorkPackage.h"
+
+namespace Orvik {
+
+WorkPackage::~WorkPackage() = default;
+
+}  // namespace Orvik
