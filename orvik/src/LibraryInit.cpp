@@ -12,8 +12,7 @@
 // A destructor function would run too late (at exit the C++ global destructors run before
 // .fini_array), so the hook is an exit handler registered on first use: exit handlers run in
 // reverse order of registration, and at dlclose they run for this library too.
-// TODO(merge timer thread): call setUnloadHook(&Orvik::TimerThread::staticEnd) where the standard
-// timer thread is created.
+// The standard timer thread registers its end here when it is first created.
 
 namespace Orvik {
 namespace {

@@ -1,5 +1,7 @@
 #include "orvik/TimerThread.h"
 
+#include "orvik/LibraryInit.h"
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -35,6 +37,7 @@ TimerThread& TimerThread::getStandardTimerThread() {
         created->init();
         t = created.release();
         m_standardTimerThread.store(t, std::memory_order_release);
+        setUnloadHook(&TimerThread::staticEnd);
     }
     return *t;
 }
