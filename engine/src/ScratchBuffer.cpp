@@ -7,6 +7,17 @@ namespace vuna {
 
 ScratchBuffer::~ScratchBuffer() { delete[] m_data; }
 
+ScratchBuffer& ScratchBuffer::operator=(ScratchBuffer&& other) noexcept {
+    if (this != &other) {
+        delete[] m_data;
+        m_data = other.m_data;
+        m_capacity = other.m_capacity;
+        other.m_data = nullptr;
+        other.m_capacity = 0;
+    }
+    return *this;
+}
+
 char16_t* ScratchBuffer::Reserve(std::size_t units) {
     if (units > kMaxUnits) return nullptr;
     if (units <= m_capacity && m_data != nullptr) return m_data;

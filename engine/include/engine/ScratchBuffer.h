@@ -13,6 +13,11 @@ public:
     ~ScratchBuffer();
     ScratchBuffer(const ScratchBuffer&) = delete;
     ScratchBuffer& operator=(const ScratchBuffer&) = delete;
+    ScratchBuffer(ScratchBuffer&& other) noexcept : m_data(other.m_data), m_capacity(other.m_capacity) {
+        other.m_data = nullptr;
+        other.m_capacity = 0;
+    }
+    ScratchBuffer& operator=(ScratchBuffer&& other) noexcept;
 
     // Room for at least units; null for a request above kMaxUnits or a failed allocation.
     // Growing discards the old contents.
