@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -103,6 +105,22 @@ TEST_F(SharedFileHandleTest, SectionStartMovesAndResets) {
     EXPECT_EQ(handle.GetSectionStart(), 0) << "a file shorter than the section start is shown from 0";
 }
 
+TEST_F(SharedFileHandleTest, ChangeAfterAQuietSpellForcesAReload) {
+    const std::string path = Path("quiet.log");
+    WriteFile(path, "");
+    SharedFileHandle::SetReloadTimeout(50);
+    SharedFileHandle handle(path);
+    AppendFile(path, "a");
+    EXPECT_EQ(handle.CheckChange(true), eFileState_Continued) << "first change: nothing to compare with";
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    AppendFile(path, "b");
+    EXPECT_EQ(handle.CheckChange(false), eFileState_Continued) << "not forced when not allowed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    AppendFile(path, "c");
+    EXPECT_EQ(handle.CheckChange(true), eFileState_Recreated);
+    SharedFileHandle::SetReloadTimeout(0);
+}
+
 TEST_F(SharedFileHandleTest, FileIsOpenOnlyWhileUsed) {
     const std::string path = Path("u.log");
     WriteFile(path, "data");
@@ -202,6 +220,21 @@ TEST_F(NetworkMirrorTest, RecreatedFileDropsTheMirror) {
     EXPECT_FALSE(handle.GetMirror());
     EXPECT_FALSE(mirrorOn.load()) << "the owner stops mirroring";
     EXPECT_FALSE(Exists(tempPath));
+}
+
+TEST_F(NetworkMirrorTest, MovedSectionStartKeepsMirrorPositionsRight) {
+    const std::string path = Path("moved.log");
+    const std::string content = PatternText(500);
+    WriteFile(path, content);
+    std::atomic<bool> on{true};
+    SharedFileHandle handle(path, 0, 1, 0, &on);
+    SharedFileHandleUse use(handle);
+    EXPECT_EQ(ReadVia(handle, 300, 0), content.substr(0, 300));
+    handle.SetSectionStart(200);
+    EXPECT_EQ(handle.CheckChange(), eFileState_Recreated);
+    EXPECT_EQ(ReadVia(handle, 200, 50), content.substr(250, 200)) << "mirrored and fresh bytes at file positions";
+    ASSERT_TRUE(handle.GetMirror());
+    EXPECT_EQ(handle.GetMirror()->GetRanges(), (std::vector<NetworkMirror::Range>{{0, 450}}));
 }
 
 TEST_F(NetworkMirrorTest, HandlesOfOnePathShareOneMirror) {

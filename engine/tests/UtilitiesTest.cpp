@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "TestFolder.h"
+#include "engine/Engine.h"  // the umbrella header must stand on its own
 #include "engine/BufferedFileWriter.h"
 #include "engine/JoinAndDeleteThread.h"
 #include "engine/SplitString.h"
