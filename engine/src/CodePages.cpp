@@ -1,6 +1,7 @@
 #include "engine/CodePages.h"
 
 #include <glob.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <deque>
@@ -73,6 +74,9 @@ std::u16string nameFromLine(const std::string& rawLine) {
 }
 
 bool loadTable(const std::string& path, CodePageTable& table, std::u16string& name) {
+    // A folder named like a mapping file opens but reads nothing; it is no code page.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string line;

@@ -41,6 +41,7 @@ protected:
                       std::string(5000, 'x') + "\n" + std::string("\xff\xfe\x00\x01", 4) + "\n");
         WriteFile(Path("empty.txt"), "");
         WriteFile(Path("ignored.map"), "# Name: Not a txt\n");
+        std::filesystem::create_directory(Path("folder.txt"));
         LoadCodePages(m_dir + "/*.txt");
     }
 

@@ -49,8 +49,9 @@ int cmdRead(const Args& argsIn) {
         reads.emplace_back(offset, length);
     }
 
+    // Mirroring is on, as in the program: a network file system turns it on, --mirror forces it.
     SetForceNetworkPaths(mirror);
-    std::atomic<bool> mirrorFlag{mirror};
+    std::atomic<bool> mirrorFlag{true};
     std::string tempPath;
     {
         SectionFile file(args[0], section, &mirrorFlag);

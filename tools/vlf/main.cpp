@@ -13,7 +13,9 @@ void usage() {
     std::fputs(
         "usage: vlf <command> [arguments]\n"
         "  read FILE OFFSET LEN [OFFSET LEN ...] [--section S] [--buffer OFFSET CAPACITY]\n"
-        "       [--counters] [--mirror]   bytes of the section to stdout, counters to stderr\n"
+        "       [--counters] [--mirror]   bytes of the section to stdout, counters to stderr;\n"
+        "                                 files on network file systems are mirrored, --mirror\n"
+        "                                 mirrors any file\n"
         "  check FILE [--hold]            change states; stdin lines: check (or empty), hold,\n"
         "                                 release, quit\n"
         "  codepages [--dir DIR]          the code-page display list\n"
