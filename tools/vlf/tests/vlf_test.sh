@@ -11,11 +11,11 @@ expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
 
 # read: the bytes tail -c / head -c cut, also with a section start and past the end.
 head -c 200000 /dev/urandom > "$WORK/data.bin"
-for spec in "0 100" "1000 5000" "199990 100" "250000 10"; do
-    set -- $spec
+for range in "0 100" "1000 5000" "199990 100" "250000 10"; do
+    set -- $range
     "$VLF" read "$WORK/data.bin" "$1" "$2" > "$WORK/got" 2>/dev/null
     tail -c +$(($1 + 1)) "$WORK/data.bin" | head -c "$2" > "$WORK/want"
-    cmp -s "$WORK/got" "$WORK/want" || fail "read $spec"
+    cmp -s "$WORK/got" "$WORK/want" || fail "read $range"
 done
 "$VLF" read "$WORK/data.bin" 10 50 --section 1000 > "$WORK/got" 2>/dev/null
 tail -c +1011 "$WORK/data.bin" | head -c 50 > "$WORK/want"
