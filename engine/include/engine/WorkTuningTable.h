@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "engine/WorkTuning.h"
+
+namespace vuna {
+
+// The process-wide table of WorkTuning by work category: 0 line positions, 1-5 the search
+// categories of a find (2 also the delta-time search). Filled once at start-up by the processor
+// count; a category it does not hold is added with the default {4, 10, 5, 4}.
+class WorkTuningTable {
+public:
+    static WorkTuningTable& Instance();
+
+    // Fills categories 0-5 for the given number of logical processors.
+    void Init(std::uint64_t cpuCount);
+    // The entry of category, inserting the default when absent. Safe from any thread.
+    WorkTuning Get(std::int32_t category);
+
+    // The rows Init would produce for cpuCount, without touching the table.
+    static std::map<std::int32_t, WorkTuning> RowsFor(std::uint64_t cpuCount);
+
+private:
+    WorkTuningTable() = default;
+
+    std::mutex m_lock;
+    std::map<std::int32_t, WorkTuning> m_map;
+};
+
+// Start-up fill from the machine's processor count.
+void InitWorkTuningTable();
+
+}  // namespace vuna

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Subcommands of the engine driver; each returns the process exit code.
+using Args = std::vector<std::string>;
+
+int cmdRead(const Args& args);
+int cmdCheck(const Args& args);
+int cmdCodePages(const Args& args);
+int cmdDecode(const Args& args);
+int cmdEncode(const Args& args);
+int cmdTuning(const Args& args);
+
+// Takes "--name VALUE" out of args; false when absent.
+bool takeOption(Args& args, const std::string& name, std::string& value);
+// Takes the flag "--name" out of args.
+bool takeFlag(Args& args, const std::string& name);
+// Parses a whole decimal number; false on anything else.
+bool parseNumber(const std::string& text, long long& value);
+void printUtf16(const std::u16string& text);

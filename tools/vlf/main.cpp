@@ -1,0 +1,80 @@
+// vlf: opens files through the line engine and prints what it computes.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Commands.h"
+#include "orvik/TextConvert.h"
+
+namespace {
+
+void usage() {
+    std::fputs(
+        "usage: vlf <command> [arguments]\n"
+        "  read FILE OFFSET LEN [OFFSET LEN ...] [--section S] [--buffer OFFSET CAPACITY]\n"
+        "       [--counters] [--mirror]   bytes of the section to stdout, counters to stderr;\n"
+        "                                 files on network file systems are mirrored, --mirror\n"
+        "                                 mirrors any file\n"
+        "  check FILE [--hold]            change states; stdin lines: check (or empty), hold,\n"
+        "                                 release, quit\n"
+        "  codepages [--dir DIR]          the code-page display list\n"
+        "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"
+        "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"
+        "  tuning [--cpus N]              the work tuning rows\n",
+        stderr);
+}
+
+}  // namespace
+
+bool takeOption(Args& args, const std::string& name, std::string& value) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != name) continue;
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return false;
+}
+
+bool takeFlag(Args& args, const std::string& name) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        args.erase(args.begin() + static_cast<long>(i));
+        return true;
+    }
+    return false;
+}
+
+bool parseNumber(const std::string& text, long long& value) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        value = std::stoll(text, &used, 10);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+void printUtf16(const std::u16string& text) {
+    const std::string bytes = Orvik::toUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    const std::string command = argv[1];
+    Args args(argv + 2, argv + argc);
+    if (command == "read") return cmdRead(args);
+    if (command == "check") return cmdCheck(args);
+    if (command == "codepages") return cmdCodePages(args);
+    if (command == "decode") return cmdDecode(args);
+    if (command == "encode") return cmdEncode(args);
+    if (command == "tuning") return cmdTuning(args);
+    usage();
+    return 2;
+}
