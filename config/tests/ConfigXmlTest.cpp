@@ -214,3 +214,18 @@ TEST(ValueWords, WordsAndNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigXml, DeeplyNestedElementsAreSkippedSafely) {
+    std::string text = "<Root Type=\"20\">";
+    for (int i = 0; i < 100000; ++i) text += "<Deep>";
+    for (int i = 0; i < 100000; ++i) text += "</Deep>";
+    text += "<FileOpenDir>/after</FileOpenDir></Root>";
+    write(file("deep.cfg"), text);
+    Ref<Directories> d(dynamic_cast<Directories*>(load("deep.cfg")));
+    ASSERT_NE(d.get(), nullptr);
+    EXPECT_EQ(u8(d->GetFileOpenDir()), "/after");
+}
+
+}  // namespace

@@ -14,10 +14,22 @@ class ORVIK_API XMLHandler : public XMLReadContentHandler, public MicroXml<H> {
 public:
     explicit XMLHandler(std::size_t windowSize) : MicroXml<H>(windowSize) {}
 
+    // Configuration trees are freed, compared and written recursively, so elements nested
+    // deeper than this are skipped with everything inside them instead of being handed on.
+    static constexpr std::size_t kMaxDepth = 200;
+
     void startElement(const XMLElement& element) override {
+        if (m_skipped || m_handlers.size() >= kMaxDepth) {
+            ++m_skipped;
+            return;
+        }
         if (!m_handlers.empty()) m_handlers.back()->StartChild(element, *this);
     }
     void endElement(const XMLElement& element) override {
+        if (m_skipped) {
+            --m_skipped;
+            return;
+        }
         if (!m_handlers.empty()) m_handlers.back()->EndChild(element, *this);
     }
 
@@ -29,4 +41,5 @@ public:
 
 private:
     std::vector<XMLContentHandler<H>*> m_handlers;
+    std::size_t m_skipped = 0;
 };
