@@ -108,6 +108,11 @@ public:
             return true;
         }
         WindowManager::Instance().Dispatch(*w, fired.hwnd, WM_TIMER, WParam(fired.id), 0);
+        // A slow handler must not leave the next tick due at once: the loop rests a whole interval
+        // after every tick, which is what keeps a 0 ms timer from spinning.
+        if (TimerEntry* again = Find(fired.hwnd, fired.id); again && again->order == fired.order) {
+            again->due = std::max(again->due, CurrentClock().NowMs() + again->interval);
+        }
         return true;
     }
 
