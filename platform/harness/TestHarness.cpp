@@ -14,9 +14,13 @@ namespace {
 TestClock g_clock(1'000'000);
 }
 
-TestClock& Clock() { return g_clock; }
+TestClock& Clock() {
+    return g_clock;
+}
 
-size_t Drain() { return MessageQueue::ProcessPending(); }
+size_t Drain() {
+    return MessageQueue::ProcessPending();
+}
 
 bool ShowActive(Hwnd hwnd) {
     QWidget* widget = WidgetOf(hwnd);
@@ -24,7 +28,6 @@ bool ShowActive(Hwnd hwnd) {
         return false;
     }
     ShowWindow(hwnd, SW_SHOW);
-    widget->raise();
     widget->activateWindow();
     // Activation is an answer from the window system; give it a bounded number of rounds.
     for (int round = 0; round < 200 && !widget->isActiveWindow(); ++round) {
@@ -34,7 +37,9 @@ bool ShowActive(Hwnd hwnd) {
     return widget->isActiveWindow();
 }
 
-QImage Snapshot(Hwnd hwnd) { return SnapshotSurface(hwnd); }
+QImage Snapshot(Hwnd hwnd) {
+    return SnapshotSurface(hwnd);
+}
 
 void ActiveWindowTest::SetUp() {
     Drain();

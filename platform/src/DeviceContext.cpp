@@ -16,9 +16,13 @@ DeviceContext::DeviceContext(Surface& target) : m_impl(std::make_unique<Impl>())
 
 DeviceContext::~DeviceContext() = default;
 
-Surface& DeviceContext::GetSurface() const { return *m_impl->surface; }
+Surface& DeviceContext::GetSurface() const {
+    return *m_impl->surface;
+}
 
-Rect DeviceContext::GetClipBox() const { return FromQRect(m_impl->clip.boundingRect()); }
+Rect DeviceContext::GetClipBox() const {
+    return FromQRect(m_impl->clip.boundingRect());
+}
 
 void DeviceContext::FillSolidRect(const Rect& rect, ColorRef color) {
     if (rect.IsEmpty()) {
@@ -59,12 +63,15 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, const D
         for (int row = r.top(); row <= r.bottom(); ++row) {
             const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(row - dy - source.top()));
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-            std::memcpy(out + r.left(), in + (r.left() - dx - source.left()), size_t(r.width()) * sizeof(QRgb));
+            std::memcpy(out + r.left(), in + (r.left() - dx - source.left()),
+                        size_t(r.width()) * sizeof(QRgb));
         }
     }
     return true;
 }
 
-ColorRef DeviceContext::GetPixel(int32_t x, int32_t y) const { return m_impl->surface->GetPixel(x, y); }
+ColorRef DeviceContext::GetPixel(int32_t x, int32_t y) const {
+    return m_impl->surface->GetPixel(x, y);
+}
 
 }  // namespace plat

@@ -13,9 +13,13 @@ namespace plat {
 
 namespace {
 
-WindowManager& Manager() { return WindowManager::Instance(); }
+WindowManager& Manager() {
+    return WindowManager::Instance();
+}
 
-QRect ClientArea(const WindowState& st) { return QRect(0, 0, st.rect.Width(), st.rect.Height()); }
+QRect ClientArea(const WindowState& st) {
+    return QRect(0, 0, st.rect.Width(), st.rect.Height());
+}
 
 QRect AreaOf(const WindowState& st, const Rect* rect) {
     return rect ? ToQRect(*rect).intersected(ClientArea(st)) : ClientArea(st);
@@ -67,7 +71,9 @@ size_t PaintPass() {
     return painted;
 }
 
-bool PaintNow(Hwnd hwnd) { return DeliverPaint(hwnd); }
+bool PaintNow(Hwnd hwnd) {
+    return DeliverPaint(hwnd);
+}
 
 }  // namespace detail
 

@@ -85,7 +85,8 @@ public:
     TimerEntry* Next(uint64_t limit) {
         TimerEntry* next = nullptr;
         for (TimerEntry& e : m_entries) {
-            if (e.due <= limit && (!next || e.due < next->due || (e.due == next->due && e.order < next->order))) {
+            if (e.due <= limit &&
+                (!next || e.due < next->due || (e.due == next->due && e.order < next->order))) {
                 next = &e;
             }
         }
@@ -170,19 +171,31 @@ private:
 
 namespace detail {
 
-void KillWindowTimers(Hwnd hwnd) { Timers::Instance().KillAll(hwnd); }
+void KillWindowTimers(Hwnd hwnd) {
+    Timers::Instance().KillAll(hwnd);
+}
 
 }  // namespace detail
 
-bool SetTimer(Hwnd hwnd, uintptr_t id, uint32_t intervalMs) { return Timers::Instance().Set(hwnd, id, intervalMs); }
+bool SetTimer(Hwnd hwnd, uintptr_t id, uint32_t intervalMs) {
+    return Timers::Instance().Set(hwnd, id, intervalMs);
+}
 
-bool KillTimer(Hwnd hwnd, uintptr_t id) { return Timers::Instance().Kill(hwnd, id); }
+bool KillTimer(Hwnd hwnd, uintptr_t id) {
+    return Timers::Instance().Kill(hwnd, id);
+}
 
-uint32_t GetTickCount() { return uint32_t(Timers::Instance().CurrentClock().NowMs()); }
+uint32_t GetTickCount() {
+    return uint32_t(Timers::Instance().CurrentClock().NowMs());
+}
 
-uint64_t GetTickCount64() { return Timers::Instance().CurrentClock().NowMs(); }
+uint64_t GetTickCount64() {
+    return Timers::Instance().CurrentClock().NowMs();
+}
 
-void TimerService::UseClock(Clock* clock) { Timers::Instance().UseClock(clock); }
+void TimerService::UseClock(Clock* clock) {
+    Timers::Instance().UseClock(clock);
+}
 
 void TimerService::AdvanceTestClock(TestClock& clock, uint64_t ms) {
     const uint64_t target = clock.m_now + ms;
@@ -201,6 +214,8 @@ void TimerService::AdvanceTestClock(TestClock& clock, uint64_t ms) {
     clock.m_now = target;
 }
 
-void TestClock::Advance(uint64_t ms) { TimerService::AdvanceTestClock(*this, ms); }
+void TestClock::Advance(uint64_t ms) {
+    TimerService::AdvanceTestClock(*this, ms);
+}
 
 }  // namespace plat

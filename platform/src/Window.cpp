@@ -16,9 +16,13 @@ namespace plat {
 
 namespace {
 
-WindowManager& Manager() { return WindowManager::Instance(); }
+WindowManager& Manager() {
+    return WindowManager::Instance();
+}
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 // Screen position of a window's client origin.
 Point ScreenOrigin(Hwnd hwnd) {
@@ -37,16 +41,22 @@ Point ScreenOrigin(Hwnd hwnd) {
 
 Window::Window() = default;
 
-Window::~Window() { Manager().Forget(*this); }
+Window::~Window() {
+    Manager().Forget(*this);
+}
 
 Hwnd Window::Create(Hwnd parent, const Rect& rect, std::u16string_view text, uint32_t style, uint32_t exStyle,
                     int32_t id) {
     return Manager().Create(*this, parent, rect, text, style, exStyle, id);
 }
 
-bool Window::IsWindow() const { return plat::IsWindow(m_hwnd); }
+bool Window::IsWindow() const {
+    return plat::IsWindow(m_hwnd);
+}
 
-bool Window::ProcessWindowMessage(Hwnd, MsgId, WParam, LParam, LResult&, uint32_t) { return false; }
+bool Window::ProcessWindowMessage(Hwnd, MsgId, WParam, LParam, LResult&, uint32_t) {
+    return false;
+}
 
 void Window::OnFinalMessage(Hwnd) {}
 
@@ -122,11 +132,17 @@ LResult Window::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
     }
 }
 
-bool IsWindow(Hwnd hwnd) { return Manager().Lookup(hwnd) != nullptr; }
+bool IsWindow(Hwnd hwnd) {
+    return Manager().Lookup(hwnd) != nullptr;
+}
 
-Window* WindowFromHandle(Hwnd hwnd) { return Manager().Lookup(hwnd); }
+Window* WindowFromHandle(Hwnd hwnd) {
+    return Manager().Lookup(hwnd);
+}
 
-bool DestroyWindow(Hwnd hwnd) { return Manager().Destroy(hwnd); }
+bool DestroyWindow(Hwnd hwnd) {
+    return Manager().Destroy(hwnd);
+}
 
 Hwnd GetParent(Hwnd hwnd) {
     WindowState* st = Manager().State(hwnd);
@@ -168,7 +184,8 @@ Hwnd GetWindow(Hwnd hwnd, uint32_t relation) {
 }
 
 bool IsChild(Hwnd parent, Hwnd hwnd) {
-    for (WindowState* st = Manager().State(hwnd); st && (st->style & WS_CHILD); st = Manager().State(st->parent)) {
+    for (WindowState* st = Manager().State(hwnd); st && (st->style & WS_CHILD);
+         st = Manager().State(st->parent)) {
         if (st->parent == parent) {
             return true;
         }
@@ -265,13 +282,17 @@ std::u16string GetWindowText(Hwnd hwnd) {
     return text;
 }
 
-int32_t GetWindowTextLength(Hwnd hwnd) { return int32_t(SendMessage(hwnd, WM_GETTEXTLENGTH)); }
+int32_t GetWindowTextLength(Hwnd hwnd) {
+    return int32_t(SendMessage(hwnd, WM_GETTEXTLENGTH));
+}
 
 void SetFont(Hwnd hwnd, HFont font, bool redraw) {
     SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WParam>(font), redraw ? 1 : 0);
 }
 
-HFont GetFont(Hwnd hwnd) { return reinterpret_cast<HFont>(SendMessage(hwnd, WM_GETFONT)); }
+HFont GetFont(Hwnd hwnd) {
+    return reinterpret_cast<HFont>(SendMessage(hwnd, WM_GETFONT));
+}
 
 intptr_t GetWindowLong(Hwnd hwnd, int32_t index) {
     WindowState* st = Manager().State(hwnd);

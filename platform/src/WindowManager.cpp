@@ -93,7 +93,8 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
     st->exStyle = exStyle;
     st->id = id;
     st->text = text;
-    st->rect = {rect.left, rect.top, rect.left + std::max(rect.Width(), 0), rect.top + std::max(rect.Height(), 0)};
+    st->rect = {rect.left, rect.top, rect.left + std::max(rect.Width(), 0),
+                rect.top + std::max(rect.Height(), 0)};
     st->surface.Resize(st->rect.GetSize());
     window.m_state = std::move(state);
     const Hwnd hwnd = Allocate(window);
@@ -144,8 +145,10 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
     if (!Lookup(hwnd)) {
         return {};
     }
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(st->rect.Width(), st->rect.Height()));
-    SendMessage(hwnd, WM_MOVE, 0, MakeLParam(st->rect.left, st->rect.top));
+    // A handler may destroy the window at any point from here on; only the handle is used.
+    const Rect placed = st->rect;
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(placed.Width(), placed.Height()));
+    SendMessage(hwnd, WM_MOVE, 0, MakeLParam(placed.left, placed.top));
     if ((style & WS_VISIBLE) && Lookup(hwnd)) {
         ShowWindow(hwnd, SW_SHOW);
     }

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "WindowState.h"
 #include "platform/Hwnd.h"
 #include "platform/MessageParams.h"
 #include "platform/Window.h"
-#include "WindowState.h"
 
 namespace plat {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "WindowWidget.h"
 #include "platform/FontHandle.h"
 #include "platform/Hwnd.h"
 #include "platform/Rect.h"
 #include "platform/Surface.h"
-#include "WindowWidget.h"
 
 namespace plat {
 

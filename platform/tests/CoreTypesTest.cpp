@@ -15,8 +15,8 @@ TEST(Rect, PointTestIsHalfOpen) {
         bool inside;
     };
     const Case cases[] = {
-        {{10, 20}, true},  {{29, 39}, true},  {{30, 20}, false}, {{10, 40}, false},
-        {{9, 25}, false},  {{15, 19}, false}, {{30, 40}, false},
+        {{10, 20}, true}, {{29, 39}, true},  {{30, 20}, false}, {{10, 40}, false},
+        {{9, 25}, false}, {{15, 19}, false}, {{30, 40}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
@@ -57,22 +57,22 @@ TEST(MulDiv, RoundsHalfAwayFromZeroAndFailsWithMinusOne) {
         int32_t a, b, c, want;
     };
     const Case cases[] = {
-        {6, 144, 96, 9},            // DPI scaling, exact
-        {5, 1, 2, 3},               // 2.5 -> 3
-        {-5, 1, 2, -3},             // -2.5 -> -3
-        {5, -1, 2, -3},             //
-        {-5, -1, 2, 3},             //
-        {5, 1, -2, -3},             // the divisor's sign counts too
-        {7, 1, 2, 4},               // 3.5 -> 4
-        {7, 1, 3, 2},               // 2.33 -> 2
-        {8, 1, 3, 3},               // 2.67 -> 3
-        {16, 120, 96, 20},          //
-        {1, 1, 0, -1},              // zero divisor
-        {0, 5, 0, -1},              //
+        {6, 144, 96, 9},                               // DPI scaling, exact
+        {5, 1, 2, 3},                                  // 2.5 -> 3
+        {-5, 1, 2, -3},                                // -2.5 -> -3
+        {5, -1, 2, -3},                                //
+        {-5, -1, 2, 3},                                //
+        {5, 1, -2, -3},                                // the divisor's sign counts too
+        {7, 1, 2, 4},                                  // 3.5 -> 4
+        {7, 1, 3, 2},                                  // 2.33 -> 2
+        {8, 1, 3, 3},                                  // 2.67 -> 3
+        {16, 120, 96, 20},                             //
+        {1, 1, 0, -1},                                 // zero divisor
+        {0, 5, 0, -1},                                 //
         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},  // the product needs 64 bits
-        {INT32_MAX, 2, 1, -1},      // result does not fit
+        {INT32_MAX, 2, 1, -1},                         // result does not fit
         {INT32_MIN, 1, 1, INT32_MIN},
-        {INT32_MIN, -1, 1, -1},     // 2^31 does not fit
+        {INT32_MIN, -1, 1, -1},  // 2^31 does not fit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;

@@ -25,7 +25,8 @@ public:
         MessageMap map(*this, msg, wParam, lParam, result, mapId);
         return map.On(kOuterOnly, [&] { return Trace("inner", 1); }) ||
                map.On(kPassedToInner, [&] { return Trace("inner", 2); }) ||
-               map.OnNotifyCode(-1505, [&](const NotifyHeader& h) { return Trace("inner notify", LResult(h.idFrom)); });
+               map.OnNotifyCode(
+                   -1505, [&](const NotifyHeader& h) { return Trace("inner notify", LResult(h.idFrom)); });
     }
     LResult DefWindowProc(MsgId msg, WParam wParam, LParam lParam) override {
         if (msg >= kOuterOnly && msg <= kPassedToDefault) {
@@ -51,8 +52,9 @@ public:
                map.On(kPassedToInner, [&] { return Pass("outer", 20); }) ||
                map.On(kPassedToDefault, [&] { return Pass("outer", 30); }) ||
                map.On(kPassedToDefault, [&] { return Pass("outer later entry", 31); }) ||
-               map.On(kNest, [&] { return Nest(hwnd, wParam); }) ||
-               map.Chain([&] { return InnerWindow::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId); });
+               map.On(kNest, [&] { return Nest(hwnd, wParam); }) || map.Chain([&] {
+                   return InnerWindow::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+               });
     }
 
     LResult Pass(const char* who, LResult result) {

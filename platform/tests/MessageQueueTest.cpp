@@ -60,7 +60,9 @@ TEST(RegisterWindowMessage, SameNameSameIdOnEveryThread) {
 
 class MessageQueueTest : public test::ActiveWindowTest {
 protected:
-    Hwnd CreateChild(RecordingWindow& w) { return w.Create(Host(), {0, 0, 20, 20}, {}, WS_CHILD | WS_VISIBLE); }
+    Hwnd CreateChild(RecordingWindow& w) {
+        return w.Create(Host(), {0, 0, 20, 20}, {}, WS_CHILD | WS_VISIBLE);
+    }
 };
 
 TEST_F(MessageQueueTest, WorkerPostsArriveOnTheUiThreadInPostingOrder) {

@@ -48,7 +48,8 @@ class PaintingWindow : public Window {
 public:
     explicit PaintingWindow(ColorRef color = kRed) : color(color) {}
 
-    bool ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam, LResult& result, uint32_t) override {
+    bool ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam, LResult& result,
+                              uint32_t) override {
         if (msg == WM_ERASEBKGND) {
             ++erases;
             eraseDcs.push_back(reinterpret_cast<DeviceContext*>(wParam));

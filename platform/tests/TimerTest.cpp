@@ -60,8 +60,8 @@ TEST_F(TimerTest, DueTimersFireInTimeOrderThenInSettingOrder) {
     SetTimer(m_hwnd, 3, 20);
     SetTimer(m_hwnd, 4, 5);  // raised to 10
     Advance(60);
-    const std::vector<Tick> want{{10, 4}, {20, 2}, {20, 3}, {20, 4}, {30, 1}, {30, 4}, {40, 2}, {40, 3},
-                                 {40, 4}, {50, 4}, {60, 1}, {60, 2}, {60, 3}, {60, 4}};
+    const std::vector<Tick> want{{10, 4}, {20, 2}, {20, 3}, {20, 4}, {30, 1}, {30, 4}, {40, 2},
+                                 {40, 3}, {40, 4}, {50, 4}, {60, 1}, {60, 2}, {60, 3}, {60, 4}};
     EXPECT_EQ(ticks, want);
 }
 

@@ -142,9 +142,9 @@ TEST_F(WindowTest, DestructionOrderOfChildrenAndOwnedWindows) {
     EXPECT_TRUE(IsChild(hOwner, hGrand));
 
     ASSERT_TRUE(DestroyWindow(hOwner));
-    const std::vector<std::string> want{"owned destroy", "owned ncdestroy", "owner destroy",     "child destroy",
-                                        "grandchild destroy", "grandchild ncdestroy", "child ncdestroy",
-                                        "owner ncdestroy"};
+    const std::vector<std::string> want{"owned destroy",   "owned ncdestroy",    "owner destroy",
+                                        "child destroy",   "grandchild destroy", "grandchild ncdestroy",
+                                        "child ncdestroy", "owner ncdestroy"};
     EXPECT_EQ(order, want);
     for (Hwnd h : {hOwner, hChild, hGrand, hOwned}) {
         EXPECT_FALSE(IsWindow(h));

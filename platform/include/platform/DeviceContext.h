@@ -28,8 +28,8 @@ public:
     void FillSolidRect(const Rect& rect, ColorRef color);
     // Copies cx x cy pixels from (sx, sy) of src to (x, y); only SRCCOPY. The source may be this
     // context, with overlapping areas. Source pixels outside its surface are not copied.
-    bool BitBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, const DeviceContext& src, int32_t sx, int32_t sy,
-                uint32_t rop);
+    bool BitBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, const DeviceContext& src, int32_t sx,
+                int32_t sy, uint32_t rop);
     ColorRef GetPixel(int32_t x, int32_t y) const;
 
 private:

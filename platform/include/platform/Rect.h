@@ -34,7 +34,9 @@ struct Rect {
     constexpr Point TopLeft() const { return {left, top}; }
     // A rectangle with no area is empty, also one whose edges are swapped.
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    constexpr bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
 
     constexpr void Offset(int32_t dx, int32_t dy) {
         left += dx;
@@ -80,7 +82,11 @@ inline bool UnionRect(Rect* dst, const Rect& a, const Rect& b) {
     *dst = Rect::Union(a, b);
     return !dst->IsEmpty();
 }
-inline bool PtInRect(const Rect& r, Point p) { return r.Contains(p); }
-inline bool IsRectEmpty(const Rect& r) { return r.IsEmpty(); }
+inline bool PtInRect(const Rect& r, Point p) {
+    return r.Contains(p);
+}
+inline bool IsRectEmpty(const Rect& r) {
+    return r.IsEmpty();
+}
 
 }  // namespace plat
