@@ -70,6 +70,9 @@ public:
     }
 
     bool Kill(Hwnd hwnd, uintptr_t id) {
+        if (!MessageQueue::IsUiThread()) {
+            return false;
+        }
         const auto removed =
             std::erase_if(m_entries, [&](const TimerEntry& e) { return e.hwnd == hwnd && e.id == id; });
         Arm();

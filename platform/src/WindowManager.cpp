@@ -20,7 +20,8 @@ WindowManager& WindowManager::Instance() {
 
 Window* WindowManager::Lookup(Hwnd hwnd) const {
     const uint32_t slot = hwnd.Slot();
-    if (slot == 0 || slot > m_slots.size()) {
+    // Other threads find no window: they reach windows by posting only.
+    if (slot == 0 || slot > m_slots.size() || !MessageQueue::IsUiThread()) {
         return nullptr;
     }
     const Slot& s = m_slots[slot - 1];

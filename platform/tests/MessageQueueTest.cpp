@@ -12,7 +12,9 @@
 #include "RecordingWindow.h"
 #include "TestHarness.h"
 #include "platform/MessageQueue.h"
+#include "platform/Painting.h"
 #include "platform/Styles.h"
+#include "platform/TimerService.h"
 
 namespace plat {
 namespace {
@@ -133,6 +135,26 @@ TEST_F(MessageQueueTest, PostedMessagesOfADestroyedWindowAreDropped) {
     EXPECT_FALSE(IsWindow(stale));
     EXPECT_EQ(WindowFromHandle(stale), nullptr);
     EXPECT_FALSE(PostMessage({}, kLate));
+}
+
+TEST_F(MessageQueueTest, OtherThreadsReachWindowsOnlyByPosting) {
+    RecordingWindow w;
+    const Hwnd hwnd = CreateChild(w);
+    test::Drain();
+    w.log.clear();
+    std::thread([&] {
+        EXPECT_EQ(SendMessage(hwnd, WM_USER), 0);
+        EXPECT_FALSE(IsWindow(hwnd));
+        EXPECT_FALSE(InvalidateRect(hwnd, nullptr, false));
+        EXPECT_FALSE(SetTimer(hwnd, 1, 10));
+        EXPECT_FALSE(DestroyWindow(hwnd));
+        EXPECT_EQ(MessageQueue::ProcessPending(), 0u);
+        EXPECT_TRUE(PostMessage(hwnd, WM_USER + 1));
+    }).join();
+    EXPECT_TRUE(w.log.empty());
+    test::Drain();
+    EXPECT_EQ(w.Ids(), std::vector<MsgId>{WM_USER + 1});
+    EXPECT_TRUE(IsWindow(hwnd));
 }
 
 TEST_F(MessageQueueTest, SendIsSynchronousAndPostWaitsForTheLoop) {

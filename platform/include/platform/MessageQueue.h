@@ -9,7 +9,8 @@
 namespace plat {
 
 // Delivers a message now, on the calling (user-interface) thread, and returns the window's answer.
-// Sends nest: a handler may send to any window, its own included. 0 for a null or stale handle.
+// Sends nest: a handler may send to any window, its own included. 0 for a null or stale handle,
+// and from any other thread, which reaches windows by posting only.
 LResult SendMessage(Hwnd hwnd, MsgId msg, WParam wParam = 0, LParam lParam = 0);
 
 // Queues a message from any thread. The event loop of the user-interface thread delivers queued

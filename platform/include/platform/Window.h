@@ -61,8 +61,8 @@ private:
     std::unique_ptr<WindowState> m_state;
 };
 
-// Window management. All of these run on the user-interface thread; a null or stale handle is
-// ignored and gives false, 0 or an empty result.
+// Window management. All of these belong to the user-interface thread; called from another thread,
+// or with a null or stale handle, they do nothing and give false, 0 or an empty result.
 bool IsWindow(Hwnd hwnd);
 Window* WindowFromHandle(Hwnd hwnd);
 bool DestroyWindow(Hwnd hwnd);
