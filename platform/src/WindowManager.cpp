@@ -115,8 +115,14 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
         if (exStyle & WS_EX_TOPMOST) {
             flags |= Qt::WindowStaysOnTopHint;
         }
+        // Only top-level windows own: a control named as owner stands for its top-level window.
+        Hwnd owner = parent;
+        while (parentState && (parentState->style & WS_CHILD)) {
+            owner = parentState->parent;
+            parentState = State(owner);
+        }
         if (parentState) {
-            st->owner = parent;
+            st->owner = owner;
             parentState->owned.push_back(hwnd);
             parentWidget = parentState->widget;
         }

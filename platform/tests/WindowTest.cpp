@@ -140,13 +140,17 @@ TEST_F(WindowTest, DestructionOrderOfChildrenAndOwnedWindows) {
     EXPECT_EQ(GetWindow(hOwned, GW_OWNER), hOwner);
     EXPECT_FALSE(IsChild(hOwner, hOwned));
     EXPECT_TRUE(IsChild(hOwner, hGrand));
+    RecordingWindow popup;
+    track(popup, "popup");
+    const Hwnd hPopup = popup.Create(hGrand, {0, 0, 10, 10}, {}, WS_POPUP);
+    EXPECT_EQ(GetWindow(hPopup, GW_OWNER), hOwner) << "a control passes ownership to its top-level window";
 
     ASSERT_TRUE(DestroyWindow(hOwner));
-    const std::vector<std::string> want{"owned destroy",   "owned ncdestroy",    "owner destroy",
-                                        "child destroy",   "grandchild destroy", "grandchild ncdestroy",
-                                        "child ncdestroy", "owner ncdestroy"};
+    const std::vector<std::string> want{
+        "owned destroy", "owned ncdestroy",    "popup destroy",        "popup ncdestroy", "owner destroy",
+        "child destroy", "grandchild destroy", "grandchild ncdestroy", "child ncdestroy", "owner ncdestroy"};
     EXPECT_EQ(order, want);
-    for (Hwnd h : {hOwner, hChild, hGrand, hOwned}) {
+    for (Hwnd h : {hOwner, hChild, hGrand, hOwned, hPopup}) {
         EXPECT_FALSE(IsWindow(h));
     }
     EXPECT_FALSE(DestroyWindow(hOwner)) << "a second destroy finds no window";
