@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -138,6 +139,15 @@ TEST_F(PaintingTest, PaintWaitsUntilPostedMessagesAreDone) {
     const std::vector<std::string> want{"posted", "posted", "paint"};
     EXPECT_EQ(order, want);
     EXPECT_EQ(m_window.painted, std::vector<Rect>{Rect::Union(r, {0, 0, 1, 1})});
+}
+
+TEST_F(PaintingTest, TheEventLoopPaintsOnItsOwn) {
+    const Rect r{3, 4, 5, 6};
+    InvalidateRect(m_hwnd, &r, false);
+    for (int round = 0; round < 10 && m_window.painted.empty(); ++round) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(m_window.painted, std::vector<Rect>{r});
 }
 
 TEST_F(PaintingTest, ValidatedAreasAreNotPainted) {
