@@ -10,22 +10,28 @@ function(vuna_warnings target)
   endif()
 endfunction()
 
-# vuna_add_tests(<folder-name> LIBS <libs...>)
+# vuna_add_tests(<folder-name> LIBS <libs...> [NO_GTEST_MAIN] [ENVIRONMENT <VAR=value...>])
 # One test program per folder from tests/*.cpp; every test case becomes a CTest test so that
-# ctest -j runs them in parallel.
+# ctest -j runs them in parallel. NO_GTEST_MAIN: one of LIBS brings its own main (the window
+# harness of platform/); ENVIRONMENT adds to the tests' environment.
 function(vuna_add_tests name)
   if(NOT VUNA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_GTEST_MAIN" "" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_sources)
     return()
   endif()
   add_executable(${name}_tests ${test_sources})
-  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  set(gtest_main GTest::gtest_main)
+  if(ARG_NO_GTEST_MAIN)
+    set(gtest_main "")
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest ${gtest_main} GTest::gmock Threads::Threads)
   target_compile_definitions(${name}_tests PRIVATE VUNA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   vuna_warnings(${name}_tests)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  set(test_env QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 ${ARG_ENVIRONMENT})
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${test_env}")
 endfunction()

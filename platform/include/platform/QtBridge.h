@@ -1,0 +1,27 @@
+#pragma once
+
+// The one place where the layer shows its Qt side: for the program's start-up, the test harness
+// and native controls that host a Qt widget. Control code does not include this.
+
+#include <QImage>
+
+#include "platform/Hwnd.h"
+
+class QWidget;
+
+namespace plat {
+
+class Surface;
+
+QWidget* WidgetOf(Hwnd hwnd);
+// Null when no window of the layer sits behind the widget.
+Hwnd HandleOf(const QWidget* widget);
+const QImage& SurfaceImage(const Surface& surface);
+// A copy of the window's retained surface (null image for a stale handle).
+QImage SnapshotSurface(Hwnd hwnd);
+
+// Destroys every window that still exists and deletes their widgets; run before the application
+// object goes.
+void ShutdownWindows();
+
+}  // namespace plat

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/ColorRef.h"
+#include "platform/MessageParams.h"
+#include "platform/MulDiv.h"
+#include "platform/Rect.h"
+
+namespace plat {
+namespace {
+
+TEST(Rect, PointTestIsHalfOpen) {
+    const Rect r{10, 20, 30, 40};
+    struct Case {
+        Point p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{10, 20}, true}, {{29, 39}, true},  {{30, 20}, false}, {{10, 40}, false},
+        {{9, 25}, false}, {{15, 19}, false}, {{30, 40}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+    }
+    EXPECT_FALSE((Rect{5, 5, 5, 9}).Contains({5, 5})) << "a zero-width rectangle holds no point";
+}
+
+TEST(Rect, UnionAndIntersection) {
+    struct Case {
+        Rect a, b, unite, common;
+    };
+    const Case cases[] = {
+        // Overlapping.
+        {{0, 0, 10, 10}, {5, 5, 20, 15}, {0, 0, 20, 15}, {5, 5, 10, 10}},
+        // Touching edges share no pixel.
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 20, 10}, {}},
+        // Apart.
+        {{0, 0, 2, 2}, {8, 8, 9, 9}, {0, 0, 9, 9}, {}},
+        // An empty operand does not stretch the union, wherever it lies.
+        {{-50, -50, -50, 100}, {5, 5, 6, 6}, {5, 5, 6, 6}, {}},
+        {{5, 5, 6, 6}, {100, 100, 90, 120}, {5, 5, 6, 6}, {}},
+        {{1, 1, 1, 1}, {7, 7, 3, 3}, {}, {}},
+        // Nested.
+        {{0, 0, 100, 100}, {10, 20, 30, 40}, {0, 0, 100, 100}, {10, 20, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rect::Union(c.a, c.b), c.unite);
+        EXPECT_EQ(Rect::Union(c.b, c.a), c.unite);
+        EXPECT_EQ(Rect::Intersect(c.a, c.b), c.common);
+        Rect out{1, 2, 3, 4};
+        EXPECT_EQ(IntersectRect(&out, c.a, c.b), !c.common.IsEmpty());
+        EXPECT_EQ(out, c.common);
+    }
+}
+
+TEST(MulDiv, RoundsHalfAwayFromZeroAndFailsWithMinusOne) {
+    struct Case {
+        int32_t a, b, c, want;
+    };
+    const Case cases[] = {
+        {6, 144, 96, 9},                               // DPI scaling, exact
+        {5, 1, 2, 3},                                  // 2.5 -> 3
+        {-5, 1, 2, -3},                                // -2.5 -> -3
+        {5, -1, 2, -3},                                //
+        {-5, -1, 2, 3},                                //
+        {5, 1, -2, -3},                                // the divisor's sign counts too
+        {7, 1, 2, 4},                                  // 3.5 -> 4
+        {7, 1, 3, 2},                                  // 2.33 -> 2
+        {8, 1, 3, 3},                                  // 2.67 -> 3
+        {16, 120, 96, 20},                             //
+        {1, 1, 0, -1},                                 // zero divisor
+        {0, 5, 0, -1},                                 //
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},  // the product needs 64 bits
+        {INT32_MAX, 2, 1, -1},                         // result does not fit
+        {INT32_MIN, 1, 1, INT32_MIN},
+        {INT32_MIN, -1, 1, -1},  // 2^31 does not fit
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
+    }
+}
+
+TEST(MessageParams, CoordinatesTravelAsSigned16BitValues) {
+    const Point points[] = {{0, 0}, {-1, -1}, {-32768, 32767}, {1234, -5678}, {32767, -32768}};
+    for (const Point& p : points) {
+        const LParam lp = PackPoint(p);
+        EXPECT_EQ(UnpackPoint(lp), p);
+        EXPECT_EQ(GetXLParam(lp), p.x);
+        EXPECT_EQ(GetYLParam(lp), p.y);
+        EXPECT_EQ(uint64_t(lp) >> 32, 0u) << "only the low 32 bits are used";
+    }
+    // A negative x must not leak into y.
+    EXPECT_EQ(MakeLParam(-1, 0), LParam(0x0000FFFF));
+    EXPECT_EQ(LoWord(MakeWParam(0x1234, 0x0300)), 0x1234);
+    EXPECT_EQ(HiWord(MakeWParam(0x1234, 0x0300)), 0x0300);
+}
+
+TEST(ColorRef, IsBlueGreenRedFromHighToLow) {
+    const ColorRef c = RGB(0x12, 0x34, 0x56);
+    EXPECT_EQ(c, 0x00563412u);
+    EXPECT_EQ(GetRValue(c), 0x12);
+    EXPECT_EQ(GetGValue(c), 0x34);
+    EXPECT_EQ(GetBValue(c), 0x56);
+}
+
+}  // namespace
+}  // namespace plat
