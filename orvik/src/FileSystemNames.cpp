@@ -149,7 +149,7 @@ std::u16string homeFolder() { return absoluteEnv("HOME"); }
 
 std::u16string configHome() {
     std::u16string folder = absoluteEnv("XDG_CONFIG_HOME");
-    if (folder.empty() && !homeFolder().empty()) folder = FilePathString::combine(homeFolder(), u".config");
+    if (folder.empty() && !homeFolder().empty()) folder = OrvikFs::join(homeFolder(), u".config");
     return folder;
 }
 
@@ -157,7 +157,7 @@ std::u16string configHome() {
 std::u16string userDir(std::string_view key, std::u16string_view fallback) {
     const std::u16string home = homeFolder();
     if (home.empty()) return {};
-    std::ifstream in(Orvik::toUtf8(FilePathString::combine(configHome(), u"user-dirs.dirs")));
+    std::ifstream in(Orvik::toUtf8(OrvikFs::join(configHome(), u"user-dirs.dirs")));
     std::string line;
     while (std::getline(in, line)) {
         if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 3 || line[key.size()] != '=') continue;
@@ -172,7 +172,7 @@ std::u16string userDir(std::string_view key, std::u16string_view fallback) {
         if (unescaped.compare(0, 5, "$HOME") == 0) return FilePathString(home + Orvik::fromUtf8(unescaped.substr(5)));
         if (!unescaped.empty() && unescaped.front() == '/') return FilePathString(Orvik::fromUtf8(unescaped));
     }
-    return fallback.empty() ? home : FilePathString::combine(home, fallback);
+    return fallback.empty() ? home : OrvikFs::join(home, fallback);
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ std::u16string FileSystem::getSystemFolderPath(int csidl) {
             return configHome();
         case CSIDL_LOCAL_APPDATA: {
             std::u16string folder = absoluteEnv("XDG_DATA_HOME");
-            if (folder.empty() && !homeFolder().empty()) folder = FilePathString::combine(homeFolder(), u".local/share");
+            if (folder.empty() && !homeFolder().empty()) folder = OrvikFs::join(homeFolder(), u".local/share");
             return folder;
         }
         case CSIDL_COMMON_APPDATA: {

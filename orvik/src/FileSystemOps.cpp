@@ -140,9 +140,10 @@ bool clearAt(int dirFd) {
 
 bool createDirsRecursive(const std::u16string& path, int depth) {
     if (path.empty()) return false;
-    std::u16string parent = FilePathString::combine(path, u"..");
-    parent = FilePathString(parent);
-    if (FilePathString(parent).isRootPath()) return true;
+    FilePathString parentPath(path);
+    parentPath.goBack();
+    if (parentPath.isRootPath()) return true;
+    const std::u16string parent = parentPath;
     // Exists already: stop here. A parent made only of ".." steps would otherwise grow forever.
     if (FileSystem::existsDir(parent)) return true;
     if (depth > 4096) return false;
@@ -161,14 +162,13 @@ bool FileSystem::createDirectory(std::u16string_view path, bool withParents) {
 
 bool FileSystem::copyFile(std::u16string_view source, std::u16string_view target, bool failIfExists) {
     std::u16string to(target);
-    if (existsDir(to)) to = FilePathString::combine(to, getFileName(source));
+    if (existsDir(to)) to = OrvikFs::join(to, getFileName(source));
     return copyFileData(sys(source), sys(to), failIfExists);
 }
 
 bool FileSystem::copyFile(std::u16string_view sourceFolder, std::u16string_view targetFolder,
                           std::u16string_view fileName, bool failIfExists) {
-    return copyFile(FilePathString::combine(sourceFolder, fileName), FilePathString::combine(targetFolder, fileName),
-                    failIfExists);
+    return copyFile(OrvikFs::join(sourceFolder, fileName), OrvikFs::join(targetFolder, fileName), failIfExists);
 }
 
 bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view source, std::u16string_view pattern,
@@ -180,12 +180,12 @@ bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view s
     std::vector<std::u16string> folders;
     for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(source, pattern)) {
         if (!e.isDir)
-            copyFile(FilePathString::combine(source, e.name), FilePathString::combine(target, e.name), false);
+            copyFile(OrvikFs::join(source, e.name), OrvikFs::join(target, e.name), false);
         else if (!e.isLink && e.name.front() != u'.')
             folders.push_back(e.name);
     }
     for (const std::u16string& name : folders)
-        copyDirectory(FilePathString::combine(target, name), FilePathString::combine(source, name), u"*.*", unused);
+        copyDirectory(OrvikFs::join(target, name), OrvikFs::join(source, name), u"*.*", unused);
     return true;
 }
 
@@ -194,21 +194,21 @@ bool FileSystem::copyRecursive(std::u16string_view source, std::u16string_view t
     const std::vector<OrvikFs::DirEntry> entries = OrvikFs::listDirectory(source, pattern);
     for (const OrvikFs::DirEntry& e : entries) {
         if (!e.isDir)
-            ok = copyFile(FilePathString::combine(source, e.name), FilePathString::combine(target, e.name), false) && ok;
+            ok = copyFile(OrvikFs::join(source, e.name), OrvikFs::join(target, e.name), false) && ok;
     }
     for (const OrvikFs::DirEntry& e : entries) {
         if (!e.isDir || e.isLink) continue;
-        const std::u16string to = FilePathString::combine(target, e.name);
+        const std::u16string to = OrvikFs::join(target, e.name);
         if (!existsDir(to)) ::mkdir(sys(to).c_str(), 0777);
-        ok = copyRecursive(FilePathString::combine(source, e.name), to, pattern) && ok;
+        ok = copyRecursive(OrvikFs::join(source, e.name), to, pattern) && ok;
     }
     return ok;
 }
 
 bool FileSystem::updateFile(std::u16string_view sourceFolder, std::u16string_view targetFolder,
                             std::u16string_view fileName) {
-    const std::u16string source = FilePathString::combine(sourceFolder, fileName);
-    const std::u16string target = FilePathString::combine(targetFolder, fileName);
+    const std::u16string source = OrvikFs::join(sourceFolder, fileName);
+    const std::u16string target = OrvikFs::join(targetFolder, fileName);
     if (getFileTime(source) == getFileTime(target)) return true;
     return copyFile(source, target, false);
 }
@@ -228,17 +228,23 @@ bool FileSystem::removeDirectory(std::u16string_view folder) {
 
 bool FileSystem::removeFile(std::u16string_view path) { return !path.empty() && ::unlink(sys(path).c_str()) == 0; }
 
-bool FileSystem::removeFiles(std::u16string_view wildcardPath, bool withSubfolders) {
-    const std::u16string folder = FilePathString::combine(wildcardPath, u"..");
-    const std::u16string mask = getFileName(wildcardPath);
+namespace {
+
+void removeMatches(const std::u16string& folder, const std::u16string& mask, bool withSubfolders) {
     for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(folder, mask)) {
-        if (!e.isDir || e.isLink) ::unlink(sys(FilePathString::combine(folder, e.name)).c_str());
+        if (!e.isDir || e.isLink) ::unlink(sys(OrvikFs::join(folder, e.name)).c_str());
     }
-    if (withSubfolders) {
-        for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(folder, u"*")) {
-            if (e.isDir && !e.isLink) removeFiles(FilePathString::combine(folder, e.name, mask), true);
-        }
+    if (!withSubfolders) return;
+    for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(folder, u"*")) {
+        if (e.isDir && !e.isLink) removeMatches(OrvikFs::join(folder, e.name), mask, true);
     }
+}
+
+}  // namespace
+
+bool FileSystem::removeFiles(std::u16string_view wildcardPath, bool withSubfolders) {
+    if (wildcardPath.empty()) return true;
+    removeMatches(OrvikFs::parentOf(wildcardPath), getFileName(wildcardPath), withSubfolders);
     return true;
 }
 
@@ -341,7 +347,7 @@ void FileSystem::showFileInExplorer(std::u16string_view path) {
     FilePathString target(path);
     if (target.isEmpty()) return;
     // An absolute path can never be taken for an option of the file manager.
-    if (!target.isAbsolute()) target = FilePathString::combine(getCurrentDirectory(), target);
+    if (!target.isAbsolute()) target = OrvikFs::join(getCurrentDirectory(), target);
     if (!existsDir(target)) target.goBack();
     const std::string folder = sys(target);
     const std::string program = "xdg-open";

@@ -4,7 +4,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "orvik/FilePathString.h"
+
 namespace OrvikFs {
+
+std::u16string parentOf(std::u16string_view path) {
+    FilePathString p(path);
+    p.goBack();
+    if (p.isEmpty()) return u".";
+    return p;
+}
 
 bool matchesMask(std::u16string_view name, std::u16string_view mask) {
     if (mask == u"*" || mask == u"*.*") return true;
@@ -40,11 +49,18 @@ std::vector<DirEntry> listDirectory(std::u16string_view folder, std::u16string_v
         DirEntry e;
         e.name = Orvik::fromUtf8(raw);
         if (!matchesMask(e.name, mask)) continue;
-        struct stat own {};
-        if (fstatat(fd, d->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        e.isLink = S_ISLNK(own.st_mode);
-        if (!e.isLink || fstatat(fd, d->d_name, &e.st, 0) != 0) e.st = own;
-        e.isDir = S_ISDIR(e.st.st_mode);
+        struct statx own {};
+        if (statx(fd, d->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &own) != 0) continue;
+        e.isLink = S_ISLNK(own.stx_mode);
+        struct statx followed {};
+        const struct statx& st =
+            e.isLink && statx(fd, d->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &followed) == 0 ? followed : own;
+        e.mode = st.stx_mode;
+        e.isDir = S_ISDIR(st.stx_mode);
+        e.size = st.stx_size;
+        e.lastWrite = {static_cast<time_t>(st.stx_mtime.tv_sec), static_cast<long>(st.stx_mtime.tv_nsec)};
+        if (st.stx_mask & STATX_BTIME)
+            e.birth = {static_cast<time_t>(st.stx_btime.tv_sec), static_cast<long>(st.stx_btime.tv_nsec)};
         entries.push_back(std::move(e));
     }
     closedir(dir);

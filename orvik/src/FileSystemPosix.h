@@ -32,6 +32,18 @@ inline timespec timespecFromFileTime(std::uint64_t fileTime) {
     return ts;
 }
 
+// Joins a folder and a name as they stand. Names read from the disk must never go through
+// FilePathString::changeDir, which would take "%NAME%" or quotes in them for references.
+inline std::u16string join(std::u16string_view folder, std::u16string_view name) {
+    std::u16string path(folder.empty() ? std::u16string_view(u".") : folder);
+    if (path.back() != u'/') path.push_back(u'/');
+    path.append(name);
+    return path;
+}
+
+// The folder part of a path, taken literally ("." for a bare name).
+std::u16string parentOf(std::u16string_view path);
+
 // Wildcard match of a name: "*" any run, "?" one character; "*" and "*.*" match every name.
 // Case-sensitive, as Linux names are.
 bool matchesMask(std::u16string_view name, std::u16string_view mask);
@@ -40,7 +52,11 @@ struct DirEntry {
     std::u16string name;
     bool isDir = false;   // a folder, following a link
     bool isLink = false;  // the entry itself is a symbolic link
-    struct stat st {};    // status with links followed (of the link itself when it dangles)
+    // Status with links followed (of the link itself when it dangles).
+    std::uint32_t mode = 0;
+    std::uint64_t size = 0;
+    timespec lastWrite{};
+    timespec birth{};  // zero where the file system keeps no creation time
 };
 
 // The entries of folder whose names match mask, in the order the system reports them, without

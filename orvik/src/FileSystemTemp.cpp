@@ -29,7 +29,7 @@ namespace {
 std::u16string privateTempFolder() {
     const char* env = std::getenv("TMPDIR");
     std::u16string base = env != nullptr && env[0] == '/' ? Orvik::fromUtf8(env) : std::u16string(u"/tmp");
-    return FilePathString::combine(base, Orvik::format(u"vuna-%u", static_cast<unsigned>(geteuid())));
+    return FilePathString(OrvikFs::join(base, Orvik::format(u"vuna-%u", static_cast<unsigned>(geteuid()))));
 }
 
 bool isPrivateFolder(const std::string& path) {
@@ -140,14 +140,15 @@ std::u16string FileSystem::getTempFileName(std::u16string_view prefix, std::u16s
 
 std::u16string FileSystem::getTempFileName(std::u16string_view name, std::u16string_view unused, bool registerFile) {
     (void)unused;
-    const std::u16string path = FilePathString::combine(getTempFolder(), name);
+    FilePathString path(getTempFolder());
+    path.changeDir(name);
     if (registerFile) registerTempFile(path);
     return path;
 }
 
 std::u16string FileSystem::getTempFileName(std::u16string_view extension, bool registerFile) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::u16string path = FilePathString::combine(getTempFolder(), guidString() + std::u16string(extension));
+        const std::u16string path = OrvikFs::join(getTempFolder(), guidString() + std::u16string(extension));
         const int state = reserve(path);
         if (state < 0) return {};
         if (state == 0) continue;
@@ -185,7 +186,11 @@ std::u16string FileSystem::guidString() {
     return hex(bytes, sizeof bytes, u"%02X");
 }
 
-std::u16string FileSystem::guidFile(std::u16string_view folder) { return FilePathString::combine(folder, guidString()); }
+std::u16string FileSystem::guidFile(std::u16string_view folder) {
+    FilePathString path(folder);
+    path.changeDir(guidString());
+    return path;
+}
 
 std::u16string FileSystem::getFileId(std::u16string_view path) {
     const std::uint64_t time = getFileTime(path);
