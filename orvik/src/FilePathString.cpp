@@ -153,7 +153,15 @@ void FilePathString::resolveBackDots(std::u16string& text) {
     }
 }
 
-bool FilePathString::changeDir(std::u16string_view arg) { return changeDirDepth(arg, 0); }
+bool FilePathString::changeDir(std::u16string_view arg) {
+    // The steps change m_path while they read the argument: a view into it needs a copy first.
+    const char16_t* begin = m_path.data();
+    if (!arg.empty() && arg.data() >= begin && arg.data() <= begin + m_path.size()) {
+        const std::u16string copy(arg);
+        return changeDirDepth(copy, 0);
+    }
+    return changeDirDepth(arg, 0);
+}
 
 bool FilePathString::changeDirDepth(std::u16string_view arg, int depth) {
     if (arg.size() > 1 && arg.front() == u'"' && arg.back() == u'"')

@@ -246,6 +246,10 @@ TEST(FilePathString, IdentityAndOperators) {
     EXPECT_EQ(p.size(), 15u);
     EXPECT_EQ(std::u16string(p.c_str()), u"/Logs/a/b/c.log");
 
+    FilePathString self(u"a/b");
+    self.changeDir(self);
+    EXPECT_EQ(u8(self), "a/b/a/b");
+
     EXPECT_EQ(u8(FilePathString(u"/Logs", u"app", nullptr, u"x.log")), "/Logs/app/x.log");
     EXPECT_EQ(u8(FilePathString(u"/Logs/", nullptr, u"ignored")), "/Logs");
     EXPECT_EQ(u8(FilePathString(nullptr, u"app")), "");
