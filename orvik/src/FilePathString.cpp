@@ -1,6 +1,7 @@
 #include "orvik/FilePathString.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "orvik/TextConvert.h"
 
@@ -155,8 +156,9 @@ void FilePathString::resolveBackDots(std::u16string& text) {
 
 bool FilePathString::changeDir(std::u16string_view arg) {
     // The steps change m_path while they read the argument: a view into it needs a copy first.
+    const std::less_equal<const char16_t*> le;
     const char16_t* begin = m_path.data();
-    if (!arg.empty() && arg.data() >= begin && arg.data() <= begin + m_path.size()) {
+    if (!arg.empty() && le(begin, arg.data()) && le(arg.data(), begin + m_path.size())) {
         const std::u16string copy(arg);
         return changeDirDepth(copy, 0);
     }

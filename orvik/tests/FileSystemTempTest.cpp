@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <set>
+#include <thread>
 
 #include "TempTree.h"
 #include "orvik/FileSystem.h"
@@ -50,6 +52,22 @@ TEST_F(TempFiles, NumberedNamesSkipTakenFilesAndFolders) {
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(u8(first[0]), at("a003.txt"));
     EXPECT_TRUE(FileSystem::getTempFileList().empty());
+}
+
+TEST_F(TempFiles, ThreadsNeverShareANumberedName) {
+    std::vector<std::vector<std::u16string>> got(4);
+    std::vector<std::thread> threads;
+    for (auto& list : got) {
+        threads.emplace_back([&list] {
+            for (int i = 0; i < 40; ++i) list.push_back(FileSystem::getTempFileName(u"t", u".tmp", 3, true));
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::set<std::u16string> names;
+    for (const auto& list : got) names.insert(list.begin(), list.end());
+    EXPECT_EQ(names.size(), 160u);
+    EXPECT_EQ(names.count(u""), 0u);
+    EXPECT_EQ(FileSystem::getTempFileList().size(), 160u);
 }
 
 TEST_F(TempFiles, AllNumbersTakenGivesNothing) {
