@@ -42,7 +42,9 @@ bool writeAll(int fd, const void* data, std::uint64_t length) {
 }
 
 bool copyFileData(const std::string& source, const std::string& target, bool failIfExists) {
-    const int in = openRetry(source.c_str(), O_RDONLY);
+    // Non-blocking opens: a named pipe among the files would otherwise wait for a writer or a
+    // reader for ever; it is refused below as no regular file.
+    const int in = openRetry(source.c_str(), O_RDONLY | O_NONBLOCK);
     if (in < 0) return false;
     struct stat ss {};
     if (fstat(in, &ss) != 0 || !S_ISREG(ss.st_mode)) {
@@ -55,8 +57,14 @@ bool copyFileData(const std::string& source, const std::string& target, bool fai
         ::close(in);
         return false;
     }
-    const int out = openRetry(target.c_str(), O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC), ss.st_mode & 0777);
+    const int out = openRetry(target.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC),
+                              ss.st_mode & 0777);
     if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    if (fstat(out, &ts) != 0 || !S_ISREG(ts.st_mode)) {
+        ::close(out);
         ::close(in);
         return false;
     }

@@ -209,6 +209,10 @@ TEST_F(FileSystemFiles, CopyFile) {
     EXPECT_FALSE(FileSystem::copyFile(wat("alias.log"), wat("src/a.log"), false));
     EXPECT_EQ(read("src/a.log"), "changed");
 
+    // Named pipes are no files: neither side may block the copy.
+    ASSERT_EQ(mkfifo(at("src/pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(FileSystem::copyFile(wat("src/pipe"), wat("dst/pipe"), false));
+    EXPECT_FALSE(FileSystem::copyFile(wat("src/a.log"), wat("src/pipe"), false));
     EXPECT_FALSE(FileSystem::copyFile(wat("src/missing"), wat("dst/x"), false));
     EXPECT_FALSE(FileSystem::copyFile(wat("src"), wat("dst/x"), false));  // a folder is no file
 }

@@ -12,7 +12,9 @@
 // The library's file-system services: taking paths apart and testing them, file and folder
 // operations, temporary files and file identities. All members are static.
 //
-// Paths are UTF-16 texts in the form of FilePathString ("/" separates, names are case-sensitive).
+// Paths are UTF-16 texts in the form of FilePathString ("/" separates, names are case-sensitive),
+// taken as they stand: only setTempFolder and the names given to getTempFileName and guidFile go
+// through FilePathString::changeDir (quotes, %NAME%). Names found on the disk are never expanded.
 // Failures are reported by the result only (false, 0 or an empty text); nothing is logged.
 class ORVIK_API FileSystem {
 public:
