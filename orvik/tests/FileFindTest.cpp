@@ -137,8 +137,8 @@ TEST_F(FileFindTree, PresetStopTakesAtMostOneMatch) {
 }
 
 TEST_F(FileFindTree, PatternTextIsExpandedNamesOnDiskAreNot) {
-    setenv("VUNA_T_LOGS", at("Logs").c_str(), 1);
-    setenv("VUNA_T_VICTIM", at("outside/o.log").c_str(), 1);
+    const ScopedEnv logs("VUNA_T_LOGS", at("Logs"));
+    const ScopedEnv victim("VUNA_T_VICTIM", at("outside/o.log"));
     write("Logs/%VUNA_T_VICTIM%", "literal");
     FileFind f;
     ASSERT_EQ(f.findFiles(u"\"%VUNA_T_LOGS%/%VUNA_T_*\"", false, nullptr, false), 1u);
@@ -150,8 +150,6 @@ TEST_F(FileFindTree, PatternTextIsExpandedNamesOnDiskAreNot) {
     EXPECT_TRUE(FileSystem::removeFiles(wat("Logs/%*"), true));
     EXPECT_FALSE(exists("Logs/%VUNA_T_VICTIM%"));
     EXPECT_EQ(read("outside/o.log"), "o");
-    unsetenv("VUNA_T_LOGS");
-    unsetenv("VUNA_T_VICTIM");
 }
 
 }  // namespace

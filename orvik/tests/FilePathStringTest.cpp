@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempTree.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -48,25 +49,11 @@ TEST(FilePathString, AssignmentCleansUp) {
     EXPECT_TRUE(p.isEmpty());
 }
 
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvGuard() { unsetenv(m_name); }
-
-private:
-    const char* m_name;
-};
-
 TEST(FilePathString, ChangeDirTable) {
-    EnvGuard temp("VUNA_T_TEMP", "/Tmp");
-    EnvGuard nope("VUNA_T_NOPE", nullptr);
-    EnvGuard a("VUNA_T_A", "alpha");
-    EnvGuard b("VUNA_T_B", "beta");
+    const ScopedEnv temp("VUNA_T_TEMP", "/Tmp");
+    const ScopedEnv nope("VUNA_T_NOPE", nullptr);
+    const ScopedEnv a("VUNA_T_A", "alpha");
+    const ScopedEnv b("VUNA_T_B", "beta");
     const struct {
         const char* path;
         const char* arg;
@@ -118,9 +105,9 @@ TEST(FilePathString, ChangeDirTable) {
 }
 
 TEST(FilePathString, SelfReferringVariablesEnd) {
-    EnvGuard self("VUNA_T_SELF", "x%VUNA_T_SELF%");
-    EnvGuard ping("VUNA_T_PING", "%VUNA_T_PONG%");
-    EnvGuard pong("VUNA_T_PONG", "%VUNA_T_PING%");
+    const ScopedEnv self("VUNA_T_SELF", "x%VUNA_T_SELF%");
+    const ScopedEnv ping("VUNA_T_PING", "%VUNA_T_PONG%");
+    const ScopedEnv pong("VUNA_T_PONG", "%VUNA_T_PING%");
     FilePathString p(u"/Logs");
     EXPECT_TRUE(p.changeDir(u"%VUNA_T_SELF%/y"));
     EXPECT_EQ(u8(p).rfind("/Logs/x", 0), 0u) << u8(p);
@@ -153,7 +140,7 @@ TEST(FilePathString, GoBack) {
 }
 
 TEST(FilePathString, ExpandingConstructorResolvesParentSteps) {
-    EnvGuard root("VUNA_T_ROOT", "/root");
+    const ScopedEnv root("VUNA_T_ROOT", "/root");
     const struct {
         const char* given;
         const char* held;

@@ -25,7 +25,6 @@ protected:
     }
     void TearDown() override {
         FileSystem::setTempFolder(u"");
-        unsetenv("TMPDIR");
         TempTree::TearDown();
     }
     std::string privateName() const { return "vuna-" + std::to_string(geteuid()); }
@@ -108,7 +107,7 @@ TEST_F(TempFiles, GuidNamesAndFormats) {
 }
 
 TEST_F(TempFiles, DefaultFolderIsPrivate) {
-    setenv("TMPDIR", at("sys").c_str(), 1);
+    ScopedEnv tmp("TMPDIR", at("sys"));
     mkdirs("sys");
     FileSystem::setTempFolder(wat("missing"));
     EXPECT_EQ(u8(FileSystem::getTempFolder()), at("sys/" + privateName()));
@@ -119,7 +118,7 @@ TEST_F(TempFiles, DefaultFolderIsPrivate) {
     EXPECT_FALSE(exists("missing"));
 
     // Someone planted a link where the private folder belongs: it is not used.
-    setenv("TMPDIR", at("shared").c_str(), 1);
+    const ScopedEnv shared("TMPDIR", at("shared"));
     mkdirs("shared");
     mkdirs("elsewhere");
     fs::create_symlink(at("elsewhere"), at("shared/" + privateName()));
@@ -136,10 +135,9 @@ TEST_F(TempFiles, DefaultFolderIsPrivate) {
 
 TEST_F(TempFiles, SetTempFolderTakesQuotesAndVariables) {
     mkdirs("with space");
-    setenv("VUNA_T_TMP", at().c_str(), 1);
+    const ScopedEnv tmp("VUNA_T_TMP", at());
     FileSystem::setTempFolder(u"\"%VUNA_T_TMP%/with space/\"");
     EXPECT_EQ(u8(FileSystem::getTempFolder()), at("with space"));
-    unsetenv("VUNA_T_TMP");
 }
 
 std::string md5Hex(std::uint64_t time, std::uint64_t size) {

@@ -137,10 +137,10 @@ TEST_F(FileSystemFiles, ExistenceLinksAndCurrentFolder) {
 
 TEST_F(FileSystemFiles, SystemFoldersFollowXdg) {
     const std::string home = at("home");
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
-    setenv("XDG_CONFIG_DIRS", "relative:/etc/site-xdg:/etc/xdg", 1);
+    const ScopedEnv homeEnv("HOME", home);
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", nullptr);
+    const ScopedEnv dataEnv("XDG_DATA_HOME", nullptr);
+    const ScopedEnv dirsEnv("XDG_CONFIG_DIRS", "relative:/etc/site-xdg:/etc/xdg");
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_PROFILE)), home);
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_APPDATA)), home + "/.config");
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_APPDATA | 0x8000)), home + "/.config");
@@ -151,7 +151,7 @@ TEST_F(FileSystemFiles, SystemFoldersFollowXdg) {
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(0x7f)), "");
 
     const std::string config = at("cfg");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const ScopedEnv configSet("XDG_CONFIG_HOME", config);
     write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n"
                                 "XDG_DESKTOP_DIR=\"/data/desk\"\n");
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_APPDATA)), config);
@@ -435,7 +435,7 @@ TEST_F(FileSystemFiles, ShowFileInExplorerPassesThePathAsOneArgument) {
     write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".part'\nmv '" + record +
                               ".part' '" + record + "'\n");
     chmod(at("bin/xdg-open").c_str(), 0755);
-    setenv("PATH", (at("bin") + ":/usr/bin:/bin").c_str(), 1);
+    const ScopedEnv path("PATH", at("bin") + ":/usr/bin:/bin");
 
     const std::string folder = "we ird; $(touch PWNED) `touch PWNED2`";
     write(folder + "/shown.log", "x");
