@@ -146,6 +146,11 @@ bool clearAt(int dirFd) {
     return true;
 }
 
+// A target folder inside the source must not be copied into itself again and again.
+bool isSame(const OrvikFs::DirEntry& e, const struct stat& st) {
+    return e.device == static_cast<std::uint64_t>(st.st_dev) && e.inode == static_cast<std::uint64_t>(st.st_ino);
+}
+
 bool createDirsRecursive(const std::u16string& path, int depth) {
     if (path.empty()) return false;
     FilePathString parentPath(path);
@@ -185,11 +190,13 @@ bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view s
         createDirsForFile(target);
         ::mkdir(sys(target).c_str(), 0777);
     }
+    struct stat to {};
+    const bool haveTarget = stat(sys(target).c_str(), &to) == 0;
     std::vector<std::u16string> folders;
     for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(source, pattern)) {
         if (!e.isDir)
             copyFile(OrvikFs::join(source, e.name), OrvikFs::join(target, e.name), false);
-        else if (!e.isLink && e.name.front() != u'.')
+        else if (!e.isLink && e.name.front() != u'.' && !(haveTarget && isSame(e, to)))
             folders.push_back(e.name);
     }
     for (const std::u16string& name : folders)
@@ -204,8 +211,10 @@ bool FileSystem::copyRecursive(std::u16string_view source, std::u16string_view t
         if (!e.isDir)
             ok = copyFile(OrvikFs::join(source, e.name), OrvikFs::join(target, e.name), false) && ok;
     }
+    struct stat top {};
+    const bool haveTarget = stat(sys(target).c_str(), &top) == 0;
     for (const OrvikFs::DirEntry& e : entries) {
-        if (!e.isDir || e.isLink) continue;
+        if (!e.isDir || e.isLink || (haveTarget && isSame(e, top))) continue;
         const std::u16string to = OrvikFs::join(target, e.name);
         if (!existsDir(to)) ::mkdir(sys(to).c_str(), 0777);
         ok = copyRecursive(OrvikFs::join(source, e.name), to, pattern) && ok;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "orvik/FilePathString.h"
@@ -57,6 +58,8 @@ std::vector<DirEntry> listDirectory(std::u16string_view folder, std::u16string_v
             e.isLink && statx(fd, d->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &followed) == 0 ? followed : own;
         e.mode = st.stx_mode;
         e.isDir = S_ISDIR(st.stx_mode);
+        e.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+        e.inode = st.stx_ino;
         e.size = st.stx_size;
         e.lastWrite = {static_cast<time_t>(st.stx_mtime.tv_sec), static_cast<long>(st.stx_mtime.tv_nsec)};
         if (st.stx_mask & STATX_BTIME)

@@ -54,6 +54,8 @@ struct DirEntry {
     bool isLink = false;  // the entry itself is a symbolic link
     // Status with links followed (of the link itself when it dangles).
     std::uint32_t mode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::uint64_t size = 0;
     timespec lastWrite{};
     timespec birth{};  // zero where the file system keeps no creation time

@@ -261,6 +261,17 @@ TEST_F(FileSystemFiles, CopyDirectoryWithPattern) {
     EXPECT_FALSE(all.count(".svn") || all.count(".hidden.log") || all.count("link.log"));
 }
 
+TEST_F(FileSystemFiles, CopyIntoOwnSubfolderEnds) {
+    write("src/a.txt", "a");
+    write("src/sub/b.txt", "b");
+    EXPECT_TRUE(FileSystem::copyDirectory(wat("src/backup"), wat("src"), u"*"));
+    EXPECT_EQ(treeOf(at("src/backup")), (std::set<std::string>{"a.txt", "sub", "sub/b.txt"}));
+    mkdirs("src/again");
+    EXPECT_TRUE(FileSystem::copyRecursive(wat("src"), wat("src/again"), u"*"));
+    EXPECT_EQ(read("src/again/backup/sub/b.txt"), "b");
+    EXPECT_FALSE(exists("src/again/again"));
+}
+
 TEST_F(FileSystemFiles, CopyRecursiveDescendsOnlyMatchingFolders) {
     write("src/a.log", "a");
     write("src/b.txt", "b");
