@@ -1,5 +1,8 @@
 #include "TestHarness.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
@@ -29,9 +32,12 @@ bool ShowActive(Hwnd hwnd) {
     }
     ShowWindow(hwnd, SW_SHOW);
     widget->activateWindow();
-    // Activation is an answer from the window system; give it a bounded number of rounds.
-    for (int round = 0; round < 200 && !widget->isActiveWindow(); ++round) {
+    // Activation is an answer from the window system, which is slow on a loaded machine: wait for
+    // it, but not for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!widget->isActiveWindow() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!widget->isActiveWindow()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     Drain();
     return widget->isActiveWindow();
