@@ -33,5 +33,5 @@ function(vuna_add_tests name)
   vuna_warnings(${name}_tests)
   set(test_env QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 ${ARG_ENVIRONMENT})
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${test_env}")
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${test_env}")
 endfunction()
