@@ -8,6 +8,7 @@
 #include <new>
 
 #include "orvik/DebuggerOutput.h"
+#include "orvik/FilePathString.h"
 #include "orvik/TextConvert.h"
 #include "orvik/ThreadId.h"
 
@@ -90,7 +91,13 @@ void DebugMessenger::openDumpFile(const char16_t* path, bool append) {
         m_file = nullptr;
         m_fileOpen.store(false, std::memory_order_relaxed);
     }
-    m_outputFile = path ? std::u16string(path) : std::u16string();
+    if (path) {
+        FilePathString name = path;  // cleaned up on assignment
+        name.replaceEnvironmentStrings();
+        m_outputFile = name.c_str();
+    } else {
+        m_outputFile.clear();
+    }
     openFile(append);
 }
 

@@ -239,3 +239,17 @@ TEST_F(DebugLog, ConcurrentWritersNeverInterleave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DebugLog, OutputFileNameIsCleanedAndExpanded) {
+    ::setenv("VUNA_LOG_TEST_DIR", dir.c_str(), 1);
+    log.openDumpFile(u"%VUNA_LOG_TEST_DIR%//trace.log", false);
+    EXPECT_EQ(log.getOutputFile(), Orvik::fromUtf8(path.string()));
+    log.writeMessage(u"here");
+    log.closeDumpFile();
+    EXPECT_EQ(lines(path).size(), 1u);
+    ::unsetenv("VUNA_LOG_TEST_DIR");
+}
+
+}  // namespace
