@@ -108,49 +108,6 @@ bool loadTable(const std::string& path, CodePageTable& table, std::u16string& na
     return true;
 }
 
-void appendChar(std::u16string& out, char32_t c) {
-    if (c > 0xFFFF) {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(c));
-    }
-}
-
-// Strict UTF-8, the same rules as Orvik's converter, so that a text that passes converts without
-// a single replacement.
-bool isStrictUtf8(const unsigned char* s, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2, c = b & 0x1Fu, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3, c = b & 0x0Fu, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4, c = b & 0x07u, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (s[i + k] & 0x3Fu);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 }  // namespace
 
 void LoadCodePages(const std::string& pattern, char32_t replacement) {
@@ -207,7 +164,7 @@ std::u16string CodePageDecoder::DecodeBytes(const unsigned char* bytes, std::siz
     out.reserve(length);
     const char32_t replacement = GetNullCharacter();
     for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] == 0) appendChar(out, replacement);
+        if (bytes[i] == 0) Orvik::appendCodePoint(out, replacement);
         else out.push_back(bytes[i]);
     }
     return out;
@@ -259,14 +216,14 @@ std::u16string decodeCodePage(CodePageDecoder& decoder, const void* bytes, std::
         // Cut before a character, not inside it, or the whole text would fall back.
         for (int k = 0; k < 3 && n > 0 && (s[n] & 0xC0) == 0x80; ++k) --n;
     }
-    if (!isStrictUtf8(s, n)) return decoder.DecodeBytes(s, n);
+    if (!Orvik::isValidUtf8(std::string_view(reinterpret_cast<const char*>(s), n))) return decoder.DecodeBytes(s, n);
     std::u16string text = Orvik::fromUtf8(std::string_view(reinterpret_cast<const char*>(s), n));
     if (text.find(u'\0') == std::u16string::npos) return text;
     std::u16string out;
     out.reserve(text.size());
     const char32_t replacement = GetNullCharacter();
     for (const char16_t c : text) {
-        if (c == 0) appendChar(out, replacement);
+        if (c == 0) Orvik::appendCodePoint(out, replacement);
         else out.push_back(c);
     }
     return out;

@@ -33,6 +33,33 @@ void putUtf16(std::u16string& out, char32_t c) {
     }
 }
 
+// Length of the valid UTF-8 sequence at s[i] (its code point in c), or 0 when it is malformed.
+std::size_t decodeUtf8(const unsigned char* s, std::size_t n, std::size_t i, char32_t& c) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    std::size_t len = 0;
+    char32_t min = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2, c = b & 0x1F, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3, c = b & 0x0F, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4, c = b & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > n) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return len;
+}
+
 }  // namespace
 
 void appendUtf8(std::string& out, std::u16string_view text) {
@@ -54,35 +81,32 @@ void appendUtf8(std::string& out, std::u16string_view text) {
     }
 }
 
+void appendCodePoint(std::u16string& out, char32_t c) { putUtf16(out, c > 0x10FFFF ? kReplacement : c); }
+
+bool isValidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    char32_t c = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = decodeUtf8(s, text.size(), i, c);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
 void appendUtf16(std::u16string& out, std::string_view text) {
     out.reserve(out.size() + text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
+        if (s[i] < 0x80) {
+            out.push_back(s[i++]);
             continue;
         }
-        std::size_t len = 0;
         char32_t c = 0;
-        char32_t min = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2, c = b & 0x1F, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3, c = b & 0x0F, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4, c = b & 0x07, min = 0x10000;
-        }
-        bool ok = len != 0 && i + len <= n;
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (s[i + k] & 0x3F);
-        }
-        if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-        if (!ok) {
+        const std::size_t len = decodeUtf8(s, n, i, c);
+        if (len == 0) {
             // Replace the lead byte and resynchronise on the next byte.
             out.push_back(static_cast<char16_t>(kReplacement));
             ++i;

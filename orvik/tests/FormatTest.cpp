@@ -79,3 +79,19 @@ TEST(TextConvert, RoundTripAndReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextConvert, ValidityMatchesTheDecoder) {
+    for (const std::string& s : {std::string("plain"), std::string("\xc3\xa9\xf0\x9f\x98\x80"), std::string("\xc0\xaf"),
+                                 std::string("\xed\xa0\x80"), std::string("x\xe2\x82"), std::string("\xff")}) {
+        const bool valid = Orvik::isValidUtf8(s);
+        EXPECT_EQ(valid, Orvik::fromUtf8(s).find(u'\ufffd') == std::u16string::npos) << s;
+    }
+    std::u16string out;
+    Orvik::appendCodePoint(out, U'\U0001F600');
+    Orvik::appendCodePoint(out, 0x110000);
+    EXPECT_EQ(out, u"\U0001F600\ufffd");
+}
+
+}  // namespace

@@ -16,4 +16,9 @@ ORVIK_API std::u16string fromUtf8(std::string_view text);
 ORVIK_API void appendUtf8(std::string& out, std::u16string_view text);
 ORVIK_API void appendUtf16(std::u16string& out, std::string_view text);
 
+// True when the text is well-formed UTF-8, so that fromUtf8 replaces nothing.
+ORVIK_API bool isValidUtf8(std::string_view text);
+// One code point as UTF-16 (a surrogate pair above U+FFFF); beyond U+10FFFF gives U+FFFD.
+ORVIK_API void appendCodePoint(std::u16string& out, char32_t c);
+
 }  // namespace Orvik
