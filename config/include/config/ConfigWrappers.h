@@ -80,6 +80,7 @@ using WrapperOf_t = typename WrapperOf<std::remove_cv_t<std::remove_pointer_t<P>
 // ---- forwarder counts ------------------------------------------------------------------------
 
 namespace config::forwarded {
+// The types do not matter when counting.
 #define CFG_CLASS(C, ID) constexpr int C = 0
 #define CFG_END(C) ;
 #define CFG_FLAG(N, X, F, I, FL) CFG_W_FLAG_(CFG_W_ONE_, N)
