@@ -5,6 +5,7 @@
 
 #include "config/ConfigInterfaces.h"
 #include "config/ConfigObjectImpl.h"
+#include "config/Md5Context.h"
 #include "config/ValueWords.h"
 #include "config/XMLConfigFactoryImpl.h"
 
@@ -130,6 +131,10 @@ constexpr std::span<const PropDesc> rows(const PropDesc (&props)[N]) {
     const char16_t* Get##N() const override { return textAt(CFG_IDX_(N)); }                    \
     bool Set##N(const char16_t* value) override { return setText(CFG_IDX_(N), value); }        \
     const char16_t* Get##N##Default() const override { return defaultText(CFG_IDX_(N)); }
+#define CFG_FRESH_ID(N, X, F)                                                                  \
+    const char16_t* Get##N() const override { return textAt(CFG_IDX_(N)); }                    \
+    bool Set##N(const char16_t* value) override { return setText(CFG_IDX_(N), value); }        \
+    std::u16string Get##N##Default() const override { return CreateGuidString(); }
 #define CFG_SCRAMBLED(N, X, F)                                                                  \
     CFG_TEXT(N, X, F, u"", 0)                                                                   \
     std::u16string GetPlain##N() const override { return plainTextAt(CFG_IDX_(N)); }           \

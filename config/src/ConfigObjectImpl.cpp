@@ -78,6 +78,11 @@ ConfigObjectImpl::ConfigObjectImpl(const ClassDesc& desc) : m_class(desc) {
         switch (p.kind) {
             case PropKind::Real: m_values.emplace_back(p.initReal); break;
             case PropKind::Text:
+                if (p.flags & kFreshId) {
+                    m_values.emplace_back(CreateGuidString());
+                    break;
+                }
+                [[fallthrough]];
             case PropKind::Scrambled: m_values.emplace_back(std::u16string(p.initText ? p.initText : u"")); break;
             case PropKind::TextList: m_values.emplace_back(std::vector<std::u16string>()); break;
             case PropKind::IntList: m_values.emplace_back(std::vector<int>()); break;
@@ -419,6 +424,11 @@ void ConfigObjectImpl::resetAll() {
         switch (p.kind) {
             case PropKind::Real: setReal(i, defaultReal(i)); break;
             case PropKind::Text:
+                if (p.flags & kFreshId) {
+                    setText(i, CreateGuidString().c_str());
+                    break;
+                }
+                [[fallthrough]];
             case PropKind::Scrambled: setText(i, defaultText(i)); break;
             case PropKind::TextList: list<std::u16string>(i).clear(); break;
             case PropKind::IntList: list<int>(i).clear(); break;

@@ -20,12 +20,15 @@ TEST(ConfigFactory, CreatesEveryClassByTypeIdAndNothingElse) {
         EXPECT_EQ(impl->refCount(), 1);
         EXPECT_FALSE(o->IsModified()) << c->name;
         EXPECT_FALSE(o->HasOwner());
-        EXPECT_TRUE(impl->IsEmpty()) << c->name;
+        // A fresh identifier makes a new object non-empty.
+        bool freshId = false;
+        for (const config::PropDesc& p : c->props) freshId = freshId || (p.flags & config::kFreshId);
+        EXPECT_EQ(impl->IsEmpty(), !freshId) << c->name;
         // Every defaulted property starts at its default.
         for (std::size_t k = 0; k < c->props.size(); ++k) {
             const int i = static_cast<int>(k);
             const config::PropDesc& p = c->props[k];
-            if (p.always()) continue;
+            if (p.always() || (p.flags & config::kFreshId)) continue;
             switch (p.kind) {
                 case PropKind::Real: EXPECT_EQ(impl->realAt(i), impl->defaultReal(i)) << c->name << "." << p.name; break;
                 case PropKind::Text:

@@ -80,6 +80,10 @@ class Md5Context;
     CFG_SCALAR_(N, const char16_t*)                 \
     virtual std::u16string GetPlain##N() const = 0; \
     virtual void SetPlain##N(const char16_t* text) = 0;
+#define CFG_FRESH_ID(N, X, F)                       \
+    virtual const char16_t* Get##N() const = 0;     \
+    virtual bool Set##N(const char16_t* value) = 0; \
+    virtual std::u16string Get##N##Default() const = 0;
 #define CFG_TEXTLIST(N, X) CFG_LIST_(N, const char16_t*, std::u16string)
 #define CFG_INTLIST(N, X) CFG_LIST_(N, int, int)
 #define CFG_UINTLIST(N, X) CFG_LIST_(N, unsigned int, unsigned int)

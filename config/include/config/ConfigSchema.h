@@ -41,6 +41,7 @@ enum : std::uint8_t {
     kDecimal = 4,       // a Color written as "%u" instead of "0x%X"
     kResetKeeps = 8,    // left alone by Reset although it has a default
     kByName = 16,       // Children: the collection has FindXByName
+    kFreshId = 32,      // Text: a new identifier at construction and Reset; written when not empty
 };
 
 struct EnumWord {

@@ -4,6 +4,9 @@
 #ifndef CFG_CLASS
 #define CFG_CLASS(C, ID)
 #endif
+#ifndef CFG_BARE_CLASS
+#define CFG_BARE_CLASS(C, ID) CFG_CLASS(C, ID)
+#endif
 #ifndef CFG_END
 #define CFG_END(C)
 #endif
@@ -56,9 +59,26 @@
 #define CFG_NAMED_CHILDREN(N, X, CC)
 #endif
 
+#ifndef CFG_FRESH_ID
+#define CFG_FRESH_ID(N, X, F) CFG_TEXT(N, X, F, u"", ::config::kFreshId)
+#endif
+#ifndef CFG_WRAP_CHILD
+#define CFG_WRAP_CHILD(N, S)
+#endif
+#ifndef CFG_WRAP_BROWSE
+#define CFG_WRAP_BROWSE(N, S)
+#endif
+#ifndef CFG_WRAP_EDIT
+#define CFG_WRAP_EDIT(N, S)
+#endif
+#ifndef CFG_WRAP_COMPARE
+#define CFG_WRAP_COMPARE()
+#endif
+
 #include "config/ConfigClasses.def"
 
 #undef CFG_CLASS
+#undef CFG_BARE_CLASS
 #undef CFG_END
 #undef CFG_FLAG
 #undef CFG_INT
@@ -76,3 +96,8 @@
 #undef CFG_CHILD
 #undef CFG_CHILDREN
 #undef CFG_NAMED_CHILDREN
+#undef CFG_FRESH_ID
+#undef CFG_WRAP_CHILD
+#undef CFG_WRAP_BROWSE
+#undef CFG_WRAP_EDIT
+#undef CFG_WRAP_COMPARE

@@ -1,0 +1,161 @@
+#include "ConfigTestSupport.h"
+#include "config/ConfigWrappers.h"
+
+namespace {
+
+template <class I>
+concept Wrapped = requires { typename config::WrapperOf<I>::type; };
+static_assert(Wrapped<FindSetting> && Wrapped<Gallery> && Wrapped<ShowAgainOptions>);
+static_assert(!Wrapped<DateTime> && !Wrapped<StringList>, "classes opened with CFG_BARE_CLASS have no wrapper");
+
+int refs(ConfigObject* o) { return dynamic_cast<config::ConfigObjectImpl*>(o)->refCount(); }
+
+TEST(ConfigWrapper, ReferenceCountsStayExact) {
+    auto find = Ref<FindSetting>::create();
+    ASSERT_EQ(refs(find.get()), 1);
+    {
+        CIFindSetting kept(find.get(), true);
+        EXPECT_EQ(refs(find.get()), 2);
+        CIFindSetting copy(kept);
+        EXPECT_EQ(refs(find.get()), 3);
+        CIFindSetting other;
+        other = copy;
+        EXPECT_EQ(refs(find.get()), 4);
+        other = other;
+        EXPECT_EQ(refs(find.get()), 4);
+        CIFindSetting& alias = kept;
+        kept = alias;
+        EXPECT_EQ(refs(find.get()), 4);
+        other = CIFindSetting();  // assigning over a holding wrapper gives its reference back
+        EXPECT_EQ(refs(find.get()), 3);
+        EXPECT_EQ(other.get(), nullptr);
+    }
+    EXPECT_EQ(refs(find.get()), 1);
+
+    // Without the flag a wrapper adopts the reference its builder owns.
+    find->AddRef();
+    { CIFindSetting adopted(find.get(), false); }
+    EXPECT_EQ(refs(find.get()), 1);
+
+    // The only holder: the object dies with the last wrapper, clones included.
+    CIFindSetting clone(find->Clone(), true);
+    EXPECT_EQ(refs(clone.get()), 1);
+    clone.setExpression(u"x");
+    EXPECT_EQ(u8(find->GetExpression()), "");
+}
+
+TEST(ConfigWrapper, WrongClassOrNullGivesAnEmptyWrapper) {
+    auto alias = Ref<Alias>::create();
+    CIFindSetting wrong(alias.get(), true);
+    EXPECT_EQ(wrong.get(), nullptr);
+    EXPECT_EQ(refs(alias.get()), 1);
+    CIAlias right(alias.get(), true);
+    EXPECT_EQ(right.get(), alias.get());
+    CIGallery none(nullptr, true);
+    EXPECT_EQ(none.get(), nullptr);
+}
+
+TEST(ConfigWrapper, ForwardersUseTheInterfaceRules) {
+    auto find = Ref<FindSetting>::create();
+    CIFindSetting w(find.get(), true);
+    // The TypeValue accessors are getType and setType on the wrapper.
+    EXPECT_FALSE(w.setType(0));
+    EXPECT_FALSE(find->IsModified());
+    EXPECT_TRUE(w.setType(2));
+    EXPECT_EQ(find->GetTypeValue(), 2);
+    EXPECT_EQ(w.getTypeDefault(), 0);
+    EXPECT_TRUE(find->IsModified());
+    EXPECT_TRUE(w.toggleMatchCase());
+    EXPECT_EQ(w.getMaxLineDifferenceDefault(), -1);
+
+    auto pattern = Ref<FindFilesPattern>::create();
+    CIFindFilesPattern p(pattern.get(), true);
+    p.addFolders(u"/b", true);
+    p.addFolders(u"/a", false);
+    EXPECT_EQ(p.getFoldersCount(), 2u);
+    EXPECT_EQ(u8(p.getFoldersAt(0)), "/a");
+    EXPECT_EQ(p.getFolders(), (std::vector<std::u16string>{u"/a", u"/b"}));
+
+    // A default handed out by value.
+    auto query = Ref<QuerySetting>::create();
+    CIQuerySetting q(query.get(), true);
+    const std::u16string a = q.getUidDefault();
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_NE(a, q.getUidDefault());
+    EXPECT_NE(a, q.getUid());
+    EXPECT_EQ(q.getType(), 1);
+}
+
+TEST(ConfigWrapper, ChildAccessAdoptsAndStaysInRange) {
+    auto filter = Ref<FilterSetting>::create();
+    CIFilterSetting f(filter.get(), true);
+    FindSetting* end = filter->GetEndMatch();
+    const int before = refs(end);
+    {
+        CIFindSetting e = f.getEndMatch();
+        EXPECT_EQ(e.get(), end);
+        EXPECT_EQ(refs(end), before + 1);
+        EXPECT_NE(f.getStartMatch().get(), end);
+    }
+    EXPECT_EQ(refs(end), before);
+    end->Release();
+
+    auto query = Ref<QuerySetting>::create();
+    CIQuerySetting q(query.get(), true);
+    CIAxisSettings x = q.getXAxis();
+    EXPECT_TRUE(x.getAutoMin());
+    EXPECT_EQ(x.getMaxValue(), 100.0);
+    EXPECT_EQ(refs(x.get()), 2);
+    EXPECT_EQ(q.getSearchExpressionCount(), 0u);
+    EXPECT_EQ(q.getSearchExpressionAt(0).get(), nullptr);
+
+    auto gallery = Ref<Gallery>::create();
+    CIGallery g(gallery.get(), true);
+    StoredTriggerSetting* t = gallery->AddNewTrigger();
+    t->Release();
+    EXPECT_EQ(g.getTriggerAt(g.getTriggerCount()).get(), nullptr);
+    EXPECT_EQ(g.getTriggerAt(0).get(), t);
+    EXPECT_EQ(g.getFilterAt(0).get(), nullptr);
+    gallery->SetModified(false);
+    CIStoredContentFilter created = g.createFilter();
+    EXPECT_EQ(refs(created.get()), 2);  // the list's and the wrapper's
+    EXPECT_TRUE(gallery->IsModified());
+    EXPECT_FALSE(g.moveFilter(0, 1));
+    EXPECT_TRUE(g.moveFilter(3, 3));
+}
+
+TEST(ConfigWrapper, RemoveAtKeepsTheOthersAndHeldEntriesAlive) {
+    auto set = Ref<StoredAliases>::create();
+    CIStoredAliases s(set.get(), true);
+    for (const char16_t* text : {u"a", u"b", u"c"}) s.createAlias().setText(text);
+    CIAlias b = s.getAliasAt(1);
+    auto& self = dynamic_cast<config::ConfigObjectImpl&>(*set.get());
+    set->SetModified(false);
+    s.removeAliasAt(3);
+    EXPECT_EQ(s.getAliasCount(), 3u);
+    EXPECT_FALSE(self.IsSelfModified());
+    s.removeAliasAt(1);
+    ASSERT_EQ(s.getAliasCount(), 2u);
+    EXPECT_TRUE(self.IsSelfModified());
+    EXPECT_EQ(u8(s.getAliasAt(0).getText()), "a");
+    EXPECT_EQ(u8(s.getAliasAt(1).getText()), "c");
+    EXPECT_EQ(u8(b.getText()), "b");
+    EXPECT_EQ(refs(b.get()), 1);
+    EXPECT_TRUE(s.moveAlias(1, 0));
+    EXPECT_EQ(u8(s.getAliasAt(0).getText()), "c");
+}
+
+TEST(ConfigWrapper, CompareOrdersEmptyFirst) {
+    auto a = Ref<Gallery>::create();
+    auto b = Ref<Gallery>::create();
+    const CIGallery empty, ga(a.get(), true), gb(b.get(), true);
+    EXPECT_EQ(empty.compare(CIGallery()), 0);
+    EXPECT_EQ(empty.compare(ga), -1);
+    EXPECT_EQ(ga.compare(empty), 1);
+    EXPECT_EQ(ga.compare(gb), 0);
+    a->AddNewStoredAlias()->Release();
+    EXPECT_EQ(ga.compare(gb), 1);
+    EXPECT_EQ(gb.compare(ga), -1);
+}
+
+}  // namespace
