@@ -200,6 +200,10 @@ TEST_F(RecentLayout, RecentSettingsEmptinessListsAndLegacyColours) {
     auto other = Ref<RecentSettings>::create();
     other->AddRecentUrl(u"http://a", true);
     EXPECT_FALSE(other.impl().IsEmpty());
+    other->AddRecentMacro(nullptr, true);  // a null text is the empty text
+    other->SetRecentMacroAt(0, nullptr);
+    other->RemoveRecentMacro(nullptr);
+    EXPECT_EQ(other->GetRecentMacroCount(), 0u);
 
     for (unsigned c : {255u, 65280u, 7u}) other->AddRecentColor(c, true);
     other->SetSpliTarget(2);

@@ -307,6 +307,11 @@ TEST_F(SessionShared, EncryptionIdIsNeverWrittenInTheClear) {
     const std::string none = save(shared.get(), "none.cfg");
     EXPECT_FALSE(contains(none, "EncryptionID"));
     EXPECT_FALSE(contains(none, "correct horse"));
+    // A key file that is not a key is never replaced: values made under it would be lost.
+    write(file("short.key"), "12345");
+    config::SetSecretKeyFile((dir / "short.key").string());
+    EXPECT_FALSE(contains(save(shared.get(), "short.cfg"), "EncryptionID"));
+    EXPECT_EQ(read(file("short.key")), "12345");
 }
 
 TEST(ItemCompareTree, ChildrenKeepCallOrderAndLevels) {
