@@ -500,7 +500,8 @@ int ConfigObjectImpl::orderPass(int i) const {
 
 int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
     if (&other == this) return 0;
-    // Plain properties and value lists first, then child objects, then collections.
+    // Plain properties and value lists first, then child objects, then collections (or all in
+    // table order where the class says so).
     for (int pass = 0; pass < 3; ++pass) {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
@@ -659,6 +660,12 @@ void ConfigObjectImpl::Write(XMLStream& stream) {
         const PropDesc& p = prop(i);
         if (p.form != XmlForm::Attribute) continue;
         if (!p.always() && valueIsDefault(i)) continue;
+        if ((p.flags & kMarked) && !marked(i)) continue;
+        if (p.flags & kProtected) {
+            const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+            if (!stored.empty()) stream << xpv(p.xml16, stored);
+            continue;
+        }
         stream << xpv(p.xml16, textForm(i));
     }
     for (std::size_t k = 0; k < n; ++k) {

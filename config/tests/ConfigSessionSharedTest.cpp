@@ -286,7 +286,9 @@ TEST_F(SessionShared, EncryptionIdIsNeverWrittenInTheClear) {
         std::u16string want;
     };
     std::string damaged = stored;
-    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    // Inside the cipher text (the last characters may carry only padding bits).
+    char& inside = damaged[std::string("vuna-protected:1:").size() + 20];
+    inside = inside == 'A' ? 'Q' : 'A';
     const Case cases[] = {
         {"old plain key", u"old plain key"},  // a file of an earlier version
         {damaged, u""},
