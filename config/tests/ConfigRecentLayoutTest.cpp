@@ -97,6 +97,30 @@ void setAllValues(ConfigObjectImpl& o) {
     }
 }
 
+// Every value of o is back at the value of fresh, except the kept rows (here or in a child).
+void expectReset(const ConfigObjectImpl& o, const ConfigObjectImpl& fresh, const std::vector<std::string>& keptRows) {
+    const auto& props = o.classDesc().props;
+    for (std::size_t k = 0; k < props.size(); ++k) {
+        const int i = static_cast<int>(k);
+        const std::string where = std::string(o.classDesc().name) + "." + props[k].name;
+        const bool kept = std::find(keptRows.begin(), keptRows.end(), props[k].name) != keptRows.end();
+        switch (props[k].kind) {
+            case config::PropKind::Child: expectReset(*o.childObject(i), *fresh.childObject(i), keptRows); break;
+            case config::PropKind::Children: EXPECT_TRUE(o.children(i).empty()) << where; break;
+            case config::PropKind::Real: EXPECT_EQ(o.realAt(i), fresh.realAt(i)) << where; break;
+            case config::PropKind::Text:
+            case config::PropKind::Scrambled: EXPECT_EQ(u8(o.textAt(i)), u8(fresh.textAt(i))) << where; break;
+            case config::PropKind::TextList: EXPECT_TRUE(o.list<std::u16string>(i).empty()) << where; break;
+            case config::PropKind::IntList: EXPECT_TRUE(o.list<int>(i).empty()) << where; break;
+            case config::PropKind::UIntList: EXPECT_TRUE(o.list<unsigned>(i).empty()) << where; break;
+            default:
+                if (kept) EXPECT_NE(o.intAt(i), fresh.intAt(i)) << where;
+                else EXPECT_EQ(o.intAt(i), fresh.intAt(i)) << where;
+                break;
+        }
+    }
+}
+
 TEST_F(RecentLayout, ResetKeepsTheRowsWithoutADefault) {
     struct Case {
         std::uint32_t typeId;
@@ -107,38 +131,27 @@ TEST_F(RecentLayout, ResetKeepsTheRowsWithoutADefault) {
         {RecentFileSetting::kTypeId, {"UpdateInterval", "UsePatterns", "TransientFlag"}},
         {Session::kTypeId, {"Interval"}},
         {Memo::kTypeId, {"Date"}},
+        {MemoSet::kTypeId, {"Date"}},
         {FileGroupEntry::kTypeId, {"Recursive"}},
         {CodeFile::kTypeId, {"Deleted"}},
         {SplitInfo::kTypeId, {"Count"}},
-        {Appearance::kTypeId, {}},
-        {FrameWindowCfg::kTypeId, {}},
-        {SharedConfig::kTypeId, {}},
-        {FavoriteSet::kTypeId, {}},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The other classes keep nothing.
+    for (std::uint32_t id : {Appearance::kTypeId, FrameWindowCfg::kTypeId, SharedConfig::kTypeId, FavoriteSet::kTypeId,
+                             OpenedFile::kTypeId, TimeSettings::kTypeId, LinePreview::kTypeId, VunaColoring::kTypeId,
+                             FontConfig::kTypeId, WindowsPosition::kTypeId, AppViewSettings::kTypeId,
+                             ListSetting::kTypeId, ListColumns::kTypeId, ListExpansion::kTypeId, StoredFilePath::kTypeId,
+                             FileGroups::kTypeId, FileGroup::kTypeId, FavoriteSetCollection::kTypeId,
+                             FavoriteFileEntry::kTypeId, Menu::kTypeId, UserExtension::kTypeId, Command::kTypeId}) {
+        all.push_back({id, {}});
+    }
+    for (const Case& c : all) {
         ConfigObjectImpl* o = config::createConfigImpl(c.typeId);
         ConfigObjectImpl* fresh = config::createConfigImpl(c.typeId);
         setAllValues(*o);
         o->resetAll();
-        const auto& props = o->classDesc().props;
-        for (std::size_t k = 0; k < props.size(); ++k) {
-            const int i = static_cast<int>(k);
-            const bool kept = std::find(c.kept.begin(), c.kept.end(), props[k].name) != c.kept.end();
-            switch (props[k].kind) {
-                case config::PropKind::Child: EXPECT_TRUE(o->childObject(i)->IsEmpty()) << props[k].name; break;
-                case config::PropKind::Children: EXPECT_TRUE(o->children(i).empty()) << props[k].name; break;
-                case config::PropKind::Real: EXPECT_EQ(o->realAt(i), fresh->realAt(i)) << props[k].name; break;
-                case config::PropKind::Text:
-                case config::PropKind::Scrambled: EXPECT_EQ(u8(o->textAt(i)), u8(fresh->textAt(i))) << props[k].name; break;
-                case config::PropKind::TextList: EXPECT_TRUE(o->list<std::u16string>(i).empty()); break;
-                case config::PropKind::IntList: EXPECT_TRUE(o->list<int>(i).empty()); break;
-                case config::PropKind::UIntList: EXPECT_TRUE(o->list<unsigned>(i).empty()); break;
-                default:
-                    if (kept) EXPECT_NE(o->intAt(i), fresh->intAt(i)) << o->classDesc().name << "." << props[k].name;
-                    else EXPECT_EQ(o->intAt(i), fresh->intAt(i)) << o->classDesc().name << "." << props[k].name;
-                    break;
-            }
-        }
+        expectReset(*o, *fresh, c.kept);
         fresh->Release();
         o->Release();
     }
