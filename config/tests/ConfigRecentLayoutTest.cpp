@@ -347,6 +347,7 @@ TEST_F(RecentLayout, ListColumnsFormLegacyColumnsAndDpiRestore) {
     // Other layout lists read their older one-entry elements too.
     auto f = readText<FrameWindowCfg>("<Root Type=\"8\"><TabbedWindowss>1,2</TabbedWindowss><TabbedWindows>3</TabbedWindows></Root>");
     EXPECT_EQ(f->GetTabbedWindowss(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(save(f.get()), "<Root Type=\"8\">\r\n\t<TabbedWindowss>1,2,3</TabbedWindowss>\r\n</Root>");
     auto e = readText<ListExpansion>("<Root Type=\"43\"><ExpandedItem>4</ExpandedItem></Root>");
     EXPECT_EQ(e->GetExpandedItems(), (std::vector<int>{4}));
     auto s = readText<ListSetting>("<Root Type=\"14\"><ColumnWidth>-4</ColumnWidth><ColumnNames>A</ColumnNames></Root>");
