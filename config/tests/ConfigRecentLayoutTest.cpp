@@ -80,42 +80,78 @@ void setAllValues(ConfigObjectImpl& o) {
     for (std::size_t k = 0; k < props.size(); ++k) {
         const int i = static_cast<int>(k);
         switch (props[k].kind) {
-            case config::PropKind::Flag: o.setInt(i, !o.flagAt(i)); break;
-            case config::PropKind::Real: o.setReal(i, 0.25); break;
-            case config::PropKind::Text:
-            case config::PropKind::Scrambled: o.setText(i, u"x"); break;
-            case config::PropKind::TextList: o.listAdd<std::u16string>(i, u"x", true); break;
-            case config::PropKind::IntList: o.listAdd<int>(i, 3, true); break;
-            case config::PropKind::UIntList: o.listAdd<unsigned>(i, 3, true); break;
-            case config::PropKind::Child:
-                if (o.childObject(i)) setAllValues(*o.childObject(i));
+            case config::PropKind::Flag:
+                o.setInt(i, !o.flagAt(i));
                 break;
-            case config::PropKind::Children: o.addNewChild(i)->Release(); break;
-            case config::PropKind::Enum: o.setInt(i, o.intAt(i) == 1 ? 2 : 1); break;
-            default: o.setInt(i, 777); break;
+            case config::PropKind::Real:
+                o.setReal(i, 0.25);
+                break;
+            case config::PropKind::Text:
+            case config::PropKind::Scrambled:
+                o.setText(i, u"x");
+                break;
+            case config::PropKind::TextList:
+                o.listAdd<std::u16string>(i, u"x", true);
+                break;
+            case config::PropKind::IntList:
+                o.listAdd<int>(i, 3, true);
+                break;
+            case config::PropKind::UIntList:
+                o.listAdd<unsigned>(i, 3, true);
+                break;
+            case config::PropKind::Child:
+                if (o.childObject(i))
+                    setAllValues(*o.childObject(i));
+                break;
+            case config::PropKind::Children:
+                o.addNewChild(i)->Release();
+                break;
+            case config::PropKind::Enum:
+                o.setInt(i, o.intAt(i) == 1 ? 2 : 1);
+                break;
+            default:
+                o.setInt(i, 777);
+                break;
         }
     }
 }
 
 // Every value of o is back at the value of fresh, except the kept rows (here or in a child).
-void expectReset(const ConfigObjectImpl& o, const ConfigObjectImpl& fresh, const std::vector<std::string>& keptRows) {
+void expectReset(const ConfigObjectImpl& o, const ConfigObjectImpl& fresh,
+                 const std::vector<std::string>& keptRows) {
     const auto& props = o.classDesc().props;
     for (std::size_t k = 0; k < props.size(); ++k) {
         const int i = static_cast<int>(k);
         const std::string where = std::string(o.classDesc().name) + "." + props[k].name;
         const bool kept = std::find(keptRows.begin(), keptRows.end(), props[k].name) != keptRows.end();
         switch (props[k].kind) {
-            case config::PropKind::Child: expectReset(*o.childObject(i), *fresh.childObject(i), keptRows); break;
-            case config::PropKind::Children: EXPECT_TRUE(o.children(i).empty()) << where; break;
-            case config::PropKind::Real: EXPECT_EQ(o.realAt(i), fresh.realAt(i)) << where; break;
+            case config::PropKind::Child:
+                expectReset(*o.childObject(i), *fresh.childObject(i), keptRows);
+                break;
+            case config::PropKind::Children:
+                EXPECT_TRUE(o.children(i).empty()) << where;
+                break;
+            case config::PropKind::Real:
+                EXPECT_EQ(o.realAt(i), fresh.realAt(i)) << where;
+                break;
             case config::PropKind::Text:
-            case config::PropKind::Scrambled: EXPECT_EQ(u8(o.textAt(i)), u8(fresh.textAt(i))) << where; break;
-            case config::PropKind::TextList: EXPECT_TRUE(o.list<std::u16string>(i).empty()) << where; break;
-            case config::PropKind::IntList: EXPECT_TRUE(o.list<int>(i).empty()) << where; break;
-            case config::PropKind::UIntList: EXPECT_TRUE(o.list<unsigned>(i).empty()) << where; break;
+            case config::PropKind::Scrambled:
+                EXPECT_EQ(u8(o.textAt(i)), u8(fresh.textAt(i))) << where;
+                break;
+            case config::PropKind::TextList:
+                EXPECT_TRUE(o.list<std::u16string>(i).empty()) << where;
+                break;
+            case config::PropKind::IntList:
+                EXPECT_TRUE(o.list<int>(i).empty()) << where;
+                break;
+            case config::PropKind::UIntList:
+                EXPECT_TRUE(o.list<unsigned>(i).empty()) << where;
+                break;
             default:
-                if (kept) EXPECT_NE(o.intAt(i), fresh.intAt(i)) << where;
-                else EXPECT_EQ(o.intAt(i), fresh.intAt(i)) << where;
+                if (kept)
+                    EXPECT_NE(o.intAt(i), fresh.intAt(i)) << where;
+                else
+                    EXPECT_EQ(o.intAt(i), fresh.intAt(i)) << where;
                 break;
         }
     }
@@ -138,12 +174,17 @@ TEST_F(RecentLayout, ResetKeepsTheRowsWithoutADefault) {
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The other classes keep nothing.
-    for (std::uint32_t id : {Appearance::kTypeId, FrameWindowCfg::kTypeId, SharedConfig::kTypeId, FavoriteSet::kTypeId,
-                             OpenedFile::kTypeId, TimeSettings::kTypeId, LinePreview::kTypeId, VunaColoring::kTypeId,
-                             FontConfig::kTypeId, WindowsPosition::kTypeId, AppViewSettings::kTypeId,
-                             ListSetting::kTypeId, ListColumns::kTypeId, ListExpansion::kTypeId, StoredFilePath::kTypeId,
-                             FileGroups::kTypeId, FileGroup::kTypeId, FavoriteSetCollection::kTypeId,
-                             FavoriteFileEntry::kTypeId, Menu::kTypeId, UserExtension::kTypeId, Command::kTypeId}) {
+    for (std::uint32_t id : {Appearance::kTypeId,        FrameWindowCfg::kTypeId,
+                             SharedConfig::kTypeId,      FavoriteSet::kTypeId,
+                             OpenedFile::kTypeId,        TimeSettings::kTypeId,
+                             LinePreview::kTypeId,       VunaColoring::kTypeId,
+                             FontConfig::kTypeId,        WindowsPosition::kTypeId,
+                             AppViewSettings::kTypeId,   ListSetting::kTypeId,
+                             ListColumns::kTypeId,       ListExpansion::kTypeId,
+                             StoredFilePath::kTypeId,    FileGroups::kTypeId,
+                             FileGroup::kTypeId,         FavoriteSetCollection::kTypeId,
+                             FavoriteFileEntry::kTypeId, Menu::kTypeId,
+                             UserExtension::kTypeId,     Command::kTypeId}) {
         all.push_back({id, {}});
     }
     for (const Case& c : all) {
@@ -159,8 +200,10 @@ TEST_F(RecentLayout, ResetKeepsTheRowsWithoutADefault) {
 
 TEST_F(RecentLayout, RecentFileSettingFileForm) {
     auto r = Ref<RecentFileSetting>::create();
-    EXPECT_EQ(save(r.get()),
-              "<Root Type=\"15\">\r\n\t<UpdateInterval>0</UpdateInterval>\r\n\t<UsePatterns>0</UsePatterns>\r\n</Root>");
+    EXPECT_EQ(
+        save(r.get()),
+        "<Root "
+        "Type=\"15\">\r\n\t<UpdateInterval>0</UpdateInterval>\r\n\t<UsePatterns>0</UsePatterns>\r\n</Root>");
     r->SetCurrentLineOffset(0);
     r->SetTypeValue(1);
     r->SetHighlght(u"UID-1");
@@ -178,8 +221,16 @@ TEST_F(RecentLayout, RecentFileSettingFileForm) {
     EXPECT_EQ(back->GetTypeValue(), 1);
 
     // The element Type is the kind; the attribute Type stays the type id.
-    for (const auto& [text, want] : std::vector<std::pair<std::string, int>>{
-             {"Url", 1}, {"1", 1}, {"Perflog", 6}, {"6", 6}, {"perflog", 0}, {"File", 0}, {"0", 0}, {"junk", 0}, {"", 0}, {"7", 0}}) {
+    for (const auto& [text, want] : std::vector<std::pair<std::string, int>>{{"Url", 1},
+                                                                             {"1", 1},
+                                                                             {"Perflog", 6},
+                                                                             {"6", 6},
+                                                                             {"perflog", 0},
+                                                                             {"File", 0},
+                                                                             {"0", 0},
+                                                                             {"junk", 0},
+                                                                             {"", 0},
+                                                                             {"7", 0}}) {
         auto t = readText<RecentFileSetting>("<Root Type=\"15\"><Type>" + text + "</Type></Root>");
         ASSERT_NE(t.get(), nullptr);
         EXPECT_EQ(t->GetTypeValue(), want) << text;
@@ -276,7 +327,8 @@ TEST_F(RecentLayout, AppearanceColourFormsAndFonts) {
     log->SetSize(10);
     EXPECT_EQ(view->GetSize(), 9);
     EXPECT_EQ(save(a.get()),
-              "<Root Type=\"17\">\r\n\t<LogWindowFont Type=\"34\">\r\n\t\t<Size>10</Size>\r\n\t</LogWindowFont>\r\n</Root>");
+              "<Root Type=\"17\">\r\n\t<LogWindowFont "
+              "Type=\"34\">\r\n\t\t<Size>10</Size>\r\n\t</LogWindowFont>\r\n</Root>");
     a->SetTabSize(-1);
     EXPECT_NE(save(a.get()).find("<TabSize>4294967295</TabSize>"), std::string::npos);
     a->Reset();
@@ -302,7 +354,8 @@ TEST_F(RecentLayout, AppearanceColourFormsAndFonts) {
     auto kept = Ref<Appearance>::create();
     Ref<VunaColoring> scheme(kept->GetColoring());
     scheme->SetOutputGoodBg(1);
-    auto tab = readText<Appearance>("<Root Type=\"17\"><TabSize>0x10</TabSize><LogWindowFont><Size/></LogWindowFont></Root>");
+    auto tab = readText<Appearance>(
+        "<Root Type=\"17\"><TabSize>0x10</TabSize><LogWindowFont><Size/></LogWindowFont></Root>");
     EXPECT_EQ(tab->GetTabSize(), 16);
     EXPECT_EQ(Ref<FontConfig>(tab->GetLogWindowFont())->GetSize(), 0);
     EXPECT_EQ(scheme->GetOutputGoodBg(), 1);
@@ -313,7 +366,9 @@ TEST_F(RecentLayout, ListColumnsFormLegacyColumnsAndDpiRestore) {
     l->SetName(u"FindDialog::List");
     l->SetDpi(144);
     for (int w : {120, 80, 200}) l->AddColumns(w, true);
-    EXPECT_EQ(save(l.get()), "<Root Type=\"32\" Name=\"FindDialog::List\" Dpi=\"144\">\r\n\t<Columns>120,80,200</Columns>\r\n</Root>");
+    EXPECT_EQ(save(l.get()),
+              "<Root Type=\"32\" Name=\"FindDialog::List\" "
+              "Dpi=\"144\">\r\n\t<Columns>120,80,200</Columns>\r\n</Root>");
     auto back = loadAs<ListColumns>("out.cfg");
     EXPECT_EQ(back->Compare(l.get()), 0);
 
@@ -329,7 +384,8 @@ TEST_F(RecentLayout, ListColumnsFormLegacyColumnsAndDpiRestore) {
         {"<Column/>", {0}},
     };
     for (const Case& c : cases) {
-        auto r = readText<ListColumns>(std::string("<Root Type=\"32\" Name=\"n\"><Dpi>96</Dpi>") + c.body + "</Root>");
+        auto r = readText<ListColumns>(std::string("<Root Type=\"32\" Name=\"n\"><Dpi>96</Dpi>") + c.body +
+                                       "</Root>");
         EXPECT_EQ(r->GetColumns(), c.want) << c.body;
         EXPECT_EQ(r->GetDpi(), 96);
         EXPECT_EQ(u8(r->GetName()), "n");
@@ -342,15 +398,18 @@ TEST_F(RecentLayout, ListColumnsFormLegacyColumnsAndDpiRestore) {
     EXPECT_EQ(config::RestoreColumnWidths(*stored.get(), 120), (std::vector<int>{125}));
     EXPECT_EQ(config::RestoreColumnWidth(100, 0, 144), 100);
     EXPECT_EQ(config::RestoreColumnWidth(100, 96, 0), 100);
-    EXPECT_EQ(config::RestoreColumnWidth(std::numeric_limits<int>::max(), 1, 1000), std::numeric_limits<int>::max());
+    EXPECT_EQ(config::RestoreColumnWidth(std::numeric_limits<int>::max(), 1, 1000),
+              std::numeric_limits<int>::max());
 
     // Other layout lists read their older one-entry elements too.
-    auto f = readText<FrameWindowCfg>("<Root Type=\"8\"><TabbedWindowss>1,2</TabbedWindowss><TabbedWindows>3</TabbedWindows></Root>");
+    auto f = readText<FrameWindowCfg>(
+        "<Root Type=\"8\"><TabbedWindowss>1,2</TabbedWindowss><TabbedWindows>3</TabbedWindows></Root>");
     EXPECT_EQ(f->GetTabbedWindowss(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(save(f.get()), "<Root Type=\"8\">\r\n\t<TabbedWindowss>1,2,3</TabbedWindowss>\r\n</Root>");
     auto e = readText<ListExpansion>("<Root Type=\"43\"><ExpandedItem>4</ExpandedItem></Root>");
     EXPECT_EQ(e->GetExpandedItems(), (std::vector<int>{4}));
-    auto s = readText<ListSetting>("<Root Type=\"14\"><ColumnWidth>-4</ColumnWidth><ColumnNames>A</ColumnNames></Root>");
+    auto s = readText<ListSetting>(
+        "<Root Type=\"14\"><ColumnWidth>-4</ColumnWidth><ColumnNames>A</ColumnNames></Root>");
     EXPECT_EQ(s->GetColumnWidths(), (std::vector<int>{-4}));
     EXPECT_EQ(s->GetColumnWidthsAt(1), 0);
     EXPECT_EQ(s->GetColumnNamesAt(1), nullptr);
@@ -398,7 +457,9 @@ TEST_F(RecentLayout, VeryDeepFrameTreeLoads) {
     EXPECT_EQ(u8(v->GetName()), "deep");
     Ref<FrameWindowCfg> frame(v->GetFrameConfig());
     int depth = 0;
-    for (ConfigObjectImpl* p = &dynamic_cast<ConfigObjectImpl&>(*frame.get()); !p->children(6).empty(); p = p->children(6)[0]) ++depth;
+    for (ConfigObjectImpl* p = &dynamic_cast<ConfigObjectImpl&>(*frame.get()); !p->children(6).empty();
+         p = p->children(6)[0])
+        ++depth;
     EXPECT_GT(depth, 10);
     EXPECT_LT(depth, kDepth);
     Ref<ListSetting> after(v->FindListSettingByName(u"after"));
@@ -416,10 +477,14 @@ TEST_F(RecentLayout, WindowsPositionWordsAndAttributes) {
     w->SetDpi(120);
     w->SetVisibility(1);
     w->SetActiveTab(3);
-    EXPECT_EQ(save(w.get()), "<Root Type=\"2\" X=\"-4\" Name=\"Main\" Dpi=\"120\">\r\n\t<Visibility>maximized</Visibility>\r\n"
-                             "\t<ActiveTab>3</ActiveTab>\r\n</Root>");
-    for (const auto& [text, want] : std::vector<std::pair<std::string, int>>{{"hidden", 3}, {"3", 3}, {"HIDDEN", 0}, {"", 0}}) {
-        auto r = readText<WindowsPosition>("<Root Type=\"2\" X=\"\" Y=\"7\"><Visibility>" + text + "</Visibility><W>5</W></Root>");
+    EXPECT_EQ(
+        save(w.get()),
+        "<Root Type=\"2\" X=\"-4\" Name=\"Main\" Dpi=\"120\">\r\n\t<Visibility>maximized</Visibility>\r\n"
+        "\t<ActiveTab>3</ActiveTab>\r\n</Root>");
+    for (const auto& [text, want] :
+         std::vector<std::pair<std::string, int>>{{"hidden", 3}, {"3", 3}, {"HIDDEN", 0}, {"", 0}}) {
+        auto r = readText<WindowsPosition>("<Root Type=\"2\" X=\"\" Y=\"7\"><Visibility>" + text +
+                                           "</Visibility><W>5</W></Root>");
         EXPECT_EQ(r->GetVisibility(), want) << text;
         EXPECT_EQ(r->GetY(), 7);
         EXPECT_EQ(r->GetW(), 5);
@@ -431,13 +496,15 @@ TEST_F(RecentLayout, WindowsPositionWordsAndAttributes) {
     EXPECT_EQ(save(lp.get()), "<Root Type=\"52\">\r\n\t<AutoWrap>0</AutoWrap>\r\n\t<PopupType/>\r\n</Root>");
     auto back = loadAs<LinePreview>("out.cfg");
     EXPECT_EQ(back->GetPopupType(), 0);
-    auto wrap = readText<LinePreview>("<Root Type=\"52\"><WrapSize>0x64</WrapSize><PopupType>-1</PopupType></Root>");
+    auto wrap =
+        readText<LinePreview>("<Root Type=\"52\"><WrapSize>0x64</WrapSize><PopupType>-1</PopupType></Root>");
     EXPECT_EQ(wrap->GetWrapSize(), 100);
     EXPECT_EQ(wrap->GetPopupType(), -1);
     auto t = Ref<TimeSettings>::create();
     t->SetTimeOffset(-1);
     t->SetTimeOffsetType(7);
-    EXPECT_EQ(save(t.get()), "<Root Type=\"51\">\r\n\t<TimeOffset>-1</TimeOffset>\r\n\t<TimeOffsetType/>\r\n</Root>");
+    EXPECT_EQ(save(t.get()),
+              "<Root Type=\"51\">\r\n\t<TimeOffset>-1</TimeOffset>\r\n\t<TimeOffsetType/>\r\n</Root>");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ protected:
     template <class I>
     Ref<I> roundTrip(I* o, std::string* bytes = nullptr) const {
         const std::string written = save(o);
-        if (bytes) *bytes = written;
+        if (bytes)
+            *bytes = written;
         I* back = dynamic_cast<I*>(load("out.cfg"));
         EXPECT_NE(back, nullptr);
         if (back) {
@@ -32,7 +33,9 @@ protected:
     }
 };
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST_F(SessionShared, SessionFileForm) {
     auto s = Ref<Session>::create();
@@ -100,7 +103,8 @@ TEST_F(SessionShared, FileGroupsAndEntries) {
 
     auto groups = Ref<FileGroups>::create();
     EXPECT_TRUE(groups.impl().IsEmpty());
-    for (const char16_t* name : {u"Web", u"web", u"Web"}) Ref<FileGroup>(groups->AddNewGroup())->SetName(name);
+    for (const char16_t* name : {u"Web", u"web", u"Web"})
+        Ref<FileGroup>(groups->AddNewGroup())->SetName(name);
     Ref<FileGroup> first(groups->GetGroupAt(0));
     Ref<FileGroup> found(groups->FindGroupByName(u"Web"));
     EXPECT_EQ(found.get(), first.get());
@@ -109,9 +113,13 @@ TEST_F(SessionShared, FileGroupsAndEntries) {
     first->AddNewEntry()->Release();
     std::string bytes;
     roundTrip(groups.get(), &bytes);
-    EXPECT_TRUE(contains(bytes, "<Group Type=\"54\">\r\n\t\t<Name>Web</Name>\r\n\t\t<UsePatterns>0</UsePatterns>\r\n\t\t<Entry Type=\"53\">"));
+    EXPECT_TRUE(contains(
+        bytes,
+        "<Group Type=\"54\">\r\n\t\t<Name>Web</Name>\r\n\t\t<UsePatterns>0</UsePatterns>\r\n\t\t<Entry "
+        "Type=\"53\">"));
 
-    auto skipped = readText<FileGroups>("<Root Type=\"55\"><Other><Group><Name>x</Name></Group></Other><Group/></Root>");
+    auto skipped =
+        readText<FileGroups>("<Root Type=\"55\"><Other><Group><Name>x</Name></Group></Other><Group/></Root>");
     EXPECT_EQ(skipped->GetGroupCount(), 1u);
 
     first->SetModified(false);
@@ -160,8 +168,9 @@ TEST_F(SessionShared, FavoriteSetWords) {
     p->SetPattern(u"%TEMP%/x-${YYYY}.log");
     std::string bytes;
     roundTrip(coll.get(), &bytes);
-    EXPECT_TRUE(contains(bytes, "<FilePattern Type=\"70\">\r\n\t\t\t<Pattern>%TEMP%/x-${YYYY}.log</Pattern>\r\n"
-                                "\t\t\t<Open>0</Open>\r\n\t\t\t<TimeOffset>60</TimeOffset>\r\n\t\t</FilePattern>"));
+    EXPECT_TRUE(contains(bytes,
+                         "<FilePattern Type=\"70\">\r\n\t\t\t<Pattern>%TEMP%/x-${YYYY}.log</Pattern>\r\n"
+                         "\t\t\t<Open>0</Open>\r\n\t\t\t<TimeOffset>60</TimeOffset>\r\n\t\t</FilePattern>"));
     EXPECT_EQ(Ref<FavoriteSet>(coll->FindFavoriteSetByName(u"Logs")).get(), a.get());
     EXPECT_EQ(coll->FindFavoriteSetByName(u"logs"), nullptr);
     b->SetShowInMenu(true);
@@ -178,7 +187,8 @@ TEST_F(SessionShared, SplitInfoMemosAndStoredPaths) {
     split->Reset();
     EXPECT_EQ(split->GetCount(), 4);
     EXPECT_EQ(u8(split->GetName()), "");
-    auto read = readText<SplitInfo>("<Root Type=\"76\" Count=\"3\" Path=\"\" Name=\"n\"><Path>/p</Path></Root>");
+    auto read =
+        readText<SplitInfo>("<Root Type=\"76\" Count=\"3\" Path=\"\" Name=\"n\"><Path>/p</Path></Root>");
     EXPECT_EQ(read->GetCount(), 3);
     EXPECT_EQ(u8(read->GetPath()), "/p");
     EXPECT_NE(Ref<FindSetting>(read->GetMatch()).get(), nullptr);
@@ -200,9 +210,11 @@ TEST_F(SessionShared, SplitInfoMemosAndStoredPaths) {
     Ref<Memo>(set->GetMemo())->SetComment(u"look here");
     roundTrip(set.get());
 
-    auto path = readText<StoredFilePath>("<Root Type=\"3\"><Name>from element</Name><Content>c</Content></Root>");
+    auto path =
+        readText<StoredFilePath>("<Root Type=\"3\"><Name>from element</Name><Content>c</Content></Root>");
     EXPECT_EQ(u8(path->GetName()), "from element");
-    EXPECT_EQ(save(path.get()), "<Root Type=\"3\" Name=\"from element\">\r\n\t<Content>c</Content>\r\n</Root>");
+    EXPECT_EQ(save(path.get()),
+              "<Root Type=\"3\" Name=\"from element\">\r\n\t<Content>c</Content>\r\n</Root>");
 }
 
 TEST_F(SessionShared, MenusAndSharedConfiguration) {
@@ -214,9 +226,10 @@ TEST_F(SessionShared, MenusAndSharedConfiguration) {
     sub->AddNewEntry()->Release();
     std::string bytes;
     auto back = roundTrip(menu.get(), &bytes);
-    EXPECT_EQ(bytes,
-              "<Root Type=\"72\" Name=\"Tools\">\r\n\t<Entry Type=\"72\" Name=\"Run\">\r\n"
-              "\t\t<Entry Type=\"72\" Command=\"run a\"/>\r\n\t\t<Entry Type=\"72\"/>\r\n\t</Entry>\r\n</Root>");
+    EXPECT_EQ(
+        bytes,
+        "<Root Type=\"72\" Name=\"Tools\">\r\n\t<Entry Type=\"72\" Name=\"Run\">\r\n"
+        "\t\t<Entry Type=\"72\" Command=\"run a\"/>\r\n\t\t<Entry Type=\"72\"/>\r\n\t</Entry>\r\n</Root>");
     Ref<Menu> backSub(back->FindEntryByName(u"Run"));
     ASSERT_NE(backSub.get(), nullptr);
     EXPECT_EQ(backSub->GetEntryCount(), 2u);
@@ -235,10 +248,14 @@ TEST_F(SessionShared, MenusAndSharedConfiguration) {
     code->SetContent(u"class A {}");
     roundTrip(shared.get(), &bytes);
     EXPECT_TRUE(contains(bytes, "<ReloadTimeout>60</ReloadTimeout>"));
-    EXPECT_TRUE(contains(bytes, "<File Type=\"75\" Name=\".\\code.cs\">\r\n\t\t<Deleted>0</Deleted>\r\n\t\t<Content>class A {}</Content>"));
+    EXPECT_TRUE(
+        contains(bytes,
+                 "<File Type=\"75\" Name=\".\\code.cs\">\r\n\t\t<Deleted>0</Deleted>\r\n\t\t<Content>class A "
+                 "{}</Content>"));
 
     // A read menu element fills the menu the object was born with.
-    auto merged = readText<SharedConfig>("<Root Type=\"73\"><Menu><Entry Name=\"a\"/><Entry Name=\"b\"/></Menu></Root>");
+    auto merged = readText<SharedConfig>(
+        "<Root Type=\"73\"><Menu><Entry Name=\"a\"/><Entry Name=\"b\"/></Menu></Root>");
     EXPECT_EQ(Ref<Menu>(merged->GetMenu())->GetEntryCount(), 2u);
     // Assign keeps the own menu object and copies into it.
     merged->Assign(shared.get());
@@ -261,7 +278,9 @@ TEST_F(SessionShared, MenusAndSharedConfiguration) {
     cmd->SetCommandName(u"View.Find");
     cmd->SetKey(u"Ctrl+F");
     roundTrip(cmd.get(), &bytes);
-    EXPECT_EQ(bytes, "<Root Type=\"31\">\r\n\t<CommandName>View.Find</CommandName>\r\n\t<Key>Ctrl+F</Key>\r\n</Root>");
+    EXPECT_EQ(
+        bytes,
+        "<Root Type=\"31\">\r\n\t<CommandName>View.Find</CommandName>\r\n\t<Key>Ctrl+F</Key>\r\n</Root>");
 }
 
 TEST_F(SessionShared, EncryptionIdIsNeverWrittenInTheClear) {
@@ -277,7 +296,8 @@ TEST_F(SessionShared, EncryptionIdIsNeverWrittenInTheClear) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // Two writes of the same key give different texts (fresh nonce), both readable.
     EXPECT_NE(save(shared.get(), "second.cfg"), bytes);
-    EXPECT_EQ(loadAs<SharedConfig>("second.cfg")->GetEncryptionID(), std::u16string(u"correct horse battery"));
+    EXPECT_EQ(loadAs<SharedConfig>("second.cfg")->GetEncryptionID(),
+              std::u16string(u"correct horse battery"));
 
     const std::size_t start = bytes.find("vuna-protected:1:");
     const std::string stored = bytes.substr(start, bytes.find('<', start) - start);
@@ -296,7 +316,8 @@ TEST_F(SessionShared, EncryptionIdIsNeverWrittenInTheClear) {
         {"vuna-protected:1:!!!", u""},
     };
     for (const Case& c : cases) {
-        auto r = readText<SharedConfig>("<Root Type=\"73\"><EncryptionID>" + c.text + "</EncryptionID></Root>");
+        auto r =
+            readText<SharedConfig>("<Root Type=\"73\"><EncryptionID>" + c.text + "</EncryptionID></Root>");
         EXPECT_EQ(r->GetEncryptionID(), c.want) << c.text;
     }
 

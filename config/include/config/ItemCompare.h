@@ -17,13 +17,13 @@ struct ItemCompare {
     std::u16string className;  // configuration class name
     std::int32_t level = 0;    // depth; 0 for a node without parent
     bool selected = false;
-    std::int32_t result = 1;   // Compare of the two objects; 1 while only one side is known
+    std::int32_t result = 1;        // Compare of the two objects; 1 while only one side is known
     ConfigObject* left = nullptr;   // borrowed, not counted
     ConfigObject* right = nullptr;  // borrowed, not counted
     std::uint64_t extra = 0;
-    std::int32_t itemNumber = -1;   // the group or property the node stands for
+    std::int32_t itemNumber = -1;  // the group or property the node stands for
     std::uint32_t typeId = 0;
-    ItemCompare* parent = nullptr;  // back pointer, not an owner
+    ItemCompare* parent = nullptr;                       // back pointer, not an owner
     std::vector<std::shared_ptr<ItemCompare>> children;  // in the order added
 
     // Appends a new node below parent and returns it; the parent keeps it alive. Without a
