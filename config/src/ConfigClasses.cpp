@@ -2,7 +2,9 @@
 // class table. All behaviour lives in ConfigObjectImpl; these only type the accessors.
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
+#include "ClassHooks.h"
 #include "config/ConfigInterfaces.h"
 #include "config/ConfigObjectImpl.h"
 #include "config/Md5Context.h"
@@ -40,6 +42,16 @@ namespace {
     PropDesc{#N, X, u"" X, PropKind::Children, XmlForm::Element, 0, 0, 0, u"", nullptr, ::CC::kTypeId},
 #define CFG_NAMED_CHILDREN(N, X, CC) \
     PropDesc{#N, X, u"" X, PropKind::Children, XmlForm::Element, kByName, 0, 0, u"", nullptr, ::CC::kTypeId},
+#define CFG_INT_RANGE(N, X, F, I, FL, LO, HI)                                                         \
+    PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::Int, .form = XmlForm::F,          \
+             .flags = static_cast<std::uint8_t>(FL), .initInt = I, .clampMin = LO, .clampMax = HI},
+#define CFG_REAL_MARKED(N, X, F, I, FL)                                                                \
+    PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::Real, .form = XmlForm::F,         \
+             .flags = static_cast<std::uint8_t>((FL) | kMarked), .initReal = I},
+#define CFG_INTLIST_OLD(N, X, OLD) \
+    PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::IntList, .legacyXml = OLD},
+#define CFG_UINTLIST_OLD(N, X, OLD) \
+    PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::UIntList, .legacyXml = OLD},
 #include "config/ConfigTableExpand.h"
 #undef CFG_VALUE_
 
@@ -52,7 +64,7 @@ constexpr std::span<const PropDesc> rows(const PropDesc (&props)[N]) {
 
 #define CFG_CLASS(C, ID)   \
     ConfigObjectImpl* create_##C(); \
-    const ClassDesc kClass_##C{#C, ID, rows(kProps_##C), &create_##C, nullptr};
+    const ClassDesc kClass_##C{#C, ID, rows(kProps_##C), &create_##C, kClassHooks<::C>};
 #include "config/ConfigTableExpand.h"
 
 // ---- implementation classes --------------------------------------------------------------------
@@ -63,6 +75,13 @@ constexpr std::span<const PropDesc> rows(const PropDesc (&props)[N]) {
 [[maybe_unused]] int entryAt(const std::vector<int>& l, std::uint64_t i) { return i < l.size() ? l[i] : 0; }
 [[maybe_unused]] unsigned int entryAt(const std::vector<unsigned int>& l, std::uint64_t i) { return i < l.size() ? l[i] : 0u; }
 
+// A value-list argument as the list stores it; a null text is the empty text.
+template <class Store, class T>
+Store stored(T value) {
+    if constexpr (std::is_pointer_v<T>) return value ? Store(value) : Store();
+    else return static_cast<Store>(value);
+}
+
 #define CFG_IDX_(N) propIndex(kProps, #N)
 #define CFG_INTLIKE_(N, T)                                                                   \
     T Get##N() const override { return static_cast<T>(intAt(CFG_IDX_(N))); }                 \
@@ -70,10 +89,10 @@ constexpr std::span<const PropDesc> rows(const PropDesc (&props)[N]) {
     T Get##N##Default() const override { return static_cast<T>(defaultInt(CFG_IDX_(N))); }
 #define CFG_LISTIMPL_(N, T, Store, GetT)                                                                  \
     GetT Get##N##At(std::uint64_t index) const override { return entryAt(list<Store>(CFG_IDX_(N)), index); } \
-    void Add##N(T value, bool atEnd) override { listAdd<Store>(CFG_IDX_(N), Store(value), atEnd); }      \
-    void Remove##N(T value) override { listRemove<Store>(CFG_IDX_(N), Store(value)); }                   \
+    void Add##N(T value, bool atEnd) override { listAdd<Store>(CFG_IDX_(N), stored<Store>(value), atEnd); }      \
+    void Remove##N(T value) override { listRemove<Store>(CFG_IDX_(N), stored<Store>(value)); }                   \
     std::uint64_t Truncate##N(std::uint64_t count) override { return listTruncate<Store>(CFG_IDX_(N), count); } \
-    void Set##N##At(std::uint64_t index, T value) override { listSet<Store>(CFG_IDX_(N), index, Store(value)); } \
+    void Set##N##At(std::uint64_t index, T value) override { listSet<Store>(CFG_IDX_(N), index, stored<Store>(value)); } \
     void Remove##N##At(std::uint64_t index) override { listRemoveAt<Store>(CFG_IDX_(N), index); }        \
     void Move##N(std::uint64_t from, std::uint64_t to) override { listMove<Store>(CFG_IDX_(N), from, to); } \
     std::uint64_t Get##N##Count() const override { return list<Store>(CFG_IDX_(N)).size(); }             \
@@ -127,6 +146,10 @@ constexpr std::span<const PropDesc> rows(const PropDesc (&props)[N]) {
     double Get##N() const override { return realAt(CFG_IDX_(N)); }                \
     bool Set##N(double value) override { return setReal(CFG_IDX_(N), value); }    \
     double Get##N##Default() const override { return defaultReal(CFG_IDX_(N)); }
+#define CFG_REAL_MARKED(N, X, F, I, FL)                                        \
+    CFG_REAL(N, X, F, I, FL)                                                  \
+    void Clear##N##Valid() override { clearMark(CFG_IDX_(N)); }               \
+    bool Is##N##Valid() const override { return marked(CFG_IDX_(N)); }
 #define CFG_TEXT(N, X, F, I, FL)                                                               \
     const char16_t* Get##N() const override { return textAt(CFG_IDX_(N)); }                    \
     bool Set##N(const char16_t* value) override { return setText(CFG_IDX_(N), value); }        \

@@ -1,11 +1,13 @@
 #include "config/ConfigObjectImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "config/Md5Context.h"
 #include "config/PasswordScrambler.h"
+#include "config/SecretStore.h"
 #include "config/ValueWords.h"
 #include "orvik/Format.h"
 #include "orvik/TextConvert.h"
@@ -131,6 +133,12 @@ bool ConfigObjectImpl::IsModified() {
 // ---- scalar accessors ------------------------------------------------------------------------
 
 bool ConfigObjectImpl::setInt(int i, std::int64_t value) {
+    const PropDesc& p = prop(i);
+    if (p.clamped()) value = std::clamp(value, p.clampMin, p.clampMax);
+    return storeInt(i, value);
+}
+
+bool ConfigObjectImpl::storeInt(int i, std::int64_t value) {
     value = normalise(prop(i).kind, value);
     auto& cur = std::get<std::int64_t>(m_values[i]);
     if (cur == value) return false;
@@ -145,7 +153,19 @@ bool ConfigObjectImpl::setReal(int i, double value) {
     if (cur == value) return false;
     m_modified = true;
     cur = value;
+    if (prop(i).flags & kMarked) {
+        m_marks.resize(m_class.props.size());
+        m_marks[static_cast<std::size_t>(i)] = true;
+    }
     return true;
+}
+
+bool ConfigObjectImpl::marked(int i) const {
+    return static_cast<std::size_t>(i) < m_marks.size() && m_marks[static_cast<std::size_t>(i)];
+}
+
+void ConfigObjectImpl::clearMark(int i) {
+    if (static_cast<std::size_t>(i) < m_marks.size()) m_marks[static_cast<std::size_t>(i)] = false;
 }
 
 bool ConfigObjectImpl::setText(int i, const char16_t* value) {
@@ -475,20 +495,28 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
             case PropKind::Child:
                 if (childObject(i) && other.childObject(i)) childObject(i)->assignFrom(*other.childObject(i));
                 break;
-            default: setInt(i, other.intAt(i)); break;
+            // Unclamped, so that a copy of a value the setter would limit (a row's initial
+            // value below its range) still equals its source.
+            default: storeInt(i, other.intAt(i)); break;
         }
     }
 }
 
+int ConfigObjectImpl::orderPass(int i) const {
+    if (m_class.hooks && m_class.hooks->tableOrder) return 0;
+    const PropKind kind = prop(i).kind;
+    return kind == PropKind::Child ? 1 : (kind == PropKind::Children ? 2 : 0);
+}
+
 int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
     if (&other == this) return 0;
-    // Plain properties and value lists first, then child objects, then collections.
+    // Plain properties and value lists first, then child objects, then collections (or all in
+    // table order where the class says so).
     for (int pass = 0; pass < 3; ++pass) {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            const int kindPass = kind == PropKind::Child ? 1 : (kind == PropKind::Children ? 2 : 0);
-            if (kindPass != pass) continue;
+            if (orderPass(i) != pass) continue;
             int c = 0;
             switch (kind) {
                 case PropKind::Real: c = threeWay(realAt(i), other.realAt(i)); break;
@@ -502,6 +530,10 @@ int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
                 case PropKind::UInt:
                 case PropKind::Color: c = threeWay(static_cast<std::uint32_t>(intAt(i)), static_cast<std::uint32_t>(other.intAt(i))); break;
                 case PropKind::UInt64: c = threeWay(static_cast<std::uint64_t>(intAt(i)), static_cast<std::uint64_t>(other.intAt(i))); break;
+                case PropKind::Int:
+                    if (prop(i).flags & kUnsignedText) c = threeWay(static_cast<std::uint32_t>(intAt(i)), static_cast<std::uint32_t>(other.intAt(i)));
+                    else c = threeWay(intAt(i), other.intAt(i));
+                    break;
                 case PropKind::Child: {
                     const ConfigObjectImpl* a = childObject(i);
                     const ConfigObjectImpl* b = other.childObject(i);
@@ -531,8 +563,7 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            const int kindPass = kind == PropKind::Child ? 1 : (kind == PropKind::Children ? 2 : 0);
-            if (kindPass != pass) continue;
+            if (orderPass(i) != pass) continue;
             switch (kind) {
                 case PropKind::Flag: {
                     const unsigned char b = flagAt(i) ? 1 : 0;
@@ -622,7 +653,8 @@ void ConfigObjectImpl::setFromText(int i, const char* utf8) {
         case PropKind::Enum: setInt(i, valueOf(*p.words, utf8)); break;
         case PropKind::Text:
         case PropKind::Scrambled: {
-            const std::u16string text = Orvik::fromUtf8(utf8 ? utf8 : "");
+            std::u16string text = Orvik::fromUtf8(utf8 ? utf8 : "");
+            if (p.flags & kProtected) text = RevealSecret(text);
             setText(i, text.c_str());
             break;
         }
@@ -638,6 +670,12 @@ void ConfigObjectImpl::Write(XMLStream& stream) {
         const PropDesc& p = prop(i);
         if (p.form != XmlForm::Attribute) continue;
         if (!p.always() && valueIsDefault(i)) continue;
+        if ((p.flags & kMarked) && !marked(i)) continue;
+        if (p.flags & kProtected) {
+            const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+            if (!stored.empty()) stream << xpv(p.xml16, stored);
+            continue;
+        }
         stream << xpv(p.xml16, textForm(i));
     }
     for (std::size_t k = 0; k < n; ++k) {
@@ -668,6 +706,11 @@ void ConfigObjectImpl::Write(XMLStream& stream) {
                 break;
             default:
                 if (!p.always() && valueIsDefault(i)) break;
+                if ((p.flags & kMarked) && !marked(i)) break;
+                if (p.flags & kProtected) {
+                    writeProtected(stream, i);
+                    break;
+                }
                 stream << xst(p.xml16) << textForm(i).c_str() << xet();
                 break;
         }
@@ -677,6 +720,7 @@ void ConfigObjectImpl::Write(XMLStream& stream) {
 XMLContentHandler<XMLConfigHandler>* ConfigObjectImpl::StartChild(const XMLElement& element,
                                                                   XMLHandler<XMLConfigHandler>& handler) {
     const int i = findProp(element.getName());
+    if (i < 0 && findLegacyProp(element.getName()) >= 0) return this;  // its text arrives with EndChild
     if (i < 0 || prop(i).form == XmlForm::Never) {
         handler.pushHandler(&UnknownHandler::m_defaultUnknownHandler);
         return &UnknownHandler::m_defaultUnknownHandler;
@@ -715,6 +759,13 @@ void ConfigObjectImpl::EndChild(const XMLElement& element, XMLHandler<XMLConfigH
             default: setFromText(i, element.getText()); return;
         }
     }
+    if (i < 0) {
+        const int legacy = findLegacyProp(element.getName());
+        if (legacy >= 0) {
+            readLegacyEntry(legacy, element.getText());
+            return;
+        }
+    }
     // The end of this object's own element.
     SetModified(false);
     handler.popHandler();
@@ -727,6 +778,28 @@ void ConfigObjectImpl::ReadAttributes(const XMLElement& element) {
         const char* v = element.getAttribute(prop(i).xml);
         if (v && *v) setFromText(i, v);
     }
+}
+
+// ---- row variants: older list elements, protected texts ---------------------------------------
+
+int ConfigObjectImpl::findLegacyProp(const char* xmlName) const {
+    if (!xmlName) return -1;
+    for (std::size_t k = 0; k < m_class.props.size(); ++k) {
+        const char* old = m_class.props[k].legacyXml;
+        if (old && std::strcmp(old, xmlName) == 0) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+void ConfigObjectImpl::readLegacyEntry(int i, const char* utf8) {
+    if (prop(i).kind == PropKind::IntList) list<int>(i).push_back(ParseInt(utf8));
+    else if (prop(i).kind == PropKind::UIntList) list<unsigned int>(i).push_back(ParseUInt(utf8));
+}
+
+void ConfigObjectImpl::writeProtected(XMLStream& stream, int i) const {
+    // No protected form (no key could be had): leave the element out rather than write the key.
+    const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+    if (!stored.empty()) stream << xst(prop(i).xml16) << stored.c_str() << xet();
 }
 
 }  // namespace config

@@ -11,6 +11,7 @@
 
 #include "config/ConfigInterfaces.h"
 #include "config/ConfigObjectImpl.h"
+#include "config/SecretStore.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "orvik/ConfigBasePtr.h"
 #include "orvik/TextConvert.h"
@@ -46,8 +47,13 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // Protected texts use a key of the test's own, never the user's.
+        config::SetSecretKeyFile((dir / "secret.key").string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        config::SetSecretKeyFile({});
+        std::filesystem::remove_all(dir);
+    }
     std::u16string file(const char* name) const { return Orvik::fromUtf8((dir / name).string()); }
     static std::string read(const std::u16string& path) {
         std::ifstream in(Orvik::toUtf8(path), std::ios::binary);

@@ -159,3 +159,37 @@ TEST(ConfigWrapper, CompareOrdersEmptyFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConfigWrapper, LayoutAndFavoriteChildrenAndMarkedReal) {
+    CIFavoriteSet set(GetConfigFactory()->CreateConfigObject(FavoriteSet::kTypeId), false);
+    CIFavoriteFileEntry first = set.createFilePattern();
+    CIFavoriteFileEntry second = set.createFilePattern();
+    EXPECT_EQ(set.getFilePatternCount(), 2u);
+    EXPECT_TRUE(set.moveFilePattern(0, 1));
+    EXPECT_EQ(set.getFilePatternAt(0).get(), second.get());
+    set.removeFilePatternAt(5);  // out of range: nothing
+    set.removeFilePatternAt(0);
+    EXPECT_EQ(set.getFilePatternCount(), 1u);
+    EXPECT_EQ(dynamic_cast<config::ConfigObjectImpl*>(second.get())->refCount(), 1);  // only ours now
+
+    CIAppearance look(GetConfigFactory()->CreateConfigObject(Appearance::kTypeId), false);
+    EXPECT_NE(look.getViewFont().get(), look.getLogWindowFont().get());
+    EXPECT_NE(look.getColoring().get(), nullptr);
+
+    CIFrameWindowCfg frame(GetConfigFactory()->CreateConfigObject(FrameWindowCfg::kTypeId), false);
+    EXPECT_FALSE(frame.isSplitPositionValid());
+    EXPECT_TRUE(frame.setSplitPosition(0.25));
+    EXPECT_TRUE(frame.isSplitPositionValid());
+    frame.clearSplitPositionValid();
+    EXPECT_FALSE(frame.isSplitPositionValid());
+
+    CIRecentSettings empty;
+    CIRecentSettings recent(GetConfigFactory()->CreateConfigObject(RecentSettings::kTypeId), false);
+    EXPECT_EQ(empty.compare(recent), -1);
+    EXPECT_NE(recent.getDirectories().get(), nullptr);
+    EXPECT_EQ(recent.getDialogPositionAt(0).get(), nullptr);
+}
+
+}  // namespace

@@ -76,6 +76,10 @@ class Md5Context;
 #define CFG_COLOR(N, X, F, I, FL) CFG_SCALAR_(N, int)
 #define CFG_ENUM(N, X, F, I, FL, W) CFG_SCALAR_(N, int)
 #define CFG_TEXT(N, X, F, I, FL) CFG_SCALAR_(N, const char16_t*)
+#define CFG_REAL_MARKED(N, X, F, I, FL) \
+    CFG_SCALAR_(N, double)               \
+    virtual void Clear##N##Valid() = 0;  \
+    virtual bool Is##N##Valid() const = 0;
 #define CFG_SCRAMBLED(N, X, F)                      \
     CFG_SCALAR_(N, const char16_t*)                 \
     virtual std::u16string GetPlain##N() const = 0; \

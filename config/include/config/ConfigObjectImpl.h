@@ -54,13 +54,16 @@ public:
     std::int64_t intAt(int i) const { return std::get<std::int64_t>(m_values[i]); }
     double realAt(int i) const { return std::get<double>(m_values[i]); }
     const char16_t* textAt(int i) const { return std::get<std::u16string>(m_values[i]).c_str(); }
-    bool setInt(int i, std::int64_t value);
+    bool setInt(int i, std::int64_t value);  // limits a clamped row's value first
     bool setReal(int i, double value);
     bool setText(int i, const char16_t* value);
     bool toggle(int i);
     std::int64_t defaultInt(int i) const;
     double defaultReal(int i) const;
     const char16_t* defaultText(int i) const;
+    // The mark of a kMarked row: set by its setter on a change, cleared only here.
+    bool marked(int i) const;
+    void clearMark(int i);
     std::u16string plainTextAt(int i) const;
     void setPlainText(int i, const char16_t* text);
 
@@ -131,12 +134,18 @@ private:
     void setFromText(int i, const char* utf8);
     bool valueIsDefault(int i) const;
     bool valueIsInitial(int i) const;
+    bool storeInt(int i, std::int64_t value);
+    int orderPass(int i) const;
+    int findLegacyProp(const char* xmlName) const;
+    void readLegacyEntry(int i, const char* utf8);
+    void writeProtected(XMLStream& stream, int i) const;
 
     const ClassDesc& m_class;
     ConfigObject* m_owner = nullptr;
     std::int32_t m_refCount = 0;
     bool m_modified = false;
     std::vector<Value> m_values;
+    std::vector<bool> m_marks;  // by row; empty until a kMarked row is set
 };
 
 // The library's one factory: creates every class of the table by its type id, with one

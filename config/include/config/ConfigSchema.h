@@ -42,6 +42,8 @@ enum : std::uint8_t {
     kResetKeeps = 8,    // left alone by Reset although it has a default
     kByName = 16,       // Children: the collection has FindXByName
     kFreshId = 32,      // Text: a new identifier at construction and Reset; written when not empty
+    kProtected = 64,    // a Text that is a key: written only in protected form (SecretStore.h)
+    kMarked = 128,      // a Real whose setter sets a mark; written only when marked and not default
 };
 
 struct EnumWord {
@@ -67,8 +69,14 @@ struct PropDesc {
     const char16_t* initText = u"";
     const EnumWords* words = nullptr;
     std::uint32_t childType = 0;
+    // The setter limits an integer to [clampMin, clampMax] when clampMin <= clampMax.
+    std::int64_t clampMin = 0;
+    std::int64_t clampMax = -1;
+    // A number list's older one-entry element, still read (each appends one entry), never written.
+    const char* legacyXml = nullptr;
 
     constexpr bool always() const { return (flags & kAlways) != 0; }
+    constexpr bool clamped() const { return clampMin <= clampMax; }
 };
 
 class ConfigObjectImpl;
@@ -77,6 +85,9 @@ class ConfigObjectImpl;
 struct ClassHooks {
     void (*afterConstruct)(ConfigObjectImpl&) = nullptr;
     void (*afterReset)(ConfigObjectImpl&) = nullptr;
+    // Compare and Fingerprint walk the rows in table order instead of values, then child
+    // objects, then collections.
+    bool tableOrder = false;
 };
 
 struct ClassDesc {

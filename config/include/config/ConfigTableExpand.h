@@ -74,6 +74,19 @@
 #ifndef CFG_WRAP_COMPARE
 #define CFG_WRAP_COMPARE()
 #endif
+// Row variants; a pass that does not tell them apart sees the plain row.
+#ifndef CFG_INT_RANGE
+#define CFG_INT_RANGE(N, X, F, I, FL, LO, HI) CFG_INT(N, X, F, I, FL)
+#endif
+#ifndef CFG_REAL_MARKED
+#define CFG_REAL_MARKED(N, X, F, I, FL) CFG_REAL(N, X, F, I, FL)
+#endif
+#ifndef CFG_INTLIST_OLD
+#define CFG_INTLIST_OLD(N, X, OLD) CFG_INTLIST(N, X)
+#endif
+#ifndef CFG_UINTLIST_OLD
+#define CFG_UINTLIST_OLD(N, X, OLD) CFG_UINTLIST(N, X)
+#endif
 
 #include "config/ConfigClasses.def"
 
@@ -101,3 +114,7 @@
 #undef CFG_WRAP_BROWSE
 #undef CFG_WRAP_EDIT
 #undef CFG_WRAP_COMPARE
+#undef CFG_INT_RANGE
+#undef CFG_REAL_MARKED
+#undef CFG_INTLIST_OLD
+#undef CFG_UINTLIST_OLD

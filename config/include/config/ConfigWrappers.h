@@ -61,6 +61,10 @@ using WrapperOf_t = typename WrapperOf<std::remove_cv_t<std::remove_pointer_t<P>
     OP(DefaultT CFG_W_CAT(CFG_W_CAT(get, CFG_W_STEM(N)), Default)() const { return m_p->Get##N##Default(); })
 #define CFG_W_FLAG_(OP, N) \
     CFG_W_SCALAR_(OP, N, bool, bool) OP(bool CFG_W_CAT(toggle, CFG_W_STEM(N))() { return m_p->Toggle##N(); })
+#define CFG_W_MARKED_(OP, N)                                                              \
+    CFG_W_SCALAR_(OP, N, double, double)                                                  \
+    OP(void clear##N##Valid() { m_p->Clear##N##Valid(); })                                \
+    OP(bool is##N##Valid() const { return m_p->Is##N##Valid(); })
 #define CFG_W_SCRAMBLED_(OP, N)                                                     \
     CFG_W_SCALAR_(OP, N, const char16_t*, const char16_t*)                          \
     OP(std::u16string getPlain##N() const { return m_p->GetPlain##N(); })           \
@@ -89,6 +93,7 @@ namespace config::forwarded {
 #define CFG_INT64(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_ONE_, N, int, int)
 #define CFG_UINT64(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_ONE_, N, int, int)
 #define CFG_REAL(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_ONE_, N, int, int)
+#define CFG_REAL_MARKED(N, X, F, I, FL) CFG_W_MARKED_(CFG_W_ONE_, N)
 #define CFG_COLOR(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_ONE_, N, int, int)
 #define CFG_ENUM(N, X, F, I, FL, W) CFG_W_SCALAR_(CFG_W_ONE_, N, int, int)
 #define CFG_TEXT(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_ONE_, N, int, int)
@@ -150,6 +155,7 @@ public:
 #define CFG_INT64(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_EMIT_, N, std::int64_t, std::int64_t)
 #define CFG_UINT64(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_EMIT_, N, std::uint64_t, std::uint64_t)
 #define CFG_REAL(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_EMIT_, N, double, double)
+#define CFG_REAL_MARKED(N, X, F, I, FL) CFG_W_MARKED_(CFG_W_EMIT_, N)
 #define CFG_COLOR(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_EMIT_, N, int, int)
 #define CFG_ENUM(N, X, F, I, FL, W) CFG_W_SCALAR_(CFG_W_EMIT_, N, int, int)
 #define CFG_TEXT(N, X, F, I, FL) CFG_W_SCALAR_(CFG_W_EMIT_, N, const char16_t*, const char16_t*)
@@ -237,6 +243,7 @@ consteval int expectedForwards(std::string_view name) {
 #undef CFG_W_SECOND
 #undef CFG_W_STEM_TypeValue
 #undef CFG_W_STEM
+#undef CFG_W_MARKED_
 #undef CFG_W_EMIT_
 #undef CFG_W_ONE_
 #undef CFG_W_SCALAR_
