@@ -256,7 +256,9 @@ std::vector<std::uint8_t> FileTools::loadFile(std::u16string_view path) {
     if (!fd.valid()) return bytes;
     bytes.resize(FileSystem::getFileSize(fd.get()));
     const ssize_t n = readFull(fd.get(), bytes.data(), bytes.size());
-    // Shrinking keeps the allocation, so nothing of the content is left behind unwiped.
+    // Shrinking keeps the allocation, so a caller that wipes the result wipes all that was read;
+    // after a read error nothing is returned, so what was read is wiped here.
+    if (n < 0) explicit_bzero(bytes.data(), bytes.size());
     bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
     return bytes;
 }
