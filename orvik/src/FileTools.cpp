@@ -59,7 +59,17 @@ int openPath(std::u16string_view path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-int openRead(std::u16string_view path) { return openPath(path, O_RDONLY); }
+// Regular files only, opened without blocking: a named pipe among the files would otherwise wait
+// for a writer for ever.
+int openRead(std::u16string_view path) {
+    const int fd = openPath(path, O_RDONLY | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // Reads until count bytes are there or the file ends; -1 on a read error.
 ssize_t readFull(int fd, void* buffer, std::size_t count) {

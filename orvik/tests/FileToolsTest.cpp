@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "TempTree.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 
 namespace {
@@ -207,6 +208,40 @@ TEST_F(FileToolsTest, ChangeEncodingRoundTrip) {
     EXPECT_EQ(entries, 1u);
 }
 
+TEST_F(FileToolsTest, ChangeEncodingAcrossFileSystems) {
+    // The temporary folder on another file system than the file: no plain rename works.
+    struct stat here {}, there {};
+    char pattern[] = "/dev/shm/orvik-test-XXXXXX";
+    if (stat(at().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
+        mkdtemp(pattern) == nullptr)
+        GTEST_SKIP() << "no second file system";
+    FileSystem::setTempFolder(Orvik::fromUtf8(pattern));
+    write("t.txt", kUtf8Mark + "caf\xC3\xA9");
+    FileTools::changeEncoding(wat("t.txt"));
+    EXPECT_EQ(read("t.txt"), kUtf16Mark + bytes({'c', 0, 'a', 0, 'f', 0, 0xE9, 0}));
+    EXPECT_TRUE(std::filesystem::is_empty(pattern));
+    std::size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(at())) entries += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1u);
+    std::filesystem::remove_all(pattern);
+}
+
+TEST_F(FileToolsTest, DumpBomInfoLogsTheKind) {
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    const Orvik::eMessageLevel level = log.getLevel();
+    write("u16.txt", kUtf16Mark + "x");
+    log.openDumpFile(wat("debug.log").c_str(), false);
+    log.setLevel(Orvik::eLevelDebug);
+    FileTools::dumpBomInfo(wat("u16.txt"));
+    log.setLevel(Orvik::eLevelWarning);
+    FileTools::dumpBomInfo(wat("missing.txt"));
+    log.closeDumpFile();
+    log.setLevel(level);
+    const std::string text = read("debug.log");
+    EXPECT_NE(text.find("BI Type eUtf16_le in " + at("u16.txt")), std::string::npos) << text;
+    EXPECT_EQ(text.find("missing.txt"), std::string::npos) << text;
+}
+
 TEST_F(FileToolsTest, ChangeEncodingLeavesOtherFilesAlone) {
     const std::string cases[] = {"plain text", "\xFE\xFF\x00x", bytes({0xFF, 0xFE, 0, 0, 'x', 0, 0, 0}), ""};
     for (const std::string& content : cases) {
@@ -285,6 +320,13 @@ TEST_F(MergeFilesTest, FailuresRemoveTheTargetAndKeepTheSources) {
         EXPECT_EQ(read("a"), "first");
         EXPECT_EQ(read("b"), "second");
     }
+    // A named pipe is refused, not waited on.
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(merge("merged", {"a", "pipe"}, true));
+    EXPECT_FALSE(exists("merged"));
+    EXPECT_TRUE(FileTools::loadFile(wat("pipe")).empty());
+    EXPECT_FALSE(FileTools::compareFiles(wat("pipe"), wat("pipe")));
+
     // A target that cannot be opened.
     mkdirs("folder");
     EXPECT_FALSE(merge("folder", {"a"}, true));

@@ -22,6 +22,7 @@ enum eBomType : std::int32_t {
 // Operations on whole files: byte-order marks, UTF-8/UTF-16 switching, comparing, bringing a copy
 // up to date, concatenating and loading. All members are static; nothing is kept between calls,
 // so they may run on any thread. Large files are handled in fixed chunks, so memory stays bounded.
+// Only regular files are read; a folder or a named pipe counts as a file that cannot be opened.
 // A file that cannot be opened gives eNoBom, 0, false or an empty result; nothing is logged except
 // by dumpBomInfo.
 class ORVIK_API FileTools {
