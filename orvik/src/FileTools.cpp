@@ -398,7 +398,8 @@ bool FileTools::mergeFiles(std::u16string_view target, const std::vector<std::u1
     if (!buffer) return false;
     FileSystem::createDirsForFile(target);
     // Opened without truncation first: a target that is one of the sources must not be emptied.
-    Fd out(openPath(target, O_WRONLY | O_CREAT, 0666));
+    // Without blocking, so that a named pipe in the target's place is refused, not waited on.
+    Fd out(openPath(target, O_WRONLY | O_CREAT | O_NONBLOCK, 0666));
     if (!out.valid()) return false;
     struct stat targetStat {};
     if (fstat(out.get(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) return false;

@@ -1,8 +1,11 @@
 #include "orvik/FileTools.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "TempTree.h"
 #include "orvik/DebugMessenger.h"
@@ -326,6 +329,7 @@ TEST_F(MergeFilesTest, FailuresRemoveTheTargetAndKeepTheSources) {
     EXPECT_FALSE(exists("merged"));
     EXPECT_TRUE(FileTools::loadFile(wat("pipe")).empty());
     EXPECT_FALSE(FileTools::compareFiles(wat("pipe"), wat("pipe")));
+    EXPECT_FALSE(merge("pipe", {"a"}, true));
 
     // A target that cannot be opened.
     mkdirs("folder");
@@ -335,11 +339,22 @@ TEST_F(MergeFilesTest, FailuresRemoveTheTargetAndKeepTheSources) {
 }
 
 TEST_F(MergeFilesTest, WriteErrorIsAFailure) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    write("a", "some text");
-    std::atomic<std::uint16_t> progress{0};
-    EXPECT_FALSE(FileTools::mergeFiles(u"/dev/full", {wat("a")}, false, &progress, nullptr));
-    EXPECT_EQ(read("a"), "some text");
+    // A file-size limit makes the writes fail part-way, as a full disk would.
+    write("a", std::string(10000, 'a'));
+    write("b", std::string(10000, 'b'));
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 15000;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool merged = merge("merged", {"a", "b"}, false);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(merged);
+    EXPECT_FALSE(exists("merged"));
+    EXPECT_EQ(read("a"), std::string(10000, 'a'));
+    EXPECT_EQ(m_progress.load(), 100);
 }
 
 using ReplaceIfNotEqualTest = TempTree;
