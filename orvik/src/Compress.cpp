@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -246,7 +247,7 @@ bool Compress::inflateFile(const std::u16string& archivePath, const std::u16stri
         const fs::path target = root / e.relative;
         const fs::path folder = target.parent_path();
         if (std::find(created.begin(), created.end(), folder) == created.end()) {
-            fs::create_directories(folder, ec);  // a failure shows when the file is opened
+            FileSystem::createDirsForFile(Orvik::fromUtf8(target.string()));  // a failure shows at the open
             created.push_back(folder);
         }
         // A folder on the way may be a symbolic link placed there before; it must not lead out.

@@ -1,7 +1,6 @@
 #include "ConfigBaseImpl.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "orvik/ConfigBasePtr.h"
 #include "orvik/ConfigObject.h"
+#include "orvik/FileSystem.h"
 #include "orvik/FreeAccessFile.h"
 #include "orvik/ObjectFactory.h"
 #include "orvik/TextConvert.h"
@@ -21,14 +21,6 @@
 namespace {
 
 constexpr std::size_t kReadWindow = 32768;
-
-// The folders above the file; failures show when the file is created.
-void createDirsForFile(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string dir = path.substr(0, slash);
-        ::mkdir(dir.c_str(), 0777);
-    }
-}
 
 bool writeAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
@@ -102,7 +94,8 @@ bool ConfigBaseImpl::load(const char16_t* fileName, ObjectFactory* factory) {
 bool ConfigBaseImpl::save() {
     if (m_root == nullptr || m_fileName.empty()) return false;
     const std::string path = Orvik::toUtf8(m_fileName);
-    createDirsForFile(path);
+    // Failures show when the file is created.
+    FileSystem::createDirsForFile(m_fileName);
 
     // Written to memory first, so that every failure of the file itself can be seen.
     FreeAccessFile content;

@@ -1,15 +1,11 @@
 #include "orvik/Crypt.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <openssl/crypto.h>
 
 #include <cstring>
 
 #include "orvik/Blowfish.h"
-#include "orvik/TextConvert.h"
+#include "orvik/FileTools.h"
 
 namespace {
 
@@ -69,26 +65,9 @@ std::vector<unsigned char> Crypt::encrypt(const std::vector<unsigned char>& key,
 }
 
 std::vector<unsigned char> Crypt::encryptFile(const std::vector<unsigned char>& key, const std::u16string& path) {
-    std::vector<unsigned char> content;
-    const int fd = ::open(Orvik::toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        // Reserved up front so that growing leaves no stray copies of the plain text behind.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
-        unsigned char buffer[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                content.clear();  // unreadable counts as empty
-                break;
-            }
-            if (got == 0) break;
-            content.insert(content.end(), buffer, buffer + got);
-        }
-        ::close(fd);
-        OPENSSL_cleanse(buffer, sizeof(buffer));
-    }
+    // loadFile reads straight into one allocation that it never moves, so wiping the vector
+    // wipes every copy of the plain text. An unreadable file counts as empty.
+    std::vector<unsigned char> content = FileTools::loadFile(path);
     std::vector<unsigned char> out = encrypt(key, content);
     OPENSSL_cleanse(content.data(), content.size());
     return out;

@@ -31,6 +31,7 @@ void splitPattern(std::u16string_view pattern, std::u16string& folder, std::u16s
 void FileFind::appendMatches(const std::u16string& folder, const std::u16string& mask, bool folders, bool files,
                              const std::atomic<bool>* stop, std::vector<std::u16string>* subfolders) {
     std::int32_t index = 0;
+    const SingleStoredString folderText(folder.c_str());
     for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(folder, mask)) {
         if (e.isDir ? folders : files) {
             Entry entry;
@@ -41,8 +42,8 @@ void FileFind::appendMatches(const std::u16string& folder, const std::u16string&
             entry.lastWriteTime = toFileTime(e.lastWrite);
             entry.creationTime = toFileTime(e.birth);
             entry.size = e.isDir ? 0 : e.size;
-            entry.name = e.name;
-            entry.folder = folder;
+            entry.name = SingleStoredString(e.name.c_str());
+            entry.folder = folderText;
             m_entries.push_back(std::move(entry));
             if (subfolders != nullptr && e.isDir && !e.isLink) subfolders->push_back(OrvikFs::join(folder, e.name));
         }
@@ -120,7 +121,7 @@ const FileFind::Entry* FileFind::getFileInfo(std::uint64_t i) const {
 std::u16string FileFind::path(std::uint64_t i) const {
     const Entry* e = getFileInfo(i);
     if (e == nullptr) return {};
-    return OrvikFs::join(e->folder, e->name);
+    return OrvikFs::join(e->folder.c_str(), e->name.c_str());
 }
 
 }  // namespace Orvik

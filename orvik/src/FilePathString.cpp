@@ -1,9 +1,8 @@
 #include "orvik/FilePathString.h"
 
-#include <cstdlib>
 #include <functional>
 
-#include "orvik/TextConvert.h"
+#include "orvik/ProcessServices.h"
 
 namespace {
 
@@ -11,17 +10,8 @@ constexpr char16_t kSep = u'/';
 constexpr std::u16string_view kParent = u"..";
 // A variable whose value names itself (directly or through others) would expand forever.
 constexpr int kMaxExpansions = 32;
-// Values this long count as unreadable, as the library's environment reader does.
-constexpr std::size_t kMaxEnvValue = 1024;
 
-std::u16string envValue(std::u16string_view name) {
-    if (name.empty()) return {};
-    const char* v = std::getenv(Orvik::toUtf8(name).c_str());
-    if (v == nullptr) return {};
-    std::u16string value = Orvik::fromUtf8(v);
-    if (value.size() >= kMaxEnvValue) return {};
-    return value;
-}
+std::u16string envValue(std::u16string_view name) { return getEnvVar(std::u16string(name).c_str()); }
 
 bool startsWithParentStep(std::u16string_view s) {
     return s.substr(0, 2) == kParent && (s.size() == 2 || s[2] == kSep);

@@ -13,6 +13,7 @@
 #include "FileSystemPosix.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
+#include "orvik/FileTools.h"
 
 using OrvikFs::sys;
 
@@ -184,6 +185,25 @@ bool FileSystem::copyFile(std::u16string_view sourceFolder, std::u16string_view 
     return copyFile(OrvikFs::join(sourceFolder, fileName), OrvikFs::join(targetFolder, fileName), failIfExists);
 }
 
+bool FileSystem::replaceIfNotEqual(std::u16string_view target, std::u16string_view source, bool removeSource) {
+    struct stat ts {}, ss {};
+    const bool sourceThere = stat(sys(source).c_str(), &ss) == 0;
+    // Removing the source of a file compared with itself would delete the only copy.
+    if (checkIdenticalPath(target, source) ||
+        (sourceThere && stat(sys(target).c_str(), &ts) == 0 && ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino))
+        return false;
+    const bool needed = !existsFile(target) || !FileTools::compareFiles(target, source);
+    const bool copied = needed && copyFile(source, target, false);
+    if (removeSource && sourceThere && (copied || !needed)) {
+        if (S_ISDIR(ss.st_mode)) {
+            if (clearDirectory(source)) ::rmdir(sys(source).c_str());
+        } else {
+            removeFile(source);
+        }
+    }
+    return copied;
+}
+
 bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view source, std::u16string_view pattern,
                                bool unused) {
     if (!existsDir(target)) {
@@ -337,6 +357,16 @@ bool FileSystem::getFileInfo(std::u16string_view path, FileTime& time, std::uint
     if (t == 0) return false;
     time = fileTimeFromUint64(t);
     size = static_cast<std::uint32_t>(getFileSize(path) & 0xffffffffULL);
+    return true;
+}
+
+bool FileSystem::getFileInfo(std::u16string_view path, FileTime& time, std::uint64_t& size) {
+    struct stat st {};
+    if (path.empty() || stat(sys(path).c_str(), &st) != 0) return false;
+    const std::uint64_t t = OrvikFs::fileTimeFromTimespec(st.st_mtim);
+    if (t == 0) return false;
+    time = fileTimeFromUint64(t);
+    size = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 

@@ -55,12 +55,12 @@ TEST_F(FileFindTree, RecursiveFilesComeFolderByFolder) {
     std::map<std::string, std::int32_t> nextIndex;
     for (std::uint64_t i = 0; i < n; ++i) {
         const FileFind::Entry* e = f.getFileInfo(i);
-        const std::string folder = fs::path(u8(e->folder)).lexically_relative(m_root).string();
+        const std::string folder = fs::path(u8(e->folder.c_str())).lexically_relative(m_root).string();
         if (order.empty() || order.back() != folder) {
             EXPECT_EQ(std::count(order.begin(), order.end(), folder), 0) << folder << " split up";
             order.push_back(folder);
         }
-        EXPECT_EQ(e->index, nextIndex[folder]++) << u8(e->name);
+        EXPECT_EQ(e->index, nextIndex[folder]++) << u8(e->name.c_str());
         EXPECT_FALSE(e->flag);
         if (e->attributes & FileFind::attributeDirectory) {
             EXPECT_EQ(folder, "Logs");
@@ -82,7 +82,7 @@ TEST_F(FileFindTree, FoldersAndEntryFields) {
     FileFind f;
     f.findFiles(wat("Logs/*"), false, nullptr, true);
     std::set<std::string> names;
-    for (std::uint64_t i = 0; i < f.size(); ++i) names.insert(u8(f.getFileInfo(i)->name));
+    for (std::uint64_t i = 0; i < f.size(); ++i) names.insert(u8(f.getFileInfo(i)->name.c_str()));
     EXPECT_EQ(names, (std::set<std::string>{"a.log", "b.txt", "c.log", ".git", "sub1.log", "sub2", "link"}));
 
     chmod(at("Logs/a.log").c_str(), 0444);

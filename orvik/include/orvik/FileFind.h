@@ -8,6 +8,7 @@
 
 #include "orvik/FileTime.h"
 #include "orvik/OrvikApi.h"
+#include "orvik/SingleStoredString.h"
 
 namespace Orvik {
 
@@ -34,8 +35,9 @@ public:
         FileTime lastWriteTime;
         FileTime creationTime;  // zero where the file system keeps none
         std::uint64_t size = 0;
-        std::u16string name;    // without folder
-        std::u16string folder;  // the folder that holds it
+        // Interned: the entries of one folder share its text, and equal names share theirs.
+        SingleStoredString name{nullptr};    // without folder
+        SingleStoredString folder{nullptr};  // the folder that holds it
     };
 
     // Asked for the credentials of a server. Linux lists no server shares, so the finder never

@@ -78,6 +78,11 @@ public:
     static bool copyFile(std::u16string_view source, std::u16string_view target, bool failIfExists);
     static bool copyFile(std::u16string_view sourceFolder, std::u16string_view targetFolder,
                          std::u16string_view fileName, bool failIfExists);
+    // Copies source over target when no file is at the target or the contents differ (as
+    // FileTools::compareFiles sees them); the result is that copy's, false when none was needed.
+    // With removeSource the source is removed afterwards, but only when the target now holds its
+    // content: never after a failed copy, and never when target and source are the same file.
+    static bool replaceIfNotEqual(std::u16string_view target, std::u16string_view source, bool removeSource);
     // Copies the files that match pattern and, whole, the matching subfolders (not those whose name
     // begins with a dot). Symbolic links to folders are not descended. Always true.
     static bool copyDirectory(std::u16string_view target, std::u16string_view source, std::u16string_view pattern,
@@ -117,6 +122,8 @@ public:
     // Stores time and the low 32 bits of the size; false, with the outputs untouched, when the
     // time cannot be read.
     static bool getFileInfo(std::u16string_view path, FileTime& time, std::uint32_t& size);
+    // The same with the whole 64-bit size, read with the time from one status of the file.
+    static bool getFileInfo(std::u16string_view path, FileTime& time, std::uint64_t& size);
     static FileTime fileTimeFromUint64(std::uint64_t value);
     static std::uint64_t uint64FromFileTime(const FileTime& time);
     // The full target path of a symbolic link; any other path comes back unchanged; empty when the
