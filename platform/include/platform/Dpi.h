@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// The logical DPI of the primary screen (QT_FONT_DPI sets it); 96 without a screen. Device
+// contexts report it as LOGPIXELSX and LOGPIXELSY.
+int32_t GetScreenDpi();
+// Device pixels per layout pixel; 1 when the layer scales nothing itself.
+double GetDevicePixelRatio();
+
+}  // namespace plat

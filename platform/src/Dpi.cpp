@@ -1,0 +1,19 @@
+#include "platform/Dpi.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace plat {
+
+int32_t GetScreenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? int32_t(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+double GetDevicePixelRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+}  // namespace plat
