@@ -662,7 +662,8 @@ bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rec
     if (opaqueRect && !box.isEmpty()) {
         DcPixels::FillColor(s, box, s.bkColor);
     }
-    if (opaqueCell && !cell.isEmpty()) {
+    // With ETO_OPAQUE the rectangle is the whole background, even where the cell reaches past it.
+    if (opaqueCell && !opaqueRect && !cell.isEmpty()) {
         DcPixels::FillColor(s, area.intersected(cell), s.bkColor);
     }
     if (!q.isEmpty()) {
@@ -691,6 +692,11 @@ int32_t DeviceContext::DrawText(std::u16string_view text, Rect* rect, uint32_t f
     const int lineHeight = fm.ascent() + fm.descent();
     const int textHeight = lineHeight * int(lines.size());
     if (format & DT_CALCRECT) {
+        if (q.isEmpty()) {
+            rect->right = rect->left;
+            rect->bottom = rect->top;
+            return 0;
+        }
         int widest = 0;
         for (const QString& line : lines) {
             widest = std::max(widest, fm.horizontalAdvance(line));

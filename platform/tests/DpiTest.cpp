@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "TestHarness.h"
 #include "platform/DeviceContext.h"
 #include "platform/Dpi.h"
 #include "platform/GdiConstants.h"
@@ -13,7 +14,9 @@ namespace plat {
 namespace {
 
 // Runs twice: as is (96 DPI) and in its own entry with QT_FONT_DPI=144.
-TEST(ScreenDpi, FollowsTheFontDpiWithoutScalingPixels) {
+class ScreenDpi : public test::ActiveWindowTest {};
+
+TEST_F(ScreenDpi, FollowsTheFontDpiWithoutScalingPixels) {
     const char* forced = std::getenv("QT_FONT_DPI");
     const int32_t want = forced ? std::atoi(forced) : 96;
     EXPECT_EQ(GetScreenDpi(), want);
@@ -25,6 +28,8 @@ TEST(ScreenDpi, FollowsTheFontDpiWithoutScalingPixels) {
     EXPECT_EQ(screen->GetDeviceCaps(LOGPIXELSY), want);
     ReleaseDC(Hwnd{}, screen);
 
+    EXPECT_EQ(GetDpiForWindow(Host()), want);
+    EXPECT_EQ(GetDpiForWindow(Hwnd{}), 0);
     EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), MulDiv(16, want, 96));
     EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), MulDiv(2, want, 96));
 }

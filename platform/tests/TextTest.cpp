@@ -103,6 +103,10 @@ TEST_F(TextTest, CalcRectReturnsTheExtentAndDrawsNothing) {
     EXPECT_EQ(m_dc.DrawText(u"ab\r\nHello world", &lines, DT_CALCRECT), 2 * one.cy);
     EXPECT_EQ(lines.right, Extent(u"Hello world").cx) << "the widest line";
 
+    Rect empty{3, 4, 50, 60};
+    EXPECT_EQ(m_dc.DrawText(u"", &empty, DT_CALCRECT | DT_NOPREFIX), 0);
+    EXPECT_EQ(empty, (Rect{3, 4, 3, 4})) << "an empty text has no extent";
+
     Rect prefixed{0, 0, 0, 0};
     m_dc.DrawText(u"&Hello", &prefixed, DT_CALCRECT | DT_SINGLELINE);
     EXPECT_EQ(prefixed.right, one.cx) << "the prefix mark takes no room";
@@ -191,20 +195,31 @@ TEST_F(TextTest, ExtTextOutIsPlacedFromTheTopOfItsCell) {
 
 TEST_F(TextTest, OpaqueOptionFillsExactlyItsRectangle) {
     const Rect box{30, 10, 90, 40};
-    m_dc.SetBkMode(TRANSPARENT);
+    const std::u16string wide = u"A text far wider than the box";
+    ASSERT_GT(Extent(wide).cx, box.Width());
+    // Opaque background mode and a text that reaches past the rectangle: the background is the
+    // rectangle only. White glyphs keep the text itself out of the picture.
     m_dc.SetBkColor(kBlue);
-    // The text reaches past the rectangle; without ETO_CLIPPED it may draw there, but the fill
-    // stays inside.
-    m_dc.ExtTextOut(32, 12, ETO_OPAQUE, &box, u"");
+    m_dc.SetTextColor(kWhite);
+    m_dc.ExtTextOut(32, 12, ETO_OPAQUE, &box, wide);
     EXPECT_EQ(Ink(m_surface), box);
     EXPECT_EQ(m_surface.GetPixel(30, 10), kBlue);
     EXPECT_EQ(m_surface.GetPixel(89, 39), kBlue);
+
+    // Without a rectangle the text's cell is the background.
+    Surface cellOnly({240, 60}, kWhite);
+    DeviceContext plain(cellOnly);
+    plain.SelectObject(m_font);
+    plain.SetBkColor(kBlue);
+    plain.SetTextColor(kWhite);
+    plain.ExtTextOut(32, 12, 0, &box, wide);
+    EXPECT_EQ(Ink(cellOnly), Rect::FromSize(32, 12, Extent(wide).cx, Extent(wide).cy));
 
     Surface clipped({240, 60}, kWhite);
     DeviceContext dc(clipped);
     dc.SelectObject(m_font);
     dc.SetBkColor(kBlue);
-    dc.ExtTextOut(32, 12, ETO_OPAQUE | ETO_CLIPPED, &box, u"A text far wider than the box");
+    dc.ExtTextOut(32, 12, ETO_OPAQUE | ETO_CLIPPED, &box, wide);
     EXPECT_EQ(Ink(clipped), box) << "ETO_CLIPPED keeps the glyphs inside too";
 }
 

@@ -20,8 +20,8 @@ class Surface;
 // are not antialiased, rectangles are half-open (right and bottom are not drawn), a line leaves
 // out its last point, text is placed from the top of its cell.
 //
-// Logical coordinates are device coordinates moved by the viewport origin; clip regions and
-// GetPixel use device coordinates.
+// Device coordinates are logical ones moved by the viewport origin; clip regions are in device
+// coordinates.
 class DeviceContext {
 public:
     // A memory context on a surface the caller keeps alive.
@@ -91,13 +91,13 @@ public:
     bool ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rect* rect, std::u16string_view text);
     bool TextOut(int32_t x, int32_t y, std::u16string_view text) { return ExtTextOut(x, y, 0, nullptr, text); }
     // DT_* formats; the height of the text, 0 on failure. DT_CALCRECT draws nothing and sets
-    // rect's right and bottom to the text's extent.
+    // rect's right and bottom to the text's extent (an empty text has none).
     int32_t DrawText(std::u16string_view text, Rect* rect, uint32_t format);
     bool GetTextExtentPoint32(std::u16string_view text, Size* size) const;
     bool GetTextMetrics(TextMetric* metrics) const;
 
     ColorRef SetPixel(int32_t x, int32_t y, ColorRef color);
-    // Device coordinates; CLR_INVALID outside the surface.
+    // CLR_INVALID outside the surface.
     ColorRef GetPixel(int32_t x, int32_t y) const;
 
     // Records every following operation into log (null stops); the log outlives the recording.
