@@ -72,6 +72,10 @@ struct DcPixels {
         for (const QRect& r : cut) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                if (solid && rop == PATCOPY) {
+                    std::fill(line + r.left(), line + r.left() + r.width(), solidValue);
+                    continue;
+                }
                 for (int x = r.left(); x <= r.right(); ++x) {
                     switch (rop) {
                         case PATCOPY:
@@ -106,20 +110,32 @@ struct DcPixels {
         Fill(s, area, brush);
     }
 
+    // What a run of lines needs: the clip area and the pen.
+    struct LinePen {
+        explicit LinePen(DcImpl& s)
+            : image(Image(s)),
+              clip(s.Area().intersected(image.rect())),
+              value(s.pen ? ToQRgb(s.pen->color) : 0),
+              width(s.pen ? s.pen->width : 1),
+              visible(s.pen && s.pen->style != PS_NULL) {}
+        QImage& image;
+        PixelClip clip;
+        QRgb value;
+        int width;
+        bool visible;
+    };
+
     // Bresenham from a to b, b left out; pens wider than a pixel put a square on each point.
-    static void Line(DcImpl& s, QPoint a, QPoint b) {
-        if (!s.pen || s.pen->style == PS_NULL) {
+    static void Line(LinePen& pen, QPoint a, QPoint b) {
+        if (!pen.visible) {
             return;
         }
-        QImage& image = Image(s);
-        const PixelClip clip(s.Area().intersected(image.rect()));
-        const QRgb value = ToQRgb(s.pen->color);
-        const int w = s.pen->width;
+        const int w = pen.width;
         auto plot = [&](int px, int py) {
             for (int y = py - (w - 1) / 2; y <= py + w / 2; ++y) {
                 for (int x = px - (w - 1) / 2; x <= px + w / 2; ++x) {
-                    if (clip.Contains(x, y)) {
-                        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = value;
+                    if (pen.clip.Contains(x, y)) {
+                        reinterpret_cast<QRgb*>(pen.image.scanLine(y))[x] = pen.value;
                     }
                 }
             }
@@ -439,7 +455,8 @@ bool DeviceContext::LineTo(int32_t x, int32_t y) {
     const QPoint a = DcPixels::Device(*m_impl, m_impl->position.x, m_impl->position.y);
     const QPoint b = DcPixels::Device(*m_impl, x, y);
     DcPixels::Log(*m_impl, DrawKind::Line, {a.x(), a.y(), b.x(), b.y()}, m_impl->pen->color);
-    DcPixels::Line(*m_impl, a, b);
+    DcPixels::LinePen pen(*m_impl);
+    DcPixels::Line(pen, a, b);
     m_impl->position = {x, y};
     return true;
 }
@@ -453,8 +470,9 @@ bool DeviceContext::Polyline(const Point* points, size_t count) {
         bounds |= QRect(DcPixels::Device(*m_impl, points[i].x, points[i].y), QSize(1, 1));
     }
     DcPixels::Log(*m_impl, DrawKind::Polyline, ToRect(bounds), m_impl->pen->color, CLR_INVALID, uint32_t(count));
+    DcPixels::LinePen pen(*m_impl);
     for (size_t i = 1; i < count; ++i) {
-        DcPixels::Line(*m_impl, DcPixels::Device(*m_impl, points[i - 1].x, points[i - 1].y),
+        DcPixels::Line(pen, DcPixels::Device(*m_impl, points[i - 1].x, points[i - 1].y),
                        DcPixels::Device(*m_impl, points[i].x, points[i].y));
     }
     return true;
@@ -475,8 +493,9 @@ bool DeviceContext::Polygon(const Point* points, size_t count) {
         // The interior takes the pixels whose centres lie inside (alternate filling).
         DcPixels::Fill(*m_impl, QRegion(polygon, Qt::OddEvenFill), brush);
     }
+    DcPixels::LinePen pen(*m_impl);
     for (size_t i = 0; i < count; ++i) {
-        DcPixels::Line(*m_impl, polygon[int(i)], polygon[int((i + 1) % count)]);
+        DcPixels::Line(pen, polygon[int(i)], polygon[int((i + 1) % count)]);
     }
     return true;
 }
@@ -494,8 +513,9 @@ bool DeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t 
     if (pen) {
         const QPoint corners[] = {r.topLeft(), QPoint(r.right(), r.top()), r.bottomRight(),
                                   QPoint(r.left(), r.bottom())};
+        DcPixels::LinePen linePen(*m_impl);
         for (int i = 0; i < 4; ++i) {
-            DcPixels::Line(*m_impl, corners[i], corners[(i + 1) % 4]);
+            DcPixels::Line(linePen, corners[i], corners[(i + 1) % 4]);
         }
     }
     return true;
@@ -653,7 +673,8 @@ bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rec
     const QRect box = rect ? DcPixels::Device(s, *rect) : QRect();
     const bool opaqueRect = rect && (options & ETO_OPAQUE);
     const bool opaqueCell = s.bkMode == OPAQUE;
-    DcPixels::Log(s, DrawKind::ExtTextOut, ToRect(rect ? box : cell), s.textColor,
+    const bool usesRect = rect && (options & (ETO_OPAQUE | ETO_CLIPPED));
+    DcPixels::Log(s, DrawKind::ExtTextOut, ToRect(usesRect ? box : cell), s.textColor,
                   opaqueRect || opaqueCell ? s.bkColor : CLR_INVALID, options, std::u16string(text));
     QRegion area = s.Area();
     if (rect && (options & ETO_CLIPPED)) {
