@@ -20,7 +20,8 @@ namespace {
 // The rectangles of a clip area, tested pixel by pixel while lines are drawn.
 class PixelClip {
 public:
-    explicit PixelClip(const QRegion& area) : m_bounds(area.boundingRect()), m_rects(area.begin(), area.end()) {}
+    explicit PixelClip(const QRegion& area)
+        : m_bounds(area.boundingRect()), m_rects(area.begin(), area.end()) {}
     bool Contains(int x, int y) const {
         if (!m_bounds.contains(x, y)) {
             return false;
@@ -82,10 +83,11 @@ struct DcPixels {
                             line[x] = solid ? solidValue : PatternPixel(brush, x, y, s.textColor, s.bkColor);
                             break;
                         case PATINVERT:
-                            line[x] = 0xFF000000u | ((line[x] ^ (solid ? solidValue
-                                                                      : PatternPixel(brush, x, y, s.textColor,
-                                                                                     s.bkColor))) &
-                                                     0x00FFFFFFu);
+                            line[x] =
+                                0xFF000000u |
+                                ((line[x] ^
+                                  (solid ? solidValue : PatternPixel(brush, x, y, s.textColor, s.bkColor))) &
+                                 0x00FFFFFFu);
                             break;
                         case DSTINVERT:
                             line[x] = 0xFF000000u | (~line[x] & 0x00FFFFFFu);
@@ -161,14 +163,16 @@ struct DcPixels {
         }
     }
 
-    static void Log(DcImpl& s, DrawKind kind, const Rect& rect, ColorRef color,
-                    ColorRef bk = CLR_INVALID, uint32_t flags = 0, std::u16string text = {}) {
+    static void Log(DcImpl& s, DrawKind kind, const Rect& rect, ColorRef color, ColorRef bk = CLR_INVALID,
+                    uint32_t flags = 0, std::u16string text = {}) {
         if (s.log) {
             s.log->Add(DrawRecord{kind, rect, std::move(text), color, bk, flags});
         }
     }
 
-    static ColorRef BrushColor(const BrushData& brush) { return brush.pattern.isNull() ? brush.color : CLR_INVALID; }
+    static ColorRef BrushColor(const BrushData& brush) {
+        return brush.pattern.isNull() ? brush.color : CLR_INVALID;
+    }
 
     static QRect Device(const DcImpl& s, const Rect& r) {
         return QRect(r.left + s.origin.x, r.top + s.origin.y, r.Width(), r.Height());
@@ -331,7 +335,8 @@ void DeviceContext::FillRect(const Rect& rect, HBrush brush) {
     if (!data) {
         return;
     }
-    DcPixels::Log(*m_impl, DrawKind::FillRect, ToRect(DcPixels::Device(*m_impl, rect)), DcPixels::BrushColor(*data));
+    DcPixels::Log(*m_impl, DrawKind::FillRect, ToRect(DcPixels::Device(*m_impl, rect)),
+                  DcPixels::BrushColor(*data));
     if (!rect.IsEmpty()) {
         DcPixels::Fill(*m_impl, DcPixels::Device(*m_impl, rect), *data);
     }
@@ -405,7 +410,8 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, const D
     }
     const QPoint to = DcPixels::Device(*m_impl, x, y);
     const QPoint from = DcPixels::Device(*src->m_impl, sx, sy);
-    DcPixels::Log(*m_impl, DrawKind::BitBlt, Rect::FromSize(to.x(), to.y(), cx, cy), CLR_INVALID, CLR_INVALID, rop);
+    DcPixels::Log(*m_impl, DrawKind::BitBlt, Rect::FromSize(to.x(), to.y(), cx, cy), CLR_INVALID, CLR_INVALID,
+                  rop);
     if (cx <= 0 || cy <= 0) {
         return true;
     }
@@ -469,7 +475,8 @@ bool DeviceContext::Polyline(const Point* points, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         bounds |= QRect(DcPixels::Device(*m_impl, points[i].x, points[i].y), QSize(1, 1));
     }
-    DcPixels::Log(*m_impl, DrawKind::Polyline, ToRect(bounds), m_impl->pen->color, CLR_INVALID, uint32_t(count));
+    DcPixels::Log(*m_impl, DrawKind::Polyline, ToRect(bounds), m_impl->pen->color, CLR_INVALID,
+                  uint32_t(count));
     DcPixels::LinePen pen(*m_impl);
     for (size_t i = 1; i < count; ++i) {
         DcPixels::Line(pen, DcPixels::Device(*m_impl, points[i - 1].x, points[i - 1].y),
@@ -526,7 +533,8 @@ bool DeviceContext::DrawEdge(Rect* rect, uint32_t edge, uint32_t flags) {
         return false;
     }
     QRect r = DcPixels::Device(*m_impl, *rect);
-    DcPixels::Log(*m_impl, DrawKind::DrawEdge, ToRect(r), CLR_INVALID, CLR_INVALID, (edge << 16) | (flags & 0xFFFF));
+    DcPixels::Log(*m_impl, DrawKind::DrawEdge, ToRect(r), CLR_INVALID, CLR_INVALID,
+                  (edge << 16) | (flags & 0xFFFF));
     // Outer layer first, then the inner one, each one pixel wide on the sides asked for.
     const struct {
         uint32_t raised, sunken;
@@ -652,7 +660,8 @@ void PaintText(DcImpl& s, const QRegion& area, int x, int top, const QString& te
 
 }  // namespace
 
-bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rect* rect, std::u16string_view text) {
+bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rect* rect,
+                               std::u16string_view text) {
     Impl& s = *m_impl;
     const QString q = ToQString(text);
     const QFontMetrics fm(s.font->font);
@@ -758,11 +767,11 @@ int32_t DeviceContext::DrawText(std::u16string_view text, Rect* rect, uint32_t f
             PaintText(s, area, x, lineTop, line);
         }
     }
-    DcPixels::Log(s, DrawKind::DrawText, ToRect(box), s.textColor, s.bkMode == OPAQUE ? s.bkColor : CLR_INVALID,
-                  format, FromQString(drawn.join(u'\n')));
+    DcPixels::Log(s, DrawKind::DrawText, ToRect(box), s.textColor,
+                  s.bkMode == OPAQUE ? s.bkColor : CLR_INVALID, format, FromQString(drawn.join(u'\n')));
     // With vertical placement the height counts from the rectangle's top to the text's bottom.
     return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? top - box.top() + textHeight
-                                                                             : textHeight;
+                                                                           : textHeight;
 }
 
 bool DeviceContext::GetTextExtentPoint32(std::u16string_view text, Size* size) const {

@@ -50,8 +50,8 @@ struct DeviceContextAccess {
     static DeviceContext::Impl& State(DeviceContext& dc) { return *dc.m_impl; }
     // Draws an ARGB picture at logical (x, y): pixels with at least half alpha are copied, the
     // others get background unless it is CLR_NONE.
-    static void DrawMasked(DeviceContext& dc, int32_t x, int32_t y, const QImage& picture, ColorRef background,
-                           uint32_t logFlags);
+    static void DrawMasked(DeviceContext& dc, int32_t x, int32_t y, const QImage& picture,
+                           ColorRef background, uint32_t logFlags);
     static DeviceContext* CreateMemory();
 };
 

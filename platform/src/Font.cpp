@@ -32,7 +32,8 @@ struct Substitutes {
                                      u"MS Shell Dlg 2", u"Microsoft Sans Serif", u"Calibri"}) {
             map[Lower(face)] = u"DejaVu Sans";
         }
-        for (const char16_t* face : {u"Consolas", u"Courier New", u"Courier", u"Lucida Console", u"Cascadia Mono"}) {
+        for (const char16_t* face :
+             {u"Consolas", u"Courier New", u"Courier", u"Lucida Console", u"Cascadia Mono"}) {
             map[Lower(face)] = u"DejaVu Sans Mono";
         }
         for (const char16_t* face : {u"Times New Roman", u"Georgia"}) {

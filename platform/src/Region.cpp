@@ -40,7 +40,8 @@ HRgn CreateRectRgnIndirect(const Rect& rect) {
     return CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
 }
 
-HRgn CreateRoundRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height) {
+HRgn CreateRoundRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+                        int32_t height) {
     const QRect box = Normalised(left, top, right, bottom);
     if (box.isEmpty()) {
         return Make(QRegion());

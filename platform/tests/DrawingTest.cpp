@@ -108,7 +108,10 @@ TEST(DrawingPixels, ShapesFollowTheHalfOpenRules) {
          },
          RegionOf({{0, 0, 1, 1}, {1, 1, 2, 2}, {2, 2, 3, 3}})},
         {"a fill paints right and bottom exclusive",
-         [](DeviceContext& dc) { dc.FillRect({2, 2, 5, 4}, Solid(kRed)); }, RegionOf({{2, 2, 5, 4}})},
+         [](DeviceContext& dc) {
+             dc.FillRect({2, 2, 5, 4}, Solid(kRed));
+         },
+         RegionOf({{2, 2, 5, 4}})},
         {"an empty or swapped rectangle paints nothing",
          [](DeviceContext& dc) {
              dc.FillRect({4, 2, 2, 5}, Solid(kRed));
@@ -116,18 +119,19 @@ TEST(DrawingPixels, ShapesFollowTheHalfOpenRules) {
          },
          QRegion()},
         {"a frame is the one-pixel border inside",
-         [](DeviceContext& dc) { dc.FrameRect({1, 1, 6, 5}, Solid(kRed)); },
+         [](DeviceContext& dc) {
+             dc.FrameRect({1, 1, 6, 5}, Solid(kRed));
+         },
          RegionOf({{1, 1, 6, 2}, {1, 4, 6, 5}, {1, 2, 2, 4}, {5, 2, 6, 4}})},
-        {"a polyline leaves out its last point",
-         [&](DeviceContext& dc) { dc.Polyline(polyline, 3); }, RegionOf({{1, 1, 4, 2}, {4, 1, 5, 4}})},
+        {"a polyline leaves out its last point", [&](DeviceContext& dc) { dc.Polyline(polyline, 3); },
+         RegionOf({{1, 1, 4, 2}, {4, 1, 5, 4}})},
         {"a polygon is closed and filled",
          [&](DeviceContext& dc) {
              dc.SelectObject(Solid(kRed));
              dc.Polygon(square, 4);
          },
          RegionOf({{1, 1, 6, 5}})},
-        {"a rectangle's outline lies inside it",
-         [](DeviceContext& dc) { dc.Rectangle(1, 1, 5, 4); },
+        {"a rectangle's outline lies inside it", [](DeviceContext& dc) { dc.Rectangle(1, 1, 5, 4); },
          RegionOf({{1, 1, 5, 2}, {1, 3, 5, 4}, {1, 2, 2, 3}, {4, 2, 5, 3}})},
         {"a region frame of 2 x 1 pixels",
          [](DeviceContext& dc) { dc.FrameRgn(CreateRectRgn(1, 1, 7, 5), Solid(kRed), 2, 1); },

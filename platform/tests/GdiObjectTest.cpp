@@ -29,14 +29,29 @@ TEST(Regions, ShapesHoldTheirPixels) {
     };
     const Point triangle[] = {{0, 0}, {10, 0}, {0, 10}};
     const Case cases[] = {
-        {"rectangle", CreateRectRgn(2, 3, 6, 8), {2, 3, 6, 8}, {{2, 3, true}, {5, 7, true}, {6, 7, false}, {5, 8, false}}},
+        {"rectangle",
+         CreateRectRgn(2, 3, 6, 8),
+         {2, 3, 6, 8},
+         {{2, 3, true}, {5, 7, true}, {6, 7, false}, {5, 8, false}}},
         {"swapped edges", CreateRectRgn(6, 8, 2, 3), {2, 3, 6, 8}, {{2, 3, true}, {6, 8, false}}},
         {"rounded corners",
          CreateRoundRectRgn(0, 0, 20, 10, 8, 8),
          {0, 0, 20, 10},
-         {{0, 0, false}, {19, 0, false}, {0, 9, false}, {19, 9, false}, {10, 0, true}, {0, 5, true}, {19, 5, true},
-          {1, 0, false}, {2, 0, true}, {0, 1, false}, {1, 1, true}}},
-        {"polygon", CreatePolygonRgn(triangle, 3), {0, 0, 10, 10}, {{1, 1, true}, {8, 0, true}, {8, 8, false}}},
+         {{0, 0, false},
+          {19, 0, false},
+          {0, 9, false},
+          {19, 9, false},
+          {10, 0, true},
+          {0, 5, true},
+          {19, 5, true},
+          {1, 0, false},
+          {2, 0, true},
+          {0, 1, false},
+          {1, 1, true}}},
+        {"polygon",
+         CreatePolygonRgn(triangle, 3),
+         {0, 0, 10, 10},
+         {{1, 1, true}, {8, 0, true}, {8, 8, false}}},
     };
     for (const Case& c : cases) {
         Rect box;

@@ -271,10 +271,10 @@ TEST(Fonts, WindowsFacesResolveToInstalledOnes) {
         std::u16string face, want;
     };
     const Case cases[] = {
-        {u"Segoe UI", u"DejaVu Sans"},       {u"segoe ui", u"DejaVu Sans"},
-        {u"Consolas", u"DejaVu Sans Mono"},  {u"Courier New", u"DejaVu Sans Mono"},
+        {u"Segoe UI", u"DejaVu Sans"},         {u"segoe ui", u"DejaVu Sans"},
+        {u"Consolas", u"DejaVu Sans Mono"},    {u"Courier New", u"DejaVu Sans Mono"},
         {u"Times New Roman", u"DejaVu Serif"}, {u"DejaVu Serif", u"DejaVu Serif"},
-        {u"No Such Face", u"DejaVu Sans"},   {u"", u"DejaVu Sans"},
+        {u"No Such Face", u"DejaVu Sans"},     {u"", u"DejaVu Sans"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ResolveFaceName(c.face), c.want);

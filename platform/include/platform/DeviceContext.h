@@ -89,7 +89,9 @@ public:
     // options ETO_OPAQUE fills rect with the background colour, ETO_CLIPPED clips to it. Placed by
     // the text alignment; in OPAQUE mode the text cell gets the background colour.
     bool ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rect* rect, std::u16string_view text);
-    bool TextOut(int32_t x, int32_t y, std::u16string_view text) { return ExtTextOut(x, y, 0, nullptr, text); }
+    bool TextOut(int32_t x, int32_t y, std::u16string_view text) {
+        return ExtTextOut(x, y, 0, nullptr, text);
+    }
     // DT_* formats; the height of the text, 0 on failure. DT_CALCRECT draws nothing and sets
     // rect's right and bottom to the text's extent (an empty text has none).
     int32_t DrawText(std::u16string_view text, Rect* rect, uint32_t format);

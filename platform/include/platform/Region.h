@@ -11,7 +11,8 @@ namespace plat {
 HRgn CreateRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom);
 HRgn CreateRectRgnIndirect(const Rect& rect);
 // Corner ellipses of width x height pixels.
-HRgn CreateRoundRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height);
+HRgn CreateRoundRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+                        int32_t height);
 // Alternate filling: a point is inside when a ray from it crosses the outline an odd number of times.
 HRgn CreatePolygonRgn(const Point* points, size_t count);
 // dst = a (mode) b; RGN_COPY uses only a. The kind of the result, RGN_ERROR for a bad handle.
