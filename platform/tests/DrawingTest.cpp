@@ -310,16 +310,19 @@ TEST(DrawLog, RecordsOperationsInDeviceCoordinates) {
     dc.FillRect({0, 0, 3, 3}, red);
     dc.SetBkColor(kBlue);
     dc.ExtTextOut(0, 10, ETO_OPAQUE, nullptr, u"");
+    const Rect ignored{0, 0, 4, 4};
+    dc.ExtTextOut(1, 2, 0, &ignored, u"");
     dc.SetDrawLog(nullptr);
     dc.FillRect({0, 0, 1, 1}, red);
 
-    ASSERT_EQ(log.Records().size(), 2u);
+    ASSERT_EQ(log.Records().size(), 3u);
     const DrawRecord& fill = log.Records()[0];
     EXPECT_EQ(fill.kind, DrawKind::FillRect);
     EXPECT_EQ(fill.rect, (Rect{5, 0, 8, 3}));
     EXPECT_EQ(fill.color, kRed);
-    EXPECT_EQ(log.OfKind(DrawKind::ExtTextOut).size(), 1u);
+    EXPECT_EQ(log.OfKind(DrawKind::ExtTextOut).size(), 2u);
     EXPECT_EQ(log.Records()[1].bkColor, kBlue) << "opaque background mode";
+    EXPECT_EQ(log.Records()[2].rect.TopLeft(), (Point{6, 2})) << "a rectangle without options is not used";
     DeleteObject(red);
 }
 

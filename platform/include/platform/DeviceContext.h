@@ -35,7 +35,8 @@ public:
     Rect GetClipBox() const;
 
     // Each returns the object selected before. A handle that is no object (any more) selects
-    // nothing and returns null. Selecting a bitmap retargets a memory context to it.
+    // nothing and returns null. A bitmap goes only into a context from CreateCompatibleDC, which
+    // then draws on it.
     HFont SelectObject(HFont font);
     HBrush SelectObject(HBrush brush);
     HPen SelectObject(HPen pen);
