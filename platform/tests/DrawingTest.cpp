@@ -288,13 +288,26 @@ TEST(DrawingPixels, MemoryContextsDrawOnTheirBitmap) {
     dc.BitBlt(1, 1, 6, 4, memory, 0, 0, SRCCOPY);
     EXPECT_EQ(target.GetPixel(6, 4), kRed);
     EXPECT_TRUE(Painted(target).xored(RegionOf({{1, 1, 7, 5}})).isEmpty());
-
     std::vector<uint32_t> bits(6 * 4);
+
     EXPECT_EQ(GetBitmapBits(bitmap, bits.size() * 4, bits.data()), bits.size() * 4);
     EXPECT_EQ(bits[0], 0x000000FFu) << "0x00RRGGBB";
     EXPECT_EQ(bits[23], 0x00FF0000u);
 
-    EXPECT_EQ(memory->SelectObject(stock), bitmap);
+    // A monochrome source takes the destination's text colour for 0 bits and background for 1.
+    const uint8_t stripes[] = {0x50, 0x00};  // .#.#.... in one word-aligned row
+    const HBitmap monochrome = CreateBitmap(4, 1, 1, 1, stripes);
+    memory->SelectObject(monochrome);
+    dc.SetTextColor(kRed);
+    dc.SetBkColor(kBlue);
+    dc.BitBlt(0, 7, 4, 1, memory, 0, 0, SRCCOPY);
+    const ColorRef want[] = {kRed, kBlue, kRed, kBlue};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(target.GetPixel(x, 7), want[x]) << x;
+    }
+    DeleteObject(monochrome);
+
+    EXPECT_EQ(memory->SelectObject(stock), monochrome);
     DeleteObject(bitmap);
     DeleteObject(fromMemory);
     DeleteDC(memory);
