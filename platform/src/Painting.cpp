@@ -158,6 +158,7 @@ DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct* ps) {
     ++st->paintsBegun;
     auto* dc = new DeviceContext(st->surface);
     DeviceContextAccess::SetClip(*dc, area);
+    dc->SetDrawLog(st->drawLog);
     ps->hdc = dc;
     ps->rcPaint = FromQRect(area.boundingRect());
     ps->erase = erase && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WParam>(dc)) == 0;
@@ -176,12 +177,17 @@ bool EndPaint(Hwnd hwnd, const PaintStruct* ps) {
 }
 
 DeviceContext* GetDC(Hwnd hwnd) {
+    if (!hwnd) {
+        static Surface screen({1, 1});
+        return new DeviceContext(screen);
+    }
     WindowState* st = Manager().State(hwnd);
     if (!st) {
         return nullptr;
     }
     auto* dc = new DeviceContext(st->surface);
     DeviceContextAccess::SetClip(*dc, ClientArea(*st));
+    dc->SetDrawLog(st->drawLog);
     return dc;
 }
 
@@ -194,6 +200,12 @@ int ReleaseDC(Hwnd hwnd, DeviceContext* dc) {
     }
     delete dc;
     return 1;
+}
+
+void SetWindowDrawLog(Hwnd hwnd, DrawLog* log) {
+    if (WindowState* st = Manager().State(hwnd)) {
+        st->drawLog = log;
+    }
 }
 
 }  // namespace plat

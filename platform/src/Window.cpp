@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GdiObjects.h"
 #include "QueueInternal.h"
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
@@ -92,13 +93,14 @@ LResult Window::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
             return LResult(n);
         }
         case WM_SETFONT:
-            st->font = reinterpret_cast<HFont>(wParam);
+            st->font = HFont::FromParam(wParam);
+            st->fontHold = RetainFont(st->font);
             if (lParam) {
                 InvalidateRect(m_hwnd, nullptr, true);
             }
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LResult>(st->font);
+            return st->font.ToLResult();
         case WM_SETREDRAW:
             st->redraw = wParam != 0;
             if (st->redraw) {
@@ -287,11 +289,11 @@ int32_t GetWindowTextLength(Hwnd hwnd) {
 }
 
 void SetFont(Hwnd hwnd, HFont font, bool redraw) {
-    SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WParam>(font), redraw ? 1 : 0);
+    SendMessage(hwnd, WM_SETFONT, font.ToWParam(), redraw ? 1 : 0);
 }
 
 HFont GetFont(Hwnd hwnd) {
-    return reinterpret_cast<HFont>(SendMessage(hwnd, WM_GETFONT));
+    return HFont::FromParam(uintptr_t(SendMessage(hwnd, WM_GETFONT)));
 }
 
 intptr_t GetWindowLong(Hwnd hwnd, int32_t index) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRegion>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/Surface.h"
 
 namespace plat {
+
+class DrawLog;
 
 // Everything the layer keeps about a live window; it lives until the window's final message.
 struct WindowState {
@@ -24,11 +27,15 @@ struct WindowState {
     uint32_t exStyle = 0;
     int32_t id = 0;
     std::u16string text;
-    HFont font = nullptr;
+    HFont font;
+    // The window's hold on its font: a font deleted while the window still has it keeps drawing.
+    std::shared_ptr<const void> fontHold;
     // In the parent's client coordinates; screen coordinates for a top-level window.
     Rect rect;
 
     Surface surface;
+    // Tests: what the window's device contexts draw is recorded here.
+    DrawLog* drawLog = nullptr;
     QRegion update;
     bool erasePending = false;
     bool redraw = true;

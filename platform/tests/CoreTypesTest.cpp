@@ -67,6 +67,10 @@ TEST(MulDiv, RoundsHalfAwayFromZeroAndFailsWithMinusOne) {
         {7, 1, 3, 2},                                  // 2.33 -> 2
         {8, 1, 3, 3},                                  // 2.67 -> 3
         {16, 120, 96, 20},                             //
+        {-12, 96, 72, -16},                            // font heights from points
+        {9, 144, 72, 18},                              //
+        {3, 120, 96, 4},                               // 3.75 -> 4
+        {-3, 120, 96, -4},                             //
         {1, 1, 0, -1},                                 // zero divisor
         {0, 5, 0, -1},                                 //
         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},  // the product needs 64 bits

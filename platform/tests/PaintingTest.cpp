@@ -315,7 +315,7 @@ TEST(DeviceContext, FillAndCopyFollowTheHalfOpenRule) {
     EXPECT_EQ(dc.GetPixel(7, 5), kWhite) << "its source row does not exist";
     EXPECT_EQ(dc.GetPixel(4, 2), kWhite);
     EXPECT_EQ(dc.GetPixel(5, 1), kWhite);
-    EXPECT_FALSE(dc.BitBlt(0, 0, 1, 1, src, 0, 0, 0x00660046)) << "only SRCCOPY";
+    EXPECT_FALSE(dc.BitBlt(0, 0, 1, 1, src, 0, 0, 0x008800C6)) << "an operation the layer does not do";
     EXPECT_EQ(target.GetPixel(8, 0), CLR_INVALID);
 }
 

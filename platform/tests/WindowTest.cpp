@@ -207,7 +207,7 @@ TEST_F(WindowTest, TextAndFontGoThroughMessages) {
     EXPECT_EQ(GetWindowText(hwnd), u"ok");
     w.handler = nullptr;
 
-    auto* font = reinterpret_cast<HFont>(uintptr_t(0x1234));
+    const HFont font = HFont::FromValue(0x1234);
     SetFont(hwnd, font, false);
     EXPECT_EQ(GetFont(hwnd), font);
 

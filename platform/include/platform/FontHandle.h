@@ -1,10 +1,4 @@
 #pragma once
 
-namespace plat {
-
-// Fonts belong to the drawing layer; windows only store and hand back the handle (WM_SETFONT,
-// WM_GETFONT), so an opaque pointer is all they need.
-struct FontObject;
-using HFont = FontObject*;
-
-}  // namespace plat
+// Windows only store and hand back a font (WM_SETFONT, WM_GETFONT); the drawing layer owns it.
+#include "platform/GdiHandle.h"

@@ -6,6 +6,7 @@
 namespace plat {
 
 class DeviceContext;
+class DrawLog;
 
 // Painting works on each window's retained surface. Invalid areas collect in the window's update
 // region; when the queue has nothing else to deliver, the window gets one WM_PAINT for all of it.
@@ -33,8 +34,13 @@ DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct* ps);
 bool EndPaint(Hwnd hwnd, const PaintStruct* ps);
 
 // A device context on the window's surface, clipped to the client area, for drawing outside
-// WM_PAINT; what it draws shows once it is released.
+// WM_PAINT; what it draws shows once it is released. Without a window: a context of the screen,
+// to measure text and read its DPI, whose drawing goes nowhere.
 DeviceContext* GetDC(Hwnd hwnd);
 int ReleaseDC(Hwnd hwnd, DeviceContext* dc);
+
+// For tests: the contexts that BeginPaint and GetDC give for the window record into log (null
+// stops); the log must outlive the window or be detached first.
+void SetWindowDrawLog(Hwnd hwnd, DrawLog* log);
 
 }  // namespace plat
