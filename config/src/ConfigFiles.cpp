@@ -21,13 +21,17 @@ namespace {
 
 enum class FileShape { Missing, Unreadable, Incomplete, Complete };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
 
 bool readAt(int fd, char* out, std::size_t size, off_t offset) {
     while (size > 0) {
         const ssize_t got = ::pread(fd, out, size, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
         out += got;
         size -= static_cast<std::size_t>(got);
         offset += got;
@@ -41,12 +45,14 @@ bool readAt(int fd, char* out, std::size_t size, off_t offset) {
 FileShape shapeOf(const std::u16string& path) {
     const std::string sys = Orvik::toUtf8(path);
     struct stat st {};
-    if (::stat(sys.c_str(), &st) != 0) return errno == ENOENT ? FileShape::Missing : FileShape::Unreadable;
+    if (::stat(sys.c_str(), &st) != 0)
+        return errno == ENOENT ? FileShape::Missing : FileShape::Unreadable;
     int fd;
     do {
         fd = ::open(sys.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return FileShape::Unreadable;
+    if (fd < 0)
+        return FileShape::Unreadable;
     FileShape shape = FileShape::Unreadable;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         const auto size = static_cast<std::size_t>(st.st_size);
@@ -67,7 +73,8 @@ FileShape shapeOf(const std::u16string& path) {
                 } else {
                     std::size_t start = 0;
                     while (start < whole.size() && isBlank(whole[start])) ++start;
-                    if (whole.compare(start, 5, "<Root") == 0 && whole.find('<', start + 1) == std::string::npos)
+                    if (whole.compare(start, 5, "<Root") == 0 &&
+                        whole.find('<', start + 1) == std::string::npos)
                         shape = FileShape::Complete;
                 }
             }
@@ -80,23 +87,30 @@ FileShape shapeOf(const std::u16string& path) {
 // A base holding the file's root when the file is whole and its root is of rootType.
 ConfigBasePtr loadSound(const std::u16string& path, std::uint32_t rootType, FileShape* shapeOut) {
     const FileShape shape = shapeOf(path);
-    if (shapeOut) *shapeOut = shape;
-    if (shape != FileShape::Complete) return {};
+    if (shapeOut)
+        *shapeOut = shape;
+    if (shape != FileShape::Complete)
+        return {};
     ConfigBasePtr base = createConfigBase();
-    if (!base->load(path.c_str(), GetConfigFactory())) return {};
+    if (!base->load(path.c_str(), GetConfigFactory()))
+        return {};
     ConfigObject* root = base->getRoot();
-    if (!root) return {};
+    if (!root)
+        return {};
     const bool fits = root->GetType() == rootType;
     root->Release();
-    if (!fits) return {};
+    if (!fits)
+        return {};
     return base;
 }
 
 // A base named path with a new root: a copy of the template's when it is sound, else defaults.
-ConfigBasePtr newRoot(const std::u16string& path, std::uint32_t rootType, const std::u16string& templatePath) {
+ConfigBasePtr newRoot(const std::u16string& path, std::uint32_t rootType,
+                      const std::u16string& templatePath) {
     ConfigBasePtr base = createConfigBase();
     ConfigObject* root = base->createRoot(path.c_str(), GetConfigFactory(), rootType);
-    if (root) root->Release();
+    if (root)
+        root->Release();
     if (!templatePath.empty()) {
         if (ConfigBasePtr fromTemplate = loadSound(templatePath, rootType, nullptr)) {
             ConfigObject* templateRoot = fromTemplate->getRoot();
@@ -115,56 +129,85 @@ std::u16string keepBackup(const std::u16string& path) {
     for (int n = 1; n <= kMaxBackups; ++n) {
         const std::u16string candidate = path + u".broken-" + Orvik::fromUtf8(std::to_string(n));
         struct stat st {};
-        if (::lstat(Orvik::toUtf8(candidate).c_str(), &st) == 0) continue;
+        if (::lstat(Orvik::toUtf8(candidate).c_str(), &st) == 0)
+            continue;
         if (FileSystem::copyFile(path, candidate, true)) {
             // It may hold secrets of the user: readable by the owner only, like the file itself.
             ::chmod(Orvik::toUtf8(candidate).c_str(), 0600);
             return candidate;
         }
-        if (FileSystem::rename(path, candidate, false)) return candidate;
+        if (FileSystem::rename(path, candidate, false))
+            return candidate;
         return {};
     }
     return {};
 }
 
 std::u16string joinPath(const std::u16string& folder, std::u16string_view name) {
-    if (folder.empty()) return std::u16string(name);
+    if (folder.empty())
+        return std::u16string(name);
     std::u16string out = folder;
-    if (out.back() != u'/') out += u'/';
+    if (out.back() != u'/')
+        out += u'/';
     out += name;
     return out;
 }
 
 }  // namespace
 
-ConfigFiles::ConfigFiles(std::u16string folder) { setFolder(std::move(folder)); }
+ConfigFiles::ConfigFiles(std::u16string folder) {
+    setFolder(std::move(folder));
+}
 
 std::u16string ConfigFiles::defaultFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // The base directory specification ignores a relative value.
-    if (xdg && *xdg == '/') return joinPath(Orvik::fromUtf8(xdg), u"vuna");
+    if (xdg && *xdg == '/')
+        return joinPath(Orvik::fromUtf8(xdg), u"vuna");
     const char* home = std::getenv("HOME");
     std::string homeDir = home && *home ? home : "";
     if (homeDir.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+            homeDir = pw->pw_dir;
     }
     return joinPath(Orvik::fromUtf8(homeDir), u".config/vuna");
 }
 
-void ConfigFiles::setFolder(std::u16string folder) { m_folder = folder.empty() ? defaultFolder() : std::move(folder); }
+void ConfigFiles::setFolder(std::u16string folder) {
+    m_folder = folder.empty() ? defaultFolder() : std::move(folder);
+}
 
-std::u16string ConfigFiles::mainPath() const { return joinPath(m_folder, u"vuna.cfg"); }
-std::u16string ConfigFiles::tempFilesPath() const { return joinPath(m_folder, u"tmpfiles.cfg"); }
-std::u16string ConfigFiles::sharedFolder() const { return joinPath(m_folder, u"shared"); }
-std::u16string ConfigFiles::localPath() const { return joinPath(sharedFolder(), u"local.cfg"); }
-std::u16string ConfigFiles::serverPath() const { return joinPath(sharedFolder(), u"server.cfg"); }
+std::u16string ConfigFiles::mainPath() const {
+    return joinPath(m_folder, u"vuna.cfg");
+}
+std::u16string ConfigFiles::tempFilesPath() const {
+    return joinPath(m_folder, u"tmpfiles.cfg");
+}
+std::u16string ConfigFiles::sharedFolder() const {
+    return joinPath(m_folder, u"shared");
+}
+std::u16string ConfigFiles::localPath() const {
+    return joinPath(sharedFolder(), u"local.cfg");
+}
+std::u16string ConfigFiles::serverPath() const {
+    return joinPath(sharedFolder(), u"server.cfg");
+}
 
-ConfigFiles::File ConfigFiles::loadMain() const { return load(mainPath(), 6, m_template); }
-ConfigFiles::File ConfigFiles::loadTempFiles() const { return load(tempFilesPath(), 66); }
-ConfigFiles::File ConfigFiles::loadLocal() const { return load(localPath(), 6); }
-ConfigFiles::File ConfigFiles::loadServer() const { return load(serverPath(), 6); }
+ConfigFiles::File ConfigFiles::loadMain() const {
+    return load(mainPath(), 6, m_template);
+}
+ConfigFiles::File ConfigFiles::loadTempFiles() const {
+    return load(tempFilesPath(), 66);
+}
+ConfigFiles::File ConfigFiles::loadLocal() const {
+    return load(localPath(), 6);
+}
+ConfigFiles::File ConfigFiles::loadServer() const {
+    return load(serverPath(), 6);
+}
 
-ConfigFiles::File ConfigFiles::load(const std::u16string& path, std::uint32_t rootType, const std::u16string& templatePath) {
+ConfigFiles::File ConfigFiles::load(const std::u16string& path, std::uint32_t rootType,
+                                    const std::u16string& templatePath) {
     File file;
     FileShape shape = FileShape::Missing;
     if (ConfigBasePtr base = loadSound(path, rootType, &shape)) {
@@ -190,7 +233,8 @@ ConfigFiles::File ConfigFiles::load(const std::u16string& path, std::uint32_t ro
 }
 
 bool ConfigFiles::save(const File& file) {
-    if (!file.saveAllowed || !file.base) return false;
+    if (!file.saveAllowed || !file.base)
+        return false;
     return file.base->save();
 }
 

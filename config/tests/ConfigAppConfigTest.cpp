@@ -27,7 +27,8 @@ const std::string kDefaultTexts =
     "\t<ClearTempPath>0</ClearTempPath>\r\n"
     "\t<ThreadSplitPattern>^\\[(\\d+)\\]</ThreadSplitPattern>\r\n"
     "\t<DefaultCodePage>ISO-8859-1</DefaultCodePage>\r\n"
-    "\t<SnippetFormat>" + std::string(79, '/') +
+    "\t<SnippetFormat>" +
+    std::string(79, '/') +
     "\r\nSource file: ${FileName}\r\nLines ${StartLine} - ${EndLine}\r\nDate: ${DD}.${MM}.${YYYY}\r\n"
     "Time: ${hh}:${mm}:${ss}.${lll}\r\n${Content}\r\n\r\n</SnippetFormat>\r\n";
 
@@ -59,9 +60,10 @@ TEST_F(AppConfigTest, DefaultTextsAreExact) {
     auto root = Ref<AppConfig>::create();
     const std::u16string snippet = root->GetSnippetFormat();
     EXPECT_EQ(snippet.size(), 213u);
-    EXPECT_EQ(snippet, std::u16string(79, u'/') +
-                           u"\r\nSource file: ${FileName}\r\nLines ${StartLine} - ${EndLine}\r\n"
-                           u"Date: ${DD}.${MM}.${YYYY}\r\nTime: ${hh}:${mm}:${ss}.${lll}\r\n${Content}\r\n\r\n");
+    EXPECT_EQ(snippet,
+              std::u16string(79, u'/') +
+                  u"\r\nSource file: ${FileName}\r\nLines ${StartLine} - ${EndLine}\r\n"
+                  u"Date: ${DD}.${MM}.${YYYY}\r\nTime: ${hh}:${mm}:${ss}.${lll}\r\n${Content}\r\n\r\n");
     EXPECT_EQ(snippet, root->GetSnippetFormatDefault());
     const std::u16string pattern = root->GetThreadSplitPattern();
     EXPECT_EQ(pattern.size(), 10u);
@@ -88,7 +90,8 @@ TEST_F(AppConfigTest, WriteRules) {
          [](AppConfig& r) { return r.GetExportConfig() == -1; }},
         {"ExportConfig 0", [](AppConfig& r) { r.SetExportConfig(0); }, "\t<ExportConfig>0</ExportConfig>\r\n",
          [](AppConfig& r) { return r.GetExportConfig() == 0; }},
-        {"ExportConfig -2", [](AppConfig& r) { r.SetExportConfig(-2); }, "\t<ExportConfig>4294967294</ExportConfig>\r\n",
+        {"ExportConfig -2", [](AppConfig& r) { r.SetExportConfig(-2); },
+         "\t<ExportConfig>4294967294</ExportConfig>\r\n",
          [](AppConfig& r) { return r.GetExportConfig() == -2; }},
         {"LastWasDark never", [](AppConfig& r) { r.SetLastWasDark(-1); }, "",
          [](AppConfig& r) { return r.GetLastWasDark() == -1; }},
@@ -98,14 +101,32 @@ TEST_F(AppConfigTest, WriteRules) {
          [](AppConfig& r) { return r.GetLastWasDark() == 1; }},
         {"Threads signed", [](AppConfig& r) { r.SetThreads(-3); }, "\t<Threads>-3</Threads>\r\n",
          [](AppConfig& r) { return r.GetThreads() == -3; }},
-        {"in-memory flags", [](AppConfig& r) { r.SetShowTabs(false); r.SetDumpOutputToStdout(true); }, "",
-         [](AppConfig& r) { return r.GetShowTabs() && !r.GetDumpOutputToStdout(); }},
-        {"toolbar", [](AppConfig& r) { r.AddToolbarCommands(3, true); r.AddToolbarCommands(10, true); r.AddToolbarCommands(57600, true); },
+        {"in-memory flags",
+         [](AppConfig& r) {
+             r.SetShowTabs(false);
+             r.SetDumpOutputToStdout(true);
+         },
+         "", [](AppConfig& r) { return r.GetShowTabs() && !r.GetDumpOutputToStdout(); }},
+        {"toolbar",
+         [](AppConfig& r) {
+             r.AddToolbarCommands(3, true);
+             r.AddToolbarCommands(10, true);
+             r.AddToolbarCommands(57600, true);
+         },
          "\t<ToolbarCommands>3,10,57600</ToolbarCommands>\r\n",
-         [](AppConfig& r) { return r.GetToolbarCommands() == std::vector<int>{3, 10, 57600}; }},
-        {"toolbar negative", [](AppConfig& r) { r.AddToolbarCommands(3, true); r.AddToolbarCommands(-1, true); r.AddToolbarCommands(40, true); },
+         [](AppConfig& r) {
+             return r.GetToolbarCommands() == std::vector<int>{3, 10, 57600};
+         }},
+        {"toolbar negative",
+         [](AppConfig& r) {
+             r.AddToolbarCommands(3, true);
+             r.AddToolbarCommands(-1, true);
+             r.AddToolbarCommands(40, true);
+         },
          "\t<ToolbarCommands>3,4294967295,40</ToolbarCommands>\r\n",
-         [](AppConfig& r) { return r.GetToolbarCommands() == std::vector<int>{3, -1, 40}; }},
+         [](AppConfig& r) {
+             return r.GetToolbarCommands() == std::vector<int>{3, -1, 40};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,19 +188,21 @@ TEST_F(AppConfigTest, ClampingSettersAlsoLimitWhatIsRead) {
     EXPECT_EQ(root->GetGraphicsWindowsNumber(), 0);
     root->SetGraphicsWindowsNumber(11);
     EXPECT_EQ(root->GetGraphicsWindowsNumber(), 10);
-    auto back = readRoot("\t<RemoteUpdateInterval>10</RemoteUpdateInterval>\r\n"
-                     "\t<GraphicsWindowsNumber>-1</GraphicsWindowsNumber>\r\n");
+    auto back = readRoot(
+        "\t<RemoteUpdateInterval>10</RemoteUpdateInterval>\r\n"
+        "\t<GraphicsWindowsNumber>-1</GraphicsWindowsNumber>\r\n");
     ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->GetRemoteUpdateInterval(), 250);
     EXPECT_EQ(back->GetGraphicsWindowsNumber(), 0);
 }
 
 TEST_F(AppConfigTest, NumberAndFlagTexts) {
-    auto root = readRoot("\t<Language>0x10</Language>\r\n"          // unsigned numbers read hexadecimal
-                     "\t<Threads>0x10</Threads>\r\n"            // signed ones only decimal
-                     "\t<ShowStatusbar></ShowStatusbar>\r\n"     // no text is 0
-                     "\t<AlwaysOnTop>2</AlwaysOnTop>\r\n"
-                     "\t<MaxMarkups>4294967295</MaxMarkups>\r\n");
+    auto root = readRoot(
+        "\t<Language>0x10</Language>\r\n"        // unsigned numbers read hexadecimal
+        "\t<Threads>0x10</Threads>\r\n"          // signed ones only decimal
+        "\t<ShowStatusbar></ShowStatusbar>\r\n"  // no text is 0
+        "\t<AlwaysOnTop>2</AlwaysOnTop>\r\n"
+        "\t<MaxMarkups>4294967295</MaxMarkups>\r\n");
     ASSERT_NE(root.get(), nullptr);
     EXPECT_EQ(root->GetLanguage(), 16);
     EXPECT_EQ(root->GetThreads(), 0);
@@ -198,13 +221,15 @@ TEST_F(AppConfigTest, NumberAndFlagTexts) {
 TEST_F(AppConfigTest, ToolbarCommandsReadAsOneListWithTheOlderElementAppended) {
     auto hex = readRoot("\t<ToolbarCommands>3,0x10</ToolbarCommands>\r\n");
     EXPECT_EQ(hex->GetToolbarCommands(), (std::vector<int>{3, 16}));
-    auto mixed = readRoot("\t<ToolbarCommands>1</ToolbarCommands>\r\n\t<ToolbarCommand>5</ToolbarCommand>\r\n"
-                      "\t<ToolbarCommand>6</ToolbarCommand>\r\n\t<ToolbarCommand>-7</ToolbarCommand>\r\n"
-                      "\t<ToolbarCommand/>\r\n");
+    auto mixed = readRoot(
+        "\t<ToolbarCommands>1</ToolbarCommands>\r\n\t<ToolbarCommand>5</ToolbarCommand>\r\n"
+        "\t<ToolbarCommand>6</ToolbarCommand>\r\n\t<ToolbarCommand>-7</ToolbarCommand>\r\n"
+        "\t<ToolbarCommand/>\r\n");
     EXPECT_EQ(mixed->GetToolbarCommands(), (std::vector<int>{1, 5, 6, -7, 0}));
     EXPECT_FALSE(mixed->IsModified());
     // The whole-list element replaces what came before it.
-    auto replaced = readRoot("\t<ToolbarCommand>9</ToolbarCommand>\r\n\t<ToolbarCommands>2,3</ToolbarCommands>\r\n");
+    auto replaced =
+        readRoot("\t<ToolbarCommand>9</ToolbarCommand>\r\n\t<ToolbarCommands>2,3</ToolbarCommands>\r\n");
     EXPECT_EQ(replaced->GetToolbarCommands(), (std::vector<int>{2, 3}));
     // The older element is never written.
     EXPECT_EQ(save(mixed.get()).find("<ToolbarCommand>"), std::string::npos);
@@ -215,7 +240,8 @@ TEST_F(AppConfigTest, ReadingChildrenAndLists) {
     auto root = readRoot(
         "\t<DateTimePattern>b</DateTimePattern>\r\n\t<DateTimePattern>a</DateTimePattern>\r\n"
         "\t<Unknown><EditorPath>wrong</EditorPath><Deeper/></Unknown>\r\n"
-        "\t<RecentSettings Type=\"28\"><RecentLayout>one</RecentLayout><Encoding>UTF-8</Encoding></RecentSettings>\r\n"
+        "\t<RecentSettings "
+        "Type=\"28\"><RecentLayout>one</RecentLayout><Encoding>UTF-8</Encoding></RecentSettings>\r\n"
         "\t<Query Type=\"62\" Name=\"q\"/>\r\n"
         "\t<BuiltInQuery Type=\"62\" Name=\"b\"/>\r\n"
         "\t<RecentSettings><RecentLayout>two</RecentLayout></RecentSettings>\r\n"
@@ -286,7 +312,7 @@ TEST_F(AppConfigTest, CompareAndFingerprintOrderOfChildren) {
     auto b = Ref<AppConfig>::create();
     Ref<WindowsPosition> wp(a->AddNewWindowsPosition());  // a has more positions
     Ref<Appearance> ap(b->GetAppearance());
-    ap->SetTabSize(9);                                     // b's appearance is greater
+    ap->SetTabSize(9);  // b's appearance is greater
     EXPECT_LT(a->Compare(b.get()), 0);
     EXPECT_GT(b->Compare(a.get()), 0);
 
@@ -307,32 +333,38 @@ TEST_F(AppConfigTest, CompareAndFingerprintOrderOfChildren) {
             }
             case config::PropKind::Int: {
                 const auto v = static_cast<std::uint32_t>(a.impl().intAt(i));
-                const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+                const unsigned char bytes[4] = {
+                    static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
                 md5.Update(bytes, 4);
                 break;
             }
             case config::PropKind::Text:
                 for (const char16_t* t = a.impl().textAt(i); *t; ++t) {
-                    const unsigned char bytes[2] = {static_cast<unsigned char>(*t & 0xFF), static_cast<unsigned char>(*t >> 8)};
+                    const unsigned char bytes[2] = {static_cast<unsigned char>(*t & 0xFF),
+                                                    static_cast<unsigned char>(*t >> 8)};
                     md5.Update(bytes, 2);
                 }
                 break;
-            case config::PropKind::Child: a.impl().childObject(i)->fingerprint(&md5); break;
+            case config::PropKind::Child:
+                a.impl().childObject(i)->fingerprint(&md5);
+                break;
             case config::PropKind::Children:
                 for (config::ConfigObjectImpl* c : a.impl().children(i)) c->fingerprint(&md5);
                 break;
-            default: break;  // the value lists are empty
+            default:
+                break;  // the value lists are empty
         }
     }
     EXPECT_EQ(u8(a->Fingerprint(nullptr)), u8(config::HexEncode(md5.Final(), 16)));
 }
 
 TEST_F(AppConfigTest, CollectionOperations) {
-    auto root = readRoot("\t<Query Type=\"62\" Name=\"a\"/>\r\n\t<Query Type=\"62\" Name=\"b\"/>\r\n"
-                     "\t<WindowsPosition Type=\"2\" Name=\"Main\"/>\r\n"
-                     "\t<DateTimePattern>x</DateTimePattern>\r\n\t<DateTimePattern>Y</DateTimePattern>\r\n"
-                     "\t<DateTimePattern>x</DateTimePattern>\r\n");
+    auto root = readRoot(
+        "\t<Query Type=\"62\" Name=\"a\"/>\r\n\t<Query Type=\"62\" Name=\"b\"/>\r\n"
+        "\t<WindowsPosition Type=\"2\" Name=\"Main\"/>\r\n"
+        "\t<DateTimePattern>x</DateTimePattern>\r\n\t<DateTimePattern>Y</DateTimePattern>\r\n"
+        "\t<DateTimePattern>x</DateTimePattern>\r\n");
     ASSERT_NE(root.get(), nullptr);
     EXPECT_EQ(root->TruncateQuery(1), 1u);
     EXPECT_FALSE(root->IsModified());
@@ -397,9 +429,10 @@ TEST_F(AppConfigTest, RichFileLoadsCleanSavesIdenticallyAndSeesDeepChanges) {
     EXPECT_EQ(root->GetExportConfig(), 0);
     EXPECT_TRUE(root->GetClearTempPath());
     EXPECT_EQ(u8(root->GetSnippetFormat()), "--- ${FileName} ---");
-    for (std::uint64_t n : {root->GetWindowsPositionCount(), root->GetCommandCount(), root->GetAccountSettingCount(),
-                            root->GetQueryCount(), root->GetBuiltInQueryCount(), root->GetGraphConfigCount(),
-                            root->GetFavoriteSetCollectionCount(), root->GetFindFilesPatternCount()})
+    for (std::uint64_t n :
+         {root->GetWindowsPositionCount(), root->GetCommandCount(), root->GetAccountSettingCount(),
+          root->GetQueryCount(), root->GetBuiltInQueryCount(), root->GetGraphConfigCount(),
+          root->GetFavoriteSetCollectionCount(), root->GetFindFilesPatternCount()})
         EXPECT_EQ(n, 1u);
     EXPECT_EQ(save(root.get(), "again.cfg"), golden);
 

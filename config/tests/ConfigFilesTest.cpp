@@ -90,7 +90,8 @@ TEST_F(ConfigFilesTest, NewMainFileComesFromASoundTemplate) {
     EXPECT_EQ(read(f.mainPath()), read(file("Default.cfg")));
 
     // A damaged template or one of another kind gives the defaults.
-    for (const std::string& bad : {std::string("<Root Type=\"6\">\r\n\t<EditorPath>vi"), std::string("<Root Type=\"60\"/>")}) {
+    for (const std::string& bad :
+         {std::string("<Root Type=\"6\">\r\n\t<EditorPath>vi"), std::string("<Root Type=\"60\"/>")}) {
         std::filesystem::remove(Orvik::toUtf8(f.mainPath()));
         write(file("Default.cfg"), bad);
         const ConfigFiles::File fallback = f.loadMain();
@@ -113,7 +114,9 @@ TEST_F(ConfigFilesTest, DamagedOrForeignFilesAreKeptAsBackups) {
         {"an unknown root type", "<Root Type=\"999\">\r\n\t<EditorPath>x</EditorPath>\r\n</Root>"},
         {"no root type", "<Root>\r\n\t<EditorPath>x</EditorPath>\r\n</Root>"},
         {"an end tag with nothing open", "</Root>"},
-        {"not XML", std::string("\x7f" "ELF\0\0\0garbage", 13)},
+        {"not XML", std::string("\x7f"
+                                "ELF\0\0\0garbage",
+                                13)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +148,8 @@ TEST_F(ConfigFilesTest, DamagedOrForeignFilesAreKeptAsBackups) {
 }
 
 TEST_F(ConfigFilesTest, UnreadableFileIsMovedAsideOrNeverOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
     const ConfigFiles f = files();
     std::filesystem::create_directories(dir / "cfg");
     const std::string user = userFile();

@@ -52,7 +52,8 @@ public:
 
     // Loads a file whose root must be of rootType; a new root comes from templatePath when that
     // is a sound file of the same type, else from the defaults.
-    static File load(const std::u16string& path, std::uint32_t rootType, const std::u16string& templatePath = {});
+    static File load(const std::u16string& path, std::uint32_t rootType,
+                     const std::u16string& templatePath = {});
     // False on any failure, for a file that must not be overwritten and without root; the old
     // file is then as it was.
     static bool save(const File& file);
