@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/ConfigInterfaces.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "orvik/ConfigObject.h"
 #include "orvik/FileSystem.h"
@@ -161,7 +162,7 @@ ConfigFiles::ConfigFiles(std::u16string folder) {
 
 std::u16string ConfigFiles::defaultFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative value.
+    // XDG says to ignore a relative value.
     if (xdg && *xdg == '/')
         return joinPath(Orvik::fromUtf8(xdg), u"vuna");
     const char* home = std::getenv("HOME");
@@ -194,16 +195,16 @@ std::u16string ConfigFiles::serverPath() const {
 }
 
 ConfigFiles::File ConfigFiles::loadMain() const {
-    return load(mainPath(), 6, m_template);
+    return load(mainPath(), AppConfig::kTypeId, m_template);
 }
 ConfigFiles::File ConfigFiles::loadTempFiles() const {
-    return load(tempFilesPath(), 66);
+    return load(tempFilesPath(), TempStorage::kTypeId);
 }
 ConfigFiles::File ConfigFiles::loadLocal() const {
-    return load(localPath(), 6);
+    return load(localPath(), AppConfig::kTypeId);
 }
 ConfigFiles::File ConfigFiles::loadServer() const {
-    return load(serverPath(), 6);
+    return load(serverPath(), AppConfig::kTypeId);
 }
 
 ConfigFiles::File ConfigFiles::load(const std::u16string& path, std::uint32_t rootType,
