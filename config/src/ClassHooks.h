@@ -15,4 +15,10 @@ inline constexpr ClassHooks kTableOrderHooks{.tableOrder = true};
 template <>
 inline constexpr const ClassHooks* kClassHooks<::RecentSettings> = &kTableOrderHooks;
 
+// Its fingerprint interleaves child objects and collections as the rows list them; Compare keeps
+// the generic order.
+inline constexpr ClassHooks kFingerprintTableOrderHooks{.fingerprintTableOrder = true};
+template <>
+inline constexpr const ClassHooks* kClassHooks<::AppConfig> = &kFingerprintTableOrderHooks;
+
 }  // namespace config

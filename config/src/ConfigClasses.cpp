@@ -17,7 +17,7 @@ namespace {
 // ---- descriptors ------------------------------------------------------------------------------
 
 #define CFG_VALUE_(N, X, F, K, I, FL) \
-    PropDesc{#N, X, u"" X, PropKind::K, XmlForm::F, static_cast<std::uint8_t>(FL), static_cast<std::int64_t>(I), 0, u"", nullptr, 0},
+    PropDesc{#N, X, u"" X, PropKind::K, XmlForm::F, static_cast<std::uint16_t>(FL), static_cast<std::int64_t>(I), 0, u"", nullptr, 0},
 #define CFG_CLASS(C, ID) constexpr PropDesc kProps_##C[] = {
 #define CFG_END(C) PropDesc{} };
 #define CFG_FLAG(N, X, F, I, FL) CFG_VALUE_(N, X, F, Flag, I, FL)
@@ -27,11 +27,11 @@ namespace {
 #define CFG_UINT64(N, X, F, I, FL) CFG_VALUE_(N, X, F, UInt64, I, FL)
 #define CFG_COLOR(N, X, F, I, FL) CFG_VALUE_(N, X, F, Color, I, FL)
 #define CFG_REAL(N, X, F, I, FL) \
-    PropDesc{#N, X, u"" X, PropKind::Real, XmlForm::F, static_cast<std::uint8_t>(FL), 0, I, u"", nullptr, 0},
+    PropDesc{#N, X, u"" X, PropKind::Real, XmlForm::F, static_cast<std::uint16_t>(FL), 0, I, u"", nullptr, 0},
 #define CFG_ENUM(N, X, F, I, FL, W) \
-    PropDesc{#N, X, u"" X, PropKind::Enum, XmlForm::F, static_cast<std::uint8_t>(FL), I, 0, u"", &W, 0},
+    PropDesc{#N, X, u"" X, PropKind::Enum, XmlForm::F, static_cast<std::uint16_t>(FL), I, 0, u"", &W, 0},
 #define CFG_TEXT(N, X, F, I, FL) \
-    PropDesc{#N, X, u"" X, PropKind::Text, XmlForm::F, static_cast<std::uint8_t>(FL), 0, 0, I, nullptr, 0},
+    PropDesc{#N, X, u"" X, PropKind::Text, XmlForm::F, static_cast<std::uint16_t>(FL), 0, 0, I, nullptr, 0},
 #define CFG_SCRAMBLED(N, X, F) PropDesc{#N, X, u"" X, PropKind::Scrambled, XmlForm::F, 0, 0, 0, u"", nullptr, 0},
 #define CFG_TEXTLIST(N, X) PropDesc{#N, X, u"" X, PropKind::TextList, XmlForm::Element, 0, 0, 0, u"", nullptr, 0},
 #define CFG_INTLIST(N, X) PropDesc{#N, X, u"" X, PropKind::IntList, XmlForm::Element, 0, 0, 0, u"", nullptr, 0},
@@ -44,14 +44,20 @@ namespace {
     PropDesc{#N, X, u"" X, PropKind::Children, XmlForm::Element, kByName, 0, 0, u"", nullptr, ::CC::kTypeId},
 #define CFG_INT_RANGE(N, X, F, I, FL, LO, HI)                                                         \
     PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::Int, .form = XmlForm::F,          \
-             .flags = static_cast<std::uint8_t>(FL), .initInt = I, .clampMin = LO, .clampMax = HI},
+             .flags = static_cast<std::uint16_t>(FL), .initInt = I, .clampMin = LO, .clampMax = HI},
 #define CFG_REAL_MARKED(N, X, F, I, FL)                                                                \
     PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::Real, .form = XmlForm::F,         \
-             .flags = static_cast<std::uint8_t>((FL) | kMarked), .initReal = I},
+             .flags = static_cast<std::uint16_t>((FL) | kMarked), .initReal = I},
 #define CFG_INTLIST_OLD(N, X, OLD) \
     PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::IntList, .legacyXml = OLD},
 #define CFG_UINTLIST_OLD(N, X, OLD) \
     PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::UIntList, .legacyXml = OLD},
+#define CFG_INTLIST_EX(N, X, OLD, FL)                                                                 \
+    PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::IntList,                          \
+             .flags = static_cast<std::uint16_t>(FL), .legacyXml = OLD},
+#define CFG_TEXTLIST_EX(N, X, FL)                                                                     \
+    PropDesc{.name = #N, .xml = X, .xml16 = u"" X, .kind = PropKind::TextList,                         \
+             .flags = static_cast<std::uint16_t>(FL)},
 #include "config/ConfigTableExpand.h"
 #undef CFG_VALUE_
 

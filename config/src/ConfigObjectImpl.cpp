@@ -399,7 +399,9 @@ bool ConfigObjectImpl::valueIsDefault(int i) const {
     switch (p.kind) {
         case PropKind::Real: return realAt(i) == defaultReal(i);
         case PropKind::Text:
-        case PropKind::Scrambled: return std::get<std::u16string>(m_values[i]) == defaultText(i);
+        case PropKind::Scrambled:
+            if (p.flags & kUnlessEmpty) return std::get<std::u16string>(m_values[i]).empty();
+            return std::get<std::u16string>(m_values[i]) == defaultText(i);
         case PropKind::TextList:
         case PropKind::IntList:
         case PropKind::UIntList:
@@ -417,7 +419,10 @@ bool ConfigObjectImpl::valueIsInitial(int i) const {
     switch (p.kind) {
         case PropKind::Real: return realAt(i) == p.initReal;
         case PropKind::Text:
-        case PropKind::Scrambled: return std::get<std::u16string>(m_values[i]) == (p.initText ? p.initText : u"");
+        case PropKind::Scrambled:
+            // A text that is written whenever it is not empty makes its object non-empty too.
+            if (p.flags & kUnlessEmpty) return std::get<std::u16string>(m_values[i]).empty();
+            return std::get<std::u16string>(m_values[i]) == (p.initText ? p.initText : u"");
         case PropKind::Flag:
         case PropKind::Int:
         case PropKind::UInt:
@@ -502,8 +507,8 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
     }
 }
 
-int ConfigObjectImpl::orderPass(int i) const {
-    if (m_class.hooks && m_class.hooks->tableOrder) return 0;
+int ConfigObjectImpl::orderPass(int i, bool forFingerprint) const {
+    if (m_class.hooks && (m_class.hooks->tableOrder || (forFingerprint && m_class.hooks->fingerprintTableOrder))) return 0;
     const PropKind kind = prop(i).kind;
     return kind == PropKind::Child ? 1 : (kind == PropKind::Children ? 2 : 0);
 }
@@ -516,7 +521,7 @@ int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            if (orderPass(i) != pass) continue;
+            if (orderPass(i, false) != pass) continue;
             int c = 0;
             switch (kind) {
                 case PropKind::Real: c = threeWay(realAt(i), other.realAt(i)); break;
@@ -563,7 +568,7 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            if (orderPass(i) != pass) continue;
+            if (orderPass(i, true) != pass) continue;
             switch (kind) {
                 case PropKind::Flag: {
                     const unsigned char b = flagAt(i) ? 1 : 0;
@@ -631,7 +636,12 @@ std::u16string ConfigObjectImpl::textForm(int i) const {
         case PropKind::Enum: return Orvik::fromUtf8(wordOf(*p.words, static_cast<std::int32_t>(intAt(i))));
         case PropKind::Text:
         case PropKind::Scrambled: return std::get<std::u16string>(m_values[i]);
-        case PropKind::IntList: return JoinIntList(list<int>(i));
+        case PropKind::IntList:
+            if (p.flags & kUnsignedText) {
+                const auto& l = list<int>(i);
+                return JoinUIntList(std::vector<unsigned int>(l.begin(), l.end()));
+            }
+            return JoinIntList(list<int>(i));
         case PropKind::UIntList: return JoinUIntList(list<unsigned int>(i));
         default: return {};
     }
@@ -752,7 +762,14 @@ void ConfigObjectImpl::EndChild(const XMLElement& element, XMLHandler<XMLConfigH
             case PropKind::TextList:
                 list<std::u16string>(i).push_back(Orvik::fromUtf8(element.getText() ? element.getText() : ""));
                 return;
-            case PropKind::IntList: list<int>(i) = ParseIntList(element.getText()); return;
+            case PropKind::IntList:
+                if (prop(i).flags & kUnsignedText) {
+                    const std::vector<unsigned int> read = ParseUIntList(element.getText());
+                    list<int>(i).assign(read.begin(), read.end());
+                } else {
+                    list<int>(i) = ParseIntList(element.getText());
+                }
+                return;
             case PropKind::UIntList: list<unsigned int>(i) = ParseUIntList(element.getText()); return;
             case PropKind::Child:
             case PropKind::Children: break;  // cannot happen: the child handles its own end

@@ -20,10 +20,14 @@ TEST(ConfigFactory, CreatesEveryClassByTypeIdAndNothingElse) {
         EXPECT_EQ(impl->refCount(), 1);
         EXPECT_FALSE(o->IsModified()) << c->name;
         EXPECT_FALSE(o->HasOwner());
-        // A fresh identifier makes a new object non-empty.
-        bool freshId = false;
-        for (const config::PropDesc& p : c->props) freshId = freshId || (p.flags & config::kFreshId);
-        EXPECT_EQ(impl->IsEmpty(), !freshId) << c->name;
+        // A fresh identifier, or a text written whenever it is not empty, makes a new object
+        // non-empty.
+        bool notEmpty = false;
+        for (const config::PropDesc& p : c->props) {
+            notEmpty = notEmpty || (p.flags & config::kFreshId) ||
+                       ((p.flags & config::kUnlessEmpty) && p.initText && *p.initText);
+        }
+        EXPECT_EQ(impl->IsEmpty(), !notEmpty) << c->name;
         // Every defaulted property starts at its default.
         for (std::size_t k = 0; k < c->props.size(); ++k) {
             const int i = static_cast<int>(k);

@@ -35,7 +35,7 @@ enum class XmlForm : std::uint8_t {
 };
 
 // Property flags.
-enum : std::uint8_t {
+enum : std::uint16_t {
     kAlways = 1,        // written every time, no default of its own, kept by Reset
     kUnsignedText = 2,  // an Int written with "%u" and read as unsigned
     kDecimal = 4,       // a Color written as "%u" instead of "0x%X"
@@ -44,6 +44,8 @@ enum : std::uint8_t {
     kFreshId = 32,      // Text: a new identifier at construction and Reset; written when not empty
     kProtected = 64,    // a Text that is a key: written only in protected form (SecretStore.h)
     kMarked = 128,      // a Real whose setter sets a mark; written only when marked and not default
+    kUnlessEmpty = 256, // a Text written whenever it is not empty, its default included; an
+                        // emptied one is left out and so reads back as the default
 };
 
 struct EnumWord {
@@ -63,7 +65,7 @@ struct PropDesc {
     const char16_t* xml16 = nullptr;
     PropKind kind = PropKind::Flag;
     XmlForm form = XmlForm::Element;
-    std::uint8_t flags = 0;
+    std::uint16_t flags = 0;
     std::int64_t initInt = 0;
     double initReal = 0;
     const char16_t* initText = u"";
@@ -88,6 +90,8 @@ struct ClassHooks {
     // Compare and Fingerprint walk the rows in table order instead of values, then child
     // objects, then collections.
     bool tableOrder = false;
+    // Only Fingerprint walks the rows in table order; Compare keeps the generic order.
+    bool fingerprintTableOrder = false;
 };
 
 struct ClassDesc {

@@ -87,6 +87,15 @@
 #ifndef CFG_UINTLIST_OLD
 #define CFG_UINTLIST_OLD(N, X, OLD) CFG_UINTLIST(N, X)
 #endif
+#ifndef CFG_INTLIST_EX
+#define CFG_INTLIST_EX(N, X, OLD, FL) CFG_INTLIST(N, X)
+#endif
+#ifndef CFG_TEXTLIST_EX
+#define CFG_TEXTLIST_EX(N, X, FL) CFG_TEXTLIST(N, X)
+#endif
+#ifndef CFG_WRAP_INDEXED
+#define CFG_WRAP_INDEXED(N, S)
+#endif
 
 #include "config/ConfigClasses.def"
 
@@ -118,3 +127,6 @@
 #undef CFG_REAL_MARKED
 #undef CFG_INTLIST_OLD
 #undef CFG_UINTLIST_OLD
+#undef CFG_INTLIST_EX
+#undef CFG_TEXTLIST_EX
+#undef CFG_WRAP_INDEXED

@@ -175,6 +175,13 @@ public:
     W get##S##At(std::uint64_t index) const {                                       \
         return W(m_p->Get##N##At(index), false);                                    \
     }
+// The same under the names getStemCount() and getStem(index).
+#define CFG_WRAP_INDEXED(N, S)                                                      \
+    std::uint64_t get##S##Count() const { return m_p->Get##N##Count(); }           \
+    template <class W = CFG_W_CHILD_TYPE_(Get##N##At(0))>                           \
+    W get##S(std::uint64_t index) const {                                           \
+        return W(m_p->Get##N##At(index), false);                                    \
+    }
 #define CFG_WRAP_EDIT(N, S)                                                         \
     CFG_WRAP_BROWSE(N, S)                                                           \
     template <class W = CFG_W_CHILD_TYPE_(AddNew##N())>                             \
