@@ -65,7 +65,7 @@ bool MicroXml<H>::parseFile(const char16_t* name) {
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return true;
+    if (fd < 0) return false;  // an unreadable file is not an empty one
     m_file = fd;
     reset();
     const bool result = parse();
@@ -270,7 +270,8 @@ bool MicroXml<H>::parse() {
         if (step == Step::Fail) return false;
         if (step == Step::Stop) break;
     }
-    return true;
+    // A file that ends inside an element was cut short: its content is not all there.
+    return m_open == nullptr;
 }
 
 template class MicroXml<XMLConfigHandler>;

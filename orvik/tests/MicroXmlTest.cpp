@@ -67,13 +67,14 @@ TEST_F(MicroXmlTest, Syntax) {
          {"+a", "+b", "-b", "-a"}},
         {"extra end tag at the top level", "<a></a></a><b/>", false, {"+a", "-a"}},
         {"end tag before any element", "</a>", false, {}},
-        {"open elements at the end get no end", "<a><b>text", true, {"+a", "+b"}},
-        {"truncated start tag", "<a><b x=\"1", true, {"+a"}},
+        // A file cut short is reported as failed, though what came before is delivered.
+        {"open elements at the end get no end", "<a><b>text", false, {"+a", "+b"}},
+        {"truncated start tag", "<a><b x=\"1", false, {"+a"}},
         {"comment", "<a><!-- <b>x</b> -- -> --><c/></a>", true, {"+a", "+c", "-c", "-a"}},
         {"comment inside text is left out", "<a>x<!-- y -->z</a>", true, {"+a", "-a[xz]"}},
         {"processing instruction", "<a><?pi <b/> ?>t</a>", true, {"+a", "-a[t]"}},
         {"other declarations are not elements", "<!DOCTYPE a><a/>", true, {"+a", "-a"}},
-        {"unterminated comment", "<a><!-- <b/>", true, {"+a"}},
+        {"unterminated comment", "<a><!-- <b/>", false, {"+a"}},
         {"empty file", "", true, {}},
     };
     for (const auto& c : cases) {
@@ -82,9 +83,9 @@ TEST_F(MicroXmlTest, Syntax) {
     }
 }
 
-TEST_F(MicroXmlTest, AMissingFileParsesAsEmpty) {
+TEST_F(MicroXmlTest, AMissingFileFails) {
     const auto result = parseEvents(m_dir.wpath("missing.xml"), 32768);
-    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.events.empty());
 }
 
@@ -174,7 +175,7 @@ TEST_F(MicroXmlTest, OneReaderParsesSeveralFiles) {
     reader.pushHandler(&log);
     writeFile(m_dir.path("one.xml"), "<a><b>unfinished");
     writeFile(m_dir.path("two.xml"), "<c>t</c>");
-    EXPECT_TRUE(reader.parseFile(m_dir.wpath("one.xml").c_str()));
+    EXPECT_FALSE(reader.parseFile(m_dir.wpath("one.xml").c_str()));  // cut short
     EXPECT_TRUE(reader.parseFile(m_dir.wpath("two.xml").c_str()));
     EXPECT_EQ(log.events, (Events{"+a", "+b", "+c", "-c[t]"}));
 }

@@ -19,10 +19,11 @@ public:
     virtual ConfigObject* getRoot() = 0;
     // Releases the old root and keeps a reference on the new one (null allowed).
     virtual void setRoot(ConfigObject* root) = 0;
-    // Remembers the name (also on failure) and the factory. False when the file does not exist
-    // or is not well nested (an end tag with nothing open); true when it cannot be opened. The
-    // top element's "Type" attribute picks the root's class; an element whose type gives no
-    // object is skipped with everything inside it.
+    // Remembers the name (also on failure) and the factory. False when the file does not exist,
+    // cannot be opened, is not well nested (an end tag with nothing open) or ends inside an
+    // element; what was read up to then stays in the root. The top element's "Type" attribute
+    // picks the root's class; an element whose type gives no object is skipped with everything
+    // inside it.
     virtual bool load(const char16_t* fileName, ObjectFactory* factory) = 0;
     // Writes the root under the element "Root" into a new file beside the old one and renames
     // it over the old one, so that a failure leaves the old file as it was. The file is readable
