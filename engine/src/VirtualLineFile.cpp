@@ -395,14 +395,14 @@ void VirtualLineFile::CommitBlockUpdates() {
     std::size_t start = static_cast<std::size_t>(lowest);
     if (start == 0) {
         m_live[0].first = 0;
-        m_longest = std::max(m_longest, m_live[0].longest);
+        m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{m_live[0].longest});
         if (m_lastContiguous < 0 && !m_live[0].IsEstimate()) m_lastContiguous = 0;
         start = 1;
     }
     for (std::size_t i = start; i < m_live.size(); ++i) {
         BlockEntry& e = m_live[i];
         const BlockEntry& previous = m_live[i - 1];
-        m_longest = std::max(m_longest, e.longest);
+        m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{e.longest});
         if ((e.flags & BlockEntry::kHasNul) != 0) m_containsNul = true;
         if (!e.IsEstimate() && static_cast<std::int64_t>(i) == m_lastContiguous + 1) m_lastContiguous = static_cast<std::int32_t>(i);
         if (e.IsEstimate() && estimate > 0) e.lineEnds = estimate;
