@@ -609,7 +609,9 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     (void)withShiftedTime;  // time shifts need a time-stamp pattern
     TracedLock hold(m_blockLock);
     if (n < 0) return nullptr;
-    if (m_fixedRecordMode && static_cast<std::uint64_t>(n) < GetLineCount()) {
+    if (m_fixedRecordMode) {
+        // Past the last record there is nothing: a line of line mode would mix two numberings.
+        if (static_cast<std::uint64_t>(n) >= GetLineCount()) return nullptr;
         const std::int64_t position = n * kRecordSize;
         // The page now holds records, not a block's lines.
         m_currentBlock = -1;
