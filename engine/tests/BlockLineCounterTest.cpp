@@ -96,5 +96,12 @@ TEST(BlockLineCounter, LongLinesAndTheTextAroundTheLineFeeds) {
         EXPECT_EQ(none.lineFeeds, 0u);
         EXPECT_EQ(none.firstLineFeed, -1);
         EXPECT_EQ(none.longest, 999u);
+        // Once a long line was seen, rounds full of short lines and a later longer line.
+        std::string mixed = std::string(100, 'x') + "\n";
+        for (int i = 0; i < 100; ++i) mixed += "ab\n";
+        mixed += std::string(150, 'y') + "\n" + std::string(120, 'z');
+        const auto* m = reinterpret_cast<const std::uint8_t*>(mixed.data());
+        expectSame(BlockLineCounter::Count8(m, mixed.size()), reference(mixed, false), "mixed");
+        EXPECT_EQ(BlockLineCounter::Count8(m, mixed.size()).longest, 150u);
     }
 }
