@@ -83,7 +83,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC, const 
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
     m_flagC = flagC;
-    m_reader.GetHandle().CheckChange(!m_settings.flagE);
+    m_reader.GetHandle().CheckChange(m_settings.flagE);
     SetCallback(callback, false);
     ResetBlockInfo();
     m_lineCount = GetLineCount();
@@ -617,14 +617,18 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
         m_currentBlock = -1;
         DropRecords();
         if (m_page->capacity != m_settings.pageSize) UsePageOfSize(m_settings.pageSize);
-        FillReadBuffer(m_page, position / m_page->capacity * m_page->capacity, false);
+        // Pages need not hold whole records: one that would cross the page's end starts it.
+        std::int64_t start = position / m_page->capacity * m_page->capacity;
+        if (position + kRecordSize > start + m_page->capacity) start = position;
+        FillReadBuffer(m_page, start, false);
         const std::int64_t size = GetFileSize(false);
         const std::int64_t at = std::clamp<std::int64_t>(position - m_page->windowOffset, 0, m_page->dataLength);
         m_fixedRecord.position = position;
         m_fixedRecord.line = n;
         m_fixedRecord.focus = position == m_focusPosition;
         m_fixedRecord.text = m_page->data + at;
-        m_fixedRecord.length = static_cast<std::uint32_t>(std::min<std::int64_t>(kRecordSize, size - position));
+        m_fixedRecord.length =
+            static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::min({std::int64_t{kRecordSize}, size - position, m_page->dataLength - at})));
         m_fixedRecord.wide = false;
         return &m_fixedRecord;
     }

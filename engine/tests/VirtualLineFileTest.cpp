@@ -269,30 +269,40 @@ TEST_F(VirtualLineFileTest, OpenEstimatesAndBuildingGivesTheExactCount) {
 }
 
 TEST_F(VirtualLineFileTest, FixedRecordMode) {
-    Recorder rec;
-    auto f = OpenFile(PatternText(100), 4096, true, &rec);
-    f->SetFixedRecordMode(true);
-    f->SetFixedRecordMode(true);
-    ASSERT_EQ(rec.notes.size(), 1u);
-    EXPECT_EQ(rec.notes[0], std::make_pair(4, std::int64_t{1}));
-    ASSERT_EQ(f->GetLineCount(), 4u);
-    const std::string content = PatternText(100);
-    for (std::int64_t n = 0; n < 4; ++n) {
-        const LineRecord* r = f->GetLine(n);
+    // A page that is no multiple of the record size must still give whole records.
+    struct Case {
+        std::int64_t size;
+        std::uint32_t page;
+        std::uint64_t records;
+    } cases[] = {{100, 4096, 4}, {300, 100, 10}, {96, 64, 3}};
+    for (const Case& c : cases) {
+        const std::string content = PatternText(c.size);
+        Recorder rec;
+        auto f = OpenFile(content, c.page, true, &rec);
+        f->SetFixedRecordMode(true);
+        f->SetFixedRecordMode(true);
+        ASSERT_EQ(rec.notes.size(), 1u);
+        EXPECT_EQ(rec.notes[0], std::make_pair(4, std::int64_t{1}));
+        ASSERT_EQ(f->GetLineCount(), c.records);
+        for (std::int64_t n = 0; n < static_cast<std::int64_t>(c.records); ++n) {
+            const LineRecord* r = f->GetLine(n);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->position, 32 * n);
+            EXPECT_EQ(r->length, static_cast<std::uint32_t>(std::min<std::int64_t>(32, c.size - 32 * n))) << n;
+            EXPECT_EQ(std::memcmp(r->text, content.data() + 32 * n, r->length), 0) << "page " << c.page << " record " << n;
+            EXPECT_EQ(f->PositionToLine(32 * n + 5), n);
+        }
+        EXPECT_EQ(f->GetLine(static_cast<std::int64_t>(c.records)), nullptr);
+        EXPECT_EQ(f->LineToPosition(static_cast<std::int64_t>(c.records)), c.size);
+        // Back in line mode the page holds lines again, not the records.
+        f->SetFixedRecordMode(false);
+        const auto ref = referenceLines(content, false);
+        ASSERT_EQ(f->GetLineCount(), ref.size());
+        const LineRecord* r = f->GetLine(static_cast<std::int64_t>(ref.size() - 1));
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->position, 32 * n);
-        EXPECT_EQ(r->length, n == 3 ? 4u : 32u);
-        EXPECT_EQ(std::memcmp(r->text, content.data() + 32 * n, r->length), 0);
-        EXPECT_EQ(f->PositionToLine(32 * n + 5), n);
+        EXPECT_EQ(r->position, ref.back().position);
+        EXPECT_EQ(std::memcmp(r->text, ref.back().text.data(), ref.back().text.size()), 0);
     }
-    // Back in line mode the page holds lines again, not the records.
-    f->SetFixedRecordMode(false);
-    const auto ref = referenceLines(content, false);
-    ASSERT_EQ(f->GetLineCount(), ref.size());
-    const LineRecord* r = f->GetLine(static_cast<std::int64_t>(ref.size() - 1));
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->position, ref.back().position);
-    EXPECT_EQ(std::memcmp(r->text, ref.back().text.data(), ref.back().text.size()), 0);
 }
 
 TEST_F(VirtualLineFileTest, EncodingAndContentFlags) {

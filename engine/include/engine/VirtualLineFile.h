@@ -94,6 +94,9 @@ public:
     void SetCodePage(const std::u16string& name);
     std::int64_t GetFileSize(bool refresh);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
+    // The detected time-stamp pattern; none is detected yet, so empty and false.
+    std::u16string GetTimePattern() const { return m_timePattern; }
+    bool HasTimePattern() const { return false; }
     // Sends OnNotify (4, on) when the mode changes.
     void SetFixedRecordMode(bool on);
     bool GetFixedRecordMode() const { return m_fixedRecordMode; }
@@ -140,7 +143,7 @@ private:
     CodePageDecoder m_decoder;
 
     bool m_closed = false;
-    bool m_resetPending = false;
+    std::atomic<bool> m_resetPending{false};
     bool m_wide = false;
     bool m_utf8Mark = false;
     bool m_binary = false;
@@ -148,6 +151,7 @@ private:
     bool m_flagC = false;
     bool m_lfOnly = false;
 
+    std::u16string m_timePattern;
     std::vector<std::u16string> m_patterns;
     std::vector<std::string> m_patternsUtf8;
 

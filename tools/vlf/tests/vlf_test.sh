@@ -95,7 +95,9 @@ printf 'first\r\nsecond\nthird\n' | iconv -f UTF-8 -t UTF-16LE > "$F/utf16nobom.
 for i in $(seq 1 30); do printf 'line %d of a file without a mark\n' "$i"; done | iconv -f UTF-8 -t UTF-16LE > "$F/utf16nobom"
 printf 'a\0b\nc\0\0d\n\0\0\0\ne' > "$F/nul"
 { for i in $(seq 1 40); do echo "short $i"; done; head -c 307200 /dev/zero | tr '\0' 'L'; echo; for i in $(seq 1 40); do echo "after $i"; done; } > "$F/longline"
-for fx in empty a a_lf crlf utf8bom utf16bom utf16nobom nul longline; do
+for i in $(seq 1 50); do printf 'record %d\r' "$i"; done > "$F/cronly"
+{ cat "$F/utf16bom"; printf 'x'; } > "$F/utf16odd"
+for fx in empty a a_lf crlf cronly utf8bom utf16bom utf16nobom utf16odd nul longline; do
     wide=0; case $fx in utf16*) wide=1 ;; esac
     want=$(ref_count "$F/$fx" $wide)
     for page in 4096 ""; do
@@ -136,6 +138,9 @@ info_of() { "$VLF" info "$1" | grep -E "^($2):" | tr '\n' ' '; }
 expect_eq "$(info_of "$F/utf16bom" 'encoding|bom|wide|quick content offset|quick wide')" \
     "encoding: -1 bom: 2 wide: 1 quick content offset: 2 quick wide: 1 " "info utf16 with mark"
 expect_eq "$(info_of "$F/utf16nobom" 'encoding|bom|wide|quick wide')" "encoding: -1 bom: 0 wide: 1 quick wide: 1 " "info utf16 without mark"
+printf 'a UTF-16 text without any line end, long enough to tell' | iconv -f UTF-8 -t UTF-16LE > "$F/utf16noend"
+expect_eq "$(info_of "$F/utf16noend" 'encoding|quick wide')" "encoding: -1 quick wide: 1 " "info utf16 by its zero bytes"
+expect_eq "$(info_of "$F/cronly" 'lines|lf only|quick wide')" "lf only: 0 lines: 1 quick wide: 0 " "info cr only"
 expect_eq "$(info_of "$F/utf8bom" 'encoding|bom|utf8 mark|quick content offset|quick utf8 mark|quick wide')" \
     "encoding: -2 bom: 3 utf8 mark: 1 quick content offset: 3 quick utf8 mark: 1 quick wide: 0 " "info utf8 mark"
 expect_eq "$(info_of "$F/crlf" 'encoding|binary|lf only|nul')" "encoding: 0 binary: 0 lf only: 0 nul: 0 " "info crlf"
