@@ -117,6 +117,7 @@ std::vector<Fixture> fixtures() {
         {"nul bytes", nul, false},
         {"cr only", crOnly, false},
         {"long line", longLine, false},
+        {"long line into the last block", std::string(100, 'x') + "\nab\n", false},
         {"mixed", mixedLines(3000, 11), false},
     };
 }
