@@ -171,6 +171,49 @@ TEST_F(VirtualLineFileTest, LinesAndPositionsMatchTheDefinition) {
     }
 }
 
+// Random short texts of line feeds, carriage returns and runs longer than a block, on tiny pages:
+// every line and every position as the definition says.
+TEST_F(VirtualLineFileTest, RandomTextsOnTinyPages) {
+    std::uint32_t x = 99;
+    auto next = [&] { return (x = x * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 60; ++round) {
+        std::string content;
+        const std::size_t size = next() % 400;
+        while (content.size() < size) {
+            switch (next() % 6) {
+                case 0: content += '\n'; break;
+                case 1: content += "\r\n"; break;
+                case 2: content += '\r'; break;
+                case 3: content += std::string(next() % 90, 'r'); break;
+                default: content += static_cast<char>('a' + next() % 26); break;
+            }
+        }
+        const std::uint32_t page = 16u << (next() % 3);
+        auto f = OpenFile(content, page, round % 2 == 0);
+        if (round % 2 != 0) {
+            // Reading before the line information is built analyses blocks of the live table on
+            // the way; the commit afterwards must still give the exact numbering.
+            for (std::int64_t p = 0; p < static_cast<std::int64_t>(content.size()); p += 37) f->GetLine(f->PositionToLine(p));
+            f->BuildLineInfo();
+            f->CommitBlockUpdates();
+        }
+        const auto ref = referenceLines(content, false);
+        const std::string what = "round " + std::to_string(round) + " page " + std::to_string(page);
+        ASSERT_EQ(f->GetLineCount(), ref.size()) << what;
+        for (std::size_t n = 0; n < ref.size(); ++n) {
+            const LineRecord* r = f->GetLine(static_cast<std::int64_t>(n));
+            ASSERT_NE(r, nullptr) << what << " line " << n;
+            ASSERT_EQ(r->position, ref[n].position) << what << " line " << n;
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(r->text), r->length), ref[n].text) << what << " line " << n;
+        }
+        std::size_t line = 0;
+        for (std::int64_t p = 0; p < static_cast<std::int64_t>(content.size()); ++p) {
+            while (line + 1 < ref.size() && ref[line + 1].position <= p) ++line;
+            ASSERT_EQ(f->PositionToLine(p), static_cast<std::int64_t>(line)) << what << " position " << p;
+        }
+    }
+}
+
 // Whole blocks: the last line is neither lost nor doubled, and appending to such a file adds no
 // block.
 TEST_F(VirtualLineFileTest, FileOfWholeBlocks) {
