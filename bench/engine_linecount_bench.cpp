@@ -25,8 +25,10 @@ std::vector<std::uint8_t> makeText(std::size_t size) {
     while (i < size) {
         x = x * 1103515245u + 12345u;
         const std::size_t length = 20 + (x >> 16) % 160;
-        for (std::size_t k = 0; k < length && i < size; ++k, ++i) text[i] = static_cast<std::uint8_t>('a' + (i + k) % 26);
-        if (i < size) text[i++] = '\n';
+        for (std::size_t k = 0; k < length && i < size; ++k, ++i)
+            text[i] = static_cast<std::uint8_t>('a' + (i + k) % 26);
+        if (i < size)
+            text[i++] = '\n';
     }
     return text;
 }
@@ -40,11 +42,13 @@ char g_path[] = "/tmp/vuna-linecount-bench-XXXXXX";
 
 const std::string& benchFile() {
     static const std::string path = [] {
-        if (const char* given = std::getenv("VUNA_LINECOUNT_FILE")) return std::string(given);
+        if (const char* given = std::getenv("VUNA_LINECOUNT_FILE"))
+            return std::string(given);
         const int fd = ::mkstemp(g_path);
         const auto& text = memoryText();
         for (int round = 0; round < 4; ++round)  // 256 MiB
-            if (::write(fd, text.data(), text.size()) < 0) break;
+            if (::write(fd, text.data(), text.size()) < 0)
+                break;
         ::close(fd);
         std::atexit([] { ::unlink(g_path); });
         return std::string(g_path);
@@ -70,20 +74,26 @@ void countMemory(benchmark::State& state, Count count) {
 void BM_CounterAvx2(benchmark::State& state) {
     vuna::BlockLineCounter::ForceBaseline(false);
     state.SetLabel(vuna::BlockLineCounter::Implementation());
-    countMemory(state, [](const std::uint8_t* p, std::size_t n) { return vuna::BlockLineCounter::Count8(p, n).lineFeeds; });
+    countMemory(state, [](const std::uint8_t* p, std::size_t n) {
+        return vuna::BlockLineCounter::Count8(p, n).lineFeeds;
+    });
 }
 BENCHMARK(BM_CounterAvx2) SPANS;
 
 void BM_CounterSse2(benchmark::State& state) {
     vuna::BlockLineCounter::ForceBaseline(true);
     state.SetLabel(vuna::BlockLineCounter::Implementation());
-    countMemory(state, [](const std::uint8_t* p, std::size_t n) { return vuna::BlockLineCounter::Count8(p, n).lineFeeds; });
+    countMemory(state, [](const std::uint8_t* p, std::size_t n) {
+        return vuna::BlockLineCounter::Count8(p, n).lineFeeds;
+    });
     vuna::BlockLineCounter::ForceBaseline(false);
 }
 BENCHMARK(BM_CounterSse2) SPANS;
 
 void BM_CounterWide(benchmark::State& state) {
-    countMemory(state, [](const std::uint8_t* p, std::size_t n) { return vuna::BlockLineCounter::Count16(p, n).lineFeeds; });
+    countMemory(state, [](const std::uint8_t* p, std::size_t n) {
+        return vuna::BlockLineCounter::Count16(p, n).lineFeeds;
+    });
 }
 BENCHMARK(BM_CounterWide) SPANS;
 
@@ -92,7 +102,8 @@ void BM_MemchrLoop(benchmark::State& state) {
     countMemory(state, [](const std::uint8_t* p, std::size_t n) {
         std::uint32_t count = 0;
         const std::uint8_t* end = p + n;
-        while ((p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        while ((p = static_cast<const std::uint8_t*>(
+                    std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
             ++count;
             ++p;
         }

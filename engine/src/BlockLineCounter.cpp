@@ -43,8 +43,10 @@ struct Scan {
     void slow(std::uint64_t mask, std::int64_t base) {
         while (mask != 0) {
             const std::int64_t at = base + __builtin_ctzll(mask);
-            if (first < 0) first = at;
-            if (at - start > longest) longest = at - start;
+            if (first < 0)
+                first = at;
+            if (at - start > longest)
+                longest = at - start;
             previous = at;
             start = at + unit;
             mask &= mask - 1;
@@ -53,7 +55,8 @@ struct Scan {
     BlockLineCount finish(std::int64_t bytes, bool nul, bool endsWithLineFeed) {
         // The text after the last line feed is part of a line too.
         const std::int64_t units = bytes / unit * unit;
-        if (units - start > longest) longest = units - start;
+        if (units - start > longest)
+            longest = units - start;
         BlockLineCount r;
         r.lineFeeds = static_cast<std::uint32_t>(count);
         r.firstLineFeed = first;
@@ -65,7 +68,9 @@ struct Scan {
     }
 };
 
-bool endsWithLineFeed8(const std::uint8_t* text, std::size_t bytes) { return bytes > 0 && text[bytes - 1] == '\n'; }
+bool endsWithLineFeed8(const std::uint8_t* text, std::size_t bytes) {
+    return bytes > 0 && text[bytes - 1] == '\n';
+}
 bool endsWithLineFeed16(const std::uint8_t* text, std::size_t bytes) {
     return bytes >= 2 && bytes % 2 == 0 && text[bytes - 2] == '\n' && text[bytes - 1] == 0;
 }
@@ -80,19 +85,19 @@ constexpr std::uint64_t kEvenBytes = 0x5555555555555555ull;
 // One pass; Round gives the line-feed mask of 64 bytes and or-s their NUL units into its state.
 // Written out twice so that the AVX2 copy inlines its rounds (a target function does not inline
 // into a function without that target).
-#define VUNA_RUN_ROUNDS_BODY                                                                              \
-    Scan s;                                                                                               \
-    s.unit = unit;                                                                                        \
-    const std::size_t units = bytes / static_cast<std::size_t>(unit) * static_cast<std::size_t>(unit);    \
-    std::size_t i = 0;                                                                                    \
-    for (; i + 64 <= units; i += 64) s.round(r.mask(text + i), static_cast<std::int64_t>(i));             \
-    if (i < units) {                                                                                      \
-        alignas(64) std::uint8_t last[64];                                                                \
-        std::memset(last, kPad, sizeof last);                                                             \
-        std::memcpy(last, text + i, units - i);                                                           \
-        s.round(r.mask(last), static_cast<std::int64_t>(i));                                              \
-    }                                                                                                     \
-    return s.finish(static_cast<std::int64_t>(bytes), r.nul(),                                           \
+#define VUNA_RUN_ROUNDS_BODY                                                                           \
+    Scan s;                                                                                            \
+    s.unit = unit;                                                                                     \
+    const std::size_t units = bytes / static_cast<std::size_t>(unit) * static_cast<std::size_t>(unit); \
+    std::size_t i = 0;                                                                                 \
+    for (; i + 64 <= units; i += 64) s.round(r.mask(text + i), static_cast<std::int64_t>(i));          \
+    if (i < units) {                                                                                   \
+        alignas(64) std::uint8_t last[64];                                                             \
+        std::memset(last, kPad, sizeof last);                                                          \
+        std::memcpy(last, text + i, units - i);                                                        \
+        s.round(r.mask(last), static_cast<std::int64_t>(i));                                           \
+    }                                                                                                  \
+    return s.finish(static_cast<std::int64_t>(bytes), r.nul(),                                         \
                     unit == 1 ? endsWithLineFeed8(text, bytes) : endsWithLineFeed16(text, bytes));
 
 template <class Round>
@@ -100,8 +105,9 @@ BlockLineCount runRounds(const std::uint8_t* text, std::size_t bytes, std::int64
     VUNA_RUN_ROUNDS_BODY
 }
 template <class Round>
-__attribute__((target("avx2,popcnt"))) BlockLineCount runRoundsAvx2(const std::uint8_t* text, std::size_t bytes,
-                                                                     std::int64_t unit, Round& r) {
+__attribute__((target("avx2,popcnt"))) BlockLineCount runRoundsAvx2(const std::uint8_t* text,
+                                                                    std::size_t bytes, std::int64_t unit,
+                                                                    Round& r) {
     VUNA_RUN_ROUNDS_BODY
 }
 #undef VUNA_RUN_ROUNDS_BODY
@@ -130,7 +136,9 @@ struct Avx2Round {
     __m256i zero;
     __m256i nuls;
     __attribute__((target("avx2,popcnt"))) Avx2Round()
-        : lf(Wide ? _mm256_set1_epi16('\n') : _mm256_set1_epi8('\n')), zero(_mm256_setzero_si256()), nuls(zero) {}
+        : lf(Wide ? _mm256_set1_epi16('\n') : _mm256_set1_epi8('\n')),
+          zero(_mm256_setzero_si256()),
+          nuls(zero) {}
     __attribute__((target("avx2,popcnt"))) std::uint64_t mask(const std::uint8_t* p) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -139,8 +147,9 @@ struct Avx2Round {
         const __m256i za = Wide ? _mm256_cmpeq_epi16(a, zero) : _mm256_cmpeq_epi8(a, zero);
         const __m256i zb = Wide ? _mm256_cmpeq_epi16(b, zero) : _mm256_cmpeq_epi8(b, zero);
         nuls = _mm256_or_si256(nuls, _mm256_or_si256(za, zb));
-        const std::uint64_t m = static_cast<std::uint32_t>(_mm256_movemask_epi8(ea)) |
-                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(eb))) << 32;
+        const std::uint64_t m =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(ea)) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(eb))) << 32;
         return Wide ? m & kEvenBytes : m;
     }
     __attribute__((target("avx2,popcnt"))) bool nul() const {
@@ -156,11 +165,13 @@ BlockLineCount count16Sse2(const std::uint8_t* text, std::size_t bytes) {
     Sse2Round<true> r;
     return runRounds(text, bytes, 2, r);
 }
-__attribute__((target("avx2,popcnt"))) BlockLineCount count8Avx2(const std::uint8_t* text, std::size_t bytes) {
+__attribute__((target("avx2,popcnt"))) BlockLineCount count8Avx2(const std::uint8_t* text,
+                                                                 std::size_t bytes) {
     Avx2Round<false> r;
     return runRoundsAvx2(text, bytes, 1, r);
 }
-__attribute__((target("avx2,popcnt"))) BlockLineCount count16Avx2(const std::uint8_t* text, std::size_t bytes) {
+__attribute__((target("avx2,popcnt"))) BlockLineCount count16Avx2(const std::uint8_t* text,
+                                                                  std::size_t bytes) {
     Avx2Round<true> r;
     return runRoundsAvx2(text, bytes, 2, r);
 }
@@ -183,8 +194,10 @@ BlockLineCount countPortable(const std::uint8_t* text, std::size_t bytes, std::i
     const std::uint8_t* p = text;
     const std::uint8_t* end = text + units;
     while (p < end) {
-        const auto* hit = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (hit == nullptr) break;
+        const auto* hit =
+            static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (hit == nullptr)
+            break;
         const std::int64_t at = hit - text;
         if (unit == 1 || (at % 2 == 0 && hit[1] == 0)) {
             ++s.count;
@@ -210,7 +223,8 @@ std::atomic<bool> g_forceBaseline{false};
 
 BlockLineCount BlockLineCounter::Count8(const std::uint8_t* text, std::size_t bytes) {
 #ifdef VUNA_X86
-    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2()) return count8Avx2(text, bytes);
+    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2())
+        return count8Avx2(text, bytes);
     return count8Sse2(text, bytes);
 #else
     return countPortable(text, bytes, 1);
@@ -219,7 +233,8 @@ BlockLineCount BlockLineCounter::Count8(const std::uint8_t* text, std::size_t by
 
 BlockLineCount BlockLineCounter::Count16(const std::uint8_t* text, std::size_t bytes) {
 #ifdef VUNA_X86
-    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2()) return count16Avx2(text, bytes);
+    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2())
+        return count16Avx2(text, bytes);
     return count16Sse2(text, bytes);
 #else
     return countPortable(text, bytes, 2);
@@ -234,6 +249,8 @@ const char* BlockLineCounter::Implementation() {
 #endif
 }
 
-void BlockLineCounter::ForceBaseline(bool force) { g_forceBaseline.store(force); }
+void BlockLineCounter::ForceBaseline(bool force) {
+    g_forceBaseline.store(force);
+}
 
 }  // namespace vuna

@@ -8,12 +8,15 @@ namespace vuna {
 
 void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWidth) {
     text.clear();
-    if (line.length == 0) return;
+    if (line.length == 0)
+        return;
     const std::uint8_t* source = line.shiftedText != nullptr ? line.shiftedText : line.text;
     // Nothing to show must not leave the previous line's text behind.
-    if (source == nullptr) return;
+    if (source == nullptr)
+        return;
     if (line.wide) {
-        if (line.length > kMaxDisplayUnits) return;
+        if (line.length > kMaxDisplayUnits)
+            return;
         text.resize(line.length);
         std::memcpy(text.data(), source, static_cast<std::size_t>(line.length) * 2);
     } else if (line.decoder != nullptr) {
@@ -26,7 +29,8 @@ void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWid
             text.push_back(static_cast<char16_t>(digits[source[i] & 15]));
         }
     }
-    if (tabWidth <= 0 || text.find(u'\t') == std::u16string::npos) return;
+    if (tabWidth <= 0 || text.find(u'\t') == std::u16string::npos)
+        return;
     std::u16string expanded;
     expanded.reserve(text.size() + 16);
     for (char16_t c : text) {
@@ -34,7 +38,8 @@ void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWid
             expanded.push_back(c);
             continue;
         }
-        const std::size_t to = (expanded.size() / static_cast<std::size_t>(tabWidth) + 1) * static_cast<std::size_t>(tabWidth);
+        const std::size_t to =
+            (expanded.size() / static_cast<std::size_t>(tabWidth) + 1) * static_cast<std::size_t>(tabWidth);
         expanded.append(to - expanded.size(), u' ');
     }
     text.swap(expanded);

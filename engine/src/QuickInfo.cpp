@@ -16,7 +16,8 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         auto& log = Orvik::DebugMessenger::getInstance();
-        if (log.getLevel() > 1) log.writeMessage(u"File open in QuickInfo failed for %s", Orvik::fromUtf8(path));
+        if (log.getLevel() > 1)
+            log.writeMessage(u"File open in QuickInfo failed for %s", Orvik::fromUtf8(path));
         return;
     }
     std::unique_ptr<std::uint8_t[]> head(new std::uint8_t[kHeadBytes]);
@@ -25,15 +26,18 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
     while (got < kHeadBytes) {
         const ssize_t n = ::pread(fd, head.get() + got, kHeadBytes - got, static_cast<off_t>(got));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             failed = true;
             break;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (failed) return;
+    if (failed)
+        return;
     read = true;
 
     const std::uint8_t* d = head.get();
@@ -48,14 +52,16 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
         // UTF-16 without a mark: a zero high byte in many units, or a line end unit at once.
         std::size_t zeroHigh = 0;
         for (std::size_t k = 0; got >= 2 && 2 * k < got - 2; ++k) {
-            if (d[2 * k + 1] != 0) continue;
+            if (d[2 * k + 1] != 0)
+                continue;
             ++zeroHigh;
             if (d[2 * k] == '\n' || d[2 * k] == '\r') {
                 wide = true;
                 break;
             }
         }
-        if (zeroHigh > got / 10) wide = true;
+        if (zeroHigh > got / 10)
+            wide = true;
     }
 }
 

@@ -21,17 +21,21 @@ BlockLineCount reference(const std::string& text, bool wide) {
     for (std::size_t i = 0; i < units; i += unit) {
         const bool lf = text[i] == '\n' && (!wide || text[i + 1] == 0);
         const bool nul = text[i] == 0 && (!wide || text[i + 1] == 0);
-        if (nul) r.hasNul = true;
-        if (!lf) continue;
+        if (nul)
+            r.hasNul = true;
+        if (!lf)
+            continue;
         ++r.lineFeeds;
-        if (r.firstLineFeed < 0) r.firstLineFeed = static_cast<std::int64_t>(i);
+        if (r.firstLineFeed < 0)
+            r.firstLineFeed = static_cast<std::int64_t>(i);
         r.lastLineFeed = static_cast<std::int64_t>(i);
         longest = std::max<std::int64_t>(longest, static_cast<std::int64_t>(i) - start);
         start = static_cast<std::int64_t>(i + unit);
     }
     longest = std::max<std::int64_t>(longest, static_cast<std::int64_t>(units) - start);
     r.longest = static_cast<std::uint32_t>(longest);
-    r.endsWithLineFeed = units == text.size() && units > 0 && text[units - unit] == '\n' && (!wide || text[units - 1] == 0);
+    r.endsWithLineFeed =
+        units == text.size() && units > 0 && text[units - unit] == '\n' && (!wide || text[units - 1] == 0);
     return r;
 }
 
@@ -55,13 +59,15 @@ struct Baseline {
 // line feeds at the odd byte of UTF-16 units (which are not line feeds there).
 TEST(BlockLineCounter, AgreesWithThePlainDefinition) {
     std::mt19937 rng(7);
-    const std::string alphabet[] = {std::string("ab\n"), std::string("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"),
-                                    std::string("a\n\0", 3), std::string("\n"), std::string("xyz")};
+    const std::string alphabet[] = {
+        std::string("ab\n"), std::string("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"),
+        std::string("a\n\0", 3), std::string("\n"), std::string("xyz")};
     std::vector<char> storage(4096 + 64);
     for (bool baseline : {false, true}) {
         Baseline force(baseline);
         for (const std::string& letters : alphabet) {
-            for (std::size_t length : {0, 1, 2, 3, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 1000, 4096}) {
+            for (std::size_t length :
+                 {0, 1, 2, 3, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 1000, 4096}) {
                 for (std::size_t align = 0; align < 3; ++align) {
                     std::string text(length, 'q');
                     for (auto& c : text) c = letters[rng() % letters.size()];

@@ -13,7 +13,11 @@ TEST_F(QuickInfoTest, EncodingOfTheHead) {
         std::int32_t offset;
         bool utf8Mark, wide;
     } cases[] = {
-        {"utf16 mark", std::string("\xFF\xFE" "a\0", 4), 2, false, true},
+        {"utf16 mark",
+         std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         2, false, true},
         {"utf8 mark", "\xEF\xBB\xBFtext\n", 3, true, false},
         {"8-bit text", "plain text\nwithout zero bytes\n", 0, false, false},
         {"utf16 first line end", std::string("a\0b\0\r\0\n\0", 8), 0, false, true},

@@ -23,18 +23,24 @@ std::vector<RefLine> referenceLines(const std::string& bytes, bool wide) {
     std::vector<RefLine> lines;
     const std::size_t unit = wide ? 2 : 1;
     std::size_t start = 0;
-    if (wide && bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) start = 2;
-    if (!wide && bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    if (wide && bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+        start = 2;
+    if (!wide && bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
     const std::size_t units = bytes.size() / unit * unit;
     for (std::size_t i = start; i < units; i += unit) {
-        if (bytes[i] != '\n' || (wide && bytes[i + 1] != 0)) continue;
+        if (bytes[i] != '\n' || (wide && bytes[i + 1] != 0))
+            continue;
         std::size_t end = i;
-        if (end >= start + unit && bytes[end - unit] == '\r' && (!wide || bytes[end - 1] == 0)) end -= unit;
+        if (end >= start + unit && bytes[end - unit] == '\r' && (!wide || bytes[end - 1] == 0))
+            end -= unit;
         lines.push_back({static_cast<std::int64_t>(start), bytes.substr(start, end - start)});
         start = i + unit;
     }
-    const bool endsWithLf = units == bytes.size() && units >= unit && bytes[units - unit] == '\n' && (!wide || bytes[units - 1] == 0);
-    if (!bytes.empty() && !endsWithLf) lines.push_back({static_cast<std::int64_t>(start), bytes.substr(start, units - start)});
+    const bool endsWithLf = units == bytes.size() && units >= unit && bytes[units - unit] == '\n' &&
+                            (!wide || bytes[units - 1] == 0);
+    if (!bytes.empty() && !endsWithLf)
+        lines.push_back({static_cast<std::int64_t>(start), bytes.substr(start, units - start)});
     return lines;
 }
 
@@ -66,7 +72,10 @@ public:
     int Finished() const {
         int n = 0;
         for (const auto& e : events)
-            n += e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete ? 1 : 0;
+            n += e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
+                         e.complete
+                     ? 1
+                     : 0;
         return n;
     }
     std::vector<CallbackEvent> events;
@@ -76,7 +85,8 @@ public:
 
 class VirtualLineFileTest : public TestFolder {
 protected:
-    std::unique_ptr<VirtualLineFile> OpenFile(const std::string& content, std::uint32_t page, bool exact = true,
+    std::unique_ptr<VirtualLineFile> OpenFile(const std::string& content, std::uint32_t page,
+                                              bool exact = true,
                                               VirtualLineFileCallback* callback = nullptr) {
         m_path = Path("f.log");
         WriteFile(m_path, content);
@@ -131,7 +141,8 @@ TEST_F(VirtualLineFileTest, LinesAndPositionsMatchTheDefinition) {
         const std::vector<RefLine> ref = referenceLines(fx.content, fx.wide);
         for (std::uint32_t page : {16u, 64u, 4096u, 262144u}) {
             // UTF-16 without a mark is told by block 0 alone, which must hold a few words.
-            if (fx.wide && fx.content.compare(0, 2, "\xFF\xFE") != 0 && page < 64) continue;
+            if (fx.wide && fx.content.compare(0, 2, "\xFF\xFE") != 0 && page < 64)
+                continue;
             const std::string what = std::string(fx.name) + " page " + std::to_string(page);
             auto f = OpenFile(fx.content, page);
             ASSERT_EQ(f->IsWide(), fx.wide) << what;
@@ -142,12 +153,14 @@ TEST_F(VirtualLineFileTest, LinesAndPositionsMatchTheDefinition) {
                 EXPECT_EQ(r->line, static_cast<std::int64_t>(n)) << what;
                 EXPECT_EQ(r->position, ref[n].position) << what << " line " << n;
                 const std::size_t bytes = static_cast<std::size_t>(r->length) * (fx.wide ? 2 : 1);
-                ASSERT_EQ(bytes, ref[n].text.size() / (fx.wide ? 2 : 1) * (fx.wide ? 2 : 1)) << what << " line " << n;
+                ASSERT_EQ(bytes, ref[n].text.size() / (fx.wide ? 2 : 1) * (fx.wide ? 2 : 1))
+                    << what << " line " << n;
                 EXPECT_EQ(std::memcmp(r->text, ref[n].text.data(), bytes), 0) << what << " line " << n;
                 EXPECT_EQ(f->LineToPosition(static_cast<std::int64_t>(n)), ref[n].position) << what;
             }
             EXPECT_EQ(f->GetLine(static_cast<std::int64_t>(ref.size())), nullptr) << what;
-            EXPECT_EQ(f->LineToPosition(static_cast<std::int64_t>(ref.size())), static_cast<std::int64_t>(fx.content.size()));
+            EXPECT_EQ(f->LineToPosition(static_cast<std::int64_t>(ref.size())),
+                      static_cast<std::int64_t>(fx.content.size()));
 
             // Every position of small files; around every line start and a sample of the rest of
             // big ones.
@@ -163,7 +176,8 @@ TEST_F(VirtualLineFileTest, LinesAndPositionsMatchTheDefinition) {
             std::size_t line = 0;
             std::sort(positions.begin(), positions.end());
             for (std::int64_t p : positions) {
-                if (p < 0 || p >= size) continue;
+                if (p < 0 || p >= size)
+                    continue;
                 while (line + 1 < ref.size() && ref[line + 1].position <= p) ++line;
                 ASSERT_EQ(f->PositionToLine(p), static_cast<std::int64_t>(line)) << what << " position " << p;
             }
@@ -181,11 +195,21 @@ TEST_F(VirtualLineFileTest, RandomTextsOnTinyPages) {
         const std::size_t size = next() % 400;
         while (content.size() < size) {
             switch (next() % 6) {
-                case 0: content += '\n'; break;
-                case 1: content += "\r\n"; break;
-                case 2: content += '\r'; break;
-                case 3: content += std::string(next() % 90, 'r'); break;
-                default: content += static_cast<char>('a' + next() % 26); break;
+                case 0:
+                    content += '\n';
+                    break;
+                case 1:
+                    content += "\r\n";
+                    break;
+                case 2:
+                    content += '\r';
+                    break;
+                case 3:
+                    content += std::string(next() % 90, 'r');
+                    break;
+                default:
+                    content += static_cast<char>('a' + next() % 26);
+                    break;
             }
         }
         const std::uint32_t page = 16u << (next() % 3);
@@ -193,7 +217,8 @@ TEST_F(VirtualLineFileTest, RandomTextsOnTinyPages) {
         if (round % 2 != 0) {
             // Reading before the line information is built analyses blocks of the live table on
             // the way; the commit afterwards must still give the exact numbering.
-            for (std::int64_t p = 0; p < static_cast<std::int64_t>(content.size()); p += 37) f->GetLine(f->PositionToLine(p));
+            for (std::int64_t p = 0; p < static_cast<std::int64_t>(content.size()); p += 37)
+                f->GetLine(f->PositionToLine(p));
             f->BuildLineInfo();
             f->CommitBlockUpdates();
         }
@@ -204,7 +229,8 @@ TEST_F(VirtualLineFileTest, RandomTextsOnTinyPages) {
             const LineRecord* r = f->GetLine(static_cast<std::int64_t>(n));
             ASSERT_NE(r, nullptr) << what << " line " << n;
             ASSERT_EQ(r->position, ref[n].position) << what << " line " << n;
-            ASSERT_EQ(std::string(reinterpret_cast<const char*>(r->text), r->length), ref[n].text) << what << " line " << n;
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(r->text), r->length), ref[n].text)
+                << what << " line " << n;
         }
         std::size_t line = 0;
         for (std::int64_t p = 0; p < static_cast<std::int64_t>(content.size()); ++p) {
@@ -332,8 +358,10 @@ TEST_F(VirtualLineFileTest, FixedRecordMode) {
             const LineRecord* r = f->GetLine(n);
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->position, 32 * n);
-            EXPECT_EQ(r->length, static_cast<std::uint32_t>(std::min<std::int64_t>(32, c.size - 32 * n))) << n;
-            EXPECT_EQ(std::memcmp(r->text, content.data() + 32 * n, r->length), 0) << "page " << c.page << " record " << n;
+            EXPECT_EQ(r->length, static_cast<std::uint32_t>(std::min<std::int64_t>(32, c.size - 32 * n)))
+                << n;
+            EXPECT_EQ(std::memcmp(r->text, content.data() + 32 * n, r->length), 0)
+                << "page " << c.page << " record " << n;
             EXPECT_EQ(f->PositionToLine(32 * n + 5), n);
         }
         EXPECT_EQ(f->GetLine(static_cast<std::int64_t>(c.records)), nullptr);

@@ -25,29 +25,34 @@ struct Opened {
 
 // Takes the common options (--page P, --fixed, --estimate) and opens the file; with exact the
 // line information of every block is built before the command looks at it.
-bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exact, bool* estimateOnly = nullptr) {
+bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exact,
+                  bool* estimateOnly = nullptr) {
     out.rest = argsIn;
     std::string value;
     long long page = kDefaultPage;
-    if (takeOption(out.rest, "--page", value) && (!parseNumber(value, page) || page < 16 || page > (1LL << 30))) {
+    if (takeOption(out.rest, "--page", value) &&
+        (!parseNumber(value, page) || page < 16 || page > (1LL << 30))) {
         std::fprintf(stderr, "vlf %s: bad page size '%s'\n", command, value.c_str());
         return false;
     }
     const bool fixed = takeFlag(out.rest, "--fixed");
     const bool estimate = takeFlag(out.rest, "--estimate");
-    if (estimateOnly != nullptr) *estimateOnly = estimate;
+    if (estimateOnly != nullptr)
+        *estimateOnly = estimate;
     if (out.rest.empty()) {
         std::fprintf(stderr, "vlf %s: no file\n", command);
         return false;
     }
-    out.file = std::make_unique<VirtualLineFile>(false, out.rest[0], static_cast<std::uint32_t>(page), 250, true, false);
+    out.file = std::make_unique<VirtualLineFile>(false, out.rest[0], static_cast<std::uint32_t>(page), 250,
+                                                 true, false);
     out.rest.erase(out.rest.begin());
     out.file->Open(nullptr, false, {}, false, true);
     if (exact && !estimate) {
         out.file->BuildLineInfo();
         out.file->CommitBlockUpdates();
     }
-    if (fixed) out.file->SetFixedRecordMode(true);
+    if (fixed)
+        out.file->SetFixedRecordMode(true);
     return true;
 }
 
@@ -92,13 +97,15 @@ int forEachNumber(const char* command, const Args& args, F f) {
 int cmdCount(const Args& args) {
     Opened o;
     bool estimate = false;
-    if (!openLineFile("count", args, o, false, &estimate)) return 2;
+    if (!openLineFile("count", args, o, false, &estimate))
+        return 2;
     if (estimate) {
         std::printf("estimate: %llu\n", static_cast<unsigned long long>(o.file->GetLineCount()));
         const auto table = o.file->CopyBlockTable();
         std::printf("blocks: %zu\nanalysed:", table.size());
         for (std::size_t i = 0; i < table.size(); ++i)
-            if (!table[i].IsEstimate()) std::printf(" %zu", i);
+            if (!table[i].IsEstimate())
+                std::printf(" %zu", i);
         std::printf("\n");
         o.file->BuildLineInfo();
         o.file->CommitBlockUpdates();
@@ -115,7 +122,8 @@ int cmdCount(const Args& args) {
 
 int cmdLines(const Args& args) {
     Opened o;
-    if (!openLineFile("lines", args, o, true)) return 2;
+    if (!openLineFile("lines", args, o, true))
+        return 2;
     std::string value;
     long long tab = 0;
     if (takeOption(o.rest, "--tab", value) && !parseNumber(value, tab)) {
@@ -151,27 +159,32 @@ int cmdLines(const Args& args) {
 
 int cmdInfo(const Args& args) {
     Opened o;
-    if (!openLineFile("info", args, o, true)) return 2;
+    if (!openLineFile("info", args, o, true))
+        return 2;
     VirtualLineFile& f = *o.file;
     const QuickInfo q(f.GetPath(), {});
     std::printf("encoding: %d\n", f.GetEncoding());
     std::printf("encoding name: %s\n", Orvik::toUtf8(GetCodePageDisplayName(f.GetEncoding())).c_str());
-    std::printf("bom: %u\nwide: %d\nutf8 mark: %d\nbinary: %d\nlf only: %d\nnul: %d\n", f.GetBomLength(), f.IsWide(),
-                f.HasUtf8Mark(), f.IsBinary(), f.IsLfOnly(), f.ContainsNul());
-    std::printf("lines: %llu\nlongest: %u\n", static_cast<unsigned long long>(f.GetLineCount()), f.GetLongestLine());
-    std::printf("quick read: %d\nquick content offset: %d\nquick utf8 mark: %d\nquick wide: %d\nquick pattern: %d\n", q.read,
-                q.contentOffset, q.utf8Mark, q.wide, q.patternIndex);
+    std::printf("bom: %u\nwide: %d\nutf8 mark: %d\nbinary: %d\nlf only: %d\nnul: %d\n", f.GetBomLength(),
+                f.IsWide(), f.HasUtf8Mark(), f.IsBinary(), f.IsLfOnly(), f.ContainsNul());
+    std::printf("lines: %llu\nlongest: %u\n", static_cast<unsigned long long>(f.GetLineCount()),
+                f.GetLongestLine());
+    std::printf(
+        "quick read: %d\nquick content offset: %d\nquick utf8 mark: %d\nquick wide: %d\nquick pattern: %d\n",
+        q.read, q.contentOffset, q.utf8Mark, q.wide, q.patternIndex);
     return 0;
 }
 
 int cmdPos2Line(const Args& args) {
     Opened o;
-    if (!openLineFile("pos2line", args, o, true)) return 2;
+    if (!openLineFile("pos2line", args, o, true))
+        return 2;
     return forEachNumber("pos2line", o.rest, [&](long long p) { return o.file->PositionToLine(p); });
 }
 
 int cmdLine2Pos(const Args& args) {
     Opened o;
-    if (!openLineFile("line2pos", args, o, true)) return 2;
+    if (!openLineFile("line2pos", args, o, true))
+        return 2;
     return forEachNumber("line2pos", o.rest, [&](long long n) { return o.file->LineToPosition(n); });
 }

@@ -33,8 +33,8 @@ public:
 
     // The block size is half the page size. pageSize is rounded down to a multiple of 4 (at
     // least 16), so that UTF-16 units never straddle a block boundary.
-    VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize, std::int32_t updateInterval,
-                    bool backgroundPassOff, bool flagE);
+    VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
+                    std::int32_t updateInterval, bool backgroundPassOff, bool flagE);
     ~VirtualLineFile();
     VirtualLineFile(const VirtualLineFile&) = delete;
     VirtualLineFile& operator=(const VirtualLineFile&) = delete;
@@ -42,8 +42,8 @@ public:
     // Attaches the callback and builds the block table: block 0 and the last two blocks analysed,
     // every other block estimated. flagD: analyse the rest in the background; flagF: no change
     // checking. Always true.
-    bool Open(VirtualLineFileCallback* callback, bool flagC, const std::vector<std::u16string>& patterns, bool flagD,
-              bool flagF);
+    bool Open(VirtualLineFileCallback* callback, bool flagC, const std::vector<std::u16string>& patterns,
+              bool flagD, bool flagF);
     // Attaches (or with null detaches) the view; with reset the block table is rebuilt.
     void SetCallback(VirtualLineFileCallback* callback, bool reset);
     // Once: marks the file closed and empties the read windows; the object still answers.
@@ -123,10 +123,11 @@ public:
 private:
     using Table = std::vector<BlockEntry>;
 
-    void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size, bool updateFollowing,
-                      bool discard);
+    void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
+                      bool updateFollowing, bool discard);
     void DetectEncoding(const ReadBuffer& buffer);
-    std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table, bool updateFollowing);
+    std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
+                                   bool updateFollowing);
     void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry);
     void BuildBlockLineTable();
     void EnsurePageHoldsLines(std::int32_t index);
