@@ -1,6 +1,10 @@
 // The block line counter, the engine's hottest loop: in memory over 128 KiB blocks (AVX2 and the
 // SSE2 baseline) against a memchr loop, and over a file in page cache read block by block, the
 // way `wc -l` reads it. VUNA_LINECOUNT_FILE names the file; without it one is generated.
+// To compare with wc on the same file:
+//   VUNA_LINECOUNT_FILE=f.log engine_linecount_bench --benchmark_filter=OverFile
+//   time (for i in $(seq 20); do wc -l f.log; done >/dev/null)
+//   time (for i in $(seq 20); do vlf count f.log; done >/dev/null)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
