@@ -50,6 +50,7 @@ TrayIcon::~TrayIcon() { Remove(); }
 bool TrayIcon::Add(Hwnd owner, MsgId callbackMessage, uint32_t id, std::u16string_view tip,
                    std::u16string_view iconFile) {
     if (IsAdded() || !IsWindow(owner) || !MessageQueue::IsUiThread()) return false;
+    Remove();
     State& s = *m_state;
     s.owner = owner;
     s.callback = callbackMessage;
@@ -101,7 +102,8 @@ void TrayIcon::Remove() {
     m_state->icon = nullptr;
 }
 
-bool TrayIcon::IsAdded() const { return !m_state->icon.isNull(); }
+// The widget of a destroyed window, and the icon with it, go only a little later.
+bool TrayIcon::IsAdded() const { return !m_state->icon.isNull() && IsWindow(m_state->owner); }
 
 bool TrayIcon::IsAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
