@@ -1,5 +1,8 @@
 #include "platform/DesktopIntegration.h"
 
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,6 +97,30 @@ TEST(DesktopIntegrationFontsTest, OnlyFixedPitchFamiliesAreListed) {
     const std::vector<std::u16string> fonts = DesktopIntegration::FixedPitchFonts();
     EXPECT_NE(std::find(fonts.begin(), fonts.end(), u"DejaVu Sans Mono"), fonts.end());
     EXPECT_EQ(std::find(fonts.begin(), fonts.end(), u"DejaVu Sans"), fonts.end());
+}
+
+TEST(DesktopIntegrationSettingsTest, DarkModeFollowsThePalette) {
+    const QPalette original = QGuiApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QGuiApplication::setPalette(dark);
+    EXPECT_TRUE(DesktopIntegration::IsDarkMode());
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    light.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    QGuiApplication::setPalette(light);
+    EXPECT_FALSE(DesktopIntegration::IsDarkMode());
+    QGuiApplication::setPalette(original);
+}
+
+TEST(DesktopIntegrationSettingsTest, EveryMetricTheCallersAskForHasAValue) {
+    for (const int32_t index : {SM_CXSCREEN, SM_CYSCREEN, SM_CXVSCROLL, SM_CYHSCROLL, SM_CYCAPTION, SM_CXICON,
+                                SM_CYICON, SM_CYMENU, SM_CXEDGE, SM_CYEDGE, SM_CXSMICON, SM_CYSMICON}) {
+        EXPECT_GT(DesktopIntegration::GetSystemMetrics(index), 0) << index;
+    }
+    EXPECT_LT(DesktopIntegration::GetSystemMetrics(SM_CXSMICON), DesktopIntegration::GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(DesktopIntegration::GetSystemMetrics(9999), 0);
 }
 
 }  // namespace

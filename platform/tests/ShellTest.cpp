@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,38 @@ TEST(ShellTest, StartFailsForAProgramThatCannotRun) {
     const std::string plain = temp.Path() + "/plain";
     std::ofstream(plain) << "#!/bin/sh\n";
     EXPECT_FALSE(Shell::StartProcess({Orvik::fromUtf8(plain)}));
+}
+
+// xdg-open is played by a script that records its one argument.
+TEST(ShellTest, DocumentsAndMailGoToTheDesktopOpenerAsOneAbsoluteArgument) {
+    test::TempFolder temp;
+    const std::string bin = temp.Path() + "/bin";
+    std::filesystem::create_directory(bin);
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#:$1\" >> '" << temp.Path() << "/opened'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    test::ScopedEnv path("PATH", bin + ":/usr/bin:/bin");
+    const std::string cwd = std::filesystem::current_path().string();
+
+    EXPECT_TRUE(Shell::OpenDocument(u"-rf name with spaces.log"));
+    EXPECT_TRUE(Shell::OpenDocument(u"https://example.com/a b"));
+    EXPECT_TRUE(Shell::SendMail(u"a@b.c", u"Hi", u""));
+    EXPECT_FALSE(Shell::OpenDocument(u""));
+
+    // The three openers run side by side, so their lines come in any order.
+    const std::set<std::string> want{"1:" + cwd + "/-rf name with spaces.log", "1:https://example.com/a b",
+                                     "1:mailto:a%40b.c?subject=Hi"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::set<std::string> got;
+    while (got.size() < want.size() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(temp.Path() + "/opened");
+        got.clear();
+        for (std::string line; std::getline(in, line);) got.insert(line);
+    }
+    EXPECT_EQ(got, want);
 }
 
 TEST(ShellTest, MailtoUrlEncodesEveryPart) {

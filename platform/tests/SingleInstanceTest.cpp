@@ -62,7 +62,7 @@ TEST_F(SingleInstanceTest, SecondProcessHandsItsCommandLineToTheFirstAndEnds) {
     ASSERT_EQ(lstat(m_folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    const std::string line = "/r \"C:/logs/two words.log\" \xc3\xa4.log";
+    const std::string line = "/r \"/var/log/two words.log\" \xc3\xa4.log";
     const test::HelperRun run = HandOver(line);
     EXPECT_EQ(run.exitCode, int(Result::Delivered));
     ASSERT_EQ(m_received.size(), 1u);
