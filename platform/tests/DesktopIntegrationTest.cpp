@@ -3,12 +3,16 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "DesktopTestSupport.h"
 #include "orvik/TextConvert.h"
+#include "platform/QtBridge.h"
+#include "platform/Styles.h"
+#include "platform/Window.h"
 
 namespace plat {
 namespace {
@@ -97,6 +101,21 @@ TEST(DesktopIntegrationFontsTest, OnlyFixedPitchFamiliesAreListed) {
     const std::vector<std::u16string> fonts = DesktopIntegration::FixedPitchFonts();
     EXPECT_NE(std::find(fonts.begin(), fonts.end(), u"DejaVu Sans Mono"), fonts.end());
     EXPECT_EQ(std::find(fonts.begin(), fonts.end(), u"DejaVu Sans"), fonts.end());
+}
+
+class BringToFrontTest : public test::ActiveWindowTest {};
+
+TEST_F(BringToFrontTest, AMinimisedFrameComesBackThroughAnyOfItsWindows) {
+    Window frame;
+    ASSERT_TRUE(frame.Create({}, {0, 0, 200, 100}, u"frame", WS_VISIBLE));
+    Window pane;
+    ASSERT_TRUE(pane.Create(frame.GetHwnd(), {0, 0, 50, 50}, {}, WS_CHILD | WS_VISIBLE));
+    QWidget* widget = WidgetOf(frame.GetHwnd());
+    widget->showMinimized();
+    ASSERT_TRUE(test::PumpUntil([&] { return widget->isMinimized(); }));
+
+    DesktopIntegration::BringToFront(pane.GetHwnd());
+    EXPECT_TRUE(test::PumpUntil([&] { return !widget->isMinimized() && widget->isVisible(); }));
 }
 
 TEST(DesktopIntegrationSettingsTest, DarkModeFollowsThePalette) {

@@ -29,7 +29,8 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // The second instance. NoneRunning: start normally. Every other result ends the start.
+    // The second instance. Delivered and Failed end the start; NoneRunning starts normally, and so
+    // does Refused (nothing was sent, as the folder, socket or listener is not the user's own).
     Result SendCommandLine(std::u16string_view commandLine);
     Result SendActivate();
 
