@@ -37,7 +37,7 @@ QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.dat
 
 QString DataHomeDir() {
     const std::u16string xdg = getEnvVar(u"XDG_DATA_HOME");
-    // The base directory specification ignores relative values.
+    // XDG says a relative value counts as unset.
     if (!xdg.empty() && xdg.front() == u'/') return QString::fromStdU16String(xdg);
     return QString::fromStdU16String(getEnvVar(u"HOME")) + QStringLiteral("/.local/share");
 }
