@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,11 @@ void Accept(QDialog* dialog) { dialog->accept(); }
 
 class FileDialogTest : public ::testing::Test {
 protected:
+    // The dialogs keep their history and custom colours in the toolkit's settings; a run of the
+    // test program outside ctest must not write them into the real user's folder either.
+    static void SetUpTestSuite() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(VUNA_TEST_HOME "/config"));
+    }
     void SetUp() override {
         for (const char* name : {"a.log", "b.log", "c.txt"}) std::ofstream(Path(name)) << "x\n";
         std::filesystem::create_directory(Path("sub"));
