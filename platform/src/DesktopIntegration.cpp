@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QMimeDatabase>
 #include <QPalette>
+#include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
@@ -19,7 +20,6 @@
 #include "orvik/TextConvert.h"
 #include "platform/Codes.h"
 #include "platform/QtBridge.h"
-#include "platform/Shell.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
 
@@ -84,7 +84,9 @@ QStringList TypesFor(const QString& extension, QStringList& ownTypes) {
     QStringList types;
     const QMimeDatabase database;
     for (const QMimeType& type : database.mimeTypesForFileName(QStringLiteral("x") + extension)) {
-        if (!type.isDefault() && !types.contains(type.name())) types << type.name();
+        // Our own type, registered by an earlier call, stays ours to write.
+        if (type.isDefault() || type.name().startsWith(QStringLiteral("application/x-vuna-ext-"))) continue;
+        if (!types.contains(type.name())) types << type.name();
     }
     if (types.isEmpty()) {
         types << OwnTypeFor(extension);
@@ -103,10 +105,22 @@ QString MimePackage(const QList<std::pair<QString, QString>>& types) {
     return xml + QStringLiteral("</mime-info>\n");
 }
 
-// Caches of the desktop; the files alone already work for most programs, so these are not waited for.
+// The desktop's caches of types and entries. Waited for (they take a moment), so that the
+// registration is complete when the call returns; a missing tool is no failure.
 void RefreshDatabases() {
-    Shell::StartProcess({u"update-mime-database", MimeDir().toStdU16String()});
-    Shell::StartProcess({u"update-desktop-database", ApplicationsDir().toStdU16String()});
+    const std::pair<QString, QString> tools[] = {{QStringLiteral("update-mime-database"), MimeDir()},
+                                                 {QStringLiteral("update-desktop-database"), ApplicationsDir()}};
+    for (const auto& [tool, folder] : tools) {
+        if (!QDir(folder).exists()) continue;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(tool, {folder});
+        if (process.waitForStarted(5000) && !process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(1000);
+        }
+    }
 }
 
 QString ValueOf(const QString& entry, const QString& key) {

@@ -73,6 +73,8 @@ TEST_F(DesktopIntegrationTest, OpenWithFollowsTheChangesOfTheExtensionList) {
     EXPECT_EQ(DesktopIntegration::RegisteredExtensions(), std::vector<std::u16string>{u".zzqlog"});
     mime = Line(Entry(), "MimeType=");
     EXPECT_EQ(mime.find("text/x-log"), std::string::npos) << mime;
+    EXPECT_NE(mime.find("application/x-vuna-ext-zzqlog;"), std::string::npos) << mime;
+    EXPECT_NE(Package("vuna-openwith.xml").find("<glob pattern=\"*.zzqlog\"/>"), std::string::npos);
 
     ASSERT_TRUE(DesktopIntegration::UpdateOpenWithRegistration(u".zzqlog", u""));
     EXPECT_TRUE(DesktopIntegration::RegisteredExtensions().empty());
