@@ -1,0 +1,238 @@
+#include "platform/SingleInstance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "orvik/ProcessServices.h"
+#include "orvik/TextConvert.h"
+#include "platform/MessageQueue.h"
+
+namespace plat {
+namespace {
+
+constexpr unsigned char kKindCommandLine = 0;
+constexpr unsigned char kKindActivate = 1;
+constexpr size_t kMaxMessage = 1 + SingleInstance::kMaxCommandLine * 2;
+// How long either side waits for the other before it gives up on a hand-over.
+constexpr std::chrono::milliseconds kPeerTimeout{10000};
+
+std::u16string g_pendingCommandLine;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// The folder must be ours alone: a directory (not a link to one), owned by us, open to nobody else.
+bool PrepareFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool PeerIsUs(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// Waits for fd to become ready until the deadline; false on time-out or error.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, int(left.count()));
+        if (n > 0) return (p.revents & (events | POLLHUP)) != 0;
+        if (n < 0 && errno != EINTR) return false;
+    }
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t size, std::chrono::steady_clock::time_point deadline) {
+    while (size > 0) {
+        if (!WaitFor(fd, POLLOUT, deadline)) return false;
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Reads until the peer ends its side; false when it sends more than a hand-over can hold.
+bool ReadMessage(int fd, std::string& out, std::chrono::steady_clock::time_point deadline) {
+    char buffer[1024];
+    for (;;) {
+        if (!WaitFor(fd, POLLIN, deadline)) return false;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buffer, size_t(n));
+        if (out.size() > kMaxMessage) return false;
+    }
+}
+
+std::u16string Truncated(std::u16string_view text) {
+    std::u16string cut(text.substr(0, SingleInstance::kMaxCommandLine));
+    // Never hand over half of a surrogate pair.
+    if (cut.size() < text.size() && !cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF) cut.pop_back();
+    return cut;
+}
+
+}  // namespace
+
+class SingleInstance::Listener {
+public:
+    Listener(int fd, Hwnd target) : m_fd(fd), m_target(target), m_notifier(fd, QSocketNotifier::Read) {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { Accept(); });
+    }
+
+private:
+    void Accept() {
+        Fd connection(::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.get() < 0) return;
+        if (!PeerIsUs(connection.get())) return;
+        const auto deadline = std::chrono::steady_clock::now() + kPeerTimeout;
+        std::string message;
+        if (!ReadMessage(connection.get(), message, deadline) || message.empty()) return;
+        const unsigned char kind = static_cast<unsigned char>(message[0]);
+        if (kind != kKindCommandLine && kind != kKindActivate) return;
+        std::u16string text;
+        for (size_t i = 1; i + 1 < message.size(); i += 2) {
+            text += char16_t(static_cast<unsigned char>(message[i]) |
+                             (static_cast<unsigned char>(message[i + 1]) << 8));
+        }
+        g_pendingCommandLine = Truncated(text);
+        static const MsgId command = RegisterWindowMessage(u"CMainFrame::Command");
+        SendMessage(m_target, command, kind, 0);
+        g_pendingCommandLine.clear();
+        const unsigned char ack = 1;
+        WriteAll(connection.get(), &ack, 1, deadline);
+    }
+
+    Fd m_fd;
+    Hwnd m_target;
+    QSocketNotifier m_notifier;
+};
+
+SingleInstance::SingleInstance(std::u16string folder) {
+    if (folder.empty()) {
+        const std::u16string runtime = getEnvVar(u"XDG_RUNTIME_DIR");
+        if (!runtime.empty() && runtime.front() == u'/') {
+            m_folder = Orvik::toUtf8(runtime) + "/vuna";
+        } else {
+            m_folder = "/tmp/vuna-" + std::to_string(::geteuid());
+        }
+    } else {
+        m_folder = Orvik::toUtf8(folder);
+    }
+    m_socketPath = m_folder + "/vuna-commandline";
+}
+
+SingleInstance::~SingleInstance() {
+    if (m_listener) ::unlink(m_socketPath.c_str());
+}
+
+SingleInstance::Result SingleInstance::SendCommandLine(std::u16string_view commandLine) {
+    return Send(kKindCommandLine, Truncated(commandLine));
+}
+
+SingleInstance::Result SingleInstance::SendActivate() { return Send(kKindActivate, {}); }
+
+SingleInstance::Result SingleInstance::Send(unsigned char kind, std::u16string_view text) {
+    struct stat st {};
+    if (::lstat(m_folder.c_str(), &st) != 0) return errno == ENOENT ? Result::NoneRunning : Result::Failed;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return Result::Refused;
+    if (::lstat(m_socketPath.c_str(), &st) != 0) return errno == ENOENT ? Result::NoneRunning : Result::Failed;
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return Result::Refused;
+
+    sockaddr_un address{};
+    if (!FillAddress(m_socketPath, address)) return Result::Failed;
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0) return Result::Failed;
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A socket file left behind by an instance that died.
+        return errno == ECONNREFUSED ? Result::NoneRunning : Result::Failed;
+    }
+    if (!PeerIsUs(fd.get())) return Result::Refused;
+
+    std::string message(1, char(kind));
+    for (const char16_t c : text) {
+        message += char(c & 0xFF);
+        message += char(c >> 8);
+    }
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) | O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + kPeerTimeout;
+    if (!WriteAll(fd.get(), reinterpret_cast<const unsigned char*>(message.data()), message.size(), deadline))
+        return Result::Failed;
+    ::shutdown(fd.get(), SHUT_WR);
+    std::string answer;
+    if (!ReadMessage(fd.get(), answer, deadline) || answer.empty()) return Result::Failed;
+    return Result::Delivered;
+}
+
+bool SingleInstance::Listen(Hwnd target) {
+    if (m_listener || !MessageQueue::IsUiThread() || !PrepareFolder(m_folder)) return false;
+    sockaddr_un address{};
+    if (!FillAddress(m_socketPath, address)) return false;
+
+    struct stat st {};
+    if (::lstat(m_socketPath.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return false;
+        Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (probe.get() < 0) return false;
+        if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return false;
+        if (errno != ECONNREFUSED) return false;
+        ::unlink(m_socketPath.c_str());
+    }
+
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0) return false;
+    // Two instances starting at once: the one that binds second finds the name taken.
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+    if (::listen(fd.get(), 8) != 0) {
+        ::unlink(m_socketPath.c_str());
+        return false;
+    }
+    m_listener = std::make_unique<Listener>(fd.release(), target);
+    return true;
+}
+
+std::u16string SingleInstance::ReadCommandLine() { return g_pendingCommandLine; }
+
+}  // namespace plat
