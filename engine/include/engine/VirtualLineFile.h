@@ -93,6 +93,14 @@ public:
     std::u16string GetCodePageName() const;
     void SetCodePage(const std::u16string& name);
     std::int64_t GetFileSize(bool refresh);
+    // Copies the section's bytes [start, end) into the open file descriptor fd, in pieces of at
+    // most 1 MiB. Returns the bytes written (short at the end of the file), or -1 when writing
+    // failed (a full disk, a closed descriptor), so that a lost copy is never reported as done.
+    std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd);
+    // The same through the caller's buffer; with skipFirstLine the bytes up to and including the
+    // first line feed of the range are left out.
+    std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
+                                 bool skipFirstLine);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
     // The detected time-stamp pattern; none is detected yet, so empty and false.
     std::u16string GetTimePattern() const { return m_timePattern; }
