@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "InputInternal.h"
 #include "QueueInternal.h"
 #include "SurfaceAccess.h"
 #include "platform/Codes.h"
@@ -83,6 +84,7 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
     if (window.m_state || !MessageQueue::IsUiThread()) {
         return {};
     }
+    detail::InstallInputRouter();
     const bool child = (style & WS_CHILD) != 0;
     WindowState* parentState = State(parent);
     if (child && !parentState) {
@@ -182,6 +184,7 @@ void WindowManager::SendDestroy(Hwnd hwnd) {
         return;
     }
     st->destroying = true;
+    detail::ForgetInputWindow(hwnd);
     SendMessage(hwnd, WM_DESTROY);
     detail::KillWindowTimers(hwnd);
     if ((st = State(hwnd)) == nullptr) {
