@@ -295,19 +295,25 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     if (!hwnd) {
         return false;
     }
+    // An event the layer took counts as accepted, even when a widget it went on to ignored it: Qt
+    // would offer it to the parent widgets otherwise, and translate it again.
+    const auto took = [event](bool taken) {
+        if (taken) event->accept();
+        return taken;
+    };
     switch (event->type()) {
         case QEvent::Wheel:
-            return Wheel(hwnd, *static_cast<QWheelEvent*>(event));
+            return took(Wheel(hwnd, *static_cast<QWheelEvent*>(event)));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return Key(widget, hwnd, *static_cast<QKeyEvent*>(event));
+            return took(Key(widget, hwnd, *static_cast<QKeyEvent*>(event)));
         case QEvent::Leave:
             if (dynamic_cast<WindowWidget*>(widget) && detail::TakeLeaveTracking(hwnd)) {
                 SendMessage(hwnd, WM_MOUSELEAVE);
             }
             return false;
         default:
-            return Mouse(widget, hwnd, *static_cast<QMouseEvent*>(event));
+            return took(Mouse(widget, hwnd, *static_cast<QMouseEvent*>(event)));
     }
 }
 
