@@ -74,8 +74,10 @@ Hwnd TopLevel(Hwnd hwnd) {
     return hwnd;
 }
 
+// The control's own styles: a dialog not yet shown still has its Tab order.
 bool Usable(Hwnd h) {
-    return IsWindowVisible(h) && IsWindowEnabled(h);
+    const auto style = uint32_t(GetWindowLong(h, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 }  // namespace
