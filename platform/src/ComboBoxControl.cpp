@@ -35,9 +35,10 @@ public:
     void showPopup() override {
         if (onDropDown) onDropDown();
         m_picked = false;
+        QComboBox::showPopup();
+        // Ahead of the filters of Qt's list container, which closes the list on a pick.
         view()->viewport()->installEventFilter(this);
         view()->installEventFilter(this);
-        QComboBox::showPopup();
         m_open = true;
     }
     void hidePopup() override {
@@ -51,10 +52,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Qt's container takes these after us: it closes the list and then takes the entry.
+        // Qt's container takes these after us: it closes the list and then takes the entry. Enter
+        // comes as a shortcut override first.
         if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
             m_picked = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
-        } else if (watched == view() && event->type() == QEvent::KeyPress) {
+        } else if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) m_picked = view()->currentIndex().isValid();
         }
@@ -189,10 +191,13 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             }
             if (index > count()) return CB_ERR;
             NativeHost::QuietScope quiet(d.host);
+            const int previous = d.lastIndex < index ? d.lastIndex : d.lastIndex + 1;
+            const QString editText = box->currentText();
             box->insertItem(index, text);
-            if (box->currentIndex() != d.lastIndex && !box->isEditable()) {
+            if (box->currentIndex() != previous) {
                 // Qt selects the first entry of an empty list on its own; the program did not ask.
-                box->setCurrentIndex(d.lastIndex);
+                box->setCurrentIndex(previous);
+                if (box->isEditable()) box->setEditText(editText);
             }
             d.lastIndex = box->currentIndex();
             return index;

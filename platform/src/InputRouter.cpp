@@ -255,7 +255,9 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
         return Translate(widget, &e, hwnd, system ? WM_SYSKEYUP : WM_KEYUP, vk, lp);
     }
     const bool shift = GetKeyState(VK_SHIFT) < 0;
-    if (detail::DialogTakesKey(hwnd, vk, lp, shift)) {
+    // Keys of an open list (a combo box's) are the list's, not the dialog's.
+    const bool inPopup = widget->window() && widget->window()->windowType() == Qt::Popup;
+    if (!inPopup && detail::DialogTakesKey(hwnd, vk, lp, shift)) {
         return true;
     }
     detail::CurrentInput current{&e, widget, hwnd, Characters(e, vk), false};
