@@ -43,6 +43,10 @@ void NativeHost::Attach(Hwnd hwnd, QWidget* inner, MsgId ctlColorMsg, QWidget* f
         inner->setGeometry(m_outer->rect());
         inner->show();
         m_outer->setFocusProxy(m_focus);
+        // The widget draws the control; where it leaves pixels out (a label, a check box) the
+        // parent shows through instead of the window's own surface.
+        m_outer->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        m_outer->setAttribute(Qt::WA_NoSystemBackground, false);
         m_outer->installEventFilter(this);
     } else {
         detail::TagWidget(inner, hwnd);
@@ -51,6 +55,9 @@ void NativeHost::Attach(Hwnd hwnd, QWidget* inner, MsgId ctlColorMsg, QWidget* f
 }
 
 bool NativeHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_outer && event->type() == QEvent::Paint) {
+        return true;
+    }
     if (watched == m_outer && event->type() == QEvent::Resize && m_inner) {
         m_inner->setGeometry(m_outer->rect());
     } else if (watched == m_inner && event->type() == QEvent::Paint) {

@@ -130,6 +130,8 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
         }
     }
     st->widget = new WindowWidget(hwnd, parentWidget, flags);
+    // Hidden until ShowWindow, also when the parent widget is shown first.
+    st->widget->hide();
     st->applyingGeometry = true;
     st->widget->setGeometry(ToQRect(st->rect));
     st->applyingGeometry = false;
