@@ -34,7 +34,10 @@ struct EditControl::Impl {
         if (multi) return multi->toPlainText();
         return {};
     }
-    void SetText(const QString& text) {
+    // ES_UPPERCASE and ES_LOWERCASE hold for text the program sets as well as typed text.
+    void SetText(QString text, uint32_t style) {
+        if (style & ES_UPPERCASE) text = text.toUpper();
+        if (style & ES_LOWERCASE) text = text.toLower();
         if (line) line->setText(text);
         if (multi) multi->setPlainText(text);
     }
@@ -128,12 +131,12 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
             }
             d.host.Attach(self, widget, WM_CTLCOLOREDIT, nullptr, !d.adopted);
             NativeHost::QuietScope quiet(d.host);
-            d.SetText(InitialText(*this));
+            d.SetText(InitialText(*this), style);
             return 0;
         }
         case WM_SETTEXT:
             Window::DefWindowProc(msg, wParam, lParam);
-            d.SetText(FromParam(lParam));
+            d.SetText(FromParam(lParam), style);
             if (d.line) d.line->setModified(false);
             return 1;
         case WM_GETTEXTLENGTH:

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "RecordingWindow.h"
@@ -106,6 +107,20 @@ TEST_F(InputTest, SetCursorLastsUntilTheNextMove) {
     EXPECT_EQ(child.Count(WM_SETCURSOR), 2u);
 }
 
+TEST_F(InputTest, WheelGoesToTheWindowUnderThePointerInScreenCoordinates) {
+    SetFocus(other.GetHwnd());
+    const Point screen = ClientToScreen(child.GetHwnd(), {5, 6});
+    QWheelEvent e(QPointF(5, 6), QPointF(screen.x, screen.y), QPoint(), QPoint(0, -240), Qt::NoButton,
+                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(WidgetOf(child.GetHwnd()), &e);
+    ASSERT_EQ(child.Count(WM_MOUSEWHEEL), 1u);
+    const auto wheel = child.Only(WM_MOUSEWHEEL)[0];
+    EXPECT_EQ(int16_t(HiWord(wheel.wParam)), -240);
+    EXPECT_EQ(LoWord(wheel.wParam), MK_CONTROL);
+    EXPECT_EQ(UnpackPoint(wheel.lParam), screen);
+    EXPECT_EQ(other.Count(WM_MOUSEWHEEL), 0u);
+}
+
 TEST_F(InputTest, LeaveOnlyAfterTrackMouseEvent) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(WidgetOf(child.GetHwnd()), &leave);
@@ -115,6 +130,37 @@ TEST_F(InputTest, LeaveOnlyAfterTrackMouseEvent) {
     QApplication::sendEvent(WidgetOf(child.GetHwnd()), &leave);
     EXPECT_EQ(child.Count(WM_MOUSELEAVE), 1u);
 }
+
+// An edit whose handlers log keys and characters before the text sees them.
+class LoggingEdit : public EditControl {
+public:
+    bool ProcessWindowMessage(Hwnd, MsgId msg, WParam wParam, LParam, LResult& result, uint32_t) override {
+        if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR) {
+            log.push_back({msg, wParam, textBefore(), returnsSeen});
+        }
+        if (msg == WM_SETFOCUS) ++focusGained;
+        if (msg == WM_CHAR && wParam == swallow) {
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+    std::u16string textBefore() { return GetWindowText(GetHwnd()); }
+    struct Entry {
+        MsgId msg;
+        WParam wParam;
+        std::u16string text;
+        int returns = 0;  // Enter presses the widget had seen by then
+        bool operator==(const Entry&) const = default;
+        friend void PrintTo(const Entry& e, std::ostream* os) {
+            *os << std::hex << e.msg << "/" << e.wParam << "/" << QString::fromStdU16String(e.text).toStdString();
+        }
+    };
+    std::vector<Entry> log;
+    WParam swallow = 0;
+    int returnsSeen = 0;
+    int focusGained = 0;
+};
 
 // Focus order ---------------------------------------------------------------------------------
 
@@ -156,7 +202,7 @@ TEST_F(InputTest, KillFocusHandlerMayDestroyItsWindow) {
 }
 
 TEST_F(InputTest, QtFocusMoveGivesOnePair) {
-    EditControl edit;
+    LoggingEdit edit;
     ASSERT_TRUE(edit.Create(Host(), Rect::FromSize(10, 100, 100, 24), u"x", WS_CHILD | WS_VISIBLE));
     SetFocus(child.GetHwnd());
     child.log.clear();
@@ -164,6 +210,7 @@ TEST_F(InputTest, QtFocusMoveGivesOnePair) {
     WidgetOf(edit.GetHwnd())->findChild<QLineEdit*>()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(GetFocus(), edit.GetHwnd());
     EXPECT_EQ(child.Count(WM_KILLFOCUS), 1u);
+    EXPECT_EQ(edit.focusGained, 1);
     SetFocus(child.GetHwnd());
     EXPECT_EQ(child.Count(WM_SETFOCUS), 1u);
     EXPECT_EQ(GetFocus(), child.GetHwnd());
@@ -193,33 +240,6 @@ TEST_F(InputTest, DestroyedCaptureWindowReleasesTheCapture) {
 
 // Keys ------------------------------------------------------------------------------------------
 
-// An edit whose handlers log keys and characters before the text sees them.
-class LoggingEdit : public EditControl {
-public:
-    bool ProcessWindowMessage(Hwnd, MsgId msg, WParam wParam, LParam, LResult& result, uint32_t) override {
-        if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR) {
-            log.push_back({msg, wParam, textBefore()});
-        }
-        if (msg == WM_CHAR && wParam == swallow) {
-            result = 0;
-            return true;
-        }
-        return false;
-    }
-    std::u16string textBefore() { return GetWindowText(GetHwnd()); }
-    struct Entry {
-        MsgId msg;
-        WParam wParam;
-        std::u16string text;
-        bool operator==(const Entry&) const = default;
-        friend void PrintTo(const Entry& e, std::ostream* os) {
-            *os << std::hex << e.msg << "/" << e.wParam << "/" << QString::fromStdU16String(e.text).toStdString();
-        }
-    };
-    std::vector<Entry> log;
-    WParam swallow = 0;
-};
-
 void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
@@ -234,6 +254,7 @@ TEST_F(InputTest, EditSeesKeysAndCharactersBeforeTheText) {
     ASSERT_NE(line, nullptr);
     SetFocus(edit.GetHwnd());
     line->setCursorPosition(2);
+    QObject::connect(line, &QLineEdit::returnPressed, [&edit] { ++edit.returnsSeen; });
 
     SendKey(line, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     SendKey(line, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
@@ -248,16 +269,17 @@ TEST_F(InputTest, EditSeesKeysAndCharactersBeforeTheText) {
     SendKey(line, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"));
 
     using E = LoggingEdit::Entry;
+    EXPECT_EQ(edit.returnsSeen, 1);
     EXPECT_EQ(edit.log, (std::vector<E>{{WM_KEYDOWN, VK_RETURN, u"ab"},
                                         {WM_CHAR, 13, u"ab"},
-                                        {WM_KEYDOWN, 'C', u"ab"},
-                                        {WM_CHAR, 'c', u"ab"},
-                                        {WM_KEYDOWN, 'D', u"abc"},
-                                        {WM_CHAR, 'd', u"abc"},
-                                        {WM_KEYDOWN, 'A', u"abc"},
-                                        {WM_CHAR, 1, u"abc"},
-                                        {WM_SYSKEYDOWN, 'X', u"abc"},
-                                        {WM_SYSCHAR, 'x', u"abc"}}));
+                                        {WM_KEYDOWN, 'C', u"ab", 1},
+                                        {WM_CHAR, 'c', u"ab", 1},
+                                        {WM_KEYDOWN, 'D', u"abc", 1},
+                                        {WM_CHAR, 'd', u"abc", 1},
+                                        {WM_KEYDOWN, 'A', u"abc", 1},
+                                        {WM_CHAR, 1, u"abc", 1},
+                                        {WM_SYSKEYDOWN, 'X', u"abc", 1},
+                                        {WM_SYSCHAR, 'x', u"abc", 1}}));
 }
 
 TEST_F(InputTest, KeyStateTableTracksSides) {
