@@ -112,10 +112,6 @@ Point GetCursorPos() {
     return State().cursorPos;
 }
 
-void SetCursorPosForTest(Point p) {
-    State().cursorPos = p;
-}
-
 HCursor LoadCursor(uint32_t id) {
     return reinterpret_cast<HCursor>(uintptr_t(id));
 }

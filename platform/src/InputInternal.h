@@ -16,7 +16,7 @@ namespace plat::detail {
 // Installs the application-wide translation of Qt input into window messages (once).
 void InstallInputRouter();
 // The layer window a Qt widget belongs to: a control's inner widget names its window with a
-// property, any other widget belongs to the nearest layer widget above it.
+// property, any other widget belongs to the nearest layer widget above it in the same window.
 Hwnd HandleFromWidget(const QWidget* widget);
 void TagWidget(QWidget* widget, Hwnd hwnd);
 

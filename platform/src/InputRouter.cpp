@@ -6,6 +6,7 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cmath>
 
 #include "InputInternal.h"
 #include "WindowWidget.h"
@@ -213,18 +214,18 @@ bool InputRouter::Mouse(QWidget* widget, Hwnd hwnd, QMouseEvent& e) {
     }
 }
 
-bool InputRouter::Wheel(Hwnd hwnd, QWheelEvent& e) {
+bool InputRouter::Wheel(QWidget* widget, Hwnd hwnd, QWheelEvent& e) {
     const Point screen = ScreenPoint(e.globalPosition());
     detail::SetCursorPosFromEvent(screen);
     detail::SyncModifiers(unsigned(e.modifiers()));
     const WParam mk = MouseKeys(e.buttons(), e.modifiers());
     const QPoint delta = e.angleDelta();
     if (delta.y() != 0) {
-        Translate(WidgetOf(hwnd), &e, hwnd, WM_MOUSEWHEEL, MakeWParam(int32_t(mk), delta.y()), PackPoint(screen));
+        Translate(widget, &e, hwnd, WM_MOUSEWHEEL, MakeWParam(int32_t(mk), delta.y()), PackPoint(screen));
     }
     if (delta.x() != 0) {
         // Positive is to the right here, the opposite of Qt's sign.
-        Translate(WidgetOf(hwnd), &e, hwnd, WM_MOUSEHWHEEL, MakeWParam(int32_t(mk), -delta.x()),
+        Translate(widget, &e, hwnd, WM_MOUSEHWHEEL, MakeWParam(int32_t(mk), -delta.x()),
                   PackPoint(screen));
     }
     return true;
@@ -255,9 +256,7 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
         return Translate(widget, &e, hwnd, system ? WM_SYSKEYUP : WM_KEYUP, vk, lp);
     }
     const bool shift = GetKeyState(VK_SHIFT) < 0;
-    // Keys of an open list (a combo box's) are the list's, not the dialog's.
-    const bool inPopup = widget->window() && widget->window()->windowType() == Qt::Popup;
-    if (!inPopup && detail::DialogTakesKey(hwnd, vk, lp, shift)) {
+    if (detail::DialogTakesKey(hwnd, vk, lp, shift)) {
         return true;
     }
     detail::CurrentInput current{&e, widget, hwnd, Characters(e, vk), false};
@@ -305,7 +304,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     };
     switch (event->type()) {
         case QEvent::Wheel:
-            return took(Wheel(hwnd, *static_cast<QWheelEvent*>(event)));
+            return took(Wheel(widget, hwnd, *static_cast<QWheelEvent*>(event)));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return took(Key(widget, hwnd, *static_cast<QKeyEvent*>(event)));
@@ -344,6 +343,11 @@ Hwnd HandleFromWidget(const QWidget* widget) {
         }
         if (const Hwnd h = HandleOf(w)) {
             return h;
+        }
+        // A window of Qt's own (a message box, a menu, the list of a combo box) handles its input
+        // itself, whoever its parent is.
+        if (w->isWindow()) {
+            return {};
         }
     }
     return {};

@@ -23,7 +23,7 @@ protected:
 
 private:
     bool Mouse(QWidget* widget, Hwnd hwnd, QMouseEvent& event);
-    bool Wheel(Hwnd hwnd, QWheelEvent& event);
+    bool Wheel(QWidget* widget, Hwnd hwnd, QWheelEvent& event);
     bool Key(QWidget* widget, Hwnd hwnd, QKeyEvent& event);
     bool Translate(QObject* receiver, QEvent* event, Hwnd hwnd, uint32_t msg, uintptr_t wParam,
                    intptr_t lParam);

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
@@ -122,6 +124,37 @@ TEST_F(ControlsTest, MultiLineEditTakesEnterOnlyWithWantReturn) {
         const LResult code = SendMessage(h, WM_GETDLGCODE, 0x0D);
         EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, c.wantsAll) << c.style;
         EXPECT_TRUE(code & DLGC_HASSETSEL);
+    }
+}
+
+// A multi-line edit whose wheel messages a test may swallow.
+class WheelEdit : public EditControl {
+public:
+    bool ProcessWindowMessage(Hwnd, MsgId msg, WParam, LParam, LResult& result, uint32_t) override {
+        if (msg != WM_MOUSEWHEEL) return false;
+        ++wheels;
+        result = 0;
+        return swallow;
+    }
+    int wheels = 0;
+    bool swallow = false;
+};
+
+TEST_F(ControlsTest, WheelReachesTheEditUnlessItsHandlerTakesIt) {
+    for (const bool swallow : {true, false}) {
+        WheelEdit edit;
+        edit.swallow = swallow;
+        std::u16string text;
+        for (int i = 0; i < 60; ++i) text += u"line\r\n";
+        const Hwnd h = Make(edit, ES_MULTILINE | WS_VSCROLL, text);
+        auto* area = WidgetOf(h)->findChild<QPlainTextEdit*>();
+        QWidget* viewport = area->viewport();
+        const QPointF local(20, 20);
+        QWheelEvent e(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &e);
+        EXPECT_EQ(edit.wheels, 1);
+        EXPECT_EQ(area->verticalScrollBar()->value() > 0, !swallow) << swallow;
     }
 }
 

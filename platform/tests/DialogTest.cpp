@@ -74,7 +74,9 @@ DialogTemplate TwoControls(RecordingWindow** first, LResult firstCode, Recording
 
 void Press(Hwnd target, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(WidgetOf(target), &e);
+    QWidget* w = WidgetOf(target);
+    // The focus proxy of a control is its widget, which gets the keys.
+    QApplication::sendEvent(w && w->focusProxy() ? w->focusProxy() : w, &e);
 }
 
 using DialogTest = ActiveWindowTest;
@@ -137,14 +139,42 @@ TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
     }
 }
 
+TEST_F(DialogTest, EnterInAnOpenComboListIsTheLists) {
+    RecordingWindow* first = nullptr;
+    RecordingWindow* second = nullptr;
+    DialogTemplate t = TwoControls(&first, 0, &second, 0);
+    t.items.insert(t.items.begin(), {u"ComboBox", {}, 200, WS_TABSTOP | CBS_DROPDOWNLIST, 0,
+                                     Rect::FromSize(7, 40, 80, 14), {}});
+    TestDialog dialog(t);
+    const Hwnd dlg = dialog.Create(Host());
+    ASSERT_TRUE(dlg);
+    const Hwnd combo = GetDlgItem(dlg, 200);
+    for (const char16_t* s : {u"one", u"two"}) SendMessage(combo, CB_ADDSTRING, 0, LParam(s));
+    ASSERT_EQ(GetFocus(), combo);
+    EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{200, CBN_SETFOCUS}}));
+    dialog.commands.clear();
+    auto* box = WidgetOf(combo)->findChild<QComboBox*>();
+    box->showPopup();
+    EXPECT_EQ(GetFocus(), combo);  // the list is no window of the dialog
+    box->view()->setCurrentIndex(box->model()->index(1, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box->view(), &enter);
+    EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{200, CBN_DROPDOWN},
+                                                                 {200, CBN_SELENDOK},
+                                                                 {200, CBN_CLOSEUP},
+                                                                 {200, CBN_SELCHANGE}}));
+    // With the list closed, Enter is the dialog's again.
+    Press(combo, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(dialog.commands.back(), (std::pair<int, int>{IDOK, BN_CLICKED}));
+}
+
 TEST_F(DialogTest, ModalLoopEndsWithEndDialogResult) {
     RecordingWindow* first = nullptr;
     RecordingWindow* second = nullptr;
     TestDialog dialog(TwoControls(&first, 0, &second, 0));
-    dialog.onMessage = [](Hwnd h, MsgId msg, WParam wParam, LParam, LResult&) {
+    dialog.onMessage = [](Hwnd h, MsgId msg, WParam, LParam, LResult&) {
         if (msg == WM_INITDIALOG) PostMessage(h, WM_USER);
         if (msg == WM_USER) EndDialog(h, 42);
-        (void)wParam;
         return false;
     };
     EXPECT_EQ(dialog.DoModal(Host()), 42);

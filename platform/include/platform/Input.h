@@ -18,7 +18,6 @@ void ResetKeyState();
 
 // Screen coordinates of the pointer as the last mouse event reported it.
 Point GetCursorPos();
-void SetCursorPosForTest(Point p);
 
 // Cursors are the standard shapes; the handle carries the IDC_ number.
 struct CursorObject;
