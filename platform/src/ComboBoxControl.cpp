@@ -33,7 +33,8 @@ public:
     std::function<void(bool picked)> onCloseUp;
 
     void showPopup() override {
-        if (onDropDown) onDropDown();
+        if (onDropDown)
+            onDropDown();
         m_picked = false;
         QComboBox::showPopup();
         // Ahead of the filters of Qt's list container, which closes the list on a pick.
@@ -45,7 +46,8 @@ public:
         const bool wasOpen = m_open;
         m_open = false;
         QComboBox::hidePopup();
-        if (wasOpen && onCloseUp) onCloseUp(m_picked);
+        if (wasOpen && onCloseUp)
+            onCloseUp(m_picked);
         m_picked = false;
     }
     bool IsOpen() const { return m_open; }
@@ -56,9 +58,11 @@ protected:
         // comes as a shortcut override first.
         if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
             m_picked = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
-        } else if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        } else if (watched == view() &&
+                   (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) m_picked = view()->currentIndex().isValid();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_picked = view()->currentIndex().isValid();
         }
         return QComboBox::eventFilter(watched, event);
     }
@@ -128,8 +132,10 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 d.edit = std::make_unique<EditControl>();
                 EditControlAccess::Adopt(*d.edit, box->lineEdit());
                 uint32_t editStyle = WS_CHILD | ES_AUTOHSCROLL;
-                if (style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
-                if (style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
+                if (style & CBS_UPPERCASE)
+                    editStyle |= ES_UPPERCASE;
+                if (style & CBS_LOWERCASE)
+                    editStyle |= ES_LOWERCASE;
                 d.edit->Create(self, GetClientRect(self), {}, editStyle, 0, 1001);
                 // The line edit shows itself inside the combo box; the edit window only stands for it.
                 SetWindowLong(d.edit->GetHwnd(), GWL_STYLE, intptr_t(editStyle | WS_VISIBLE));
@@ -140,11 +146,17 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             if (d.edit && Hwnd::FromParam(WParam(lParam)) == d.edit->GetHwnd()) {
                 switch (HiWord(wParam)) {
                     case EN_CHANGE:
-                        if (!d.host.Quiet()) d.host.Notify(CBN_EDITCHANGE);
+                        if (!d.host.Quiet())
+                            d.host.Notify(CBN_EDITCHANGE);
                         break;
-                    case EN_SETFOCUS: d.host.Notify(CBN_SETFOCUS); break;
-                    case EN_KILLFOCUS: d.host.Notify(CBN_KILLFOCUS); break;
-                    default: break;
+                    case EN_SETFOCUS:
+                        d.host.Notify(CBN_SETFOCUS);
+                        break;
+                    case EN_KILLFOCUS:
+                        d.host.Notify(CBN_KILLFOCUS);
+                        break;
+                    default:
+                        break;
                 }
                 return 0;
             }
@@ -160,7 +172,8 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             }
             return 0;
         case WM_KILLFOCUS:
-            if (!d.edit) d.host.Notify(CBN_KILLFOCUS);
+            if (!d.edit)
+                d.host.Notify(CBN_KILLFOCUS);
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_WANTARROWS;
@@ -171,7 +184,8 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 return 1;
             }
             const int index = box ? box->findText(FromParam(lParam)) : -1;
-            if (index < 0) return CB_ERR;
+            if (index < 0)
+                return CB_ERR;
             d.lastIndex = index;
             box->setCurrentIndex(index);
             return 1;
@@ -182,14 +196,17 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             return box ? CopyOut(box->currentText(), wParam, lParam) : 0;
         case CB_ADDSTRING:
         case CB_INSERTSTRING: {
-            if (!box) return CB_ERR;
+            if (!box)
+                return CB_ERR;
             const QString text = FromParam(lParam);
             int index = msg == CB_INSERTSTRING && intptr_t(wParam) >= 0 ? int(wParam) : count();
             if (msg == CB_ADDSTRING && (style & CBS_SORT)) {
                 index = 0;
-                while (index < count() && box->itemText(index).compare(text, Qt::CaseInsensitive) <= 0) ++index;
+                while (index < count() && box->itemText(index).compare(text, Qt::CaseInsensitive) <= 0)
+                    ++index;
             }
-            if (index > count()) return CB_ERR;
+            if (index > count())
+                return CB_ERR;
             NativeHost::QuietScope quiet(d.host);
             const int previous = d.lastIndex < index ? d.lastIndex : d.lastIndex + 1;
             const QString editText = box->currentText();
@@ -197,13 +214,15 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             if (box->currentIndex() != previous) {
                 // Qt selects the first entry of an empty list on its own; the program did not ask.
                 box->setCurrentIndex(previous);
-                if (box->isEditable()) box->setEditText(editText);
+                if (box->isEditable())
+                    box->setEditText(editText);
             }
             d.lastIndex = box->currentIndex();
             return index;
         }
         case CB_DELETESTRING: {
-            if (!box || int(wParam) >= count()) return CB_ERR;
+            if (!box || int(wParam) >= count())
+                return CB_ERR;
             NativeHost::QuietScope quiet(d.host);
             box->removeItem(int(wParam));
             d.lastIndex = box->currentIndex();
@@ -211,7 +230,8 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         }
         case CB_RESETCONTENT: {
             NativeHost::QuietScope quiet(d.host);
-            if (box) box->clear();
+            if (box)
+                box->clear();
             d.lastIndex = -1;
             return 0;
         }
@@ -220,25 +240,29 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETCURSEL:
             return box && box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
         case CB_SETCURSEL: {
-            if (!box) return CB_ERR;
+            if (!box)
+                return CB_ERR;
             const int index = intptr_t(wParam) < 0 || int(wParam) >= count() ? -1 : int(wParam);
             NativeHost::QuietScope quiet(d.host);
             d.lastIndex = index;
             box->setCurrentIndex(index);
-            if (index < 0 && box->isEditable()) box->setEditText({});
+            if (index < 0 && box->isEditable())
+                box->setEditText({});
             return index < 0 ? CB_ERR : index;
         }
         case CB_GETLBTEXTLEN:
             return box && int(wParam) < count() ? LResult(box->itemText(int(wParam)).size()) : CB_ERR;
         case CB_GETLBTEXT: {
-            if (!box || int(wParam) >= count()) return CB_ERR;
+            if (!box || int(wParam) >= count())
+                return CB_ERR;
             const QString text = box->itemText(int(wParam));
             return CopyOut(text, size_t(text.size()) + 1, lParam);
         }
         case CB_FINDSTRING:
         case CB_FINDSTRINGEXACT:
         case CB_SELECTSTRING: {
-            if (!box || count() == 0) return CB_ERR;
+            if (!box || count() == 0)
+                return CB_ERR;
             const QString text = FromParam(lParam);
             const int start = intptr_t(wParam) < 0 ? -1 : int(wParam);
             for (int k = 1; k <= count(); ++k) {
@@ -260,13 +284,16 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETITEMDATA:
             return box && int(wParam) < count() ? LResult(box->itemData(int(wParam)).toLongLong()) : CB_ERR;
         case CB_SETITEMDATA:
-            if (!box || int(wParam) >= count()) return CB_ERR;
+            if (!box || int(wParam) >= count())
+                return CB_ERR;
             box->setItemData(int(wParam), QVariant::fromValue<qlonglong>(lParam));
             return 1;
         case CB_SHOWDROPDOWN:
             if (box) {
-                if (wParam) box->showPopup();
-                else box->hidePopup();
+                if (wParam)
+                    box->showPopup();
+                else
+                    box->hidePopup();
             }
             return 1;
         case CB_GETDROPPEDSTATE:
@@ -278,17 +305,21 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
                 end = e->hasSelectedText() ? start + e->selectionLength() : start;
             }
-            if (auto* p = reinterpret_cast<uint32_t*>(wParam)) *p = uint32_t(start);
-            if (auto* p = reinterpret_cast<uint32_t*>(lParam)) *p = uint32_t(end);
+            if (auto* p = reinterpret_cast<uint32_t*>(wParam))
+                *p = uint32_t(start);
+            if (auto* p = reinterpret_cast<uint32_t*>(lParam))
+                *p = uint32_t(end);
             return MakeLParam(start, end);
         }
         case CB_SETEDITSEL:
-            if (!d.edit) return CB_ERR;
+            if (!d.edit)
+                return CB_ERR;
             SendMessage(d.edit->GetHwnd(), EM_SETSEL, WParam(int16_t(LoWord(WParam(lParam)))),
                         int16_t(HiWord(WParam(lParam))));
             return 1;
         case CB_LIMITTEXT:
-            if (!d.edit) return CB_ERR;
+            if (!d.edit)
+                return CB_ERR;
             SendMessage(d.edit->GetHwnd(), EM_LIMITTEXT, wParam);
             return 1;
         case CB_SETITEMHEIGHT:
@@ -297,7 +328,8 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETITEMHEIGHT:
             return d.itemHeight >= 0 ? d.itemHeight : (box ? box->fontMetrics().height() + 2 : 0);
         case CB_SETDROPPEDWIDTH:
-            if (box) box->view()->setMinimumWidth(int(wParam));
+            if (box)
+                box->view()->setMinimumWidth(int(wParam));
             return box ? LResult(wParam) : CB_ERR;
         case CB_GETDROPPEDWIDTH:
             return box ? std::max(box->view()->minimumWidth(), box->width()) : CB_ERR;

@@ -7,9 +7,9 @@
 
 #include "ControlText.h"
 #include "NativeHost.h"
+#include "platform/Codes.h"
 #include "platform/ControlMessages.h"
 #include "platform/ControlStyles.h"
-#include "platform/Codes.h"
 #include "platform/Keys.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -19,14 +19,15 @@ namespace plat {
 namespace {
 
 QDateTime FromSystemTime(const SystemTime& st) {
-    return QDateTime(QDate(st.wYear, st.wMonth, st.wDay), QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds));
+    return QDateTime(QDate(st.wYear, st.wMonth, st.wDay),
+                     QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds));
 }
 
 SystemTime ToSystemTime(const QDateTime& t) {
     const QDate d = t.date();
     const QTime c = t.time();
-    return {uint16_t(d.year()), uint16_t(d.month()), uint16_t(d.dayOfWeek() % 7), uint16_t(d.day()),
-            uint16_t(c.hour()),  uint16_t(c.minute()), uint16_t(c.second()),        uint16_t(c.msec())};
+    return {uint16_t(d.year()), uint16_t(d.month()),  uint16_t(d.dayOfWeek() % 7), uint16_t(d.day()),
+            uint16_t(c.hour()), uint16_t(c.minute()), uint16_t(c.second()),        uint16_t(c.msec())};
 }
 
 // The picture letters of the program's formats are Qt's, except for the AM/PM marker.
@@ -76,43 +77,51 @@ LResult DateTimePickerControl::DefWindowProc(MsgId msg, WParam wParam, LParam lP
             d.edit = new QDateTimeEdit(QDateTime::currentDateTime());
             const bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
             d.edit->setCalendarPopup(!time && !(style & DTS_UPDOWN));
-            d.edit->setDisplayFormat(time ? QStringLiteral("HH:mm:ss")
-                                          : (style & DTS_LONGDATEFORMAT) ? QStringLiteral("dddd, d MMMM yyyy")
-                                                                         : QStringLiteral("yyyy-MM-dd"));
+            d.edit->setDisplayFormat(time                           ? QStringLiteral("HH:mm:ss")
+                                     : (style & DTS_LONGDATEFORMAT) ? QStringLiteral("dddd, d MMMM yyyy")
+                                                                    : QStringLiteral("yyyy-MM-dd"));
             layout->addWidget(d.edit, 1);
             if (d.check) {
                 QObject::connect(d.check, &QCheckBox::toggled, &d.host, [this](bool on) {
-                    if (m_impl->edit) m_impl->edit->setEnabled(on);
+                    if (m_impl->edit)
+                        m_impl->edit->setEnabled(on);
                     m_impl->Changed(GetHwnd());
                 });
             }
-            QObject::connect(d.edit, &QDateTimeEdit::dateTimeChanged, &d.host, [this] { m_impl->Changed(GetHwnd()); });
+            QObject::connect(d.edit, &QDateTimeEdit::dateTimeChanged, &d.host,
+                             [this] { m_impl->Changed(GetHwnd()); });
             d.host.Attach(self, d.frame, WM_CTLCOLOREDIT, d.edit);
             return 0;
         }
         case DTM_GETSYSTEMTIME: {
-            if (d.check && !d.check->isChecked()) return GDT_NONE;
+            if (d.check && !d.check->isChecked())
+                return GDT_NONE;
             auto* st = reinterpret_cast<SystemTime*>(lParam);
-            if (!st || !d.edit) return GDT_ERROR;
+            if (!st || !d.edit)
+                return GDT_ERROR;
             *st = ToSystemTime(d.edit->dateTime());
             return GDT_VALID;
         }
         case DTM_SETSYSTEMTIME: {
             NativeHost::QuietScope quiet(d.host);
             if (int32_t(wParam) == GDT_NONE) {
-                if (!d.check) return 0;
+                if (!d.check)
+                    return 0;
                 d.check->setChecked(false);
                 return 1;
             }
             const auto* st = reinterpret_cast<const SystemTime*>(lParam);
             const QDateTime t = st ? FromSystemTime(*st) : QDateTime();
-            if (!t.isValid() || !d.edit) return 0;
-            if (d.check) d.check->setChecked(true);
+            if (!t.isValid() || !d.edit)
+                return 0;
+            if (d.check)
+                d.check->setChecked(true);
             d.edit->setDateTime(t);
             return 1;
         }
         case DTM_SETFORMAT:
-            if (d.edit && lParam) d.edit->setDisplayFormat(QtFormat(FromParam(lParam)));
+            if (d.edit && lParam)
+                d.edit->setDisplayFormat(QtFormat(FromParam(lParam)));
             return 1;
         case DTM_GETMONTHCAL:
             return 0;

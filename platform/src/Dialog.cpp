@@ -36,21 +36,29 @@ struct Dialog::Modal {
 namespace {
 
 bool SameClass(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
+        if (fold(a[i]) != fold(b[i]))
+            return false;
     }
     return true;
 }
 
 std::unique_ptr<Window> MakeControl(std::u16string_view className) {
-    if (SameClass(className, u"Edit")) return std::make_unique<EditControl>();
-    if (SameClass(className, u"Button")) return std::make_unique<ButtonControl>();
-    if (SameClass(className, u"Static")) return std::make_unique<StaticControl>();
-    if (SameClass(className, u"ComboBox")) return std::make_unique<ComboBoxControl>();
-    if (SameClass(className, u"SysDateTimePick32")) return std::make_unique<DateTimePickerControl>();
-    if (SameClass(className, u"msctls_progress32")) return std::make_unique<ProgressBarControl>();
+    if (SameClass(className, u"Edit"))
+        return std::make_unique<EditControl>();
+    if (SameClass(className, u"Button"))
+        return std::make_unique<ButtonControl>();
+    if (SameClass(className, u"Static"))
+        return std::make_unique<StaticControl>();
+    if (SameClass(className, u"ComboBox"))
+        return std::make_unique<ComboBoxControl>();
+    if (SameClass(className, u"SysDateTimePick32"))
+        return std::make_unique<DateTimePickerControl>();
+    if (SameClass(className, u"msctls_progress32"))
+        return std::make_unique<ProgressBarControl>();
     return nullptr;
 }
 
@@ -61,7 +69,8 @@ Dialog* DialogOf(Hwnd hwnd) {
 // The dialog's direct child that holds ctl (a combo box for its edit).
 Hwnd DirectChild(Hwnd dialog, Hwnd ctl) {
     while (ctl && GetParent(ctl) != dialog) {
-        if (!(GetWindowLong(ctl, GWL_STYLE) & WS_CHILD)) return {};
+        if (!(GetWindowLong(ctl, GWL_STYLE) & WS_CHILD))
+            return {};
         ctl = GetParent(ctl);
     }
     return ctl;
@@ -101,7 +110,8 @@ Rect Dialog::MapRect(const Rect& units) const {
 Window* Dialog::Control(int32_t id) const {
     const Hwnd h = GetDlgItem(GetHwnd(), id);
     for (const auto& c : m_controls) {
-        if (c->GetHwnd() == h && h) return c.get();
+        if (c->GetHwnd() == h && h)
+            return c.get();
     }
     return nullptr;
 }
@@ -109,7 +119,8 @@ Window* Dialog::Control(int32_t id) const {
 Hwnd Dialog::Create(Hwnd owner, LParam initParam) {
     const QFont font(QString::fromStdU16String(m_template.fontFace), m_template.pointSize);
     const QFontMetrics metrics(font);
-    const int average = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseUnits = {(average / 26 + 1) / 2, metrics.height()};
     m_initParam = initParam;
 
@@ -117,9 +128,11 @@ Hwnd Dialog::Create(Hwnd owner, LParam initParam) {
     const Hwnd top = TopLevel(owner);
     if (top || (m_template.style & DS_CENTER)) {
         // Centred over the owner, or at the dialog's own offset when there is none.
-        const Rect around = top ? GetWindowRect(top) : Rect::FromSize(0, 0, place.Width() * 3, place.Height() * 3);
+        const Rect around =
+            top ? GetWindowRect(top) : Rect::FromSize(0, 0, place.Width() * 3, place.Height() * 3);
         place = Rect::FromSize(around.left + (around.Width() - place.Width()) / 2,
-                               around.top + (around.Height() - place.Height()) / 2, place.Width(), place.Height());
+                               around.top + (around.Height() - place.Height()) / 2, place.Width(),
+                               place.Height());
     }
     const uint32_t style = (m_template.style & ~(WS_VISIBLE | WS_CHILD)) | (m_template.style & WS_CHILD);
     const Hwnd hwnd = Window::Create(owner, place, m_template.title, style, m_template.exStyle, 0);
@@ -149,12 +162,11 @@ void Dialog::MakeControls() {
         if (!control) {
             continue;
         }
-        if (SameClass(item.className, u"Button") &&
-            (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+        if (SameClass(item.className, u"Button") && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             m_defId = item.id;
         }
-        control->Create(GetHwnd(), MapRect(item.rect), item.text, item.style | WS_CHILD | WS_VISIBLE, item.exStyle,
-                        item.id);
+        control->Create(GetHwnd(), MapRect(item.rect), item.text, item.style | WS_CHILD | WS_VISIBLE,
+                        item.exStyle, item.id);
         m_controls.push_back(std::move(control));
         if (!plat::IsWindow(GetHwnd())) {
             return;
@@ -206,11 +218,14 @@ LResult Dialog::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
             m_defId = int32_t(wParam);
             return 1;
         case WM_CLOSE:
-            SendMessage(GetHwnd(), WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), GetDlgItem(GetHwnd(), IDCANCEL).ToLParam());
+            SendMessage(GetHwnd(), WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED),
+                        GetDlgItem(GetHwnd(), IDCANCEL).ToLParam());
             return 0;
         case WM_NEXTDLGCTL: {
-            const Hwnd next = lParam ? Hwnd::FromParam(wParam) : GetNextDlgTabItem(GetHwnd(), GetFocus(), wParam != 0);
-            if (next) GotoDlgCtrl(next);
+            const Hwnd next =
+                lParam ? Hwnd::FromParam(wParam) : GetNextDlgTabItem(GetHwnd(), GetFocus(), wParam != 0);
+            if (next)
+                GotoDlgCtrl(next);
             return 0;
         }
         case WM_INITDIALOG:
@@ -250,14 +265,16 @@ Hwnd Step(Hwnd dialog, Hwnd ctl, bool previous, bool (*accept)(Hwnd, Hwnd)) {
     for (Hwnd h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
         items.push_back(h);
     }
-    if (items.empty()) return {};
+    if (items.empty())
+        return {};
     const Hwnd from = DirectChild(dialog, ctl);
     const auto at = std::find(items.begin(), items.end(), from);
     const size_t n = items.size();
     size_t start = at == items.end() ? (previous ? 0 : n - 1) : size_t(at - items.begin());
     for (size_t k = 1; k <= n; ++k) {
         const size_t i = previous ? (start + n - k) % n : (start + k) % n;
-        if (accept(items[i], from)) return items[i];
+        if (accept(items[i], from))
+            return items[i];
     }
     return {};
 }
@@ -266,7 +283,8 @@ Hwnd Step(Hwnd dialog, Hwnd ctl, bool previous, bool (*accept)(Hwnd, Hwnd)) {
 Hwnd GroupStart(Hwnd h) {
     while (h && !(GetWindowLong(h, GWL_STYLE) & WS_GROUP)) {
         const Hwnd prev = GetWindow(h, GW_HWNDPREV);
-        if (!prev) break;
+        if (!prev)
+            break;
         h = prev;
     }
     return h;
@@ -275,15 +293,13 @@ Hwnd GroupStart(Hwnd h) {
 }  // namespace
 
 Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd ctl, bool previous) {
-    return Step(dialog, ctl, previous, [](Hwnd h, Hwnd) {
-        return Usable(h) && (GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) != 0;
-    });
+    return Step(dialog, ctl, previous,
+                [](Hwnd h, Hwnd) { return Usable(h) && (GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) != 0; });
 }
 
 Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd ctl, bool previous) {
-    return Step(dialog, ctl, previous, [](Hwnd h, Hwnd from) {
-        return Usable(h) && (!from || GroupStart(h) == GroupStart(from));
-    });
+    return Step(dialog, ctl, previous,
+                [](Hwnd h, Hwnd from) { return Usable(h) && (!from || GroupStart(h) == GroupStart(from)); });
 }
 
 void GotoDlgCtrl(Hwnd ctl) {
@@ -333,8 +349,10 @@ bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
     }
     switch (vk) {
         case VK_TAB: {
-            if (code & DLGC_WANTTAB) return false;
-            if (const Hwnd next = GetNextDlgTabItem(dialog, focus, shift)) GotoDlgCtrl(next);
+            if (code & DLGC_WANTTAB)
+                return false;
+            if (const Hwnd next = GetNextDlgTabItem(dialog, focus, shift))
+                GotoDlgCtrl(next);
             return true;
         }
         case VK_RETURN: {
@@ -353,14 +371,17 @@ bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
             return true;
         }
         case VK_ESCAPE:
-            SendMessage(dialog, WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), GetDlgItem(dialog, IDCANCEL).ToLParam());
+            SendMessage(dialog, WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED),
+                        GetDlgItem(dialog, IDCANCEL).ToLParam());
             return true;
         default: {
-            if (code & DLGC_WANTARROWS) return false;
+            if (code & DLGC_WANTARROWS)
+                return false;
             const Hwnd next = GetNextDlgGroupItem(dialog, focus, vk == VK_LEFT || vk == VK_UP);
             if (next && next != DirectChild(dialog, focus)) {
                 SetFocus(next);
-                if (SendMessage(next, WM_GETDLGCODE) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK);
+                if (SendMessage(next, WM_GETDLGCODE) & DLGC_RADIOBUTTON)
+                    SendMessage(next, BM_CLICK);
             }
             return true;
         }

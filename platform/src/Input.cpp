@@ -54,15 +54,18 @@ void MarkSided(uint32_t vk, bool down) {
     switch (vk) {
         case VK_SHIFT:
             Mark(VK_LSHIFT, down);
-            if (!down) Mark(VK_RSHIFT, false);
+            if (!down)
+                Mark(VK_RSHIFT, false);
             break;
         case VK_CONTROL:
             Mark(VK_LCONTROL, down);
-            if (!down) Mark(VK_RCONTROL, false);
+            if (!down)
+                Mark(VK_RCONTROL, false);
             break;
         case VK_MENU:
             Mark(VK_LMENU, down);
-            if (!down) Mark(VK_RMENU, false);
+            if (!down)
+                Mark(VK_RMENU, false);
             break;
         default:
             Mark(vk, down);
@@ -71,18 +74,30 @@ void MarkSided(uint32_t vk, bool down) {
 
 Qt::CursorShape ShapeOf(HCursor cursor) {
     switch (uint32_t(reinterpret_cast<uintptr_t>(cursor))) {
-        case IDC_IBEAM: return Qt::IBeamCursor;
-        case IDC_WAIT: return Qt::WaitCursor;
-        case IDC_CROSS: return Qt::CrossCursor;
-        case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
-        case IDC_SIZENESW: return Qt::SizeBDiagCursor;
-        case IDC_SIZEWE: return Qt::SizeHorCursor;
-        case IDC_SIZENS: return Qt::SizeVerCursor;
-        case IDC_SIZEALL: return Qt::SizeAllCursor;
-        case IDC_NO: return Qt::ForbiddenCursor;
-        case IDC_HAND: return Qt::PointingHandCursor;
-        case IDC_APPSTARTING: return Qt::BusyCursor;
-        default: return Qt::ArrowCursor;
+        case IDC_IBEAM:
+            return Qt::IBeamCursor;
+        case IDC_WAIT:
+            return Qt::WaitCursor;
+        case IDC_CROSS:
+            return Qt::CrossCursor;
+        case IDC_SIZENWSE:
+            return Qt::SizeFDiagCursor;
+        case IDC_SIZENESW:
+            return Qt::SizeBDiagCursor;
+        case IDC_SIZEWE:
+            return Qt::SizeHorCursor;
+        case IDC_SIZENS:
+            return Qt::SizeVerCursor;
+        case IDC_SIZEALL:
+            return Qt::SizeAllCursor;
+        case IDC_NO:
+            return Qt::ForbiddenCursor;
+        case IDC_HAND:
+            return Qt::PointingHandCursor;
+        case IDC_APPSTARTING:
+            return Qt::BusyCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
@@ -92,10 +107,17 @@ int16_t GetKeyState(uint32_t vk) {
     const InputState& s = State();
     bool down;
     switch (vk) {
-        case VK_SHIFT: down = Down(VK_LSHIFT) || Down(VK_RSHIFT); break;
-        case VK_CONTROL: down = Down(VK_LCONTROL) || Down(VK_RCONTROL); break;
-        case VK_MENU: down = Down(VK_LMENU) || Down(VK_RMENU); break;
-        default: down = Down(vk);
+        case VK_SHIFT:
+            down = Down(VK_LSHIFT) || Down(VK_RSHIFT);
+            break;
+        case VK_CONTROL:
+            down = Down(VK_LCONTROL) || Down(VK_RCONTROL);
+            break;
+        case VK_MENU:
+            down = Down(VK_LMENU) || Down(VK_RMENU);
+            break;
+        default:
+            down = Down(vk);
     }
     return int16_t((down ? 0x8000 : 0) | (s.keys[vk & 0xFF] & kToggled));
 }
@@ -160,15 +182,22 @@ void KeyStateFromEvent(const QKeyEvent& event, uint32_t vk, bool down) {
     // X11 keysyms tell the sides apart; other platforms report the left one.
     const quint32 sym = event.nativeVirtualKey();
     switch (event.key()) {
-        case Qt::Key_Shift: Mark(sym == 0xFFE2 ? VK_RSHIFT : VK_LSHIFT, down); return;
-        case Qt::Key_Control: Mark(sym == 0xFFE4 ? VK_RCONTROL : VK_LCONTROL, down); return;
-        case Qt::Key_Alt: Mark(sym == 0xFFEA ? VK_RMENU : VK_LMENU, down); return;
+        case Qt::Key_Shift:
+            Mark(sym == 0xFFE2 ? VK_RSHIFT : VK_LSHIFT, down);
+            return;
+        case Qt::Key_Control:
+            Mark(sym == 0xFFE4 ? VK_RCONTROL : VK_LCONTROL, down);
+            return;
+        case Qt::Key_Alt:
+            Mark(sym == 0xFFEA ? VK_RMENU : VK_LMENU, down);
+            return;
         case Qt::Key_AltGr:
             // What the program's keyboard handling expects of AltGr.
             Mark(VK_RMENU, down);
             Mark(VK_LCONTROL, down);
             return;
-        default: Mark(vk, down);
+        default:
+            Mark(vk, down);
     }
 }
 

@@ -31,14 +31,21 @@ bool g_delivering = false;
 uint32_t VirtualKey(const QKeyEvent& e) {
     const int k = e.key();
     if (e.modifiers() & Qt::KeypadModifier) {
-        if (k >= Qt::Key_0 && k <= Qt::Key_9) return VK_NUMPAD0 + uint32_t(k - Qt::Key_0);
+        if (k >= Qt::Key_0 && k <= Qt::Key_9)
+            return VK_NUMPAD0 + uint32_t(k - Qt::Key_0);
         switch (k) {
-            case Qt::Key_Asterisk: return VK_MULTIPLY;
-            case Qt::Key_Plus: return VK_ADD;
-            case Qt::Key_Minus: return VK_SUBTRACT;
-            case Qt::Key_Period: return VK_DECIMAL;
-            case Qt::Key_Slash: return VK_DIVIDE;
-            default: break;
+            case Qt::Key_Asterisk:
+                return VK_MULTIPLY;
+            case Qt::Key_Plus:
+                return VK_ADD;
+            case Qt::Key_Minus:
+                return VK_SUBTRACT;
+            case Qt::Key_Period:
+                return VK_DECIMAL;
+            case Qt::Key_Slash:
+                return VK_DIVIDE;
+            default:
+                break;
         }
     }
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) {
@@ -48,59 +55,98 @@ uint32_t VirtualKey(const QKeyEvent& e) {
         return VK_F1 + uint32_t(k - Qt::Key_F1);
     }
     switch (k) {
-        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
-        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Backtab:
+            return VK_TAB;
+        case Qt::Key_Backspace:
+            return VK_BACK;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        case Qt::Key_Pause: return VK_PAUSE;
-        case Qt::Key_Print: return VK_SNAPSHOT;
-        case Qt::Key_Clear: return VK_CLEAR;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Pause:
+            return VK_PAUSE;
+        case Qt::Key_Print:
+            return VK_SNAPSHOT;
+        case Qt::Key_Clear:
+            return VK_CLEAR;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
         case Qt::Key_Alt:
-        case Qt::Key_AltGr: return VK_MENU;
-        case Qt::Key_Meta: return VK_LWIN;
-        case Qt::Key_Menu: return VK_APPS;
-        case Qt::Key_CapsLock: return VK_CAPITAL;
-        case Qt::Key_NumLock: return VK_NUMLOCK;
-        case Qt::Key_ScrollLock: return VK_SCROLL;
-        case Qt::Key_Help: return VK_HELP;
-        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_AltGr:
+            return VK_MENU;
+        case Qt::Key_Meta:
+            return VK_LWIN;
+        case Qt::Key_Menu:
+            return VK_APPS;
+        case Qt::Key_CapsLock:
+            return VK_CAPITAL;
+        case Qt::Key_NumLock:
+            return VK_NUMLOCK;
+        case Qt::Key_ScrollLock:
+            return VK_SCROLL;
+        case Qt::Key_Help:
+            return VK_HELP;
+        case Qt::Key_Space:
+            return VK_SPACE;
         case Qt::Key_Semicolon:
-        case Qt::Key_Colon: return VK_OEM_1;
+        case Qt::Key_Colon:
+            return VK_OEM_1;
         case Qt::Key_Equal:
-        case Qt::Key_Plus: return VK_OEM_PLUS;
+        case Qt::Key_Plus:
+            return VK_OEM_PLUS;
         case Qt::Key_Comma:
-        case Qt::Key_Less: return VK_OEM_COMMA;
+        case Qt::Key_Less:
+            return VK_OEM_COMMA;
         case Qt::Key_Minus:
-        case Qt::Key_Underscore: return VK_OEM_MINUS;
+        case Qt::Key_Underscore:
+            return VK_OEM_MINUS;
         case Qt::Key_Period:
-        case Qt::Key_Greater: return VK_OEM_PERIOD;
+        case Qt::Key_Greater:
+            return VK_OEM_PERIOD;
         case Qt::Key_Slash:
-        case Qt::Key_Question: return VK_OEM_2;
+        case Qt::Key_Question:
+            return VK_OEM_2;
         case Qt::Key_QuoteLeft:
-        case Qt::Key_AsciiTilde: return VK_OEM_3;
+        case Qt::Key_AsciiTilde:
+            return VK_OEM_3;
         case Qt::Key_BracketLeft:
-        case Qt::Key_BraceLeft: return VK_OEM_4;
+        case Qt::Key_BraceLeft:
+            return VK_OEM_4;
         case Qt::Key_Backslash:
-        case Qt::Key_Bar: return VK_OEM_5;
+        case Qt::Key_Bar:
+            return VK_OEM_5;
         case Qt::Key_BracketRight:
-        case Qt::Key_BraceRight: return VK_OEM_6;
+        case Qt::Key_BraceRight:
+            return VK_OEM_6;
         case Qt::Key_Apostrophe:
-        case Qt::Key_QuoteDbl: return VK_OEM_7;
-        default: return 0;
+        case Qt::Key_QuoteDbl:
+            return VK_OEM_7;
+        default:
+            return 0;
     }
 }
 
@@ -114,11 +160,16 @@ QString Characters(const QKeyEvent& e, uint32_t vk) {
         return QString(QChar(char16_t(vk - 'A' + 1)));
     }
     switch (vk) {
-        case VK_RETURN: return QStringLiteral("\r");
-        case VK_BACK: return QStringLiteral("\b");
-        case VK_TAB: return QStringLiteral("\t");
-        case VK_ESCAPE: return QStringLiteral("\x1b");
-        default: break;
+        case VK_RETURN:
+            return QStringLiteral("\r");
+        case VK_BACK:
+            return QStringLiteral("\b");
+        case VK_TAB:
+            return QStringLiteral("\t");
+        case VK_ESCAPE:
+            return QStringLiteral("\x1b");
+        default:
+            break;
     }
     const QString text = e.text();
     if (text.isEmpty() || (text.size() == 1 && text[0].unicode() < 0x20) || text[0].unicode() == 0x7F) {
@@ -129,21 +180,30 @@ QString Characters(const QKeyEvent& e, uint32_t vk) {
 
 uint32_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     uint32_t mk = 0;
-    if (buttons & Qt::LeftButton) mk |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) mk |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) mk |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier) mk |= MK_SHIFT;
-    if (mods & Qt::ControlModifier) mk |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        mk |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        mk |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        mk |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        mk |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        mk |= MK_CONTROL;
     return mk;
 }
 
 // Down, up and double click of one button are three consecutive message ids.
 MsgId ButtonBase(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return WM_LBUTTONDOWN;
-        case Qt::RightButton: return WM_RBUTTONDOWN;
-        case Qt::MiddleButton: return WM_MBUTTONDOWN;
-        default: return 0;
+        case Qt::LeftButton:
+            return WM_LBUTTONDOWN;
+        case Qt::RightButton:
+            return WM_RBUTTONDOWN;
+        case Qt::MiddleButton:
+            return WM_MBUTTONDOWN;
+        default:
+            return 0;
     }
 }
 
@@ -181,7 +241,8 @@ bool InputRouter::Mouse(QWidget* widget, Hwnd hwnd, QMouseEvent& e) {
         case QEvent::MouseMove:
             if (!capture) {
                 detail::ResetCursorAfterMove(target);
-                SendMessage(target, WM_SETCURSOR, target.ToWParam(), MakeLParam(HTCLIENT, int32_t(WM_MOUSEMOVE)));
+                SendMessage(target, WM_SETCURSOR, target.ToWParam(),
+                            MakeLParam(HTCLIENT, int32_t(WM_MOUSEMOVE)));
             }
             return Translate(widget, &e, target, WM_MOUSEMOVE, mk, lp);
         case QEvent::MouseButtonPress: {
@@ -225,8 +286,7 @@ bool InputRouter::Wheel(QWidget* widget, Hwnd hwnd, QWheelEvent& e) {
     }
     if (delta.x() != 0) {
         // Positive is to the right here, the opposite of Qt's sign.
-        Translate(widget, &e, hwnd, WM_MOUSEHWHEEL, MakeWParam(int32_t(mk), -delta.x()),
-                  PackPoint(screen));
+        Translate(widget, &e, hwnd, WM_MOUSEHWHEEL, MakeWParam(int32_t(mk), -delta.x()), PackPoint(screen));
     }
     return true;
 }
@@ -247,9 +307,12 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
     const bool system = alt || vk == VK_F10;
     // Repeat count 1, the scan code, context (Alt) bit, previous-state and transition bits.
     uint32_t bits = 1 | ((e.nativeScanCode() & 0xFF) << 16);
-    if (alt) bits |= 1u << 29;
-    if (e.isAutoRepeat()) bits |= 1u << 30;
-    if (!down) bits |= (1u << 30) | (1u << 31);
+    if (alt)
+        bits |= 1u << 29;
+    if (e.isAutoRepeat())
+        bits |= 1u << 30;
+    if (!down)
+        bits |= (1u << 30) | (1u << 31);
     const LParam lp = LParam(bits);
 
     if (!down) {
@@ -299,7 +362,8 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     // An event the layer took counts as accepted, even when a widget it went on to ignored it: Qt
     // would offer it to the parent widgets otherwise, and translate it again.
     const auto took = [event](bool taken) {
-        if (taken) event->accept();
+        if (taken)
+            event->accept();
         return taken;
     };
     switch (event->type()) {

@@ -73,7 +73,8 @@ void NativeHost::AskColors() {
     }
     Surface scratch(Size{1, 1});
     DeviceContext dc(scratch);
-    const LResult answer = SendMessage(parent, m_ctlColorMsg, reinterpret_cast<WParam>(&dc), m_hwnd.ToLParam());
+    const LResult answer =
+        SendMessage(parent, m_ctlColorMsg, reinterpret_cast<WParam>(&dc), m_hwnd.ToLParam());
     if (!answer || !Reader() || !m_inner) {
         return;
     }
@@ -148,9 +149,15 @@ void NativeHost::DeliverChar(char16_t ch) {
     }
     Qt::Key key = Qt::Key_unknown;
     switch (ch) {
-        case u'\b': key = Qt::Key_Backspace; break;
-        case u'\r': key = Qt::Key_Return; break;
-        case u'\t': key = Qt::Key_Tab; break;
+        case u'\b':
+            key = Qt::Key_Backspace;
+            break;
+        case u'\r':
+            key = Qt::Key_Return;
+            break;
+        case u'\t':
+            key = Qt::Key_Tab;
+            break;
         default:
             if (ch < 0x20) {
                 return;

@@ -63,7 +63,8 @@ const PopupMenu::Item* PopupMenu::Find(uint32_t id) const {
 PopupMenu::Item* PopupMenu::FindMutable(uint32_t id) {
     for (Item& item : m_items) {
         if (item.sub) {
-            if (Item* found = item.sub->FindMutable(id)) return found;
+            if (Item* found = item.sub->FindMutable(id))
+                return found;
         } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
             return &item;
         }
@@ -73,13 +74,15 @@ PopupMenu::Item* PopupMenu::FindMutable(uint32_t id) {
 
 bool PopupMenu::Check(uint32_t id, bool checked) {
     Item* item = FindMutable(id);
-    if (item) item->flags = checked ? (item->flags | MF_CHECKED) : (item->flags & ~MF_CHECKED);
+    if (item)
+        item->flags = checked ? (item->flags | MF_CHECKED) : (item->flags & ~MF_CHECKED);
     return item != nullptr;
 }
 
 bool PopupMenu::Enable(uint32_t id, bool enabled) {
     Item* item = FindMutable(id);
-    if (item) item->flags = enabled ? (item->flags & ~(MF_GRAYED | MF_DISABLED)) : (item->flags | MF_GRAYED);
+    if (item)
+        item->flags = enabled ? (item->flags & ~(MF_GRAYED | MF_DISABLED)) : (item->flags | MF_GRAYED);
     return item != nullptr;
 }
 
@@ -102,11 +105,16 @@ uint32_t TrackPopupMenu(const PopupMenu& menu, uint32_t flags, int32_t x, int32_
         Fill(qmenu, menu);
         QPoint at(x, y);
         const QSize size = qmenu.sizeHint();
-        if (flags & TPM_RIGHTALIGN) at.rx() -= size.width();
-        else if (flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
-        if (flags & TPM_BOTTOMALIGN) at.ry() -= size.height();
-        else if (flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
-        if (QAction* chosen = qmenu.exec(at)) command = chosen->data().toUInt();
+        if (flags & TPM_RIGHTALIGN)
+            at.rx() -= size.width();
+        else if (flags & TPM_CENTERALIGN)
+            at.rx() -= size.width() / 2;
+        if (flags & TPM_BOTTOMALIGN)
+            at.ry() -= size.height();
+        else if (flags & TPM_VCENTERALIGN)
+            at.ry() -= size.height() / 2;
+        if (QAction* chosen = qmenu.exec(at))
+            command = chosen->data().toUInt();
     }
     const PopupMenu::Item* item = command ? menu.Find(command) : nullptr;
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) {

@@ -26,7 +26,7 @@ LResult StaticControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         case WM_CREATE: {
             const uint32_t type = uint32_t(GetWindowLong(GetHwnd(), GWL_STYLE)) & SS_TYPEMASK;
             d.label = new QLabel(InitialText(*this));
-            d.label->setAlignment((type == SS_CENTER   ? Qt::AlignHCenter
+            d.label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
                                    : type == SS_RIGHT ? Qt::AlignRight
                                                       : Qt::AlignLeft) |
                                   Qt::AlignTop);
@@ -36,7 +36,8 @@ LResult StaticControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         }
         case WM_SETTEXT:
             Window::DefWindowProc(msg, wParam, lParam);
-            if (d.label) d.label->setText(FromParam(lParam));
+            if (d.label)
+                d.label->setText(FromParam(lParam));
             return 1;
         case WM_GETDLGCODE:
             return DLGC_STATIC;

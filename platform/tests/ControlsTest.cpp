@@ -41,8 +41,8 @@ protected:
     }
     template <class Control>
     Hwnd Make(Control& control, uint32_t style, std::u16string_view text = {}, int32_t id = 5) {
-        return control.Create(parent.GetHwnd(), Rect::FromSize(10, 10, 200, 60), text, WS_CHILD | WS_VISIBLE | style, 0,
-                              id);
+        return control.Create(parent.GetHwnd(), Rect::FromSize(10, 10, 200, 60), text,
+                              WS_CHILD | WS_VISIBLE | style, 0, id);
     }
     std::vector<uint16_t> Codes() const {
         std::vector<uint16_t> out;
@@ -118,7 +118,8 @@ TEST_F(ControlsTest, MultiLineEditTakesEnterOnlyWithWantReturn) {
         uint32_t style;
         bool wantsAll;
     };
-    for (const Case c : {Case{ES_MULTILINE | ES_WANTRETURN, true}, Case{ES_MULTILINE, false}, Case{0, false}}) {
+    for (const Case c :
+         {Case{ES_MULTILINE | ES_WANTRETURN, true}, Case{ES_MULTILINE, false}, Case{0, false}}) {
         EditControl edit;
         const Hwnd h = Make(edit, c.style);
         const LResult code = SendMessage(h, WM_GETDLGCODE, 0x0D);
@@ -131,7 +132,8 @@ TEST_F(ControlsTest, MultiLineEditTakesEnterOnlyWithWantReturn) {
 class WheelEdit : public EditControl {
 public:
     bool ProcessWindowMessage(Hwnd, MsgId msg, WParam, LParam, LResult& result, uint32_t) override {
-        if (msg != WM_MOUSEWHEEL) return false;
+        if (msg != WM_MOUSEWHEEL)
+            return false;
         ++wheels;
         result = 0;
         return swallow;
@@ -150,8 +152,8 @@ TEST_F(ControlsTest, WheelReachesTheEditUnlessItsHandlerTakesIt) {
         auto* area = WidgetOf(h)->findChild<QPlainTextEdit*>();
         QWidget* viewport = area->viewport();
         const QPointF local(20, 20);
-        QWheelEvent e(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &e);
         EXPECT_EQ(edit.wheels, 1);
         EXPECT_EQ(area->verticalScrollBar()->value() > 0, !swallow) << swallow;
@@ -189,10 +191,8 @@ TEST_F(ControlsTest, ProgressBarRangeAndPosition) {
     };
     const Step steps[] = {
         {PBM_SETPOS, 15, 10, 15},  // the old position was clamped into the new range
-        {PBM_SETPOS, 99, 15, 20},
-        {PBM_DELTAPOS, WParam(-3), 20, 17},
-        {PBM_SETSTEP, 5, 10, 17},
-        {PBM_STEPIT, 0, 17, 12},  // past the end: round again
+        {PBM_SETPOS, 99, 15, 20}, {PBM_DELTAPOS, WParam(-3), 20, 17},
+        {PBM_SETSTEP, 5, 10, 17}, {PBM_STEPIT, 0, 17, 12},  // past the end: round again
     };
     for (const Step& s : steps) {
         EXPECT_EQ(SendMessage(h, s.msg, s.wParam), s.previous) << s.msg;
@@ -226,7 +226,8 @@ TEST_F(ControlsTest, DateTimePickerWithNoneCheck) {
     // The user ticks the check box again.
     std::vector<NmDateTimeChange> changes;
     parent.handler = [&changes](MsgId msg, WParam, LParam lParam, LResult&) {
-        if (msg == WM_NOTIFY) changes.push_back(*reinterpret_cast<const NmDateTimeChange*>(lParam));
+        if (msg == WM_NOTIFY)
+            changes.push_back(*reinterpret_cast<const NmDateTimeChange*>(lParam));
         return false;
     };
     WidgetOf(h)->findChild<QCheckBox*>()->click();
@@ -246,7 +247,8 @@ TEST_F(ControlsTest, ControlsAskTheirParentForColoursBeforePainting) {
         return colors;
     });
     parent.handler = [h](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
-        if (msg != WM_CTLCOLOREDIT) return false;
+        if (msg != WM_CTLCOLOREDIT)
+            return false;
         EXPECT_NE(wParam, 0u);
         EXPECT_EQ(Hwnd::FromParam(WParam(lParam)), h);
         result = LResult(RGB(200, 0, 0));

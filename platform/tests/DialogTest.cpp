@@ -33,9 +33,12 @@ constexpr int32_t kSecond = 101;
 class TestDialog : public Dialog {
 public:
     using Dialog::Dialog;
-    bool ProcessWindowMessage(Hwnd h, MsgId msg, WParam wParam, LParam lParam, LResult& result, uint32_t) override {
-        if (msg == WM_COMMAND) commands.push_back({LoWord(wParam), HiWord(wParam)});
-        if (onMessage) return onMessage(h, msg, wParam, lParam, result);
+    bool ProcessWindowMessage(Hwnd h, MsgId msg, WParam wParam, LParam lParam, LResult& result,
+                              uint32_t) override {
+        if (msg == WM_COMMAND)
+            commands.push_back({LoWord(wParam), HiWord(wParam)});
+        if (onMessage)
+            return onMessage(h, msg, wParam, lParam, result);
         return false;
     }
     std::vector<std::pair<int, int>> commands;
@@ -50,7 +53,8 @@ DialogItem Custom(int32_t id, int rectTop, RecordingWindow** out, LResult dlgCod
     item.make = [out, dlgCode] {
         auto w = std::make_unique<RecordingWindow>();
         w->handler = [dlgCode](MsgId msg, WParam, LParam, LResult& r) {
-            if (msg != WM_GETDLGCODE) return false;
+            if (msg != WM_GETDLGCODE)
+                return false;
             r = dlgCode;
             return true;
         };
@@ -60,14 +64,16 @@ DialogItem Custom(int32_t id, int rectTop, RecordingWindow** out, LResult dlgCod
     return item;
 }
 
-DialogTemplate TwoControls(RecordingWindow** first, LResult firstCode, RecordingWindow** second, LResult secondCode) {
+DialogTemplate TwoControls(RecordingWindow** first, LResult firstCode, RecordingWindow** second,
+                           LResult secondCode) {
     DialogTemplate t;
     t.title = u"Keys";
     t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
     t.rect = Rect::FromSize(0, 0, 160, 90);
     t.items.push_back(Custom(kFirst, 7, first, firstCode));
     t.items.push_back(Custom(kSecond, 24, second, secondCode));
-    t.items.push_back({u"Button", u"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, Rect::FromSize(50, 70, 50, 14), {}});
+    t.items.push_back(
+        {u"Button", u"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, Rect::FromSize(50, 70, 50, 14), {}});
     t.items.push_back({u"Button", u"Cancel", IDCANCEL, WS_TABSTOP, 0, Rect::FromSize(104, 70, 50, 14), {}});
     return t;
 }
@@ -87,8 +93,8 @@ TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
         bool getsTabEnterEscape;
         bool getsArrows;
     };
-    for (const Case c : {Case{DLGC_WANTCHARS | DLGC_WANTARROWS, false, true}, Case{DLGC_WANTALLKEYS, true, true},
-                         Case{0, false, false}}) {
+    for (const Case c : {Case{DLGC_WANTCHARS | DLGC_WANTARROWS, false, true},
+                         Case{DLGC_WANTALLKEYS, true, true}, Case{0, false, false}}) {
         SCOPED_TRACE(c.code);
         RecordingWindow* first = nullptr;
         RecordingWindow* second = nullptr;
@@ -104,11 +110,14 @@ TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
         Press(ctl, Qt::Key_Escape, QStringLiteral("\x1b"));
         std::vector<WParam> keys, chars;
         for (const auto& e : first->log) {
-            if (e.msg == WM_KEYDOWN) keys.push_back(e.wParam);
-            if (e.msg == WM_CHAR) chars.push_back(e.wParam);
+            if (e.msg == WM_KEYDOWN)
+                keys.push_back(e.wParam);
+            if (e.msg == WM_CHAR)
+                chars.push_back(e.wParam);
         }
         std::vector<WParam> wantKeys, wantChars{'q'};
-        if (c.getsArrows) wantKeys.push_back(VK_DOWN);
+        if (c.getsArrows)
+            wantKeys.push_back(VK_DOWN);
         wantKeys.push_back('Q');
         if (c.getsTabEnterEscape) {
             wantKeys.insert(wantKeys.end(), {VK_RETURN, VK_ESCAPE});
@@ -143,8 +152,9 @@ TEST_F(DialogTest, EnterInAnOpenComboListIsTheLists) {
     RecordingWindow* first = nullptr;
     RecordingWindow* second = nullptr;
     DialogTemplate t = TwoControls(&first, 0, &second, 0);
-    t.items.insert(t.items.begin(), {u"ComboBox", {}, 200, WS_TABSTOP | CBS_DROPDOWNLIST, 0,
-                                     Rect::FromSize(7, 40, 80, 14), {}});
+    t.items.insert(
+        t.items.begin(),
+        {u"ComboBox", {}, 200, WS_TABSTOP | CBS_DROPDOWNLIST, 0, Rect::FromSize(7, 40, 80, 14), {}});
     TestDialog dialog(t);
     const Hwnd dlg = dialog.Create(Host());
     ASSERT_TRUE(dlg);
@@ -159,10 +169,9 @@ TEST_F(DialogTest, EnterInAnOpenComboListIsTheLists) {
     box->view()->setCurrentIndex(box->model()->index(1, 0));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(box->view(), &enter);
-    EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{200, CBN_DROPDOWN},
-                                                                 {200, CBN_SELENDOK},
-                                                                 {200, CBN_CLOSEUP},
-                                                                 {200, CBN_SELCHANGE}}));
+    EXPECT_EQ(dialog.commands,
+              (std::vector<std::pair<int, int>>{
+                  {200, CBN_DROPDOWN}, {200, CBN_SELENDOK}, {200, CBN_CLOSEUP}, {200, CBN_SELCHANGE}}));
     // With the list closed, Enter is the dialog's again.
     Press(combo, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(dialog.commands.back(), (std::pair<int, int>{IDOK, BN_CLICKED}));
@@ -173,8 +182,10 @@ TEST_F(DialogTest, ModalLoopEndsWithEndDialogResult) {
     RecordingWindow* second = nullptr;
     TestDialog dialog(TwoControls(&first, 0, &second, 0));
     dialog.onMessage = [](Hwnd h, MsgId msg, WParam, LParam, LResult&) {
-        if (msg == WM_INITDIALOG) PostMessage(h, WM_USER);
-        if (msg == WM_USER) EndDialog(h, 42);
+        if (msg == WM_INITDIALOG)
+            PostMessage(h, WM_USER);
+        if (msg == WM_USER)
+            EndDialog(h, 42);
         return false;
     };
     EXPECT_EQ(dialog.DoModal(Host()), 42);

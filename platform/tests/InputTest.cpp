@@ -39,11 +39,14 @@ protected:
     static void SendMouse(Hwnd target, QEvent::Type type, Point hostPoint, uint64_t time,
                           Qt::MouseButton button = Qt::LeftButton) {
         QWidget* w = WidgetOf(target);
-        const Point screen = ClientToScreen(target == Hwnd{} ? Hwnd{} : GetParent(target) ? GetParent(target) : target,
+        const Point screen = ClientToScreen(target == Hwnd{}    ? Hwnd{}
+                                            : GetParent(target) ? GetParent(target)
+                                                                : target,
                                             hostPoint);
         const Point local = ScreenToClient(target, screen);
-        const Qt::MouseButtons buttons =
-            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(button);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                             ? Qt::NoButton
+                                             : Qt::MouseButtons(button);
         QMouseEvent e(type, QPointF(local.x, local.y), QPointF(screen.x, screen.y),
                       type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
         e.setTimestamp(time);
@@ -57,7 +60,8 @@ protected:
 std::vector<MsgId> MouseIds(const RecordingWindow& w) {
     std::vector<MsgId> out;
     for (const auto& e : w.log) {
-        if (e.msg >= WM_MOUSEFIRST && e.msg <= WM_MOUSELAST && e.msg != WM_MOUSEMOVE) out.push_back(e.msg);
+        if (e.msg >= WM_MOUSEFIRST && e.msg <= WM_MOUSELAST && e.msg != WM_MOUSEMOVE)
+            out.push_back(e.msg);
     }
     return out;
 }
@@ -71,8 +75,8 @@ TEST_F(InputTest, DoubleClickArrivesInPlaceOfTheSecondPress) {
     SendMouse(child.GetHwnd(), QEvent::MouseButtonRelease, at, 1110);
     // A third press is a press again.
     SendMouse(child.GetHwnd(), QEvent::MouseButtonPress, at, 1150);
-    EXPECT_EQ(MouseIds(child), (std::vector<MsgId>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
-                                                   WM_LBUTTONDOWN}));
+    EXPECT_EQ(MouseIds(child), (std::vector<MsgId>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                                   WM_LBUTTONUP, WM_LBUTTONDOWN}));
     const auto downs = child.Only(WM_LBUTTONDOWN);
     EXPECT_EQ(UnpackPoint(downs[0].lParam), (Point{20, 20}));
     EXPECT_EQ(downs[0].wParam & MK_LBUTTON, MK_LBUTTON);
@@ -138,7 +142,8 @@ public:
         if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR) {
             log.push_back({msg, wParam, textBefore(), returnsSeen});
         }
-        if (msg == WM_SETFOCUS) ++focusGained;
+        if (msg == WM_SETFOCUS)
+            ++focusGained;
         if (msg == WM_CHAR && wParam == swallow) {
             result = 0;
             return true;
@@ -153,7 +158,8 @@ public:
         int returns = 0;  // Enter presses the widget had seen by then
         bool operator==(const Entry&) const = default;
         friend void PrintTo(const Entry& e, std::ostream* os) {
-            *os << std::hex << e.msg << "/" << e.wParam << "/" << QString::fromStdU16String(e.text).toStdString();
+            *os << std::hex << e.msg << "/" << e.wParam << "/"
+                << QString::fromStdU16String(e.text).toStdString();
         }
     };
     std::vector<Entry> log;
@@ -168,7 +174,8 @@ TEST_F(InputTest, FocusPairGoesToTheOldWindowFirst) {
     std::vector<std::pair<Hwnd, MsgId>> order;
     const auto log = [&order](RecordingWindow& w) {
         w.handler = [&order, &w](MsgId msg, WParam, LParam, LResult&) {
-            if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) order.emplace_back(w.GetHwnd(), msg);
+            if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)
+                order.emplace_back(w.GetHwnd(), msg);
             return false;
         };
     };
@@ -190,7 +197,8 @@ TEST_F(InputTest, KillFocusHandlerMayDestroyItsWindow) {
     const Hwnd h = doomed->GetHwnd();
     RecordingWindow* raw = doomed.get();
     doomed->handler = [&doomed, raw](MsgId msg, WParam, LParam, LResult&) {
-        if (msg == WM_KILLFOCUS) DestroyWindow(raw->GetHwnd());
+        if (msg == WM_KILLFOCUS)
+            DestroyWindow(raw->GetHwnd());
         return false;
     };
     SetFocus(h);

@@ -79,7 +79,8 @@ class ComboTest : public ActiveWindowTest {
 protected:
     void Make(uint32_t type) {
         ASSERT_TRUE(parent.Create(Host(), Rect::FromSize(0, 0, 300, 150), {}, WS_CHILD | WS_VISIBLE));
-        ASSERT_TRUE(combo.Create(parent.GetHwnd(), Rect::FromSize(10, 10, 200, 24), {}, WS_CHILD | WS_VISIBLE | type, 0, 7));
+        ASSERT_TRUE(combo.Create(parent.GetHwnd(), Rect::FromSize(10, 10, 200, 24), {},
+                                 WS_CHILD | WS_VISIBLE | type, 0, 7));
         for (const char16_t* s : {u"alpha", u"beta", u"gamma"}) {
             SendMessage(combo.GetHwnd(), CB_ADDSTRING, 0, LParam(s));
         }

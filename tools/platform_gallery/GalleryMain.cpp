@@ -28,7 +28,8 @@ namespace {
 using plat::DialogItem;
 using plat::Rect;
 
-DialogItem Item(const char16_t* cls, const char16_t* text, int32_t id, uint32_t style, Rect r, uint32_t ex = 0) {
+DialogItem Item(const char16_t* cls, const char16_t* text, int32_t id, uint32_t style, Rect r,
+                uint32_t ex = 0) {
     return {cls, text, id, style, ex, r, {}};
 }
 
@@ -43,7 +44,8 @@ plat::DialogTemplate Gallery() {
         Item(u"Edit", u"Single-line edit", 101, WS_TABSTOP | ES_AUTOHSCROLL, Rect::FromSize(7, 20, 120, 14),
              WS_EX_CLIENTEDGE),
         Item(u"Edit", u"Multi-line edit\r\nsecond line\r\nthird line", 102,
-             WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, Rect::FromSize(7, 38, 120, 40), WS_EX_CLIENTEDGE),
+             WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, Rect::FromSize(7, 38, 120, 40),
+             WS_EX_CLIENTEDGE),
         Item(u"ComboBox", u"", 103, WS_TABSTOP | CBS_DROPDOWNLIST, Rect::FromSize(7, 84, 120, 14)),
         Item(u"ComboBox", u"", 104, WS_TABSTOP | CBS_DROPDOWN, Rect::FromSize(7, 102, 120, 14)),
         Item(u"SysDateTimePick32", u"", 105, WS_TABSTOP | DTS_SHOWNONE, Rect::FromSize(7, 120, 120, 14)),
@@ -93,7 +95,8 @@ int Colours(const QImage& image) {
     for (int y = 0; y < image.height(); y += 2) {
         for (int x = 0; x < image.width(); x += 2) {
             const QRgb c = image.pixel(x, y);
-            if (!seen.contains(c) && seen.size() < 64) seen.push_back(c);
+            if (!seen.contains(c) && seen.size() < 64)
+                seen.push_back(c);
         }
     }
     return int(seen.size());
