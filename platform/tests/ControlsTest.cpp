@@ -81,9 +81,8 @@ TEST_F(ControlsTest, EditSelectionInBothKinds) {
         EXPECT_EQ(end, c.wantEnd);
         EXPECT_EQ(packed, MakeLParam(int32_t(c.wantStart), int32_t(c.wantEnd)));
         SendMessage(h, EM_REPLACESEL, 0, LParam(u"_"));
-        std::u16string want = u"hello";
-        want.replace(c.wantStart, c.wantEnd - c.wantStart, u"_");
-        EXPECT_EQ(GetWindowText(h), want);
+        const std::u16string hello = u"hello";
+        EXPECT_EQ(GetWindowText(h), hello.substr(0, c.wantStart) + u"_" + hello.substr(c.wantEnd));
     }
 }
 

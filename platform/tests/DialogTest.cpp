@@ -120,8 +120,10 @@ TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
             wantKeys.push_back(VK_DOWN);
         wantKeys.push_back('Q');
         if (c.getsTabEnterEscape) {
-            wantKeys.insert(wantKeys.end(), {VK_RETURN, VK_ESCAPE});
-            wantChars.insert(wantChars.end(), {13, 27});
+            wantKeys.push_back(VK_RETURN);
+            wantKeys.push_back(VK_ESCAPE);
+            wantChars.push_back(13);
+            wantChars.push_back(27);
             EXPECT_TRUE(dialog.commands.empty());
         } else {
             EXPECT_EQ(dialog.commands,
