@@ -7,6 +7,7 @@
 #include "InputInternal.h"
 #include "platform/ControlColor.h"
 #include "platform/DeviceContext.h"
+#include "platform/Focus.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/QtBridge.h"
@@ -52,6 +53,18 @@ void NativeHost::Attach(Hwnd hwnd, QWidget* inner, MsgId ctlColorMsg, QWidget* f
         detail::TagWidget(inner, hwnd);
     }
     inner->installEventFilter(this);
+    // A click focuses the control in its default answer to the button message, as the program
+    // expects, not before its handlers see the click.
+    const auto noClickFocus = [this](QWidget* w) {
+        if (w->focusPolicy() & Qt::ClickFocus) {
+            m_clickFocus = true;
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+        }
+    };
+    noClickFocus(inner);
+    for (QWidget* w : inner->findChildren<QWidget*>()) {
+        noClickFocus(w);
+    }
 }
 
 bool NativeHost::eventFilter(QObject* watched, QEvent* event) {
@@ -110,14 +123,22 @@ bool NativeHost::Default(MsgId msg, WParam wParam, LParam, LResult& result) {
             detail::DeliverCurrent(m_hwnd);
             return true;
         }
-        case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (m_clickFocus) {
+                const Hwnd focus = GetFocus();
+                if (focus != m_hwnd && !IsChild(m_hwnd, focus)) {
+                    SetFocus(m_hwnd);
+                }
+            }
+            detail::DeliverCurrent(m_hwnd);
+            return true;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
         case WM_MBUTTONDBLCLK:
         case WM_MOUSEWHEEL:

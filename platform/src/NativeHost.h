@@ -48,6 +48,7 @@ private:
     QPointer<QWidget> m_outer;
     MsgId m_ctlColorMsg = 0;
     int m_quiet = 0;
+    bool m_clickFocus = false;
 };
 
 }  // namespace plat

@@ -142,8 +142,15 @@ public:
         if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR) {
             log.push_back({msg, wParam, textBefore(), returnsSeen});
         }
-        if (msg == WM_SETFOCUS)
+        if (msg == WM_SETFOCUS) {
             ++focusGained;
+        }
+        if (msg == WM_LBUTTONDOWN) {
+            ++clicks;
+            if (swallowClicks) {
+                return true;
+            }
+        }
         if (msg == WM_CHAR && wParam == swallow) {
             result = 0;
             return true;
@@ -166,6 +173,8 @@ public:
     WParam swallow = 0;
     int returnsSeen = 0;
     int focusGained = 0;
+    int clicks = 0;
+    bool swallowClicks = false;
 };
 
 // Focus order ---------------------------------------------------------------------------------
@@ -222,6 +231,29 @@ TEST_F(InputTest, QtFocusMoveGivesOnePair) {
     SetFocus(child.GetHwnd());
     EXPECT_EQ(child.Count(WM_SETFOCUS), 1u);
     EXPECT_EQ(GetFocus(), child.GetHwnd());
+}
+
+TEST_F(InputTest, ClickIntoAnEditGoesPastItsHandlersFirst) {
+    for (const bool swallow : {true, false}) {
+        SCOPED_TRACE(swallow);
+        LoggingEdit edit;
+        ASSERT_TRUE(edit.Create(Host(), Rect::FromSize(10, 100, 200, 24), u"abcdef", WS_CHILD | WS_VISIBLE));
+        edit.swallowClicks = swallow;
+        SetFocus(child.GetHwnd());
+        QLineEdit* line = WidgetOf(edit.GetHwnd())->findChild<QLineEdit*>();
+        line->setCursorPosition(0);
+        const QPoint at(line->width() / 2, line->height() / 2);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, line->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            e.setTimestamp(swallow ? 5000 : 9000);
+            QApplication::sendEvent(line, &e);
+        }
+        EXPECT_EQ(edit.clicks, 1);
+        // Only a click the edit's handlers let through moves the caret and the focus.
+        EXPECT_EQ(line->cursorPosition() > 0, !swallow);
+        EXPECT_EQ(GetFocus() == edit.GetHwnd(), !swallow);
+    }
 }
 
 // Capture ---------------------------------------------------------------------------------------
