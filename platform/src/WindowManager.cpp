@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "InputInternal.h"
 #include "QueueInternal.h"
 #include "SurfaceAccess.h"
 #include "platform/Codes.h"
@@ -83,6 +84,7 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
     if (window.m_state || !MessageQueue::IsUiThread()) {
         return {};
     }
+    detail::InstallInputRouter();
     const bool child = (style & WS_CHILD) != 0;
     WindowState* parentState = State(parent);
     if (child && !parentState) {
@@ -128,6 +130,8 @@ Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u
         }
     }
     st->widget = new WindowWidget(hwnd, parentWidget, flags);
+    // Hidden until ShowWindow, also when the parent widget is shown first.
+    st->widget->hide();
     st->applyingGeometry = true;
     st->widget->setGeometry(ToQRect(st->rect));
     st->applyingGeometry = false;
@@ -182,6 +186,7 @@ void WindowManager::SendDestroy(Hwnd hwnd) {
         return;
     }
     st->destroying = true;
+    detail::ForgetInputWindow(hwnd);
     SendMessage(hwnd, WM_DESTROY);
     detail::KillWindowTimers(hwnd);
     if ((st = State(hwnd)) == nullptr) {

@@ -1,0 +1,242 @@
+#include "platform/Input.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QWidget>
+#include <array>
+#include <unordered_set>
+
+#include "InputInternal.h"
+#include "WindowManager.h"
+#include "platform/Capture.h"
+#include "platform/Keys.h"
+#include "platform/QtBridge.h"
+
+namespace plat {
+
+namespace {
+
+struct InputState {
+    std::array<uint8_t, 256> keys{};
+    Point cursorPos;
+    HCursor cursor = LoadCursor(IDC_ARROW);
+    Hwnd cursorWindow;
+    std::unordered_set<Hwnd> leaveTracking;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+constexpr uint8_t kDown = 0x80;
+constexpr uint8_t kToggled = 0x01;
+
+bool Down(uint32_t vk) {
+    return (State().keys[vk & 0xFF] & kDown) != 0;
+}
+
+void Mark(uint32_t vk, bool down) {
+    uint8_t& k = State().keys[vk & 0xFF];
+    if (down) {
+        if (!(k & kDown) && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) {
+            k ^= kToggled;
+        }
+        k |= kDown;
+    } else {
+        k &= uint8_t(~kDown);
+    }
+}
+
+// Generic modifiers stand for their two sides.
+void MarkSided(uint32_t vk, bool down) {
+    switch (vk) {
+        case VK_SHIFT:
+            Mark(VK_LSHIFT, down);
+            if (!down)
+                Mark(VK_RSHIFT, false);
+            break;
+        case VK_CONTROL:
+            Mark(VK_LCONTROL, down);
+            if (!down)
+                Mark(VK_RCONTROL, false);
+            break;
+        case VK_MENU:
+            Mark(VK_LMENU, down);
+            if (!down)
+                Mark(VK_RMENU, false);
+            break;
+        default:
+            Mark(vk, down);
+    }
+}
+
+Qt::CursorShape ShapeOf(HCursor cursor) {
+    switch (uint32_t(reinterpret_cast<uintptr_t>(cursor))) {
+        case IDC_IBEAM:
+            return Qt::IBeamCursor;
+        case IDC_WAIT:
+            return Qt::WaitCursor;
+        case IDC_CROSS:
+            return Qt::CrossCursor;
+        case IDC_SIZENWSE:
+            return Qt::SizeFDiagCursor;
+        case IDC_SIZENESW:
+            return Qt::SizeBDiagCursor;
+        case IDC_SIZEWE:
+            return Qt::SizeHorCursor;
+        case IDC_SIZENS:
+            return Qt::SizeVerCursor;
+        case IDC_SIZEALL:
+            return Qt::SizeAllCursor;
+        case IDC_NO:
+            return Qt::ForbiddenCursor;
+        case IDC_HAND:
+            return Qt::PointingHandCursor;
+        case IDC_APPSTARTING:
+            return Qt::BusyCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+int16_t GetKeyState(uint32_t vk) {
+    const InputState& s = State();
+    bool down;
+    switch (vk) {
+        case VK_SHIFT:
+            down = Down(VK_LSHIFT) || Down(VK_RSHIFT);
+            break;
+        case VK_CONTROL:
+            down = Down(VK_LCONTROL) || Down(VK_RCONTROL);
+            break;
+        case VK_MENU:
+            down = Down(VK_LMENU) || Down(VK_RMENU);
+            break;
+        default:
+            down = Down(vk);
+    }
+    return int16_t((down ? 0x8000 : 0) | (s.keys[vk & 0xFF] & kToggled));
+}
+
+void SetKeyDown(uint32_t vk, bool down) {
+    MarkSided(vk, down);
+}
+
+void ResetKeyState() {
+    State().keys.fill(0);
+}
+
+Point GetCursorPos() {
+    return State().cursorPos;
+}
+
+HCursor LoadCursor(uint32_t id) {
+    return reinterpret_cast<HCursor>(uintptr_t(id));
+}
+
+HCursor SetCursor(HCursor cursor) {
+    InputState& s = State();
+    const HCursor previous = s.cursor;
+    s.cursor = cursor;
+    Hwnd target = GetCapture() ? GetCapture() : s.cursorWindow;
+    if (QWidget* w = WidgetOf(target)) {
+        w->setCursor(QCursor(ShapeOf(cursor)));
+    }
+    return previous;
+}
+
+HCursor GetCursor() {
+    return State().cursor;
+}
+
+bool TrackMouseEvent(const TrackMouseEventInfo& info) {
+    if (!IsWindow(info.hwndTrack) || !(info.flags & TME_LEAVE)) {
+        return false;
+    }
+    if (info.flags & TME_CANCEL) {
+        State().leaveTracking.erase(info.hwndTrack);
+    } else {
+        State().leaveTracking.insert(info.hwndTrack);
+    }
+    return true;
+}
+
+namespace detail {
+
+bool TakeLeaveTracking(Hwnd hwnd) {
+    return State().leaveTracking.erase(hwnd) != 0;
+}
+
+void ForgetTracking(Hwnd hwnd) {
+    State().leaveTracking.erase(hwnd);
+    if (State().cursorWindow == hwnd) {
+        State().cursorWindow = {};
+    }
+}
+
+void KeyStateFromEvent(const QKeyEvent& event, uint32_t vk, bool down) {
+    // X11 keysyms tell the sides apart; other platforms report the left one.
+    const quint32 sym = event.nativeVirtualKey();
+    switch (event.key()) {
+        case Qt::Key_Shift:
+            Mark(sym == 0xFFE2 ? VK_RSHIFT : VK_LSHIFT, down);
+            return;
+        case Qt::Key_Control:
+            Mark(sym == 0xFFE4 ? VK_RCONTROL : VK_LCONTROL, down);
+            return;
+        case Qt::Key_Alt:
+            Mark(sym == 0xFFEA ? VK_RMENU : VK_LMENU, down);
+            return;
+        case Qt::Key_AltGr:
+            // What the program's keyboard handling expects of AltGr.
+            Mark(VK_RMENU, down);
+            Mark(VK_LCONTROL, down);
+            return;
+        default:
+            Mark(vk, down);
+    }
+}
+
+void SyncModifiers(unsigned qtModifiers) {
+    // A release Qt never showed us (the key went up in another window) must not stick.
+    const auto sync = [](bool on, uint32_t left, uint32_t right) {
+        if (!on) {
+            Mark(left, false);
+            Mark(right, false);
+        } else if (!Down(left) && !Down(right)) {
+            Mark(left, true);
+        }
+    };
+    const bool altGr = Down(VK_RMENU) && Down(VK_LCONTROL);
+    sync((qtModifiers & Qt::ShiftModifier) != 0, VK_LSHIFT, VK_RSHIFT);
+    if (!altGr) {
+        sync((qtModifiers & Qt::ControlModifier) != 0, VK_LCONTROL, VK_RCONTROL);
+        sync((qtModifiers & Qt::AltModifier) != 0, VK_LMENU, VK_RMENU);
+    }
+}
+
+void SetCursorPosFromEvent(Point p) {
+    State().cursorPos = p;
+}
+
+void ResetCursorAfterMove(Hwnd hwnd) {
+    InputState& s = State();
+    if (s.cursorWindow != hwnd) {
+        if (QWidget* old = WidgetOf(s.cursorWindow)) {
+            old->unsetCursor();
+        }
+        s.cursorWindow = hwnd;
+    }
+    s.cursor = LoadCursor(IDC_ARROW);
+    if (QWidget* w = WidgetOf(hwnd)) {
+        w->unsetCursor();
+    }
+}
+
+}  // namespace detail
+
+}  // namespace plat

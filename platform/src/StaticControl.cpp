@@ -1,0 +1,49 @@
+#include "platform/StaticControl.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include "ControlText.h"
+#include "NativeHost.h"
+#include "platform/Codes.h"
+#include "platform/ControlStyles.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+
+namespace plat {
+
+struct StaticControl::Impl {
+    NativeHost host;
+    QPointer<QLabel> label;
+};
+
+StaticControl::StaticControl() : m_impl(std::make_unique<Impl>()) {}
+StaticControl::~StaticControl() = default;
+
+LResult StaticControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
+    Impl& d = *m_impl;
+    switch (msg) {
+        case WM_CREATE: {
+            const uint32_t type = uint32_t(GetWindowLong(GetHwnd(), GWL_STYLE)) & SS_TYPEMASK;
+            d.label = new QLabel(InitialText(*this));
+            d.label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
+                                   : type == SS_RIGHT ? Qt::AlignRight
+                                                      : Qt::AlignLeft) |
+                                  Qt::AlignTop);
+            d.label->setWordWrap(true);
+            d.host.Attach(GetHwnd(), d.label, WM_CTLCOLORSTATIC);
+            return 0;
+        }
+        case WM_SETTEXT:
+            Window::DefWindowProc(msg, wParam, lParam);
+            if (d.label)
+                d.label->setText(FromParam(lParam));
+            return 1;
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        default:
+            return Window::DefWindowProc(msg, wParam, lParam);
+    }
+}
+
+}  // namespace plat

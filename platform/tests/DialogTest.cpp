@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "RecordingWindow.h"
+#include "TestHarness.h"
+#include "platform/Codes.h"
+#include "platform/ComboBoxControl.h"
+#include "platform/ControlMessages.h"
+#include "platform/ControlStyles.h"
+#include "platform/Dialog.h"
+#include "platform/Focus.h"
+#include "platform/Keys.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Notifications.h"
+#include "platform/PopupMenu.h"
+#include "platform/QtBridge.h"
+#include "platform/Styles.h"
+
+namespace plat::test {
+namespace {
+
+constexpr int32_t kFirst = 100;
+constexpr int32_t kSecond = 101;
+
+// A dialog that logs the commands it gets.
+class TestDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+    bool ProcessWindowMessage(Hwnd h, MsgId msg, WParam wParam, LParam lParam, LResult& result,
+                              uint32_t) override {
+        if (msg == WM_COMMAND)
+            commands.push_back({LoWord(wParam), HiWord(wParam)});
+        if (onMessage)
+            return onMessage(h, msg, wParam, lParam, result);
+        return false;
+    }
+    std::vector<std::pair<int, int>> commands;
+    std::function<bool(Hwnd, MsgId, WParam, LParam, LResult&)> onMessage;
+};
+
+DialogItem Custom(int32_t id, int rectTop, RecordingWindow** out, LResult dlgCode) {
+    DialogItem item;
+    item.id = id;
+    item.style = WS_TABSTOP;
+    item.rect = Rect::FromSize(7, rectTop, 60, 12);
+    item.make = [out, dlgCode] {
+        auto w = std::make_unique<RecordingWindow>();
+        w->handler = [dlgCode](MsgId msg, WParam, LParam, LResult& r) {
+            if (msg != WM_GETDLGCODE)
+                return false;
+            r = dlgCode;
+            return true;
+        };
+        *out = w.get();
+        return std::unique_ptr<Window>(std::move(w));
+    };
+    return item;
+}
+
+DialogTemplate TwoControls(RecordingWindow** first, LResult firstCode, RecordingWindow** second,
+                           LResult secondCode) {
+    DialogTemplate t;
+    t.title = u"Keys";
+    t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.rect = Rect::FromSize(0, 0, 160, 90);
+    t.items.push_back(Custom(kFirst, 7, first, firstCode));
+    t.items.push_back(Custom(kSecond, 24, second, secondCode));
+    t.items.push_back(
+        {u"Button", u"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, Rect::FromSize(50, 70, 50, 14), {}});
+    t.items.push_back({u"Button", u"Cancel", IDCANCEL, WS_TABSTOP, 0, Rect::FromSize(104, 70, 50, 14), {}});
+    return t;
+}
+
+void Press(Hwnd target, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QWidget* w = WidgetOf(target);
+    // The focus proxy of a control is its widget, which gets the keys.
+    QApplication::sendEvent(w && w->focusProxy() ? w->focusProxy() : w, &e);
+}
+
+using DialogTest = ActiveWindowTest;
+
+TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
+    struct Case {
+        LResult code;
+        bool getsTabEnterEscape;
+        bool getsArrows;
+    };
+    for (const Case c : {Case{DLGC_WANTCHARS | DLGC_WANTARROWS, false, true},
+                         Case{DLGC_WANTALLKEYS, true, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.code);
+        RecordingWindow* first = nullptr;
+        RecordingWindow* second = nullptr;
+        TestDialog dialog(TwoControls(&first, c.code, &second, 0));
+        const Hwnd dlg = dialog.Create(Host());
+        ASSERT_TRUE(dlg);
+        ASSERT_EQ(GetFocus(), first->GetHwnd());
+        const Hwnd ctl = first->GetHwnd();
+
+        Press(ctl, Qt::Key_Down, {});
+        Press(ctl, Qt::Key_Q, QStringLiteral("q"));
+        Press(ctl, Qt::Key_Return, QStringLiteral("\r"));
+        Press(ctl, Qt::Key_Escape, QStringLiteral("\x1b"));
+        std::vector<WParam> keys, chars;
+        for (const auto& e : first->log) {
+            if (e.msg == WM_KEYDOWN)
+                keys.push_back(e.wParam);
+            if (e.msg == WM_CHAR)
+                chars.push_back(e.wParam);
+        }
+        std::vector<WParam> wantKeys, wantChars{'q'};
+        if (c.getsArrows)
+            wantKeys.push_back(VK_DOWN);
+        wantKeys.push_back('Q');
+        if (c.getsTabEnterEscape) {
+            wantKeys.push_back(VK_RETURN);
+            wantKeys.push_back(VK_ESCAPE);
+            wantChars.push_back(13);
+            wantChars.push_back(27);
+            EXPECT_TRUE(dialog.commands.empty());
+        } else {
+            EXPECT_EQ(dialog.commands,
+                      (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
+        }
+        EXPECT_EQ(keys, wantKeys);
+        EXPECT_EQ(chars, wantChars);
+
+        // The arrow of a control that does not want it moved the focus within the group.
+        if (!c.getsArrows) {
+            EXPECT_NE(GetFocus(), ctl);
+            SetFocus(ctl);
+        }
+        Press(ctl, Qt::Key_Tab, QStringLiteral("\t"));
+        if (c.getsTabEnterEscape) {
+            EXPECT_EQ(GetFocus(), ctl);
+            EXPECT_EQ(first->Only(WM_CHAR).back().wParam, WParam('\t'));
+        } else {
+            EXPECT_EQ(GetFocus(), second->GetHwnd());
+            Press(second->GetHwnd(), Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+            EXPECT_EQ(GetFocus(), ctl);
+        }
+        DestroyWindow(dlg);
+    }
+}
+
+TEST_F(DialogTest, EnterInAnOpenComboListIsTheLists) {
+    RecordingWindow* first = nullptr;
+    RecordingWindow* second = nullptr;
+    DialogTemplate t = TwoControls(&first, 0, &second, 0);
+    t.items.insert(
+        t.items.begin(),
+        {u"ComboBox", {}, 200, WS_TABSTOP | CBS_DROPDOWNLIST, 0, Rect::FromSize(7, 40, 80, 14), {}});
+    TestDialog dialog(t);
+    const Hwnd dlg = dialog.Create(Host());
+    ASSERT_TRUE(dlg);
+    const Hwnd combo = GetDlgItem(dlg, 200);
+    for (const char16_t* s : {u"one", u"two"}) SendMessage(combo, CB_ADDSTRING, 0, LParam(s));
+    ASSERT_EQ(GetFocus(), combo);
+    EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{200, CBN_SETFOCUS}}));
+    dialog.commands.clear();
+    auto* box = WidgetOf(combo)->findChild<QComboBox*>();
+    box->showPopup();
+    EXPECT_EQ(GetFocus(), combo);  // the list is no window of the dialog
+    box->view()->setCurrentIndex(box->model()->index(1, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box->view(), &enter);
+    EXPECT_EQ(dialog.commands,
+              (std::vector<std::pair<int, int>>{
+                  {200, CBN_DROPDOWN}, {200, CBN_SELENDOK}, {200, CBN_CLOSEUP}, {200, CBN_SELCHANGE}}));
+    // With the list closed, Enter is the dialog's again.
+    Press(combo, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(dialog.commands.back(), (std::pair<int, int>{IDOK, BN_CLICKED}));
+}
+
+TEST_F(DialogTest, ModalLoopEndsWithEndDialogResult) {
+    RecordingWindow* first = nullptr;
+    RecordingWindow* second = nullptr;
+    TestDialog dialog(TwoControls(&first, 0, &second, 0));
+    dialog.onMessage = [](Hwnd h, MsgId msg, WParam, LParam, LResult&) {
+        if (msg == WM_INITDIALOG)
+            PostMessage(h, WM_USER);
+        if (msg == WM_USER)
+            EndDialog(h, 42);
+        return false;
+    };
+    EXPECT_EQ(dialog.DoModal(Host()), 42);
+    EXPECT_FALSE(dialog.IsWindow());
+    EXPECT_TRUE(IsWindowEnabled(Host()));
+}
+
+TEST_F(DialogTest, TemplateUnitsFollowTheFont) {
+    RecordingWindow* first = nullptr;
+    RecordingWindow* second = nullptr;
+    DialogTemplate small = TwoControls(&first, 0, &second, 0);
+    DialogTemplate large = small;
+    large.pointSize = 18;
+    TestDialog a(small), b(large);
+    ASSERT_TRUE(a.Create(Host()));
+    ASSERT_TRUE(b.Create(Host()));
+    Rect ra = Rect::FromSize(0, 0, 4, 8), rb = ra;
+    ASSERT_TRUE(MapDialogRect(a.GetHwnd(), &ra));
+    ASSERT_TRUE(MapDialogRect(b.GetHwnd(), &rb));
+    EXPECT_GT(ra.Width(), 0);
+    EXPECT_GT(rb.Width(), ra.Width());
+    EXPECT_GT(rb.Height(), ra.Height());
+    EXPECT_EQ(GetWindowRect(GetDlgItem(a.GetHwnd(), IDOK)).Width(), 50 * ra.Width() / 4);
+}
+
+}  // namespace
+}  // namespace plat::test
