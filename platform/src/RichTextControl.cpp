@@ -1,5 +1,7 @@
 #include "platform/RichTextControl.h"
 
+#include "InputInternal.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPalette>
@@ -116,6 +118,20 @@ bool RichTextControl::ProcessWindowMessage(Hwnd, MsgId msg, WParam wParam, LPara
     }
     if (s.browser == nullptr) return false;
     switch (msg) {
+    // Input reaches the window first; what it leaves to the default goes on to the text browser,
+    // whose own filter reports clicks on links.
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        detail::DeliverCurrent(GetHwnd());
+        result = 0;
+        return true;
     case WM_SIZE:
         s.browser->setGeometry(0, 0, GetXLParam(lParam), GetYLParam(lParam));
         return false;
