@@ -1,5 +1,7 @@
 #include "NativeHost.h"
 
+#include "GdiObjects.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPalette>
@@ -18,8 +20,19 @@ namespace plat {
 
 namespace {
 
+// The answer is the brush the parent wants the background painted with; the text colour is the
+// one it set on the device context.
+ControlColors ReadAnswer(DeviceContext& dc, LResult answer) {
+    ControlColors colors;
+    colors.text = dc.GetTextColor();
+    if (const auto brush = Brushes().Find(HBrush::FromValue(static_cast<uint64_t>(answer)))) {
+        if (!brush->null && brush->pattern.isNull()) colors.background = brush->color;
+    }
+    return colors;
+}
+
 ControlColorReader& Reader() {
-    static ControlColorReader reader;
+    static ControlColorReader reader = ReadAnswer;
     return reader;
 }
 
@@ -30,7 +43,7 @@ QColor ToQColor(ColorRef c) {
 }  // namespace
 
 void SetControlColorReader(ControlColorReader reader) {
-    Reader() = std::move(reader);
+    Reader() = reader ? std::move(reader) : ControlColorReader(ReadAnswer);
 }
 
 void NativeHost::Attach(Hwnd hwnd, QWidget* inner, MsgId ctlColorMsg, QWidget* focus, bool reparent) {

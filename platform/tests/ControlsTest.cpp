@@ -13,8 +13,10 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
+#include "platform/Brush.h"
 #include "platform/ButtonControl.h"
 #include "platform/Codes.h"
+#include "platform/DeviceContext.h"
 #include "platform/ControlColor.h"
 #include "platform/ControlMessages.h"
 #include "platform/ControlStyles.h"
@@ -258,6 +260,24 @@ TEST_F(ControlsTest, ControlsAskTheirParentForColoursBeforePainting) {
     EXPECT_GE(parent.Count(WM_CTLCOLOREDIT), 1u);
     EXPECT_EQ(line->palette().color(QPalette::Text), QColor(200, 0, 0));
     SetControlColorReader({});
+}
+
+TEST_F(ControlsTest, TheDefaultReaderTakesTheAnsweredBrushAndTextColour) {
+    EditControl edit;
+    const Hwnd h = Make(edit, 0, u"coloured");
+    const HBrush yellow = CreateSolidBrush(RGB(255, 255, 0));
+    parent.handler = [yellow](MsgId msg, WParam wParam, LParam, LResult& result) {
+        if (msg != WM_CTLCOLOREDIT)
+            return false;
+        reinterpret_cast<DeviceContext*>(wParam)->SetTextColor(RGB(0, 0, 160));
+        result = LResult(yellow.Value());
+        return true;
+    };
+    QLineEdit* line = WidgetOf(h)->findChild<QLineEdit*>();
+    line->repaint();
+    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(0, 0, 160));
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+    DeleteObject(yellow);
 }
 
 }  // namespace
