@@ -162,6 +162,12 @@ bool NativeHost::Default(MsgId msg, WParam wParam, LParam, LResult& result) {
         case WM_SYSCHAR:
             DeliverChar(char16_t(wParam));
             return true;
+        case WM_SETFONT:
+            // The widget shows the font; the window still keeps the handle for WM_GETFONT.
+            if (const auto font = Fonts().Find(HFont::FromParam(wParam)); font && m_inner) {
+                m_inner->setFont(font->font);
+            }
+            return false;
         default:
             return false;
     }

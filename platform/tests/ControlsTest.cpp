@@ -17,6 +17,7 @@
 #include "platform/ButtonControl.h"
 #include "platform/Codes.h"
 #include "platform/DeviceContext.h"
+#include "platform/Font.h"
 #include "platform/ControlColor.h"
 #include "platform/ControlMessages.h"
 #include "platform/ControlStyles.h"
@@ -278,6 +279,26 @@ TEST_F(ControlsTest, TheDefaultReaderTakesTheAnsweredBrushAndTextColour) {
     EXPECT_EQ(line->palette().color(QPalette::Text), QColor(0, 0, 160));
     EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
     DeleteObject(yellow);
+}
+
+}  // namespace
+}  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+TEST_F(ControlsTest, ASetFontReachesTheWidget) {
+    EditControl edit;
+    const Hwnd h = Make(edit, 0, u"font");
+    LogFont log;
+    log.height = -20;
+    log.faceName = u"DejaVu Sans Mono";
+    const HFont font = CreateFontIndirect(log);
+    SendMessage(h, WM_SETFONT, font.ToWParam(), 0);
+    EXPECT_EQ(HFont::FromParam(WParam(SendMessage(h, WM_GETFONT))), font);
+    QLineEdit* line = WidgetOf(h)->findChild<QLineEdit*>();
+    EXPECT_EQ(line->font().family(), QString("DejaVu Sans Mono"));
+    DeleteObject(font);
 }
 
 }  // namespace
