@@ -46,6 +46,10 @@ void Validate(const std::vector<PatternItem<CharT>>& items, std::string& error) 
         const bool open = item.valueStartOffset >= 0;
         const bool close = item.valueEndOffset >= 0;
         if (open && closeSeen) markup = true;
+        // Both marks in one literal, the close first.
+        if (open && close && !item.valueStartAtEnd && !item.valueEndAtEnd &&
+            item.valueEndOffset < item.valueStartOffset)
+            markup = true;
         opens += open ? 1 : 0;
         closes += close ? 1 : 0;
         closeSeen = closeSeen || close;
