@@ -21,7 +21,12 @@ void usage() {
         "  codepages [--dir DIR]          the code-page display list\n"
         "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"
         "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"
-        "  tuning [--cpus N]              the work tuning rows\n",
+        "  tuning [--cpus N]              the work tuning rows\n"
+        "  match PATTERN text|regex|wild|simple FILE [--nocase] [--lines] [--encoding utf8|ansi|utf16]\n"
+        "                                 the number of matching lines (or the lines)\n"
+        "  pattern --text|--regex|--wild|--simple PATTERN TEXT [--nocase]\n"
+        "                                 each match as begin, end and text; a compile error\n"
+        "                                 as its message (a bare class such as d4 means [d4])\n",
         stderr);
 }
 
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
     if (command == "decode") return cmdDecode(args);
     if (command == "encode") return cmdEncode(args);
     if (command == "tuning") return cmdTuning(args);
+    if (command == "match") return cmdMatch(args);
+    if (command == "pattern") return cmdPattern(args);
     usage();
     return 2;
 }

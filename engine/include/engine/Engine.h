@@ -23,20 +23,34 @@
 //     WithdrawRange / GetLock; ReadBuffer::share = its mode byte, rangeStart/rangeEnd = its marks.
 //   FileState is the result of a check (Unknown ... Recreated); the snapshot a check keeps is
 //     FileSnapshot.
+//   PatternItemList / PatternItem are class templates over char and char16_t (PatternItemList8,
+//     PatternItemList16); the matcher's field names hold, the parser's flags are PatternItem's
+//     markupError / sizeError / contentFlagError. SplitText = SplitString.
+//   The "standard regular-expression objects" of a ValueExtractionPattern are Regex8 / Regex16
+//     (PCRE2 with the JIT); mode 0 (Text) searches through TextSearcher, never a regex.
 
 #include "engine/BufferedFileWriter.h"
 #include "engine/CodePageDecoder.h"
 #include "engine/CodePages.h"
 #include "engine/FileMirrorRegistry.h"
+#include "engine/FilterEntry.h"
 #include "engine/FileState.h"
 #include "engine/JoinAndDeleteThread.h"
 #include "engine/NetworkMirror.h"
 #include "engine/NetworkPath.h"
+#include "engine/PatternItem.h"
+#include "engine/PatternItemList.h"
 #include "engine/ReadBuffer.h"
+#include "engine/Regex.h"
 #include "engine/SectionFile.h"
 #include "engine/SharedFileHandle.h"
 #include "engine/SharedFileHandleUse.h"
+#include "engine/SimplePatternMatcher.h"
+#include "engine/SimplePatternParser.h"
 #include "engine/SplitString.h"
+#include "engine/TextSearcher.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/TracedLock.h"
+#include "engine/ValueExtractionPattern.h"
+#include "engine/WildcardToRegex.h"
 #include "engine/WorkTuningTable.h"
