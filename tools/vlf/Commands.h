@@ -14,6 +14,7 @@ int cmdEncode(const Args& args);
 int cmdTuning(const Args& args);
 int cmdMatch(const Args& args);
 int cmdPattern(const Args& args);
+int cmdChunks(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -26,7 +26,11 @@ void usage() {
         "                                 the number of matching lines (or the lines)\n"
         "  pattern --text|--regex|--wild|--simple PATTERN TEXT [--nocase]\n"
         "                                 each match as begin, end and text; a compile error\n"
-        "                                 as its message (a bare class such as d4 means [d4])\n",
+        "                                 as its message (a bare class such as d4 means [d4])\n"
+        "  chunks FILE [--block B] [--budget K] [--start P] [--section S] [--ring N] [--threads T]\n"
+        "       [--own-pool] [--utf16] [--join OUT] [--slow MS] [--cancel-after N]\n"
+        "                                 sequence, position, length and wrapped flag of each chunk;\n"
+        "                                 --join writes the chunk texts with their line ends\n",
         stderr);
 }
 
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     if (command == "tuning") return cmdTuning(args);
     if (command == "match") return cmdMatch(args);
     if (command == "pattern") return cmdPattern(args);
+    if (command == "chunks") return cmdChunks(args);
     usage();
     return 2;
 }
