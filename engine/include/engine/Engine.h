@@ -12,7 +12,12 @@
 // Text. Code pages (CodePages.h) load single-byte tables from mapping files; a CodePageDecoder
 // turns a file's bytes into UTF-16 for display and search texts into the file's bytes.
 //
-// Work. WorkTuningTable sizes the thread pools and blocks of each kind of work.
+// Work. WorkTuningTable sizes the thread pools and blocks of each kind of work. A DataProvider
+// reads a section ahead in a ring of ReadBlocks and hands out Chunks of whole lines to the
+// work packages, which give them back with ReleaseChunk.
+//
+// Expressions. A ValueExtractionPattern holds one user expression compiled for 8-bit and UTF-16
+// text: Regex (PCRE2), simple patterns (PatternItemList), or plain text (TextSearcher).
 //
 // Some classes were named twice in the design; one class carries both roles:
 //   SharedFileHandle: CheckChange = Check, ReleaseUse = Release, base offset = section start,
@@ -28,10 +33,19 @@
 //     markupError / sizeError / contentFlagError. SplitText = SplitString.
 //   The "standard regular-expression objects" of a ValueExtractionPattern are Regex8 / Regex16
 //     (PCRE2 with the JIT); mode 0 (Text) searches through TextSearcher, never a regex.
+//   DataProvider / ReadBlock / Chunk are class templates over char and char16_t. BlockChunk =
+//     Chunk; DataProvider::Next = NextChunk, Release = ReleaseChunk, BlockReleased = BlockFreed,
+//     GetFreeChunk = GetChunkRecord; ReadBlock::Load = Fill, CutLines = SplitAtLastLine,
+//     AddLineChunks = SplitIntoChunks, Release = ReleaseChunk; head/tail buffer = join/carry
+//     buffer; split depth = split budget; ReadBlock's descriptor index = its sequence number.
 
+#include "engine/BlockDescriptor.h"
+#include "engine/BlockReleaseMessenger.h"
 #include "engine/BufferedFileWriter.h"
+#include "engine/Chunk.h"
 #include "engine/CodePageDecoder.h"
 #include "engine/CodePages.h"
+#include "engine/DataProvider.h"
 #include "engine/FileMirrorRegistry.h"
 #include "engine/FilterEntry.h"
 #include "engine/FileState.h"
@@ -40,6 +54,8 @@
 #include "engine/NetworkPath.h"
 #include "engine/PatternItem.h"
 #include "engine/PatternItemList.h"
+#include "engine/ProviderBlockRelease.h"
+#include "engine/ReadBlock.h"
 #include "engine/ReadBuffer.h"
 #include "engine/Regex.h"
 #include "engine/SectionFile.h"
