@@ -97,7 +97,7 @@ bool PatternItemList<CharT>::compile(View pattern, std::string& error, bool case
 template <class CharT>
 bool PatternItemList<CharT>::Match(const CharT* text, const CharT* end) {
     if (items.empty()) return false;
-    if (anchor != nullptr) return FindSimplePattern(*this, text);
+    if (anchor != nullptr) return FindSimplePattern(*this, text, end);
     lineStart = text;
     const CharT* limit = text;
     while (limit < end && *limit != CharT('\n')) ++limit;

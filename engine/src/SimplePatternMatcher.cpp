@@ -251,9 +251,13 @@ bool MatchSimplePatternBackward(PatternItem<CharT>* item, const CharT* lineStart
 
 template <class CharT>
 bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text) {
+    return FindSimplePattern(list, text, TextEnd(text));
+}
+
+template <class CharT>
+bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text, const CharT* textEnd) {
     if (list.anchor == nullptr) return false;
     PatternItem<CharT>* anchor = list.anchor;
-    const CharT* textEnd = TextEnd(text);
     const auto length = static_cast<std::size_t>(anchor->length);
     for (const CharT* r = FindAnchor(list, text, textEnd); r != nullptr; r = FindAnchor(list, r + length, textEnd)) {
         SetPatternItemMatch(anchor, r, r + length);
@@ -275,6 +279,7 @@ bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text) {
 
 #define VUNA_MATCHER_INSTANCES(T)                                                                  \
     template bool FindSimplePattern<T>(PatternItemList<T>&, const T*);                             \
+    template bool FindSimplePattern<T>(PatternItemList<T>&, const T*, const T*);                   \
     template bool MatchSimplePattern<T>(PatternItem<T>*, const T*, const T*);                      \
     template bool MatchSimplePatternBackward<T>(PatternItem<T>*, const T*, const T*);              \
     template void SetPatternItemMatch<T>(PatternItem<T>*, const T*, const T*);                     \

@@ -1,11 +1,12 @@
 // Pattern subcommands: the expression side of the engine over texts and files.
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Commands.h"
+#include "engine/DataProvider.h"
 #include "engine/PatternItemList.h"
 #include "engine/Regex.h"
 #include "engine/SimplePatternParser.h"
@@ -42,64 +43,98 @@ std::string narrow(const CharT* begin, const CharT* end) {
         return Orvik::toUtf8(std::u16string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
-// Counts (and prints, with lines) the lines of text that match; false with a message on error.
+// One compiled expression that counts (and prints, with lines) the matching lines of chunks.
 template <class CharT>
-bool countLines(const std::basic_string<CharT>& text, const std::basic_string<CharT>& pattern, Mode mode,
-                bool matchCase, bool utf, bool lines, std::size_t& count) {
-    const CharT* base = text.c_str();
-    const CharT* end = base + text.size();
-    auto report = [&](const CharT* b, const CharT* e) {
-        ++count;
-        if (lines) std::printf("%s\n", narrow(b, e).c_str());
-    };
-    if (mode == Mode::Text) {
-        TextSearcher<CharT>(pattern, matchCase).ForEachLine(base, end, [&](const CharT* b, const CharT* e, const CharT*) {
-            report(b, e);
+class LineMatcher {
+public:
+    LineMatcher(const std::basic_string<CharT>& pattern, Mode mode, bool matchCase, bool utf, bool lines)
+        : m_mode(mode), m_lines(lines), m_text(pattern, matchCase) {
+        if (mode == Mode::Simple) {
+            if (!m_simple.compile(pattern, m_error, matchCase) && m_error.empty()) m_error = "invalid pattern";
+        } else if (mode == Mode::Regex || mode == Mode::Wild) {
+            m_regex = Regex<CharT>(mode == Mode::Wild ? WildcardToRegex(std::basic_string_view<CharT>(pattern)) : pattern,
+                                   !matchCase, utf);
+            m_error = m_regex.GetError();
+        }
+    }
+    const std::string& error() const { return m_error; }
+
+    // The chunk [base, end) holds whole lines and *end is 0. False when the match limit ended
+    // the search.
+    bool count(const CharT* base, const CharT* end, std::size_t& count) {
+        auto report = [&](const CharT* b, const CharT* e) {
+            ++count;
+            if (m_lines) std::printf("%s\n", narrow(b, e).c_str());
+        };
+        if (m_mode == Mode::Text) {
+            m_text.ForEachLine(base, end, [&](const CharT* b, const CharT* e, const CharT*) {
+                report(b, e);
+                return true;
+            });
             return true;
-        });
-        return true;
-    }
-    if (mode == Mode::Simple) {
-        PatternItemList<CharT> list;
-        std::string error;
-        if (!list.compile(pattern, error, matchCase)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return false;
         }
-        for (const CharT* from = base; from < end;) {
-            if (!list.Match(from, end)) {
-                if (list.anchor != nullptr) break;
-                from = TextSearcher<CharT>::LineEnd(from, end) + 1;
-                continue;
+        if (m_mode == Mode::Simple) {
+            for (const CharT* from = base; from < end;) {
+                if (!m_simple.Match(from, end)) {
+                    if (m_simple.anchor != nullptr) break;
+                    from = TextSearcher<CharT>::LineEnd(from, end) + 1;
+                    continue;
+                }
+                const CharT* hit = m_simple.items.front().matchBegin;
+                const CharT* lineEnd = TextSearcher<CharT>::LineEnd(hit, end);
+                report(TextSearcher<CharT>::LineStart(from, hit), lineEnd);
+                from = lineEnd + 1;
             }
-            const CharT* hit = list.items.front().matchBegin;
+            return true;
+        }
+        const std::basic_string_view<CharT> subject(base, static_cast<std::size_t>(end - base));
+        RegexMatch m;
+        for (std::size_t at = 0; at <= subject.size();) {
+            const eRegexResult result = m_regex.Search(subject, at, m);
+            if (result == eRegex_Aborted) return false;
+            if (result == eRegex_NoMatch) break;
+            const CharT* hit = base + m.begin;
             const CharT* lineEnd = TextSearcher<CharT>::LineEnd(hit, end);
-            report(TextSearcher<CharT>::LineStart(from, hit), lineEnd);
-            from = lineEnd + 1;
+            report(TextSearcher<CharT>::LineStart(base + at, hit), lineEnd);
+            at = static_cast<std::size_t>(lineEnd - base) + 1;
         }
         return true;
     }
-    const Regex<CharT> re(mode == Mode::Wild ? WildcardToRegex(std::basic_string_view<CharT>(pattern)) : pattern,
-                          !matchCase, utf);
-    if (!re.IsValid()) {
-        std::fprintf(stderr, "%s\n", re.GetError().c_str());
-        return false;
+
+private:
+    Mode m_mode;
+    bool m_lines;
+    TextSearcher<CharT> m_text;
+    PatternItemList<CharT> m_simple;
+    Regex<CharT> m_regex;
+    std::string m_error;
+};
+
+// Reads the file through a DataProvider, as the engine's search does, and counts chunk by chunk.
+template <class CharT>
+int matchFile(const std::string& path, std::uint64_t skip, const std::basic_string<CharT>& pattern, Mode mode,
+              bool matchCase, bool utf, bool lines) {
+    LineMatcher<CharT> matcher(pattern, mode, matchCase, utf, lines);
+    if (!matcher.error().empty()) {
+        std::fprintf(stderr, "%s\n", matcher.error().c_str());
+        return 1;
     }
-    const std::basic_string_view<CharT> subject(text);
-    RegexMatch m;
-    for (std::size_t at = 0; at <= subject.size();) {
-        const eRegexResult result = re.Search(subject, at, m);
-        if (result == eRegex_Aborted) {
-            std::fprintf(stderr, "search ended by the match limit at %zu\n", at);
-            return false;
+    std::atomic<bool> cancel{false};
+    DataProvider<CharT> provider(path, skip, nullptr, true, 0, 0, 8 << 20, 0, 6, 3, false, &cancel);
+    std::size_t count = 0;
+    bool complete = true;
+    while (!provider.IsExhausted()) {
+        Chunk<CharT>* chunk = provider.NextChunk();
+        if (chunk == nullptr) continue;
+        if (complete && !matcher.count(chunk->text, chunk->text + chunk->length, count)) {
+            std::fprintf(stderr, "search ended by the match limit at %lld\n", static_cast<long long>(chunk->position));
+            complete = false;
         }
-        if (result == eRegex_NoMatch) break;
-        const CharT* hit = base + m.begin;
-        const CharT* lineEnd = TextSearcher<CharT>::LineEnd(hit, end);
-        report(TextSearcher<CharT>::LineStart(base + at, hit), lineEnd);
-        at = static_cast<std::size_t>(lineEnd - base) + 1;
+        provider.ReleaseChunk(chunk);
     }
-    return true;
+    if (!complete) return 1;
+    if (!lines) std::printf("%zu\n", count);
+    return 0;
 }
 
 }  // namespace
@@ -117,29 +152,25 @@ int cmdMatch(const Args& argsIn) {
                    stderr);
         return 2;
     }
-    std::ifstream in(args[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "vlf: cannot open %s\n", args[2].c_str());
-        return 1;
+    std::uint64_t skip = 0;
+    bool utf16 = encoding == "utf16";
+    {
+        std::ifstream in(args[2], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "vlf: cannot open %s\n", args[2].c_str());
+            return 1;
+        }
+        char head[3] = {};
+        in.read(head, 3);
+        if (std::string(head, 3) == "\xEF\xBB\xBF") skip = 3;
+        if (std::string(head, 2) == "\xFF\xFE") {
+            skip = 2;
+            utf16 = true;
+        }
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string pattern = mode == Mode::Simple ? simpleText(args[0]) : args[0];
-    std::size_t count = 0;
-    bool ok = false;
-    if (encoding == "utf16") {
-        std::u16string text(bytes.size() / 2, u'\0');
-        for (std::size_t i = 0; i < text.size(); ++i)
-            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                            static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-        if (!text.empty() && text[0] == u'\xFEFF') text.erase(0, 1);
-        ok = countLines<char16_t>(text, Orvik::fromUtf8(pattern), mode, matchCase, true, lines, count);
-    } else {
-        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-        ok = countLines<char>(bytes, pattern, mode, matchCase, encoding == "utf8", lines, count);
-    }
-    if (!ok) return 1;
-    if (!lines) std::printf("%zu\n", count);
-    return 0;
+    if (utf16) return matchFile<char16_t>(args[2], skip, Orvik::fromUtf8(pattern), mode, matchCase, true, lines);
+    return matchFile<char>(args[2], skip, pattern, mode, matchCase, encoding == "utf8", lines);
 }
 
 int cmdPattern(const Args& argsIn) {

@@ -29,8 +29,8 @@ public:
     // parsed before it; the caller decides whether to use such a pattern. Returns !error-found.
     bool compile(View pattern, std::string& error, bool caseSensitive);
 
-    // Looks for the pattern in the NUL-terminated text. With an anchor the whole text is
-    // searched; without one the pattern is tried at text, within its first line and before end.
+    // Looks for the pattern in the text, whose terminating NUL is at end. With an anchor the whole
+    // text is searched; without one the pattern is tried at text, within its first line.
     bool Match(const CharT* text, const CharT* end);
 
     bool empty() const { return items.empty(); }

@@ -14,6 +14,10 @@ namespace vuna {
 // Searches text for the pattern; the list must have an anchor.
 template <class CharT>
 bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text);
+// The same with the terminating NUL known (*textEnd == 0), so that a caller that walks a chunk
+// match by match does not measure the rest of it each time.
+template <class CharT>
+bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text, const CharT* textEnd);
 
 // Matches item and the items after it starting exactly at position; end limits the line.
 template <class CharT>
