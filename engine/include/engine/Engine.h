@@ -37,7 +37,9 @@
 //     Chunk; DataProvider::Next = NextChunk, Release = ReleaseChunk, BlockReleased = BlockFreed,
 //     GetFreeChunk = GetChunkRecord; ReadBlock::Load = Fill, CutLines = SplitAtLastLine,
 //     AddLineChunks = SplitIntoChunks, Release = ReleaseChunk; head/tail buffer = join/carry
-//     buffer; split depth = split budget; ReadBlock's descriptor index = its sequence number.
+//     buffer; split depth = split budget; ReadBlock's descriptor index = its sequence number;
+//     Chunk's wrapped = final, whole lines = valid; the read lock, queue lock and pool lock are
+//     the read, queue and node locks.
 
 #include "engine/BlockDescriptor.h"
 #include "engine/BlockReleaseMessenger.h"
