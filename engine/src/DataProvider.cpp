@@ -21,7 +21,7 @@ DataProvider<CharT>::DataProvider(std::string path, std::uint64_t skipLength, st
       m_lineMode(lineMode),
       m_blockSize(std::max<std::uint64_t>(blockSize / sizeof(CharT) * sizeof(CharT), sizeof(CharT))),
       m_sectionStart(sectionStart) {
-    m_file.Acquire();
+    m_acquired = m_file.Acquire() >= 0;
     if (ownPool) m_ownPool = std::make_unique<Orvik::ThreadPool>(2, false, u"DataProvider");
 
     const std::int64_t size = m_file.GetFileSize();
@@ -76,7 +76,7 @@ DataProvider<CharT>::~DataProvider() {
         m_ownPool->waitForFinished();
         m_ownPool.reset();
     }
-    m_file.ReleaseUse();
+    if (m_acquired) m_file.ReleaseUse();
 }
 
 template <class CharT>

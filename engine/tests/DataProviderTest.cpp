@@ -236,6 +236,11 @@ TEST_F(DataProviderTest, BlockPlan) {
     DataProvider<char> provider(small, 0, nullptr, true, 0, 0, 4096, 0, 1, 2, false, &cancel);
     ASSERT_EQ(provider.GetBlockPlan().size(), 1u);
     EXPECT_EQ(provider.GetBlockPlan()[0].flags, 9u);
+    // A file that cannot be opened has no plan: no chunk, and the run ends at once.
+    DataProvider<char> missing(Path("missing"), 0, nullptr, true, 0, 0, 4096, 0, 1, 2, true, &cancel);
+    EXPECT_TRUE(missing.GetBlockPlan().empty());
+    EXPECT_EQ(missing.NextChunk(), nullptr);
+    EXPECT_TRUE(missing.IsExhausted());
 }
 
 TEST_F(DataProviderTest, MidFileStartWrapsAndByteOrderMarksAreSkipped) {

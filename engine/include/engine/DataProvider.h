@@ -77,6 +77,7 @@ private:
     std::string m_path;
     const std::atomic<bool>* m_cancel;
     SharedFileHandle m_file;
+    bool m_acquired = false;
     EventEx m_ready{false, false};  // auto-reset: a set before the wait is not lost
     std::uint64_t m_skipLength;
     bool m_lineMode;
