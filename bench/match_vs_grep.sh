@@ -27,15 +27,19 @@ for spec in "text|ERROR" "text-nocase|error" "regex|id=[0-9]+7 user9[0-9][0-9] "
     kind=${spec%%|*}; pat=${spec#*|}
     case $kind in
         text) run "vlf text '$pat'" "$VLF" match "$pat" text "$WORK/log"
+              run "vlf text, 8 threads" "$VLF" match "$pat" text "$WORK/log" --threads 8
               run "grep -c -F" grep -c -F "$pat" "$WORK/log"
               [ $have_rg = 1 ] && run "rg -c -F" rg -c -F "$pat" "$WORK/log" ;;
         text-nocase) run "vlf text --nocase '$pat'" "$VLF" match "$pat" text "$WORK/log" --nocase
+              run "vlf text --nocase, 8 threads" "$VLF" match "$pat" text "$WORK/log" --nocase --threads 8
               run "grep -c -F -i" grep -c -F -i "$pat" "$WORK/log"
               [ $have_rg = 1 ] && run "rg -c -F -i" rg -c -F -i "$pat" "$WORK/log" ;;
         regex) run "vlf regex '$pat'" "$VLF" match "$pat" regex "$WORK/log"
+              run "vlf regex, 8 threads" "$VLF" match "$pat" regex "$WORK/log" --threads 8
               run "grep -c -E" grep -c -E "$pat" "$WORK/log"
               [ $have_rg = 1 ] && run "rg -c" rg -c "$pat" "$WORK/log" ;;
         regex-nocase) run "vlf regex --nocase '$pat'" "$VLF" match "$pat" regex "$WORK/log" --nocase
+              run "vlf regex --nocase, 8 threads" "$VLF" match "$pat" regex "$WORK/log" --nocase --threads 8
               run "grep -c -E -i" grep -c -E -i "$pat" "$WORK/log"
               [ $have_rg = 1 ] && run "rg -c -i" rg -c -i "$pat" "$WORK/log" ;;
     esac

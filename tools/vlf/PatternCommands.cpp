@@ -1,6 +1,8 @@
 // Pattern subcommands: the expression side of the engine over texts and files.
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,6 +15,8 @@
 #include "engine/TextSearcher.h"
 #include "engine/WildcardToRegex.h"
 #include "orvik/TextConvert.h"
+#include "orvik/ThreadPool.h"
+#include "orvik/WorkPackage.h"
 
 using namespace vuna;
 
@@ -110,30 +114,67 @@ private:
     std::string m_error;
 };
 
-// Reads the file through a DataProvider, as the engine's search does, and counts chunk by chunk.
+// Counts the matching lines of one chunk on a pool thread with a copy of the matcher of its own
+// (a simple pattern keeps its match state; the compiled regex is shared).
+template <class CharT>
+class CountPackage : public Orvik::WorkPackage {
+public:
+    CountPackage(DataProvider<CharT>& provider, Chunk<CharT>* chunk, const LineMatcher<CharT>& matcher,
+                 std::atomic<std::size_t>& total, std::atomic<bool>& aborted)
+        : WorkPackage(true), m_provider(provider), m_chunk(chunk), m_matcher(matcher), m_total(total),
+          m_aborted(aborted) {}
+    void run(std::int32_t) override {
+        std::size_t count = 0;
+        if (!m_matcher.count(m_chunk->text, m_chunk->text + m_chunk->length, count)) m_aborted.store(true);
+        m_total += count;
+        m_provider.ReleaseChunk(m_chunk);
+    }
+
+private:
+    DataProvider<CharT>& m_provider;
+    Chunk<CharT>* m_chunk;
+    LineMatcher<CharT> m_matcher;
+    std::atomic<std::size_t>& m_total;
+    std::atomic<bool>& m_aborted;
+};
+
+// Reads the file through a DataProvider, as the engine's search does, and counts chunk by chunk,
+// on this thread or on a pool of threads.
 template <class CharT>
 int matchFile(const std::string& path, std::uint64_t skip, const std::basic_string<CharT>& pattern, Mode mode,
-              bool matchCase, bool utf, bool lines) {
+              bool matchCase, bool utf, bool lines, int threads) {
     LineMatcher<CharT> matcher(pattern, mode, matchCase, utf, lines);
     if (!matcher.error().empty()) {
         std::fprintf(stderr, "%s\n", matcher.error().c_str());
         return 1;
     }
     std::atomic<bool> cancel{false};
-    DataProvider<CharT> provider(path, skip, nullptr, true, 0, 0, 8 << 20, 0, 6, 3, false, &cancel);
-    std::size_t count = 0;
-    bool complete = true;
-    while (!provider.IsExhausted()) {
-        Chunk<CharT>* chunk = provider.NextChunk();
-        if (chunk == nullptr) continue;
-        if (complete && !matcher.count(chunk->text, chunk->text + chunk->length, count)) {
-            std::fprintf(stderr, "search ended by the match limit at %lld\n", static_cast<long long>(chunk->position));
-            complete = false;
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> aborted{false};
+    {
+        std::unique_ptr<Orvik::ThreadPool> pool;
+        if (threads > 1) pool = std::make_unique<Orvik::ThreadPool>(threads, false, u"match");
+        DataProvider<CharT> provider(path, skip, nullptr, true, 0, 0, 8 << 20, 0, 6,
+                                     static_cast<std::uint32_t>(std::max(3, threads / 2)), false, &cancel);
+        while (!provider.IsExhausted()) {
+            Chunk<CharT>* chunk = provider.NextChunk();
+            if (chunk == nullptr) continue;
+            if (pool) {
+                pool->addPackage(new CountPackage<CharT>(provider, chunk, matcher, total, aborted));
+                continue;
+            }
+            std::size_t count = 0;
+            if (!aborted.load() && !matcher.count(chunk->text, chunk->text + chunk->length, count)) aborted.store(true);
+            total += count;
+            provider.ReleaseChunk(chunk);
         }
-        provider.ReleaseChunk(chunk);
+        if (pool) pool->waitForFinished();
     }
-    if (!complete) return 1;
-    if (!lines) std::printf("%zu\n", count);
+    if (aborted.load()) {
+        std::fprintf(stderr, "search ended by the match limit\n");
+        return 1;
+    }
+    if (!lines) std::printf("%zu\n", total.load());
     return 0;
 }
 
@@ -144,10 +185,14 @@ int cmdMatch(const Args& argsIn) {
     const bool matchCase = !takeFlag(args, "--nocase");
     const bool lines = takeFlag(args, "--lines");
     std::string encoding = "utf8";
+    std::string threadText = "1";
+    long long threads = 1;
+    takeOption(args, "--threads", threadText);
+    const bool threadsOk = parseNumber(threadText, threads) && threads >= 1 && threads <= 64 && !(lines && threads > 1);
     takeOption(args, "--encoding", encoding);
     const Mode mode = args.size() == 3 ? parseMode(args[1]) : Mode::Invalid;
-    if (mode == Mode::Invalid || (encoding != "utf8" && encoding != "ansi" && encoding != "utf16")) {
-        std::fputs("usage: vlf match PATTERN text|regex|wild|simple FILE [--nocase] [--lines] "
+    if (mode == Mode::Invalid || !threadsOk || (encoding != "utf8" && encoding != "ansi" && encoding != "utf16")) {
+        std::fputs("usage: vlf match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N] "
                    "[--encoding utf8|ansi|utf16]\n",
                    stderr);
         return 2;
@@ -169,8 +214,9 @@ int cmdMatch(const Args& argsIn) {
         }
     }
     const std::string pattern = mode == Mode::Simple ? simpleText(args[0]) : args[0];
-    if (utf16) return matchFile<char16_t>(args[2], skip, Orvik::fromUtf8(pattern), mode, matchCase, true, lines);
-    return matchFile<char>(args[2], skip, pattern, mode, matchCase, encoding == "utf8", lines);
+    const int n = static_cast<int>(threads);
+    if (utf16) return matchFile<char16_t>(args[2], skip, Orvik::fromUtf8(pattern), mode, matchCase, true, lines, n);
+    return matchFile<char>(args[2], skip, pattern, mode, matchCase, encoding == "utf8", lines, n);
 }
 
 int cmdPattern(const Args& argsIn) {

@@ -22,6 +22,11 @@ for args in "ERROR text" "warn text" "id=1.*user9 regex" "^2026-12-0[1-3] regex"
     [ "$1" == "ERROR\$" ] && want=$(tr -d '\r' < "$WORK/app.log" | grep -c -E -- "$1")
     expect_eq "$got" "$want" "match $args"
 done
+# Worker threads give the same counts.
+for mode in "ERROR text" "id=1.*user9 regex" "id=[d2] simple"; do
+    set -- $mode
+    expect_eq "$("$VLF" match "$1" "$2" "$WORK/app.log" --threads 6)" "$("$VLF" match "$1" "$2" "$WORK/app.log")" "threads $mode"
+done
 expect_eq "$("$VLF" match error text "$WORK/app.log" --nocase)" "$(grep -c -i error "$WORK/app.log")" "text ignoring case"
 # '?' (like '.') never takes the CR of a CR LF line end.
 expect_eq "$("$VLF" match 'user9?' wild "$WORK/app.log")" "$(tr -d '\r' < "$WORK/app.log" | grep -c -E 'user9.')" "wildcards"
