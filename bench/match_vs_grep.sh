@@ -23,8 +23,8 @@ run() {  # label, command...
 }
 have_rg=0; command -v rg > /dev/null && have_rg=1
 echo "file: $((bytes / 1024 / 1024)) MiB"
-for spec in "text|ERROR" "text-nocase|error" "regex|id=[0-9]+7 user9[0-9][0-9] " "regex-nocase|error.*took"; do
-    kind=${spec%%|*}; pat=${spec#*|}
+for entry in "text|ERROR" "text-nocase|error" "regex|id=[0-9]+7 user9[0-9][0-9] " "regex-nocase|error.*took"; do
+    kind=${entry%%|*}; pat=${entry#*|}
     case $kind in
         text) run "vlf text '$pat'" "$VLF" match "$pat" text "$WORK/log"
               run "vlf text, 8 threads" "$VLF" match "$pat" text "$WORK/log" --threads 8
