@@ -12,12 +12,7 @@
 // Text. Code pages (CodePages.h) load single-byte tables from mapping files; a CodePageDecoder
 // turns a file's bytes into UTF-16 for display and search texts into the file's bytes.
 //
-// Work. WorkTuningTable sizes the thread pools and blocks of each kind of work. A DataProvider
-// reads a section ahead in a ring of ReadBlocks and hands out Chunks of whole lines to the
-// work packages, which give them back with ReleaseChunk.
-//
-// Expressions. A ValueExtractionPattern holds one user expression compiled for 8-bit and UTF-16
-// text: Regex (PCRE2), simple patterns (PatternItemList), or plain text (TextSearcher).
+// Work. WorkTuningTable sizes the thread pools and blocks of each kind of work.
 //
 // Some classes were named twice in the design; one class carries both roles:
 //   SharedFileHandle: CheckChange = Check, ReleaseUse = Release, base offset = section start,
@@ -41,34 +36,19 @@
 //     Chunk's wrapped = final, whole lines = valid; the read lock, queue lock and pool lock are
 //     the read, queue and node locks.
 
-#include "engine/BlockDescriptor.h"
-#include "engine/BlockReleaseMessenger.h"
 #include "engine/BufferedFileWriter.h"
-#include "engine/Chunk.h"
 #include "engine/CodePageDecoder.h"
 #include "engine/CodePages.h"
-#include "engine/DataProvider.h"
 #include "engine/FileMirrorRegistry.h"
-#include "engine/FilterEntry.h"
 #include "engine/FileState.h"
 #include "engine/JoinAndDeleteThread.h"
 #include "engine/NetworkMirror.h"
 #include "engine/NetworkPath.h"
-#include "engine/PatternItem.h"
-#include "engine/PatternItemList.h"
-#include "engine/ProviderBlockRelease.h"
-#include "engine/ReadBlock.h"
 #include "engine/ReadBuffer.h"
-#include "engine/Regex.h"
 #include "engine/SectionFile.h"
 #include "engine/SharedFileHandle.h"
 #include "engine/SharedFileHandleUse.h"
-#include "engine/SimplePatternMatcher.h"
-#include "engine/SimplePatternParser.h"
 #include "engine/SplitString.h"
-#include "engine/TextSearcher.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/TracedLock.h"
-#include "engine/ValueExtractionPattern.h"
-#include "engine/WildcardToRegex.h"
 #include "engine/WorkTuningTable.h"
