@@ -17,6 +17,9 @@ int cmdLines(const Args& args);
 int cmdInfo(const Args& args);
 int cmdPos2Line(const Args& args);
 int cmdLine2Pos(const Args& args);
+int cmdMatch(const Args& args);
+int cmdPattern(const Args& args);
+int cmdChunks(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -22,6 +22,16 @@ void usage() {
         "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"
         "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"
         "  tuning [--cpus N]              the work tuning rows\n"
+        "  match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N]\n"
+        "       [--encoding utf8|ansi|utf16]\n"
+        "                                 the number of matching lines (or the lines)\n"
+        "  pattern --text|--regex|--wild|--simple PATTERN TEXT [--nocase]\n"
+        "                                 each match as begin, end and text; a compile error\n"
+        "                                 as its message (a bare class such as d4 means [d4])\n"
+        "  chunks FILE [--block B] [--budget K] [--start P] [--section S] [--ring N] [--threads T]\n"
+        "       [--own-pool] [--utf16] [--join OUT] [--slow MS] [--cancel-after N]\n"
+        "                                 sequence, position, length and wrapped flag of each chunk;\n"
+        "                                 --join writes the chunk texts with their line ends\n"
         "line commands take [--page P] (default 262144) and [--fixed] (32-byte records); line\n"
         "numbers are 0-based, positions byte offsets; with no numbers given they read them from\n"
         "stdin, one a line:\n"
@@ -89,6 +99,9 @@ int main(int argc, char** argv) {
     if (command == "info") return cmdInfo(args);
     if (command == "pos2line") return cmdPos2Line(args);
     if (command == "line2pos") return cmdLine2Pos(args);
+    if (command == "match") return cmdMatch(args);
+    if (command == "pattern") return cmdPattern(args);
+    if (command == "chunks") return cmdChunks(args);
     usage();
     return 2;
 }

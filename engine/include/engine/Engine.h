@@ -34,6 +34,18 @@
 //   CallbackEvent = LineFileEvent; the block lock = the buffer lock of the line table;
 //     the analysed-block count and line-end total = the totals of full blocks; the last
 //     contiguous block = the analysed-block watermark.
+//   PatternItemList / PatternItem are class templates over char and char16_t (PatternItemList8,
+//     PatternItemList16); the matcher's field names hold, the parser's flags are PatternItem's
+//     markupError / sizeError / contentFlagError. SplitText = SplitString.
+//   The "standard regular-expression objects" of a ValueExtractionPattern are Regex8 / Regex16
+//     (PCRE2 with the JIT); mode 0 (Text) searches through TextSearcher, never a regex.
+//   DataProvider / ReadBlock / Chunk are class templates over char and char16_t. BlockChunk =
+//     Chunk; DataProvider::Next = NextChunk, Release = ReleaseChunk, BlockReleased = BlockFreed,
+//     GetFreeChunk = GetChunkRecord; ReadBlock::Load = Fill, CutLines = SplitAtLastLine,
+//     AddLineChunks = SplitIntoChunks, Release = ReleaseChunk; head/tail buffer = join/carry
+//     buffer; split depth = split budget; ReadBlock's descriptor index = its sequence number;
+//     Chunk's wrapped = final, whole lines = valid; the read lock, queue lock and pool lock are
+//     the read, queue and node locks.
 
 #include "engine/BlockEntry.h"
 #include "engine/BlockLineCounter.h"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vuna {
+
+enum eRegexResult {
+    eRegex_NoMatch = 0,
+    eRegex_Match = 1,
+    // The match or heap limit ended the search: the pattern runs away on this subject.
+    eRegex_Aborted = 2,
+};
+
+// A match as code-unit offsets into the subject, end exclusive.
+struct RegexMatch {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// A compiled regular expression for 8-bit (char) or UTF-16 (char16_t) subjects.
+//
+// Patterns use the ECMAScript grammar as far as PCRE2 can be made to follow it. Subjects are
+// whole chunks of lines: '^' and '$' hold at every line start and end (LF, CR or CR LF) and '.'
+// never crosses a line end. With utf, pattern and subject are UTF-8 or UTF-16 and invalid units
+// in the subject simply never match; without it (single-byte code pages) every byte is a
+// character and ignoring case folds ASCII letters only.
+//
+// Copies share the compiled code, which is read-only: one pattern serves every thread, and each
+// thread matches with match data of its own. A pattern that does not compile gives an error text
+// and matches nothing.
+template <class CharT>
+class Regex {
+public:
+    using View = std::basic_string_view<CharT>;
+
+    // An empty expression: matches nothing.
+    Regex() = default;
+    // jit = false keeps the interpreter (for comparisons; the engine always uses the JIT).
+    Regex(View pattern, bool ignoreCase, bool utf = true, bool jit = true);
+
+    bool IsValid() const { return m_code != nullptr; }
+    // Why the pattern did not compile, with the offset of the error; empty when it compiled.
+    const std::string& GetError() const { return m_error; }
+    bool UsesJit() const;
+
+    // The first match that starts at or after start. eRegex_Aborted when the limits ended the
+    // search; the caller drops this expression's search, nothing else is affected.
+    eRegexResult Search(View subject, std::size_t start, RegexMatch& match) const;
+
+    struct Code;
+
+private:
+    std::shared_ptr<const Code> m_code;
+    std::string m_error;
+};
+
+using Regex8 = Regex<char>;
+using Regex16 = Regex<char16_t>;
+
+extern template class Regex<char>;
+extern template class Regex<char16_t>;
+
+}  // namespace vuna

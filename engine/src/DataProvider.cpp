@@ -1,0 +1,219 @@
+#include "engine/DataProvider.h"
+
+#include <algorithm>
+
+#include "ReaderPackage.h"
+#include "engine/TracedLock.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/ThreadPool.h"
+
+namespace vuna {
+
+template <class CharT>
+DataProvider<CharT>::DataProvider(std::string path, std::uint64_t skipLength, std::atomic<bool>* ownerFlag,
+                                  bool lineMode, std::int64_t startPosition, std::int64_t sectionStart,
+                                  std::uint64_t blockSize, std::uint64_t chunkSize, std::int32_t splitDepth,
+                                  std::uint32_t blockCount, bool ownPool, const std::atomic<bool>* cancel)
+    : m_path(std::move(path)),
+      m_cancel(cancel),
+      m_file(m_path, sectionStart, 0, 0, ownerFlag),
+      m_skipLength(skipLength),
+      m_lineMode(lineMode),
+      m_blockSize(std::max<std::uint64_t>(blockSize / sizeof(CharT) * sizeof(CharT), sizeof(CharT))),
+      m_sectionStart(sectionStart) {
+    m_acquired = m_file.Acquire() >= 0;
+    if (ownPool) m_ownPool = std::make_unique<Orvik::ThreadPool>(2, false, u"DataProvider");
+
+    const std::int64_t size = m_file.GetFileSize();
+    const auto bs = static_cast<std::int64_t>(m_blockSize);
+    if (size > sectionStart) m_plan.reserve(static_cast<std::size_t>((size - sectionStart) / bs + 3));
+    // Forward range: from the block holding the start position to the end of the file.
+    const std::int64_t first = sectionStart + std::max<std::int64_t>(startPosition, 0);
+    std::int64_t offset = first - first % bs;
+    std::int64_t startOffset = first % bs;
+    bool firstOfPart = true;
+    for (; offset < size; offset += bs, startOffset = 0, firstOfPart = false) {
+        BlockDescriptor d;
+        d.blockIndex = static_cast<std::uint32_t>(offset / bs);
+        d.startOffset = static_cast<std::uint32_t>(startOffset);
+        d.size = static_cast<std::uint32_t>(offset + bs < size ? bs : size - offset);
+        d.flags = (offset + bs >= size ? eBlock_LastOfFile : 0u) | (firstOfPart ? eBlock_First : 0u);
+        m_plan.push_back(d);
+    }
+    // Wrapped range: from the section start up to the start position.
+    if (startPosition > 0) {
+        offset = sectionStart - sectionStart % bs;
+        startOffset = sectionStart % bs;
+        firstOfPart = true;
+        for (; offset < first; offset += bs, startOffset = 0, firstOfPart = false) {
+            const std::int64_t blockBytes = offset + bs < first ? bs : first - offset;
+            if (startOffset >= blockBytes) continue;
+            BlockDescriptor d;
+            d.blockIndex = static_cast<std::uint32_t>(offset / bs);
+            d.startOffset = static_cast<std::uint32_t>(startOffset);
+            d.size = static_cast<std::uint32_t>(blockBytes);
+            d.flags = firstOfPart ? (eBlock_First | eBlock_Wrapped | eBlock_NoJoin) : eBlock_Wrapped;
+            m_plan.push_back(d);
+        }
+    }
+    auto& log = Orvik::DebugMessenger::getInstance();
+    if (log.getLevel() > 2) log.writeMessage(u"Dataprovider made %d blocks", static_cast<int>(m_plan.size()));
+
+    const std::uint32_t count = std::max<std::uint32_t>(blockCount, 2);
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_blocks.push_back(std::make_unique<ReadBlock<CharT>>(this, m_blockSize, chunkSize, splitDepth, skipLength,
+                                                              lineMode, cancel, i));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        m_blocks[i]->next = m_blocks[(i + 1) % count].get();
+        m_blocks[i]->previous = m_blocks[(i + count - 1) % count].get();
+    }
+    m_current = m_blocks[0].get();
+}
+
+template <class CharT>
+DataProvider<CharT>::~DataProvider() {
+    if (m_ownPool) {
+        m_ownPool->waitForFinished();
+        m_ownPool.reset();
+    }
+    if (m_acquired) m_file.ReleaseUse();
+}
+
+template <class CharT>
+bool DataProvider<CharT>::NextIsFree() const {
+    return m_current->IsFree() && m_nextDescriptor < m_plan.size();
+}
+
+template <class CharT>
+Chunk<CharT>* DataProvider<CharT>::PopReady() {
+    Chunk<CharT>* chunk = m_readyHead;
+    if (chunk == nullptr) return nullptr;
+    m_readyHead = chunk->next;
+    if (m_readyHead == nullptr) m_readyTail = nullptr;
+    --m_readyCount;
+    chunk->next = nullptr;
+    chunk->sequence = m_sequence++;
+    return chunk;
+}
+
+template <class CharT>
+Chunk<CharT>* DataProvider<CharT>::NextChunk() {
+    {
+        TracedLock hold(m_queueLock);
+        if (Chunk<CharT>* chunk = PopReady()) return chunk;
+    }
+    if (m_cancel != nullptr && m_cancel->load()) return nullptr;
+    RequestRead(false);
+    if (IsExhausted()) return nullptr;
+    m_ready.wait();
+    TracedLock hold(m_queueLock);
+    return PopReady();
+}
+
+template <class CharT>
+bool DataProvider<CharT>::IsExhausted() {
+    TracedLock hold(m_queueLock);
+    return m_nextDescriptor >= m_plan.size() && m_readyHead == nullptr;
+}
+
+template <class CharT>
+void DataProvider<CharT>::RequestRead(bool lockHeld) {
+    if (m_ownPool) {
+        TracedLock hold(m_readLock);
+        if (NextIsFree() && !m_reading.load()) m_ownPool->addPackage(new ReaderPackage<CharT>(this));
+        return;
+    }
+    if (lockHeld) {
+        ReadNextBlock(false);
+    } else {
+        TracedLock hold(m_readLock);
+        ReadNextBlock(false);
+    }
+}
+
+template <class CharT>
+void DataProvider<CharT>::ReadNextBlock(bool takeLock) {
+    if (takeLock) m_readLock.Lock();
+    // A release during a fill on this thread finds reading set and leaves the loop to us.
+    while (NextIsFree() && !m_reading.load()) {
+        m_reading.store(true);
+        ReadBlock<CharT>* block = m_current;
+        m_current = block->next;
+        const std::uint64_t index = m_nextDescriptor;
+        const BlockDescriptor& d = m_plan[index];
+        if (!m_wrapped.load() && index > 0 && m_plan[index - 1].blockIndex >= d.blockIndex) m_wrapped.store(true);
+        const bool lastOfRange = index + 1 == m_plan.size() || (m_plan[index + 1].flags & eBlock_First) != 0;
+        {
+            TracedLock hold(m_queueLock);
+            Chunk<CharT>* list = block->Fill(m_file, static_cast<std::int64_t>(d.blockIndex) *
+                                                         static_cast<std::int64_t>(m_blockSize),
+                                             m_sectionStart, d, index, lastOfRange);
+            while (list != nullptr) {
+                Chunk<CharT>* chunk = list;
+                list = list->next;
+                chunk->next = nullptr;
+                if (m_readyTail != nullptr)
+                    m_readyTail->next = chunk;
+                else
+                    m_readyHead = chunk;
+                m_readyTail = chunk;
+                ++m_readyCount;
+            }
+            ++m_nextDescriptor;
+            m_ready.set();
+        }
+        m_reading.store(false);
+    }
+    if (takeLock) m_readLock.Unlock();
+}
+
+template <class CharT>
+bool DataProvider<CharT>::ReleaseChunk(Chunk<CharT>* chunk) {
+    if (chunk == nullptr) return false;
+    if (chunk->releaseTarget != nullptr && chunk->releaseTarget->ReleaseChunk(chunk)) RequestRead(false);
+    TracedLock hold(m_nodeLock);
+    // The chunk and any chained behind it go back to the free list.
+    while (chunk != nullptr) {
+        Chunk<CharT>* following = chunk->next;
+        chunk->next = nullptr;
+        if (m_freeTail != nullptr)
+            m_freeTail->next = chunk;
+        else
+            m_freeHead = chunk;
+        m_freeTail = chunk;
+        ++m_freeCount;
+        chunk = following;
+    }
+    return false;
+}
+
+template <class CharT>
+void DataProvider<CharT>::BlockFreed(ReadBlock<CharT>*) {
+    if (m_cancel != nullptr && m_cancel->load()) {
+        // Nothing more is read, but a NextChunk waiting for this block must wake and end.
+        m_ready.set();
+        return;
+    }
+    if (m_reading.load()) return;
+    TracedLock read(m_readLock);
+    RequestRead(true);
+}
+
+template <class CharT>
+Chunk<CharT>* DataProvider<CharT>::GetChunkRecord() {
+    TracedLock hold(m_nodeLock);
+    if (Chunk<CharT>* chunk = m_freeHead) {
+        m_freeHead = chunk->next;
+        if (m_freeHead == nullptr) m_freeTail = nullptr;
+        --m_freeCount;
+        *chunk = Chunk<CharT>();
+        return chunk;
+    }
+    m_records.push_back(std::make_unique<Chunk<CharT>>());
+    return m_records.back().get();
+}
+
+template class DataProvider<char>;
+template class DataProvider<char16_t>;
+
+}  // namespace vuna

@@ -1,0 +1,179 @@
+#include "engine/Regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 0
+#include <pcre2.h>
+
+namespace vuna {
+
+namespace {
+
+// Limits per search call. The match limit stops backtracking explosions; the heap limit (KiB)
+// bounds the interpreter's frames; the JIT stack bounds the compiled code's backtracking. A
+// search that hits the JIT stack is retried by the interpreter, which needs no stack of its own.
+constexpr std::uint32_t kMatchLimit = 10'000'000;
+constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
+constexpr std::size_t kJitStackStart = 32 * 1024;
+constexpr std::size_t kJitStackMax = 4 * 1024 * 1024;
+
+constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
+                                          PCRE2_MULTILINE;
+
+#define VUNA_PCRE2_API(W)                                                                                            \
+    template <>                                                                                                      \
+    struct Pcre<W> {                                                                                                 \
+        using Code = pcre2_code_##W;                                                                                 \
+        using Unit = PCRE2_UCHAR##W;                                                                                 \
+        using MatchData = pcre2_match_data_##W;                                                                      \
+        using MatchContext = pcre2_match_context_##W;                                                                \
+        using CompileContext = pcre2_compile_context_##W;                                                            \
+        using JitStack = pcre2_jit_stack_##W;                                                                        \
+        static Code* compile(const Unit* p, std::size_t n, std::uint32_t o, int* e, PCRE2_SIZE* off,                 \
+                             CompileContext* c) {                                                                    \
+            return pcre2_compile_##W(p, n, o, e, off, c);                                                            \
+        }                                                                                                            \
+        static CompileContext* compileContextCreate() { return pcre2_compile_context_create_##W(nullptr); }         \
+        static void compileContextFree(CompileContext* c) { pcre2_compile_context_free_##W(c); }                     \
+        static void setNewline(CompileContext* c) { pcre2_set_newline_##W(c, PCRE2_NEWLINE_ANYCRLF); }               \
+        static void setExtra(CompileContext* c) { pcre2_set_compile_extra_options_##W(c, PCRE2_EXTRA_ALT_BSUX); }    \
+        static void codeFree(Code* c) { pcre2_code_free_##W(c); }                                                    \
+        static bool jitCompile(Code* c) { return pcre2_jit_compile_##W(c, PCRE2_JIT_COMPLETE) == 0; }                \
+        static bool isJit(const Code* c) {                                                                           \
+            std::size_t size = 0;                                                                                    \
+            return pcre2_pattern_info_##W(c, PCRE2_INFO_JITSIZE, &size) == 0 && size > 0;                            \
+        }                                                                                                            \
+        static std::string errorText(int code) {                                                                     \
+            Unit buffer[256];                                                                                        \
+            const int n = pcre2_get_error_message_##W(code, buffer, 256);                                            \
+            std::string text;                                                                                        \
+            for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(buffer[i]));                                \
+            return text;                                                                                             \
+        }                                                                                                            \
+        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(1, nullptr); }                      \
+        static void matchDataFree(MatchData* m) { pcre2_match_data_free_##W(m); }                                    \
+        static PCRE2_SIZE* ovector(MatchData* m) { return pcre2_get_ovector_pointer_##W(m); }                        \
+        static MatchContext* matchContextCreate() { return pcre2_match_context_create_##W(nullptr); }               \
+        static void matchContextFree(MatchContext* c) { pcre2_match_context_free_##W(c); }                           \
+        static void setLimits(MatchContext* c) {                                                                     \
+            pcre2_set_match_limit_##W(c, kMatchLimit);                                                               \
+            pcre2_set_heap_limit_##W(c, kHeapLimitKiB);                                                              \
+        }                                                                                                            \
+        static JitStack* jitStackCreate() { return pcre2_jit_stack_create_##W(kJitStackStart, kJitStackMax, nullptr); } \
+        static void jitStackFree(JitStack* s) { pcre2_jit_stack_free_##W(s); }                                       \
+        static void jitStackAssign(MatchContext* c, JitStack* s) { pcre2_jit_stack_assign_##W(c, nullptr, s); }      \
+        static int match(const Code* c, const Unit* s, std::size_t n, std::size_t start, std::uint32_t o,           \
+                         MatchData* m, MatchContext* x) {                                                            \
+            return pcre2_match_##W(c, s, n, start, o, m, x);                                                         \
+        }                                                                                                            \
+    };
+
+template <int W>
+struct Pcre;
+VUNA_PCRE2_API(8)
+VUNA_PCRE2_API(16)
+#undef VUNA_PCRE2_API
+
+template <class CharT>
+constexpr int kWidth = sizeof(CharT) * 8;
+
+// Match data, match context and JIT stack of one thread, made on its first search.
+template <int W>
+struct ThreadMatchState {
+    using P = Pcre<W>;
+    typename P::MatchData* data = P::matchDataCreate();
+    typename P::MatchContext* context = P::matchContextCreate();
+    typename P::JitStack* stack = P::jitStackCreate();
+
+    ThreadMatchState() {
+        P::setLimits(context);
+        if (stack != nullptr) P::jitStackAssign(context, stack);
+    }
+    ~ThreadMatchState() {
+        P::matchDataFree(data);
+        P::matchContextFree(context);
+        if (stack != nullptr) P::jitStackFree(stack);
+    }
+    ThreadMatchState(const ThreadMatchState&) = delete;
+    ThreadMatchState& operator=(const ThreadMatchState&) = delete;
+
+    static ThreadMatchState& get() {
+        thread_local ThreadMatchState state;
+        return state;
+    }
+};
+
+}  // namespace
+
+template <class CharT>
+struct Regex<CharT>::Code {
+    using P = Pcre<kWidth<CharT>>;
+    typename P::Code* code = nullptr;
+    bool jit = false;
+
+    ~Code() {
+        if (code != nullptr) P::codeFree(code);
+    }
+};
+
+template <class CharT>
+Regex<CharT>::Regex(View pattern, bool ignoreCase, bool utf, bool jit) {
+    using P = Pcre<kWidth<CharT>>;
+    typename P::CompileContext* context = P::compileContextCreate();
+    if (context == nullptr) {
+        m_error = "out of memory while compiling the regular expression";
+        return;
+    }
+    P::setNewline(context);
+    P::setExtra(context);
+    std::uint32_t options = kCompileOptions;
+    if (ignoreCase) options |= PCRE2_CASELESS;
+    if (utf) options |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    // An empty view may carry no pointer; PCRE2 wants one.
+    static const CharT empty[1] = {};
+    const CharT* text = pattern.empty() ? empty : pattern.data();
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    typename P::Code* code = P::compile(reinterpret_cast<const typename P::Unit*>(text), pattern.size(), options,
+                                        &errorCode, &errorOffset, context);
+    P::compileContextFree(context);
+    if (code == nullptr) {
+        m_error = P::errorText(errorCode) + " at offset " + std::to_string(errorOffset);
+        return;
+    }
+    auto compiled = std::make_shared<Code>();
+    compiled->code = code;
+    compiled->jit = jit && P::jitCompile(code) && P::isJit(code);
+    m_code = std::move(compiled);
+}
+
+template <class CharT>
+bool Regex<CharT>::UsesJit() const {
+    return m_code != nullptr && m_code->jit;
+}
+
+template <class CharT>
+eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match) const {
+    using P = Pcre<kWidth<CharT>>;
+    if (m_code == nullptr || start > subject.size()) return eRegex_NoMatch;
+    static const CharT empty[1] = {};
+    const auto* text = reinterpret_cast<const typename P::Unit*>(subject.empty() ? empty : subject.data());
+    auto& state = ThreadMatchState<kWidth<CharT>>::get();
+    if (state.data == nullptr || state.context == nullptr) return eRegex_Aborted;
+    const std::uint32_t options = m_code->jit ? 0u : PCRE2_NO_JIT;
+    int rc = P::match(m_code->code, text, subject.size(), start, options, state.data, state.context);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        rc = P::match(m_code->code, text, subject.size(), start, PCRE2_NO_JIT, state.data, state.context);
+    if (rc == PCRE2_ERROR_NOMATCH) return eRegex_NoMatch;
+    // rc 0 only says the match data holds fewer pairs than the pattern has groups.
+    if (rc < 0) return eRegex_Aborted;
+    const PCRE2_SIZE* ovector = P::ovector(state.data);
+    match.begin = ovector[0];
+    match.end = ovector[1];
+    // \K in a lookahead can put the start after the end; report an empty match at the start.
+    if (match.end < match.begin) match.end = match.begin;
+    return eRegex_Match;
+}
+
+template class Regex<char>;
+template class Regex<char16_t>;
+
+}  // namespace vuna
