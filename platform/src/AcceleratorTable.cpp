@@ -17,8 +17,9 @@ namespace plat {
 namespace {
 
 std::unordered_set<AcceleratorObject*>& Live() {
-    static std::unordered_set<AcceleratorObject*> live;
-    return live;
+    // Never destroyed: menus still alive at exit stay reachable rather than leaked.
+    static auto* live = new std::unordered_set<AcceleratorObject*>;
+    return *live;
 }
 
 std::map<uint32_t, std::vector<Accel>>& Registered() {

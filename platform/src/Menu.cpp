@@ -18,8 +18,9 @@ constexpr uint32_t kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP |
                                MF_SEPARATOR | MF_DEFAULT;
 
 std::unordered_set<MenuObject*>& Live() {
-    static std::unordered_set<MenuObject*> live;
-    return live;
+    // Never destroyed: menus still alive at exit stay reachable rather than leaked.
+    static auto* live = new std::unordered_set<MenuObject*>;
+    return *live;
 }
 
 std::map<uint32_t, MenuTable>& Tables() {
