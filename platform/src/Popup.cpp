@@ -25,10 +25,10 @@ bool Popup::ShowNoActivate(Hwnd hwnd, Point screen) {
     QWidget* widget = st->widget;
     Qt::WindowFlags flags = widget->windowFlags();
     if (st->exStyle & WS_EX_NOACTIVATE) {
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    }
-    if (st->exStyle & WS_EX_TOOLWINDOW) {
-        flags |= Qt::Tool;
+        // The tip kind: window systems neither activate nor list it.
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::ToolTip | Qt::WindowDoesNotAcceptFocus;
+    } else if (st->exStyle & WS_EX_TOOLWINDOW) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     }
     if (flags != widget->windowFlags()) {
         widget->setWindowFlags(flags);

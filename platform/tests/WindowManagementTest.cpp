@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QWidget>
+#include <string>
+
+#include "RecordingWindow.h"
+#include "TestHarness.h"
+#include "platform/Bitmap.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Codes.h"
+#include "platform/Cursor.h"
+#include "platform/DeviceContext.h"
+#include "platform/HalftoneBrush.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Monitor.h"
+#include "platform/Painting.h"
+#include "platform/Popup.h"
+#include "platform/QtBridge.h"
+#include "platform/Region.h"
+#include "platform/Styles.h"
+#include "platform/WindowOrder.h"
+#include "platform/WindowPlacement.h"
+#include "platform/WindowSnapshot.h"
+
+namespace plat {
+namespace {
+
+using test::RecordingWindow;
+
+// A window that fills its client area with one colour whenever it paints.
+class FilledWindow : public RecordingWindow {
+public:
+    explicit FilledWindow(ColorRef c) : color(c) {
+        handler = [this](MsgId msg, WParam, LParam, LResult& result) {
+            if (msg != WM_PAINT) {
+                return false;
+            }
+            PaintStruct ps;
+            DeviceContext* dc = BeginPaint(GetHwnd(), &ps);
+            dc->FillSolidRect(GetClientRect(GetHwnd()), color);
+            EndPaint(GetHwnd(), &ps);
+            ++paints;
+            result = 0;
+            return true;
+        };
+    }
+    ColorRef color;
+    int paints = 0;
+};
+
+class WindowManagementTest : public test::ActiveWindowTest {};
+
+TEST_F(WindowManagementTest, MaximiseMinimiseAndRestoreKeepTheNormalRectangle) {
+    RecordingWindow frame;
+    const Rect normal{60, 50, 60 + 300, 50 + 200};
+    ASSERT_TRUE(frame.Create(Hwnd(), normal, u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    const Hwnd h = frame.GetHwnd();
+    MonitorInfo monitor;
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &monitor));
+
+    ShowWindow(h, SW_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_EQ(GetWindowRect(h), monitor.rcWork);
+    ASSERT_FALSE(frame.Only(WM_SIZE).empty());
+    EXPECT_EQ(frame.Only(WM_SIZE).back().wParam, SIZE_MAXIMIZED);
+    WindowPlacement placement;
+    ASSERT_TRUE(GetWindowPlacement(h, &placement));
+    EXPECT_EQ(placement.showCmd, uint32_t(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(placement.rcNormalPosition, normal);
+
+    ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(h));
+    EXPECT_FALSE(IsZoomed(h));
+    EXPECT_EQ(frame.Only(WM_SIZE).back().wParam, SIZE_MINIMIZED);
+    ASSERT_TRUE(GetWindowPlacement(h, &placement));
+    EXPECT_EQ(placement.showCmd, uint32_t(SW_SHOWMINIMIZED));
+    EXPECT_EQ(placement.rcNormalPosition, normal);
+
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_EQ(GetWindowRect(h), normal);
+    EXPECT_EQ(frame.Only(WM_SIZE).back().wParam, SIZE_RESTORED);
+    const size_t sizes = frame.Count(WM_SIZE);
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_EQ(frame.Count(WM_SIZE), sizes) << "restoring a normal window changes nothing";
+
+    // A stored rectangle on no monitor comes back onto one.
+    WindowPlacement stored;
+    stored.showCmd = SW_SHOWNORMAL;
+    stored.rcNormalPosition = {20000, 20000, 20000 + 250, 20000 + 150};
+    ASSERT_TRUE(SetWindowPlacement(h, &stored));
+    EXPECT_EQ(GetWindowRect(h).GetSize(), (Size{250, 150}));
+    EXPECT_NE(MonitorFromRect(GetWindowRect(h), MONITOR_DEFAULTTONULL), 0u);
+    stored.showCmd = SW_SHOWMAXIMIZED;
+    stored.rcNormalPosition = normal;
+    ASSERT_TRUE(SetWindowPlacement(h, &stored));
+    EXPECT_TRUE(IsZoomed(h));
+    ASSERT_TRUE(GetWindowPlacement(h, &placement));
+    EXPECT_EQ(placement.rcNormalPosition, normal);
+    DestroyWindow(h);
+}
+
+TEST_F(WindowManagementTest, MonitorsOfPointsRectanglesAndWindows) {
+    const std::vector<HMonitor> monitors = EnumDisplayMonitors();
+    ASSERT_FALSE(monitors.empty());
+    MonitorInfo info;
+    ASSERT_TRUE(GetMonitorInfo(monitors[0], &info));
+    const Point inside{info.rcMonitor.left + 5, info.rcMonitor.top + 5};
+    EXPECT_EQ(MonitorFromPoint(inside, MONITOR_DEFAULTTONULL), monitors[0]);
+    EXPECT_EQ(MonitorFromPoint({-50000, -50000}, MONITOR_DEFAULTTONULL), 0u);
+    EXPECT_NE(MonitorFromPoint({-50000, -50000}, MONITOR_DEFAULTTONEAREST), 0u);
+    EXPECT_NE(MonitorFromPoint({-50000, -50000}, MONITOR_DEFAULTTOPRIMARY), 0u);
+    EXPECT_EQ(MonitorFromWindow(Host(), MONITOR_DEFAULTTONULL), monitors[0]);
+    EXPECT_EQ(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONULL), 0u);
+    EXPECT_TRUE(Rect::Intersect(info.rcWork, info.rcMonitor) == info.rcWork) << "the work area lies inside";
+    EXPECT_FALSE(GetMonitorInfo(0, &info));
+}
+
+TEST_F(WindowManagementTest, RedrawLockHoldsOneWindowsPaintingUntilReleased) {
+    FilledWindow a(RGB(255, 0, 0));
+    FilledWindow b(RGB(0, 0, 255));
+    ASSERT_TRUE(a.Create(Host(), {0, 0, 50, 50}, u"", WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(b.Create(Host(), {60, 0, 110, 50}, u"", WS_CHILD | WS_VISIBLE));
+    test::Drain();
+    a.paints = 0;
+
+    ASSERT_TRUE(LockWindowUpdate(a.GetHwnd()));
+    EXPECT_FALSE(LockWindowUpdate(b.GetHwnd())) << "one lock at a time";
+    InvalidateRect(a.GetHwnd(), nullptr, true);
+    test::Drain();
+    EXPECT_EQ(a.paints, 0);
+    EXPECT_TRUE(LockWindowUpdate(Hwnd()));
+    test::Drain();
+    EXPECT_EQ(a.paints, 1);
+    EXPECT_TRUE(LockWindowUpdate(b.GetHwnd()));
+    LockWindowUpdate(Hwnd());
+}
+
+TEST_F(WindowManagementTest, SnapshotHoldsTheChildrenAndSavesAsBmp) {
+    FilledWindow parent(RGB(255, 0, 0));
+    FilledWindow child(RGB(0, 0, 255));
+    FilledWindow hidden(RGB(0, 255, 0));
+    ASSERT_TRUE(parent.Create(Host(), {0, 0, 80, 60}, u"", WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(child.Create(parent.GetHwnd(), {10, 20, 30, 40}, u"", WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(hidden.Create(parent.GetHwnd(), {50, 0, 80, 20}, u"", WS_CHILD));
+    test::Drain();
+
+    HBitmap shot = WindowSnapshot::Take(parent.GetHwnd());
+    ASSERT_TRUE(shot);
+    DeviceContext* dc = CreateCompatibleDC(nullptr);
+    dc->SelectObject(shot);
+    EXPECT_EQ(dc->GetPixel(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(dc->GetPixel(15, 25), RGB(0, 0, 255));
+    EXPECT_EQ(dc->GetPixel(60, 5), RGB(255, 0, 0)) << "hidden children stay out";
+    DeleteDC(dc);
+
+    const std::string path = QDir::tempPath().toStdString() + "/vuna_snapshot_test.bmp";
+    const std::u16string widePath(path.begin(), path.end());
+    ASSERT_TRUE(WindowSnapshot::SaveBmp(shot, widePath));
+    const QImage saved(QString::fromStdString(path), "BMP");
+    ASSERT_EQ(saved.size(), QSize(80, 60));
+    EXPECT_EQ(saved.pixelColor(15, 25), QColor(0, 0, 255));
+    QFile::remove(QString::fromStdString(path));
+    DeleteObject(shot);
+    EXPECT_FALSE(WindowSnapshot::SaveBmp(shot, widePath));
+    EXPECT_FALSE(WindowSnapshot::Take(Hwnd()));
+}
+
+TEST_F(WindowManagementTest, ForegroundAndFlashing) {
+    EXPECT_EQ(GetForegroundWindow(), Host());
+    RecordingWindow other;
+    ASSERT_TRUE(other.Create(Hwnd(), {0, 0, 40, 40}, u"other", WS_POPUP));
+    FlashWInfo flash{other.GetHwnd(), FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    EXPECT_FALSE(FlashWindowEx(flash));
+    EXPECT_EQ(FlashRequests(other.GetHwnd()), 1u);
+    flash.hwnd = Host();
+    EXPECT_TRUE(FlashWindowEx(flash)) << "the active window";
+    EXPECT_EQ(FlashRequests(Host()), 0u) << "needs no attention";
+    EXPECT_FALSE(SetForegroundWindow(Hwnd()));
+    EXPECT_TRUE(BringWindowToTop(other.GetHwnd()));
+    DestroyWindow(other.GetHwnd());
+}
+
+TEST_F(WindowManagementTest, CursorsAndMouseLeave) {
+    for (uint32_t id : {IDC_ARROW, IDC_WAIT, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, kCursorDragMove, kCursorDragCopy}) {
+        EXPECT_EQ(LoadCursor(id), id);
+    }
+    EXPECT_EQ(LoadCursor(12345), 0u);
+    const HCursor before = SetCursor(LoadCursor(IDC_WAIT));
+    EXPECT_EQ(GetCursor(), IDC_WAIT);
+    EXPECT_EQ(SetCursor(before), IDC_WAIT);
+
+    RecordingWindow tracked;
+    ASSERT_TRUE(tracked.Create(Host(), {0, 0, 50, 50}, u"", WS_CHILD | WS_VISIBLE));
+    QWidget* widget = WidgetOf(tracked.GetHwnd());
+    // Not under the mouse: the leave comes at once.
+    ASSERT_TRUE(TrackMouseEvent({TME_LEAVE, tracked.GetHwnd()}));
+    test::Drain();
+    EXPECT_EQ(tracked.Count(WM_MOUSELEAVE), 1u);
+
+    widget->setAttribute(Qt::WA_UnderMouse, true);
+    ASSERT_TRUE(TrackMouseEvent({TME_LEAVE, tracked.GetHwnd()}));
+    test::Drain();
+    EXPECT_EQ(tracked.Count(WM_MOUSELEAVE), 1u);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+    QCoreApplication::sendEvent(widget, &leave);
+    test::Drain();
+    EXPECT_EQ(tracked.Count(WM_MOUSELEAVE), 2u) << "one leave per request";
+
+    widget->setAttribute(Qt::WA_UnderMouse, true);
+    ASSERT_TRUE(TrackMouseEvent({TME_LEAVE, tracked.GetHwnd()}));
+    ASSERT_TRUE(TrackMouseEvent({TME_LEAVE | TME_CANCEL, tracked.GetHwnd()}));
+    QCoreApplication::sendEvent(widget, &leave);
+    test::Drain();
+    EXPECT_EQ(tracked.Count(WM_MOUSELEAVE), 2u) << "cancelled";
+}
+
+TEST_F(WindowManagementTest, PopupsShowWithoutFocusAndCanBeTranslucentOrShaped) {
+    FilledWindow tip(RGB(255, 255, 225));
+    ASSERT_TRUE(tip.Create(Host(), {0, 0, 120, 30}, u"", WS_POPUP, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+    ASSERT_TRUE(Popup::ShowNoActivate(tip.GetHwnd(), {100, 90}));
+    test::Drain();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(IsWindowVisible(tip.GetHwnd()));
+    EXPECT_EQ(GetWindowRect(tip.GetHwnd()).TopLeft(), (Point{100, 90}));
+    EXPECT_EQ(GetForegroundWindow(), Host()) << "the host keeps the focus";
+
+    QWidget* widget = WidgetOf(tip.GetHwnd());
+    ASSERT_TRUE(SetLayeredWindowAttributes(tip.GetHwnd(), 0, 128, LWA_ALPHA));
+    EXPECT_NEAR(widget->windowOpacity(), 128 / 255.0, 0.01);
+    EXPECT_FALSE(SetLayeredWindowAttributes(Host(), 0, 128, LWA_ALPHA)) << "not layered";
+
+    HRgn shape = CreateRectRgn(10, 0, 110, 30);
+    ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), shape, true));
+    EXPECT_EQ(widget->mask().boundingRect(), QRect(10, 0, 100, 30));
+    EXPECT_FALSE(DeleteObject(shape)) << "the layer took the region";
+    ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), HRgn(), false));
+    EXPECT_TRUE(widget->mask().isEmpty());
+    DestroyWindow(tip.GetHwnd());
+}
+
+TEST_F(WindowManagementTest, HalftoneGhostBarInvertsAndComesOffAgain) {
+    FilledWindow splitter(RGB(255, 255, 255));
+    ASSERT_TRUE(splitter.Create(Host(), {0, 0, 100, 60}, u"", WS_CHILD | WS_VISIBLE));
+    test::Drain();
+    const Rect bar{40, 0, 44, 60};
+    ASSERT_TRUE(HalftoneBrush::InvertBar(splitter.GetHwnd(), bar));
+    QImage shot = test::Snapshot(splitter.GetHwnd());
+    EXPECT_NE(shot.pixelColor(40, 0), shot.pixelColor(41, 0)) << "a checker";
+    EXPECT_NE(shot.pixelColor(40, 0), shot.pixelColor(40, 1));
+    EXPECT_EQ(shot.pixelColor(39, 0), QColor(255, 255, 255)) << "outside the bar";
+    ASSERT_TRUE(HalftoneBrush::InvertBar(splitter.GetHwnd(), bar));
+    shot = test::Snapshot(splitter.GetHwnd());
+    for (int x = bar.left; x < bar.right; ++x) {
+        EXPECT_EQ(shot.pixelColor(x, 0), QColor(255, 255, 255));
+        EXPECT_EQ(shot.pixelColor(x, 1), QColor(255, 255, 255));
+    }
+}
+
+TEST(ClassRegistry, TemplatesMakeWindowsOfTheProgramsClasses) {
+    int made = 0;
+    ASSERT_TRUE(ClassRegistry::Register(u"CWindowListCtrl", [&] {
+        ++made;
+        return std::make_unique<RecordingWindow>();
+    }));
+    EXPECT_FALSE(ClassRegistry::Register(u"cwindowlistctrl", [] { return std::make_unique<Window>(); }));
+    EXPECT_FALSE(ClassRegistry::Register(u"", [] { return std::make_unique<Window>(); }));
+    EXPECT_TRUE(ClassRegistry::IsRegistered(u"CWINDOWLISTCTRL"));
+    EXPECT_NE(dynamic_cast<RecordingWindow*>(ClassRegistry::Make(u"CWindowListCtrl").get()), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ClassRegistry::Make(u"NoSuchClass"), nullptr);
+    EXPECT_TRUE(ClassRegistry::Unregister(u"CWindowListCtrl"));
+    EXPECT_FALSE(ClassRegistry::IsRegistered(u"CWindowListCtrl"));
+}
+
+}  // namespace
+}  // namespace plat
