@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QWidget>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/Codes.h"
 #include "platform/Cursor.h"
 #include "platform/DeviceContext.h"
+#include "platform/DisplayChangeWatcher.h"
 #include "platform/HalftoneBrush.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -278,6 +281,45 @@ TEST(ClassRegistry, TemplatesMakeWindowsOfTheProgramsClasses) {
     EXPECT_EQ(ClassRegistry::Make(u"NoSuchClass"), nullptr);
     EXPECT_TRUE(ClassRegistry::Unregister(u"CWindowListCtrl"));
     EXPECT_FALSE(ClassRegistry::IsRegistered(u"CWindowListCtrl"));
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(WindowManagementTest, DesktopChangesReachTheTopLevelWindows) {
+    DisplayChangeWatcher::Install();
+    DisplayChangeWatcher::Install();
+    RecordingWindow child;
+    ASSERT_TRUE(child.Create(Host(), {0, 0, 10, 10}, u"", WS_CHILD));
+    RecordingWindow frame;
+    ASSERT_TRUE(frame.Create(Hwnd(), {50, 40, 50 + 200, 40 + 100}, u"", WS_POPUP));
+    Rect suggested;
+    frame.handler = [&](MsgId msg, WParam, LParam lParam, LResult&) {
+        if (msg == WM_DPICHANGED) {
+            suggested = *reinterpret_cast<const Rect*>(lParam);
+        }
+        return false;
+    };
+
+    QEvent theme(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &theme);
+    EXPECT_EQ(frame.Count(WM_THEMECHANGED), 1u);
+    EXPECT_EQ(frame.Count(WM_SYSCOLORCHANGE), 1u);
+    EXPECT_EQ(child.Count(WM_THEMECHANGED), 0u) << "children hear it from their frame";
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int32_t dpi = int32_t(screen->logicalDotsPerInch());
+    Q_EMIT screen->logicalDotsPerInchChanged(qreal(dpi * 2));
+    ASSERT_EQ(frame.Count(WM_DPICHANGED), 1u);
+    EXPECT_EQ(frame.Only(WM_DPICHANGED)[0].wParam, MakeWParam(dpi * 2, dpi * 2));
+    EXPECT_EQ(suggested, (Rect{50, 40, 50 + 400, 40 + 200}));
+    Q_EMIT screen->logicalDotsPerInchChanged(qreal(dpi));
+    EXPECT_EQ(frame.Count(WM_DPICHANGED), 2u);
+    DestroyWindow(frame.GetHwnd());
+    DestroyWindow(child.GetHwnd());
 }
 
 }  // namespace
