@@ -30,6 +30,7 @@
 #include "platform/WindowOrder.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowSnapshot.h"
+#include "platform/WindowSubclass.h"
 
 namespace plat {
 namespace {
@@ -320,6 +321,58 @@ TEST_F(WindowManagementTest, DesktopChangesReachTheTopLevelWindows) {
     EXPECT_EQ(frame.Count(WM_DPICHANGED), 2u);
     DestroyWindow(frame.GetHwnd());
     DestroyWindow(child.GetHwnd());
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+std::vector<std::string>* g_hookTrace = nullptr;
+
+LResult TraceHook(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, uintptr_t id, uintptr_t refData) {
+    if (msg == WM_USER) {
+        g_hookTrace->push_back("hook" + std::to_string(id) + ":" + std::to_string(refData));
+        if (id == 2 && wParam == 1) {
+            return 99;  // eaten
+        }
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowManagementTest, SubclassHooksRunBeforeTheWindowLatestFirst) {
+    std::vector<std::string> trace;
+    g_hookTrace = &trace;
+    RecordingWindow control;
+    ASSERT_TRUE(control.Create(Host(), {0, 0, 10, 10}, u"", WS_CHILD));
+    control.handler = [&](MsgId msg, WParam, LParam, LResult& result) {
+        if (msg == WM_USER) {
+            trace.push_back("window");
+            result = 7;
+            return true;
+        }
+        return false;
+    };
+    const Hwnd h = control.GetHwnd();
+    ASSERT_TRUE(SetWindowSubclass(h, TraceHook, 1, 10));
+    ASSERT_TRUE(SetWindowSubclass(h, TraceHook, 2, 20));
+    ASSERT_TRUE(SetWindowSubclass(h, TraceHook, 1, 11)) << "same hook: new data";
+
+    EXPECT_EQ(SendMessage(h, WM_USER, 0), 7);
+    EXPECT_EQ(trace, (std::vector<std::string>{"hook2:20", "hook1:11", "window"}));
+    trace.clear();
+    EXPECT_EQ(SendMessage(h, WM_USER, 1), 99);
+    EXPECT_EQ(trace, std::vector<std::string>{"hook2:20"});
+
+    EXPECT_TRUE(RemoveWindowSubclass(h, TraceHook, 2));
+    EXPECT_FALSE(RemoveWindowSubclass(h, TraceHook, 2));
+    trace.clear();
+    EXPECT_EQ(SendMessage(h, WM_USER, 1), 7);
+    EXPECT_EQ(trace, (std::vector<std::string>{"hook1:11", "window"}));
+    DestroyWindow(h);
+    EXPECT_FALSE(RemoveWindowSubclass(h, TraceHook, 1)) << "hooks end with the window";
+    g_hookTrace = nullptr;
 }
 
 }  // namespace
