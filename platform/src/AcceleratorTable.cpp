@@ -38,14 +38,14 @@ bool IsDown(uint32_t vk) {
     }
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     switch (vk) {
-    case VK_SHIFT:
-        return mods.testFlag(Qt::ShiftModifier);
-    case VK_CONTROL:
-        return mods.testFlag(Qt::ControlModifier);
-    case VK_MENU:
-        return mods.testFlag(Qt::AltModifier);
-    default:
-        return false;
+        case VK_SHIFT:
+            return mods.testFlag(Qt::ShiftModifier);
+        case VK_CONTROL:
+            return mods.testFlag(Qt::ControlModifier);
+        case VK_MENU:
+            return mods.testFlag(Qt::AltModifier);
+        default:
+            return false;
     }
 }
 
@@ -97,9 +97,10 @@ bool TranslateAccelerator(Hwnd hwnd, HAccel handle, const Msg& msg) {
     const uint8_t mods = uint8_t((IsDown(VK_SHIFT) ? FSHIFT : 0) | (IsDown(VK_CONTROL) ? FCONTROL : 0) |
                                  (IsDown(VK_MENU) ? FALT : 0));
     for (const Accel& a : table->entries) {
-        const bool match = (a.fVirt & FVIRTKEY)
-                               ? keyDown && a.key == msg.wParam && (a.fVirt & (FSHIFT | FCONTROL | FALT)) == mods
-                               : character && a.key == msg.wParam && ((a.fVirt & FALT) != 0) == ((mods & FALT) != 0);
+        const bool match =
+            (a.fVirt & FVIRTKEY)
+                ? keyDown && a.key == msg.wParam && (a.fVirt & (FSHIFT | FCONTROL | FALT)) == mods
+                : character && a.key == msg.wParam && ((a.fVirt & FALT) != 0) == ((mods & FALT) != 0);
         if (match) {
             SendMessage(hwnd, WM_COMMAND, MakeWParam(a.cmd, 1), 0);
             return true;
@@ -129,32 +130,58 @@ std::u16string VirtualKeyName(uint32_t vk) {
         return u"Num " + std::u16string(1, char16_t(u'0' + (vk - VK_NUMPAD0)));
     }
     switch (vk) {
-    case VK_BACK: return u"Backspace";
-    case VK_TAB: return u"Tab";
-    case VK_RETURN: return u"Enter";
-    case VK_PAUSE: return u"Pause";
-    case VK_ESCAPE: return u"Esc";
-    case VK_SPACE: return u"Space";
-    case VK_PRIOR: return u"Page Up";
-    case VK_NEXT: return u"Page Down";
-    case VK_END: return u"End";
-    case VK_HOME: return u"Home";
-    case VK_LEFT: return u"Left";
-    case VK_UP: return u"Up";
-    case VK_RIGHT: return u"Right";
-    case VK_DOWN: return u"Down";
-    case VK_INSERT: return u"Insert";
-    case VK_DELETE: return u"Delete";
-    case VK_MULTIPLY: return u"Num *";
-    case VK_ADD: return u"Num +";
-    case VK_SUBTRACT: return u"Num -";
-    case VK_DECIMAL: return u"Num Del";
-    case VK_DIVIDE: return u"Num /";
-    case VK_OEM_PLUS: return u"+";
-    case VK_OEM_COMMA: return u",";
-    case VK_OEM_MINUS: return u"-";
-    case VK_OEM_PERIOD: return u".";
-    default: return {};
+        case VK_BACK:
+            return u"Backspace";
+        case VK_TAB:
+            return u"Tab";
+        case VK_RETURN:
+            return u"Enter";
+        case VK_PAUSE:
+            return u"Pause";
+        case VK_ESCAPE:
+            return u"Esc";
+        case VK_SPACE:
+            return u"Space";
+        case VK_PRIOR:
+            return u"Page Up";
+        case VK_NEXT:
+            return u"Page Down";
+        case VK_END:
+            return u"End";
+        case VK_HOME:
+            return u"Home";
+        case VK_LEFT:
+            return u"Left";
+        case VK_UP:
+            return u"Up";
+        case VK_RIGHT:
+            return u"Right";
+        case VK_DOWN:
+            return u"Down";
+        case VK_INSERT:
+            return u"Insert";
+        case VK_DELETE:
+            return u"Delete";
+        case VK_MULTIPLY:
+            return u"Num *";
+        case VK_ADD:
+            return u"Num +";
+        case VK_SUBTRACT:
+            return u"Num -";
+        case VK_DECIMAL:
+            return u"Num Del";
+        case VK_DIVIDE:
+            return u"Num /";
+        case VK_OEM_PLUS:
+            return u"+";
+        case VK_OEM_COMMA:
+            return u",";
+        case VK_OEM_MINUS:
+            return u"-";
+        case VK_OEM_PERIOD:
+            return u".";
+        default:
+            return {};
     }
 }
 

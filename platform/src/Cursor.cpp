@@ -17,21 +17,50 @@ namespace {
 
 bool ShapeOf(HCursor cursor, Qt::CursorShape& shape) {
     switch (cursor) {
-    case IDC_ARROW: shape = Qt::ArrowCursor; return true;
-    case IDC_IBEAM: shape = Qt::IBeamCursor; return true;
-    case IDC_WAIT: shape = Qt::WaitCursor; return true;
-    case IDC_CROSS: shape = Qt::CrossCursor; return true;
-    case IDC_SIZEALL: shape = Qt::SizeAllCursor; return true;
-    case IDC_SIZENWSE: shape = Qt::SizeFDiagCursor; return true;
-    case IDC_SIZENESW: shape = Qt::SizeBDiagCursor; return true;
-    case IDC_SIZEWE: shape = Qt::SizeHorCursor; return true;
-    case IDC_SIZENS: shape = Qt::SizeVerCursor; return true;
-    case IDC_NO: shape = Qt::ForbiddenCursor; return true;
-    case IDC_HAND: shape = Qt::PointingHandCursor; return true;
-    case IDC_APPSTARTING: shape = Qt::BusyCursor; return true;
-    case kCursorDragMove: shape = Qt::DragMoveCursor; return true;
-    case kCursorDragCopy: shape = Qt::DragCopyCursor; return true;
-    default: return false;
+        case IDC_ARROW:
+            shape = Qt::ArrowCursor;
+            return true;
+        case IDC_IBEAM:
+            shape = Qt::IBeamCursor;
+            return true;
+        case IDC_WAIT:
+            shape = Qt::WaitCursor;
+            return true;
+        case IDC_CROSS:
+            shape = Qt::CrossCursor;
+            return true;
+        case IDC_SIZEALL:
+            shape = Qt::SizeAllCursor;
+            return true;
+        case IDC_SIZENWSE:
+            shape = Qt::SizeFDiagCursor;
+            return true;
+        case IDC_SIZENESW:
+            shape = Qt::SizeBDiagCursor;
+            return true;
+        case IDC_SIZEWE:
+            shape = Qt::SizeHorCursor;
+            return true;
+        case IDC_SIZENS:
+            shape = Qt::SizeVerCursor;
+            return true;
+        case IDC_NO:
+            shape = Qt::ForbiddenCursor;
+            return true;
+        case IDC_HAND:
+            shape = Qt::PointingHandCursor;
+            return true;
+        case IDC_APPSTARTING:
+            shape = Qt::BusyCursor;
+            return true;
+        case kCursorDragMove:
+            shape = Qt::DragMoveCursor;
+            return true;
+        case kCursorDragCopy:
+            shape = Qt::DragCopyCursor;
+            return true;
+        default:
+            return false;
     }
 }
 

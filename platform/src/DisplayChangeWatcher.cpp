@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "WindowManager.h"
 #include "platform/Codes.h"
 #include "platform/Dpi.h"
 #include "platform/MessageQueue.h"
@@ -14,7 +15,6 @@
 #include "platform/Monitor.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
-#include "WindowManager.h"
 
 namespace plat {
 
@@ -45,7 +45,8 @@ void DpiChanged(QScreen* screen, int32_t oldDpi, int32_t newDpi) {
         }
         const Rect now = GetWindowRect(hwnd);
         const int32_t base = oldDpi > 0 ? oldDpi : newDpi;
-        Rect suggested = Rect::FromSize(now.left, now.top, now.Width() * newDpi / base, now.Height() * newDpi / base);
+        Rect suggested =
+            Rect::FromSize(now.left, now.top, now.Width() * newDpi / base, now.Height() * newDpi / base);
         SendMessage(hwnd, WM_DPICHANGED, MakeWParam(newDpi, newDpi), reinterpret_cast<LParam>(&suggested));
     }
 }

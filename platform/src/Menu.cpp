@@ -14,8 +14,8 @@ namespace plat {
 namespace {
 
 // The kind and state bits an item keeps.
-constexpr uint32_t kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_HILITE | MF_OWNERDRAW |
-                               MF_SEPARATOR | MF_DEFAULT;
+constexpr uint32_t kItemBits =
+    MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_HILITE | MF_OWNERDRAW | MF_SEPARATOR | MF_DEFAULT;
 
 std::unordered_set<MenuObject*>& Live() {
     // Never destroyed: menus still alive at exit stay reachable rather than leaked.
@@ -188,7 +188,8 @@ HMenu LoadMenu(uint32_t resourceId) {
     return it == Tables().end() ? nullptr : LoadMenu(it->second);
 }
 
-bool InsertMenu(HMenu handle, uint32_t position, uint32_t flags, uintptr_t idOrPopup, std::u16string_view text) {
+bool InsertMenu(HMenu handle, uint32_t position, uint32_t flags, uintptr_t idOrPopup,
+                std::u16string_view text) {
     MenuObject* menu = detail::LiveMenu(handle);
     if (!menu || ((flags & MF_POPUP) && !detail::LiveMenu(reinterpret_cast<HMenu>(idOrPopup)))) {
         return false;
@@ -301,7 +302,8 @@ int32_t GetMenuItemCount(HMenu handle) {
 
 uint32_t GetMenuItemID(HMenu handle, int32_t position) {
     MenuObject* menu = detail::LiveMenu(handle);
-    if (!menu || position < 0 || size_t(position) >= menu->items.size() || menu->items[size_t(position)].popup) {
+    if (!menu || position < 0 || size_t(position) >= menu->items.size() ||
+        menu->items[size_t(position)].popup) {
         return kNoMenuItem;
     }
     return menu->items[size_t(position)].id;

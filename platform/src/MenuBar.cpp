@@ -23,7 +23,8 @@ constexpr int32_t kVerticalPadding = 3;
 
 Hwnd MenuBar::Create(Hwnd parent, int32_t id, uint32_t style) {
     const Rect client = GetClientRect(parent);
-    return Window::Create(parent, {0, 0, client.right, IdealHeight()}, u"", style | WS_CHILD | WS_VISIBLE, 0, id);
+    return Window::Create(parent, {0, 0, client.right, IdealHeight()}, u"", style | WS_CHILD | WS_VISIBLE, 0,
+                          id);
 }
 
 HMenu MenuBar::AttachMenu(HMenu menu) {
@@ -152,23 +153,23 @@ void MenuBar::Click(Point at) {
 bool MenuBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, LResult& result,
                                    uint32_t mapId) {
     switch (msg) {
-    case WM_PAINT:
-        Paint();
-        result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case WM_LBUTTONDOWN:
-        Click(UnpackPoint(lParam));
-        result = 0;
-        return true;
-    case WM_DESTROY:
-        detail::RemoveMenuViewer(m_menu, hwnd);
-        m_menu = nullptr;
-        return false;
-    default:
-        return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+        case WM_PAINT:
+            Paint();
+            result = 0;
+            return true;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_LBUTTONDOWN:
+            Click(UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case WM_DESTROY:
+            detail::RemoveMenuViewer(m_menu, hwnd);
+            m_menu = nullptr;
+            return false;
+        default:
+            return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     }
 }
 

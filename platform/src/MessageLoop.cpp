@@ -77,7 +77,8 @@ bool MessageLoop::PreTranslateMessage(Msg& msg) {
     // A copy: a filter may remove itself (its window closing) while it is asked.
     const std::vector<MessageFilter*> filters = m_filters;
     for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
-        if (std::find(m_filters.begin(), m_filters.end(), *it) != m_filters.end() && (*it)->PreTranslateMessage(msg)) {
+        if (std::find(m_filters.begin(), m_filters.end(), *it) != m_filters.end() &&
+            (*it)->PreTranslateMessage(msg)) {
             return true;
         }
     }
@@ -96,13 +97,13 @@ bool MessageLoop::OnIdle(int32_t) {
 
 bool MessageLoop::IsIdleMessage(const Msg& msg) {
     switch (msg.message) {
-    case WM_MOUSEMOVE:
-    case kNcMouseMove:
-    case WM_PAINT:
-    case kSystemTimer:
-        return false;
-    default:
-        return true;
+        case WM_MOUSEMOVE:
+        case kNcMouseMove:
+        case WM_PAINT:
+        case kSystemTimer:
+            return false;
+        default:
+            return true;
     }
 }
 

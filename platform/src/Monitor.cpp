@@ -66,7 +66,8 @@ HMonitor MonitorFromRect(const Rect& screen, uint32_t flags) {
             best = HMonitor(i + 1);
         }
     }
-    return best ? best : Fallback(flags, {screen.left + screen.Width() / 2, screen.top + screen.Height() / 2});
+    return best ? best
+                : Fallback(flags, {screen.left + screen.Width() / 2, screen.top + screen.Height() / 2});
 }
 
 HMonitor MonitorFromWindow(Hwnd hwnd, uint32_t flags) {

@@ -16,7 +16,6 @@ bool PaintNow(Hwnd hwnd);
 // Ends the timers of a window being destroyed.
 void KillWindowTimers(Hwnd hwnd);
 
-
 // --- Message loop ---------------------------------------------------------------------------------
 
 struct QueuedMessage {

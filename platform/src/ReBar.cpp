@@ -82,8 +82,9 @@ void ReBar::Layout() {
             m_bandRects[k] = {x, top, right, top + rowHeight};
             if (band.info.hwndChild) {
                 const int32_t childLeft = x + HeaderWidth(band);
-                SetWindowPos(band.info.hwndChild, Hwnd(), childLeft, top + kBandBorder, std::max(0, right - childLeft - kBandBorder),
-                             rowHeight - 2 * kBandBorder, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                SetWindowPos(band.info.hwndChild, Hwnd(), childLeft, top + kBandBorder,
+                             std::max(0, right - childLeft - kBandBorder), rowHeight - 2 * kBandBorder,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             }
             x = right;
         }
@@ -168,98 +169,98 @@ bool ReBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lPa
         }
     };
     switch (msg) {
-    case WM_PAINT:
-        Paint();
-        result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case WM_SIZE:
-        // The frame's layout sizes the bar; it answers with its own height and the parent's width.
-        if (!m_laying) {
-            Layout();
-        }
-        return false;
-    case RB_SETBARINFO:
-        result = 1;
-        return true;
-    case RB_INSERTBAND: {
-        const auto* info = reinterpret_cast<const ReBarBandInfo*>(lParam);
-        if (!info) {
+        case WM_PAINT:
+            Paint();
             result = 0;
             return true;
-        }
-        Band band;
-        apply(band, *info);
-        const size_t at = (intptr_t(wParam) < 0 || wParam > m_bands.size()) ? m_bands.size() : wParam;
-        m_bands.insert(m_bands.begin() + ptrdiff_t(at), std::move(band));
-        Layout();
-        result = 1;
-        return true;
-    }
-    case RB_SETBANDINFO:
-    case RB_GETBANDINFO: {
-        auto* info = reinterpret_cast<ReBarBandInfo*>(lParam);
-        if (!info || wParam >= m_bands.size()) {
-            result = 0;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_SIZE:
+            // The frame's layout sizes the bar; it answers with its own height and the parent's width.
+            if (!m_laying) {
+                Layout();
+            }
+            return false;
+        case RB_SETBARINFO:
+            result = 1;
+            return true;
+        case RB_INSERTBAND: {
+            const auto* info = reinterpret_cast<const ReBarBandInfo*>(lParam);
+            if (!info) {
+                result = 0;
+                return true;
+            }
+            Band band;
+            apply(band, *info);
+            const size_t at = (intptr_t(wParam) < 0 || wParam > m_bands.size()) ? m_bands.size() : wParam;
+            m_bands.insert(m_bands.begin() + ptrdiff_t(at), std::move(band));
+            Layout();
+            result = 1;
             return true;
         }
-        if (msg == RB_SETBANDINFO) {
-            apply(m_bands[wParam], *info);
-            Layout();
-        } else {
-            const uint32_t mask = info->fMask;
-            *info = m_bands[wParam].info;
-            info->fMask = mask;
-            info->lpText = m_bands[wParam].text.c_str();
-        }
-        result = 1;
-        return true;
-    }
-    case RB_DELETEBAND:
-        if (wParam < m_bands.size()) {
-            m_bands.erase(m_bands.begin() + ptrdiff_t(wParam));
-            Layout();
-            result = 1;
-        } else {
-            result = 0;
-        }
-        return true;
-    case RB_SHOWBAND:
-        if (wParam < m_bands.size()) {
-            uint32_t& style = m_bands[wParam].info.fStyle;
-            style = lParam ? (style & ~RBBS_HIDDEN) : (style | RBBS_HIDDEN);
-            if (lParam) {
-                ShowWindow(m_bands[wParam].info.hwndChild, SW_SHOW);
+        case RB_SETBANDINFO:
+        case RB_GETBANDINFO: {
+            auto* info = reinterpret_cast<ReBarBandInfo*>(lParam);
+            if (!info || wParam >= m_bands.size()) {
+                result = 0;
+                return true;
             }
-            Layout();
-            result = 1;
-        } else {
-            result = 0;
-        }
-        return true;
-    case RB_GETBANDCOUNT:
-        result = LResult(m_bands.size());
-        return true;
-    case RB_GETROWCOUNT:
-        result = m_rows;
-        return true;
-    case RB_GETBARHEIGHT:
-        result = m_height;
-        return true;
-    case RB_IDTOINDEX: {
-        result = -1;
-        for (size_t i = 0; i < m_bands.size(); ++i) {
-            if (m_bands[i].info.wID == wParam) {
-                result = LResult(i);
-                break;
+            if (msg == RB_SETBANDINFO) {
+                apply(m_bands[wParam], *info);
+                Layout();
+            } else {
+                const uint32_t mask = info->fMask;
+                *info = m_bands[wParam].info;
+                info->fMask = mask;
+                info->lpText = m_bands[wParam].text.c_str();
             }
+            result = 1;
+            return true;
         }
-        return true;
-    }
-    default:
-        return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+        case RB_DELETEBAND:
+            if (wParam < m_bands.size()) {
+                m_bands.erase(m_bands.begin() + ptrdiff_t(wParam));
+                Layout();
+                result = 1;
+            } else {
+                result = 0;
+            }
+            return true;
+        case RB_SHOWBAND:
+            if (wParam < m_bands.size()) {
+                uint32_t& style = m_bands[wParam].info.fStyle;
+                style = lParam ? (style & ~RBBS_HIDDEN) : (style | RBBS_HIDDEN);
+                if (lParam) {
+                    ShowWindow(m_bands[wParam].info.hwndChild, SW_SHOW);
+                }
+                Layout();
+                result = 1;
+            } else {
+                result = 0;
+            }
+            return true;
+        case RB_GETBANDCOUNT:
+            result = LResult(m_bands.size());
+            return true;
+        case RB_GETROWCOUNT:
+            result = m_rows;
+            return true;
+        case RB_GETBARHEIGHT:
+            result = m_height;
+            return true;
+        case RB_IDTOINDEX: {
+            result = -1;
+            for (size_t i = 0; i < m_bands.size(); ++i) {
+                if (m_bands[i].info.wID == wParam) {
+                    result = LResult(i);
+                    break;
+                }
+            }
+            return true;
+        }
+        default:
+            return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     }
 }
 

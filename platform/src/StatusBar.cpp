@@ -81,88 +81,88 @@ void StatusBar::Paint() {
 bool StatusBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, LResult& result,
                                      uint32_t mapId) {
     switch (msg) {
-    case WM_PAINT:
-        Paint();
-        result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case SB_SETPARTS: {
-        const auto* rights = reinterpret_cast<const int32_t*>(lParam);
-        if (wParam == 0 || wParam > 256 || !rights) {
+        case WM_PAINT:
+            Paint();
             result = 0;
             return true;
-        }
-        m_panes.resize(wParam);
-        for (size_t i = 0; i < wParam; ++i) {
-            m_panes[i].right = rights[i];
-        }
-        InvalidateRect(hwnd, nullptr, true);
-        result = 1;
-        return true;
-    }
-    case SB_GETPARTS: {
-        auto* rights = reinterpret_cast<int32_t*>(lParam);
-        for (size_t i = 0; rights && i < std::min<size_t>(wParam, m_panes.size()); ++i) {
-            rights[i] = m_panes[i].right;
-        }
-        result = LResult(m_panes.size());
-        return true;
-    }
-    case SB_SETTEXT: {
-        const size_t index = wParam & 0xFF;
-        if (index >= m_panes.size()) {
-            result = 0;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case SB_SETPARTS: {
+            const auto* rights = reinterpret_cast<const int32_t*>(lParam);
+            if (wParam == 0 || wParam > 256 || !rights) {
+                result = 0;
+                return true;
+            }
+            m_panes.resize(wParam);
+            for (size_t i = 0; i < wParam; ++i) {
+                m_panes[i].right = rights[i];
+            }
+            InvalidateRect(hwnd, nullptr, true);
+            result = 1;
             return true;
         }
-        Pane& pane = m_panes[index];
-        const std::u16string_view text = TextOf(lParam);
-        const uint32_t type = uint32_t(wParam) & 0xFF00;
-        if (pane.text != text || pane.type != type) {
-            pane.text = text;
-            pane.type = type;
-            const Rect rect = PaneRect(index);
-            InvalidateRect(hwnd, &rect, false);
-        }
-        result = 1;
-        return true;
-    }
-    case SB_GETTEXT:
-    case SB_GETTEXTLENGTH: {
-        const size_t index = wParam & 0xFF;
-        if (index >= m_panes.size()) {
-            result = 0;
+        case SB_GETPARTS: {
+            auto* rights = reinterpret_cast<int32_t*>(lParam);
+            for (size_t i = 0; rights && i < std::min<size_t>(wParam, m_panes.size()); ++i) {
+                rights[i] = m_panes[i].right;
+            }
+            result = LResult(m_panes.size());
             return true;
         }
-        const Pane& pane = m_panes[index];
-        if (msg == SB_GETTEXT && lParam) {
-            auto* out = reinterpret_cast<char16_t*>(lParam);
-            std::copy(pane.text.begin(), pane.text.end(), out);
-            out[pane.text.size()] = u'\0';
+        case SB_SETTEXT: {
+            const size_t index = wParam & 0xFF;
+            if (index >= m_panes.size()) {
+                result = 0;
+                return true;
+            }
+            Pane& pane = m_panes[index];
+            const std::u16string_view text = TextOf(lParam);
+            const uint32_t type = uint32_t(wParam) & 0xFF00;
+            if (pane.text != text || pane.type != type) {
+                pane.text = text;
+                pane.type = type;
+                const Rect rect = PaneRect(index);
+                InvalidateRect(hwnd, &rect, false);
+            }
+            result = 1;
+            return true;
         }
-        result = MakeLParam(int32_t(pane.text.size()), int32_t(pane.type));
-        return true;
-    }
-    case SB_GETRECT: {
-        const Rect rect = PaneRect(wParam);
-        if (auto* out = reinterpret_cast<Rect*>(lParam)) {
-            *out = rect;
+        case SB_GETTEXT:
+        case SB_GETTEXTLENGTH: {
+            const size_t index = wParam & 0xFF;
+            if (index >= m_panes.size()) {
+                result = 0;
+                return true;
+            }
+            const Pane& pane = m_panes[index];
+            if (msg == SB_GETTEXT && lParam) {
+                auto* out = reinterpret_cast<char16_t*>(lParam);
+                std::copy(pane.text.begin(), pane.text.end(), out);
+                out[pane.text.size()] = u'\0';
+            }
+            result = MakeLParam(int32_t(pane.text.size()), int32_t(pane.type));
+            return true;
         }
-        result = rect.IsEmpty() ? 0 : 1;
-        return true;
-    }
-    case SB_SIMPLE:
-        m_simple = wParam != 0;
-        InvalidateRect(hwnd, nullptr, true);
-        result = 0;
-        return true;
-    case SB_SETMINHEIGHT:
-        m_minHeight = int32_t(wParam);
-        result = 0;
-        return true;
-    default:
-        return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+        case SB_GETRECT: {
+            const Rect rect = PaneRect(wParam);
+            if (auto* out = reinterpret_cast<Rect*>(lParam)) {
+                *out = rect;
+            }
+            result = rect.IsEmpty() ? 0 : 1;
+            return true;
+        }
+        case SB_SIMPLE:
+            m_simple = wParam != 0;
+            InvalidateRect(hwnd, nullptr, true);
+            result = 0;
+            return true;
+        case SB_SETMINHEIGHT:
+            m_minHeight = int32_t(wParam);
+            result = 0;
+            return true;
+        default:
+            return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     }
 }
 

@@ -109,7 +109,8 @@ void ToolBar::Paint() {
         }
         const uint8_t state = button.info.fsState;
         if (button.info.fsStyle & BTNS_SEP) {
-            Rect line{rect.left + rect.Width() / 2 - 1, rect.top + 2, rect.left + rect.Width() / 2 + 1, rect.bottom - 2};
+            Rect line{rect.left + rect.Width() / 2 - 1, rect.top + 2, rect.left + rect.Width() / 2 + 1,
+                      rect.bottom - 2};
             dc->DrawEdge(&line, EDGE_ETCHED, BF_LEFT);
             continue;
         }
@@ -146,12 +147,14 @@ void ToolBar::Click(Point at) {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         Button& button = m_buttons[i];
         const Rect rect = ButtonRect(i);
-        if (!rect.Contains(at) || (button.info.fsStyle & BTNS_SEP) || !(button.info.fsState & TBSTATE_ENABLED)) {
+        if (!rect.Contains(at) || (button.info.fsStyle & BTNS_SEP) ||
+            !(button.info.fsState & TBSTATE_ENABLED)) {
             continue;
         }
         const Hwnd parent = GetParent(GetHwnd());
         const bool onArrow = (button.info.fsStyle & BTNS_WHOLEDROPDOWN) ||
-                             ((button.info.fsStyle & BTNS_DROPDOWN) && (!HasArrow(button) || at.x >= rect.right - kArrowWidth));
+                             ((button.info.fsStyle & BTNS_DROPDOWN) &&
+                              (!HasArrow(button) || at.x >= rect.right - kArrowWidth));
         if (onArrow) {
             NmToolBar nm;
             nm.hdr = {GetHwnd(), uintptr_t(GetDlgCtrlID(GetHwnd())), TBN_DROPDOWN};
@@ -191,113 +194,114 @@ bool ToolBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam l
         return true;
     };
     switch (msg) {
-    case WM_PAINT:
-        Paint();
-        result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case WM_LBUTTONUP:
-        Click(UnpackPoint(lParam));
-        result = 0;
-        return true;
-    case TB_BUTTONSTRUCTSIZE:
-    case TB_AUTOSIZE:
-    case TB_SETBUTTONSIZE:
-        result = 0;
-        return true;
-    case TB_SETIMAGELIST:
-        result = LResult(m_images.Value());
-        m_images = HImageList::FromValue(uintptr_t(lParam));
-        InvalidateRect(hwnd, nullptr, true);
-        return true;
-    case TB_SETEXTENDEDSTYLE:
-        result = LResult(m_extendedStyle);
-        m_extendedStyle = uint32_t(lParam);
-        InvalidateRect(hwnd, nullptr, true);
-        return true;
-    case TB_ADDBUTTONS: {
-        const auto* buttons = reinterpret_cast<const TbButton*>(lParam);
-        for (size_t i = 0; buttons && i < wParam; ++i) {
-            Button button{buttons[i], buttons[i].iString ? std::u16string(buttons[i].iString) : std::u16string()};
-            button.info.iString = nullptr;
-            m_buttons.push_back(std::move(button));
-        }
-        InvalidateRect(hwnd, nullptr, true);
-        result = buttons ? 1 : 0;
-        return true;
-    }
-    case TB_DELETEBUTTON:
-        if (wParam < m_buttons.size()) {
-            m_buttons.erase(m_buttons.begin() + ptrdiff_t(wParam));
-            InvalidateRect(hwnd, nullptr, true);
-            result = 1;
-        } else {
+        case WM_PAINT:
+            Paint();
             result = 0;
-        }
-        return true;
-    case TB_BUTTONCOUNT:
-        result = LResult(m_buttons.size());
-        return true;
-    case TB_COMMANDTOINDEX:
-        result = IndexOf(int32_t(wParam));
-        return true;
-    case TB_ENABLEBUTTON:
-        return setState(TBSTATE_ENABLED, LoWord(uintptr_t(lParam)) != 0);
-    case TB_CHECKBUTTON:
-        return setState(TBSTATE_CHECKED, LoWord(uintptr_t(lParam)) != 0);
-    case TB_PRESSBUTTON:
-        return setState(TBSTATE_PRESSED, LoWord(uintptr_t(lParam)) != 0);
-    case TB_HIDEBUTTON:
-        return setState(TBSTATE_HIDDEN, LoWord(uintptr_t(lParam)) != 0);
-    case TB_ISBUTTONENABLED:
-    case TB_ISBUTTONCHECKED:
-    case TB_GETSTATE: {
-        const int32_t index = IndexOf(int32_t(wParam));
-        const uint8_t state = index < 0 ? 0 : m_buttons[size_t(index)].info.fsState;
-        if (msg == TB_GETSTATE) {
-            result = index < 0 ? -1 : state;
-        } else {
-            result = (state & (msg == TB_ISBUTTONENABLED ? TBSTATE_ENABLED : TBSTATE_CHECKED)) ? 1 : 0;
-        }
-        return true;
-    }
-    case TB_SETSTATE: {
-        const int32_t index = IndexOf(int32_t(wParam));
-        if (index >= 0) {
-            m_buttons[size_t(index)].info.fsState = uint8_t(LoWord(uintptr_t(lParam)));
+            return true;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_LBUTTONUP:
+            Click(UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case TB_BUTTONSTRUCTSIZE:
+        case TB_AUTOSIZE:
+        case TB_SETBUTTONSIZE:
+            result = 0;
+            return true;
+        case TB_SETIMAGELIST:
+            result = LResult(m_images.Value());
+            m_images = HImageList::FromValue(uintptr_t(lParam));
             InvalidateRect(hwnd, nullptr, true);
-        }
-        result = index >= 0 ? 1 : 0;
-        return true;
-    }
-    case TB_GETITEMRECT:
-    case TB_GETRECT: {
-        const int32_t index = msg == TB_GETRECT ? IndexOf(int32_t(wParam)) : int32_t(wParam);
-        const bool ok = index >= 0 && size_t(index) < m_buttons.size();
-        if (auto* out = reinterpret_cast<Rect*>(lParam); out && ok) {
-            *out = ButtonRect(size_t(index));
-        }
-        result = ok ? 1 : 0;
-        return true;
-    }
-    case TB_GETBUTTONTEXT: {
-        const int32_t index = IndexOf(int32_t(wParam));
-        if (index < 0) {
-            result = -1;
+            return true;
+        case TB_SETEXTENDEDSTYLE:
+            result = LResult(m_extendedStyle);
+            m_extendedStyle = uint32_t(lParam);
+            InvalidateRect(hwnd, nullptr, true);
+            return true;
+        case TB_ADDBUTTONS: {
+            const auto* buttons = reinterpret_cast<const TbButton*>(lParam);
+            for (size_t i = 0; buttons && i < wParam; ++i) {
+                Button button{buttons[i],
+                              buttons[i].iString ? std::u16string(buttons[i].iString) : std::u16string()};
+                button.info.iString = nullptr;
+                m_buttons.push_back(std::move(button));
+            }
+            InvalidateRect(hwnd, nullptr, true);
+            result = buttons ? 1 : 0;
             return true;
         }
-        const std::u16string& text = m_buttons[size_t(index)].text;
-        if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
-            std::copy(text.begin(), text.end(), out);
-            out[text.size()] = u'\0';
+        case TB_DELETEBUTTON:
+            if (wParam < m_buttons.size()) {
+                m_buttons.erase(m_buttons.begin() + ptrdiff_t(wParam));
+                InvalidateRect(hwnd, nullptr, true);
+                result = 1;
+            } else {
+                result = 0;
+            }
+            return true;
+        case TB_BUTTONCOUNT:
+            result = LResult(m_buttons.size());
+            return true;
+        case TB_COMMANDTOINDEX:
+            result = IndexOf(int32_t(wParam));
+            return true;
+        case TB_ENABLEBUTTON:
+            return setState(TBSTATE_ENABLED, LoWord(uintptr_t(lParam)) != 0);
+        case TB_CHECKBUTTON:
+            return setState(TBSTATE_CHECKED, LoWord(uintptr_t(lParam)) != 0);
+        case TB_PRESSBUTTON:
+            return setState(TBSTATE_PRESSED, LoWord(uintptr_t(lParam)) != 0);
+        case TB_HIDEBUTTON:
+            return setState(TBSTATE_HIDDEN, LoWord(uintptr_t(lParam)) != 0);
+        case TB_ISBUTTONENABLED:
+        case TB_ISBUTTONCHECKED:
+        case TB_GETSTATE: {
+            const int32_t index = IndexOf(int32_t(wParam));
+            const uint8_t state = index < 0 ? 0 : m_buttons[size_t(index)].info.fsState;
+            if (msg == TB_GETSTATE) {
+                result = index < 0 ? -1 : state;
+            } else {
+                result = (state & (msg == TB_ISBUTTONENABLED ? TBSTATE_ENABLED : TBSTATE_CHECKED)) ? 1 : 0;
+            }
+            return true;
         }
-        result = LResult(text.size());
-        return true;
-    }
-    default:
-        return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+        case TB_SETSTATE: {
+            const int32_t index = IndexOf(int32_t(wParam));
+            if (index >= 0) {
+                m_buttons[size_t(index)].info.fsState = uint8_t(LoWord(uintptr_t(lParam)));
+                InvalidateRect(hwnd, nullptr, true);
+            }
+            result = index >= 0 ? 1 : 0;
+            return true;
+        }
+        case TB_GETITEMRECT:
+        case TB_GETRECT: {
+            const int32_t index = msg == TB_GETRECT ? IndexOf(int32_t(wParam)) : int32_t(wParam);
+            const bool ok = index >= 0 && size_t(index) < m_buttons.size();
+            if (auto* out = reinterpret_cast<Rect*>(lParam); out && ok) {
+                *out = ButtonRect(size_t(index));
+            }
+            result = ok ? 1 : 0;
+            return true;
+        }
+        case TB_GETBUTTONTEXT: {
+            const int32_t index = IndexOf(int32_t(wParam));
+            if (index < 0) {
+                result = -1;
+                return true;
+            }
+            const std::u16string& text = m_buttons[size_t(index)].text;
+            if (auto* out = reinterpret_cast<char16_t*>(lParam)) {
+                std::copy(text.begin(), text.end(), out);
+                out[text.size()] = u'\0';
+            }
+            result = LResult(text.size());
+            return true;
+        }
+        default:
+            return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     }
 }
 

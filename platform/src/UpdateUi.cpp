@@ -137,9 +137,11 @@ void UpdateUi::UIUpdateToolBar(bool force) {
 
 void UpdateUi::UIUpdateStatusBar(bool force) {
     for (Item& item : m_items) {
-        if ((item.entry.elements & UPDUI_STATUSBAR) && (force || (item.dirty & UPDUI_STATUSBAR)) && item.state.text) {
+        if ((item.entry.elements & UPDUI_STATUSBAR) && (force || (item.dirty & UPDUI_STATUSBAR)) &&
+            item.state.text) {
             for (Hwnd bar : m_statusBars) {
-                SendMessage(bar, SB_SETTEXT, item.entry.id, reinterpret_cast<LParam>(item.state.text->c_str()));
+                SendMessage(bar, SB_SETTEXT, item.entry.id,
+                            reinterpret_cast<LParam>(item.state.text->c_str()));
             }
         }
         item.dirty &= ~UPDUI_STATUSBAR;

@@ -46,10 +46,12 @@ bool IsZoomed(Hwnd hwnd) {
 }
 
 bool WindowPlacementService::ApplyShowCommand(Hwnd hwnd, int32_t command) {
-    const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+    const bool minimize =
+        command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
     const bool maximize = command == SW_SHOWMAXIMIZED;
     const bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
-    if (!IsWindow(hwnd) || (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) || (!minimize && !maximize && !restore)) {
+    if (!IsWindow(hwnd) || (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) ||
+        (!minimize && !maximize && !restore)) {
         return false;
     }
     ForgetDeadWindows();
@@ -73,7 +75,8 @@ bool WindowPlacementService::ApplyShowCommand(Hwnd hwnd, int32_t command) {
         if (GetMonitorInfo(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) {
             Place(hwnd, info.rcWork);
         }
-        SendMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, MakeLParam(GetClientRect(hwnd).right, GetClientRect(hwnd).bottom));
+        SendMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED,
+                    MakeLParam(GetClientRect(hwnd).right, GetClientRect(hwnd).bottom));
     } else if (minimize) {
         if (widget) {
             widget->showMinimized();
@@ -87,7 +90,8 @@ bool WindowPlacementService::ApplyShowCommand(Hwnd hwnd, int32_t command) {
             Place(hwnd, NormalRect(hwnd));
             NormalRects().erase(hwnd);
         }
-        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(GetClientRect(hwnd).right, GetClientRect(hwnd).bottom));
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                    MakeLParam(GetClientRect(hwnd).right, GetClientRect(hwnd).bottom));
     }
     return true;
 }
@@ -97,7 +101,8 @@ bool GetWindowPlacement(Hwnd hwnd, WindowPlacement* placement) {
         return false;
     }
     placement->flags = 0;
-    placement->showCmd = IsIconic(hwnd) ? SW_SHOWMINIMIZED : (IsZoomed(hwnd) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    placement->showCmd =
+        IsIconic(hwnd) ? SW_SHOWMINIMIZED : (IsZoomed(hwnd) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     placement->ptMinPosition = {-1, -1};
     placement->ptMaxPosition = {-1, -1};
     placement->rcNormalPosition = NormalRect(hwnd);

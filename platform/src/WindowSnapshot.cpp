@@ -59,7 +59,8 @@ bool WindowSnapshot::SaveBmp(HBitmap bitmap, std::u16string_view path) {
     }
     const QImage& image = SurfaceAccess::Image(data->surface);
     const QString file = QString::fromUtf16(path.data(), qsizetype(path.size()));
-    return image.convertToFormat(data->monochrome ? QImage::Format_Mono : QImage::Format_RGB32).save(file, "BMP");
+    return image.convertToFormat(data->monochrome ? QImage::Format_Mono : QImage::Format_RGB32)
+        .save(file, "BMP");
 }
 
 }  // namespace plat

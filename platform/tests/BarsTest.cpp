@@ -176,7 +176,8 @@ TEST_F(BarsTest, StatusBarPaneTextChangeRepaintsOnlyThatPane) {
         drawn.push_back(r.text);
     }
     EXPECT_EQ(drawn, (std::vector<std::u16string>{u"Ready", u"Line 1", u"UTF-8"}));
-    EXPECT_EQ(GetWindowRect(status.GetHwnd()).bottom, GetWindowRect(frame.GetHwnd()).bottom) << "along the bottom";
+    EXPECT_EQ(GetWindowRect(status.GetHwnd()).bottom, GetWindowRect(frame.GetHwnd()).bottom)
+        << "along the bottom";
 
     Rect pane1;
     ASSERT_EQ(SendMessage(status.GetHwnd(), SB_GETRECT, 1, reinterpret_cast<LParam>(&pane1)), 1);

@@ -32,15 +32,9 @@ constexpr uint32_t kFind = 32802;
 constexpr uint32_t kAbout = 57664;
 
 constexpr MenuTableItem kMainMenu[] = {
-    {MF_POPUP, 0, u"&File"},
-    {0, kOpen, u"&Open...\tCtrl+O"},
-    {0, kSave, u"&Save"},
-    {MF_SEPARATOR, 0, nullptr},
-    {MF_END, kExit, u"E&xit"},
-    {MF_POPUP, 0, u"&View"},
-    {0, kWrap, u"&Wrap lines"},
-    {MF_END, kFind, u"&Find..."},
-    {MF_POPUP | MF_END, 0, u"&Help"},
+    {MF_POPUP, 0, u"&File"},     {0, kOpen, u"&Open...\tCtrl+O"}, {0, kSave, u"&Save"},
+    {MF_SEPARATOR, 0, nullptr},  {MF_END, kExit, u"E&xit"},       {MF_POPUP, 0, u"&View"},
+    {0, kWrap, u"&Wrap lines"},  {MF_END, kFind, u"&Find..."},    {MF_POPUP | MF_END, 0, u"&Help"},
     {MF_END, kAbout, u"&About"},
 };
 
@@ -88,7 +82,8 @@ TEST(Menu, EditsByPositionAndByCommand) {
     EXPECT_FALSE(ModifyMenu(menu, 9, MF_BYPOSITION, 1, u"x"));
 
     EXPECT_EQ(Texts(menu), (std::vector<std::u16string>{u"&File", u"&View", u"&Tools", u"&Help"}));
-    EXPECT_EQ(Texts(GetSubMenu(menu, 0)), (std::vector<std::u16string>{u"&Open...\tCtrl+O", u"&Close", u"&Save", u"", u"E&xit"}));
+    EXPECT_EQ(Texts(GetSubMenu(menu, 0)),
+              (std::vector<std::u16string>{u"&Open...\tCtrl+O", u"&Close", u"&Save", u"", u"E&xit"}));
     EXPECT_EQ(Texts(GetSubMenu(menu, 1)), std::vector<std::u16string>{u"&Wrap long lines"});
     EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 2), 0), 33000u);
 
@@ -239,7 +234,8 @@ TEST_F(MenuBarTest, AcceleratorTurnsKeysIntoCommands) {
     ASSERT_TRUE(table);
     bool ctrl = false;
     bool shift = false;
-    SetAcceleratorKeyState([&](uint32_t vk) { return (vk == VK_CONTROL && ctrl) || (vk == VK_SHIFT && shift); });
+    SetAcceleratorKeyState(
+        [&](uint32_t vk) { return (vk == VK_CONTROL && ctrl) || (vk == VK_SHIFT && shift); });
 
     struct Case {
         bool ctrl;
@@ -261,7 +257,8 @@ TEST_F(MenuBarTest, AcceleratorTurnsKeysIntoCommands) {
         ctrl = c.ctrl;
         shift = c.shift;
         const bool translated = TranslateAccelerator(target, table, {target, WM_KEYDOWN, c.key, 0});
-        EXPECT_EQ(translated, c.command != 0) << "key " << c.key << " ctrl " << c.ctrl << " shift " << c.shift;
+        EXPECT_EQ(translated, c.command != 0)
+            << "key " << c.key << " ctrl " << c.ctrl << " shift " << c.shift;
         if (c.command != 0) {
             ASSERT_EQ(parent.Count(WM_COMMAND), 1u);
             EXPECT_EQ(parent.Only(WM_COMMAND)[0].wParam, MakeWParam(c.command, 1));

@@ -38,7 +38,8 @@ using Trace = std::vector<std::string>;
 
 class TracingFilter : public MessageFilter {
 public:
-    TracingFilter(std::string name, Trace& trace, uint32_t eatsKey) : m_name(std::move(name)), m_trace(trace), m_eats(eatsKey) {}
+    TracingFilter(std::string name, Trace& trace, uint32_t eatsKey)
+        : m_name(std::move(name)), m_trace(trace), m_eats(eatsKey) {}
     bool PreTranslateMessage(Msg& msg) override {
         if (msg.message != WM_KEYDOWN) {
             return false;
@@ -134,24 +135,24 @@ TEST_F(MessageLoopTest, IdleRunsOnceAfterABurstAndAgainOnlyAfterNewInput) {
     loop.AddIdleHandler(&idle);
     window.handler = [&](MsgId msg, WParam, LParam, LResult&) {
         switch (msg) {
-        case kPing:
-            trace.push_back("ping");
-            break;
-        case WM_MOUSEMOVE:
-            trace.push_back("move");
-            // Fires only once the loop waits with an empty queue, where a second idle call would
-            // already have happened.
-            QTimer::singleShot(0, QCoreApplication::instance(), [this] { PostMessage(Win(), kInput); });
-            break;
-        case WM_PAINT:
-            trace.push_back("paint");
-            ValidateRect(Win(), nullptr);
-            return true;
-        case kInput:
-            trace.push_back("input");
-            break;
-        default:
-            break;
+            case kPing:
+                trace.push_back("ping");
+                break;
+            case WM_MOUSEMOVE:
+                trace.push_back("move");
+                // Fires only once the loop waits with an empty queue, where a second idle call would
+                // already have happened.
+                QTimer::singleShot(0, QCoreApplication::instance(), [this] { PostMessage(Win(), kInput); });
+                break;
+            case WM_PAINT:
+                trace.push_back("paint");
+                ValidateRect(Win(), nullptr);
+                return true;
+            case kInput:
+                trace.push_back("input");
+                break;
+            default:
+                break;
         }
         return false;
     };

@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <string>
 
@@ -192,7 +192,8 @@ TEST_F(WindowManagementTest, ForegroundAndFlashing) {
 }
 
 TEST_F(WindowManagementTest, CursorsAndMouseLeave) {
-    for (uint32_t id : {IDC_ARROW, IDC_WAIT, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, kCursorDragMove, kCursorDragCopy}) {
+    for (uint32_t id :
+         {IDC_ARROW, IDC_WAIT, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, kCursorDragMove, kCursorDragCopy}) {
         EXPECT_EQ(LoadCursor(id), id);
     }
     EXPECT_EQ(LoadCursor(12345), 0u);
@@ -228,7 +229,8 @@ TEST_F(WindowManagementTest, CursorsAndMouseLeave) {
 
 TEST_F(WindowManagementTest, PopupsShowWithoutFocusAndCanBeTranslucentOrShaped) {
     FilledWindow tip(RGB(255, 255, 225));
-    ASSERT_TRUE(tip.Create(Host(), {0, 0, 120, 30}, u"", WS_POPUP, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+    ASSERT_TRUE(tip.Create(Host(), {0, 0, 120, 30}, u"", WS_POPUP,
+                           WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
     ASSERT_TRUE(Popup::ShowNoActivate(tip.GetHwnd(), {100, 90}));
     test::Drain();
     QCoreApplication::processEvents();

@@ -49,15 +49,9 @@ constexpr uint32_t kHistory = 32900;
 constexpr uint32_t kAbout = 57664;
 
 constexpr MenuTableItem kMenu[] = {
-    {MF_POPUP, 0, u"&File"},
-    {0, kOpen, u"&Open...\tCtrl+O"},
-    {0, kSave, u"&Save"},
-    {MF_END, kExit, u"E&xit"},
-    {MF_POPUP, 0, u"&Edit"},
-    {MF_END, kFind, u"&Find..."},
-    {MF_POPUP, 0, u"&View"},
-    {MF_END, kWrap, u"&Wrap lines"},
-    {MF_POPUP | MF_END, 0, u"&Help"},
+    {MF_POPUP, 0, u"&File"},     {0, kOpen, u"&Open...\tCtrl+O"}, {0, kSave, u"&Save"},
+    {MF_END, kExit, u"E&xit"},   {MF_POPUP, 0, u"&Edit"},         {MF_END, kFind, u"&Find..."},
+    {MF_POPUP, 0, u"&View"},     {MF_END, kWrap, u"&Wrap lines"}, {MF_POPUP | MF_END, 0, u"&Help"},
     {MF_END, kAbout, u"&About"},
 };
 
@@ -220,7 +214,8 @@ int main(int argc, char** argv) {
             QPixmap shot = widget->screen()->grabWindow(widget->winId());
             if (shot.isNull() || shot.toImage().allGray()) {
                 // Some servers give nothing back for a window; the root window then holds it.
-                shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height());
+                shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(),
+                                                    widget->height());
             }
             result = shot.save(output) ? 0 : 1;
             PostQuitMessage(0);

@@ -10,7 +10,8 @@ namespace plat {
 // A hook in front of a window's own message handling, for code that changes what an existing
 // control does (a combo box's edit, a list that must see its keys) without being its class.
 // Hooks added later run first; each passes a message on with DefSubclassProc.
-using SubclassProc = LResult (*)(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, uintptr_t id, uintptr_t refData);
+using SubclassProc = LResult (*)(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, uintptr_t id,
+                                 uintptr_t refData);
 
 // Setting the same proc and id again replaces refData. Hooks end with the window.
 bool SetWindowSubclass(Hwnd hwnd, SubclassProc proc, uintptr_t id, uintptr_t refData);
