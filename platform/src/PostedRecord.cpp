@@ -24,10 +24,14 @@ public:
         return table;
     }
 
-    void Keep(void* record, Kept kept) {
+    // A ticket rather than the address: a record freed by its handler and a new one at the same
+    // address must not be taken for each other.
+    LParam Keep(Kept kept) {
         std::lock_guard lock(m_mutex);
-        m_kept.insert_or_assign(record, std::move(kept));
+        const LParam ticket = m_nextTicket++;
+        m_kept.emplace(ticket, std::move(kept));
         m_count.store(m_kept.size());
+        return ticket;
     }
     // Hands the record back without deleting it.
     void* Release(Hwnd hwnd, MsgId msg, LParam lParam) {
@@ -39,7 +43,7 @@ public:
             return {nullptr, nullptr};
         }
         std::lock_guard lock(m_mutex);
-        const auto it = m_kept.find(reinterpret_cast<void*>(lParam));
+        const auto it = m_kept.find(lParam);
         if (it == m_kept.end() || it->second.hwnd != hwnd || it->second.msg != msg) {
             return {nullptr, nullptr};
         }
@@ -55,7 +59,8 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::unordered_map<void*, Kept> m_kept;
+    std::unordered_map<LParam, Kept> m_kept;
+    LParam m_nextTicket = 1;
     std::atomic<size_t> m_count{0};
 };
 
@@ -75,9 +80,9 @@ bool PostedRecord::PostErased(Hwnd hwnd, MsgId msg, WParam wParam, void* record,
         deleter(record);
         return false;
     }
-    RecordTable::Instance().Keep(record, Kept{hwnd, msg, {record, deleter}});
-    if (!PostMessage(hwnd, msg, wParam, reinterpret_cast<LParam>(record))) {
-        detail::PostedMessageDone(hwnd, msg, reinterpret_cast<LParam>(record));
+    const LParam ticket = RecordTable::Instance().Keep(Kept{hwnd, msg, {record, deleter}});
+    if (!PostMessage(hwnd, msg, wParam, ticket)) {
+        detail::PostedMessageDone(hwnd, msg, ticket);
         return false;
     }
     return true;

@@ -22,7 +22,8 @@ int GetMessage(Msg& msg);
 bool PeekMessage(Msg& msg, uint32_t removeFlags);
 // Delivers to the message's window; 0 for WM_QUIT and for a window that is gone.
 LResult DispatchMessage(const Msg& msg);
-// Key messages become character messages where input translation provides it; false otherwise.
+// Kept for the loop's shape: the window system gives a key's text with the key, so input
+// translation posts WM_CHAR itself and there is nothing left to translate here. Always false.
 bool TranslateMessage(const Msg& msg);
 // Asks the loop of the user-interface thread to end with this exit code; any thread.
 void PostQuitMessage(int32_t exitCode);

@@ -7,7 +7,7 @@
 
 namespace plat {
 
-// Records that travel with a posted message (lParam is the record's address). The layer keeps
+// Records that travel with a posted message (lParam is the record's ticket, never reused). The layer keeps
 // them until the message was handled: a record its handler did not take is freed then, and so is
 // one whose window was destroyed before delivery. Any thread may post; take on the UI thread.
 class PostedRecord {
