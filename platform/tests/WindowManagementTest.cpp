@@ -13,11 +13,13 @@
 #include "RecordingWindow.h"
 #include "TestHarness.h"
 #include "platform/Bitmap.h"
+#include "platform/Brush.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Codes.h"
 #include "platform/Cursor.h"
 #include "platform/DeviceContext.h"
 #include "platform/DisplayChangeWatcher.h"
+#include "platform/GdiConstants.h"
 #include "platform/HalftoneBrush.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -257,12 +259,26 @@ TEST_F(WindowManagementTest, HalftoneGhostBarInvertsAndComesOffAgain) {
     ASSERT_TRUE(splitter.Create(Host(), {0, 0, 100, 60}, u"", WS_CHILD | WS_VISIBLE));
     test::Drain();
     const Rect bar{40, 0, 44, 60};
-    ASSERT_TRUE(HalftoneBrush::InvertBar(splitter.GetHwnd(), bar));
+    // What a splitter does while it is dragged: outside WM_PAINT, on the window's context.
+    const auto invert = [&] {
+        DeviceContext* dc = GetDC(splitter.GetHwnd());
+        const ColorRef oldBk = dc->SetBkColor(RGB(0xC0, 0xC0, 0xC0));
+        HBrush brush = HalftoneBrush::Create();
+        ASSERT_TRUE(brush);
+        const HBrush old = dc->SelectObject(brush);
+        dc->PatBlt(bar.left, bar.top, bar.Width(), bar.Height(), PATINVERT);
+        dc->SelectObject(old);
+        DeleteObject(brush);
+        dc->SetBkColor(oldBk);
+        ReleaseDC(splitter.GetHwnd(), dc);
+    };
+    invert();
     QImage shot = test::Snapshot(splitter.GetHwnd());
     EXPECT_NE(shot.pixelColor(40, 0), shot.pixelColor(41, 0)) << "a checker";
     EXPECT_NE(shot.pixelColor(40, 0), shot.pixelColor(40, 1));
+    EXPECT_EQ(shot.pixelColor(40, 1), shot.pixelColor(41, 0));
     EXPECT_EQ(shot.pixelColor(39, 0), QColor(255, 255, 255)) << "outside the bar";
-    ASSERT_TRUE(HalftoneBrush::InvertBar(splitter.GetHwnd(), bar));
+    invert();
     shot = test::Snapshot(splitter.GetHwnd());
     for (int x = bar.left; x < bar.right; ++x) {
         EXPECT_EQ(shot.pixelColor(x, 0), QColor(255, 255, 255));

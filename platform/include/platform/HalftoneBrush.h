@@ -1,19 +1,16 @@
 #pragma once
 
 #include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
 
 namespace plat {
 
-// The 50 % checker brush of splitter ghost bars and focus outlines.
+// The 50 % checker of splitter ghost bars and tracking lines: an 8 x 8 one-bit pattern brush.
+// PATINVERT with it on a window's device context draws a ghost bar, and the same call again takes
+// it away; its set bits take the context's background colour.
 class HalftoneBrush {
 public:
-    // Owned by the layer; deleting it does nothing.
-    static HBrush Get();
-    // Inverts the bar (client coordinates of hwnd) with the checker outside WM_PAINT; drawing the
-    // same bar again takes it away.
-    static bool InvertBar(Hwnd hwnd, const Rect& bar);
+    // A new brush the caller deletes (DeleteObject); null when none can be made.
+    static HBrush Create();
 };
 
 }  // namespace plat
