@@ -19,7 +19,16 @@ namespace {
 constexpr int32_t kItemPadding = 7;
 constexpr int32_t kVerticalPadding = 3;
 
+MenuBar::PopupTracker& Tracker() {
+    static MenuBar::PopupTracker tracker;
+    return tracker;
+}
+
 }  // namespace
+
+void MenuBar::SetPopupTracker(PopupTracker tracker) {
+    Tracker() = std::move(tracker);
+}
 
 Hwnd MenuBar::Create(Hwnd parent, int32_t id, uint32_t style) {
     const Rect client = GetClientRect(parent);
@@ -144,7 +153,12 @@ void MenuBar::Click(Point at) {
     }
     const Hwnd parent = GetParent(GetHwnd());
     if (item.popup) {
-        SendMessage(parent, WM_INITMENUPOPUP, reinterpret_cast<WParam>(item.popup), MakeLParam(position, 0));
+        const HMenu popup = item.popup;
+        const Rect rect = GetItemRect(position);
+        SendMessage(parent, WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup), MakeLParam(position, 0));
+        if (Tracker() && detail::LiveMenu(popup)) {
+            Tracker()(popup, ClientToScreen(GetHwnd(), {rect.left, rect.bottom}), parent);
+        }
     } else {
         SendMessage(parent, WM_COMMAND, MakeWParam(int32_t(item.id), 0), 0);
     }

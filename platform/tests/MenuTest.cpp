@@ -153,8 +153,18 @@ TEST_F(MenuBarTest, ShowsItsItemsAndDrawsAgainAfterEdits) {
     SendMessage(bar.GetHwnd(), WM_LBUTTONDOWN, 0, PackPoint({go.left + 2, go.top + 2}));
     EnableMenuItem(menu, 1, MF_BYPOSITION | MF_ENABLED);
     SendMessage(bar.GetHwnd(), WM_LBUTTONDOWN, 0, PackPoint({go.left + 2, go.top + 2}));
+    HMenu tracked = nullptr;
+    Point trackedAt;
+    MenuBar::SetPopupTracker([&](HMenu popup, Point screen, Hwnd owner) {
+        EXPECT_EQ(owner, parent.GetHwnd());
+        tracked = popup;
+        trackedAt = screen;
+    });
     const Rect info = bar.GetItemRect(3);
     SendMessage(bar.GetHwnd(), WM_LBUTTONDOWN, 0, PackPoint({info.left + 2, info.top + 2}));
+    MenuBar::SetPopupTracker(nullptr);
+    EXPECT_EQ(tracked, GetSubMenu(menu, 3));
+    EXPECT_EQ(trackedAt, ClientToScreen(bar.GetHwnd(), {info.left, info.bottom})) << "below its item";
     ASSERT_EQ(parent.Count(WM_COMMAND), 1u);
     EXPECT_EQ(LoWord(parent.Only(WM_COMMAND)[0].wParam), 33001);
     ASSERT_EQ(parent.Count(WM_INITMENUPOPUP), 1u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/MenuHandle.h"
@@ -14,6 +15,11 @@ namespace plat {
 // parent; a click on a popup sends WM_INITMENUPOPUP, after which popup tracking shows it.
 class MenuBar : public Window {
 public:
+    // Shows a popup below its item and sends the chosen command to the owner; popup tracking
+    // installs it (TrackPopupMenu). screen is the item's bottom-left corner.
+    using PopupTracker = std::function<void(HMenu popup, Point screen, Hwnd owner)>;
+    static void SetPopupTracker(PopupTracker tracker);
+
     Hwnd Create(Hwnd parent, int32_t id, uint32_t style = 0);
 
     // The menu stays the caller's; returns the one shown before.
