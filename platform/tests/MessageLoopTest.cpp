@@ -71,9 +71,12 @@ class MessageLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(window.Create(Hwnd(), {0, 0, 100, 60}, u"", WS_POPUP | WS_VISIBLE));
-        QTimer::singleShot(10000, QCoreApplication::instance(), [] { PostQuitMessage(kWatchdogCode); });
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { PostQuitMessage(kWatchdogCode); });
+        watchdog.start(10000);
     }
     void TearDown() override {
+        watchdog.stop();
         DestroyWindow(window.GetHwnd());
         // Leaves no quit behind for the next test.
         Msg msg;
@@ -86,6 +89,8 @@ protected:
 
     RecordingWindow window;
     MessageLoop loop;
+    // Ends a loop that would otherwise never end, only within its own test.
+    QTimer watchdog;
 };
 
 TEST_F(MessageLoopTest, FiltersSeeKeysBeforeTheWindowLastRegisteredFirst) {
@@ -175,7 +180,7 @@ TEST_F(MessageLoopTest, LocalPumpPostsTheQuitItTakesAgain) {
             PostMessage(Win(), kInput);
             PostQuitMessage(5);
             PostMessage(Win(), kInput);
-            // Both inputs were posted before the quit came due, so the pump delivers them first.
+            // A quit comes due only once the queue is empty, so the pump delivers both inputs first.
             pumpSawQuit = !PumpPendingMessages();
             trace.push_back("pumped");
         } else if (msg == kInput) {
