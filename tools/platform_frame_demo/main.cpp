@@ -2,6 +2,7 @@
 // Usage: platform_frame_demo OUTPUT.png
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "platform/BarConstants.h"
@@ -207,19 +209,32 @@ int main(int argc, char** argv) {
         loop.AddIdleHandler(&frame);
         ShowWindow(frame.GetHwnd(), SW_SHOW);
 
-        // Time for the window system to map and draw the window before the picture is taken.
+        // The picture is taken once the window system has shown the window (or after ten seconds,
+        // which then gives a failing grey picture), with a moment for the first paint to arrive.
         const QString output = QString::fromLocal8Bit(argv[1]);
-        QTimer::singleShot(1500, &app, [&] {
-            QWidget* widget = WidgetOf(frame.GetHwnd());
+        QWidget* widget = WidgetOf(frame.GetHwnd());
+        QDeadlineTimer deadline(10000);
+        QTimer poll;
+        poll.setInterval(50);
+        int settled = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const bool exposed = widget->windowHandle() && widget->windowHandle()->isExposed();
+            if ((!exposed || ++settled < 6) && !deadline.hasExpired()) {
+                return;
+            }
+            poll.stop();
             QPixmap shot = widget->screen()->grabWindow(widget->winId());
             if (shot.isNull() || shot.toImage().allGray()) {
                 // Some servers give nothing back for a window; the root window then holds it.
                 shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(),
                                                     widget->height());
             }
-            result = shot.save(output) ? 0 : 1;
+            // The tool bar's icons are in colour: a grey picture means the frame never showed.
+            const bool shown = !shot.isNull() && !shot.toImage().allGray();
+            result = shown && shot.save(output) ? 0 : 1;
             PostQuitMessage(0);
         });
+        poll.start();
         loop.Run();
         loop.RemoveIdleHandler(&frame);
         frame.Release();
