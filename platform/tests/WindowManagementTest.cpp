@@ -16,6 +16,7 @@
 #include "platform/Brush.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Codes.h"
+#include "platform/ControlColor.h"
 #include "platform/Cursor.h"
 #include "platform/DeviceContext.h"
 #include "platform/DisplayChangeWatcher.h"
@@ -29,6 +30,7 @@
 #include "platform/QtBridge.h"
 #include "platform/Region.h"
 #include "platform/Styles.h"
+#include "platform/SysColor.h"
 #include "platform/WindowOrder.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowSnapshot.h"
@@ -391,6 +393,44 @@ TEST_F(WindowManagementTest, SubclassHooksRunBeforeTheWindowLatestFirst) {
     DestroyWindow(h);
     EXPECT_FALSE(RemoveWindowSubclass(h, TraceHook, 1)) << "hooks end with the window";
     g_hookTrace = nullptr;
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(WindowManagementTest, ControlColoursComeFromTheParentsAnswer) {
+    RecordingWindow parent;
+    ASSERT_TRUE(parent.Create(Host(), {0, 0, 100, 100}, u"", WS_CHILD | WS_VISIBLE));
+    RecordingWindow control;
+    ASSERT_TRUE(control.Create(parent.GetHwnd(), {0, 0, 50, 20}, u"", WS_CHILD | WS_VISIBLE));
+    HBrush yellow = CreateSolidBrush(RGB(255, 255, 0));
+    parent.handler = [&](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
+        if (msg != WM_CTLCOLORSTATIC || Hwnd::FromParam(uintptr_t(lParam)) != control.GetHwnd()) {
+            return false;
+        }
+        auto* dc = reinterpret_cast<DeviceContext*>(wParam);
+        dc->SetTextColor(RGB(200, 0, 0));
+        dc->SetBkColor(RGB(255, 255, 0));
+        result = LResult(yellow.Value());
+        return true;
+    };
+
+    const ControlColors answered = ControlColor::Ask(control.GetHwnd(), WM_CTLCOLORSTATIC);
+    EXPECT_TRUE(answered.answered);
+    EXPECT_EQ(answered.text, RGB(200, 0, 0));
+    EXPECT_EQ(answered.background, RGB(255, 255, 0));
+    EXPECT_EQ(answered.brush, yellow);
+    EXPECT_EQ(answered.brushColor, RGB(255, 255, 0));
+
+    const ControlColors defaults = ControlColor::Ask(control.GetHwnd(), WM_CTLCOLOREDIT);
+    EXPECT_FALSE(defaults.answered);
+    EXPECT_EQ(defaults.text, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(defaults.background, GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ControlColor::Ask(control.GetHwnd(), WM_CTLCOLORBTN).background, GetSysColor(COLOR_BTNFACE));
+    DeleteObject(yellow);
 }
 
 }  // namespace
