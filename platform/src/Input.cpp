@@ -7,10 +7,13 @@
 #include <array>
 #include <unordered_set>
 
+#include "CursorInternal.h"
 #include "InputInternal.h"
 #include "WindowManager.h"
 #include "platform/Capture.h"
 #include "platform/Keys.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
 #include "platform/QtBridge.h"
 
 namespace plat {
@@ -72,35 +75,6 @@ void MarkSided(uint32_t vk, bool down) {
     }
 }
 
-Qt::CursorShape ShapeOf(HCursor cursor) {
-    switch (uint32_t(reinterpret_cast<uintptr_t>(cursor))) {
-        case IDC_IBEAM:
-            return Qt::IBeamCursor;
-        case IDC_WAIT:
-            return Qt::WaitCursor;
-        case IDC_CROSS:
-            return Qt::CrossCursor;
-        case IDC_SIZENWSE:
-            return Qt::SizeFDiagCursor;
-        case IDC_SIZENESW:
-            return Qt::SizeBDiagCursor;
-        case IDC_SIZEWE:
-            return Qt::SizeHorCursor;
-        case IDC_SIZENS:
-            return Qt::SizeVerCursor;
-        case IDC_SIZEALL:
-            return Qt::SizeAllCursor;
-        case IDC_NO:
-            return Qt::ForbiddenCursor;
-        case IDC_HAND:
-            return Qt::PointingHandCursor;
-        case IDC_APPSTARTING:
-            return Qt::BusyCursor;
-        default:
-            return Qt::ArrowCursor;
-    }
-}
-
 }  // namespace
 
 int16_t GetKeyState(uint32_t vk) {
@@ -134,17 +108,13 @@ Point GetCursorPos() {
     return State().cursorPos;
 }
 
-HCursor LoadCursor(uint32_t id) {
-    return reinterpret_cast<HCursor>(uintptr_t(id));
-}
-
 HCursor SetCursor(HCursor cursor) {
     InputState& s = State();
     const HCursor previous = s.cursor;
     s.cursor = cursor;
     Hwnd target = GetCapture() ? GetCapture() : s.cursorWindow;
     if (QWidget* w = WidgetOf(target)) {
-        w->setCursor(QCursor(ShapeOf(cursor)));
+        w->setCursor(QCursor(detail::CursorShape(cursor)));
     }
     return previous;
 }
@@ -154,14 +124,20 @@ HCursor GetCursor() {
 }
 
 bool TrackMouseEvent(const TrackMouseEventInfo& info) {
-    if (!IsWindow(info.hwndTrack) || !(info.flags & TME_LEAVE)) {
+    if (!IsWindow(info.hwndTrack) || !(info.dwFlags & TME_LEAVE)) {
         return false;
     }
-    if (info.flags & TME_CANCEL) {
+    if (info.dwFlags & TME_CANCEL) {
         State().leaveTracking.erase(info.hwndTrack);
-    } else {
-        State().leaveTracking.insert(info.hwndTrack);
+        return true;
     }
+    // A pointer that is not over the window has left it already.
+    if (QWidget* w = WidgetOf(info.hwndTrack); w && !w->testAttribute(Qt::WA_UnderMouse)) {
+        State().leaveTracking.erase(info.hwndTrack);
+        PostMessage(info.hwndTrack, WM_MOUSELEAVE);
+        return true;
+    }
+    State().leaveTracking.insert(info.hwndTrack);
     return true;
 }
 

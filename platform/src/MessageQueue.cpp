@@ -46,6 +46,14 @@ public:
         m_messages.pop_front();
         return true;
     }
+    bool Front(PostedMessage& m) {
+        std::lock_guard lock(m_mutex);
+        if (m_messages.empty()) {
+            return false;
+        }
+        m = m_messages.front();
+        return true;
+    }
     size_t Size() {
         std::lock_guard lock(m_mutex);
         return m_messages.size();
@@ -61,9 +69,11 @@ private:
 bool Deliver(const PostedMessage& m) {
     Window* w = WindowManager::Instance().Lookup(m.hwnd);
     if (!w) {
+        detail::PostedMessageDone(m.hwnd, m.msg, m.lParam);
         return false;
     }
     WindowManager::Instance().Dispatch(*w, m.hwnd, m.msg, m.wParam, m.lParam);
+    detail::PostedMessageDone(m.hwnd, m.msg, m.lParam);
     return true;
 }
 
@@ -72,6 +82,10 @@ bool Deliver(const PostedMessage& m) {
 void RunFromEventLoop() {
     PostedQueue& queue = PostedQueue::Instance();
     queue.wakePending.store(false);
+    // A message loop takes the messages itself, through its filters.
+    if (detail::PumpTakesPosted()) {
+        return;
+    }
     size_t batch = queue.Size();
     PostedMessage m;
     while (batch-- > 0 && queue.Pop(m)) {
@@ -102,6 +116,24 @@ void WakeQueue() {
 }
 
 }  // namespace detail
+
+// --- Message loop access -------------------------------------------------------------------------
+
+namespace detail {
+
+bool TakePosted(QueuedMessage& out, bool remove) {
+    PostedQueue& queue = PostedQueue::Instance();
+    PostedMessage m;
+    if (remove ? !queue.Pop(m) : !queue.Front(m)) {
+        return false;
+    }
+    out = {m.hwnd, m.msg, m.wParam, m.lParam};
+    return true;
+}
+
+}  // namespace detail
+
+// -------------------------------------------------------------------------------------------------
 
 LResult SendMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam) {
     if (!MessageQueue::IsUiThread()) {

@@ -20,31 +20,11 @@ namespace plat {
 
 namespace {
 
-// The answer is the brush the parent wants the background painted with; the text colour is the
-// one it set on the device context.
-ControlColors ReadAnswer(DeviceContext& dc, LResult answer) {
-    ControlColors colors;
-    colors.text = dc.GetTextColor();
-    if (const auto brush = Brushes().Find(HBrush::FromValue(static_cast<uint64_t>(answer)))) {
-        if (!brush->null && brush->pattern.isNull()) colors.background = brush->color;
-    }
-    return colors;
-}
-
-ControlColorReader& Reader() {
-    static ControlColorReader reader = ReadAnswer;
-    return reader;
-}
-
 QColor ToQColor(ColorRef c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 }  // namespace
-
-void SetControlColorReader(ControlColorReader reader) {
-    Reader() = reader ? std::move(reader) : ControlColorReader(ReadAnswer);
-}
 
 void NativeHost::Attach(Hwnd hwnd, QWidget* inner, MsgId ctlColorMsg, QWidget* focus, bool reparent) {
     m_hwnd = hwnd;
@@ -93,29 +73,21 @@ bool NativeHost::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NativeHost::AskColors() {
-    const Hwnd parent = GetParent(m_hwnd);
-    if (!m_ctlColorMsg || !parent || !m_inner) {
+    if (!m_ctlColorMsg || !m_inner) {
         return;
     }
-    Surface scratch(Size{1, 1});
-    DeviceContext dc(scratch);
-    const LResult answer =
-        SendMessage(parent, m_ctlColorMsg, reinterpret_cast<WParam>(&dc), m_hwnd.ToLParam());
-    if (!answer || !Reader() || !m_inner) {
+    // A parent that does not answer leaves the control its own palette.
+    const ControlColors colors = ControlColor::Ask(m_hwnd, m_ctlColorMsg);
+    if (!colors.answered || !m_inner) {
         return;
     }
-    const ControlColors colors = Reader()(dc, answer);
     QPalette palette = m_inner->palette();
-    if (colors.text != CLR_INVALID) {
-        palette.setColor(QPalette::Text, ToQColor(colors.text));
-        palette.setColor(QPalette::WindowText, ToQColor(colors.text));
-        palette.setColor(QPalette::ButtonText, ToQColor(colors.text));
-    }
-    if (colors.background != CLR_INVALID) {
-        palette.setColor(QPalette::Base, ToQColor(colors.background));
-        palette.setColor(QPalette::Window, ToQColor(colors.background));
-        palette.setColor(QPalette::Button, ToQColor(colors.background));
-    }
+    palette.setColor(QPalette::Text, ToQColor(colors.text));
+    palette.setColor(QPalette::WindowText, ToQColor(colors.text));
+    palette.setColor(QPalette::ButtonText, ToQColor(colors.text));
+    palette.setColor(QPalette::Base, ToQColor(colors.brushColor));
+    palette.setColor(QPalette::Window, ToQColor(colors.brushColor));
+    palette.setColor(QPalette::Button, ToQColor(colors.brushColor));
     if (palette != m_inner->palette()) {
         m_inner->setPalette(palette);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/Hwnd.h"
+#include "platform/MessageParams.h"
 
 namespace plat::detail {
 
@@ -12,5 +15,21 @@ size_t PaintPass();
 bool PaintNow(Hwnd hwnd);
 // Ends the timers of a window being destroyed.
 void KillWindowTimers(Hwnd hwnd);
+
+// --- Message loop ---------------------------------------------------------------------------------
+
+struct QueuedMessage {
+    Hwnd hwnd;
+    MsgId msg = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
+};
+// The oldest posted message, taken off the queue when remove is set; any thread's posts.
+bool TakePosted(QueuedMessage& out, bool remove);
+// Whether a message pump is waiting in the innermost event loop; the event loop then leaves
+// posted messages to it (a modal Qt loop opened inside a handler delivers them itself).
+bool PumpTakesPosted();
+// After a posted message was delivered or dropped: frees the record it carried, if any.
+void PostedMessageDone(Hwnd hwnd, MsgId msg, LParam lParam);
 
 }  // namespace plat::detail

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WindowPos.h"
 
 namespace plat {
@@ -201,6 +202,10 @@ bool ShowWindow(Hwnd hwnd, int32_t command) {
         return false;
     }
     const bool wasVisible = (st->style & WS_VISIBLE) != 0;
+    // Minimise, maximise and restore (WindowPlacement.cpp); showing follows as for any command.
+    if (WindowPlacementService::ApplyShowCommand(hwnd, command) && (st = Manager().State(hwnd)) == nullptr) {
+        return wasVisible;
+    }
     const bool show = command != SW_HIDE;
     if (show == wasVisible) {
         return wasVisible;

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Styles.h"
 #include "platform/WindowPos.h"
+#include "platform/WindowSubclass.h"
 
 namespace plat {
 
@@ -170,7 +171,9 @@ LResult WindowManager::Dispatch(Window& window, Hwnd hwnd, MsgId msg, WParam wPa
     WindowState* st = window.m_state.get();
     ++st->dispatchDepth;
     LResult result = 0;
-    if (!window.ProcessWindowMessage(hwnd, msg, wParam, lParam, result, 0)) {
+    // Hooks of subclassed windows come first (WindowSubclass.cpp).
+    if (!WindowSubclass::Dispatch(hwnd, msg, wParam, lParam, result) &&
+        !window.ProcessWindowMessage(hwnd, msg, wParam, lParam, result, 0)) {
         result = window.DefWindowProc(msg, wParam, lParam);
     }
     if (--st->dispatchDepth == 0 && st->finalPending) {

@@ -240,30 +240,7 @@ TEST_F(ControlsTest, DateTimePickerWithNoneCheck) {
     EXPECT_EQ(changes[0].st.wMonth, 2);
 }
 
-TEST_F(ControlsTest, ControlsAskTheirParentForColoursBeforePainting) {
-    EditControl edit;
-    const Hwnd h = Make(edit, 0, u"coloured");
-    SetControlColorReader([](DeviceContext&, LResult answer) {
-        ControlColors colors;
-        colors.text = ColorRef(answer);
-        return colors;
-    });
-    parent.handler = [h](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
-        if (msg != WM_CTLCOLOREDIT)
-            return false;
-        EXPECT_NE(wParam, 0u);
-        EXPECT_EQ(Hwnd::FromParam(WParam(lParam)), h);
-        result = LResult(RGB(200, 0, 0));
-        return true;
-    };
-    QLineEdit* line = WidgetOf(h)->findChild<QLineEdit*>();
-    line->repaint();
-    EXPECT_GE(parent.Count(WM_CTLCOLOREDIT), 1u);
-    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(200, 0, 0));
-    SetControlColorReader({});
-}
-
-TEST_F(ControlsTest, TheDefaultReaderTakesTheAnsweredBrushAndTextColour) {
+TEST_F(ControlsTest, ControlsPaintWithTheBrushAndTextColourTheirParentAnswers) {
     EditControl edit;
     const Hwnd h = Make(edit, 0, u"coloured");
     const HBrush yellow = CreateSolidBrush(RGB(255, 255, 0));
@@ -276,6 +253,7 @@ TEST_F(ControlsTest, TheDefaultReaderTakesTheAnsweredBrushAndTextColour) {
     };
     QLineEdit* line = WidgetOf(h)->findChild<QLineEdit*>();
     line->repaint();
+    EXPECT_GE(parent.Count(WM_CTLCOLOREDIT), 1u);
     EXPECT_EQ(line->palette().color(QPalette::Text), QColor(0, 0, 160));
     EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
     DeleteObject(yellow);

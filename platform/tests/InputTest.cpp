@@ -129,6 +129,7 @@ TEST_F(InputTest, LeaveOnlyAfterTrackMouseEvent) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(WidgetOf(child.GetHwnd()), &leave);
     EXPECT_EQ(child.Count(WM_MOUSELEAVE), 0u);
+    WidgetOf(child.GetHwnd())->setAttribute(Qt::WA_UnderMouse, true);
     ASSERT_TRUE(TrackMouseEvent({TME_LEAVE, child.GetHwnd()}));
     QApplication::sendEvent(WidgetOf(child.GetHwnd()), &leave);
     QApplication::sendEvent(WidgetOf(child.GetHwnd()), &leave);

@@ -1,24 +1,30 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/ColorRef.h"
+#include "platform/GdiHandle.h"
+#include "platform/Hwnd.h"
 #include "platform/MessageParams.h"
 
 namespace plat {
 
-class DeviceContext;
-
-// Before a native control paints it asks its parent for colours with WM_CTLCOLOREDIT (..STATIC,
-// ..BTN, ..LISTBOX): wParam a device context, lParam the control. What the answer means (the colours
-// set on the context, the brush answered) belongs to the drawing layer: by default the text colour
-// set on the context and the colour of a solid brush answered. A colour left CLR_INVALID keeps
-// the control's own; an empty reader restores the default.
+// The colours a control's parent gives it through WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC,
+// WM_CTLCOLORBTN, WM_CTLCOLORLISTBOX or WM_CTLCOLORDLG, for a native control to put into its
+// widget's palette.
 struct ControlColors {
+    // Whether the parent answered with a brush; otherwise the rest are the defaults.
+    bool answered = false;
     ColorRef text = CLR_INVALID;
     ColorRef background = CLR_INVALID;
+    HBrush brush;
+    // The brush's colour (a pattern brush gives its first pixel).
+    ColorRef brushColor = CLR_INVALID;
 };
-using ControlColorReader = std::function<ControlColors(DeviceContext& dc, LResult answer)>;
-void SetControlColorReader(ControlColorReader reader);
+
+class ControlColor {
+public:
+    // Sends the message to the control's parent with a device context of the control (wParam)
+    // and the control (lParam), as the parent's handler expects, and reads back what it set.
+    static ControlColors Ask(Hwnd control, MsgId ctlColorMsg);
+};
 
 }  // namespace plat

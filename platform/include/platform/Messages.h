@@ -104,6 +104,10 @@ constexpr MsgId WM_THEMECHANGED = 0x031A;
 constexpr MsgId WM_USER = 0x0400;
 constexpr MsgId WM_APP = 0x8000;
 
+// Frame services: settings of the desktop that changed.
+constexpr MsgId WM_SYSCOLORCHANGE = 0x0015;
+constexpr MsgId WM_DISPLAYCHANGE = 0x007E;
+
 // Registered "Class::Event" messages take ids from this range.
 constexpr MsgId kFirstRegisteredMessage = 0xC000;
 constexpr MsgId kLastRegisteredMessage = 0xFFFF;

@@ -52,6 +52,8 @@ constexpr int32_t SW_MINIMIZE = 6;
 constexpr int32_t SW_SHOWMINNOACTIVE = 7;
 constexpr int32_t SW_SHOWNA = 8;
 constexpr int32_t SW_RESTORE = 9;
+// Frame services: the other name of SW_SHOWMAXIMIZED.
+constexpr int32_t SW_MAXIMIZE = SW_SHOWMAXIMIZED;
 
 // SetWindowPos flags.
 constexpr uint32_t SWP_NOSIZE = 0x0001;

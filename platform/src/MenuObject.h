@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Hwnd.h"
+#include "platform/MenuHandle.h"
+
+namespace plat {
+
+struct MenuItem {
+    uint32_t flags = 0;  // MF_* state and kind, without MF_BYPOSITION
+    uint32_t id = 0;
+    std::u16string text;
+    HMenu popup = nullptr;
+    uintptr_t data = 0;
+};
+
+struct MenuObject {
+    bool isPopup = false;
+    std::vector<MenuItem> items;
+    // Windows that show the menu and draw again when it changes.
+    std::vector<Hwnd> viewers;
+};
+
+namespace detail {
+
+// Null for a handle that is no live menu.
+MenuObject* LiveMenu(HMenu menu);
+void AddMenuViewer(HMenu menu, Hwnd viewer);
+void RemoveMenuViewer(HMenu menu, Hwnd viewer);
+
+}  // namespace detail
+
+}  // namespace plat

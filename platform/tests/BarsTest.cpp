@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "RecordingWindow.h"
+#include "TestHarness.h"
+#include "platform/BarConstants.h"
+#include "platform/DrawLog.h"
+#include "platform/GdiConstants.h"
+#include "platform/Icon.h"
+#include "platform/IconStore.h"
+#include "platform/ImageList.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/NotifyReflector.h"
+#include "platform/Painting.h"
+#include "platform/ReBar.h"
+#include "platform/StatusBar.h"
+#include "platform/Styles.h"
+#include "platform/ToolBar.h"
+
+namespace plat {
+namespace {
+
+constexpr int32_t kOpen = 57601;
+constexpr int32_t kSave = 57603;
+constexpr int32_t kHistory = 32900;
+
+class BarsTest : public test::ActiveWindowTest {
+protected:
+    void SetUp() override {
+        ActiveWindowTest::SetUp();
+        ASSERT_TRUE(frame.Create(Host(), {0, 0, 320, 200}, u"", WS_CHILD | WS_VISIBLE));
+        images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+        for (uint32_t id : IconStore::Ids()) {
+            if (ImageList_GetImageCount(images) == 3) {
+                break;
+            }
+            HIcon icon = IconStore::Load(id, 16);
+            ImageList_ReplaceIcon(images, -1, icon);
+            DestroyIcon(icon);
+        }
+    }
+    void TearDown() override {
+        DestroyWindow(frame.GetHwnd());
+        ImageList_Destroy(images);
+        ActiveWindowTest::TearDown();
+    }
+
+    void AddButtons(Hwnd parent = Hwnd()) {
+        ASSERT_TRUE(toolBar.Create(parent ? parent : frame.GetHwnd(), {0, 0, 200, 26}, 2));
+        const TbButton buttons[] = {
+            {0, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, 0, nullptr},
+            {1, kSave, 0, BTNS_BUTTON, 0, nullptr},
+            {0, 0, 0, BTNS_SEP, 0, nullptr},
+            {2, kHistory, TBSTATE_ENABLED, BTNS_DROPDOWN, 0, u"History"},
+        };
+        SendMessage(toolBar.GetHwnd(), TB_BUTTONSTRUCTSIZE, sizeof(TbButton));
+        SendMessage(toolBar.GetHwnd(), TB_SETIMAGELIST, 0, LParam(images.Value()));
+        SendMessage(toolBar.GetHwnd(), TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+        SendMessage(toolBar.GetHwnd(), TB_ADDBUTTONS, 4, reinterpret_cast<LParam>(buttons));
+    }
+    Rect ButtonRect(int32_t index) {
+        Rect r;
+        SendMessage(toolBar.GetHwnd(), TB_GETITEMRECT, WParam(index), reinterpret_cast<LParam>(&r));
+        return r;
+    }
+
+    test::RecordingWindow frame;
+    ToolBar toolBar;
+    HImageList images;
+};
+
+TEST_F(BarsTest, ToolBarButtonsSeparatorsAndDropDowns) {
+    AddButtons();
+    DrawLog log;
+    SetWindowDrawLog(toolBar.GetHwnd(), &log);
+    test::Drain();
+    SetWindowDrawLog(toolBar.GetHwnd(), nullptr);
+
+    EXPECT_EQ(SendMessage(toolBar.GetHwnd(), TB_BUTTONCOUNT), 4);
+    EXPECT_EQ(log.OfKind(DrawKind::ImageList).size(), 3u) << "the separator has no image";
+    const Rect sep = ButtonRect(2);
+    const Rect history = ButtonRect(3);
+    EXPECT_EQ(sep.left, ButtonRect(1).right);
+    EXPECT_LT(sep.Width(), ButtonRect(0).Width());
+    EXPECT_GT(history.Width(), ButtonRect(0).Width()) << "the drop-down arrow takes room";
+    EXPECT_FALSE(log.OfKind(DrawKind::Polygon).empty()) << "the arrow is drawn";
+
+    // Clicks: a command, a disabled button, the arrow of the drop-down.
+    NmToolBar dropped;
+    frame.handler = [&](MsgId msg, WParam, LParam lParam, LResult&) {
+        if (msg == WM_NOTIFY && reinterpret_cast<const NotifyHeader*>(lParam)->code == TBN_DROPDOWN) {
+            dropped = *reinterpret_cast<const NmToolBar*>(lParam);
+        }
+        return false;
+    };
+    const auto click = [&](Point p) { SendMessage(toolBar.GetHwnd(), WM_LBUTTONUP, 0, PackPoint(p)); };
+    click({ButtonRect(0).left + 3, 5});
+    click({ButtonRect(1).left + 3, 5});
+    click({history.right - 3, 5});
+    ASSERT_EQ(frame.Count(WM_COMMAND), 1u);
+    EXPECT_EQ(frame.Only(WM_COMMAND)[0].wParam, MakeWParam(kOpen, 0));
+    EXPECT_EQ(Hwnd::FromParam(uintptr_t(frame.Only(WM_COMMAND)[0].lParam)), toolBar.GetHwnd());
+    EXPECT_EQ(dropped.iItem, kHistory);
+    EXPECT_EQ(dropped.rcButton, history);
+
+    EXPECT_EQ(SendMessage(toolBar.GetHwnd(), TB_ENABLEBUTTON, kSave, 1), 1);
+    EXPECT_EQ(SendMessage(toolBar.GetHwnd(), TB_ISBUTTONENABLED, kSave), 1);
+    EXPECT_EQ(SendMessage(toolBar.GetHwnd(), TB_ENABLEBUTTON, 999, 1), 0);
+    char16_t text[32] = {};
+    EXPECT_EQ(SendMessage(toolBar.GetHwnd(), TB_GETBUTTONTEXT, kHistory, reinterpret_cast<LParam>(text)), 7);
+    EXPECT_EQ(std::u16string(text), u"History");
+}
+
+TEST_F(BarsTest, ReBarPlacesItsBandsInRows) {
+    ReBar rebar;
+    ASSERT_TRUE(rebar.Create(frame.GetHwnd(), 3));
+    AddButtons(rebar.GetHwnd());
+    std::vector<int32_t> heightChanges;
+    frame.handler = [&](MsgId msg, WParam, LParam lParam, LResult&) {
+        if (msg == WM_NOTIFY && reinterpret_cast<const NotifyHeader*>(lParam)->code == RBN_HEIGHTCHANGE) {
+            heightChanges.push_back(int32_t(SendMessage(rebar.GetHwnd(), RB_GETBARHEIGHT)));
+        }
+        return false;
+    };
+    ReBarBandInfo band;
+    band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE | RBBIM_ID;
+    band.hwndChild = toolBar.GetHwnd();
+    band.cxMinChild = toolBar.IdealWidth();
+    band.cyMinChild = toolBar.IdealHeight();
+    band.wID = 7;
+    ASSERT_EQ(SendMessage(rebar.GetHwnd(), RB_INSERTBAND, WParam(-1), reinterpret_cast<LParam>(&band)), 1);
+
+    const int32_t row = toolBar.IdealHeight() + 4;
+    EXPECT_EQ(GetClientRect(rebar.GetHwnd()), (Rect{0, 0, 320, row})) << "parent's width, the band's height";
+    const Rect child = GetWindowRect(toolBar.GetHwnd());
+    const Rect bar = GetWindowRect(rebar.GetHwnd());
+    EXPECT_GT(child.left, bar.left) << "room for the gripper";
+    EXPECT_EQ(child.Height(), toolBar.IdealHeight());
+    EXPECT_EQ(child.right, bar.right - 2) << "the last band of a row takes the rest";
+
+    ReBarBandInfo second;
+    second.fMask = RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILDSIZE;
+    second.fStyle = RBBS_BREAK;
+    second.lpText = u"Find";
+    second.cyMinChild = 20;
+    SendMessage(rebar.GetHwnd(), RB_INSERTBAND, WParam(-1), reinterpret_cast<LParam>(&second));
+    EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_GETROWCOUNT), 2);
+    EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_GETBARHEIGHT), row + 24);
+    EXPECT_EQ(heightChanges, (std::vector<int32_t>{row, row + 24}));
+    EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_IDTOINDEX, 7), 0);
+
+    SendMessage(rebar.GetHwnd(), RB_SHOWBAND, 1, 0);
+    EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_GETBARHEIGHT), row);
+    test::Drain();
+    EXPECT_FALSE(test::Snapshot(rebar.GetHwnd()).isNull());
+}
+
+TEST_F(BarsTest, StatusBarPaneTextChangeRepaintsOnlyThatPane) {
+    StatusBar status;
+    ASSERT_TRUE(status.Create(frame.GetHwnd(), 4));
+    const int32_t parts[] = {100, 200, -1};
+    ASSERT_EQ(SendMessage(status.GetHwnd(), SB_SETPARTS, 3, reinterpret_cast<LParam>(parts)), 1);
+    const char16_t* texts[] = {u"Ready", u"Line 1", u"UTF-8"};
+    for (WParam i = 0; i < 3; ++i) {
+        SendMessage(status.GetHwnd(), SB_SETTEXT, i, reinterpret_cast<LParam>(texts[i]));
+    }
+    DrawLog log;
+    SetWindowDrawLog(status.GetHwnd(), &log);
+    test::Drain();
+    std::vector<std::u16string> drawn;
+    for (const DrawRecord& r : log.OfKind(DrawKind::DrawText)) {
+        drawn.push_back(r.text);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::u16string>{u"Ready", u"Line 1", u"UTF-8"}));
+    EXPECT_EQ(GetWindowRect(status.GetHwnd()).bottom, GetWindowRect(frame.GetHwnd()).bottom)
+        << "along the bottom";
+
+    Rect pane1;
+    ASSERT_EQ(SendMessage(status.GetHwnd(), SB_GETRECT, 1, reinterpret_cast<LParam>(&pane1)), 1);
+    EXPECT_EQ(pane1.left, 100);
+    EXPECT_EQ(pane1.right, 200);
+
+    log.Clear();
+    SendMessage(status.GetHwnd(), SB_SETTEXT, 1, reinterpret_cast<LParam>(u"Line 42"));
+    SendMessage(status.GetHwnd(), SB_SETTEXT, 2, reinterpret_cast<LParam>(u"UTF-8"));  // unchanged
+    test::Drain();
+    SetWindowDrawLog(status.GetHwnd(), nullptr);
+    const std::vector<DrawRecord> texts2 = log.OfKind(DrawKind::DrawText);
+    ASSERT_EQ(texts2.size(), 1u);
+    EXPECT_EQ(texts2[0].text, u"Line 42");
+    for (const DrawRecord& r : log.Records()) {
+        EXPECT_TRUE(Rect::Intersect(r.rect, pane1) == r.rect) << "drawing outside pane 1 at " << r.rect.left;
+    }
+
+    char16_t buffer[32] = {};
+    const LResult got = SendMessage(status.GetHwnd(), SB_GETTEXT, 1, reinterpret_cast<LParam>(buffer));
+    EXPECT_EQ(LoWord(uintptr_t(got)), 7);
+    EXPECT_EQ(std::u16string(buffer), u"Line 42");
+    EXPECT_EQ(SendMessage(status.GetHwnd(), SB_SETTEXT, 5, reinterpret_cast<LParam>(u"x")), 0);
+
+    // The pane edges show in the picture.
+    const QImage picture = test::Snapshot(status.GetHwnd());
+    EXPECT_NE(picture.pixelColor(101, picture.height() / 2), picture.pixelColor(150, 2));
+}
+
+TEST_F(BarsTest, NotificationsGoBackToTheControlThatSentThem) {
+    test::RecordingWindow control;
+    ASSERT_TRUE(control.Create(frame.GetHwnd(), {0, 0, 10, 10}, u"", WS_CHILD, 0, 9));
+    control.handler = [](MsgId msg, WParam, LParam, LResult& result) {
+        result = msg == OCM_NOTIFY ? 5 : 6;
+        return msg == OCM_NOTIFY || msg == OCM_COMMAND;
+    };
+    NotifyHeader header{control.GetHwnd(), 9, -2};
+    LResult result = 0;
+    EXPECT_TRUE(NotifyReflector::Reflect(WM_NOTIFY, 9, reinterpret_cast<LParam>(&header), result));
+    EXPECT_EQ(result, 5);
+    EXPECT_TRUE(NotifyReflector::Reflect(WM_COMMAND, MakeWParam(9, 0), control.GetHwnd().ToLParam(), result));
+    EXPECT_EQ(result, 6);
+    EXPECT_FALSE(NotifyReflector::Reflect(WM_COMMAND, MakeWParam(9, 0), 0, result)) << "a menu command";
+    EXPECT_EQ(control.Only(OCM_NOTIFY).size(), 1u);
+    DestroyWindow(control.GetHwnd());
+}
+
+}  // namespace
+}  // namespace plat
