@@ -12,6 +12,11 @@ int cmdCodePages(const Args& args);
 int cmdDecode(const Args& args);
 int cmdEncode(const Args& args);
 int cmdTuning(const Args& args);
+int cmdCount(const Args& args);
+int cmdLines(const Args& args);
+int cmdInfo(const Args& args);
+int cmdPos2Line(const Args& args);
+int cmdLine2Pos(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

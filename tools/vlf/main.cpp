@@ -21,7 +21,16 @@ void usage() {
         "  codepages [--dir DIR]          the code-page display list\n"
         "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"
         "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"
-        "  tuning [--cpus N]              the work tuning rows\n",
+        "  tuning [--cpus N]              the work tuning rows\n"
+        "line commands take [--page P] (default 262144) and [--fixed] (32-byte records); line\n"
+        "numbers are 0-based, positions byte offsets; with no numbers given they read them from\n"
+        "stdin, one a line:\n"
+        "  count FILE [--estimate]        line count; --estimate also the count after opening and\n"
+        "                                 the blocks analysed then\n"
+        "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"
+        "  info FILE                      encoding and content flags, and the quick head check\n"
+        "  pos2line FILE [POS ...]        the line holding each position\n"
+        "  line2pos FILE [LINE ...]       the start of each line\n",
         stderr);
 }
 
@@ -75,6 +84,11 @@ int main(int argc, char** argv) {
     if (command == "decode") return cmdDecode(args);
     if (command == "encode") return cmdEncode(args);
     if (command == "tuning") return cmdTuning(args);
+    if (command == "count") return cmdCount(args);
+    if (command == "lines") return cmdLines(args);
+    if (command == "info") return cmdInfo(args);
+    if (command == "pos2line") return cmdPos2Line(args);
+    if (command == "line2pos") return cmdLine2Pos(args);
     usage();
     return 2;
 }

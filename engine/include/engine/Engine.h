@@ -14,6 +14,11 @@
 //
 // Work. WorkTuningTable sizes the thread pools and blocks of each kind of work.
 //
+// Lines. A VirtualLineFile divides its section into blocks and keeps one 33-byte BlockEntry per
+// block (exact when analysed, estimated until then) and the LineRecords of one page (two blocks).
+// BlockLineCounter counts a block's line feeds with SIMD; QuickInfo looks at a file's head only;
+// GetLineDisplayText turns a record into display text.
+//
 // Some classes were named twice in the design; one class carries both roles:
 //   SharedFileHandle: CheckChange = Check, ReleaseUse = Release, base offset = section start,
 //     reload flag = mirror-invalid byte, SetSectionStart moves the base offset.
@@ -23,15 +28,30 @@
 //     WithdrawRange / GetLock; ReadBuffer::share = its mode byte, rangeStart/rangeEnd = its marks.
 //   FileState is the result of a check (Unknown ... Recreated); the snapshot a check keeps is
 //     FileSnapshot.
+//   BlockEntry = BlockInfo (the 33-byte layout: checksum in place of the file offset);
+//     VirtualLineFile::AnalyzeBlockText = CountBlockLines (with ComputeBlockInfo below it);
+//     BuildBlockLineTable = BuildLineRecords; the line table = the line records (LineRecord).
+//   CallbackEvent = LineFileEvent; the block lock = the buffer lock of the line table;
+//     the analysed-block count and line-end total = the totals of full blocks; the last
+//     contiguous block = the analysed-block watermark.
 
+#include "engine/BlockEntry.h"
+#include "engine/BlockLineCounter.h"
 #include "engine/BufferedFileWriter.h"
+#include "engine/CallbackEvent.h"
 #include "engine/CodePageDecoder.h"
 #include "engine/CodePages.h"
 #include "engine/FileMirrorRegistry.h"
 #include "engine/FileState.h"
+#include "engine/FileChangeCallback.h"
 #include "engine/JoinAndDeleteThread.h"
+#include "engine/LineDisplayText.h"
+#include "engine/LineRecord.h"
+#include "engine/LineTranslator.h"
 #include "engine/NetworkMirror.h"
 #include "engine/NetworkPath.h"
+#include "engine/OpenSettings.h"
+#include "engine/QuickInfo.h"
 #include "engine/ReadBuffer.h"
 #include "engine/SectionFile.h"
 #include "engine/SharedFileHandle.h"
@@ -39,4 +59,6 @@
 #include "engine/SplitString.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/TracedLock.h"
+#include "engine/VirtualLineFile.h"
+#include "engine/VirtualLineFileCallback.h"
 #include "engine/WorkTuningTable.h"

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/BlockEntry.h"
+#include "engine/CallbackEvent.h"
+#include "engine/CodePageDecoder.h"
+#include "engine/FileChangeCallback.h"
+#include "engine/LineRecord.h"
+#include "engine/LineTranslator.h"
+#include "engine/OpenSettings.h"
+#include "engine/SectionFile.h"
+#include "engine/TracedCriticalSection.h"
+#include "engine/VirtualLineFileCallback.h"
+
+namespace vuna {
+
+// The line-addressable content of one view over one file (or the section of it from a start
+// offset). Only one page (two blocks) is in memory; a table of one BlockEntry per block gives
+// line numbers: exact for analysed blocks, estimated for the others until the line information
+// is built, so a file of any size can be shown at once.
+//
+// Positions are byte offsets in the section; line numbers are 0-based; -1 means none.
+// Table, records and page are guarded by the block lock; pointers into a returned LineRecord
+// are valid only until the next call that loads another block.
+class VirtualLineFile final : public LineTranslator, public FileChangeCallback {
+public:
+    static constexpr std::uint32_t kRecordSize = 32;  // fixed-record mode
+
+    // The block size is half the page size. pageSize is rounded down to a multiple of 4 (at
+    // least 16), so that UTF-16 units never straddle a block boundary.
+    VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
+                    std::int32_t updateInterval, bool backgroundPassOff, bool flagE);
+    ~VirtualLineFile();
+    VirtualLineFile(const VirtualLineFile&) = delete;
+    VirtualLineFile& operator=(const VirtualLineFile&) = delete;
+
+    // Attaches the callback and builds the block table: block 0 and the last two blocks analysed,
+    // every other block estimated. flagD: analyse the rest in the background; flagF: no change
+    // checking. Always true.
+    bool Open(VirtualLineFileCallback* callback, bool flagC, const std::vector<std::u16string>& patterns,
+              bool flagD, bool flagF);
+    // Attaches (or with null detaches) the view; with reset the block table is rebuilt.
+    void SetCallback(VirtualLineFileCallback* callback, bool reset);
+    // Once: marks the file closed and empties the read windows; the object still answers.
+    void Close();
+
+    // Rebuilds the block table from the file as it is now (block 0 and the last two analysed).
+    void ResetBlockInfo();
+    // Analyses every estimated block of the background table on the calling thread and registers
+    // the whole table for CommitBlockUpdates.
+    void BuildLineInfo();
+    // Extends the background table by what the file gained and registers the changed blocks.
+    void AppendBlocks();
+    // Registers [firstBlock, firstBlock + count) as analysed in the background table and tells
+    // the view (OnLinesAdded).
+    void AddValidBlocks(std::int32_t firstBlock, std::int32_t count, bool lock);
+    // Copies the registered ranges into the live table and renumbers the blocks after them.
+    void CommitBlockUpdates();
+
+    std::uint64_t GetLineCount();
+    // The record of line n, or null when the file has no such line.
+    const LineRecord* GetLine(std::int64_t n, bool withShiftedTime = false);
+    // The block whose page serves line n, or -1.
+    std::int32_t LineToBlock(std::int64_t n);
+    // Makes index the current block; true when its records were (re)built.
+    bool LoadBlock(std::int32_t index);
+
+    std::int64_t LineToPosition(std::int64_t n) override;
+    std::int64_t PositionToLine(std::int64_t position) override;
+    std::int64_t NextLineStart(std::int64_t position) override;
+    std::int64_t PreviousLineStart(std::int64_t position) override;
+
+    // Record requests of watchers and readers; the update checker turns them into reloads.
+    void OnReload() override;
+    void OnChange() override;
+    void OnShrink() override;
+    std::int64_t GetChangeRequests() const { return m_changeRequests.load(); }
+
+    // False when line already is the focus line; else stores it with its start and the start of
+    // the line after it.
+    bool SetFocusLine(std::int64_t line);
+    std::int64_t GetFocusLine() const { return m_focusLine; }
+    std::int64_t GetFocusPosition() const { return m_focusPosition; }
+    std::int64_t GetNextLinePosition() const { return m_nextLinePosition; }
+
+    // -1 UTF-16, -2 UTF-8 with byte-order mark, else the index of the code page in the list.
+    std::int32_t GetEncoding() const;
+    std::u16string GetCodePageName() const;
+    void SetCodePage(const std::u16string& name);
+    std::int64_t GetFileSize(bool refresh);
+    bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
+    // The detected time-stamp pattern; none is detected yet, so empty and false.
+    std::u16string GetTimePattern() const { return m_timePattern; }
+    bool HasTimePattern() const { return false; }
+    // Sends OnNotify (4, on) when the mode changes.
+    void SetFixedRecordMode(bool on);
+    bool GetFixedRecordMode() const { return m_fixedRecordMode; }
+    void SetUpdateInterval(std::int32_t milliseconds) { m_settings.updateInterval = milliseconds; }
+
+    bool IsWide() const { return m_wide; }
+    bool HasUtf8Mark() const { return m_utf8Mark; }
+    bool IsBinary() const { return m_binary; }
+    bool IsLfOnly() const { return m_lfOnly; }
+    std::uint32_t GetBomLength() const { return m_bomLength; }
+    bool ContainsNul() const { return m_containsNul; }
+    std::uint32_t GetLongestLine() const { return m_longest; }
+    bool IsAllAnalysed() const { return m_allAnalysed; }
+    std::int32_t GetLastContiguousBlock() const { return m_lastContiguous; }
+    bool IsClosed() const { return m_closed; }
+    bool IsNetworkPath() const { return m_isNetworkPath; }
+    const OpenSettings& GetSettings() const { return m_settings; }
+    const CallbackEvent::Guid& GetId() const { return m_id; }
+    const std::string& GetPath() const { return m_reader.GetPath(); }
+    CodePageDecoder& GetDecoder() { return m_decoder; }
+    // A copy of the live block table.
+    std::vector<BlockEntry> CopyBlockTable();
+
+private:
+    using Table = std::vector<BlockEntry>;
+
+    void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
+                      bool updateFollowing, bool discard);
+    void DetectEncoding(const ReadBuffer& buffer);
+    std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
+                                   bool updateFollowing);
+    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry);
+    void BuildBlockLineTable();
+    void EnsurePageHoldsLines(std::int32_t index);
+    void UsePageOfSize(std::int64_t capacity);
+    bool PageAtEnd() const;
+    void DropRecords();
+    void SendEvent(CallbackEvent event);
+    void SendLineInfoFinished();
+    std::uint64_t CountLines(const Table& table) const;
+
+    OpenSettings m_settings;
+    CallbackEvent::Guid m_id{};
+    std::uint64_t m_lineCount = 0;
+    CodePageDecoder m_decoder;
+
+    bool m_closed = false;
+    std::atomic<bool> m_resetPending{false};
+    bool m_wide = false;
+    bool m_utf8Mark = false;
+    bool m_binary = false;
+    bool m_noChangeCheck = false;  // Open's flag F
+    bool m_flagC = false;
+    bool m_lfOnly = false;
+
+    std::u16string m_timePattern;
+    std::vector<std::u16string> m_patterns;
+    std::vector<std::string> m_patternsUtf8;
+
+    bool m_fixedRecordMode = false;
+    LineRecord m_fixedRecord;
+
+    Table m_live;
+    Table m_background;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending;  // first block, count
+    std::int32_t m_currentBlock = -1;
+    ReadBuffer* m_page = nullptr;
+    ReadBuffer* m_analysis = nullptr;
+    std::vector<LineRecord> m_records;
+    std::int64_t m_recordsFirstLine = 0;
+    std::int32_t m_recordsBlock = -1;
+    std::int64_t m_recordsDataLength = -1;
+    std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
+    std::int32_t m_staleFrom = -1;
+    std::int32_t m_lastContiguous = -1;
+    bool m_allAnalysed = false;
+    bool m_finishedSent = false;
+    std::int64_t m_analysedBlocks = 0;
+    std::int64_t m_analysedLineEnds = 0;
+    std::uint32_t m_longest = 0;
+    bool m_containsNul = false;
+    bool m_timesAscending = true;
+    std::uint32_t m_bomLength = 0;
+    std::int64_t m_sectionSize = -1;
+
+    std::int64_t m_focusLine = -1;
+    std::int64_t m_focusPosition = -1;
+    std::int64_t m_nextLinePosition = -1;
+    bool m_focusStale = false;
+
+    std::atomic<std::int64_t> m_changeRequests{0};
+    bool m_isNetworkPath = false;
+    VirtualLineFileCallback* m_callback = nullptr;
+    VirtualLineFileCallback* m_pendingCallback = nullptr;
+    bool m_connected = false;
+    std::atomic<bool> m_mirrorFlag;
+
+    SectionFile m_reader;
+    TracedCriticalSection m_blockLock;
+    TracedCriticalSection m_callbackLock;
+};
+
+}  // namespace vuna

@@ -1,0 +1,68 @@
+#include "engine/QuickInfo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
+
+namespace vuna {
+
+QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>& timePatterns) {
+    (void)timePatterns;  // no time-stamp format exists yet to search them with
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        auto& log = Orvik::DebugMessenger::getInstance();
+        if (log.getLevel() > 1)
+            log.writeMessage(u"File open in QuickInfo failed for %s", Orvik::fromUtf8(path));
+        return;
+    }
+    std::unique_ptr<std::uint8_t[]> head(new std::uint8_t[kHeadBytes]);
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < kHeadBytes) {
+        const ssize_t n = ::pread(fd, head.get() + got, kHeadBytes - got, static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (failed)
+        return;
+    read = true;
+
+    const std::uint8_t* d = head.get();
+    if (got >= 2 && d[0] == 0xFF && d[1] == 0xFE) {
+        contentOffset = 2;
+        wide = true;
+    }
+    if (got >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) {
+        utf8Mark = true;
+        contentOffset = 3;
+    } else if (!wide) {
+        // UTF-16 without a mark: a zero high byte in many units, or a line end unit at once.
+        std::size_t zeroHigh = 0;
+        for (std::size_t k = 0; got >= 2 && 2 * k < got - 2; ++k) {
+            if (d[2 * k + 1] != 0)
+                continue;
+            ++zeroHigh;
+            if (d[2 * k] == '\n' || d[2 * k] == '\r') {
+                wide = true;
+                break;
+            }
+        }
+        if (zeroHigh > got / 10)
+            wide = true;
+    }
+}
+
+}  // namespace vuna

@@ -1,0 +1,876 @@
+#include "engine/VirtualLineFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "engine/BlockLineCounter.h"
+#include "engine/CodePages.h"
+#include "engine/NetworkPath.h"
+#include "engine/SharedFileHandleUse.h"
+#include "engine/TracedLock.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
+
+namespace vuna {
+namespace {
+
+bool tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
+
+CallbackEvent::Guid makeGuid() {
+    std::random_device device;
+    CallbackEvent::Guid id{};
+    for (std::size_t i = 0; i < id.size(); i += 4) {
+        const unsigned int r = device();
+        for (std::size_t k = 0; k < 4; ++k) id[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
+    }
+    id[6] = static_cast<std::uint8_t>((id[6] & 0x0F) | 0x40);  // version 4
+    id[8] = static_cast<std::uint8_t>((id[8] & 0x3F) | 0x80);
+    return id;
+}
+
+std::uint32_t normalisedPageSize(std::uint32_t pageSize) {
+    return std::max<std::uint32_t>(pageSize & ~3u, 16);
+}
+
+// The next line-feed unit in [from, end) of text, or null. Wide units sit at even offsets.
+const std::uint8_t* findLineFeed(const std::uint8_t* text, const std::uint8_t* from, const std::uint8_t* end,
+                                 bool wide) {
+    if (!wide)
+        return from < end ? static_cast<const std::uint8_t*>(
+                                std::memchr(from, '\n', static_cast<std::size_t>(end - from)))
+                          : nullptr;
+    if ((from - text) % 2 != 0)
+        ++from;
+    while (from + 1 < end) {
+        const auto* hit = static_cast<const std::uint8_t*>(
+            std::memchr(from, '\n', static_cast<std::size_t>(end - from - 1)));
+        if (hit == nullptr)
+            return nullptr;
+        if ((hit - text) % 2 == 0 && hit[1] == 0)
+            return hit;
+        from = hit + 1 + ((hit - text) % 2 == 0 ? 1 : 0);
+    }
+    return nullptr;
+}
+
+bool endsWithLineFeed(const std::uint8_t* data, std::int64_t length, bool wide) {
+    if (!wide)
+        return length > 0 && data[length - 1] == '\n';
+    return length >= 2 && length % 2 == 0 && data[length - 2] == '\n' && data[length - 1] == 0;
+}
+
+}  // namespace
+
+VirtualLineFile::VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
+                                 std::int32_t updateInterval, bool backgroundPassOff, bool flagE)
+    : m_settings{mirrorChoice,
+                 mirrorChoice,
+                 backgroundPassOff,
+                 flagE,
+                 normalisedPageSize(pageSize),
+                 normalisedPageSize(pageSize) >> 1,
+                 updateInterval,
+                 nullptr},
+      m_id(makeGuid()),
+      m_mirrorFlag(mirrorChoice),
+      m_reader(path, 0, &m_mirrorFlag) {
+    m_isNetworkPath = vuna::IsNetworkPath(path);
+    auto& log = Orvik::DebugMessenger::getInstance();
+    if (m_settings.pageSize <= 1024)
+        log.writeMessage(Orvik::eLevelWarning, u"Page size is %d", m_settings.pageSize);
+    if (m_settings.pageSize <= 128)
+        log.writeMessage(Orvik::eLevelError, u"Page size is %d", m_settings.pageSize);
+    m_page = m_reader.CreateReadBuffer(m_settings.pageSize, true);
+    m_analysis = m_reader.CreateReadBuffer(m_settings.blockSize, false);
+    m_fixedRecord.decoder = &m_decoder;
+}
+
+VirtualLineFile::~VirtualLineFile() {
+    Close();
+    m_reader.ReleaseReadBuffer(m_page);
+    m_reader.ReleaseReadBuffer(m_analysis);
+}
+
+bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
+                           const std::vector<std::u16string>& patterns, bool flagD, bool flagF) {
+    m_settings.backgroundPassOff = !flagD;
+    m_noChangeCheck = flagF;
+    if (flagF)
+        m_settings.updateInterval = -1;
+    if (&patterns != &m_patterns)
+        m_patterns = patterns;
+    m_patternsUtf8.clear();
+    for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
+    m_flagC = flagC;
+    m_reader.GetHandle().CheckChange(m_settings.flagE);
+    SetCallback(callback, false);
+    ResetBlockInfo();
+    m_lineCount = GetLineCount();
+    return true;
+}
+
+void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset) {
+    m_pendingCallback = callback;
+    if (reset || m_resetPending)
+        m_allAnalysed = false;
+    if (reset)
+        ResetBlockInfo();
+    m_resetPending = false;
+    {
+        // Without an update-checker thread the connect takes effect at once.
+        TracedLock hold(m_callbackLock);
+        m_callback = m_pendingCallback;
+        m_connected = m_callback != nullptr;
+    }
+    CallbackEvent event;
+    event.sequence = CallbackEvent::NextSequence();
+    event.kind = eCallbackEvent_Connected;
+    SendEvent(std::move(event));
+}
+
+void VirtualLineFile::Close() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    TracedLock hold(m_blockLock);
+    for (ReadBuffer* b : {m_page, m_analysis}) {
+        if (b == nullptr)
+            continue;
+        b->windowOffset = 0;
+        b->dataLength = 0;
+        m_reader.ResetMarks(b);
+    }
+    DropRecords();
+}
+
+void VirtualLineFile::SendEvent(CallbackEvent event) {
+    TracedLock hold(m_callbackLock);
+    if (m_callback == nullptr) {
+        if (tracing())
+            Orvik::DebugMessenger::getInstance().writeMessage(u"no callback  --- ");
+        return;
+    }
+    event.fileId = m_id;
+    m_callback->OnEvent(event);
+}
+
+void VirtualLineFile::SendLineInfoFinished() {
+    CallbackEvent event;
+    event.sequence = CallbackEvent::NextSequence();
+    event.kind = eCallbackEvent_AsyncActionFinished;
+    event.action = eAsyncActionType_LineInfo;
+    event.complete = true;
+    event.percent = 100;
+    SendEvent(std::move(event));
+}
+
+// ---- block table --------------------------------------------------------------------------
+
+void VirtualLineFile::ResetBlockInfo() {
+    TracedLock hold(m_blockLock);
+    Table().swap(m_live);
+    Table().swap(m_background);
+    m_pending.clear();
+    m_sectionSize = m_reader.GetSize();
+    m_lastContiguous = -1;
+    m_allAnalysed = false;
+    m_finishedSent = false;
+    // Totals of an earlier table would skew the estimates of this one.
+    m_analysedBlocks = 0;
+    m_analysedLineEnds = 0;
+    m_longest = 0;
+    m_containsNul = false;
+    m_timesAscending = true;
+    m_reader.InvalidateBuffers(false);
+    if (m_page != nullptr) {
+        m_page->dataLength = 0;
+        UsePageOfSize(m_settings.pageSize);
+        m_page->data[0] = 0;
+        m_page->data[1] = 0;
+        m_reader.ResetMarks(m_page);
+    }
+    DropRecords();
+
+    const std::int64_t bs = m_settings.blockSize;
+    const auto n = static_cast<std::int32_t>((m_sectionSize + bs - 1) / bs);
+    m_live.reserve(static_cast<std::size_t>(std::max(n, 128)));
+    std::uint32_t estimate = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (i == 0 || i == n - 1 || i == n - 2) {
+            analyzeBlock(m_analysis, i, m_live, m_sectionSize, true, false);
+            if (i == 0) {
+                m_lastContiguous = 0;
+                estimate = m_live[0].lineEnds;
+            } else if (i == m_lastContiguous + 1) {
+                m_lastContiguous = i;
+            }
+            continue;
+        }
+        BlockEntry entry;
+        const BlockEntry& previous = m_live.back();
+        entry.first = previous.first + previous.lineEnds;
+        entry.lineEnds = estimate;
+        m_live.push_back(entry);
+    }
+    m_background = m_live;
+    m_allAnalysed = static_cast<std::int64_t>(m_live.size()) == m_lastContiguous + 1;
+    if (m_allAnalysed) {
+        m_finishedSent = true;
+        SendLineInfoFinished();
+    }
+    m_currentBlock = -1;
+    m_staleFrom = -1;
+}
+
+void VirtualLineFile::analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
+                                   bool updateFollowing, bool discard) {
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"VirtualLineFile::analyzeBlock (%d) discard = %s",
+                                                          index, discard ? u"true" : u"false");
+    (void)size;
+    FillReadBuffer(buffer, static_cast<std::int64_t>(index) * m_settings.blockSize, true);
+    if (buffer->changed) {
+        buffer->changed = false;
+        OnShrink();
+    }
+    if (index == 0)
+        DetectEncoding(*buffer);
+    AnalyzeBlockText(*buffer, index, table, updateFollowing);
+}
+
+void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
+    const std::uint8_t* d = buffer.data;
+    const std::int64_t n = buffer.dataLength;
+    m_bomLength = 0;
+    m_wide = false;
+    if (n >= 2 && d[0] == 0xFF && d[1] == 0xFE) {
+        m_bomLength = 2;
+        m_wide = true;
+    } else {
+        std::int64_t whitespace = 0;
+        std::int64_t zeroFollowed = 0;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::uint8_t c = d[i];
+            const bool space = c == '\t' || c == '\n' || c == '\r' || c == ' ';
+            if (space)
+                ++whitespace;
+            const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if ((space || alnum) && i + 1 < n && d[i + 1] == 0)
+                ++zeroFollowed;
+            if (zeroFollowed >= 50 && zeroFollowed > whitespace)
+                break;
+        }
+        m_wide = zeroFollowed >= 10 && zeroFollowed > whitespace;
+    }
+    m_utf8Mark = n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF;
+    if (m_utf8Mark)
+        m_bomLength = 3;
+
+    bool seen[256] = {};
+    for (std::int64_t i = 0; i < n; ++i) seen[d[i]] = true;
+    int missing = 0;
+    for (bool s : seen) missing += s ? 0 : 1;
+    m_binary = missing <= 10;
+
+    // Line ends: look at the first few only.
+    const std::int64_t unit = m_wide ? 2 : 1;
+    int lfOnly = 0;
+    int pairs = 0;
+    const std::uint8_t* end = d + n;
+    const std::uint8_t* p = d;
+    while (lfOnly < 10 && pairs < 10) {
+        const std::uint8_t* lf = findLineFeed(d, p, end, m_wide);
+        if (lf == nullptr)
+            break;
+        const bool cr = lf - d >= unit && lf[-unit] == '\r' && (unit == 1 || lf[-1] == 0);
+        if (cr)
+            ++pairs;
+        else
+            ++lfOnly;
+        p = lf + unit;
+    }
+    m_lfOnly = lfOnly > 0 && pairs == 0;
+}
+
+std::uint32_t VirtualLineFile::AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
+                                                bool updateFollowing) {
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
+    const auto at = static_cast<std::size_t>(index);
+    while (table.size() < at + 1) {
+        BlockEntry placeholder;
+        if (!table.empty())
+            placeholder.first = table.back().first + table.back().lineEnds;
+        else
+            placeholder.first = 0;
+        table.push_back(placeholder);
+    }
+    const bool wasAnalysedFull = !table[at].IsEstimate() && table[at].IsFull();
+    BlockEntry entry;
+    entry.first = index == 0 ? 0 : table[at - 1].first + table[at - 1].lineEnds;
+    entry.firstTime = -1;
+    ComputeBlockInfo(buffer, index, entry);
+    table[at] = entry;
+    // A block counted once stays counted once, however often it is analysed again.
+    if (entry.IsFull() && !wasAnalysedFull) {
+        ++m_analysedBlocks;
+        m_analysedLineEnds += entry.lineEnds;
+    }
+    if (updateFollowing) {
+        if (index == m_lastContiguous + 1)
+            m_lastContiguous = index;
+        if (at + 1 < table.size()) {
+            const std::int64_t shift = entry.first + entry.lineEnds - table[at + 1].first;
+            if (shift != 0)
+                for (std::size_t k = at + 1; k < table.size(); ++k) table[k].first += shift;
+        }
+    }
+    return entry.lineEnds;
+}
+
+void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry) {
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(buffer.dataLength, 0));
+    const BlockLineCount c =
+        m_wide ? BlockLineCounter::Count16(buffer.data, bytes) : BlockLineCounter::Count8(buffer.data, bytes);
+    const std::int64_t unit = m_wide ? 2 : 1;
+    entry.lineEnds = c.lineFeeds;
+    if (index == 0)
+        entry.firstLineOffset = 0;
+    else
+        entry.firstLineOffset =
+            c.firstLineFeed < 0 ? UINT32_MAX : static_cast<std::uint32_t>(c.firstLineFeed + unit);
+    entry.longest = c.longest;
+    entry.checksum = buffer.checksum;
+    entry.flags = 0;
+    if (buffer.dataLength == m_settings.blockSize)
+        entry.flags |= BlockEntry::kFull;
+    if (bytes > 0 && !c.endsWithLineFeed)
+        entry.flags |= BlockEntry::kUnterminated;
+    if (c.hasNul) {
+        entry.flags |= BlockEntry::kHasNul;
+        m_containsNul = true;
+    }
+}
+
+void VirtualLineFile::AppendBlocks() {
+    TracedLock hold(m_blockLock);
+    std::int32_t firstChanged = -1;
+    std::int32_t changed = 0;
+    m_sectionSize = m_reader.GetSize();
+    if (m_background.empty() || (m_background.size() == 1 && !m_background[0].IsFull())) {
+        if (m_background.empty())
+            m_background.emplace_back();
+        analyzeBlock(m_analysis, 0, m_background, m_sectionSize, false, false);
+        firstChanged = 0;
+        changed = 1;
+    } else if (!m_background.back().IsFull()) {
+        firstChanged = static_cast<std::int32_t>(m_background.size() - 1);
+        changed = 1;
+        analyzeBlock(m_analysis, firstChanged, m_background, m_sectionSize, false, true);
+    }
+    {
+        SharedFileHandleUse use(m_reader.GetHandle());
+        const std::int64_t bs = m_settings.blockSize;
+        // A new block only for bytes past the last full one: a file of whole blocks gains no
+        // empty block (and no phantom line).
+        while (m_background.back().IsFull() &&
+               static_cast<std::int64_t>(m_background.size()) * bs < m_sectionSize) {
+            m_background.emplace_back();
+            const auto index = static_cast<std::int32_t>(m_background.size() - 1);
+            if (firstChanged < 0)
+                firstChanged = index;
+            ++changed;
+            m_sectionSize = m_reader.GetSize();
+            analyzeBlock(m_analysis, index, m_background, m_sectionSize, false, true);
+        }
+        m_lineCount = CountLines(m_background);
+        if (changed > 0)
+            AddValidBlocks(firstChanged, changed, false);
+        if (m_containsNul) {
+            m_containsNul = false;
+            for (const BlockEntry& e : m_background)
+                m_containsNul = m_containsNul || (e.flags & BlockEntry::kHasNul) != 0;
+        }
+    }
+}
+
+void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count, bool lock) {
+    if (lock)
+        m_blockLock.Lock();
+    const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
+    bool add = true;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const std::int64_t itEnd = static_cast<std::int64_t>(it->first) + it->second;
+        if (firstBlock <= it->first && itEnd <= end) {
+            it = m_pending.erase(it);  // the new range covers it
+            continue;
+        }
+        if (it->first <= firstBlock && end <= itEnd)
+            add = false;
+        ++it;
+    }
+    if (add)
+        m_pending.emplace_back(firstBlock, count);
+    if (lock)
+        m_blockLock.Unlock();
+    TracedLock hold(m_callbackLock);
+    if (m_callback != nullptr)
+        m_callback->OnLinesAdded(firstBlock, count);
+}
+
+void VirtualLineFile::CommitBlockUpdates() {
+    TracedLock hold(m_blockLock);
+    if (m_pending.empty()) {
+        if (m_allAnalysed && !m_finishedSent) {
+            m_finishedSent = true;
+            SendLineInfoFinished();
+        }
+        return;
+    }
+    std::int64_t lowest = -1;
+    for (const auto& [first, count] : m_pending) {
+        const std::size_t end = static_cast<std::size_t>(first) + static_cast<std::size_t>(count);
+        if (first < 0 || end > m_background.size())
+            continue;
+        if (m_live.size() < end)
+            m_live.resize(end);
+        std::copy(m_background.begin() + first, m_background.begin() + static_cast<std::ptrdiff_t>(end),
+                  m_live.begin() + first);
+        if (lowest < 0 || first < lowest)
+            lowest = first;
+    }
+    m_pending.clear();
+    if (lowest < 0)
+        return;
+
+    const auto estimate =
+        static_cast<std::uint32_t>(m_analysedBlocks > 0 ? m_analysedLineEnds / m_analysedBlocks : 0);
+    if (lowest == m_lastContiguous + 1)
+        m_lastContiguous = static_cast<std::int32_t>(lowest);
+    if (estimate > 0 && m_live[static_cast<std::size_t>(lowest)].IsEstimate())
+        m_live[static_cast<std::size_t>(lowest)].lineEnds = estimate;
+    std::size_t start = static_cast<std::size_t>(lowest);
+    if (start == 0) {
+        m_live[0].first = 0;
+        m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{m_live[0].longest});
+        if (m_lastContiguous < 0 && !m_live[0].IsEstimate())
+            m_lastContiguous = 0;
+        start = 1;
+    }
+    for (std::size_t i = start; i < m_live.size(); ++i) {
+        BlockEntry& e = m_live[i];
+        const BlockEntry& previous = m_live[i - 1];
+        m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{e.longest});
+        if ((e.flags & BlockEntry::kHasNul) != 0)
+            m_containsNul = true;
+        if (!e.IsEstimate() && static_cast<std::int64_t>(i) == m_lastContiguous + 1)
+            m_lastContiguous = static_cast<std::int32_t>(i);
+        if (e.IsEstimate() && estimate > 0)
+            e.lineEnds = estimate;
+        if (e.firstTime != -1 && previous.firstTime != -1 && e.firstTime < previous.firstTime)
+            m_timesAscending = false;
+        e.first = previous.first + previous.lineEnds;
+    }
+    m_allAnalysed = static_cast<std::int64_t>(m_live.size()) == m_lastContiguous + 1;
+    DropRecords();
+    m_lineCount = CountLines(m_live);
+    if (m_allAnalysed && (m_live.size() > 2 || m_connected) && !m_finishedSent) {
+        m_finishedSent = true;
+        SendLineInfoFinished();
+    }
+}
+
+void VirtualLineFile::BuildLineInfo() {
+    std::int32_t count = 0;
+    {
+        TracedLock hold(m_blockLock);
+        SharedFileHandleUse use(m_reader.GetHandle());
+        for (std::size_t i = 0; i < m_background.size(); ++i)
+            if (m_background[i].IsEstimate())
+                analyzeBlock(m_analysis, static_cast<std::int32_t>(i), m_background, m_sectionSize, false,
+                             false);
+        count = static_cast<std::int32_t>(m_background.size());
+    }
+    if (count > 0)
+        AddValidBlocks(0, count, true);
+}
+
+std::uint64_t VirtualLineFile::CountLines(const Table& table) const {
+    if (table.empty())
+        return 0;
+    const BlockEntry& last = table.back();
+    return static_cast<std::uint64_t>(last.first) + last.lineEnds +
+           ((last.flags & BlockEntry::kUnterminated) != 0 ? 1 : 0);
+}
+
+std::uint64_t VirtualLineFile::GetLineCount() {
+    if (m_fixedRecordMode) {
+        const std::int64_t size = GetFileSize(false);
+        m_lineCount = static_cast<std::uint64_t>((size + kRecordSize - 1) / kRecordSize);
+        return m_lineCount;
+    }
+    TracedLock hold(m_blockLock);
+    m_lineCount = CountLines(m_live);
+    return m_lineCount;
+}
+
+std::vector<BlockEntry> VirtualLineFile::CopyBlockTable() {
+    TracedLock hold(m_blockLock);
+    return m_live;
+}
+
+// ---- line access --------------------------------------------------------------------------
+
+std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
+    TracedLock hold(m_blockLock);
+    if (m_live.empty() || n < 0)
+        return -1;
+    // Line 0 starts in block 0 even when later blocks also begin on it.
+    if (n == 0)
+        return 0;
+    // Line n starts after line feed n - 1: the last block with at most n - 1 line ends before it.
+    // Blocks without a line feed share their first with the next block, so an equal first does
+    // not end the search.
+    const std::int64_t key = n - 1;
+    auto it = std::upper_bound(m_live.begin(), m_live.end(), key,
+                               [](std::int64_t k, const BlockEntry& e) { return k < e.first; });
+    if (it == m_live.begin())
+        return -1;
+    return static_cast<std::int32_t>(it - m_live.begin() - 1);
+}
+
+void VirtualLineFile::DropRecords() {
+    m_records.clear();
+    m_recordsBlock = -1;
+    m_recordsDataLength = -1;
+    m_recordsNextStart = -1;
+}
+
+bool VirtualLineFile::PageAtEnd() const {
+    return m_page->dataLength < m_page->capacity ||
+           m_page->windowOffset + m_page->dataLength >= m_sectionSize;
+}
+
+void VirtualLineFile::UsePageOfSize(std::int64_t capacity) {
+    if (m_page != nullptr && m_page->capacity == capacity)
+        return;
+    ReadBuffer* page = m_reader.CreateReadBuffer(capacity, true);
+    if (page == nullptr)
+        return;
+    const std::int64_t offset = m_page != nullptr ? m_page->windowOffset : -1;
+    const std::int64_t length = m_page != nullptr ? m_page->dataLength : 0;
+    m_reader.ReleaseReadBuffer(m_page);
+    m_page = page;
+    if (offset >= 0 && length > 0)
+        FillReadBuffer(m_page, offset, false);
+}
+
+void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
+    // A page must hold every line that starts in its first block to the line's end, or the line
+    // and its number would be lost. A line longer than the page grows the page until it fits.
+    const std::int64_t bs = m_settings.blockSize;
+    for (;;) {
+        if (PageAtEnd())
+            return;
+        const std::uint8_t* d = m_page->data;
+        const std::uint8_t* end = d + m_page->dataLength;
+        const std::uint8_t* blockEnd = d + std::min<std::int64_t>(bs, m_page->dataLength);
+        const bool startsHere = index == 0 || findLineFeed(d, d, blockEnd, m_wide) != nullptr;
+        if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr)
+            return;
+        const std::int64_t before = m_page->capacity;
+        UsePageOfSize(before * 2);
+        if (m_page->capacity == before)
+            return;  // no memory for more
+        m_sectionSize = m_reader.GetSize();
+    }
+}
+
+bool VirtualLineFile::LoadBlock(std::int32_t index) {
+    TracedLock hold(m_blockLock);
+    if (m_live.empty() || index < 0 || static_cast<std::size_t>(index) >= m_live.size())
+        return false;
+    if (static_cast<std::size_t>(index) == m_live.size() - 1 && m_live.size() > 1)
+        --index;
+    const std::int64_t bs = m_settings.blockSize;
+    if (index == m_currentBlock && m_page->windowOffset == index * bs) {
+        const bool added = m_page->TopUp(m_live.size() <= 2 && index == 0);
+        if (added)
+            m_sectionSize = m_reader.GetSize();
+        if (added || m_records.empty() || m_recordsBlock != index) {
+            EnsurePageHoldsLines(index);
+            BuildBlockLineTable();
+            m_staleFrom = -1;
+            return true;
+        }
+        return false;
+    }
+    m_currentBlock = index;
+    if (m_page->capacity != m_settings.pageSize)
+        UsePageOfSize(m_settings.pageSize);
+    FillReadBuffer(m_page, index * bs, false);
+    if (m_page->changed) {
+        m_page->changed = false;
+        OnShrink();
+    }
+    const auto at = static_cast<std::size_t>(index);
+    const bool nextNeedsAnalysis = at + 1 < m_live.size() && m_live[at + 1].IsEstimate();
+    if (m_live[at].IsEstimate()) {
+        m_sectionSize = m_reader.GetSize();
+        analyzeBlock(m_analysis, index, m_live, m_sectionSize, !nextNeedsAnalysis, false);
+    }
+    if (nextNeedsAnalysis) {
+        m_sectionSize = m_reader.GetSize();
+        analyzeBlock(m_analysis, index + 1, m_live, m_sectionSize, true, false);
+    }
+    EnsurePageHoldsLines(index);
+    BuildBlockLineTable();
+    return true;
+}
+
+void VirtualLineFile::BuildBlockLineTable() {
+    const std::int32_t index = m_currentBlock;
+    if (index < 0)
+        return;
+    if (!m_records.empty() && m_recordsBlock == index && m_recordsDataLength == m_page->dataLength &&
+        m_staleFrom == -1)
+        return;
+    DropRecords();
+    const BlockEntry& entry = m_live[static_cast<std::size_t>(index)];
+    const std::uint8_t* d = m_page->data;
+    const std::int64_t length = m_page->dataLength;
+    const std::uint8_t* end = d + length;
+    const std::int64_t unit = m_wide ? 2 : 1;
+    const std::int64_t base = m_page->windowOffset;
+
+    m_recordsBlock = index;
+    m_recordsDataLength = length;
+    const std::uint8_t* p = nullptr;
+    std::int64_t line = entry.first;
+    if (index == 0 && base == 0) {
+        p = d + std::min<std::int64_t>(m_bomLength, length);
+    } else {
+        // The first line that starts in the page; when the block holds no line feed, that is in
+        // the next block, which still belongs to this page.
+        const std::uint8_t* lf = findLineFeed(d, d, end, m_wide);
+        if (lf == nullptr)
+            return;
+        p = lf + unit;
+        line += 1;
+    }
+    m_recordsFirstLine = line;
+    for (;;) {
+        const std::uint8_t* lf = findLineFeed(d, p, end, m_wide);
+        if (lf == nullptr)
+            break;
+        LineRecord r;
+        r.position = base + (p - d);
+        r.line = line++;
+        r.text = p;
+        r.decoder = &m_decoder;
+        r.wide = m_wide;
+        std::int64_t units = (lf - p) / unit;
+        if (units > 0 && lf[-unit] == '\r' && (unit == 1 || lf[-1] == 0))
+            --units;
+        r.length = static_cast<std::uint32_t>(units);
+        m_records.push_back(r);
+        p = lf + unit;
+    }
+    m_recordsNextStart = base + (p - d);
+    if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
+        LineRecord r;
+        r.position = base + (p - d);
+        r.line = line;
+        r.text = p;
+        r.decoder = &m_decoder;
+        r.wide = m_wide;
+        r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_records.push_back(r);
+        m_recordsNextStart = -1;
+    }
+}
+
+const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {
+    (void)withShiftedTime;  // time shifts need a time-stamp pattern
+    TracedLock hold(m_blockLock);
+    if (n < 0)
+        return nullptr;
+    if (m_fixedRecordMode) {
+        // Past the last record there is nothing: a line of line mode would mix two numberings.
+        if (static_cast<std::uint64_t>(n) >= GetLineCount())
+            return nullptr;
+        const std::int64_t position = n * kRecordSize;
+        // The page now holds records, not a block's lines.
+        m_currentBlock = -1;
+        DropRecords();
+        if (m_page->capacity != m_settings.pageSize)
+            UsePageOfSize(m_settings.pageSize);
+        // Pages need not hold whole records: one that would cross the page's end starts it.
+        std::int64_t start = position / m_page->capacity * m_page->capacity;
+        if (position + kRecordSize > start + m_page->capacity)
+            start = position;
+        FillReadBuffer(m_page, start, false);
+        const std::int64_t size = GetFileSize(false);
+        const std::int64_t at =
+            std::clamp<std::int64_t>(position - m_page->windowOffset, 0, m_page->dataLength);
+        m_fixedRecord.position = position;
+        m_fixedRecord.line = n;
+        m_fixedRecord.focus = position == m_focusPosition;
+        m_fixedRecord.text = m_page->data + at;
+        m_fixedRecord.length = static_cast<std::uint32_t>(std::max<std::int64_t>(
+            0, std::min({std::int64_t{kRecordSize}, size - position, m_page->dataLength - at})));
+        m_fixedRecord.wide = false;
+        return &m_fixedRecord;
+    }
+    if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0)
+        DropRecords();
+    auto covers = [&] {
+        return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
+               n < m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
+    };
+    if (m_currentBlock < 0 || !covers()) {
+        const std::int32_t index = LineToBlock(n);
+        if (index < 0)
+            return nullptr;
+        LoadBlock(index);
+        if (!covers())
+            return nullptr;
+    }
+    LineRecord& r = m_records[static_cast<std::size_t>(n - m_recordsFirstLine)];
+    r.decoder = &m_decoder;
+    const std::int64_t offset = r.position - m_page->windowOffset;
+    if (offset < 0 || offset > m_page->dataLength) {
+        r.text = nullptr;
+        return nullptr;
+    }
+    r.text = m_page->data + offset;
+    r.time = -1;
+    r.shiftedText = nullptr;
+    r.focus = r.position == m_focusPosition;
+    r.selected = false;
+    r.inAnalysedRegion = r.position / m_settings.blockSize <= m_lastContiguous;
+    r.bookmarked = false;
+    r.findMatch = false;
+    r.pattern = -1;
+    r.wide = m_wide;
+    return &r;
+}
+
+std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
+    if (position <= static_cast<std::int64_t>(m_bomLength))
+        return position < 0 ? -1 : 0;
+    if (m_fixedRecordMode)
+        return position / kRecordSize;
+    TracedLock hold(m_blockLock);
+    const std::int64_t bs = m_settings.blockSize;
+    std::int64_t index = position / bs;
+    if (index != 0 && position % bs < bs / 2)
+        --index;
+    if (index >= static_cast<std::int64_t>(m_live.size()))
+        return -1;
+    LoadBlock(static_cast<std::int32_t>(index));
+    const std::int32_t loaded = m_currentBlock;
+    if (loaded < 0 || position < m_page->windowOffset)
+        return -1;
+    // At or past the start of the first line the records do not hold (the page ends inside it).
+    if (m_recordsNextStart != -1 && position >= m_recordsNextStart)
+        return m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
+    // No line starts between the page's start and the position: it lies on the line that holds
+    // the page's first byte, which may have started blocks earlier.
+    if (m_records.empty() || position < m_records.front().position)
+        return m_live[static_cast<std::size_t>(loaded)].first;
+    auto it = std::upper_bound(m_records.begin(), m_records.end(), position,
+                               [](std::int64_t p, const LineRecord& r) { return p < r.position; });
+    return (it - 1)->line;
+}
+
+std::int64_t VirtualLineFile::LineToPosition(std::int64_t n) {
+    const LineRecord* r = GetLine(n, false);
+    if (r != nullptr)
+        return r->position;
+    return GetFileSize(false);
+}
+
+std::int64_t VirtualLineFile::NextLineStart(std::int64_t position) {
+    const std::int64_t line = PositionToLine(position);
+    const std::uint64_t count = GetLineCount();
+    if (count != 0 && static_cast<std::uint64_t>(line) < count - 1)
+        return LineToPosition(line + 1);
+    return position;
+}
+
+std::int64_t VirtualLineFile::PreviousLineStart(std::int64_t position) {
+    const std::int64_t line = PositionToLine(position);
+    if (line > 0)
+        return LineToPosition(line - 1);
+    return position;
+}
+
+// ---- state and settings -------------------------------------------------------------------
+
+void VirtualLineFile::OnReload() {
+    m_changeRequests.fetch_add(1);
+    m_resetPending = m_callback == nullptr;
+}
+
+void VirtualLineFile::OnChange() {}
+
+void VirtualLineFile::OnShrink() {
+    OnReload();
+}
+
+bool VirtualLineFile::SetFocusLine(std::int64_t line) {
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"PL SetFocus Line %lld",
+                                                          static_cast<long long>(line));
+    if (line == m_focusLine && !m_focusStale)
+        return false;
+    m_focusLine = line;
+    m_focusPosition = LineToPosition(line);
+    m_nextLinePosition = LineToPosition(line + 1);
+    m_focusStale = false;
+    return true;
+}
+
+std::int32_t VirtualLineFile::GetEncoding() const {
+    if (m_wide)
+        return -1;
+    if (m_utf8Mark)
+        return -2;
+    return static_cast<std::int32_t>(m_decoder.DisplayIndex());
+}
+
+std::u16string VirtualLineFile::GetCodePageName() const {
+    const std::vector<std::u16string> names = GetCodePageNames();
+    const std::size_t index = m_decoder.DisplayIndex();
+    return index < names.size() ? names[index] : m_decoder.GetName();
+}
+
+void VirtualLineFile::SetCodePage(const std::u16string& name) {
+    FindCodePage(m_decoder, name);
+}
+
+std::int64_t VirtualLineFile::GetFileSize(bool refresh) {
+    if (refresh || m_sectionSize < 0)
+        m_sectionSize = m_reader.GetSize();
+    return m_sectionSize;
+}
+
+void VirtualLineFile::SetFixedRecordMode(bool on) {
+    if (on == m_fixedRecordMode)
+        return;
+    {
+        TracedLock hold(m_blockLock);
+        m_fixedRecordMode = on;
+        m_currentBlock = -1;
+        DropRecords();
+    }
+    TracedLock hold(m_callbackLock);
+    if (m_callback != nullptr)
+        m_callback->OnNotify(4, on ? 1 : 0);
+}
+
+}  // namespace vuna
