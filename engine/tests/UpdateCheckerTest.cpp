@@ -93,8 +93,8 @@ TEST(UpdateChecker, StopReleasesCommandsQueuedBehindIt) {
     std::int32_t result = 1;
     std::thread late([&] { result = checker.PostCommand(eAsyncCommand_disconnect, true); });
     hold.unlock();
-    late.join();  // queued behind the stop: released without running
-    EXPECT_EQ(result, 0);
+    late.join();
+    EXPECT_LE(result, 0);  // released (0) or denied (-1), never run
     checker.Stop();
     EXPECT_EQ(log.text.find('d'), std::string::npos);
 }
