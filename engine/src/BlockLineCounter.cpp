@@ -105,9 +105,9 @@ BlockLineCount runRounds(const std::uint8_t* text, std::size_t bytes, std::int64
     VUNA_RUN_ROUNDS_BODY
 }
 template <class Round>
-__attribute__((target("avx2,popcnt"))) BlockLineCount runRoundsAvx2(const std::uint8_t* text,
-                                                                    std::size_t bytes, std::int64_t unit,
-                                                                    Round& r) {
+__attribute__((target("avx2,popcnt,bmi,lzcnt"))) BlockLineCount runRoundsAvx2(const std::uint8_t* text,
+                                                                              std::size_t bytes,
+                                                                              std::int64_t unit, Round& r) {
     VUNA_RUN_ROUNDS_BODY
 }
 #undef VUNA_RUN_ROUNDS_BODY
@@ -135,11 +135,11 @@ struct Avx2Round {
     __m256i lf;
     __m256i zero;
     __m256i nuls;
-    __attribute__((target("avx2,popcnt"))) Avx2Round()
+    __attribute__((target("avx2,popcnt,bmi,lzcnt"))) Avx2Round()
         : lf(Wide ? _mm256_set1_epi16('\n') : _mm256_set1_epi8('\n')),
           zero(_mm256_setzero_si256()),
           nuls(zero) {}
-    __attribute__((target("avx2,popcnt"))) std::uint64_t mask(const std::uint8_t* p) {
+    __attribute__((target("avx2,popcnt,bmi,lzcnt"))) std::uint64_t mask(const std::uint8_t* p) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         const __m256i ea = Wide ? _mm256_cmpeq_epi16(a, lf) : _mm256_cmpeq_epi8(a, lf);
@@ -152,7 +152,7 @@ struct Avx2Round {
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(eb))) << 32;
         return Wide ? m & kEvenBytes : m;
     }
-    __attribute__((target("avx2,popcnt"))) bool nul() const {
+    __attribute__((target("avx2,popcnt,bmi,lzcnt"))) bool nul() const {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(nuls, zero))) != 0xFFFFFFFFu;
     }
 };
@@ -165,13 +165,13 @@ BlockLineCount count16Sse2(const std::uint8_t* text, std::size_t bytes) {
     Sse2Round<true> r;
     return runRounds(text, bytes, 2, r);
 }
-__attribute__((target("avx2,popcnt"))) BlockLineCount count8Avx2(const std::uint8_t* text,
-                                                                 std::size_t bytes) {
+__attribute__((target("avx2,popcnt,bmi,lzcnt"))) BlockLineCount count8Avx2(const std::uint8_t* text,
+                                                                           std::size_t bytes) {
     Avx2Round<false> r;
     return runRoundsAvx2(text, bytes, 1, r);
 }
-__attribute__((target("avx2,popcnt"))) BlockLineCount count16Avx2(const std::uint8_t* text,
-                                                                  std::size_t bytes) {
+__attribute__((target("avx2,popcnt,bmi,lzcnt"))) BlockLineCount count16Avx2(const std::uint8_t* text,
+                                                                            std::size_t bytes) {
     Avx2Round<true> r;
     return runRoundsAvx2(text, bytes, 2, r);
 }
@@ -179,7 +179,8 @@ __attribute__((target("avx2,popcnt"))) BlockLineCount count16Avx2(const std::uin
 bool haveAvx2() {
     static const bool have = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
+               __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("lzcnt") != 0;
     }();
     return have;
 }
