@@ -59,7 +59,7 @@ void UpdateChecker::Wake() {
 
 bool UpdateChecker::WakeAndWaitForCheck(std::uint32_t timeoutMs) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_accepting || std::this_thread::get_id() == m_thread.get_id()) return false;
+    if (!m_accepting || !m_checking || std::this_thread::get_id() == m_thread.get_id()) return false;
     const std::uint64_t target = m_checksDone + 1;
     m_wake = true;
     m_changed.notify_all();

@@ -17,6 +17,8 @@ int cmdLines(const Args& args);
 int cmdInfo(const Args& args);
 int cmdPos2Line(const Args& args);
 int cmdLine2Pos(const Args& args);
+int cmdIndex(const Args& args);
+int cmdFollow(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

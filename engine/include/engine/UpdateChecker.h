@@ -44,7 +44,8 @@ public:
     std::int32_t PostCommand(std::int32_t code, bool wait);
     // Requests a check soon; never blocks (called from watchers and readers).
     void Wake();
-    // Wakes the thread and waits at most timeoutMs for a check to end. False on time-out.
+    // Wakes the thread and waits at most timeoutMs for a check to end. False on time-out and at
+    // once when checking is off.
     bool WakeAndWaitForCheck(std::uint32_t timeoutMs);
     // stopAndExit with wait, then joins the thread.
     void Stop();
