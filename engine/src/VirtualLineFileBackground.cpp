@@ -9,6 +9,11 @@
 
 namespace vuna {
 
+void VirtualLineFile::SetUpdateInterval(std::int32_t milliseconds) {
+    m_settings.updateInterval = milliseconds;
+    if (m_backgroundWork && !m_noChangeCheck) m_backgroundWork->Checker().SetInterval(milliseconds);
+}
+
 void VirtualLineFile::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
     if (m_backgroundWork) m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
 }

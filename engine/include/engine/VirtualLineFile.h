@@ -103,7 +103,8 @@ public:
     // Sends OnNotify (4, on) when the mode changes.
     void SetFixedRecordMode(bool on);
     bool GetFixedRecordMode() const { return m_fixedRecordMode; }
-    void SetUpdateInterval(std::int32_t milliseconds) { m_settings.updateInterval = milliseconds; }
+    // Also the running update checker's interval (VirtualLineFileBackground.cpp).
+    void SetUpdateInterval(std::int32_t milliseconds);
 
     bool IsWide() const { return m_wide; }
     bool HasUtf8Mark() const { return m_utf8Mark; }
