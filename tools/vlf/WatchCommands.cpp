@@ -104,8 +104,13 @@ int cmdIndex(const Args& argsIn) {
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
     file.Open(&view, useCache, {}, true, true);
     const bool cached = file.IsAllAnalysed();
+    // What a view shows at once: the first screen, and the tail from the estimated table.
     double firstScreen = -1;
     if (file.GetLine(0) != nullptr) firstScreen = since(start);
+    double tailAtOpen = -1;
+    if (const std::uint64_t estimated = file.GetLineCount(); estimated > 0 &&
+                                                            file.GetLine(static_cast<std::int64_t>(estimated) - 1) != nullptr)
+        tailAtOpen = since(start);
     bool done = false;
     const auto deadline = Clock::now() + std::chrono::hours(1);
     while (!done && Clock::now() < deadline) {
@@ -127,8 +132,8 @@ int cmdIndex(const Args& argsIn) {
     const double lastLine = since(start);
     std::printf("lines %llu\n", static_cast<unsigned long long>(lines));
     std::printf("cached %s\n", cached ? "yes" : "no");
-    std::fprintf(stderr, "first screen %.1f ms, indexed %.1f ms, last line %.1f ms%s\n", firstScreen, last, lastLine,
-                 tail != nullptr ? "" : " (none)");
+    std::fprintf(stderr, "first screen %.1f ms, last line at open %.1f ms, indexed %.1f ms, exact last line %.1f ms%s\n",
+                 firstScreen, tailAtOpen, last, lastLine, tail != nullptr ? "" : " (none)");
     file.Close();
     if (useCache) std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
     return done ? 0 : 1;
