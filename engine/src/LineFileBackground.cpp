@@ -14,6 +14,7 @@
 #include "engine/SectionFile.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
+#include "engine/WorkTuningTable.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 #include "orvik/ThreadPool.h"
@@ -145,7 +146,8 @@ void LineFileBackground::Start() {
         m_checker.Start(std::move(hooks), f.m_settings.updateInterval, checking);
     }
     if (!m_actions.IsRunning()) {
-        const int threads = static_cast<int>(std::min<std::size_t>(Orvik::ThreadPool::getCpuCount(), 8));
+        // Each action sizes the pool for its work.
+        const int threads = static_cast<int>(Orvik::ThreadPool::getCpuCount());
         m_actions.Start([this](std::int32_t code, Orvik::ThreadPool& pool) { Dispatch(code, pool); }, threads,
                         u"Line position worker - " + Orvik::fromUtf8(f.GetPath()));
     }
@@ -181,7 +183,10 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
         m_actions.QueueAction(eAsyncAction_lines);
         break;
     case eAsyncAction_lines:
-        if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) BuildLineInfo(pool);
+        if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
+            pool.setSize(WorkTuningTable::Instance().Get(0).threads);
+            BuildLineInfo(pool);
+        }
         break;
     case eAsyncAction_append: f.AppendBlocks(); break;
     case eAsyncAction_clear:
