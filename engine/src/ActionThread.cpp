@@ -8,24 +8,31 @@
 namespace vuna {
 
 namespace {
-bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+bool tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
 }  // namespace
 
-ActionThread::~ActionThread() { Stop(); }
+ActionThread::~ActionThread() {
+    Stop();
+}
 
 bool ActionThread::IsCancellable(std::int32_t code) {
     switch (code) {
-    case eAsyncAction_lines:
-    case eAsyncAction_find:
-    case eAsyncAction_search:
-    case eAsyncAction_filter:
-    case eAsyncAction_collect: return true;
-    default: return false;
+        case eAsyncAction_lines:
+        case eAsyncAction_find:
+        case eAsyncAction_search:
+        case eAsyncAction_filter:
+        case eAsyncAction_collect:
+            return true;
+        default:
+            return false;
     }
 }
 
 void ActionThread::Start(Dispatch dispatch, int poolThreads, const std::u16string& poolName) {
-    if (m_thread.joinable()) return;
+    if (m_thread.joinable())
+        return;
     m_dispatch = std::move(dispatch);
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -43,14 +50,18 @@ std::size_t ActionThread::QueuedActions() {
 
 void ActionThread::CancelLocked() {
     m_queue.clear();
-    if (IsCancellable(m_running.load())) m_cancel.store(1);
+    if (IsCancellable(m_running.load()))
+        m_cancel.store(1);
 }
 
 void ActionThread::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (m_exiting) return;
-    if (clearQueue) m_queue.clear();
-    if (std::find(m_queue.begin(), m_queue.end(), code) != m_queue.end()) return;
+    if (m_exiting)
+        return;
+    if (clearQueue)
+        m_queue.clear();
+    if (std::find(m_queue.begin(), m_queue.end(), code) != m_queue.end())
+        return;
     if (code == eAsyncAction_find || code == eAsyncAction_search || code == eAsyncAction_collect) {
         // The queue runs one action at a time, so there is no need to wait here for the
         // cancelled one: the new action starts when it has ended.
@@ -61,15 +72,19 @@ void ActionThread::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
         m_queue.push_back(code);
     }
     m_changed.notify_all();
-    if (!wait || std::this_thread::get_id() == m_thread.get_id()) return;
-    m_changed.wait(guard, [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
+    if (!wait || std::this_thread::get_id() == m_thread.get_id())
+        return;
+    m_changed.wait(guard,
+                   [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
 }
 
 void ActionThread::CancelAction(int /*reason*/) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (m_running.load() == eAsyncAction_none) return;
+    if (m_running.load() == eAsyncAction_none)
+        return;
     CancelLocked();
-    if (std::this_thread::get_id() == m_thread.get_id()) return;  // an action cancelling itself
+    if (std::this_thread::get_id() == m_thread.get_id())
+        return;  // an action cancelling itself
     const std::uint64_t running = m_started;
     m_changed.wait(guard, [&] { return m_finished >= running; });
 }
@@ -77,12 +92,15 @@ void ActionThread::CancelAction(int /*reason*/) {
 void ActionThread::WaitUntilIdle() {
     std::unique_lock<std::mutex> guard(m_lock);
     m_cancel.store(1);
-    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id()) return;
-    m_changed.wait(guard, [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
+    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
+        return;
+    m_changed.wait(guard,
+                   [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
 }
 
 void ActionThread::Stop() {
-    if (!m_thread.joinable()) return;
+    if (!m_thread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         CancelLocked();
@@ -119,7 +137,8 @@ void ActionThread::Run(int poolThreads, std::u16string poolName) {
             m_changed.notify_all();
         }
     }
-    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_exit");
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_exit");
     pool.clear();
     pool.waitForFinished();
 }

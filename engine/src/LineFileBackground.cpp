@@ -24,7 +24,9 @@ namespace vuna {
 
 namespace {
 
-bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+bool tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
 
 // Readers of one line-information pass: one section reader and one block buffer per pool
 // thread, so concurrent reads never share a file position or a buffer.
@@ -36,18 +38,21 @@ struct ReaderPool {
     std::condition_variable finished;
     std::uint64_t finishedCount = 0;
 
-    ReaderPool(std::size_t count, const std::string& path, std::int64_t sectionStart, std::int64_t blockSize) {
+    ReaderPool(std::size_t count, const std::string& path, std::int64_t sectionStart,
+               std::int64_t blockSize) {
         for (std::size_t i = 0; i < count; ++i) {
             readers.push_back(std::make_unique<SectionFile>(path, sectionStart, nullptr));
             ReadBuffer* buffer = readers.back()->CreateReadBuffer(blockSize, false);
-            if (buffer == nullptr) continue;
+            if (buffer == nullptr)
+                continue;
             buffer->noChecksum = true;
             all.push_back(buffer);
             free.push_back(buffer);
         }
     }
     ~ReaderPool() {
-        for (std::size_t i = 0; i < readers.size() && i < all.size(); ++i) all[i]->owner->ReleaseReadBuffer(all[i]);
+        for (std::size_t i = 0; i < readers.size() && i < all.size(); ++i)
+            all[i]->owner->ReleaseReadBuffer(all[i]);
     }
     void Done() {
         std::lock_guard<std::mutex> guard(lock);
@@ -102,15 +107,18 @@ private:
                                              : BlockLineCounter::Count8(buffer.data, bytes);
         const std::int64_t unit = m_job->wide ? 2 : 1;
         entry.lineEnds = c.lineFeeds;
-        entry.firstLineOffset = m_job->index == 0 ? 0
+        entry.firstLineOffset = m_job->index == 0     ? 0
                                 : c.firstLineFeed < 0 ? UINT32_MAX
                                                       : static_cast<std::uint32_t>(c.firstLineFeed + unit);
         entry.longest = c.longest;
         entry.checksum = buffer.checksum;
         entry.flags = 0;
-        if (buffer.dataLength == m_job->blockSize) entry.flags |= BlockEntry::kFull;
-        if (bytes > 0 && !c.endsWithLineFeed) entry.flags |= BlockEntry::kUnterminated;
-        if (c.hasNul) entry.flags |= BlockEntry::kHasNul;
+        if (buffer.dataLength == m_job->blockSize)
+            entry.flags |= BlockEntry::kFull;
+        if (bytes > 0 && !c.endsWithLineFeed)
+            entry.flags |= BlockEntry::kUnterminated;
+        if (c.hasNul)
+            entry.flags |= BlockEntry::kHasNul;
     }
     LinePosJob* m_job;
 };
@@ -119,7 +127,9 @@ private:
 
 LineFileBackground::LineFileBackground(VirtualLineFile& file) : m_file(file) {}
 
-LineFileBackground::~LineFileBackground() { Stop(); }
+LineFileBackground::~LineFileBackground() {
+    Stop();
+}
 
 void LineFileBackground::Start() {
     VirtualLineFile& f = m_file;
@@ -133,7 +143,8 @@ void LineFileBackground::Start() {
         }
     };
     hooks.ended = [this] {
-        if (m_watched) FolderWatcher::Instance().UnregisterFile(&m_file);
+        if (m_watched)
+            FolderWatcher::Instance().UnregisterFile(&m_file);
         m_watched = false;
     };
     hooks.check = [this] { CheckForUpdate(); };
@@ -142,7 +153,8 @@ void LineFileBackground::Start() {
     // Drop the queue and cancel first: a stop must not wait for a whole indexing pass.
     hooks.stop = [this] { m_actions.CancelAction(2); };
     if (!m_checker.IsRunning()) {
-        if (!m_fullReload.exchange(false)) f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
+        if (!m_fullReload.exchange(false))
+            f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
         m_checker.Start(std::move(hooks), f.m_settings.updateInterval, checking);
     }
     if (!m_actions.IsRunning()) {
@@ -161,10 +173,12 @@ void LineFileBackground::Stop() {
 void LineFileBackground::Notify(std::int32_t code) {
     VirtualLineFile& f = m_file;
     TracedLock hold(f.m_callbackLock);
-    if (f.m_callback != nullptr) f.m_callback->OnNotify(code, code);
+    if (f.m_callback != nullptr)
+        f.m_callback->OnNotify(code, code);
 }
 
-void LineFileBackground::SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete, bool canceled) {
+void LineFileBackground::SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete,
+                                      bool canceled) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = kind;
@@ -178,28 +192,32 @@ void LineFileBackground::SendLineInfo(std::int32_t kind, std::uint16_t percent, 
 void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
     VirtualLineFile& f = m_file;
     switch (code) {
-    case eAsyncAction_init:
-        f.ResetBlockInfo();
-        m_actions.QueueAction(eAsyncAction_lines);
-        break;
-    case eAsyncAction_lines:
-        if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
-            pool.setSize(WorkTuningTable::Instance().Get(0).threads);
-            BuildLineInfo(pool);
-        }
-        break;
-    case eAsyncAction_append: f.AppendBlocks(); break;
-    case eAsyncAction_clear:
-        if (tracing())
-            Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_clear (%s)", Orvik::fromUtf8(f.GetPath()));
-        ClearView();
-        break;
-    case eAsyncAction_reset:
-        ResetView();
-        f.ResetBlockInfo();
-        m_actions.QueueAction(eAsyncAction_lines);
-        break;
-    default: break;
+        case eAsyncAction_init:
+            f.ResetBlockInfo();
+            m_actions.QueueAction(eAsyncAction_lines);
+            break;
+        case eAsyncAction_lines:
+            if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
+                pool.setSize(WorkTuningTable::Instance().Get(0).threads);
+                BuildLineInfo(pool);
+            }
+            break;
+        case eAsyncAction_append:
+            f.AppendBlocks();
+            break;
+        case eAsyncAction_clear:
+            if (tracing())
+                Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_clear (%s)",
+                                                                  Orvik::fromUtf8(f.GetPath()));
+            ClearView();
+            break;
+        case eAsyncAction_reset:
+            ResetView();
+            f.ResetBlockInfo();
+            m_actions.QueueAction(eAsyncAction_lines);
+            break;
+        default:
+            break;
     }
 }
 
@@ -207,7 +225,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     VirtualLineFile& f = m_file;
     const std::int64_t size = f.m_reader.GetSize();
     const std::int64_t bs = f.m_settings.blockSize;
-    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
     const auto n = static_cast<std::int32_t>((size + bs - 1) / bs);
     if (n <= 0) {
         {
@@ -221,8 +240,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     const auto un = static_cast<std::size_t>(n);
     std::vector<BlockEntry> working;
     std::vector<LinePosJob> jobs(un);
-    ReaderPool readers(std::max<std::size_t>(pool.maxSize(), 1), f.GetPath(), f.m_reader.GetHandle().GetSectionStart(),
-                       bs);
+    ReaderPool readers(std::max<std::size_t>(pool.maxSize(), 1), f.GetPath(),
+                       f.m_reader.GetHandle().GetSectionStart(), bs);
     {
         TracedLock hold(f.m_blockLock);
         const std::size_t m = std::min(f.m_live.size(), un);
@@ -253,20 +272,21 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         if ((now >= lastP + 1000 && doneP - permilleP > 50) || now > lastP + 5000) {
             permilleP = doneP;
             lastP = now;
-            SendLineInfo(eCallbackEvent_AsyncActionProgress, static_cast<std::uint16_t>(static_cast<std::int64_t>(d) * 100 / n),
-                         false, false);
+            SendLineInfo(eCallbackEvent_AsyncActionProgress,
+                         static_cast<std::uint16_t>(static_cast<std::int64_t>(d) * 100 / n), false, false);
         }
         j = d;
         while (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 1) ++j;
         {
             TracedLock hold(f.m_blockLock);
-            if (f.m_background.size() < static_cast<std::size_t>(j)) f.m_background.resize(static_cast<std::size_t>(j));
+            if (f.m_background.size() < static_cast<std::size_t>(j))
+                f.m_background.resize(static_cast<std::size_t>(j));
             std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
         }
         if (f.m_callback != nullptr) {
             const std::int64_t doneV = static_cast<std::int64_t>(j) * 1000 / n;
-            if (((now >= lastV + 1000 && doneV - permilleV > 50) || now > lastV + 8000) && !m_actions.IsCanceled() &&
-                j > f0) {
+            if (((now >= lastV + 1000 && doneV - permilleV > 50) || now > lastV + 8000) &&
+                !m_actions.IsCanceled() && j > f0) {
                 permilleV = doneV;
                 lastV = now;
                 f.AddValidBlocks(f0, j - f0, true);
@@ -287,7 +307,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
                     f.m_background.resize(static_cast<std::size_t>(j));
                 std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
             }
-            if (j > f0) f.AddValidBlocks(f0, j - f0, true);
+            if (j > f0)
+                f.AddValidBlocks(f0, j - f0, true);
             SendLineInfo(eCallbackEvent_AsyncActionFinished,
                          static_cast<std::uint16_t>(static_cast<std::int64_t>(j) * 100 / n), false, false);
             d = j;
@@ -298,11 +319,13 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         if (d < n) {
             std::unique_lock<std::mutex> guard(readers.lock);
             const std::uint64_t seen = readers.finishedCount;
-            readers.finished.wait_for(guard, std::chrono::milliseconds(100),
-                                      [&] { return readers.finishedCount != seen || m_actions.IsCanceled(); });
+            readers.finished.wait_for(guard, std::chrono::milliseconds(100), [&] {
+                return readers.finishedCount != seen || m_actions.IsCanceled();
+            });
         }
     }
-    if (!canceled) pool.waitForFinished();  // every package has let go of its job
+    if (!canceled)
+        pool.waitForFinished();  // every package has let go of its job
 
     working[0].first = 0;
     for (std::size_t i = 1; i < un; ++i) working[i].first = working[i - 1].first + working[i - 1].lineEnds;
@@ -310,15 +333,18 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     TracedLock hold(f.m_blockLock);
     f.m_staleFrom = 0;
     if (f.m_changeRequests.load() != 0) {
-        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Line info discarded (file is changed)");
+        if (tracing())
+            Orvik::DebugMessenger::getInstance().writeMessage(u"Line info discarded (file is changed)");
     } else {
         const auto ud = static_cast<std::size_t>(d);
-        if (f.m_background.size() < ud) f.m_background.resize(ud);
+        if (f.m_background.size() < ud)
+            f.m_background.resize(ud);
         std::copy(working.begin(), working.begin() + d, f.m_background.begin());
         const bool complete = d == n && !canceled;
         f.AddValidBlocks(0, n, false);
         f.m_allAnalysed = complete;
-        if (complete) f.m_finishedSent = true;
+        if (complete)
+            f.m_finishedSent = true;
         SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
     }
     std::int32_t k = 0, without = 0;
@@ -327,7 +353,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         if (i > 0 && e.firstTime != -1 && f.m_background[i - 1].firstTime != -1 &&
             e.firstTime < f.m_background[i - 1].firstTime)
             f.m_timesAscending = false;
-        if (e.IsFull() && e.lineEnds == 0) without = std::max(without, ++k);
+        if (e.IsFull() && e.lineEnds == 0)
+            without = std::max(without, ++k);
     }
     if (without != 0 && Orvik::DebugMessenger::getInstance().getLevel() > 1)
         Orvik::DebugMessenger::getInstance().writeMessage(
@@ -337,9 +364,11 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
 
 void LineFileBackground::CheckForUpdate() {
     VirtualLineFile& f = m_file;
-    std::int32_t state = m_fullReload.exchange(false) ? eFileState_Recreated
-                                                      : f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
-    if (f.m_changeRequests.exchange(0) != 0) state = eFileState_Recreated;
+    std::int32_t state = m_fullReload.exchange(false)
+                             ? eFileState_Recreated
+                             : f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
+    if (f.m_changeRequests.exchange(0) != 0)
+        state = eFileState_Recreated;
     if (state == eFileState_Continued) {
         m_lastChange = UpdateChecker::Now();
         {
@@ -380,12 +409,15 @@ void LineFileBackground::Connect() {
     {
         TracedLock hold(f.m_blockLock);
         count = static_cast<std::int32_t>(f.m_background.size());
-        if (count > 0) f.AddValidBlocks(0, count, false);
+        if (count > 0)
+            f.AddValidBlocks(0, count, false);
         complete = f.m_allAnalysed;
         f.m_allAnalysed = complete;
-        if (complete) f.m_finishedSent = true;
+        if (complete)
+            f.m_finishedSent = true;
     }
-    if (complete) SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, true, false);
+    if (complete)
+        SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, true, false);
 }
 
 void LineFileBackground::Disconnect() {
@@ -422,7 +454,8 @@ void LineFileBackground::ResetView() {
 
 bool LineFileBackground::LoadLineInfoCache() {
     VirtualLineFile& f = m_file;
-    if (!f.m_flagC || f.m_reader.GetHandle().GetSectionStart() != 0) return false;
+    if (!f.m_flagC || f.m_reader.GetHandle().GetSectionStart() != 0)
+        return false;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
     auto content = LineInfoCache::Load(name, f.GetPath(), f.m_settings.blockSize);
     if (!content) {
@@ -430,11 +463,13 @@ bool LineFileBackground::LoadLineInfoCache() {
         return false;
     }
     const std::int64_t bs = f.m_settings.blockSize;
-    if (static_cast<std::int64_t>(content->blocks.size()) != (f.m_sectionSize + bs - 1) / bs) return false;
+    if (static_cast<std::int64_t>(content->blocks.size()) != (f.m_sectionSize + bs - 1) / bs)
+        return false;
     f.m_live.assign(1, content->blocks[0]);
     f.analyzeBlock(f.m_analysis, 0, f.m_live, f.m_sectionSize, true, false);
     if (f.m_timePattern != content->pattern) {
-        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Resetting block info (change detected!!!!)");
+        if (tracing())
+            Orvik::DebugMessenger::getInstance().writeMessage(u"Resetting block info (change detected!!!!)");
         f.m_live.clear();
         f.m_allAnalysed = false;
         return false;
@@ -451,14 +486,16 @@ bool LineFileBackground::LoadLineInfoCache() {
     f.m_timesAscending = content->ascending;
     f.m_containsNul = f.m_containsNul || content->containsNul;
     f.m_lastContiguous = static_cast<std::int32_t>(f.m_live.size()) - 1;
-    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Load cached line info succeeded");
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Load cached line info succeeded");
     return true;
 }
 
 void LineFileBackground::SaveLineInfoCache() {
     VirtualLineFile& f = m_file;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     TracedLock hold(f.m_blockLock);
     const bool quiet = m_lastChange.load() == 0 || UpdateChecker::Now() - m_lastChange.load() >= 1000;
     // A cleared view shows a section that the next open does not: its table fits no file.
@@ -473,7 +510,8 @@ void LineFileBackground::SaveLineInfoCache() {
     content.blockSize = f.m_settings.blockSize;
     content.pattern = f.m_timePattern;
     content.blocks = f.m_live;
-    if (!LineInfoCache::Save(name, f.GetPath(), content)) LineInfoCache::Remove(name);
+    if (!LineInfoCache::Save(name, f.GetPath(), content))
+        LineInfoCache::Remove(name);
 }
 
 }  // namespace vuna

@@ -11,15 +11,18 @@ namespace vuna {
 
 void VirtualLineFile::SetUpdateInterval(std::int32_t milliseconds) {
     m_settings.updateInterval = milliseconds;
-    if (m_backgroundWork && !m_noChangeCheck) m_backgroundWork->Checker().SetInterval(milliseconds);
+    if (m_backgroundWork && !m_noChangeCheck)
+        m_backgroundWork->Checker().SetInterval(milliseconds);
 }
 
 void VirtualLineFile::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
-    if (m_backgroundWork) m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
+    if (m_backgroundWork)
+        m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
 }
 
 void VirtualLineFile::CancelAction(std::int32_t reason) {
-    if (m_backgroundWork) m_backgroundWork->Actions().CancelAction(reason);
+    if (m_backgroundWork)
+        m_backgroundWork->Actions().CancelAction(reason);
 }
 
 std::int32_t VirtualLineFile::GetRunningAction() const {
@@ -28,32 +31,42 @@ std::int32_t VirtualLineFile::GetRunningAction() const {
 
 void VirtualLineFile::StopFind() {
     const std::int32_t running = GetRunningAction();
-    if (running != eAsyncAction_find && running != eAsyncAction_search && running != eAsyncAction_collect) return;
+    if (running != eAsyncAction_find && running != eAsyncAction_search && running != eAsyncAction_collect)
+        return;
     CancelAction(1);
-    if (!m_allAnalysed) QueueAction(eAsyncAction_lines);
+    if (!m_allAnalysed)
+        QueueAction(eAsyncAction_lines);
 }
 
 void VirtualLineFile::StopBackgroundThreads() {
-    if (m_backgroundWork) m_backgroundWork->Stop();
+    if (m_backgroundWork)
+        m_backgroundWork->Stop();
 }
 
 void VirtualLineFile::Disconnect() {
-    if (m_backgroundWork && m_backgroundWork->Checker().PostCommand(eAsyncCommand_disconnect, true) == 0) return;
+    if (m_backgroundWork && m_backgroundWork->Checker().PostCommand(eAsyncCommand_disconnect, true) == 0)
+        return;
     TracedLock hold(m_callbackLock);
     m_callback = nullptr;
     m_connected = false;
 }
 
-void VirtualLineFile::RequestClear() { QueueAction(eAsyncAction_clear, true); }
+void VirtualLineFile::RequestClear() {
+    QueueAction(eAsyncAction_clear, true);
+}
 
-void VirtualLineFile::RequestReset() { QueueAction(eAsyncAction_reset, true); }
+void VirtualLineFile::RequestReset() {
+    QueueAction(eAsyncAction_reset, true);
+}
 
 void VirtualLineFile::ClearView() {
-    if (m_backgroundWork) m_backgroundWork->ClearView();
+    if (m_backgroundWork)
+        m_backgroundWork->ClearView();
 }
 
 void VirtualLineFile::ResetView() {
-    if (m_backgroundWork) m_backgroundWork->ResetView();
+    if (m_backgroundWork)
+        m_backgroundWork->ResetView();
 }
 
 void VirtualLineFile::AcknowledgeChange() {
@@ -68,7 +81,8 @@ void VirtualLineFile::AcknowledgeChange() {
         {
             TracedLock hold(m_blockLock);
             for (ReadBuffer* b : {m_page, m_analysis}) {
-                if (b == nullptr) continue;
+                if (b == nullptr)
+                    continue;
                 b->dataLength = 0;
                 b->data[0] = 0;
                 b->data[1] = 0;
@@ -83,8 +97,8 @@ void VirtualLineFile::AcknowledgeChange() {
     }
     if (m_fileState != eFileState_Unchanged) {
         if (Orvik::DebugMessenger::getInstance().getLevel() > 2)
-            Orvik::DebugMessenger::getInstance().writeMessage(u"Changed %p to \"%s\"", static_cast<const void*>(this),
-                                                              FileStateName(eFileState_Unchanged));
+            Orvik::DebugMessenger::getInstance().writeMessage(
+                u"Changed %p to \"%s\"", static_cast<const void*>(this), FileStateName(eFileState_Unchanged));
         m_fileState = eFileState_Unchanged;
         TracedLock hold(m_changeStateLock);
         m_changeLevel = std::max(m_changeLevel, std::int32_t{1});
@@ -96,7 +110,8 @@ void VirtualLineFile::CloseAndDelete() {
     ::unlink(GetPath().c_str());
     TracedLock hold(m_blockLock);
     for (ReadBuffer* b : {m_page, m_analysis}) {
-        if (b == nullptr) continue;
+        if (b == nullptr)
+            continue;
         b->windowOffset = 0;
         b->dataLength = 0;
         m_reader.ResetMarks(b);
@@ -104,6 +119,8 @@ void VirtualLineFile::CloseAndDelete() {
     DropRecords();
 }
 
-void VirtualLineFile::DeleteCacheFile() { LineInfoCache::Remove(LineInfoCache::GetCacheFileName(GetPath())); }
+void VirtualLineFile::DeleteCacheFile() {
+    LineInfoCache::Remove(LineInfoCache::GetCacheFileName(GetPath()));
+}
 
 }  // namespace vuna

@@ -91,7 +91,8 @@ TEST(ActionThread, QueuedTwiceRunsOnce) {
     f.recorder.Release();
     ASSERT_TRUE(f.recorder.WaitRan(2));
     f.thread.QueueAction(eAsyncAction_append, true);
-    EXPECT_EQ(f.recorder.Ran(), (Ran{{eAsyncAction_init, false}, {eAsyncAction_lines, false}, {eAsyncAction_append, false}}));
+    EXPECT_EQ(f.recorder.Ran(),
+              (Ran{{eAsyncAction_init, false}, {eAsyncAction_lines, false}, {eAsyncAction_append, false}}));
     EXPECT_EQ(f.thread.RunningAction(), eAsyncAction_none);
 }
 
@@ -103,14 +104,17 @@ TEST(ActionThread, FindCancelsLinesAndLinesResumeAfterIt) {
     f.recorder.holdCode = eAsyncAction_none;  // the resumed run goes through
     f.thread.QueueAction(eAsyncAction_find, true);
     // append was dropped with the queue
-    EXPECT_EQ(f.recorder.Ran(), (Ran{{eAsyncAction_lines, true}, {eAsyncAction_find, false}, {eAsyncAction_lines, false}}));
+    EXPECT_EQ(f.recorder.Ran(),
+              (Ran{{eAsyncAction_lines, true}, {eAsyncAction_find, false}, {eAsyncAction_lines, false}}));
 }
 
 TEST(ActionThread, CancelWaitsForTheRunningActionOnly) {
     struct Case {
         std::int32_t running;
         bool cancelled;
-    } cases[] = {{eAsyncAction_lines, true}, {eAsyncAction_filter, true}, {eAsyncAction_init, false},
+    } cases[] = {{eAsyncAction_lines, true},
+                 {eAsyncAction_filter, true},
+                 {eAsyncAction_init, false},
                  {eAsyncAction_append, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.running);

@@ -7,8 +7,8 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 #include "TestFolder.h"
 
@@ -26,14 +26,21 @@ public:
     // True once the counter reached n; gives up after a generous deadline.
     bool WaitShrinks(int n) { return WaitFor(m_shrinks, n); }
     bool WaitChanges(int n) { return WaitFor(m_changes, n); }
-    int Shrinks() { std::lock_guard<std::mutex> g(m_lock); return m_shrinks; }
-    int Changes() { std::lock_guard<std::mutex> g(m_lock); return m_changes; }
+    int Shrinks() {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_shrinks;
+    }
+    int Changes() {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_changes;
+    }
 
     std::function<void()> onChange;  // run on the watcher thread, before counting
 
 private:
     void Bump(int& counter) {
-        if (&counter == &m_changes && onChange) onChange();
+        if (&counter == &m_changes && onChange)
+            onChange();
         std::lock_guard<std::mutex> g(m_lock);
         ++counter;
         m_cv.notify_all();
@@ -47,7 +54,9 @@ private:
     int m_reloads = 0, m_changes = 0, m_shrinks = 0;
 };
 
-void Truncate(const std::string& path, off_t size) { ASSERT_EQ(::truncate(path.c_str(), size), 0); }
+void Truncate(const std::string& path, off_t size) {
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
 
 }  // namespace
 
@@ -159,7 +168,8 @@ TEST_F(FolderWatcherTest, NoCallbackAfterUnregisterReturns) {
         std::atomic<int> late{0};
         Recorder folder;
         folder.onChange = [&] {
-            if (gone.load()) ++late;
+            if (gone.load())
+                ++late;
         };
         watch.RegisterFolder(Path(""), &folder);
         for (int i = 0; i < 50; ++i) AppendFile(log, "y");
@@ -179,7 +189,8 @@ TEST_F(FolderWatcherTest, NoCallbackAfterUnregisterReturns) {
 TEST_F(FolderWatcherTest, QueueOverflowWakesEveryRegistration) {
     int limit = 0;
     std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> limit;
-    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "queue limit " << limit;
+    if (limit <= 0 || limit > 65536)
+        GTEST_SKIP() << "queue limit " << limit;
     auto& watch = FolderWatcher::Instance();
     WriteFile(Path("quiet.log"), "never touched\n");
     WriteFile(Path("a"), "");
@@ -190,7 +201,8 @@ TEST_F(FolderWatcherTest, QueueOverflowWakesEveryRegistration) {
     std::unique_lock<std::mutex> hold(gate);
     std::atomic<bool> blocked{false};
     blocker.onChange = [&] {
-        if (!blocked.exchange(true)) std::lock_guard<std::mutex> wait(gate);
+        if (!blocked.exchange(true))
+            std::lock_guard<std::mutex> wait(gate);
     };
     watch.RegisterFile(Path("quiet.log"), &quiet);
     watch.RegisterFolder(Path(""), &blocker);

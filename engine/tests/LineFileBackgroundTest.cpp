@@ -24,18 +24,21 @@ class View : public VirtualLineFileCallback {
 public:
     void OnEvent(const CallbackEvent& e) override {
         std::lock_guard<std::mutex> g(m_lock);
-        if (closed) ++late;
+        if (closed)
+            ++late;
         events.push_back(e);
         m_cv.notify_all();
     }
     void OnLinesAdded(std::int32_t, std::int32_t) override {
         std::lock_guard<std::mutex> g(m_lock);
-        if (closed) ++late;
+        if (closed)
+            ++late;
         m_cv.notify_all();
     }
     void OnNotify(std::int32_t code, std::int64_t) override {
         std::lock_guard<std::mutex> g(m_lock);
-        if (closed) ++late;
+        if (closed)
+            ++late;
         notifies.push_back(code);
         m_cv.notify_all();
     }
@@ -44,9 +47,11 @@ public:
         const auto until = std::chrono::steady_clock::now() + kDeadline;
         for (;;) {
             file.CommitBlockUpdates();
-            if (done()) return true;
+            if (done())
+                return true;
             std::unique_lock<std::mutex> g(m_lock);
-            if (m_cv.wait_until(g, until) == std::cv_status::timeout) return false;
+            if (m_cv.wait_until(g, until) == std::cv_status::timeout)
+                return false;
         }
     }
     bool Notified(std::int32_t code) {
@@ -56,7 +61,8 @@ public:
     bool Complete() {
         std::lock_guard<std::mutex> g(m_lock);
         for (const auto& e : events)
-            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete)
+            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
+                e.complete)
                 return true;
         return false;
     }
@@ -90,7 +96,8 @@ std::string Lines(int from, int count, const char* prefix = "line ") {
 
 std::string FirstLine(VirtualLineFile& file) {
     const LineRecord* r = file.GetLine(0);
-    if (r == nullptr) return "<none>";
+    if (r == nullptr)
+        return "<none>";
     return std::string(reinterpret_cast<const char*>(r->text), r->length);
 }
 

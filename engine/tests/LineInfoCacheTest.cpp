@@ -19,8 +19,8 @@ TEST(LineInfoCacheName, DigestOfTheUpperCasedUtf16Path) {
         const char* name;
     } cases[] = {
         {"/var/log/app.log", "/c/2d109b7583e750c81d0b2a43c961c53d.li"},
-        {"/VAR/log/App.LOG", "/c/2d109b7583e750c81d0b2a43c961c53d.li"},  // ASCII case only
-        {"/var/log/\xC3\xA4pp.log", "/c/3324e401521a6e6dffb184d5d68334ec.li"},   // ä stays as it is
+        {"/VAR/log/App.LOG", "/c/2d109b7583e750c81d0b2a43c961c53d.li"},         // ASCII case only
+        {"/var/log/\xC3\xA4pp.log", "/c/3324e401521a6e6dffb184d5d68334ec.li"},  // ä stays as it is
     };
     for (const auto& c : cases) EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", c.path), c.name) << c.path;
     EXPECT_EQ(LineInfoCache::GetCacheFileName("", "/var/log/app.log"), "");
@@ -119,7 +119,8 @@ TEST_F(LineInfoCacheTest, RejectionRules) {
         {"block count of another file", [&] { Patch(4 + 36 + 1 + 4 + 4 + 20, 5); }, false},
         {"huge block count", [&] { Patch(4 + 36 + 1 + 4 + 4 + 20, 0xFFFFFFFF); }, false},
         {"huge pattern", [&] { Patch(45, 0x7FFFFFFF); }, false},
-        {"huge sample count", [&] { Patch(static_cast<std::size_t>(4 + 36 + 1 + 4 + 4 + 20 + 4 + 4 * 33), 0xFFFFFFF0); }, false},
+        {"huge sample count",
+         [&] { Patch(static_cast<std::size_t>(4 + 36 + 1 + 4 + 4 + 20 + 4 + 4 * 33), 0xFFFFFFF0); }, false},
         {"numbering broken", [&] { Patch(4 + 36 + 1 + 4 + 4 + 20 + 4 + 33, 7); }, false},
         {"foreign file", [&] { WriteFile(m_cache, std::string(300, '\x10')); }, false},
         {"cache missing", [&] { std::remove(m_cache.c_str()); }, false},

@@ -19,8 +19,10 @@ struct Log {
     int checks = 0;
     void Add(char c) {
         std::lock_guard<std::mutex> g(lock);
-        if (c == 'k') ++checks;
-        else text.push_back(c);
+        if (c == 'k')
+            ++checks;
+        else
+            text.push_back(c);
         cv.notify_all();
     }
     bool WaitChecks(int n) {

@@ -73,7 +73,8 @@ bool takePage(const char* command, Args& args, long long& page) {
 
 std::string firstLine(VirtualLineFile& file) {
     const LineRecord* r = file.GetLine(0);
-    if (r == nullptr) return "<none>";
+    if (r == nullptr)
+        return "<none>";
     std::u16string text;
     GetLineDisplayText(*r, text, 8);
     std::string out;
@@ -90,7 +91,8 @@ double since(Clock::time_point start) {
 int cmdIndex(const Args& argsIn) {
     Args args = argsIn;
     long long page = 0;
-    if (!takePage("index", args, page)) return 2;
+    if (!takePage("index", args, page))
+        return 2;
     const bool events = takeFlag(args, "--events");
     std::string cache;
     const bool useCache = takeOption(args, "--cache", cache);
@@ -106,22 +108,25 @@ int cmdIndex(const Args& argsIn) {
     const bool cached = file.IsAllAnalysed();
     // What a view shows at once: the first screen, and the tail from the estimated table.
     double firstScreen = -1;
-    if (file.GetLine(0) != nullptr) firstScreen = since(start);
+    if (file.GetLine(0) != nullptr)
+        firstScreen = since(start);
     double tailAtOpen = -1;
-    if (const std::uint64_t estimated = file.GetLineCount(); estimated > 0 &&
-                                                            file.GetLine(static_cast<std::int64_t>(estimated) - 1) != nullptr)
+    if (const std::uint64_t estimated = file.GetLineCount();
+        estimated > 0 && file.GetLine(static_cast<std::int64_t>(estimated) - 1) != nullptr)
         tailAtOpen = since(start);
     bool done = false;
     const auto deadline = Clock::now() + std::chrono::hours(1);
     while (!done && Clock::now() < deadline) {
         auto batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
-        if (batch.linesAdded) file.CommitBlockUpdates();
+        if (batch.linesAdded)
+            file.CommitBlockUpdates();
         for (const auto& e : batch.events) {
             if (events)
                 std::printf("event %d %s %s %u%s%s\n", e.sequence, CallbackEventName(e.kind),
                             AsyncActionTypeName(e.action), static_cast<unsigned>(e.percent),
                             e.complete ? " complete" : "", e.canceled ? " canceled" : "");
-            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete)
+            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
+                e.complete)
                 done = true;
         }
     }
@@ -132,22 +137,28 @@ int cmdIndex(const Args& argsIn) {
     const double lastLine = since(start);
     std::printf("lines %llu\n", static_cast<unsigned long long>(lines));
     std::printf("cached %s\n", cached ? "yes" : "no");
-    std::fprintf(stderr, "first screen %.1f ms, last line at open %.1f ms, indexed %.1f ms, exact last line %.1f ms%s\n",
-                 firstScreen, tailAtOpen, last, lastLine, tail != nullptr ? "" : " (none)");
+    std::fprintf(
+        stderr,
+        "first screen %.1f ms, last line at open %.1f ms, indexed %.1f ms, exact last line %.1f ms%s\n",
+        firstScreen, tailAtOpen, last, lastLine, tail != nullptr ? "" : " (none)");
     file.Close();
-    if (useCache) std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
+    if (useCache)
+        std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
     return done ? 0 : 1;
 }
 
 int cmdFollow(const Args& argsIn) {
     Args args = argsIn;
     long long page = 0;
-    if (!takePage("follow", args, page)) return 2;
+    if (!takePage("follow", args, page))
+        return 2;
     std::string value;
     long long seconds = 5;
     long long interval = 250;
-    if (takeOption(args, "--seconds", value) && !parseNumber(value, seconds)) return 2;
-    if (takeOption(args, "--interval", value) && !parseNumber(value, interval)) return 2;
+    if (takeOption(args, "--seconds", value) && !parseNumber(value, seconds))
+        return 2;
+    if (takeOption(args, "--interval", value) && !parseNumber(value, interval))
+        return 2;
     if (args.size() != 1) {
         std::fprintf(stderr, "vlf follow: FILE [--seconds N] [--interval MS] [--page P]\n");
         return 2;
@@ -155,8 +166,8 @@ int cmdFollow(const Args& argsIn) {
     LineInfoCache::SetCacheFolder({});
     const auto start = Clock::now();
     DriverView view;
-    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), static_cast<std::int32_t>(interval), false,
-                         false);
+    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
+                         static_cast<std::int32_t>(interval), false, false);
     file.Open(&view, false, {}, true, false);
     const auto end = start + std::chrono::seconds(seconds);
     std::uint64_t shown = file.GetLineCount();
@@ -166,13 +177,16 @@ int cmdFollow(const Args& argsIn) {
     while (Clock::now() < end) {
         auto batch = view.Take(end);
         bool changed = batch.linesAdded;
-        if (batch.linesAdded) file.CommitBlockUpdates();
+        if (batch.linesAdded)
+            file.CommitBlockUpdates();
         for (std::int32_t code : batch.notifies) {
             std::printf("%.0f notify %d\n", since(start), code);
-            if (code == 3 || code == 4) file.AcknowledgeChange();
+            if (code == 3 || code == 4)
+                file.AcknowledgeChange();
             changed = true;
         }
-        if (!changed) continue;
+        if (!changed)
+            continue;
         file.CommitBlockUpdates();
         const std::uint64_t now = file.GetLineCount();
         if (now != shown || !batch.notifies.empty()) {
