@@ -48,8 +48,16 @@ std::size_t ActionThread::QueuedActions() {
     return m_queue.size();
 }
 
-void ActionThread::CancelLocked() {
+void ActionThread::DropQueueLocked() {
+    // Appended data is indexed by nothing else: dropping it would lose growth until the next.
+    const bool append = std::find(m_queue.begin(), m_queue.end(), eAsyncAction_append) != m_queue.end();
     m_queue.clear();
+    if (append)
+        m_queue.push_back(eAsyncAction_append);
+}
+
+void ActionThread::CancelLocked() {
+    DropQueueLocked();
     if (IsCancellable(m_running.load()))
         m_cancel.store(1);
 }
@@ -59,7 +67,7 @@ void ActionThread::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
     if (m_exiting)
         return;
     if (clearQueue)
-        m_queue.clear();
+        DropQueueLocked();
     if (std::find(m_queue.begin(), m_queue.end(), code) != m_queue.end())
         return;
     if (code == eAsyncAction_find || code == eAsyncAction_search || code == eAsyncAction_collect) {
@@ -104,6 +112,7 @@ void ActionThread::Stop() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         CancelLocked();
+        m_queue.clear();
         m_queue.push_back(eAsyncAction_exit);
         m_changed.notify_all();
     }

@@ -100,10 +100,10 @@ TEST(ActionThread, FindCancelsLinesAndLinesResumeAfterIt) {
     Fixture f(eAsyncAction_lines);
     f.thread.QueueAction(eAsyncAction_lines);
     ASSERT_TRUE(f.recorder.WaitEntered());
-    f.thread.QueueAction(eAsyncAction_append);
+    f.thread.QueueAction(eAsyncAction_clear);
     f.recorder.holdCode = eAsyncAction_none;  // the resumed run goes through
     f.thread.QueueAction(eAsyncAction_find, true);
-    // append was dropped with the queue
+    // clear was dropped with the queue
     EXPECT_EQ(f.recorder.Ran(),
               (Ran{{eAsyncAction_lines, true}, {eAsyncAction_find, false}, {eAsyncAction_lines, false}}));
 }

@@ -24,6 +24,7 @@ namespace vuna {
 // The queue lock is never held while anybody waits: cancelling empties the queue and raises the
 // cancel flag first and only then waits, so a stop during a long action returns as soon as the
 // action sees the flag. Cancellation is cooperative: bodies poll CancelFlag() between blocks.
+// Dropping the queue keeps a queued append: nothing else would index the data a file gained.
 class ActionThread {
 public:
     // Runs one action on the action thread; pool is the thread's worker pool.
@@ -66,6 +67,7 @@ public:
 private:
     void Run(int poolThreads, std::u16string poolName);
     void CancelLocked();
+    void DropQueueLocked();
 
     Dispatch m_dispatch;
     std::thread m_thread;

@@ -145,8 +145,9 @@ public:
     void AcknowledgeChange();
     // Stops the background work, closes and deletes the file on disk (failures ignored).
     void CloseAndDelete();
-    // Removes the line-information cache of this file.
+    // Removes the line-information cache of this file / of path (a save replaces that file).
     void DeleteCacheFile();
+    static void DeleteLineInfoCache(const std::string& path);
     std::int32_t GetFileState() const { return m_fileState; }
 
 private:
