@@ -119,8 +119,10 @@ void VirtualLineFile::CloseAndDelete() {
     DropRecords();
 }
 
-void VirtualLineFile::DeleteCacheFile() {
-    LineInfoCache::Remove(LineInfoCache::GetCacheFileName(GetPath()));
+void VirtualLineFile::DeleteCacheFile() { DeleteLineInfoCache(GetPath()); }
+
+void VirtualLineFile::DeleteLineInfoCache(const std::string& path) {
+    LineInfoCache::Remove(LineInfoCache::GetCacheFileName(path));
 }
 
 }  // namespace vuna
