@@ -393,6 +393,19 @@ void LineFileBackground::CheckForUpdate() {
             Notify(state);
         }
     }
+    if (state == eFileState_Unchanged || state == eFileState_Recreated) {
+        // The handle's snapshot may be newer than the table (a file written while it was
+        // rebuilt): what the table does not cover yet is appended data all the same.
+        std::int64_t covered = -1;
+        {
+            TracedLock hold(f.m_blockLock);
+            covered = f.m_sectionSize;
+        }
+        if (covered >= 0 && f.m_reader.GetSize() > covered) {
+            m_actions.QueueAction(eAsyncAction_append);
+            Notify(2);
+        }
+    }
     m_lastState = state;
 }
 

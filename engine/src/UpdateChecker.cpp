@@ -39,7 +39,8 @@ void UpdateChecker::Start(Hooks hooks, std::int32_t intervalMs, bool checking) {
 void UpdateChecker::SetInterval(std::int32_t intervalMs) {
     m_interval = intervalMs;
     std::lock_guard<std::mutex> guard(m_lock);
-    m_changed.notify_all();  // a shorter interval takes effect now
+    m_intervalChanged = true;
+    m_changed.notify_all();
 }
 
 std::int32_t UpdateChecker::PostCommand(std::int32_t code, bool wait) {
@@ -89,11 +90,14 @@ void UpdateChecker::Run() {
     std::unique_lock<std::mutex> guard(m_lock);
     m_started = true;
     m_changed.notify_all();
-    std::int64_t nextCheck = Now() + m_interval.load();
+    std::int64_t lastCheck = Now();
     for (;;) {
+        // Measured from the last check, so a new interval counts at once.
         const std::int32_t interval = m_interval.load();
         const bool periodic = m_checking && interval >= 0;
-        auto ready = [&] { return !m_commands.empty() || (m_checking && m_wake); };
+        const std::int64_t nextCheck = lastCheck + interval;
+        m_intervalChanged = false;
+        auto ready = [&] { return !m_commands.empty() || (m_checking && m_wake) || m_intervalChanged; };
         if (periodic) {
             const std::int64_t wait = nextCheck - Now();
             if (wait > 0)
@@ -152,7 +156,7 @@ void UpdateChecker::Run() {
             m_hooks.check();
         guard.lock();
         ++m_checksDone;
-        nextCheck = Now() + m_interval.load();
+        lastCheck = Now();
         m_changed.notify_all();
     }
 }

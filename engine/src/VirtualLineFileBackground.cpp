@@ -119,7 +119,9 @@ void VirtualLineFile::CloseAndDelete() {
     DropRecords();
 }
 
-void VirtualLineFile::DeleteCacheFile() { DeleteLineInfoCache(GetPath()); }
+void VirtualLineFile::DeleteCacheFile() {
+    DeleteLineInfoCache(GetPath());
+}
 
 void VirtualLineFile::DeleteLineInfoCache(const std::string& path) {
     LineInfoCache::Remove(LineInfoCache::GetCacheFileName(path));

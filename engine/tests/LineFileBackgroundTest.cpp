@@ -257,3 +257,15 @@ TEST_F(LineFileBackgroundTest, CacheSkipsTheLinePassOfAnUnchangedFile) {
     }
     EXPECT_TRUE(Exists(cacheName));
 }
+
+TEST_F(LineFileBackgroundTest, NothingReachesADisconnectedView) {
+    WriteFile(Path("d.log"), Lines(0, 200000));
+    View view;
+    auto file = OpenFile(view, Path("d.log"), 1);
+    file->Disconnect();  // during indexing
+    view.MarkClosed();
+    AppendFile(Path("d.log"), Lines(0, 1000));
+    ASSERT_EQ(::truncate(Path("d.log").c_str(), 10), 0);
+    file->Close();
+    EXPECT_EQ(view.Late(), 0);
+}

@@ -100,3 +100,12 @@ TEST(UpdateChecker, StopReleasesCommandsQueuedBehindIt) {
     checker.Stop();
     EXPECT_EQ(log.text.find('d'), std::string::npos);
 }
+
+TEST(UpdateChecker, AShorterIntervalCountsAtOnce) {
+    Log log;
+    UpdateChecker checker;
+    checker.Start(log.Hooks(), 3600000, true);
+    checker.SetInterval(1);
+    EXPECT_TRUE(log.WaitChecks(2));  // not an hour later
+    checker.Stop();
+}

@@ -37,6 +37,7 @@ public:
     // Throws std::system_error when the thread cannot be created.
     void Start(Hooks hooks, std::int32_t intervalMs, bool checking);
     bool IsRunning() const { return m_thread.joinable(); }
+    // Takes effect at once, counted from the last check.
     void SetInterval(std::int32_t intervalMs);
 
     // -1 when commands are no longer accepted; else 0, or with wait the command's result once it
@@ -69,6 +70,7 @@ private:
     bool m_accepting = false;
     bool m_started = false;
     bool m_wake = false;
+    bool m_intervalChanged = false;
     bool m_checking = true;
     std::atomic<std::int32_t> m_interval{250};
     std::uint64_t m_checksDone = 0;
