@@ -51,8 +51,9 @@ std::string DefaultFolder() {
 template <class T>
 void Put(std::vector<std::uint8_t>& out, T value) {
     // The hosts we build for are little endian, like the format.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof value);
+    const std::size_t at = out.size();
+    out.resize(at + sizeof value);
+    std::memcpy(out.data() + at, &value, sizeof value);
 }
 
 std::int64_t Nanoseconds(const struct statx_timestamp& t) {
