@@ -1,5 +1,7 @@
 #include "engine/VirtualLineFile.h"
 
+#include "engine/LineFileBackground.h"
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -106,8 +108,12 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
     m_flagC = flagC;
     m_reader.GetHandle().CheckChange(m_settings.flagE);
+    if (!m_backgroundWork)
+        m_backgroundWork = std::make_unique<LineFileBackground>(*this);
+    m_backgroundWork->Start();
     SetCallback(callback, false);
     ResetBlockInfo();
+    m_backgroundWork->Actions().QueueAction(eAsyncAction_lines);
     m_lineCount = GetLineCount();
     return true;
 }
@@ -119,6 +125,18 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
     if (reset)
         ResetBlockInfo();
     m_resetPending = false;
+    if (m_backgroundWork && m_backgroundWork->Checker().IsRunning()) {
+        // The update checker installs the callback, after a fresh check of the file.
+        if (reset)
+            m_backgroundWork->RequestFullReload();
+        m_backgroundWork->Checker().WakeAndWaitForCheck(250);
+        CallbackEvent connected;
+        connected.sequence = CallbackEvent::NextSequence();
+        connected.kind = eCallbackEvent_Connected;
+        SendEvent(std::move(connected));
+        m_backgroundWork->Checker().PostCommand(eAsyncCommand_connect, true);
+        return;
+    }
     {
         // Without an update-checker thread the connect takes effect at once.
         TracedLock hold(m_callbackLock);
@@ -135,6 +153,9 @@ void VirtualLineFile::Close() {
     if (m_closed)
         return;
     m_closed = true;
+    StopBackgroundThreads();
+    if (m_backgroundWork)
+        m_backgroundWork->SaveLineInfoCache();
     TracedLock hold(m_blockLock);
     for (ReadBuffer* b : {m_page, m_analysis}) {
         if (b == nullptr)
@@ -198,7 +219,8 @@ void VirtualLineFile::ResetBlockInfo() {
     const auto n = static_cast<std::int32_t>((m_sectionSize + bs - 1) / bs);
     m_live.reserve(static_cast<std::size_t>(std::max(n, 128)));
     std::uint32_t estimate = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
+    const bool cached = m_backgroundWork && m_backgroundWork->LoadLineInfoCache();
+    for (std::int32_t i = 0; i < n && !cached; ++i) {
         if (i == 0 || i == n - 1 || i == n - 2) {
             analyzeBlock(m_analysis, i, m_live, m_sectionSize, true, false);
             if (i == 0) {
@@ -812,11 +834,17 @@ std::int64_t VirtualLineFile::PreviousLineStart(std::int64_t position) {
 // ---- state and settings -------------------------------------------------------------------
 
 void VirtualLineFile::OnReload() {
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Reload scheduled!!!");
     m_changeRequests.fetch_add(1);
     m_resetPending = m_callback == nullptr;
+    OnChange();
 }
 
-void VirtualLineFile::OnChange() {}
+void VirtualLineFile::OnChange() {
+    if (m_backgroundWork)
+        m_backgroundWork->Checker().Wake();
+}
 
 void VirtualLineFile::OnShrink() {
     OnReload();

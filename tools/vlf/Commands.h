@@ -20,6 +20,8 @@ int cmdLine2Pos(const Args& args);
 int cmdMatch(const Args& args);
 int cmdPattern(const Args& args);
 int cmdChunks(const Args& args);
+int cmdIndex(const Args& args);
+int cmdFollow(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -40,7 +40,10 @@ void usage() {
         "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"
         "  info FILE                      encoding and content flags, and the quick head check\n"
         "  pos2line FILE [POS ...]        the line holding each position\n"
-        "  line2pos FILE [LINE ...]       the start of each line\n",
+        "  line2pos FILE [LINE ...]       the start of each line\n"
+        "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
+        "                                 events, and the line-information cache in DIR\n"
+        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n",
         stderr);
 }
 
@@ -102,6 +105,8 @@ int main(int argc, char** argv) {
     if (command == "match") return cmdMatch(args);
     if (command == "pattern") return cmdPattern(args);
     if (command == "chunks") return cmdChunks(args);
+    if (command == "index") return cmdIndex(args);
+    if (command == "follow") return cmdFollow(args);
     usage();
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "engine/VirtualLineFileCallback.h"
 
 namespace vuna {
+
+class LineFileBackground;
 
 // The line-addressable content of one view over one file (or the section of it from a start
 // offset). Only one page (two blocks) is in memory; a table of one BlockEntry per block gives
@@ -108,7 +111,8 @@ public:
     // Sends OnNotify (4, on) when the mode changes.
     void SetFixedRecordMode(bool on);
     bool GetFixedRecordMode() const { return m_fixedRecordMode; }
-    void SetUpdateInterval(std::int32_t milliseconds) { m_settings.updateInterval = milliseconds; }
+    // Also the running update checker's interval (VirtualLineFileBackground.cpp).
+    void SetUpdateInterval(std::int32_t milliseconds);
 
     bool IsWide() const { return m_wide; }
     bool HasUtf8Mark() const { return m_utf8Mark; }
@@ -127,6 +131,32 @@ public:
     CodePageDecoder& GetDecoder() { return m_decoder; }
     // A copy of the live block table.
     std::vector<BlockEntry> CopyBlockTable();
+
+    // ---- background work (VirtualLineFileBackground.cpp) ----
+    // Queues an action of the action thread (eAsyncAction); with wait returns once it is idle.
+    void QueueAction(std::int32_t code, bool wait = false, bool clearQueue = false);
+    // Drops the queue, cancels the running action and returns once it has ended.
+    void CancelAction(std::int32_t reason);
+    std::int32_t GetRunningAction() const;
+    void StopFind();
+    // Stops the update checker, then the action thread. Close and destruction call it.
+    void StopBackgroundThreads();
+    // Detaches the view; no event reaches it once this returned.
+    void Disconnect();
+    // Show only what is appended from now on / show the whole file again; both wait.
+    void RequestClear();
+    void RequestReset();
+    void ClearView();
+    void ResetView();
+    // The view handled a change notification; after "Deleted" or "Recreated" the block
+    // information is rebuilt.
+    void AcknowledgeChange();
+    // Stops the background work, closes and deletes the file on disk (failures ignored).
+    void CloseAndDelete();
+    // Removes the line-information cache of this file / of path (a save replaces that file).
+    void DeleteCacheFile();
+    static void DeleteLineInfoCache(const std::string& path);
+    std::int32_t GetFileState() const { return m_fileState; }
 
 private:
     using Table = std::vector<BlockEntry>;
@@ -205,6 +235,13 @@ private:
     SectionFile m_reader;
     TracedCriticalSection m_blockLock;
     TracedCriticalSection m_callbackLock;
+
+    // Background work: threads, change state, cache.
+    friend class LineFileBackground;
+    std::unique_ptr<LineFileBackground> m_backgroundWork;
+    std::atomic<std::int32_t> m_fileState{1};
+    std::int32_t m_changeLevel = 0;
+    TracedCriticalSection m_changeStateLock;
 };
 
 }  // namespace vuna

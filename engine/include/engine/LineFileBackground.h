@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "engine/ActionThread.h"
+#include "engine/UpdateChecker.h"
+
+namespace Orvik {
+class ThreadPool;
+}
+
+namespace vuna {
+
+class VirtualLineFile;
+
+// The background side of one VirtualLineFile: its action thread (line information, appended
+// data, clear and reset) and its update checker (change checks, folder watch, attaching and
+// detaching the view), and the line-information cache. Owned by the file; every operation runs
+// on the file's own state under the file's locks.
+class LineFileBackground {
+public:
+    explicit LineFileBackground(VirtualLineFile& file);
+    ~LineFileBackground();
+    LineFileBackground(const LineFileBackground&) = delete;
+    LineFileBackground& operator=(const LineFileBackground&) = delete;
+
+    // Starts the update checker (registered with the folder watch unless checking is off or the
+    // file is the debug log's own output) and the action thread.
+    void Start();
+    // Stops the update checker, then the action thread; the running action is cancelled and the
+    // queue dropped first, so this returns promptly even during a long indexing pass.
+    void Stop();
+    bool IsRunning() const { return m_checker.IsRunning() || m_actions.IsRunning(); }
+
+    ActionThread& Actions() { return m_actions; }
+    UpdateChecker& Checker() { return m_checker; }
+
+    // The next check reports the file as recreated (SetCallback with reset).
+    void RequestFullReload() { m_fullReload = true; }
+    // Time of the last change a check saw, monotonic milliseconds (0: none).
+    std::int64_t LastChange() const { return m_lastChange.load(); }
+
+    // Fills the live table from the cache file when it fits; called under the block lock.
+    bool LoadLineInfoCache();
+    // Writes the cache when the line information is complete and quiet, else removes it.
+    void SaveLineInfoCache();
+
+    // Action bodies and checker hooks; public for the file, which forwards to them.
+    void Dispatch(std::int32_t code, Orvik::ThreadPool& pool);
+    void BuildLineInfo(Orvik::ThreadPool& pool);
+    void CheckForUpdate();
+    void Connect();
+    void Disconnect();
+    void ClearView();
+    void ResetView();
+
+private:
+    void Notify(std::int32_t code);
+    void SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete, bool canceled);
+
+    VirtualLineFile& m_file;
+    ActionThread m_actions;
+    UpdateChecker m_checker;
+    std::atomic<bool> m_fullReload{false};
+    std::atomic<std::int64_t> m_lastChange{0};
+    std::int32_t m_lastState = 1;
+    bool m_watched = false;
+};
+
+}  // namespace vuna

@@ -1,0 +1,204 @@
+// Background commands: index a file through the action thread and follow a growing file.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "Commands.h"
+#include "engine/LineDisplayText.h"
+#include "engine/LineInfoCache.h"
+#include "engine/VirtualLineFile.h"
+
+using namespace vuna;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Plays the view: the engine threads only record, the main thread commits and prints.
+class DriverView : public VirtualLineFileCallback {
+public:
+    void OnEvent(const CallbackEvent& event) override {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_events.push_back(event);
+        m_cv.notify_all();
+    }
+    void OnLinesAdded(std::int32_t, std::int32_t) override {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_linesAdded = true;
+        m_cv.notify_all();
+    }
+    void OnNotify(std::int32_t code, std::int64_t) override {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_notifies.push_back(code);
+        m_cv.notify_all();
+    }
+
+    struct Batch {
+        std::deque<CallbackEvent> events;
+        std::deque<std::int32_t> notifies;
+        bool linesAdded = false;
+    };
+    // What arrived since the last call; waits until something did or the deadline passed.
+    Batch Take(Clock::time_point until) {
+        std::unique_lock<std::mutex> g(m_lock);
+        m_cv.wait_until(g, until, [&] { return m_linesAdded || !m_events.empty() || !m_notifies.empty(); });
+        Batch b;
+        b.events.swap(m_events);
+        b.notifies.swap(m_notifies);
+        b.linesAdded = m_linesAdded;
+        m_linesAdded = false;
+        return b;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_cv;
+    std::deque<CallbackEvent> m_events;
+    std::deque<std::int32_t> m_notifies;
+    bool m_linesAdded = false;
+};
+
+bool takePage(const char* command, Args& args, long long& page) {
+    std::string value;
+    page = 262144;
+    if (takeOption(args, "--page", value) && (!parseNumber(value, page) || page < 16 || page > (1LL << 30))) {
+        std::fprintf(stderr, "vlf %s: bad page size '%s'\n", command, value.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string firstLine(VirtualLineFile& file) {
+    const LineRecord* r = file.GetLine(0);
+    if (r == nullptr)
+        return "<none>";
+    std::u16string text;
+    GetLineDisplayText(*r, text, 8);
+    std::string out;
+    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int cmdIndex(const Args& argsIn) {
+    Args args = argsIn;
+    long long page = 0;
+    if (!takePage("index", args, page))
+        return 2;
+    const bool events = takeFlag(args, "--events");
+    std::string cache;
+    const bool useCache = takeOption(args, "--cache", cache);
+    if (args.size() != 1) {
+        std::fprintf(stderr, "vlf index: FILE [--events] [--cache DIR] [--page P]\n");
+        return 2;
+    }
+    LineInfoCache::SetCacheFolder(useCache ? cache : std::string());
+    const auto start = Clock::now();
+    DriverView view;
+    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
+    file.Open(&view, useCache, {}, true, true);
+    const bool cached = file.IsAllAnalysed();
+    // What a view shows at once: the first screen, and the tail from the estimated table.
+    double firstScreen = -1;
+    if (file.GetLine(0) != nullptr)
+        firstScreen = since(start);
+    double tailAtOpen = -1;
+    if (const std::uint64_t estimated = file.GetLineCount();
+        estimated > 0 && file.GetLine(static_cast<std::int64_t>(estimated) - 1) != nullptr)
+        tailAtOpen = since(start);
+    bool done = false;
+    const auto deadline = Clock::now() + std::chrono::hours(1);
+    while (!done && Clock::now() < deadline) {
+        auto batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
+        if (batch.linesAdded)
+            file.CommitBlockUpdates();
+        for (const auto& e : batch.events) {
+            if (events)
+                std::printf("event %d %s %s %u%s%s\n", e.sequence, CallbackEventName(e.kind),
+                            AsyncActionTypeName(e.action), static_cast<unsigned>(e.percent),
+                            e.complete ? " complete" : "", e.canceled ? " canceled" : "");
+            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
+                e.complete)
+                done = true;
+        }
+    }
+    file.CommitBlockUpdates();
+    const std::uint64_t lines = file.GetLineCount();
+    const double last = since(start);
+    const LineRecord* tail = lines > 0 ? file.GetLine(static_cast<std::int64_t>(lines) - 1) : nullptr;
+    const double lastLine = since(start);
+    std::printf("lines %llu\n", static_cast<unsigned long long>(lines));
+    std::printf("cached %s\n", cached ? "yes" : "no");
+    std::fprintf(
+        stderr,
+        "first screen %.1f ms, last line at open %.1f ms, indexed %.1f ms, exact last line %.1f ms%s\n",
+        firstScreen, tailAtOpen, last, lastLine, tail != nullptr ? "" : " (none)");
+    file.Close();
+    if (useCache)
+        std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
+    return done ? 0 : 1;
+}
+
+int cmdFollow(const Args& argsIn) {
+    Args args = argsIn;
+    long long page = 0;
+    if (!takePage("follow", args, page))
+        return 2;
+    std::string value;
+    long long seconds = 5;
+    long long interval = 250;
+    if (takeOption(args, "--seconds", value) && !parseNumber(value, seconds))
+        return 2;
+    if (takeOption(args, "--interval", value) && !parseNumber(value, interval))
+        return 2;
+    if (args.size() != 1) {
+        std::fprintf(stderr, "vlf follow: FILE [--seconds N] [--interval MS] [--page P]\n");
+        return 2;
+    }
+    LineInfoCache::SetCacheFolder({});
+    const auto start = Clock::now();
+    DriverView view;
+    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
+                         static_cast<std::int32_t>(interval), false, false);
+    file.Open(&view, false, {}, true, false);
+    const auto end = start + std::chrono::seconds(seconds);
+    std::uint64_t shown = file.GetLineCount();
+    std::printf("%.0f lines %llu first %s\n", since(start), static_cast<unsigned long long>(shown),
+                firstLine(file).c_str());
+    std::fflush(stdout);
+    while (Clock::now() < end) {
+        auto batch = view.Take(end);
+        bool changed = batch.linesAdded;
+        if (batch.linesAdded)
+            file.CommitBlockUpdates();
+        for (std::int32_t code : batch.notifies) {
+            std::printf("%.0f notify %d\n", since(start), code);
+            if (code == 3 || code == 4)
+                file.AcknowledgeChange();
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        file.CommitBlockUpdates();
+        const std::uint64_t now = file.GetLineCount();
+        if (now != shown || !batch.notifies.empty()) {
+            shown = now;
+            std::printf("%.0f lines %llu first %s\n", since(start), static_cast<unsigned long long>(now),
+                        firstLine(file).c_str());
+            std::fflush(stdout);
+        }
+    }
+    file.CommitBlockUpdates();
+    std::printf("final lines %llu first %s\n", static_cast<unsigned long long>(file.GetLineCount()),
+                firstLine(file).c_str());
+    file.Close();
+    return 0;
+}
