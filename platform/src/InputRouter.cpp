@@ -14,6 +14,7 @@
 #include "platform/Codes.h"
 #include "platform/Focus.h"
 #include "platform/Keys.h"
+#include "platform/MessageLoop.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/QtBridge.h"
@@ -315,6 +316,14 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
         bits |= (1u << 30) | (1u << 31);
     const LParam lp = LParam(bits);
 
+    // The loop's message filters (accelerators, modeless dialogs) see the key before the window;
+    // a key a filter takes brings no character either.
+    if (MessageLoop* loop = MessageLoop::Current()) {
+        Msg msg{hwnd, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk, lp};
+        if (loop->PreTranslateMessage(msg)) {
+            return true;
+        }
+    }
     if (!down) {
         return Translate(widget, &e, hwnd, system ? WM_SYSKEYUP : WM_KEYUP, vk, lp);
     }

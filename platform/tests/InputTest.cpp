@@ -14,6 +14,8 @@
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
+#include "platform/MessageFilter.h"
+#include "platform/MessageLoop.h"
 #include "platform/Messages.h"
 #include "platform/QtBridge.h"
 #include "platform/Styles.h"
@@ -348,6 +350,43 @@ TEST_F(InputTest, KeyStateTableTracksSides) {
     EXPECT_LT(GetKeyState(VK_LCONTROL), 0);
     EXPECT_GE(GetKeyState(VK_LMENU), 0);
     EXPECT_GE(GetKeyState(VK_RCONTROL), 0);
+}
+
+}  // namespace
+}  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// Takes Ctrl+O as an accelerator would, and notes what it was offered.
+class AcceleratorFilter : public MessageFilter {
+public:
+    bool PreTranslateMessage(Msg& msg) override {
+        seen.push_back(msg.message);
+        return msg.message == WM_KEYDOWN && msg.wParam == 'O' && GetKeyState(VK_CONTROL) < 0;
+    }
+    std::vector<MsgId> seen;
+};
+
+TEST_F(InputTest, RealKeyPressesMeetTheMessageFiltersFirst) {
+    MessageLoop loop;
+    AcceleratorFilter filter;
+    loop.AddMessageFilter(&filter);
+    LoggingEdit edit;
+    ASSERT_TRUE(edit.Create(Host(), Rect::FromSize(10, 100, 200, 24), u"", WS_CHILD | WS_VISIBLE));
+    QLineEdit* line = WidgetOf(edit.GetHwnd())->findChild<QLineEdit*>();
+    SetFocus(edit.GetHwnd());
+
+    SendKey(line, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(filter.seen, (std::vector<MsgId>{WM_KEYDOWN, WM_KEYUP}));
+    EXPECT_EQ(edit.log.size(), 2u);  // key-down and character reached the edit
+
+    SetKeyDown(VK_CONTROL, true);
+    SendKey(line, Qt::Key_O, Qt::ControlModifier, QStringLiteral("\x0f"));
+    SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(edit.log.size(), 2u) << "the filter took Ctrl+O: neither key-down nor character";
+    EXPECT_EQ(line->text(), QStringLiteral("x"));
+    loop.RemoveMessageFilter(&filter);
 }
 
 }  // namespace
