@@ -1,5 +1,7 @@
 #include "engine/SimplePatternMatcher.h"
 
+#include "CharFold.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -10,19 +12,6 @@ namespace vuna {
 
 namespace {
 
-template <class CharT>
-std::uint32_t Code(CharT c) {
-    if constexpr (sizeof(CharT) == 1)
-        return static_cast<unsigned char>(c);
-    else
-        return static_cast<std::uint32_t>(c);
-}
-
-template <class CharT>
-CharT Fold(CharT c) {
-    const std::uint32_t code = Code(c);
-    return code >= 'A' && code <= 'Z' ? static_cast<CharT>(code + ('a' - 'A')) : c;
-}
 
 template <class CharT>
 bool InClass(const PatternItem<CharT>* item, CharT c) {

@@ -156,6 +156,10 @@ void VirtualLineFile::Close() {
     StopBackgroundThreads();
     if (m_backgroundWork)
         m_backgroundWork->SaveLineInfoCache();
+    EmptyReadWindows();
+}
+
+void VirtualLineFile::EmptyReadWindows() {
     TracedLock hold(m_blockLock);
     for (ReadBuffer* b : {m_page, m_analysis}) {
         if (b == nullptr)

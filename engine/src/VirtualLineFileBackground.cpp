@@ -108,15 +108,7 @@ void VirtualLineFile::AcknowledgeChange() {
 void VirtualLineFile::CloseAndDelete() {
     StopBackgroundThreads();
     ::unlink(GetPath().c_str());
-    TracedLock hold(m_blockLock);
-    for (ReadBuffer* b : {m_page, m_analysis}) {
-        if (b == nullptr)
-            continue;
-        b->windowOffset = 0;
-        b->dataLength = 0;
-        m_reader.ResetMarks(b);
-    }
-    DropRecords();
+    EmptyReadWindows();
 }
 
 void VirtualLineFile::DeleteCacheFile() {

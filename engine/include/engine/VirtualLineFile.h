@@ -172,6 +172,8 @@ private:
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
     void DropRecords();
+    // Empties the page and analysis windows and their records (the file is closed or gone).
+    void EmptyReadWindows();
     void SendEvent(CallbackEvent event);
     void SendLineInfoFinished();
     std::uint64_t CountLines(const Table& table) const;
