@@ -48,6 +48,14 @@ CodePageString::CodePageString(const char16_t* text, unsigned codePage) : m_code
     if (text) setWide(text, std::char_traits<char16_t>::length(text));
 }
 
+CodePageString::CodePageString(const char* text, unsigned codePage) : m_codePage(codePage) {
+    if (!text) return;
+    const std::size_t length = std::strlen(text);
+    if (length > kMaxLength || !reserveNarrow(length + 1)) return;
+    std::memcpy(m_narrow, text, length + 1);
+    m_narrowLength = static_cast<std::int32_t>(length);
+}
+
 void CodePageString::setWide(const char16_t* text, std::size_t length) {
     if (length > kMaxLength || !reserveWide(length + 1)) return;
     std::memcpy(m_wide, text, length * sizeof(char16_t));
@@ -67,6 +75,16 @@ const char* CodePageString::narrow() {
     m_narrow[converted.size()] = 0;
     m_narrowLength = static_cast<std::int32_t>(converted.size());
     return m_narrow;
+}
+
+const char16_t* CodePageString::widen() {
+    if (m_wide && m_wideLength >= 0) return m_wide;
+    if (!m_narrow) return u"";
+    std::u16string converted;
+    if (m_codePage == kUtf8)
+        converted = Orvik::fromUtf8(std::string_view(m_narrow, static_cast<std::size_t>(m_narrowLength)));
+    setWide(converted.data(), converted.size());
+    return m_wide && m_wideLength >= 0 ? m_wide : u"";
 }
 
 bool CodePageString::reserveWide(std::uint64_t n) { return reserveBuffer(m_wide, m_wideCapacity, n); }

@@ -92,3 +92,24 @@ TEST(CodePageString, ReleaseFreesBothForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePageString, FromNarrowTextTheWideFormComesOnDemand) {
+    CodePageString s("Gr\xc3\xbc\xc3\x9f" "e", CodePageString::kUtf8);
+    EXPECT_EQ(s.wideLength(), -1);
+    EXPECT_EQ(s.narrowLength(), 7);
+    EXPECT_STREQ(s.narrow(), "Gr\xc3\xbc\xc3\x9f" "e");
+    const char16_t* wide = s.widen();
+    EXPECT_EQ(std::u16string(wide), u"Gr\u00fc\u00dfe");
+    EXPECT_EQ(s.wideLength(), 5);
+    EXPECT_EQ(s.widen(), wide);  // made once
+
+    CodePageString none(static_cast<const char*>(nullptr), CodePageString::kUtf8);
+    EXPECT_STREQ(none.narrow(), "");
+    EXPECT_EQ(std::u16string(none.widen()), u"");
+    CodePageString other("abc", 1252);
+    EXPECT_EQ(std::u16string(other.widen()), u"");
+}
+
+}  // namespace
