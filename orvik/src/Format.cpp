@@ -43,13 +43,14 @@ bool isOneOf(CharT c, const char* set) {
 bool hasFlag(const Spec& s, char f) { return std::memchr(s.flags, f, static_cast<std::size_t>(s.nflags)) != nullptr; }
 
 std::string printfSpec(const Spec& s, const char* length, char conv) {
-    std::string f = "%";
-    f.append(s.flags, static_cast<std::size_t>(s.nflags));
-    if (s.width >= 0) f += std::to_string(s.width);
-    if (s.precision >= 0) f += "." + std::to_string(s.precision);
-    f += length;
-    f += conv;
-    return f;
+    // Built with snprintf rather than string concatenation, which GCC 12 misreads as an
+    // overlapping copy (-Wrestrict) in optimised builds.
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%%%.*s", s.nflags, s.flags);
+    if (s.width >= 0) n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%d", s.width);
+    if (s.precision >= 0) n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), ".%d", s.precision);
+    std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%s%c", length, conv);
+    return buf;
 }
 
 template <class... T>
