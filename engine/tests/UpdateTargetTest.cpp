@@ -151,7 +151,7 @@ TEST_F(UpdateTargetTest, SendingWhileFollowersComeAndGoIsSafe) {
     std::thread sender([&] {
         while (!stop.load()) source.SendUpdate(true);
     });
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         auto a = Follower(source);
         auto b = Follower(source);
         ASSERT_EQ(source.GetUpdateTarget(), a.get());
