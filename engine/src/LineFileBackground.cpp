@@ -233,8 +233,8 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
 void LineFileBackground::Initialise() {
     VirtualLineFile& f = m_file;
     f.ResetBlockInfo();
-    // A reader that gave the mirror up gets it back on a fresh start.
-    f.m_settings.mirror = f.m_settings.mirrorChoice;
+    // A reader that gave the mirror up gets it back on a fresh start (the reader's live flag;
+    // the settings keep the value of construction).
     f.m_mirrorFlag = f.m_settings.mirrorChoice;
     // The table was just rebuilt from the moved section: a check must not rebuild it again.
     f.m_reader.GetHandle().ClearSectionMoved();
