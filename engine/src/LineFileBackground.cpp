@@ -28,6 +28,9 @@ bool tracing() {
     return Orvik::DebugMessenger::getInstance().getLevel() > 2;
 }
 
+// The handle the traces show while no filtered-output file is open.
+constexpr int kNoFilterOutput = -1;
+
 // Readers of one line-information pass: one section reader and one block buffer per pool
 // thread, so concurrent reads never share a file position or a buffer.
 struct ReaderPool {
@@ -192,9 +195,16 @@ void LineFileBackground::SendLineInfo(std::int32_t kind, std::uint16_t percent, 
 void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
     VirtualLineFile& f = m_file;
     switch (code) {
+        case eAsyncAction_none:
+            if (tracing())
+                Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_none (%s) Filter = %04x",
+                                                                  Orvik::fromUtf8(f.GetPath()), kNoFilterOutput);
+            break;
         case eAsyncAction_init:
-            f.ResetBlockInfo();
-            m_actions.QueueAction(eAsyncAction_lines);
+            if (tracing())
+                Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_init (%s) Filter = %04x",
+                                                                  Orvik::fromUtf8(f.GetPath()), kNoFilterOutput);
+            Initialise();
             break;
         case eAsyncAction_lines:
             if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
@@ -213,12 +223,22 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             break;
         case eAsyncAction_reset:
             ResetView();
-            f.ResetBlockInfo();
-            m_actions.QueueAction(eAsyncAction_lines);
+            Initialise();
             break;
         default:
             break;
     }
+}
+
+void LineFileBackground::Initialise() {
+    VirtualLineFile& f = m_file;
+    f.ResetBlockInfo();
+    // A reader that gave the mirror up gets it back on a fresh start (the reader's live flag;
+    // the settings keep the value of construction).
+    f.m_mirrorFlag = f.m_settings.mirrorChoice;
+    // The table was just rebuilt from the moved section: a check must not rebuild it again.
+    f.m_reader.GetHandle().ClearSectionMoved();
+    m_actions.QueueAction(eAsyncAction_lines);
 }
 
 void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {

@@ -166,6 +166,11 @@ std::int64_t SharedFileHandle::SetSectionStart(std::int64_t offset) {
     return offset;
 }
 
+void SharedFileHandle::ClearSectionMoved() {
+    TracedLock hold(m_lock);
+    m_offsetChanged = false;
+}
+
 FileState SharedFileHandle::CheckChange(bool allowForcedReload) {
     TracedLock hold(m_lock);
     if (m_offsetChanged) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "orvik/DebugMessenger.h"
+#include "orvik/ThreadId.h"
 
 namespace vuna {
 
@@ -60,7 +61,13 @@ std::int32_t UpdateChecker::PostCommand(std::int32_t code, bool wait) {
     return command->result;
 }
 
+void UpdateChecker::TraceWake() const {
+    if (m_wakeTrace.load() && Orvik::DebugMessenger::getInstance().getLevel() > 2)
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Fire from %X", Orvik::currentThreadId());
+}
+
 void UpdateChecker::Wake() {
+    TraceWake();
     std::lock_guard<std::mutex> guard(m_lock);
     m_wake = true;
     m_changed.notify_all();
@@ -71,6 +78,7 @@ bool UpdateChecker::WakeAndWaitForCheck(std::uint32_t timeoutMs) {
     if (!m_accepting || !m_checking || std::this_thread::get_id() == m_thread.get_id())
         return false;
     const std::uint64_t target = m_checksDone + 1;
+    TraceWake();
     m_wake = true;
     m_changed.notify_all();
     return m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),

@@ -64,20 +64,25 @@ bool endsWithLineFeed(const std::uint8_t* data, std::int64_t length, bool wide) 
     return length >= 2 && length % 2 == 0 && data[length - 2] == '\n' && data[length - 1] == 0;
 }
 
+OpenSettings normalisedSettings(OpenSettings settings) {
+    settings.pageSize = normalisedPageSize(settings.pageSize);
+    // Whole UTF-16 units per block, and a block never larger than the page that holds it.
+    settings.blockSize = std::clamp<std::uint32_t>(settings.blockSize & ~3u, 8, settings.pageSize);
+    return settings;
+}
+
 }  // namespace
 
 VirtualLineFile::VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
                                  std::int32_t updateInterval, bool backgroundPassOff, bool flagE)
-    : m_settings{mirrorChoice,
-                 mirrorChoice,
-                 backgroundPassOff,
-                 flagE,
-                 normalisedPageSize(pageSize),
-                 normalisedPageSize(pageSize) >> 1,
-                 updateInterval,
-                 nullptr},
+    : VirtualLineFile(OpenSettings{mirrorChoice, mirrorChoice, backgroundPassOff, flagE, normalisedPageSize(pageSize),
+                                   normalisedPageSize(pageSize) >> 1, updateInterval, nullptr},
+                      path) {}
+
+VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string& path)
+    : m_settings(normalisedSettings(settings)),
       m_id(makeGuid()),
-      m_mirrorFlag(mirrorChoice),
+      m_mirrorFlag(m_settings.mirror),
       m_reader(path, 0, &m_mirrorFlag) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
     auto& log = Orvik::DebugMessenger::getInstance();
@@ -85,12 +90,16 @@ VirtualLineFile::VirtualLineFile(bool mirrorChoice, const std::string& path, std
         log.writeMessage(Orvik::eLevelWarning, u"Page size is %d", m_settings.pageSize);
     if (m_settings.pageSize <= 128)
         log.writeMessage(Orvik::eLevelError, u"Page size is %d", m_settings.pageSize);
+    if (m_settings.updateSource != nullptr)
+        m_settings.updateSource->SetUpdateTarget(this, this);
     m_page = m_reader.CreateReadBuffer(m_settings.pageSize, true);
     m_analysis = m_reader.CreateReadBuffer(m_settings.blockSize, false);
     m_fixedRecord.decoder = &m_decoder;
 }
 
 VirtualLineFile::~VirtualLineFile() {
+    if (m_settings.updateSource != nullptr)
+        m_settings.updateSource->SetUpdateTarget(this, nullptr);
     Close();
     m_reader.ReleaseReadBuffer(m_page);
     m_reader.ReleaseReadBuffer(m_analysis);
@@ -566,6 +575,18 @@ std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
     if (it == m_live.begin())
         return -1;
     return static_cast<std::int32_t>(it - m_live.begin() - 1);
+}
+
+void VirtualLineFile::InvalidatePageRecords() {
+    TracedLock hold(m_blockLock);
+    DropRecords();
+    if (m_page != nullptr) {
+        // The window stays where it is: the next load of the block refills it from the file.
+        m_page->dataLength = 0;
+        m_page->data[0] = 0;
+        m_page->data[1] = 0;
+        m_reader.ResetMarks(m_page);
+    }
 }
 
 void VirtualLineFile::DropRecords() {

@@ -105,6 +105,18 @@ TEST_F(SharedFileHandleTest, SectionStartMovesAndResets) {
     EXPECT_EQ(handle.GetSectionStart(), 0) << "a file shorter than the section start is shown from 0";
 }
 
+TEST_F(SharedFileHandleTest, AForgottenSectionMoveIsNotReported) {
+    const std::string path = Path("s.log");
+    WriteFile(path, "0123456789");
+    SharedFileHandle handle(path);
+    handle.SetSectionStart(4);
+    handle.ClearSectionMoved();
+    EXPECT_EQ(handle.CheckChange(), eFileState_Unchanged);
+    EXPECT_EQ(handle.GetSectionStart(), 4) << "only the report is forgotten, not the move";
+    AppendFile(path, "ab");
+    EXPECT_EQ(handle.CheckChange(), eFileState_Continued);
+}
+
 TEST_F(SharedFileHandleTest, ChangeAfterAQuietSpellForcesAReload) {
     const std::string path = Path("quiet.log");
     WriteFile(path, "");

@@ -57,6 +57,8 @@ public:
     void ResetView();
 
 private:
+    // The init action: rebuilt table, mirror choice restored, then the line information.
+    void Initialise();
     void Notify(std::int32_t code);
     void SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete, bool canceled);
 

@@ -54,6 +54,9 @@ public:
 
     // Moves the section start; the next check reports Recreated. Returns offset.
     std::int64_t SetSectionStart(std::int64_t offset);
+    // Forgets a move of the section start that no check has reported yet (a re-initialisation
+    // reads the file anew anyway).
+    void ClearSectionMoved();
     std::int64_t GetSectionStart() const { return m_baseOffset.load(); }
 
     // Size of the physical file now: of the open descriptor, else of the path; 0 when missing.

@@ -45,6 +45,9 @@ public:
     std::int32_t PostCommand(std::int32_t code, bool wait);
     // Requests a check soon; never blocks (called from watchers and readers).
     void Wake();
+    // While set and the debug level is above 2, every wake-up writes "Fire from %X".
+    void SetWakeTrace(bool trace) { m_wakeTrace.store(trace); }
+    bool GetWakeTrace() const { return m_wakeTrace.load(); }
     // Wakes the thread and waits at most timeoutMs for a check to end. False on time-out and at
     // once when checking is off.
     bool WakeAndWaitForCheck(std::uint32_t timeoutMs);
@@ -61,6 +64,7 @@ private:
         bool done = false;
     };
     void Run();
+    void TraceWake() const;
 
     Hooks m_hooks;
     std::thread m_thread;
@@ -73,6 +77,7 @@ private:
     bool m_intervalChanged = false;
     bool m_checking = true;
     std::atomic<std::int32_t> m_interval{250};
+    std::atomic<bool> m_wakeTrace{false};
     std::uint64_t m_checksDone = 0;
 };
 

@@ -38,6 +38,9 @@ public:
     // least 16), so that UTF-16 units never straddle a block boundary.
     VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
                     std::int32_t updateInterval, bool backgroundPassOff, bool flagE);
+    // The settings are taken whole (page size rounded as above); with an update source set,
+    // this file registers as that file's update target until it is destroyed.
+    VirtualLineFile(const OpenSettings& settings, const std::string& path);
     ~VirtualLineFile();
     VirtualLineFile(const VirtualLineFile&) = delete;
     VirtualLineFile& operator=(const VirtualLineFile&) = delete;
@@ -157,6 +160,18 @@ public:
     void DeleteCacheFile();
     static void DeleteLineInfoCache(const std::string& path);
     std::int32_t GetFileState() const { return m_fileState; }
+    // Forgets the records of the page, so that the next GetLine rebuilds them from the file.
+    void InvalidatePageRecords();
+
+    // ---- update-target chain (VirtualLineFileUpdateTarget.cpp) ----
+    // Registers target as the follower, or with null unregisters changedBy. The first follower
+    // stays the target until it unregisters; every other call tells the target to reload.
+    void SetUpdateTarget(VirtualLineFile* changedBy, VirtualLineFile* target);
+    // Tells the follower to reload (reload) or only to check the file.
+    void SendUpdate(bool reload);
+    VirtualLineFile* GetUpdateTarget();
+    // For callers that detected a replacement themselves: state Recreated, then a re-initialisation.
+    void MarkRecreated();
 
 private:
     using Table = std::vector<BlockEntry>;
@@ -177,6 +192,9 @@ private:
     void SendEvent(CallbackEvent event);
     void SendLineInfoFinished();
     std::uint64_t CountLines(const Table& table) const;
+
+    TracedCriticalSection m_updateTargetLock;
+    VirtualLineFile* m_updateTarget = nullptr;
 
     OpenSettings m_settings;
     CallbackEvent::Guid m_id{};
