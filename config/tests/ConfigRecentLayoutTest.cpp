@@ -9,18 +9,7 @@ using config::ConfigObjectImpl;
 
 namespace {
 
-class RecentLayout : public TempDirTest {
-protected:
-    template <class I>
-    Ref<I> loadAs(const char* name) const {
-        return Ref<I>(dynamic_cast<I*>(load(name)));
-    }
-    template <class I>
-    Ref<I> readText(const std::string& text) const {
-        write(file("in.cfg"), text);
-        return loadAs<I>("in.cfg");
-    }
-};
+using RecentLayout = TempDirTest;
 
 TEST_F(RecentLayout, ClampingSettersAndReadingThroughThem) {
     auto r = Ref<RecentFileSetting>::create();

@@ -9,15 +9,6 @@ namespace {
 class SessionShared : public TempDirTest {
 protected:
     template <class I>
-    Ref<I> loadAs(const char* name) const {
-        return Ref<I>(dynamic_cast<I*>(load(name)));
-    }
-    template <class I>
-    Ref<I> readText(const std::string& text) const {
-        write(file("in.cfg"), text);
-        return loadAs<I>("in.cfg");
-    }
-    template <class I>
     Ref<I> roundTrip(I* o, std::string* bytes = nullptr) const {
         const std::string written = save(o);
         if (bytes)

@@ -78,6 +78,16 @@ protected:
         if (!base->load(file(name).c_str(), GetConfigFactory())) return nullptr;
         return base->getRoot();
     }
+    // The root of a file, typed; empty when it is missing or of another class.
+    template <class I>
+    Ref<I> loadAs(const char* name) const {
+        return Ref<I>(dynamic_cast<I*>(load(name)));
+    }
+    template <class I>
+    Ref<I> readText(const std::string& text) const {
+        write(file("in.cfg"), text);
+        return loadAs<I>("in.cfg");
+    }
 
     std::filesystem::path dir;
 };
