@@ -215,6 +215,22 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
         case eAsyncAction_append:
             f.AppendBlocks();
             break;
+        case eAsyncAction_find:
+            f.RunFind(pool);
+            break;
+        case eAsyncAction_search:
+            pool.setSize(WorkTuningTable::Instance().Get(2).threads);
+            f.SearchDeltaTimes(pool);
+            break;
+        case eAsyncAction_filter:
+            if (tracing())
+                Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_filter (%s) Filter = %04x",
+                                                                  Orvik::fromUtf8(f.GetPath()), kNoFilterOutput);
+            f.RunFilter(pool);
+            break;
+        case eAsyncAction_collect:
+            f.CollectDeltaTimes(pool);
+            break;
         case eAsyncAction_clear:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_clear (%s)",

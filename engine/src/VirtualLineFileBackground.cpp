@@ -29,6 +29,14 @@ std::int32_t VirtualLineFile::GetRunningAction() const {
     return m_backgroundWork ? m_backgroundWork->Actions().RunningAction() : eAsyncAction_none;
 }
 
+const std::atomic<std::uint8_t>* VirtualLineFile::CancelFlag() const {
+    return m_backgroundWork ? &m_backgroundWork->Actions().CancelFlag() : nullptr;
+}
+
+bool VirtualLineFile::IsCanceled() const {
+    return m_backgroundWork && m_backgroundWork->Actions().IsCanceled();
+}
+
 void VirtualLineFile::StopFind() {
     const std::int32_t running = GetRunningAction();
     if (running != eAsyncAction_find && running != eAsyncAction_search && running != eAsyncAction_collect)

@@ -14,9 +14,14 @@
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
 #include "engine/OpenSettings.h"
+#include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/VirtualLineFileCallback.h"
+
+namespace Orvik {
+class ThreadPool;
+}
 
 namespace vuna {
 
@@ -173,6 +178,28 @@ public:
     // For callers that detected a replacement themselves: state Recreated, then a re-initialisation.
     void MarkRecreated();
 
+    // The cancel flag of the action thread; action bodies poll it between pieces of work.
+    const std::atomic<std::uint8_t>* CancelFlag() const;
+    bool IsCanceled() const;
+
+    // ---- find (VirtualLineFileFind.cpp) ----
+    // Body of the find action.
+    void RunFind(Orvik::ThreadPool& pool);
+    // The running find result, under the find-result lock.
+    TracedCriticalSection& FindResultLock() { return m_findResultLock; }
+    RunningFindResult& FindResult() { return m_findResult; }
+
+    // ---- filter (VirtualLineFileFilter.cpp) ----
+    // Body of the filter action.
+    void RunFilter(Orvik::ThreadPool& pool);
+
+    // ---- time stamps and delta times (VirtualLineFileTime.cpp) ----
+    // Bodies of the delta-time search and the delta-time collection.
+    void SearchDeltaTimes(Orvik::ThreadPool& pool);
+    void CollectDeltaTimes(Orvik::ThreadPool& pool);
+
+    // ---- thread split (VirtualLineFileSplit.cpp) ----
+
 private:
     using Table = std::vector<BlockEntry>;
 
@@ -262,6 +289,16 @@ private:
     std::atomic<std::int32_t> m_fileState{1};
     std::int32_t m_changeLevel = 0;
     TracedCriticalSection m_changeStateLock;
+
+    // ---- find state ----
+    TracedCriticalSection m_findResultLock;
+    RunningFindResult m_findResult;
+
+    // ---- filter state ----
+
+    // ---- time state ----
+
+    // ---- thread split state ----
 };
 
 }  // namespace vuna

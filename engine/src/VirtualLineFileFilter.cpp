@@ -1,0 +1,7 @@
+#include "engine/VirtualLineFile.h"
+
+namespace vuna {
+
+void VirtualLineFile::RunFilter(Orvik::ThreadPool&) {}
+
+}  // namespace vuna
