@@ -533,6 +533,7 @@ bool LineFileBackground::LoadLineInfoCache() {
     }
     f.m_live.insert(f.m_live.end(), content->blocks.begin() + 1, content->blocks.end());
     f.m_timesAscending = content->ascending;
+    f.m_traceDensitySamples = std::move(content->samples);
     f.m_containsNul = f.m_containsNul || content->containsNul;
     f.m_lastContiguous = static_cast<std::int32_t>(f.m_live.size()) - 1;
     if (tracing())
@@ -559,6 +560,7 @@ void LineFileBackground::SaveLineInfoCache() {
     content.blockSize = f.m_settings.blockSize;
     content.pattern = f.m_timePattern;
     content.blocks = f.m_live;
+    content.samples = f.m_traceDensitySamples;
     if (!LineInfoCache::Save(name, f.GetPath(), content))
         LineInfoCache::Remove(name);
 }

@@ -557,6 +557,16 @@ std::vector<BlockEntry> VirtualLineFile::CopyBlockTable() {
     return m_live;
 }
 
+VirtualLineFile::TraceDensitySamples VirtualLineFile::GetTraceDensitySamples() {
+    TracedLock hold(m_blockLock);
+    return m_traceDensitySamples;
+}
+
+void VirtualLineFile::SetTraceDensitySamples(TraceDensitySamples samples) {
+    TracedLock hold(m_blockLock);
+    m_traceDensitySamples = std::move(samples);
+}
+
 // ---- line access --------------------------------------------------------------------------
 
 std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {

@@ -235,6 +235,7 @@ TEST_F(LineFileBackgroundTest, CacheSkipsTheLinePassOfAnUnchangedFile) {
         View view;
         auto file = OpenFile(view, Path("k.log"), 20, true, false);
         ASSERT_TRUE(view.Until(*file, [&] { return view.Complete(); }));
+        file->SetTraceDensitySamples({{0.25, 8.0}, {-1.0, 1e300}});
         file->Close();
     }
     ASSERT_TRUE(Exists(cacheName));
@@ -243,6 +244,8 @@ TEST_F(LineFileBackgroundTest, CacheSkipsTheLinePassOfAnUnchangedFile) {
         auto file = OpenFile(view, Path("k.log"), 20, true, false);
         EXPECT_TRUE(file->IsAllAnalysed());  // straight from the cache
         EXPECT_EQ(file->GetLineCount(), 30000u);
+        const VirtualLineFile::TraceDensitySamples samples{{0.25, 8.0}, {-1.0, 1e300}};
+        EXPECT_EQ(file->GetTraceDensitySamples(), samples);
         file->Close();
     }
     AppendFile(Path("k.log"), Lines(30000, 10));

@@ -139,6 +139,11 @@ public:
     CodePageDecoder& GetDecoder() { return m_decoder; }
     // A copy of the live block table.
     std::vector<BlockEntry> CopyBlockTable();
+    // Samples the statistic view computed for this file (two values each); kept with the
+    // line-information cache so that reopening an unchanged file need not compute them again.
+    using TraceDensitySamples = std::vector<std::pair<double, double>>;
+    TraceDensitySamples GetTraceDensitySamples();
+    void SetTraceDensitySamples(TraceDensitySamples samples);
 
     // ---- background work (VirtualLineFileBackground.cpp) ----
     // Queues an action of the action thread (eAsyncAction); with wait returns once it is idle.
@@ -264,6 +269,7 @@ private:
     std::uint32_t m_longest = 0;
     bool m_containsNul = false;
     bool m_timesAscending = true;
+    TraceDensitySamples m_traceDensitySamples;  // under the block lock
     std::uint32_t m_bomLength = 0;
     std::int64_t m_sectionSize = -1;
 
