@@ -35,13 +35,10 @@ public:
     std::vector<CallbackEvent> events;
 };
 
-std::string Wide(const std::string& ascii) {
-    std::string out;
-    for (const char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
+// The bytes of the text in UTF-16 little endian (the machine's order).
+std::string Wide(const std::string& text) {
+    const std::u16string units = Orvik::fromUtf8(text);
+    return {reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t)};
 }
 
 class SplitThreadsTest : public TestFolder {
