@@ -1,6 +1,6 @@
 #include "engine/SplitPackage.h"
 
-#include <new>
+#include <exception>
 
 #include "engine/SplitOutputManager.h"
 #include "orvik/Format.h"
@@ -153,9 +153,9 @@ void SplitPackage<CharT>::run(std::int32_t) {
     m_result->endPosition = m_chunk->position + m_result->length;
     try {
         Sort(*m_result);
-    } catch (const std::bad_alloc&) {
-        m_manager.NoteFailure(
-            Orvik::format(u"Out of memory while splitting the text at position %lld", m_chunk->position));
+    } catch (const std::exception& e) {
+        m_manager.NoteFailure(Orvik::format(u"The text at position %lld could not be sorted: %s", m_chunk->position,
+                                            Orvik::fromUtf8(e.what())));
         for (auto& part : m_result->parts) m_manager.ReturnBuffer(part.second);
         m_result->parts.clear();
         m_result->main->Clear();

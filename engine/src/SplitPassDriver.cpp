@@ -1,6 +1,10 @@
 #include "engine/SplitPassDriver.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -57,6 +61,14 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
     if (!PrepareThreadSplitSettings(m_settings)) {
         outcome.failures.push_back(
             Orvik::format(u"The marker pattern does not compile: %s", Orvik::fromUtf8(m_settings.error)));
+        if (m_percent != nullptr) m_percent->store(100);
+        return outcome;
+    }
+    struct stat st {};
+    if (::stat(m_source.path.c_str(), &st) != 0) {
+        // Gone or unreadable: nothing to split, and the caller must not take that for success.
+        outcome.failures.push_back(
+            Orvik::format(u"%s: %s", Orvik::fromUtf8(m_source.path), Orvik::fromUtf8(std::strerror(errno))));
         if (m_percent != nullptr) m_percent->store(100);
         return outcome;
     }

@@ -149,6 +149,17 @@ TEST_F(SplitThreadsTest, RegularExpressionMarkers) {
     }
 }
 
+TEST_F(SplitThreadsTest, VanishedFileIsReported) {
+    const std::string path = Path("gone.log");
+    WriteFile(path, "[1]\na\n");
+    VirtualLineFile file(false, path, 262144, 250, true, false);
+    file.Open(nullptr, false, {}, false, true);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    EXPECT_TRUE(file.SplitThreads(Settings(), nullptr, nullptr).empty());
+    ASSERT_EQ(file.GetThreadSplitFailures().size(), 1u);
+    EXPECT_NE(Orvik::toUtf8(file.GetThreadSplitFailures()[0]).find("gone.log"), std::string::npos);
+}
+
 TEST_F(SplitThreadsTest, PatternThatDoesNotCompileIsReported) {
     ThreadSplitSettings s;
     s.pattern = u"^(\\d+$";
