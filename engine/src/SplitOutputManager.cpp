@@ -18,8 +18,8 @@ bool tracing() {
 }  // namespace
 
 SplitOutputManager::SplitOutputManager(std::u16string prefix, std::u16string suffix, std::int64_t fileStart,
-                                       std::int64_t fileSize,
-                                       std::size_t outputBufferSize, std::string header)
+                                       std::int64_t fileSize, std::size_t outputBufferSize,
+                                       std::string header)
     : m_prefix(std::move(prefix)),
       m_suffix(std::move(suffix)),
       m_fileStart(fileStart),
@@ -44,7 +44,8 @@ SplitBuffer* SplitOutputManager::TakeBuffer() {
 }
 
 void SplitOutputManager::ReturnBuffer(SplitBuffer* buffer) {
-    if (buffer == nullptr) return;
+    if (buffer == nullptr)
+        return;
     TracedLock hold(m_lock);
     buffer->Clear();
     m_freeBuffers.push_back(buffer);
@@ -118,7 +119,8 @@ void SplitOutputManager::RecycleResult(SplitResult* result) {
 std::shared_ptr<BufferedSplitOutput> SplitOutputManager::GetOutput(const std::string& id) {
     TracedLock hold(m_lock);
     auto it = m_outputs.find(id);
-    if (it != m_outputs.end()) return it->second;
+    if (it != m_outputs.end())
+        return it->second;
     const std::string path = Orvik::toUtf8(m_prefix) + FileNameForm(id) + Orvik::toUtf8(m_suffix);
     auto output = std::make_shared<BufferedSplitOutput>(path, m_outputBufferSize);
     output->Write(m_header.data(), m_header.size());
@@ -133,7 +135,8 @@ void SplitOutputManager::NoteFailure(const std::u16string& text) {
 
 int SplitOutputManager::Percent() {
     TracedLock hold(m_lock);
-    if (m_fileSize <= 0) return 100;
+    if (m_fileSize <= 0)
+        return 100;
     const std::int64_t percent = (75 * m_bytesHandedIn + 25 * (m_writtenEnd - m_fileStart)) / m_fileSize;
     return static_cast<int>(percent < 0 ? 0 : percent > 100 ? 100 : percent);
 }
@@ -160,15 +163,16 @@ SplitOutcome SplitOutputManager::Finish() {
 void SplitOutputManager::MakeOutputPattern(const std::u16string& folder, const std::string& sourcePath,
                                            std::u16string& prefix, std::u16string& suffix) {
     const std::size_t slash = sourcePath.find_last_of('/');
-    const std::u16string name = Orvik::fromUtf8(slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1));
+    const std::u16string name =
+        Orvik::fromUtf8(slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1));
     prefix = folder;
-    if (!prefix.empty() && prefix.back() != u'/') prefix += u'/';
+    if (!prefix.empty() && prefix.back() != u'/')
+        prefix += u'/';
     const std::size_t dot = name.find_last_of(u'.');
     if (dot == std::u16string::npos) {
         prefix += name + u".";
         suffix.clear();
     } else {
-        // The pieces before the last stay joined by their dots.
         prefix += name.substr(0, dot) + u".";
         suffix = name.substr(dot);
     }

@@ -20,12 +20,16 @@ template <class CharT>
 const CharT* FindBuiltIn(const CharT* begin, const CharT* end, const CharT* from, const CharT*& matchEnd,
                          std::basic_string<CharT>& id) {
     for (const CharT* p = from; p < end; ++p) {
-        if (*p != CharT('[')) continue;
-        if (p != begin && p[-1] != CharT(0) && p[-1] != CharT('\n') && p[-1] != CharT('\r')) continue;
+        if (*p != CharT('['))
+            continue;
+        if (p != begin && p[-1] != CharT(0) && p[-1] != CharT('\n') && p[-1] != CharT('\r'))
+            continue;
         const CharT* q = p + 1;
         while (q < end && IsDigit(*q)) ++q;
-        if (q == end || *q != CharT(']')) continue;
-        if (q + 1 != end && q[1] != CharT('\r') && q[1] != CharT('\n')) continue;
+        if (q == end || *q != CharT(']'))
+            continue;
+        if (q + 1 != end && q[1] != CharT('\r') && q[1] != CharT('\n'))
+            continue;
         id.assign(p + 1, q);
         matchEnd = q;
         return p;
@@ -61,8 +65,9 @@ const CharT* NextLine(const CharT* p, const CharT* end) {
 }  // namespace
 
 template <class CharT>
-SplitPackage<CharT>::SplitPackage(SplitOutputManager& manager, DataProvider<CharT>& provider, Chunk<CharT>* chunk,
-                                  const ThreadSplitSettings& settings, std::int64_t fileEnd)
+SplitPackage<CharT>::SplitPackage(SplitOutputManager& manager, DataProvider<CharT>& provider,
+                                  Chunk<CharT>* chunk, const ThreadSplitSettings& settings,
+                                  std::int64_t fileEnd)
     : WorkPackage(true),
       m_id(chunk->sequence),
       m_manager(manager),
@@ -78,7 +83,8 @@ SplitPackage<CharT>::~SplitPackage() {
 
 template <class CharT>
 void SplitPackage<CharT>::ReleaseChunk() {
-    if (m_chunk == nullptr) return;
+    if (m_chunk == nullptr)
+        return;
     m_provider.ReleaseChunk(m_chunk);
     m_chunk = nullptr;
 }
@@ -87,7 +93,8 @@ template <class CharT>
 const CharT* SplitPackage<CharT>::FindMarker(const CharT* begin, const CharT* end, const CharT* from,
                                              const CharT*& matchEnd, std::basic_string<CharT>& id,
                                              const ThreadSplitSettings& settings) {
-    if (settings.builtIn) return FindBuiltIn(begin, end, from, matchEnd, id);
+    if (settings.builtIn)
+        return FindBuiltIn(begin, end, from, matchEnd, id);
     const auto& regex = RegexFor(settings, begin);
     RegexMatch match;
     RegexMatch group;
@@ -114,7 +121,8 @@ void SplitPackage<CharT>::Sort(SplitResult& result) {
     const CharT* matchEnd = nullptr;
     while (from < end) {
         const CharT* marker = FindMarker(begin, end, from, matchEnd, id, m_settings);
-        if (marker == nullptr) break;
+        if (marker == nullptr)
+            break;
         const CharT* lineStart = marker;
         while (lineStart > begin && lineStart[-1] != CharT('\n')) --lineStart;
         if (current != nullptr && lineStart > src)
@@ -127,7 +135,8 @@ void SplitPackage<CharT>::Sort(SplitResult& result) {
         result.lastIdKept = KeepsId(m_settings, result.lastId);
         if (result.lastIdKept) {
             auto it = result.parts.find(result.lastId);
-            if (it == result.parts.end()) it = result.parts.emplace(result.lastId, m_manager.TakeBuffer()).first;
+            if (it == result.parts.end())
+                it = result.parts.emplace(result.lastId, m_manager.TakeBuffer()).first;
             current = it->second;
         } else {
             result.lastId.clear();
@@ -135,10 +144,13 @@ void SplitPackage<CharT>::Sort(SplitResult& result) {
         }
         from = next;
     }
-    if (current == nullptr) return;
-    if (end > src) current->Append(src, static_cast<std::size_t>(end - src) * sizeof(CharT));
+    if (current == nullptr)
+        return;
+    if (end > src)
+        current->Append(src, static_cast<std::size_t>(end - src) * sizeof(CharT));
     // The line feed after the chunk was cut off; a CR before it is still in the text.
-    const std::int64_t chunkEnd = m_chunk->position + m_chunk->length * static_cast<std::int64_t>(sizeof(CharT));
+    const std::int64_t chunkEnd =
+        m_chunk->position + m_chunk->length * static_cast<std::int64_t>(sizeof(CharT));
     if (m_chunk->valid != 0 && chunkEnd < m_fileEnd) {
         const CharT lineFeed = CharT('\n');
         current->Append(&lineFeed, sizeof(CharT));
@@ -154,8 +166,8 @@ void SplitPackage<CharT>::run(std::int32_t) {
     try {
         Sort(*m_result);
     } catch (const std::exception& e) {
-        m_manager.NoteFailure(Orvik::format(u"The text at position %lld could not be sorted: %s", m_chunk->position,
-                                            Orvik::fromUtf8(e.what())));
+        m_manager.NoteFailure(Orvik::format(u"The text at position %lld could not be sorted: %s",
+                                            m_chunk->position, Orvik::fromUtf8(e.what())));
         for (auto& part : m_result->parts) m_manager.ReturnBuffer(part.second);
         m_result->parts.clear();
         m_result->main->Clear();

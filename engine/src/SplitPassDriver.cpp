@@ -33,8 +33,9 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 template <class CharT>
-SplitPassDriver<CharT>::SplitPassDriver(SplitSource source, ThreadSplitSettings& settings, std::u16string outputFolder,
-                                        std::atomic<std::uint16_t>* percent, const std::atomic<bool>* cancel)
+SplitPassDriver<CharT>::SplitPassDriver(SplitSource source, ThreadSplitSettings& settings,
+                                        std::u16string outputFolder, std::atomic<std::uint16_t>* percent,
+                                        const std::atomic<bool>* cancel)
     : m_source(std::move(source)),
       m_settings(settings),
       m_folder(std::move(outputFolder)),
@@ -51,17 +52,20 @@ std::uint64_t SplitPassDriver<CharT>::BlockSizeFor(std::int64_t fileSize, std::u
 
 template <class CharT>
 void SplitPassDriver<CharT>::Report(SplitOutputManager& manager) {
-    if (m_percent != nullptr) m_percent->store(static_cast<std::uint16_t>(manager.Percent()));
+    if (m_percent != nullptr)
+        m_percent->store(static_cast<std::uint16_t>(manager.Percent()));
 }
 
 template <class CharT>
 SplitOutcome SplitPassDriver<CharT>::Run() {
-    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Splitting started!");
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Splitting started!");
     SplitOutcome outcome;
     if (!PrepareThreadSplitSettings(m_settings)) {
         outcome.failures.push_back(
             Orvik::format(u"The marker pattern does not compile: %s", Orvik::fromUtf8(m_settings.error)));
-        if (m_percent != nullptr) m_percent->store(100);
+        if (m_percent != nullptr)
+            m_percent->store(100);
         return outcome;
     }
     struct stat st {};
@@ -69,29 +73,34 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
         // Gone or unreadable: nothing to split, and the caller must not take that for success.
         outcome.failures.push_back(
             Orvik::format(u"%s: %s", Orvik::fromUtf8(m_source.path), Orvik::fromUtf8(std::strerror(errno))));
-        if (m_percent != nullptr) m_percent->store(100);
+        if (m_percent != nullptr)
+            m_percent->store(100);
         return outcome;
     }
     std::u16string prefix;
     std::u16string suffix;
     SplitOutputManager::MakeOutputPattern(m_folder, m_source.path, prefix, suffix);
     std::string header;
-    if (m_source.bomLength == 2 && sizeof(CharT) == 2) header = "\xFF\xFE";
-    if (m_source.bomLength == 3 && sizeof(CharT) == 1) header = "\xEF\xBB\xBF";
+    if (m_source.bomLength == 2 && sizeof(CharT) == 2)
+        header = "\xFF\xFE";
+    if (m_source.bomLength == 3 && sizeof(CharT) == 1)
+        header = "\xEF\xBB\xBF";
     SplitOutputManager manager(prefix, suffix, m_source.sectionStart, m_source.size,
                                static_cast<std::size_t>(m_settings.bufferSizeKiB) * 1024, header);
     {
         // The pool goes before the provider: a package still running holds one of its chunks.
-        std::uint64_t blockSize = m_settings.blockSize != 0 ? m_settings.blockSize
-                                                             : BlockSizeFor(m_source.size, m_source.filterBlockSize);
+        std::uint64_t blockSize = m_settings.blockSize != 0
+                                      ? m_settings.blockSize
+                                      : BlockSizeFor(m_source.size, m_source.filterBlockSize);
         blockSize = blockSize < 16 ? 16 : blockSize / sizeof(CharT) * sizeof(CharT);
         DataProvider<CharT> provider(m_source.path, m_source.bomLength, m_source.mirrorFlag, true, 0,
                                      m_source.sectionStart, blockSize, blockSize / kFindBlockDivider,
                                      kFindBlockDivider, kFindBlockCount, false, m_cancel);
         std::int64_t fileEnd = 0;
         for (const BlockDescriptor& d : provider.GetBlockPlan())
-            fileEnd = std::max<std::int64_t>(fileEnd, static_cast<std::int64_t>(d.blockIndex) *
-                                                          static_cast<std::int64_t>(blockSize) + d.size);
+            fileEnd = std::max<std::int64_t>(
+                fileEnd,
+                static_cast<std::int64_t>(d.blockIndex) * static_cast<std::int64_t>(blockSize) + d.size);
         Orvik::ThreadPool pool(m_settings.workerThreads, false, u"Split worker");
         auto lastReport = Clock::now() - std::chrono::milliseconds(750);
         int lastPercent = -1;
@@ -105,11 +114,13 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
                 lastReport = now;
                 lastPercent = percent;
             }
-            if (Canceled()) pool.clear();
+            if (Canceled())
+                pool.clear();
         };
         while (!Canceled() && !provider.IsExhausted()) {
             Chunk<CharT>* chunk = provider.NextChunk();
-            if (chunk == nullptr) continue;
+            if (chunk == nullptr)
+                continue;
             pool.addPackage(new SplitPackage<CharT>(manager, provider, chunk, m_settings, fileEnd));
             report(false);
         }
@@ -117,11 +128,13 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             report(false);
         }
-        if (Canceled()) pool.clear();
+        if (Canceled())
+            pool.clear();
         pool.waitForFinished();
     }
     outcome = manager.Finish();
-    if (m_percent != nullptr) m_percent->store(100);
+    if (m_percent != nullptr)
+        m_percent->store(100);
     return outcome;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 std::u16string UsedTimeText(double seconds) {
     const auto ms = static_cast<long long>(seconds * 1000.0);
-    if (ms >= 1000) return Orvik::format(u"%d.%02d s", static_cast<int>(ms / 1000), static_cast<int>(ms % 1000 / 10));
+    if (ms >= 1000)
+        return Orvik::format(u"%d.%02d s", static_cast<int>(ms / 1000), static_cast<int>(ms % 1000 / 10));
     return Orvik::format(u"%d ms", static_cast<int>(ms));
 }
 
@@ -23,27 +24,31 @@ std::u16string UsedTimeText(double seconds) {
 
 std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern) {
     // Without line range sets the selection is the focus line.
-    if (m_focusLine < 0) return {};
+    if (m_focusLine < 0)
+        return {};
     return CollectThreadIds(pattern, {m_focusLine});
 }
 
 std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern,
                                                               const std::vector<std::int64_t>& lines) {
     const Regex16 regex(pattern, false);
-    if (lines.empty() || !regex.IsValid()) return {};
+    if (lines.empty() || !regex.IsValid())
+        return {};
     std::set<std::u16string> ids;
     std::u16string text;
     for (const std::int64_t n : lines) {
         {
             TracedLock hold(m_blockLock);
             const LineRecord* line = GetLine(n);
-            if (line == nullptr) continue;
+            if (line == nullptr)
+                continue;
             GetLineDisplayText(*line, text, 0);
         }
         RegexMatch match;
         RegexMatch group;
         bool hasGroup = false;
-        if (regex.Search(text, 0, match, group, hasGroup) != eRegex_Match) continue;
+        if (regex.Search(text, 0, match, group, hasGroup) != eRegex_Match)
+            continue;
         ids.insert(hasGroup ? text.substr(group.begin, group.end - group.begin) : std::u16string());
     }
     return {ids.begin(), ids.end()};
@@ -91,7 +96,8 @@ std::vector<std::u16string> VirtualLineFile::SplitThreads(const ThreadSplitSetti
     finished.text = Orvik::format(u"Split finished%s, used time = %s", canceled ? u" (canceled)" : u"",
                                   UsedTimeText(timer.lap()));
     // The view learns of outputs that could not be written; the list of paths leaves them out.
-    if (!outcome.failures.empty()) finished.secondText = outcome.failures.front();
+    if (!outcome.failures.empty())
+        finished.secondText = outcome.failures.front();
     finished.canceled = canceled;
     finished.percent = 100;
     SendEvent(std::move(finished));

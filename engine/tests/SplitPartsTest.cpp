@@ -31,9 +31,11 @@ Marker Find(const std::basic_string<CharT>& text, std::size_t from, const Thread
     const CharT* matchEnd = nullptr;
     std::basic_string<CharT> id;
     const CharT* begin = text.data();
-    const CharT* at = SplitPackage<CharT>::FindMarker(begin, begin + text.size(), begin + from, matchEnd, id, settings);
+    const CharT* at =
+        SplitPackage<CharT>::FindMarker(begin, begin + text.size(), begin + from, matchEnd, id, settings);
     Marker m;
-    if (at == nullptr) return m;
+    if (at == nullptr)
+        return m;
     m.found = true;
     m.start = static_cast<std::size_t>(at - begin);
     m.end = static_cast<std::size_t>(matchEnd - begin);
@@ -78,7 +80,8 @@ TEST(SplitPartsTest, FindMarkerBuiltInAndRegexInBothWidths) {
         const Marker wide = Find(Widen(c.text), c.from, s);
         for (const Marker& m : {narrow, wide}) {
             EXPECT_EQ(m.found, c.found) << c.text;
-            if (!c.found || !m.found) continue;
+            if (!c.found || !m.found)
+                continue;
             EXPECT_EQ(m.start, c.start) << c.text;
             EXPECT_EQ(m.id, c.id) << c.text;
         }
@@ -105,9 +108,9 @@ TEST(SplitPartsTest, PrepareSettings) {
 
 TEST(SplitPartsTest, BufferGrowth) {
     SplitBuffer b;
-    const std::string piece(0x8000, 'a');
-    b.Append(piece.data(), piece.size());
-    b.Append(piece.data(), piece.size());
+    const std::string half(0x8000, 'a');
+    b.Append(half.data(), half.size());
+    b.Append(half.data(), half.size());
     EXPECT_EQ(b.Capacity(), SplitBuffer::kInlineSize);  // exactly full, still inline
     b.Append("b", 1);
     EXPECT_EQ(b.Capacity(), SplitBuffer::kFirstHeapSize);
@@ -133,7 +136,8 @@ class SplitOutputTest : public TestFolder {};
 // A full disk is reported by Write or Close, never lost.
 TEST_F(SplitOutputTest, WriteFailuresAreKept) {
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    if (fd < 0)
+        GTEST_SKIP() << "no /dev/full";
     {
         BufferedSplitOutput buffered("/dev/full", fd, 1024);
         EXPECT_EQ(buffered.Write("abc", 3), 3u);  // buffered only
@@ -213,8 +217,8 @@ TEST_F(SplitOutputTest, ManagerWritesInChunkOrder) {
 }
 
 TEST(SplitPartsTest, FileNameFormIsSafeAndDistinct) {
-    const std::vector<std::string> ids = {"17", "", "..", ".", "a/b", "/", "%2F", "%", "\x01", "\x7F", "n\0l"s,
-                                          "a b", "тред", "x\\y", "\n"};
+    const std::vector<std::string> ids = {"17",   "",     "..",    ".",   "a/b",  "/",    "%2F", "%",
+                                          "\x01", "\x7F", "n\0l"s, "a b", "тред", "x\\y", "\n"};
     std::set<std::string> forms;
     for (const std::string& id : ids) {
         const std::string form = SplitOutputManager::FileNameForm(id);

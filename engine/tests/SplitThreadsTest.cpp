@@ -24,7 +24,8 @@ using Outputs = std::map<std::string, std::string>;  // file name -> content
 class EventLog : public VirtualLineFileCallback {
 public:
     void OnEvent(const CallbackEvent& event) override {
-        if (event.action != eAsyncActionType_SplitThreads) return;
+        if (event.action != eAsyncActionType_SplitThreads)
+            return;
         std::lock_guard<std::mutex> hold(lock);
         events.push_back(event);
     }
@@ -54,8 +55,9 @@ protected:
     }
 
     // Splits a file of the content; the outputs by file name, read back from the listed paths.
-    Outputs Split(const std::string& content, ThreadSplitSettings settings, const std::string& name = "server.log",
-                  std::atomic<bool>* cancel = nullptr, VirtualLineFileCallback* callback = nullptr) {
+    Outputs Split(const std::string& content, ThreadSplitSettings settings,
+                  const std::string& name = "server.log", std::atomic<bool>* cancel = nullptr,
+                  VirtualLineFileCallback* callback = nullptr) {
         const std::string path = Path(name);
         WriteFile(path, content);
         VirtualLineFile file(false, path, 262144, 250, true, false);
@@ -77,7 +79,8 @@ protected:
     std::vector<std::u16string> m_failures;
 };
 
-ThreadSplitSettings Settings(bool omit = false, std::vector<std::u16string> ids = {}, std::uint64_t block = 0) {
+ThreadSplitSettings Settings(bool omit = false, std::vector<std::u16string> ids = {},
+                             std::uint64_t block = 0) {
     ThreadSplitSettings s;
     s.omitMarkerLines = omit;
     s.ids = std::move(ids);
@@ -93,9 +96,12 @@ TEST_F(SplitThreadsTest, MarkersSwitchTheThreadOfTheFollowingLines) {
         Outputs want;
     };
     const Case cases[] = {
-        {"every thread", Settings(),
+        {"every thread",
+         Settings(),
          {{"server.17.log", "[17]\na\nb\n[17]\nd\n[17a]\ne\n"}, {"server.4.log", "[4]\nc\n"}}},
-        {"omitted marker lines", Settings(true), {{"server.17.log", "a\nb\nd\n[17a]\ne\n"}, {"server.4.log", "c\n"}}},
+        {"omitted marker lines",
+         Settings(true),
+         {{"server.17.log", "a\nb\nd\n[17a]\ne\n"}, {"server.4.log", "c\n"}}},
         {"only 17", Settings(false, {u"17"}), {{"server.17.log", "[17]\na\nb\n[17]\nd\n[17a]\ne\n"}}},
         {"only 4, omitted", Settings(true, {u"4"}), {{"server.4.log", "c\n"}}},
         {"an id that never occurs", Settings(false, {u"99"}), {}},
@@ -113,13 +119,19 @@ TEST_F(SplitThreadsTest, BuiltInMarkerEdges) {
         Outputs want;
     };
     const Case cases[] = {
-        {"CR LF file", "x\r\n[17]\r\na\r\n[4]\r\nb\r\n", {{"server.17.log", "[17]\r\na\r\n"}, {"server.4.log", "[4]\r\nb\r\n"}}},
+        {"CR LF file",
+         "x\r\n[17]\r\na\r\n[4]\r\nb\r\n",
+         {{"server.17.log", "[17]\r\na\r\n"}, {"server.4.log", "[4]\r\nb\r\n"}}},
         {"no marker at all", "a\nb\n[x]\n", {}},
         {"marker is the last line", "[3]", {{"server.3.log", "[3]"}}},
         {"unterminated last line", "[3]\nlast", {{"server.3.log", "[3]\nlast"}}},
         {"empty id", "[]\na\n[2]\nb\n", {{"server..log", "[]\na\n"}, {"server.2.log", "[2]\nb\n"}}},
-        {"text around the brackets", "[1]\na\n [2]\n[2] \n[2]x\n", {{"server.1.log", "[1]\na\n [2]\n[2] \n[2]x\n"}}},
-        {"empty lines and NUL bytes", "[1]\n\n\0z\n[2]\n\n"s, {{"server.1.log", "[1]\n\n\0z\n"s}, {"server.2.log", "[2]\n\n"}}},
+        {"text around the brackets",
+         "[1]\na\n [2]\n[2] \n[2]x\n",
+         {{"server.1.log", "[1]\na\n [2]\n[2] \n[2]x\n"}}},
+        {"empty lines and NUL bytes",
+         "[1]\n\n\0z\n[2]\n\n"s,
+         {{"server.1.log", "[1]\n\n\0z\n"s}, {"server.2.log", "[2]\n\n"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Split(c.text, Settings()), c.want) << c.name;
 }
@@ -133,14 +145,24 @@ TEST_F(SplitThreadsTest, RegularExpressionMarkers) {
     };
     const Case cases[] = {
         // The final "$" also holds before the CR of a CR LF line.
-        {"final anchor before CR", u"^Thread (\\w+)$", "x\r\nThread ab\r\n1\r\nThread cd\r\n2\r\n",
+        {"final anchor before CR",
+         u"^Thread (\\w+)$",
+         "x\r\nThread ab\r\n1\r\nThread cd\r\n2\r\n",
          {{"server.ab.log", "Thread ab\r\n1\r\n"}, {"server.cd.log", "Thread cd\r\n2\r\n"}}},
         // Without a group every marker names the empty id.
         {"no group", u"^--$", "--\na\n--\r\nb\n", {{"server..log", "--\na\n--\r\nb\n"}}},
-        {"group that took no part", u"^T(?:(\\d+)|x)$", "T5\na\nTx\nb\n", {{"server.5.log", "T5\na\n"}, {"server..log", "Tx\nb\n"}}},
-        {"marker inside a line", u"tid=(\\d+)", "pre\nat tid=7 go\na\ntid=8\nb\n",
+        {"group that took no part",
+         u"^T(?:(\\d+)|x)$",
+         "T5\na\nTx\nb\n",
+         {{"server.5.log", "T5\na\n"}, {"server..log", "Tx\nb\n"}}},
+        {"marker inside a line",
+         u"tid=(\\d+)",
+         "pre\nat tid=7 go\na\ntid=8\nb\n",
          {{"server.7.log", "at tid=7 go\na\n"}, {"server.8.log", "tid=8\nb\n"}}},
-        {"escaped dollar stays literal", u"^id(\\d)\\$", "id1$\na\nid2\nb\n", {{"server.1.log", "id1$\na\nid2\nb\n"}}},
+        {"escaped dollar stays literal",
+         u"^id(\\d)\\$",
+         "id1$\na\nid2\nb\n",
+         {{"server.1.log", "id1$\na\nid2\nb\n"}}},
     };
     for (const Case& c : cases) {
         ThreadSplitSettings s;
@@ -177,13 +199,15 @@ TEST_F(SplitThreadsTest, SectionsOverManyChunksComeOutWhole) {
         for (int s = 0; s < 6; ++s) {
             const bool is17 = s % 2 == 0;
             std::string section = std::string(is17 ? "[17]" : "[4]") + end;
-            for (int i = 0; i < 300; ++i) section += "line " + std::to_string(s) + " " + std::to_string(i) + end;
+            for (int i = 0; i < 300; ++i)
+                section += "line " + std::to_string(s) + " " + std::to_string(i) + end;
             text += section;
             (is17 ? t17 : t4) += section;
         }
         for (const std::uint64_t block : {64ull, 1000ull, 4096ull}) {
             const Outputs want = {{"server.17.log", t17}, {"server.4.log", t4}};
-            EXPECT_EQ(Split(text, Settings(false, {}, block)), want) << "block " << block << " CR " << (end[0] == '\r');
+            EXPECT_EQ(Split(text, Settings(false, {}, block)), want)
+                << "block " << block << " CR " << (end[0] == '\r');
         }
     }
 }
@@ -211,7 +235,8 @@ TEST_F(SplitThreadsTest, OneAndManyWorkersWriteTheSame) {
         seed = seed * 1103515245u + 12345u;
         text += "[" + std::to_string(seed >> 28) + "]\n";
         const unsigned lines = (seed >> 16) % 25;
-        for (unsigned i = 0; i < lines; ++i) text += "t" + std::to_string(seed >> 28) + " line " + std::to_string(i) + "\n";
+        for (unsigned i = 0; i < lines; ++i)
+            text += "t" + std::to_string(seed >> 28) + " line " + std::to_string(i) + "\n";
     }
     ThreadSplitSettings one = Settings(false, {}, 4096);
     one.workerThreads = 1;
@@ -246,7 +271,8 @@ TEST_F(SplitThreadsTest, OutputNamesFollowTheSourceName) {
 TEST_F(SplitThreadsTest, UnsafeIdsStayInsideTheFolder) {
     ThreadSplitSettings s;
     s.pattern = u"^T=(.*)$";
-    const std::string text = "T=../../evil\na\nT=/etc/x\nb\nT=..\nc\nT=%2F\nd\nT=\x01z\ne\nT=.\nf\nT=\ng\nT=n\0ul\nh\n"s;
+    const std::string text =
+        "T=../../evil\na\nT=/etc/x\nb\nT=..\nc\nT=%2F\nd\nT=\x01z\ne\nT=.\nf\nT=\ng\nT=n\0ul\nh\n"s;
     const Outputs got = Split(text, s);
     const Outputs want = {{"server...%2F..%2Fevil.log", "T=../../evil\na\n"},
                           {"server.%2Fetc%2Fx.log", "T=/etc/x\nb\n"},
@@ -348,7 +374,8 @@ TEST_F(SplitThreadsTest, CollectThreadIds) {
     file.Open(nullptr, false, {}, false, true);
     const std::u16string builtIn = ThreadSplitSettings::kDefaultPattern;
     // The pattern as a regular expression: "[]" has no digits.
-    EXPECT_EQ(file.CollectThreadIds(builtIn, {0, 1, 2, 3, 5, 99}), (std::vector<std::u16string>{u"17", u"4"}));
+    EXPECT_EQ(file.CollectThreadIds(builtIn, {0, 1, 2, 3, 5, 99}),
+              (std::vector<std::u16string>{u"17", u"4"}));
     EXPECT_EQ(file.CollectThreadIds(u"^Thread", {4}), (std::vector<std::u16string>{u""}));
     EXPECT_TRUE(file.CollectThreadIds(u"(", {0}).empty());
     EXPECT_TRUE(file.CollectThreadIds(builtIn, {}).empty());

@@ -24,7 +24,8 @@ long long countLines(const std::string& path, bool wide) {
     for (std::size_t i = wide && bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE' ? 2 : 0;
          i + unit <= bytes.size(); i += unit) {
         const bool lineFeed = bytes[i] == '\n' && (!wide || bytes[i + 1] == '\0');
-        if (lineFeed) ++lines;
+        if (lineFeed)
+            ++lines;
         open = !lineFeed;
     }
     return lines + (open ? 1 : 0);
@@ -36,14 +37,16 @@ int cmdSplit(const Args& argsIn) {
     Args args = argsIn;
     ThreadSplitSettings settings;
     std::string value;
-    if (takeOption(args, "--pattern", value)) settings.pattern = Orvik::fromUtf8(value);
+    if (takeOption(args, "--pattern", value))
+        settings.pattern = Orvik::fromUtf8(value);
     settings.omitMarkerLines = takeFlag(args, "--omit-markers");
     if (takeOption(args, "--ids", value)) {
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = value.find(',', start);
             settings.ids.push_back(Orvik::fromUtf8(value.substr(start, comma - start)));
-            if (comma == std::string::npos) break;
+            if (comma == std::string::npos)
+                break;
             start = comma + 1;
         }
     }

@@ -29,8 +29,8 @@ public:
     // Output paths are prefix + the id's file-name form + suffix (MakeOutputPattern).
     // The text lies at [fileStart, fileStart + fileSize) of the file. header: written at the start
     // of every output (the source's byte-order mark).
-    SplitOutputManager(std::u16string prefix, std::u16string suffix, std::int64_t fileStart, std::int64_t fileSize,
-                       std::size_t outputBufferSize, std::string header = {});
+    SplitOutputManager(std::u16string prefix, std::u16string suffix, std::int64_t fileStart,
+                       std::int64_t fileSize, std::size_t outputBufferSize, std::string header = {});
     ~SplitOutputManager();
     SplitOutputManager(const SplitOutputManager&) = delete;
     SplitOutputManager& operator=(const SplitOutputManager&) = delete;
@@ -53,11 +53,11 @@ public:
     // Closes every output and tells which hold all their lines, in the order of their ids.
     SplitOutcome Finish();
 
-    // Directory "/" name cut at its dots, with ".%s" before the last piece; the "%s" is left out:
-    // prefix and suffix surround it (server.log -> "dir/server." and ".log").
-    static void MakeOutputPattern(const std::u16string& folder, const std::string& sourcePath, std::u16string& prefix,
-                                  std::u16string& suffix);
-    // The id as a piece of a file name: ids come from the file, so '/', '%', control characters
+    // The source's file name in folder with "." and the id before the text after its last dot (or
+    // at its end); prefix and suffix surround the id: server.log -> "folder/server." and ".log".
+    static void MakeOutputPattern(const std::u16string& folder, const std::string& sourcePath,
+                                  std::u16string& prefix, std::u16string& suffix);
+    // The id as it stands in a file name: ids come from the file, so '/', '%', control characters
     // and NUL become "%XX"; everything else, digits above all, stays. Distinct ids stay distinct.
     static std::string FileNameForm(const std::string& id);
 

@@ -27,8 +27,9 @@ public:
 
     // The next marker line's match in [from, end) of the text that starts at begin, or null.
     // Gives the id (capture group 1, empty without one) and the end of the match.
-    static const CharT* FindMarker(const CharT* begin, const CharT* end, const CharT* from, const CharT*& matchEnd,
-                                   std::basic_string<CharT>& id, const ThreadSplitSettings& settings);
+    static const CharT* FindMarker(const CharT* begin, const CharT* end, const CharT* from,
+                                   const CharT*& matchEnd, std::basic_string<CharT>& id,
+                                   const ThreadSplitSettings& settings);
 
 private:
     void Sort(SplitResult& result);

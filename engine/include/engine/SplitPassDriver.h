@@ -14,7 +14,7 @@ struct SplitSource {
     std::string path;
     std::uint64_t bomLength = 0;
     std::int64_t sectionStart = 0;
-    std::int64_t size = 0;                 // of the section
+    std::int64_t size = 0;                   // of the section
     std::uint64_t filterBlockSize = 131072;  // the line file's block size
     std::atomic<bool>* mirrorFlag = nullptr;
 };

@@ -17,7 +17,7 @@ struct ThreadSplitSettings {
     // A marker line switches the current thread; capture group 1 is the thread id.
     std::u16string pattern = kDefaultPattern;
     bool omitMarkerLines = false;
-    std::vector<std::u16string> ids;  // threads to split out; empty: every thread
+    std::vector<std::u16string> ids;    // threads to split out; empty: every thread
     std::uint32_t bufferSizeKiB = 512;  // output buffer per thread
     // Read block size in bytes; 0 takes it from the find block settings and the file.
     std::uint64_t blockSize = 0;
