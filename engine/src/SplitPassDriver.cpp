@@ -121,6 +121,11 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
             Chunk<CharT>* chunk = provider.NextChunk();
             if (chunk == nullptr)
                 continue;
+            // A read made after the cancel gives the line carried into it as if it were whole.
+            if (Canceled()) {
+                provider.ReleaseChunk(chunk);
+                break;
+            }
             pool.addPackage(new SplitPackage<CharT>(manager, provider, chunk, m_settings, fileEnd));
             report(false);
         }
