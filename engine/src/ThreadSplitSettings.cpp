@@ -41,8 +41,7 @@ bool PrepareThreadSplitSettings(ThreadSplitSettings& settings) {
         settings.idSet8.insert(Orvik::toUtf8(id));
     }
     settings.hasIdSet = !settings.idSet16.empty();
-    settings.prepared = settings.error.empty();
-    return settings.prepared;
+    return settings.error.empty();
 }
 
 }  // namespace vuna

@@ -24,7 +24,6 @@ struct ThreadSplitSettings {
     std::int32_t workerThreads = 0;  // size of the worker pool; 0 the processor count
 
     // ---- set by preparation
-    bool prepared = false;
     bool builtIn = false;  // the default pattern: matched without a regular expression
     Regex16 regex16;
     Regex8 regex8;
