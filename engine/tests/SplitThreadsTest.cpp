@@ -300,13 +300,16 @@ TEST_F(SplitThreadsTest, LeftoversAtTheOutputPathsAreReplacedOrReported) {
     WriteFile(m_out + "/server.1.log", "old content that is longer\n");
     WriteFile(Path("victim"), "keep\n");
     ASSERT_EQ(::symlink(Path("victim").c_str(), (m_out + "/server.2.log").c_str()), 0);
-    // A folder cannot be replaced: that output fails and is not listed; the others are written.
+    // A folder cannot be replaced and an id too long for a file name cannot be written: those
+    // outputs fail and are not listed; the others are written.
     ASSERT_EQ(::mkdir((m_out + "/server.3.log").c_str(), 0700), 0);
-    const Outputs got = Split("[1]\na\n[2]\nb\n[3]\nc\n", Settings());
+    const std::string longId(300, '7');
+    const Outputs got = Split("[1]\na\n[2]\nb\n[3]\nc\n[" + longId + "]\nd\n", Settings());
     EXPECT_EQ(got, (Outputs{{"server.1.log", "[1]\na\n"}, {"server.2.log", "[2]\nb\n"}}));
     EXPECT_EQ(ReadAll(Path("victim")), "keep\n");
-    ASSERT_EQ(m_failures.size(), 1u);
+    ASSERT_EQ(m_failures.size(), 2u);
     EXPECT_NE(Orvik::toUtf8(m_failures[0]).find("server.3.log"), std::string::npos);
+    EXPECT_NE(Orvik::toUtf8(m_failures[1]).find(longId), std::string::npos);
 }
 
 TEST_F(SplitThreadsTest, EventsAndCancel) {
