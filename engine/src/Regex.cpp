@@ -48,7 +48,7 @@ constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLA
             for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(buffer[i]));                                \
             return text;                                                                                             \
         }                                                                                                            \
-        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(1, nullptr); }                      \
+        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(2, nullptr); }                      \
         static void matchDataFree(MatchData* m) { pcre2_match_data_free_##W(m); }                                    \
         static PCRE2_SIZE* ovector(MatchData* m) { return pcre2_get_ovector_pointer_##W(m); }                        \
         static MatchContext* matchContextCreate() { return pcre2_match_context_create_##W(nullptr); }               \
@@ -152,7 +152,16 @@ bool Regex<CharT>::UsesJit() const {
 
 template <class CharT>
 eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match) const {
+    RegexMatch group;
+    bool hasGroup = false;
+    return Search(subject, start, match, group, hasGroup);
+}
+
+template <class CharT>
+eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match, RegexMatch& group,
+                                  bool& hasGroup) const {
     using P = Pcre<kWidth<CharT>>;
+    hasGroup = false;
     if (m_code == nullptr || start > subject.size()) return eRegex_NoMatch;
     static const CharT empty[1] = {};
     const auto* text = reinterpret_cast<const typename P::Unit*>(subject.empty() ? empty : subject.data());
@@ -170,6 +179,12 @@ eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& m
     match.end = ovector[1];
     // \K in a lookahead can put the start after the end; report an empty match at the start.
     if (match.end < match.begin) match.end = match.begin;
+    // Pairs past the pattern's last group keep stale values, so only rc tells whether group 1 exists.
+    if ((rc == 0 || rc >= 2) && ovector[2] != PCRE2_UNSET && ovector[3] >= ovector[2]) {
+        group.begin = ovector[2];
+        group.end = ovector[3];
+        hasGroup = true;
+    }
     return eRegex_Match;
 }
 

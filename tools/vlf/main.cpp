@@ -43,7 +43,11 @@ void usage() {
         "  line2pos FILE [LINE ...]       the start of each line\n"
         "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
         "                                 events, and the line-information cache in DIR\n"
-        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n",
+        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"
+        "  split FILE [--pattern P] [--omit-markers] [--ids 17,4] [--threads N] [--block-size B]\n"
+        "                                 one file per thread id of the marker lines (default\n"
+        "                                 pattern ^\\[(\\d+)\\]$) in the temporary folder: each\n"
+        "                                 path and its line count; failed outputs to stderr\n",
         stderr);
 }
 
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
     if (command == "chunks") return cmdChunks(args);
     if (command == "index") return cmdIndex(args);
     if (command == "follow") return cmdFollow(args);
+    if (command == "split") return cmdSplit(args);
     usage();
     return 2;
 }

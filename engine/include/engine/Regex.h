@@ -49,6 +49,9 @@ public:
     // The first match that starts at or after start. eRegex_Aborted when the limits ended the
     // search; the caller drops this expression's search, nothing else is affected.
     eRegexResult Search(View subject, std::size_t start, RegexMatch& match) const;
+    // The same, also giving capture group 1; hasGroup is false when the pattern has no such group
+    // or it took no part in the match.
+    eRegexResult Search(View subject, std::size_t start, RegexMatch& match, RegexMatch& group, bool& hasGroup) const;
 
     struct Code;
 

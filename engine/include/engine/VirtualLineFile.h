@@ -16,6 +16,7 @@
 #include "engine/OpenSettings.h"
 #include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
+#include "engine/ThreadSplitSettings.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/VirtualLineFileCallback.h"
 
@@ -204,6 +205,19 @@ public:
     void CollectDeltaTimes(Orvik::ThreadPool& pool);
 
     // ---- thread split (VirtualLineFileSplit.cpp) ----
+    // The distinct texts of capture group 1 (empty without one) of pattern over the focus line,
+    // sorted; empty when the pattern does not compile.
+    std::vector<std::u16string> CollectThreadIds(const std::u16string& pattern);
+    // The same over the given lines.
+    std::vector<std::u16string> CollectThreadIds(const std::u16string& pattern, const std::vector<std::int64_t>& lines);
+    // Writes the lines of each thread into a file of its own in the temporary folder and returns
+    // the paths of the files that hold all their lines. Outputs that could not be written (and a
+    // pattern that does not compile) are listed by GetThreadSplitFailures; nothing is deleted.
+    // percent and cancelFlag may be null.
+    std::vector<std::u16string> SplitThreads(const ThreadSplitSettings& settings, std::atomic<std::uint16_t>* percent,
+                                             std::atomic<bool>* cancelFlag);
+    // Of the last split: one text per output (or cause) that failed, "path: reason".
+    std::vector<std::u16string> GetThreadSplitFailures();
 
 private:
     using Table = std::vector<BlockEntry>;
@@ -305,6 +319,9 @@ private:
     // ---- time state ----
 
     // ---- thread split state ----
+    TracedCriticalSection m_threadSplitLock;
+    ThreadSplitSettings m_threadSplitSettings;  // of the last split
+    std::vector<std::u16string> m_threadSplitFailures;
 };
 
 }  // namespace vuna
