@@ -4,23 +4,13 @@
 #include "engine/Regex.h"
 #include "engine/SplitPassDriver.h"
 #include "engine/TracedLock.h"
+#include "engine/UsedTimeText.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/FileSystem.h"
 #include "orvik/Format.h"
 #include "orvik/PerformanceTimer.h"
 
 namespace vuna {
-
-namespace {
-
-std::u16string UsedTimeText(double seconds) {
-    const auto ms = static_cast<long long>(seconds * 1000.0);
-    if (ms >= 1000)
-        return Orvik::format(u"%d.%02d s", static_cast<int>(ms / 1000), static_cast<int>(ms % 1000 / 10));
-    return Orvik::format(u"%d ms", static_cast<int>(ms));
-}
-
-}  // namespace
 
 std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern) {
     // Without line range sets the selection is the focus line.

@@ -10,6 +10,7 @@
 #include "engine/JoinAndDeleteThread.h"
 #include "engine/SplitString.h"
 #include "engine/TracedLock.h"
+#include "engine/UsedTimeText.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 
@@ -153,3 +154,13 @@ TEST_F(TracedCriticalSectionTest, TracesOnlyWhenSwitchedOnAndVerbose) {
 }
 
 }  // namespace
+
+TEST(UsedTimeText, MillisecondsBelowOneSecondThenSecondsWithHundredths) {
+    const struct {
+        double seconds;
+        const char16_t* text;
+    } cases[] = {
+        {0.0, u"0 ms"}, {0.0049, u"4 ms"}, {0.9999, u"999 ms"}, {1.0, u"1.00 s"}, {62.349, u"62.34 s"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vuna::UsedTimeText(c.seconds), c.text) << c.seconds;
+}
