@@ -43,7 +43,11 @@ void usage() {
         "  line2pos FILE [LINE ...]       the start of each line\n"
         "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
         "                                 events, and the line-information cache in DIR\n"
-        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n",
+        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"
+        "  timestamps FILE --pattern P    each line with its time stamp (microseconds, -1 none)\n"
+        "  deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n"
+        "                                 the delta-time search's matches (or with --collect every\n"
+        "                                 delta) and the events; --block cuts the file in B bytes\n",
         stderr);
 }
 
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
     if (command == "chunks") return cmdChunks(args);
     if (command == "index") return cmdIndex(args);
     if (command == "follow") return cmdFollow(args);
+    if (command == "timestamps") return cmdTimestamps(args);
+    if (command == "deltas") return cmdDeltas(args);
     usage();
     return 2;
 }
