@@ -30,11 +30,15 @@ bool tracing() {
     return Orvik::DebugMessenger::getInstance().getLevel() > 2;
 }
 
-CallbackEvent TimeEvent(std::int32_t kind, std::int32_t action) {
+CallbackEvent TimeEvent(std::int32_t kind, std::int32_t action, std::u16string text = {}, std::uint16_t percent = 0,
+                        std::int64_t value = 0) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = kind;
     event.action = action;
+    event.text = std::move(text);
+    event.percent = percent;
+    event.value = value;
     return event;
 }
 
@@ -270,9 +274,7 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
         m_findResult.messages.clear();
         m_findResult.messages.push_back(startText);
     }
-    CallbackEvent started = TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch);
-    started.text = startText;
-    SendEvent(std::move(started));
+    SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, startText));
 
     const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
     pool.setSize(tuning.threads);
@@ -293,10 +295,7 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
         }
         if (final)
             return;
-        CallbackEvent progress = TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_DeltaTimeSearch);
-        progress.percent = percent;
-        progress.value = count;
-        SendEvent(std::move(progress));
+        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_DeltaTimeSearch, {}, percent, count));
     };
     if (m_wide)
         DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), m_minimumDelta, m_maximumDelta,
@@ -308,28 +307,28 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     const bool canceled = IsCanceled();
     std::u16string finishText;
     std::int64_t count = 0;
+    std::uint16_t percent = 0;
     {
         TracedLock hold(m_findResultLock);
         count = static_cast<std::int64_t>(m_findResult.matches.size());
+        percent = m_findResult.percent;
         finishText = Orvik::format(u"Delta time search finished%s: %lld matches, used time = %s",
                                    canceled ? u" (canceled)" : u"", static_cast<long long>(count),
                                    ElapsedTimeText(timer.lap()));
         m_findResult.messages.push_back(finishText);
     }
-    CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch);
-    finished.text = finishText;
+    CallbackEvent finished =
+        TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch, finishText, percent, count);
     finished.canceled = canceled;
-    finished.value = count;
     SendEvent(std::move(finished));
 }
 
 void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     m_deltaResult = true;
     PerformanceTimer timer(true);
-    CallbackEvent started = TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes);
-    started.text = Orvik::format(u"Collecting delta times in range [%s,%s]", RangeText(m_minimumDelta, false),
-                                 RangeText(m_maximumDelta, true));
-    SendEvent(std::move(started));
+    SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes,
+                        Orvik::format(u"Collecting delta times in range [%s,%s]", RangeText(m_minimumDelta, false),
+                                      RangeText(m_maximumDelta, true))));
     {
         // A new collection replaces the deltas of the last one.
         TracedLock hold(m_deltaLock);
@@ -340,7 +339,9 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
     pool.setSize(tuning.threads);
     TraceTimePassTuning(tuning);
+    std::uint16_t reached = 0;
     auto handOver = [&](std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final) {
+        reached = percent;
         std::int64_t count = 0;
         {
             TracedLock hold(m_deltaLock);
@@ -350,10 +351,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
         }
         if (final)
             return;
-        CallbackEvent progress = TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes);
-        progress.percent = percent;
-        progress.value = count;
-        SendEvent(std::move(progress));
+        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {}, percent, count));
     };
     if (m_wide)
         CollectionDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), pool, handOver);
@@ -365,11 +363,12 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
         TracedLock hold(m_deltaLock);
         count = static_cast<std::int64_t>(m_deltaTable.size());
     }
-    CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes);
-    finished.text = Orvik::format(u"Collecting delta times finished, %d matches, used time = %s",
-                                  static_cast<int>(count), ElapsedTimeText(timer.lap()));
+    CallbackEvent finished =
+        TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes,
+                  Orvik::format(u"Collecting delta times finished, %d matches, used time = %s", static_cast<int>(count),
+                                ElapsedTimeText(timer.lap())),
+                  reached, count);
     finished.canceled = IsCanceled();
-    finished.value = count;
     SendEvent(std::move(finished));
 }
 
