@@ -9,7 +9,7 @@
 namespace vuna {
 namespace {
 
-constexpr std::int64_t kMicrosPerSecond = 1000000;
+constexpr std::uint64_t kMicrosPerSecond = 1000000;
 
 template <class CharT>
 bool isDigit(CharT c) {
@@ -171,8 +171,8 @@ const CharT* findTimestamp(const TimestampFormat<CharT>& f, const CharT* text, c
 }
 
 template <class CharT>
-std::int64_t fieldOrZero(const CharT* stamp, std::int32_t pos, std::int32_t count) {
-    return pos >= 0 ? ParseDecimalField(stamp + pos, count) : 0;
+std::uint64_t fieldOrZero(const CharT* stamp, std::int32_t pos, std::int32_t count) {
+    return pos >= 0 ? static_cast<std::uint64_t>(ParseDecimalField(stamp + pos, count)) : 0;
 }
 
 }  // namespace
@@ -183,9 +183,10 @@ std::int64_t ParseDecimalField(const CharT* text, std::int32_t count) {
         ++text;
         --count;
     }
-    std::int64_t v = 0;
-    for (std::int32_t i = 0; i < count; ++i) v = v * 10 + static_cast<std::int64_t>(text[i] - CharT('0'));
-    return v;
+    // Unsigned: a field of more digits than 64 bits hold wraps instead of overflowing.
+    std::uint64_t v = 0;
+    for (std::int32_t i = 0; i < count; ++i) v = v * 10 + static_cast<std::uint64_t>(text[i] - CharT('0'));
+    return static_cast<std::int64_t>(v);
 }
 
 template <class CharT>
@@ -244,7 +245,8 @@ void TimestampFormat<CharT>::Parse(const CharT* text) {
 
 template <class CharT>
 std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, const CharT* stamp) {
-    std::int64_t value = 0;
+    // Unsigned sums: absurdly long fields wrap instead of overflowing.
+    std::uint64_t value = 0;
     if (f.yearPos >= 0 && f.monthPos >= 0 && f.dayPos >= 0) {
         std::int64_t year = ParseDecimalField(stamp + f.yearPos, f.yearDigits);
         if (f.yearDigits == 2 && year < 60)
@@ -252,9 +254,9 @@ std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, cons
         const std::int64_t month =
             f.monthByName ? monthNumber(stamp + f.monthPos) : ParseDecimalField(stamp + f.monthPos, 2);
         const std::int64_t day = ParseDecimalField(stamp + f.dayPos, 2);
-        const std::int64_t hour = fieldOrZero(stamp, f.hourPos, 2);
-        const std::int64_t minute = fieldOrZero(stamp, f.minutePos, 2);
-        const std::int64_t second = fieldOrZero(stamp, f.secondPos, f.secondDigits);
+        const std::uint64_t hour = fieldOrZero(stamp, f.hourPos, 2);
+        const std::uint64_t minute = fieldOrZero(stamp, f.minutePos, 2);
+        const std::uint64_t second = fieldOrZero(stamp, f.secondPos, f.secondDigits);
         std::int64_t milli = 0;
         if (f.milliPos >= 0 && f.milliDigits >= 1 && f.milliDigits <= 3) {
             static constexpr std::int64_t kScale[] = {0, 100, 10, 1};
@@ -271,21 +273,21 @@ std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, cons
         st.wMinute = static_cast<std::uint16_t>(minute);
         st.wSecond = static_cast<std::uint16_t>(second);
         st.wMilliseconds = static_cast<std::uint16_t>(milli);
-        value = static_cast<std::int64_t>(Calendar::systemTimeToFileTime64(st) / 10);
+        value = Calendar::systemTimeToFileTime64(st) / 10;
     } else {
         value = fieldOrZero(stamp, f.hourPos, 2) * 3600 * kMicrosPerSecond +
                 fieldOrZero(stamp, f.minutePos, 2) * 60 * kMicrosPerSecond +
                 fieldOrZero(stamp, f.secondPos, f.secondDigits) * kMicrosPerSecond;
         if (f.milliPos >= 0) {
-            static constexpr std::int64_t kScale[] = {0, 100000, 10000, 1000};
-            value += ParseDecimalField(stamp + f.milliPos, f.milliDigits) * kScale[std::min(f.milliDigits, 3)];
+            static constexpr std::uint64_t kScale[] = {0, 100000, 10000, 1000};
+            value += fieldOrZero(stamp, f.milliPos, f.milliDigits) * kScale[std::min(f.milliDigits, 3)];
         }
     }
     if (f.microPos >= 0) {
-        static constexpr std::int64_t kScale[] = {0, 100, 10, 1};
-        value += ParseDecimalField(stamp + f.microPos, f.microDigits) * kScale[std::min(f.microDigits, 3)];
+        static constexpr std::uint64_t kScale[] = {0, 100, 10, 1};
+        value += fieldOrZero(stamp, f.microPos, f.microDigits) * kScale[std::min(f.microDigits, 3)];
     }
-    return value;
+    return static_cast<std::int64_t>(value);
 }
 
 template <class CharT>

@@ -226,3 +226,10 @@ TEST(TimestampFormatTest, FormatWritesTheFieldsOfAValue) {
         ASSERT_NE(FindTimestampA(narrow, text.c_str(), nullptr, &back, nullptr), nullptr) << c.pattern;
     }
 }
+
+TEST(TimestampFormatTest, AbsurdlyLongFieldsStayDefined) {
+    // More digits than 64 bits hold: the value wraps, the search still answers.
+    const std::string digits(25, '9');
+    EXPECT_EQ(Search<char>("[" + std::string(25, 's') + "]", "[" + digits + "]").offset, 0);
+    EXPECT_EQ(Search<char16_t>("[hh:mm:ss." + std::string(25, 'l') + "]", "[00:00:00." + digits + "]").offset, 0);
+}
