@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "orvik/Calendar.h"
 #include "orvik/Format.h"
@@ -142,7 +143,7 @@ const CharT* findTimestamp(const TimestampFormat<CharT>& f, const CharT* text, c
     const CharT* anchor = anchorFrom(text + p0);
     while (anchor != nullptr) {
         const CharT* start = anchor - p0;
-        if (f.length > end - start)
+        if (f.reach > end - start)
             return nullptr;
         if (!f.anywhere && start != text) {
             const CharT before = start[-1];
@@ -241,6 +242,13 @@ void TimestampFormat<CharT>::Parse(const CharT* text) {
     secondPos = firstOf(CharT('s'));
     milliPos = firstOf(CharT('l'));
     microPos = firstOf(CharT('i'));
+    reach = length;
+    const std::pair<std::int32_t, std::int32_t> fields[] = {
+        {hourPos, 2},       {minutePos, 2},       {dayPos, 2},          {monthPos, monthByName ? 3 : 2},
+        {yearPos, yearDigits}, {secondPos, secondDigits}, {milliPos, milliDigits}, {microPos, microDigits}};
+    for (const auto& [pos, width] : fields)
+        if (pos >= 0)
+            reach = std::max<std::int64_t>(reach, pos + width);
 }
 
 template <class CharT>

@@ -162,6 +162,12 @@ TEST(TimestampFormatTest, EndBoundsTheSearch) {
     EXPECT_EQ(FindTimestampA(f, text, text + 4, nullptr, nullptr), nullptr);
     EXPECT_EQ(FindTimestampA(f, text, text, nullptr, nullptr), nullptr);
     EXPECT_EQ(FindTimestampA(f, text, nullptr, nullptr, nullptr), text);
+    // A field that begins at the pattern's last letter still needs its two digits before end.
+    f.Parse("hh:m");
+    EXPECT_EQ(f.length, 4);
+    EXPECT_EQ(f.reach, 5);
+    EXPECT_EQ(FindTimestampA(f, text, text + 4, nullptr, nullptr), nullptr);
+    EXPECT_EQ(FindTimestampA(f, text, text + 5, nullptr, nullptr), text);
 }
 
 TEST(TimestampFormatTest, PositionsMarkFieldsAndFailures) {

@@ -61,6 +61,9 @@ public:
     std::basic_string<CharT> pattern;
     std::array<std::int64_t, kMaxLiterals + 1> literalPos{};
     std::int64_t length = 0;
+    // How far from a stamp's start its checks read: length, or more where a fixed-width field
+    // begins near the pattern's end (such as the minute of "hh:m").
+    std::int64_t reach = 0;
 };
 
 // The first time stamp of format in [text, end) (end null: up to the first NUL), or null. Unless
