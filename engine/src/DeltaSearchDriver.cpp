@@ -7,8 +7,9 @@
 namespace vuna {
 
 template <class CharT>
-void DeltaSearchDriver<CharT>::Run(const TimePassInput<CharT>& input, std::int64_t minimum, std::int64_t maximum,
-                                   std::int64_t limit, Orvik::ThreadPool& pool, const HandOver& handOver) {
+void DeltaSearchDriver<CharT>::Run(const TimePassInput<CharT>& input, std::int64_t minimum,
+                                   std::int64_t maximum, std::int64_t limit, Orvik::ThreadPool& pool,
+                                   const HandOver& handOver) {
     TimeSearchMerge merge(minimum, maximum);
     RunTimePass(
         input, pool, merge.stop,

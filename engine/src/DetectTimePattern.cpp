@@ -6,7 +6,8 @@ namespace vuna {
 namespace {
 
 template <class CharT>
-std::int32_t detect(const std::vector<std::basic_string<CharT>>& patterns, const CharT* begin, const CharT* end) {
+std::int32_t detect(const std::vector<std::basic_string<CharT>>& patterns, const CharT* begin,
+                    const CharT* end) {
     std::int32_t best = -1;
     std::int64_t bestScore = 0;
     TimestampFormat<CharT> format;

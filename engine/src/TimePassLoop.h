@@ -29,9 +29,9 @@ void RunTimePass(const TimePassInput<CharT>& input, Orvik::ThreadPool& pool, std
     std::atomic<bool> providerCancel{false};
     std::uint16_t lastPercent = 0;
     {
-        DataProvider<CharT> provider(input.path, input.bomLength, input.ownerFlag, true, 0, input.sectionStart,
-                                     input.plan.blockSize, input.plan.chunkSize, input.plan.splitDepth,
-                                     input.plan.blockCount, false, &providerCancel);
+        DataProvider<CharT> provider(input.path, input.bomLength, input.ownerFlag, true, 0,
+                                     input.sectionStart, input.plan.blockSize, input.plan.chunkSize,
+                                     input.plan.splitDepth, input.plan.blockCount, false, &providerCancel);
         Clock::time_point lastReport = Clock::now() - std::chrono::milliseconds(2500);
         std::int32_t lastPermille = 0;
         bool first = true;
@@ -48,7 +48,8 @@ void RunTimePass(const TimePassInput<CharT>& input, Orvik::ThreadPool& pool, std
                 continue;
             const std::int64_t reached =
                 chunk->position + chunk->length * static_cast<std::int64_t>(sizeof(CharT));
-            const auto percent = static_cast<std::uint16_t>(std::clamp<std::int64_t>(reached * 100 / input.size, 0, 100));
+            const auto percent =
+                static_cast<std::uint16_t>(std::clamp<std::int64_t>(reached * 100 / input.size, 0, 100));
             lastPercent = percent;
             pool.addPackage(makePackage(provider, chunk));
             const auto elapsed =
@@ -73,8 +74,8 @@ void RunTimePass(const TimePassInput<CharT>& input, Orvik::ThreadPool& pool, std
 inline void TraceTimePassTuning(const WorkTuning& t) {
     auto& log = Orvik::DebugMessenger::getInstance();
     if (log.getLevel() > 2)
-        log.writeMessage(u"Find with %d threads / size = %d, blocks = %d, divider = %d", t.threads, t.size, t.blocks,
-                         t.divider);
+        log.writeMessage(u"Find with %d threads / size = %d, blocks = %d, divider = %d", t.threads, t.size,
+                         t.blocks, t.divider);
 }
 
 }  // namespace vuna

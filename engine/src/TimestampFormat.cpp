@@ -27,8 +27,8 @@ const CharT* findChar(const CharT* from, const CharT* end, CharT c) {
     if (from >= end)
         return nullptr;
     if constexpr (sizeof(CharT) == 1) {
-        return static_cast<const CharT*>(std::memchr(from, static_cast<unsigned char>(c),
-                                                     static_cast<std::size_t>(end - from)));
+        return static_cast<const CharT*>(
+            std::memchr(from, static_cast<unsigned char>(c), static_cast<std::size_t>(end - from)));
     } else {
         const CharT* hit = std::find(from, end, c);
         return hit == end ? nullptr : hit;
@@ -59,8 +59,7 @@ int monthNumber(const CharT* p) {
     for (unsigned m = 0; m < 12; ++m) {
         const char16_t* name = Calendar::getShortMonthString(m);
         bool same = true;
-        for (int k = 0; k < 3 && same; ++k)
-            same = static_cast<char16_t>(lower(p[k])) == lower(name[k]);
+        for (int k = 0; k < 3 && same; ++k) same = static_cast<char16_t>(lower(p[k])) == lower(name[k]);
         if (same)
             return static_cast<int>(m) + 1;
     }
@@ -122,8 +121,8 @@ bool checkFields(const TimestampFormat<CharT>& f, const CharT* s, TimestampField
 }
 
 template <class CharT>
-const CharT* findTimestamp(const TimestampFormat<CharT>& f, const CharT* text, const CharT* end, std::int64_t* value,
-                           TimestampFieldPositions* positions) {
+const CharT* findTimestamp(const TimestampFormat<CharT>& f, const CharT* text, const CharT* end,
+                           std::int64_t* value, TimestampFieldPositions* positions) {
     if (text == end || text == nullptr || f.length <= 0)
         return nullptr;
     if (end == nullptr)
@@ -211,8 +210,8 @@ void TimestampFormat<CharT>::Parse(const CharT* text) {
             ++milliDigits;
         else if (c == CharT('s'))
             ++secondDigits;
-        else if (c == CharT('D') || c == CharT('M') || c == CharT('Y') || c == CharT('Z') || c == CharT('h') ||
-                 c == CharT('m'))
+        else if (c == CharT('D') || c == CharT('M') || c == CharT('Y') || c == CharT('Z') ||
+                 c == CharT('h') || c == CharT('m'))
             continue;
         else if (count < kMaxLiterals) {
             literals[count] = c;
@@ -243,9 +242,14 @@ void TimestampFormat<CharT>::Parse(const CharT* text) {
     milliPos = firstOf(CharT('l'));
     microPos = firstOf(CharT('i'));
     reach = length;
-    const std::pair<std::int32_t, std::int32_t> fields[] = {
-        {hourPos, 2},       {minutePos, 2},       {dayPos, 2},          {monthPos, monthByName ? 3 : 2},
-        {yearPos, yearDigits}, {secondPos, secondDigits}, {milliPos, milliDigits}, {microPos, microDigits}};
+    const std::pair<std::int32_t, std::int32_t> fields[] = {{hourPos, 2},
+                                                            {minutePos, 2},
+                                                            {dayPos, 2},
+                                                            {monthPos, monthByName ? 3 : 2},
+                                                            {yearPos, yearDigits},
+                                                            {secondPos, secondDigits},
+                                                            {milliPos, milliDigits},
+                                                            {microPos, microDigits}};
     for (const auto& [pos, width] : fields)
         if (pos >= 0)
             reach = std::max<std::int64_t>(reach, pos + width);
@@ -270,8 +274,8 @@ std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, cons
             static constexpr std::int64_t kScale[] = {0, 100, 10, 1};
             milli = ParseDecimalField(stamp + f.milliPos, f.milliDigits) * kScale[f.milliDigits];
         }
-        if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 || day > monthLength(year, month) ||
-            hour > 23 || minute > 59 || second > 59)
+        if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 ||
+            day > monthLength(year, month) || hour > 23 || minute > 59 || second > 59)
             return -1;
         SYSTEMTIME st{};
         st.wYear = static_cast<std::uint16_t>(year);
@@ -303,9 +307,9 @@ void TimestampFormat<CharT>::Format(CharT* text, std::int64_t value) const {
     const std::uint64_t ticks = static_cast<std::uint64_t>(value) * 10;
     FILETIME ft{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
     const SYSTEMTIME st = Calendar::fileTimeToSystemTime(ft);
-    const std::string digits = Orvik::format("%04d%02d%02d%02d%02d%02d%03d%03d", st.wYear, st.wMonth, st.wDay,
-                                             st.wHour, st.wMinute, st.wSecond, st.wMilliseconds,
-                                             static_cast<int>(value % 1000));
+    const std::string digits =
+        Orvik::format("%04d%02d%02d%02d%02d%02d%03d%03d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                      st.wSecond, st.wMilliseconds, static_cast<int>(value % 1000));
     // A field narrower than its printed digits takes the leading ones (the fractions' most
     // significant), so nothing behind the field is overwritten.
     auto put = [&](std::int32_t pos, std::size_t from, std::int32_t printed, std::int32_t width) {
@@ -344,8 +348,8 @@ const char* FindTimestampA(const TimestampFormat<char>& format, const char* text
     return findTimestamp(format, text, end, value, positions);
 }
 
-const char16_t* FindTimestampW(const TimestampFormat<char16_t>& format, const char16_t* text, const char16_t* end,
-                               std::int64_t* value, TimestampFieldPositions* positions) {
+const char16_t* FindTimestampW(const TimestampFormat<char16_t>& format, const char16_t* text,
+                               const char16_t* end, std::int64_t* value, TimestampFieldPositions* positions) {
     return findTimestamp(format, text, end, value, positions);
 }
 

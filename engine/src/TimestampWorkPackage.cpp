@@ -27,7 +27,8 @@ void TimestampWorkPackage<CharT>::run(std::int32_t) {
     const CharT* text = m_chunk->text;
     const CharT* end = text + m_chunk->length;
     auto positionOf = [&](const CharT* p) {
-        return m_chunk->position + static_cast<std::int64_t>(p - text) * static_cast<std::int64_t>(sizeof(CharT));
+        return m_chunk->position +
+               static_cast<std::int64_t>(p - text) * static_cast<std::int64_t>(sizeof(CharT));
     };
     std::int64_t lines = 0;
     const CharT* counted = text;  // line feeds before it are in lines

@@ -386,7 +386,8 @@ void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t in
             c.firstLineFeed < 0 ? UINT32_MAX : static_cast<std::uint32_t>(c.firstLineFeed + unit);
     entry.longest = c.longest;
     entry.checksum = buffer.checksum;
-    entry.firstTime = BlockFirstTime(buffer, index == 0 ? m_bomLength : c.firstLineFeed < 0 ? -1 : c.firstLineFeed + unit);
+    const std::int64_t firstLine = index == 0 ? m_bomLength : c.firstLineFeed < 0 ? -1 : c.firstLineFeed + unit;
+    entry.firstTime = BlockFirstTime(buffer, firstLine);
     entry.flags = 0;
     if (buffer.dataLength == m_settings.blockSize)
         entry.flags |= BlockEntry::kFull;

@@ -30,8 +30,8 @@ bool tracing() {
     return Orvik::DebugMessenger::getInstance().getLevel() > 2;
 }
 
-CallbackEvent TimeEvent(std::int32_t kind, std::int32_t action, std::u16string text = {}, std::uint16_t percent = 0,
-                        std::int64_t value = 0) {
+CallbackEvent TimeEvent(std::int32_t kind, std::int32_t action, std::u16string text = {},
+                        std::uint16_t percent = 0, std::int64_t value = 0) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = kind;
@@ -149,7 +149,8 @@ std::int64_t VirtualLineFile::BlockFirstTime(const ReadBuffer& buffer, std::int6
     if (m_format8.length <= 0)
         return -1;
     const auto* text = reinterpret_cast<const char*>(buffer.data + offset);
-    return FindNextTimestamp(m_format8, text, text + (buffer.dataLength - offset), value) != nullptr ? value : -1;
+    return FindNextTimestamp(m_format8, text, text + (buffer.dataLength - offset), value) != nullptr ? value
+                                                                                                     : -1;
 }
 
 void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
@@ -236,7 +237,8 @@ std::u16string VirtualLineFile::RangeText(std::int64_t value, bool isMaximum) co
     return FormatGroupedNumber(value);
 }
 
-void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum, std::int64_t maxMatches) {
+void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum,
+                                           std::int64_t maxMatches) {
     if (!HasTimePattern())
         return;
     m_minimumDelta = minimum;
@@ -258,8 +260,9 @@ std::vector<std::int64_t> VirtualLineFile::CopyDeltaTable() {
 void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     m_deltaResult = true;
     PerformanceTimer timer(true);
-    const std::u16string startText = Orvik::format(u"Searching for delta times [%s,%s]",
-                                                   RangeText(m_minimumDelta, false), RangeText(m_maximumDelta, true));
+    const std::u16string startText =
+        Orvik::format(u"Searching for delta times [%s,%s]", RangeText(m_minimumDelta, false),
+                      RangeText(m_maximumDelta, true));
     {
         TracedLock hold(m_findResultLock);
         m_findResult.matches.clear();
@@ -290,19 +293,21 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
             m_findResult.percent = percent;
             const double seconds = timer.lap();
             m_findResult.elapsedSeconds = seconds;
-            m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(size) * percent / 100.0 / seconds : 0.0;
+            m_findResult.bytesPerSecond =
+                seconds > 0 ? static_cast<double>(size) * percent / 100.0 / seconds : 0.0;
             m_findResult.uncommitted = true;
         }
         if (final)
             return;
-        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_DeltaTimeSearch, {}, percent, count));
+        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_DeltaTimeSearch, {}, percent,
+                            count));
     };
     if (m_wide)
         DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), m_minimumDelta, m_maximumDelta,
                                          m_maxDeltaMatches, pool, handOver);
     else
-        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), m_minimumDelta, m_maximumDelta, m_maxDeltaMatches,
-                                     pool, handOver);
+        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), m_minimumDelta, m_maximumDelta,
+                                     m_maxDeltaMatches, pool, handOver);
 
     const bool canceled = IsCanceled();
     std::u16string finishText;
@@ -317,8 +322,8 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
                                    ElapsedTimeText(timer.lap()));
         m_findResult.messages.push_back(finishText);
     }
-    CallbackEvent finished =
-        TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch, finishText, percent, count);
+    CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch,
+                                       finishText, percent, count);
     finished.canceled = canceled;
     SendEvent(std::move(finished));
 }
@@ -327,8 +332,8 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     m_deltaResult = true;
     PerformanceTimer timer(true);
     SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes,
-                        Orvik::format(u"Collecting delta times in range [%s,%s]", RangeText(m_minimumDelta, false),
-                                      RangeText(m_maximumDelta, true))));
+                        Orvik::format(u"Collecting delta times in range [%s,%s]",
+                                      RangeText(m_minimumDelta, false), RangeText(m_maximumDelta, true))));
     {
         // A new collection replaces the deltas of the last one.
         TracedLock hold(m_deltaLock);
@@ -351,7 +356,8 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
         }
         if (final)
             return;
-        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {}, percent, count));
+        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {},
+                            percent, count));
     };
     if (m_wide)
         CollectionDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), pool, handOver);
@@ -365,8 +371,8 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     }
     CallbackEvent finished =
         TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes,
-                  Orvik::format(u"Collecting delta times finished, %d matches, used time = %s", static_cast<int>(count),
-                                ElapsedTimeText(timer.lap())),
+                  Orvik::format(u"Collecting delta times finished, %d matches, used time = %s",
+                                static_cast<int>(count), ElapsedTimeText(timer.lap())),
                   reached, count);
     finished.canceled = IsCanceled();
     SendEvent(std::move(finished));

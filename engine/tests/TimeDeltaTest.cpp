@@ -90,13 +90,15 @@ protected:
                          std::size_t run = 0) {
         file.StartDeltaTimeSearch(min, max, 1000);
         CallbackEvent done;
-        EXPECT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch, done, run));
+        EXPECT_TRUE(
+            view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch, done, run));
         return done;
     }
     CallbackEvent Collect(VirtualLineFile& file, Recorder& view, std::size_t run = 0) {
         file.StartDeltaTimeCollection();
         CallbackEvent done;
-        EXPECT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes, done, run));
+        EXPECT_TRUE(
+            view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes, done, run));
         return done;
     }
     static std::vector<FindMatch> Matches(VirtualLineFile& file) {
@@ -118,16 +120,20 @@ TEST_F(TimeDeltaTest, RangeTextsOfBothActions) {
         std::int64_t min, max;
         const char16_t* range;
     };
-    const Case cases[] = {{-1, -1, u"[<any>,<any>]"}, {100, -1, u"[100,<any>]"}, {-1, 2500000, u"[<any>,2.500.000]"},
+    const Case cases[] = {{-1, -1, u"[<any>,<any>]"},
+                          {100, -1, u"[100,<any>]"},
+                          {-1, 2500000, u"[<any>,2.500.000]"},
                           {3000, 2000, u"[3.000,<any>]"}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         Search(file, view, c.min, c.max, i);
         CallbackEvent started;
-        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, started, i));
+        ASSERT_TRUE(
+            view.WaitFor(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, started, i));
         EXPECT_EQ(started.text, std::u16string(u"Searching for delta times ") + c.range);
         Collect(file, view, i);
-        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes, started, i));
+        ASSERT_TRUE(
+            view.WaitFor(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes, started, i));
         EXPECT_EQ(started.text, std::u16string(u"Collecting delta times in range ") + c.range);
     }
     TracedLock hold(file.FindResultLock());
@@ -145,7 +151,7 @@ TEST_F(TimeDeltaTest, ThreeLinesInOneChunkAndOverTwo) {
         bool split;
     };
     const Case cases[] = {
-        {"LF, one chunk", "\n", false, false},   {"LF, two chunks", "\n", false, true},
+        {"LF, one chunk", "\n", false, false},      {"LF, two chunks", "\n", false, true},
         {"CR LF, one chunk", "\r\n", false, false}, {"CR LF, two chunks", "\r\n", false, true},
         {"UTF-16, one chunk", "\r\n", true, false}, {"UTF-16, two chunks", "\r\n", true, true},
     };
@@ -162,7 +168,8 @@ TEST_F(TimeDeltaTest, ThreeLinesInOneChunkAndOverTwo) {
         VirtualLineFile file(false, path, 4096, -1, true, false);
         Recorder view;
         // The border of the split case lies right behind the second line's line feed.
-        const auto border = static_cast<std::uint64_t>(bom + static_cast<std::int64_t>(first.size() + second.size()) * unit);
+        const auto border =
+            static_cast<std::uint64_t>(bom + static_cast<std::int64_t>(first.size() + second.size()) * unit);
         OpenFile(file, view, kMicroPattern, c.split ? border : 1 << 20);
         ASSERT_TRUE(file.HasTimePattern());
 
@@ -199,7 +206,9 @@ TEST_F(TimeDeltaTest, ThreeLinesInOneChunkAndOverTwo) {
 
 TEST_F(TimeDeltaTest, LinesCarryTheirTimeAndShiftedText) {
     const std::string path = Path("lines.log");
-    WriteFile(path, "\xEF\xBB\xBF" "2024-01-15 10:20:30.123 a\nno stamp\n2024-01-15 10:20:31.000 b\n");
+    WriteFile(path,
+              "\xEF\xBB\xBF"
+              "2024-01-15 10:20:30.123 a\nno stamp\n2024-01-15 10:20:31.000 b\n");
     VirtualLineFile file(false, path, 4096, -1, true, false);
     Recorder view;
     file.Open(&view, false, {u"hh:mm", u"YYYY-MM-DD hh:mm:ss.lll", u"*hh:mm:ss"}, false, true);
@@ -221,12 +230,14 @@ TEST_F(TimeDeltaTest, LinesCarryTheirTimeAndShiftedText) {
     file.SetTimeShiftOn(true);
     const LineRecord* r = file.GetLine(0, true);
     ASSERT_NE(r->shiftedText, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r->shiftedText), r->length), "2024-01-15 11:20:30.123 a");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r->shiftedText), r->length),
+              "2024-01-15 11:20:30.123 a");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r->text), r->length), "2024-01-15 10:20:30.123 a");
     // A shifted time below 0 wraps by a day.
     file.SetTimeShift(-t0 - 1000000);
     r = file.GetLine(0, true);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r->shiftedText), r->length), "1601-01-01 23:59:59.000 a");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r->shiftedText), r->length),
+              "1601-01-01 23:59:59.000 a");
 }
 
 TEST_F(TimeDeltaTest, SetTimePatternsDetectsOverTheFirstMegabyte) {
@@ -255,7 +266,8 @@ TEST_F(TimeDeltaTest, SetTimePatternsDetectsOverTheFirstMegabyte) {
     file.StartDeltaTimeCollection();
     file.QueueAction(eAsyncAction_none, true);
     for (const CallbackEvent& e : view.Events())
-        EXPECT_TRUE(e.action != eAsyncActionType_DeltaTimeSearch && e.action != eAsyncActionType_CollectDeltaTimes);
+        EXPECT_TRUE(e.action != eAsyncActionType_DeltaTimeSearch &&
+                    e.action != eAsyncActionType_CollectDeltaTimes);
 }
 
 TEST(TimePatternDetectionTest, ScoresCountTimesLengthAndLineStart) {

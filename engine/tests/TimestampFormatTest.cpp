@@ -28,7 +28,8 @@ Found Search(const std::string& pattern, const std::string& text, bool withValue
         for (char c : text) t.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     Found f;
-    const CharT* at = FindTimestamp(format, t.data(), t.data() + t.size(), withValue ? &f.value : nullptr, positions);
+    const CharT* at =
+        FindTimestamp(format, t.data(), t.data() + t.size(), withValue ? &f.value : nullptr, positions);
     if (at != nullptr)
         f.offset = at - t.data();
     return f;
@@ -119,7 +120,8 @@ TEST(TimestampFormatTest, CompilesFieldsAndLiterals) {
         f.Parse(pattern);
         EXPECT_EQ(f.yearDigits, digits) << pattern;
     }
-    for (const auto& [pattern, byName] : {std::pair{"DD-MMM-YYYY", true}, {"DD-Mmm-YYYY", true}, {"DD-MM-YYYY", false}}) {
+    for (const auto& [pattern, byName] :
+         {std::pair{"DD-MMM-YYYY", true}, {"DD-Mmm-YYYY", true}, {"DD-MM-YYYY", false}}) {
         f.Parse(pattern);
         EXPECT_EQ(f.monthByName, byName) << pattern;
     }
@@ -180,7 +182,7 @@ TEST(TimestampFormatTest, PositionsMarkFieldsAndFailures) {
     EXPECT_EQ(Search<char16_t>("YYYY-MM-DD hh:mm:ss.lll", "2024-01-15 10:20:30.123", true, &p).offset, 0);
     using P = TimestampFieldPositions;
     const std::pair<P::Field, P::Span> expected[] = {
-        {P::kYear, {0, 4}},    {P::kMonth, {5, 2}},   {P::kDay, {8, 2}},  {P::kHour, {11, 2}},
+        {P::kYear, {0, 4}},    {P::kMonth, {5, 2}},   {P::kDay, {8, 2}},    {P::kHour, {11, 2}},
         {P::kMinute, {14, 2}}, {P::kSecond, {17, 2}}, {P::kMilli, {20, 3}}, {P::kMicro, {-1, -1}},
     };
     for (const auto& [field, span] : expected) {
@@ -237,5 +239,6 @@ TEST(TimestampFormatTest, AbsurdlyLongFieldsStayDefined) {
     // More digits than 64 bits hold: the value wraps, the search still answers.
     const std::string digits(25, '9');
     EXPECT_EQ(Search<char>("[" + std::string(25, 's') + "]", "[" + digits + "]").offset, 0);
-    EXPECT_EQ(Search<char16_t>("[hh:mm:ss." + std::string(25, 'l') + "]", "[00:00:00." + digits + "]").offset, 0);
+    EXPECT_EQ(Search<char16_t>("[hh:mm:ss." + std::string(25, 'l') + "]", "[00:00:00." + digits + "]").offset,
+              0);
 }

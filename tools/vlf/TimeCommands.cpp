@@ -62,7 +62,8 @@ private:
 };
 
 // Opens FILE (the first argument) with the pattern of --pattern as the only candidate.
-std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args, VirtualLineFileCallback* view) {
+std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args,
+                                                 VirtualLineFileCallback* view) {
     std::string pattern;
     if (!takeOption(args, "--pattern", pattern) || args.empty()) {
         std::fprintf(stderr, "vlf %s: FILE --pattern P required\n", command);
@@ -114,8 +115,9 @@ int cmdDeltas(const Args& argsIn) {
     EventLog view;
     auto file = ok ? openWithPattern("deltas", args, &view) : nullptr;
     if (!file || !args.empty()) {
-        std::fputs("usage: vlf deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n",
-                   stderr);
+        std::fputs(
+            "usage: vlf deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n",
+            stderr);
         return 2;
     }
     if (!file->HasTimePattern()) {

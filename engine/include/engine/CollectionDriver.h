@@ -19,7 +19,8 @@ class CollectionDriver {
 public:
     // Receives the deltas merged since the previous call: after the first chunk, then rate-limited
     // with the progress in percent, and a last time (final) when every package has run.
-    using HandOver = std::function<void(std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final)>;
+    using HandOver =
+        std::function<void(std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final)>;
 
     static void Run(const TimePassInput<CharT>& input, Orvik::ThreadPool& pool, const HandOver& handOver);
 };

@@ -24,8 +24,8 @@ public:
     // progress in percent, and a last time (final) when every package has run.
     using HandOver = std::function<void(std::vector<FindMatch>&& matches, std::uint16_t percent, bool final)>;
 
-    static void Run(const TimePassInput<CharT>& input, std::int64_t minimum, std::int64_t maximum, std::int64_t limit,
-                    Orvik::ThreadPool& pool, const HandOver& handOver);
+    static void Run(const TimePassInput<CharT>& input, std::int64_t minimum, std::int64_t maximum,
+                    std::int64_t limit, Orvik::ThreadPool& pool, const HandOver& handOver);
 };
 
 extern template class DeltaSearchDriver<char>;

@@ -72,8 +72,8 @@ public:
 // positions (optional) receives the field positions. Nothing is read at or past end.
 const char* FindTimestampA(const TimestampFormat<char>& format, const char* text, const char* end,
                            std::int64_t* value, TimestampFieldPositions* positions);
-const char16_t* FindTimestampW(const TimestampFormat<char16_t>& format, const char16_t* text, const char16_t* end,
-                               std::int64_t* value, TimestampFieldPositions* positions);
+const char16_t* FindTimestampW(const TimestampFormat<char16_t>& format, const char16_t* text,
+                               const char16_t* end, std::int64_t* value, TimestampFieldPositions* positions);
 
 // Either of the two by character type, for code written once for both widths.
 inline const char* FindTimestamp(const TimestampFormat<char>& format, const char* text, const char* end,
