@@ -115,6 +115,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
         m_patterns = patterns;
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
+    BuildTimePatternTextLists();
     m_flagC = flagC;
     m_reader.GetHandle().CheckChange(m_settings.flagE);
     if (!m_backgroundWork)
@@ -218,6 +219,7 @@ void VirtualLineFile::ResetBlockInfo() {
     m_longest = 0;
     m_containsNul = false;
     m_timesAscending = true;
+    m_lastTimestamp = -1;
     m_reader.InvalidateBuffers(false);
     if (m_page != nullptr) {
         m_page->dataLength = 0;
@@ -271,8 +273,13 @@ void VirtualLineFile::analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table
         buffer->changed = false;
         OnShrink();
     }
-    if (index == 0)
+    if (index == 0) {
         DetectEncoding(*buffer);
+        if (!HasTimePattern()) {
+            const std::int64_t skip = std::min<std::int64_t>(m_bomLength, buffer->dataLength);
+            DetectTimePatternIn(buffer->data + skip, buffer->dataLength - skip);
+        }
+    }
     AnalyzeBlockText(*buffer, index, table, updateFollowing);
 }
 
@@ -379,6 +386,8 @@ void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t in
             c.firstLineFeed < 0 ? UINT32_MAX : static_cast<std::uint32_t>(c.firstLineFeed + unit);
     entry.longest = c.longest;
     entry.checksum = buffer.checksum;
+    const std::int64_t firstLine = index == 0 ? m_bomLength : c.firstLineFeed < 0 ? -1 : c.firstLineFeed + unit;
+    entry.firstTime = BlockFirstTime(buffer, firstLine);
     entry.flags = 0;
     if (buffer.dataLength == m_settings.blockSize)
         entry.flags |= BlockEntry::kFull;
@@ -395,6 +404,7 @@ void VirtualLineFile::AppendBlocks() {
     std::int32_t firstChanged = -1;
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
+    m_lastTimestamp = -1;
     if (m_background.empty() || (m_background.size() == 1 && !m_background[0].IsFull())) {
         if (m_background.empty())
             m_background.emplace_back();
@@ -751,7 +761,6 @@ void VirtualLineFile::BuildBlockLineTable() {
 }
 
 const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {
-    (void)withShiftedTime;  // time shifts need a time-stamp pattern
     TracedLock hold(m_blockLock);
     if (n < 0)
         return nullptr;
@@ -804,8 +813,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
         return nullptr;
     }
     r.text = m_page->data + offset;
-    r.time = -1;
-    r.shiftedText = nullptr;
+    AttachLineTime(r, withShiftedTime);
     r.focus = r.position == m_focusPosition;
     r.selected = false;
     r.inAnalysedRegion = r.position / m_settings.blockSize <= m_lastContiguous;

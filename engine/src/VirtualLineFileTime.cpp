@@ -1,9 +1,384 @@
 #include "engine/VirtualLineFile.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "TimePassLoop.h"
+#include "engine/AsyncAction.h"
+#include "engine/CollectionDriver.h"
+#include "engine/DeltaSearchDriver.h"
+#include "engine/DetectTimePattern.h"
+#include "engine/UsedTimeText.h"
+#include "engine/FormatGroupedNumber.h"
+#include "engine/TracedLock.h"
+#include "engine/WorkTuningTable.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/Format.h"
+#include "orvik/PerformanceTimer.h"
+#include "orvik/TextConvert.h"
+#include "orvik/ThreadPool.h"
+
 namespace vuna {
+namespace {
 
-void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool&) {}
+constexpr std::int64_t kDetectionBytes = 1048576;
+constexpr std::int64_t kDayMicroseconds = 86400000000LL;
+constexpr std::int64_t kLastTimestampLines = 1000;  // lines before the last one
+constexpr std::int32_t kDeltaSearchCategory = 2;
 
-void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool&) {}
+bool tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
+
+CallbackEvent TimeEvent(std::int32_t kind, std::int32_t action, std::u16string text = {},
+                        std::uint16_t percent = 0, std::int64_t value = 0) {
+    CallbackEvent event;
+    event.sequence = CallbackEvent::NextSequence();
+    event.kind = kind;
+    event.action = action;
+    event.text = std::move(text);
+    event.percent = percent;
+    event.value = value;
+    return event;
+}
+
+}  // namespace
+
+// ---- time pattern ---------------------------------------------------------------------------
+
+std::u16string VirtualLineFile::GetTimePattern() const {
+    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    return m_timePattern;
+}
+
+bool VirtualLineFile::HasTimePattern() const {
+    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    return m_format8.length > 0 || m_format16.length > 0;
+}
+
+TimestampFormat<char> VirtualLineFile::GetTimestampFormat8() const {
+    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    return m_format8;
+}
+
+TimestampFormat<char16_t> VirtualLineFile::GetTimestampFormat16() const {
+    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    return m_format16;
+}
+
+void VirtualLineFile::BuildTimePatternTextLists() {
+    m_patternTextsW.clear();
+    m_patternTextsA.clear();
+    m_patternTextsW.reserve(m_patterns.size());
+    m_patternTextsA.reserve(m_patternsUtf8.size());
+    for (const auto& p : m_patterns) m_patternTextsW.push_back(p.c_str());
+    for (const auto& p : m_patternsUtf8) m_patternTextsA.push_back(p.c_str());
+}
+
+void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& patterns) {
+    if (patterns == m_patterns)
+        return;
+    bool found = false;
+    {
+        TracedLock hold(m_blockLock);
+        m_patterns = patterns;
+        m_patternsUtf8.clear();
+        for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
+        BuildTimePatternTextLists();
+        m_timePattern.clear();
+        m_format8.Parse("");
+        m_format16.Parse(u"");
+        ReadBuffer* buffer = m_reader.CreateReadBuffer(kDetectionBytes, false);
+        if (buffer != nullptr) {
+            buffer->noChecksum = true;
+            FillReadBuffer(buffer, 0, true);
+            const std::int64_t skip = std::min<std::int64_t>(m_bomLength, buffer->dataLength);
+            DetectTimePatternIn(buffer->data + skip, buffer->dataLength - skip);
+            m_reader.ReleaseReadBuffer(buffer);
+        }
+        found = m_format8.length > 0 || m_format16.length > 0;
+        if (found) {
+            m_allAnalysed = false;
+            // The statistic's samples were taken with the old times.
+            m_traceDensitySamples.clear();
+        }
+    }
+    m_lastTimestamp = -1;
+    if (found)
+        QueueAction(eAsyncAction_init);
+}
+
+void VirtualLineFile::DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) {
+    std::int32_t index = -1;
+    if (m_wide) {
+        const auto* text = reinterpret_cast<const char16_t*>(data);
+        index = DetectTimePattern(m_patterns, text, text + length / 2);
+    } else {
+        const auto* text = reinterpret_cast<const char*>(data);
+        index = DetectTimePattern(m_patternsUtf8, text, text + length);
+    }
+    CompileTimePattern(index);
+}
+
+void VirtualLineFile::CompileTimePattern(std::int32_t index) {
+    const bool none = index < 0 || static_cast<std::size_t>(index) >= m_patterns.size();
+    if (none) {
+        m_format8.Parse("");
+        m_format16.Parse(u"");
+        m_timePattern.clear();
+    } else {
+        const auto at = static_cast<std::size_t>(index);
+        m_format8.Parse(m_patternsUtf8[at]);
+        m_format16.Parse(m_patterns[at]);
+        m_timePattern = m_patterns[at];
+        if (tracing())
+            Orvik::DebugMessenger::getInstance().writeMessage(u"Time pattern detected: %s", m_timePattern);
+    }
+    m_hasMilliseconds = m_format16.milliPos >= 0;
+    m_hasMicroseconds = m_format16.microPos >= 0;
+}
+
+std::int64_t VirtualLineFile::BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const {
+    if (offset < 0 || offset >= buffer.dataLength)
+        return -1;
+    std::int64_t value = -1;
+    if (m_wide) {
+        if (m_format16.length <= 0)
+            return -1;
+        const auto* text = reinterpret_cast<const char16_t*>(buffer.data + offset);
+        const char16_t* end = text + (buffer.dataLength - offset) / 2;
+        return FindNextTimestamp(m_format16, text, end, value) != nullptr ? value : -1;
+    }
+    if (m_format8.length <= 0)
+        return -1;
+    const auto* text = reinterpret_cast<const char*>(buffer.data + offset);
+    return FindNextTimestamp(m_format8, text, text + (buffer.dataLength - offset), value) != nullptr ? value
+                                                                                                     : -1;
+}
+
+void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
+    r.time = -1;
+    r.shiftedText = nullptr;
+    if (r.text == nullptr)
+        return;
+    std::int64_t stampOffset = -1;  // in characters
+    if (m_wide && m_format16.length > 0) {
+        const auto* text = reinterpret_cast<const char16_t*>(r.text);
+        if (const char16_t* at = FindTimestampW(m_format16, text, text + r.length, &r.time, nullptr))
+            stampOffset = at - text;
+    } else if (!m_wide && m_format8.length > 0) {
+        const auto* text = reinterpret_cast<const char*>(r.text);
+        if (const char* at = FindTimestampA(m_format8, text, text + r.length, &r.time, nullptr))
+            stampOffset = at - text;
+    }
+    if (stampOffset < 0) {
+        r.time = -1;
+        return;
+    }
+    if (!withShiftedTime || m_timeShift == 0 || !m_timeShiftOn)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(r.length) * (m_wide ? 2 : 1);
+    m_shiftBuffer.assign(bytes + 2, 0);
+    std::memcpy(m_shiftBuffer.data(), r.text, bytes);
+    std::int64_t shifted = r.time + m_timeShift;
+    if (shifted < 0)
+        shifted += kDayMicroseconds;
+    if (m_wide)
+        m_format16.Format(reinterpret_cast<char16_t*>(m_shiftBuffer.data()) + stampOffset, shifted);
+    else
+        m_format8.Format(reinterpret_cast<char*>(m_shiftBuffer.data()) + stampOffset, shifted);
+    r.shiftedText = m_shiftBuffer.data();
+}
+
+std::int64_t VirtualLineFile::GetLastTimestamp() {
+    const std::int64_t cached = m_lastTimestamp.load();
+    if (cached >= 0)
+        return cached;
+    const auto count = static_cast<std::int64_t>(GetLineCount());
+    const std::int64_t last = count - 1;
+    for (std::int64_t n = last; n >= 0 && n >= last - kLastTimestampLines; --n) {
+        const LineRecord* r = GetLine(n, false);
+        if (r != nullptr && r->time >= 0) {
+            m_lastTimestamp = r->time;
+            return r->time;
+        }
+    }
+    return -1;
+}
+
+// ---- delta times ----------------------------------------------------------------------------
+
+void VirtualLineFile::SetTimePassPlan(const TimePassPlan& plan) {
+    m_passPlan = plan;
+    m_havePassPlan = true;
+}
+
+template <class CharT>
+TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
+    TimePassInput<CharT> input;
+    input.path = GetPath();
+    input.bomLength = m_bomLength;
+    input.ownerFlag = &m_mirrorFlag;
+    input.sectionStart = m_reader.GetHandle().GetSectionStart();
+    input.size = m_reader.GetSize();
+    {
+        TracedLock hold(m_blockLock);
+        if constexpr (sizeof(CharT) == 1)
+            input.format = m_format8;
+        else
+            input.format = m_format16;
+    }
+    input.cancel = CancelFlag();
+    const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
+    input.plan = m_havePassPlan ? m_passPlan : TimePassPlan::FromTuning(tuning);
+    return input;
+}
+
+std::u16string VirtualLineFile::RangeText(std::int64_t value, bool isMaximum) const {
+    if (value == -1 || (isMaximum && value <= m_minimumDelta))
+        return u"<any>";
+    return FormatGroupedNumber(value);
+}
+
+void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum,
+                                           std::int64_t maxMatches) {
+    if (!HasTimePattern())
+        return;
+    m_minimumDelta = minimum;
+    m_maximumDelta = maximum;
+    m_maxDeltaMatches = maxMatches;
+    QueueAction(eAsyncAction_search);
+}
+
+void VirtualLineFile::StartDeltaTimeCollection() {
+    if (HasTimePattern())
+        QueueAction(eAsyncAction_collect);
+}
+
+std::vector<std::int64_t> VirtualLineFile::CopyDeltaTable() {
+    TracedLock hold(m_deltaLock);
+    return m_deltaTable;
+}
+
+void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
+    m_deltaResult = true;
+    PerformanceTimer timer(true);
+    const std::u16string startText =
+        Orvik::format(u"Searching for delta times [%s,%s]", RangeText(m_minimumDelta, false),
+                      RangeText(m_maximumDelta, true));
+    {
+        TracedLock hold(m_findResultLock);
+        m_findResult.matches.clear();
+        m_findResult.expressionCounts.clear();
+        m_findResult.matchesBeforeStart = 0;
+        m_findResult.matchesFromStart = 0;
+        m_findResult.totalCount = 0;
+        m_findResult.percent = 0;
+        m_findResult.elapsedSeconds = -1.0;
+        m_findResult.bytesPerSecond = 0.0;
+        m_findResult.uncommitted = true;
+        m_findResult.messages.clear();
+        m_findResult.messages.push_back(startText);
+    }
+    SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, startText));
+
+    const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
+    pool.setSize(tuning.threads);
+    TraceTimePassTuning(tuning);
+    const std::int64_t size = m_reader.GetSize();
+    auto handOver = [&](std::vector<FindMatch>&& matches, std::uint16_t percent, bool final) {
+        std::int64_t count = 0;
+        {
+            TracedLock hold(m_findResultLock);
+            m_findResult.matches = std::move(matches);
+            count = static_cast<std::int64_t>(m_findResult.matches.size());
+            m_findResult.matchesFromStart = count;
+            m_findResult.percent = percent;
+            const double seconds = timer.lap();
+            m_findResult.elapsedSeconds = seconds;
+            m_findResult.bytesPerSecond =
+                seconds > 0 ? static_cast<double>(size) * percent / 100.0 / seconds : 0.0;
+            m_findResult.uncommitted = true;
+        }
+        if (final)
+            return;
+        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_DeltaTimeSearch, {}, percent,
+                            count));
+    };
+    if (m_wide)
+        DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), m_minimumDelta, m_maximumDelta,
+                                         m_maxDeltaMatches, pool, handOver);
+    else
+        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), m_minimumDelta, m_maximumDelta,
+                                     m_maxDeltaMatches, pool, handOver);
+
+    const bool canceled = IsCanceled();
+    std::u16string finishText;
+    std::int64_t count = 0;
+    std::uint16_t percent = 0;
+    {
+        TracedLock hold(m_findResultLock);
+        count = static_cast<std::int64_t>(m_findResult.matches.size());
+        percent = m_findResult.percent;
+        finishText = Orvik::format(u"Delta time search finished%s: %lld matches, used time = %s",
+                                   canceled ? u" (canceled)" : u"", static_cast<long long>(count),
+                                   UsedTimeText(timer.lap()));
+        m_findResult.messages.push_back(finishText);
+    }
+    CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch,
+                                       finishText, percent, count);
+    finished.canceled = canceled;
+    SendEvent(std::move(finished));
+}
+
+void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
+    m_deltaResult = true;
+    PerformanceTimer timer(true);
+    SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes,
+                        Orvik::format(u"Collecting delta times in range [%s,%s]",
+                                      RangeText(m_minimumDelta, false), RangeText(m_maximumDelta, true))));
+    {
+        // A new collection replaces the deltas of the last one.
+        TracedLock hold(m_deltaLock);
+        m_deltaTable.clear();
+        m_deltaTableChanged = true;
+    }
+
+    const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
+    pool.setSize(tuning.threads);
+    TraceTimePassTuning(tuning);
+    std::uint16_t reached = 0;
+    auto handOver = [&](std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final) {
+        reached = percent;
+        std::int64_t count = 0;
+        {
+            TracedLock hold(m_deltaLock);
+            m_deltaTable.insert(m_deltaTable.end(), deltas.begin(), deltas.end());
+            m_deltaTableChanged = true;
+            count = static_cast<std::int64_t>(m_deltaTable.size());
+        }
+        if (final)
+            return;
+        SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {},
+                            percent, count));
+    };
+    if (m_wide)
+        CollectionDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), pool, handOver);
+    else
+        CollectionDriver<char>::Run(MakeTimePassInput<char>(), pool, handOver);
+
+    std::int64_t count = 0;
+    {
+        TracedLock hold(m_deltaLock);
+        count = static_cast<std::int64_t>(m_deltaTable.size());
+    }
+    CallbackEvent finished =
+        TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes,
+                  Orvik::format(u"Collecting delta times finished, %d matches, used time = %s",
+                                static_cast<int>(count), UsedTimeText(timer.lap())),
+                  reached, count);
+    finished.canceled = IsCanceled();
+    SendEvent(std::move(finished));
+}
 
 }  // namespace vuna

@@ -23,6 +23,8 @@ int cmdChunks(const Args& args);
 int cmdIndex(const Args& args);
 int cmdFollow(const Args& args);
 int cmdSplit(const Args& args);
+int cmdTimestamps(const Args& args);
+int cmdDeltas(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -47,7 +47,11 @@ void usage() {
         "  split FILE [--pattern P] [--omit-markers] [--ids 17,4] [--threads N] [--block-size B]\n"
         "                                 one file per thread id of the marker lines (default\n"
         "                                 pattern ^\\[(\\d+)\\]$) in the temporary folder: each\n"
-        "                                 path and its line count; failed outputs to stderr\n",
+        "                                 path and its line count; failed outputs to stderr\n"
+        "  timestamps FILE --pattern P    each line with its time stamp (microseconds, -1 none)\n"
+        "  deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n"
+        "                                 the delta-time search's matches (or with --collect every\n"
+        "                                 delta) and the events; --block cuts the file in B bytes\n",
         stderr);
 }
 
@@ -112,6 +116,8 @@ int main(int argc, char** argv) {
     if (command == "index") return cmdIndex(args);
     if (command == "follow") return cmdFollow(args);
     if (command == "split") return cmdSplit(args);
+    if (command == "timestamps") return cmdTimestamps(args);
+    if (command == "deltas") return cmdDeltas(args);
     usage();
     return 2;
 }

@@ -17,6 +17,8 @@
 #include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
 #include "engine/ThreadSplitSettings.h"
+#include "engine/TimePassInput.h"
+#include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/VirtualLineFileCallback.h"
 
@@ -114,9 +116,6 @@ public:
     std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
                                  bool skipFirstLine);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
-    // The detected time-stamp pattern; none is detected yet, so empty and false.
-    std::u16string GetTimePattern() const { return m_timePattern; }
-    bool HasTimePattern() const { return false; }
     // Sends OnNotify (4, on) when the mode changes.
     void SetFixedRecordMode(bool on);
     bool GetFixedRecordMode() const { return m_fixedRecordMode; }
@@ -203,6 +202,46 @@ public:
     // Bodies of the delta-time search and the delta-time collection.
     void SearchDeltaTimes(Orvik::ThreadPool& pool);
     void CollectDeltaTimes(Orvik::ThreadPool& pool);
+    // With a time pattern: stores the range (-1: open) and the match limit and queues the
+    // delta-time search; otherwise nothing.
+    void StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum, std::int64_t maxMatches);
+    // With a time pattern: queues the delta-time collection; otherwise nothing.
+    void StartDeltaTimeCollection();
+    std::int64_t GetMinimumDelta() const { return m_minimumDelta; }
+    std::int64_t GetMaximumDelta() const { return m_maximumDelta; }
+    // Set when a delta-time operation starts; a text find clears it (ClearDeltaResult).
+    bool IsDeltaResult() const { return m_deltaResult.load(); }
+    void ClearDeltaResult() { m_deltaResult = false; }
+    // The deltas of the last collection in file order, and whether they changed since the last
+    // call (the view takes a new copy then).
+    std::vector<std::int64_t> CopyDeltaTable();
+    bool TakeDeltaTableChanged() { return m_deltaTableChanged.exchange(false); }
+    // How the time passes cut the file; by default from the work tuning of the delta search.
+    void SetTimePassPlan(const TimePassPlan& plan);
+
+    // The candidate patterns: when they differ from the stored ones, the pattern is detected
+    // again over the first MiB and compiled (empty formats when none fits); a found pattern
+    // starts the line information again.
+    void SetTimePatterns(const std::vector<std::u16string>& patterns);
+    // The detected pattern text (empty when none), and whether one is compiled.
+    std::u16string GetTimePattern() const;
+    bool HasTimePattern() const;
+    bool HasMilliseconds() const { return m_hasMilliseconds; }
+    bool HasMicroseconds() const { return m_hasMicroseconds; }
+    // Copies of the compiled formats (length 0 when none).
+    TimestampFormat<char> GetTimestampFormat8() const;
+    TimestampFormat<char16_t> GetTimestampFormat16() const;
+    // The time of the last time-stamped line among the last 1,001 lines, -1 when none; cached
+    // until the file changes.
+    std::int64_t GetLastTimestamp();
+    // Rebuilds the lists of the candidate patterns' texts (wide, and UTF-8).
+    void BuildTimePatternTextLists();
+    const std::vector<const char16_t*>& GetTimePatternTextsW() const { return m_patternTextsW; }
+    const std::vector<const char*>& GetTimePatternTextsA() const { return m_patternTextsA; }
+    // The shift GetLine adds to time stamps when asked to (and switched on); a shifted time
+    // below 0 wraps by a day.
+    void SetTimeShift(std::int64_t microseconds) { m_timeShift = microseconds; }
+    void SetTimeShiftOn(bool on) { m_timeShiftOn = on; }
 
     // ---- thread split (VirtualLineFileSplit.cpp) ----
     // The distinct texts of capture group 1 (empty without one) of pattern over the focus line,
@@ -317,6 +356,36 @@ private:
     // ---- filter state ----
 
     // ---- time state ----
+    // Detects and compiles the pattern over text (block 0 or the first MiB); under the block lock.
+    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length);
+    void CompileTimePattern(std::int32_t index);
+    // The time of the first line of a block's text from offset on that carries one, -1 none.
+    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const;
+    // Fills the time (and with shift, the shifted text) of a record of the page.
+    void AttachLineTime(LineRecord& record, bool withShiftedTime);
+    template <class CharT>
+    TimePassInput<CharT> MakeTimePassInput();
+    std::u16string RangeText(std::int64_t value, bool isMaximum) const;
+
+    TimestampFormat<char> m_format8;  // under the block lock
+    TimestampFormat<char16_t> m_format16;
+    bool m_hasMilliseconds = false;
+    bool m_hasMicroseconds = false;
+    std::vector<const char16_t*> m_patternTextsW;
+    std::vector<const char*> m_patternTextsA;
+    std::atomic<std::int64_t> m_lastTimestamp{-1};
+    std::int64_t m_timeShift = 0;
+    bool m_timeShiftOn = false;
+    std::vector<std::uint8_t> m_shiftBuffer;
+    std::int64_t m_minimumDelta = -1;
+    std::int64_t m_maximumDelta = -1;
+    std::int64_t m_maxDeltaMatches = 1000;
+    std::atomic<bool> m_deltaResult{false};
+    TracedCriticalSection m_deltaLock;
+    std::vector<std::int64_t> m_deltaTable;  // under the delta lock
+    std::atomic<bool> m_deltaTableChanged{false};
+    bool m_havePassPlan = false;
+    TimePassPlan m_passPlan;
 
     // ---- thread split state ----
     TracedCriticalSection m_threadSplitLock;

@@ -1,0 +1,149 @@
+// Time subcommands: the time stamps of a file's lines, and the delta-time search and collection.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "engine/LineDisplayText.h"
+#include "engine/TracedLock.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/TextConvert.h"
+
+using namespace vuna;
+
+namespace {
+
+constexpr std::uint32_t kPage = 262144;
+
+// Keeps the events of the time actions and wakes the command when one has finished.
+class EventLog : public VirtualLineFileCallback {
+public:
+    void OnEvent(const CallbackEvent& e) override {
+        if (e.action != eAsyncActionType_DeltaTimeSearch && e.action != eAsyncActionType_CollectDeltaTimes)
+            return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_events.push_back(e);
+        if (e.kind == eCallbackEvent_AsyncActionFinished)
+            m_done.notify_all();
+    }
+    void OnLinesAdded(std::int32_t, std::int32_t) override {}
+    void OnNotify(std::int32_t, std::int64_t) override {}
+
+    bool WaitFinished(std::chrono::seconds limit) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_done.wait_for(hold, limit, [&] {
+            for (const auto& e : m_events)
+                if (e.kind == eCallbackEvent_AsyncActionFinished)
+                    return true;
+            return false;
+        });
+    }
+    void Print() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (const auto& e : m_events) {
+            if (e.kind == eCallbackEvent_AsyncActionStarted)
+                std::printf("started: %s\n", Orvik::toUtf8(e.text).c_str());
+            else if (e.kind == eCallbackEvent_AsyncActionProgress)
+                std::printf("progress: %u%% %lld\n", e.percent, static_cast<long long>(e.value));
+            else if (e.kind == eCallbackEvent_AsyncActionFinished)
+                std::printf("finished: %s (value %lld, canceled %d)\n", Orvik::toUtf8(e.text).c_str(),
+                            static_cast<long long>(e.value), e.canceled ? 1 : 0);
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    std::vector<CallbackEvent> m_events;
+};
+
+// Opens FILE (the first argument) with the pattern of --pattern as the only candidate.
+std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args,
+                                                 VirtualLineFileCallback* view) {
+    std::string pattern;
+    if (!takeOption(args, "--pattern", pattern) || args.empty()) {
+        std::fprintf(stderr, "vlf %s: FILE --pattern P required\n", command);
+        return nullptr;
+    }
+    auto file = std::make_unique<VirtualLineFile>(false, args[0], kPage, -1, true, false);
+    args.erase(args.begin());
+    file->Open(view, false, {Orvik::fromUtf8(pattern)}, false, true);
+    return file;
+}
+
+}  // namespace
+
+int cmdTimestamps(const Args& argsIn) {
+    Args args = argsIn;
+    auto file = openWithPattern("timestamps", args, nullptr);
+    if (!file || !args.empty()) {
+        if (file)
+            std::fprintf(stderr, "vlf timestamps: unexpected '%s'\n", args[0].c_str());
+        return 2;
+    }
+    file->BuildLineInfo();
+    file->CommitBlockUpdates();
+    std::printf("pattern: %s\n", Orvik::toUtf8(file->GetTimePattern()).c_str());
+    const auto count = static_cast<std::int64_t>(file->GetLineCount());
+    std::u16string text;
+    for (std::int64_t n = 0; n < count; ++n) {
+        const LineRecord* r = file->GetLine(n, false);
+        if (r == nullptr)
+            break;
+        GetLineDisplayText(*r, text, 0);
+        std::printf("%lld %lld %s\n", static_cast<long long>(n), static_cast<long long>(r->time),
+                    Orvik::toUtf8(text).c_str());
+    }
+    std::printf("last: %lld\n", static_cast<long long>(file->GetLastTimestamp()));
+    return 0;
+}
+
+int cmdDeltas(const Args& argsIn) {
+    Args args = argsIn;
+    long long minimum = -1, maximum = -1, limit = 0, block = 0;
+    std::string value;
+    auto number = [&](const char* name, long long& target) {
+        return !takeOption(args, name, value) || parseNumber(value, target);
+    };
+    const bool ok = number("--min", minimum) && number("--max", maximum) && number("--limit", limit) &&
+                    number("--block", block) && block >= 0;
+    const bool collect = takeFlag(args, "--collect");
+    EventLog view;
+    auto file = ok ? openWithPattern("deltas", args, &view) : nullptr;
+    if (!file || !args.empty()) {
+        std::fputs(
+            "usage: vlf deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n",
+            stderr);
+        return 2;
+    }
+    if (!file->HasTimePattern()) {
+        std::fputs("vlf deltas: no time stamps of the pattern in the file\n", stderr);
+        return 1;
+    }
+    if (block > 0)
+        file->SetTimePassPlan(TimePassPlan{static_cast<std::uint64_t>(block), 0, 0, 2});
+    if (collect)
+        file->StartDeltaTimeCollection();
+    else
+        file->StartDeltaTimeSearch(minimum, maximum, limit);
+    if (!view.WaitFinished(std::chrono::seconds(600))) {
+        std::fputs("vlf deltas: no end\n", stderr);
+        return 1;
+    }
+    if (collect) {
+        for (std::int64_t d : file->CopyDeltaTable()) std::printf("delta %lld\n", static_cast<long long>(d));
+    } else {
+        TracedLock hold(file->FindResultLock());
+        for (const FindMatch& m : file->FindResult().matches)
+            std::printf("match line %lld position %lld delta %lld length %d time %lld expression %d\n",
+                        static_cast<long long>(m.line), static_cast<long long>(m.position),
+                        static_cast<long long>(m.column), m.length, static_cast<long long>(m.timeStamp),
+                        m.expression);
+    }
+    view.Print();
+    return 0;
+}
