@@ -71,6 +71,10 @@ struct LinePosJob {
     std::int32_t index = 0;
     std::int64_t blockSize = 0;
     bool wide = false;
+    std::int64_t bomLength = 0;
+    // The pass's own copies: a new time pattern may be set while it runs.
+    const TimestampFormat<char>* format8 = nullptr;
+    const TimestampFormat<char16_t>* format16 = nullptr;
     const std::atomic<std::uint8_t>* cancel = nullptr;
 };
 
@@ -115,6 +119,11 @@ private:
                                                       : static_cast<std::uint32_t>(c.firstLineFeed + unit);
         entry.longest = c.longest;
         entry.checksum = buffer.checksum;
+        const std::int64_t firstLine = m_job->index == 0       ? m_job->bomLength
+                                       : c.firstLineFeed < 0 ? -1
+                                                             : c.firstLineFeed + unit;
+        entry.firstTime = FirstTimestampIn(buffer.data, buffer.dataLength, firstLine, m_job->wide,
+                                           *m_job->format8, *m_job->format16);
         entry.flags = 0;
         if (buffer.dataLength == m_job->blockSize)
             entry.flags |= BlockEntry::kFull;
@@ -278,8 +287,12 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     std::vector<LinePosJob> jobs(un);
     ReaderPool readers(std::max<std::size_t>(pool.maxSize(), 1), f.GetPath(),
                        f.m_reader.GetHandle().GetSectionStart(), bs);
+    TimestampFormat<char> format8;
+    TimestampFormat<char16_t> format16;
     {
         TracedLock hold(f.m_blockLock);
+        format8 = f.m_format8;
+        format16 = f.m_format16;
         const std::size_t m = std::min(f.m_live.size(), un);
         working.assign(f.m_live.begin(), f.m_live.begin() + static_cast<std::ptrdiff_t>(m));
         working.resize(un);
@@ -291,6 +304,9 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             jobs[i].index = static_cast<std::int32_t>(i);
             jobs[i].blockSize = bs;
             jobs[i].wide = f.m_wide;
+            jobs[i].bomLength = f.m_bomLength;
+            jobs[i].format8 = &format8;
+            jobs[i].format16 = &format16;
             jobs[i].cancel = &m_actions.CancelFlag();
             packages.push_back(new LinePosWorkPackage(&jobs[i]));
         }

@@ -358,4 +358,21 @@ template std::int64_t ParseDecimalField<char16_t>(const char16_t*, std::int32_t)
 template class TimestampFormat<char>;
 template class TimestampFormat<char16_t>;
 
+std::int64_t FirstTimestampIn(const std::uint8_t* data, std::int64_t length, std::int64_t offset, bool wide,
+                              const TimestampFormat<char>& format8, const TimestampFormat<char16_t>& format16) {
+    if (offset < 0 || offset >= length)
+        return -1;
+    std::int64_t value = -1;
+    if (wide) {
+        if (format16.length <= 0)
+            return -1;
+        const auto* text = reinterpret_cast<const char16_t*>(data + offset);
+        return FindNextTimestamp(format16, text, text + (length - offset) / 2, value) != nullptr ? value : -1;
+    }
+    if (format8.length <= 0)
+        return -1;
+    const auto* text = reinterpret_cast<const char*>(data + offset);
+    return FindNextTimestamp(format8, text, text + (length - offset), value) != nullptr ? value : -1;
+}
+
 }  // namespace vuna

@@ -139,21 +139,7 @@ void VirtualLineFile::CompileTimePattern(std::int32_t index) {
 }
 
 std::int64_t VirtualLineFile::BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const {
-    if (offset < 0 || offset >= buffer.dataLength)
-        return -1;
-    std::int64_t value = -1;
-    if (m_wide) {
-        if (m_format16.length <= 0)
-            return -1;
-        const auto* text = reinterpret_cast<const char16_t*>(buffer.data + offset);
-        const char16_t* end = text + (buffer.dataLength - offset) / 2;
-        return FindNextTimestamp(m_format16, text, end, value) != nullptr ? value : -1;
-    }
-    if (m_format8.length <= 0)
-        return -1;
-    const auto* text = reinterpret_cast<const char*>(buffer.data + offset);
-    return FindNextTimestamp(m_format8, text, text + (buffer.dataLength - offset), value) != nullptr ? value
-                                                                                                     : -1;
+    return FirstTimestampIn(buffer.data, buffer.dataLength, offset, m_wide, m_format8, m_format16);
 }
 
 void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {

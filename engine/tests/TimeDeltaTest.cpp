@@ -390,3 +390,33 @@ TEST_F(TimeDeltaTest, CancelEndsTheSearchWithCanceledText) {
     const auto& m = file.FindResult().matches;
     for (std::size_t i = 0; i < m.size(); ++i) ASSERT_EQ(m[i].line, static_cast<std::int64_t>(i) + 1);
 }
+
+TEST_F(TimeDeltaTest, TheBackgroundPassGivesEveryBlockItsFirstTime) {
+    constexpr std::int64_t kLine = 32, kLines = 4000, kBlock = 2048;
+    std::string text;
+    for (std::int64_t k = 0; k < kLines; ++k) {
+        std::string line = Stamp(k * 1000) + " x";
+        line.resize(kLine - 1, '.');
+        text += line + "\n";
+    }
+    const std::string path = Path("blocks.log");
+    WriteFile(path, text);
+    VirtualLineFile file(false, path, 2 * kBlock, -1, false, false);
+    Recorder view;
+    file.Open(&view, false, {kMicroPattern}, true, true);
+    CallbackEvent done;
+    for (std::size_t run = 0; !done.complete; ++run)
+        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_LineInfo, done, run));
+    file.CommitBlockUpdates();  // as the view does on the lines-added message
+    const auto table = file.CopyBlockTable();
+    ASSERT_EQ(static_cast<std::int64_t>(table.size()), (kLines * kLine + kBlock - 1) / kBlock);
+    const std::int64_t base = table[0].firstTime;  // line 0's time (packed records: copied out)
+    ASSERT_GE(base, 0);
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        // A block's first line is the one after its first line feed.
+        const std::int64_t k = static_cast<std::int64_t>(i) * kBlock / kLine + 1;
+        const std::int64_t firstTime = table[i].firstTime;
+        EXPECT_EQ(firstTime, k < kLines ? base + k * 1000 : -1) << i;
+    }
+    file.Close();
+}

@@ -119,4 +119,9 @@ const CharT* FindNextTimestamp(const TimestampFormat<CharT>& format, const CharT
     return nullptr;
 }
 
+// The first valid time stamp in a block's text from offset (bytes) on, or -1: UTF-16 text with
+// wide, else 8-bit. Reads only its arguments, so the line-position workers can call it.
+std::int64_t FirstTimestampIn(const std::uint8_t* data, std::int64_t length, std::int64_t offset, bool wide,
+                              const TimestampFormat<char>& format8, const TimestampFormat<char16_t>& format16);
+
 }  // namespace vuna
