@@ -22,6 +22,7 @@ int cmdPattern(const Args& args);
 int cmdChunks(const Args& args);
 int cmdIndex(const Args& args);
 int cmdFollow(const Args& args);
+int cmdFilter(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

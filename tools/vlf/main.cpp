@@ -43,7 +43,11 @@ void usage() {
         "  line2pos FILE [LINE ...]       the start of each line\n"
         "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
         "                                 events, and the line-information cache in DIR\n"
-        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n",
+        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"
+        "  filter FILE [--regex|--wild] [--ignore-case] [--exclude] [--threads N] [--follow SECONDS]\n"
+        "       [--limit RUNS] [--copy OUT] [--map] EXPR...   filters into the filtered-output file;\n"
+        "                                 its path, line count and run table (--map: the source\n"
+        "                                 line of each filtered line), --copy keeps the output\n",
         stderr);
 }
 
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
     if (command == "chunks") return cmdChunks(args);
     if (command == "index") return cmdIndex(args);
     if (command == "follow") return cmdFollow(args);
+    if (command == "filter") return cmdFilter(args);
     usage();
     return 2;
 }
