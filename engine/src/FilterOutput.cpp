@@ -28,7 +28,9 @@ std::int64_t writeAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 FilterOutput::FilterOutput(int fd, std::uint64_t runLimit, std::int64_t outputBytes)
-    : m_fd(fd), m_runLimit(runLimit), m_bytes(outputBytes) {}
+    : m_fd(fd), m_runLimit(runLimit) {
+    m_summary.outputBytes = outputBytes;
+}
 
 FilterOutput::~FilterOutput() = default;
 
@@ -51,8 +53,8 @@ void FilterOutput::Recycle(std::unique_ptr<FilterJob> job) {
 
 void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
     TracedLock hold(m_lock);
-    ++m_done;
-    m_furthest = std::max(m_furthest, job->result);
+    ++m_summary.doneJobs;
+    m_summary.furthestPosition = std::max(m_summary.furthestPosition, job->result);
     if (job->sequence != m_nextSequence) {
         const std::int64_t sequence = job->sequence;
         m_waiting[sequence] = std::move(job);
@@ -70,22 +72,22 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
 }
 
 std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
-    if (m_failed)
+    if (m_summary.writeFailed)
         return 0;
     FilterCoreOutput& out = job.output;
     const std::int64_t written = writeAll(m_fd, out.text.data(), out.text.size());
     if (written != static_cast<std::int64_t>(out.text.size())) {
         // Cut a partial write back, so that the file ends with the last committed line.
-        if (written > 0 && ::ftruncate(m_fd, m_bytes) == 0)
-            ::lseek(m_fd, m_bytes, SEEK_SET);
-        m_failed = true;
+        if (written > 0 && ::ftruncate(m_fd, m_summary.outputBytes) == 0)
+            ::lseek(m_fd, m_summary.outputBytes, SEEK_SET);
+        m_summary.writeFailed = true;
         if (Orvik::DebugMessenger::getInstance().getLevel() > 0)
             Orvik::DebugMessenger::getInstance().writeMessage(
-                u"Filter output write failed at %lld bytes (errno %d)", m_bytes, errno);
+                u"Filter output write failed at %lld bytes (errno %d)", m_summary.outputBytes, errno);
         return 0;
     }
-    m_bytes += written;
-    for (FilterRun& run : out.runs) run.firstFiltered += m_lineOffset;
+    m_summary.outputBytes += written;
+    for (FilterRun& run : out.runs) run.firstFiltered += m_summary.filteredLines;
     for (std::size_t i = 0; i < out.runs.size(); ++i) {
         std::uint64_t gap = out.runs[i].firstSource;
         if (i == 0)
@@ -98,63 +100,18 @@ std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
             AppendFilterRun(m_runs, gap, run.firstFiltered, run.count);
     }
     m_gap = out.runs.empty() ? m_gap + out.trailingLines : out.trailingLines;
-    m_lineOffset += out.lines;
-    m_sourceLines += out.sourceLines;
-    m_committedPosition = job.result;
-    m_tailLength = out.tailLength;
-    m_tailPassed = out.tailPassed;
-    ++m_committed;
+    m_summary.filteredLines += out.lines;
+    m_summary.sourceLines += out.sourceLines;
+    m_summary.committedPosition = job.result;
+    m_summary.tailLength = out.tailLength;
+    m_summary.tailPassed = out.tailPassed;
+    ++m_summary.committedJobs;
     return written;
 }
 
-std::uint64_t FilterOutput::DoneJobs() {
+FilterOutput::Summary FilterOutput::GetSummary() {
     TracedLock hold(m_lock);
-    return m_done;
-}
-
-std::uint64_t FilterOutput::CommittedJobs() {
-    TracedLock hold(m_lock);
-    return m_committed;
-}
-
-std::int64_t FilterOutput::FurthestPosition() {
-    TracedLock hold(m_lock);
-    return m_furthest;
-}
-
-std::int64_t FilterOutput::CommittedPosition() {
-    TracedLock hold(m_lock);
-    return m_committedPosition;
-}
-
-std::uint32_t FilterOutput::FilteredLines() {
-    TracedLock hold(m_lock);
-    return m_lineOffset;
-}
-
-std::uint64_t FilterOutput::SourceLines() {
-    TracedLock hold(m_lock);
-    return m_sourceLines;
-}
-
-std::int64_t FilterOutput::OutputBytes() {
-    TracedLock hold(m_lock);
-    return m_bytes;
-}
-
-bool FilterOutput::WriteFailed() {
-    TracedLock hold(m_lock);
-    return m_failed;
-}
-
-std::size_t FilterOutput::TailLength() {
-    TracedLock hold(m_lock);
-    return m_tailLength;
-}
-
-bool FilterOutput::TailPassed() {
-    TracedLock hold(m_lock);
-    return m_tailPassed;
+    return m_summary;
 }
 
 std::vector<FilterRun> FilterOutput::TakeRuns() {

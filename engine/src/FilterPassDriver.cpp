@@ -65,7 +65,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             break;
         }
         const std::int64_t now = UpdateChecker::Now();
-        const auto permille = static_cast<std::int64_t>(output.DoneJobs()) * 1000 / portions;
+        const auto permille = static_cast<std::int64_t>(output.GetSummary().doneJobs) * 1000 / portions;
         if (((now >= lastProgress + 1000 && permille - lastPermille > 50) || now > lastProgress + 5000) &&
             input.progress) {
             input.progress(static_cast<std::uint16_t>(std::min<std::int64_t>(permille / 10, 100)));
@@ -121,15 +121,16 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     }
     pool.waitForFinished();
 
-    result.writeFailed = output.WriteFailed();
+    const FilterOutput::Summary summary = output.GetSummary();
+    result.writeFailed = summary.writeFailed;
     result.runs = output.TakeRuns();
     MakeFilterRunsAbsolute(result.runs);
-    result.filteredLines = output.FilteredLines();
-    result.sourceLines = output.SourceLines();
-    result.committedPosition = output.CommittedJobs() > 0 ? output.CommittedPosition() : start;
-    result.outputBytes = output.OutputBytes();
-    result.tailLength = output.TailLength();
-    result.tailPassed = output.TailPassed();
+    result.filteredLines = summary.filteredLines;
+    result.sourceLines = summary.sourceLines;
+    result.committedPosition = summary.committedJobs > 0 ? summary.committedPosition : start;
+    result.outputBytes = summary.outputBytes;
+    result.tailLength = summary.tailLength;
+    result.tailPassed = summary.tailPassed;
     if (tracing())
         log.writeMessage(u"Last filtered position = %lld async break = %s", result.committedPosition,
                          result.canceled ? u"1" : u"0");

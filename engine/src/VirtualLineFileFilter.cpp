@@ -43,12 +43,24 @@ CallbackEvent filterEvent(std::int32_t kind) {
     return event;
 }
 
-// The last run whose column value is at most line, or end.
-template <class Key>
-std::vector<FilterRun>::const_iterator runAtOrBefore(const std::vector<FilterRun>& runs, std::int64_t line, Key key) {
+// Maps line of the column from to the column to: exactly inside a run, else to the last line of
+// the run before it; -1 before the first run.
+std::int64_t mapLine(const std::vector<FilterRun>& runs, std::int64_t line, bool* exact, std::uint32_t FilterRun::*from,
+                     std::uint32_t FilterRun::*to) {
+    if (exact != nullptr)
+        *exact = false;
     auto it = std::upper_bound(runs.begin(), runs.end(), line,
-                               [&](std::int64_t value, const FilterRun& run) { return value < key(run); });
-    return it == runs.begin() ? runs.end() : it - 1;
+                               [&](std::int64_t value, const FilterRun& run) { return value < run.*from; });
+    if (it == runs.begin())
+        return -1;
+    --it;
+    const std::int64_t offset = line - (*it).*from;
+    if (offset < it->count) {
+        if (exact != nullptr)
+            *exact = true;
+        return (*it).*to + offset;
+    }
+    return std::int64_t{(*it).*to} + it->count - 1;
 }
 
 }  // namespace
@@ -266,36 +278,13 @@ void VirtualLineFile::AppendRuntimeRuns(const std::vector<FilterRun>& runs, std:
 }
 
 std::int64_t VirtualLineFile::FileLineToFilteredLine(std::int64_t line, bool* exact) {
-    if (exact != nullptr)
-        *exact = false;
     TracedLock lock(m_filterLock);
-    const auto it = runAtOrBefore(m_filterRuns, line, [](const FilterRun& r) { return std::int64_t{r.firstSource}; });
-    if (it == m_filterRuns.end())
-        return -1;
-    const std::int64_t offset = line - it->firstSource;
-    if (offset < it->count) {
-        if (exact != nullptr)
-            *exact = true;
-        return it->firstFiltered + offset;
-    }
-    return std::int64_t{it->firstFiltered} + it->count - 1;
+    return mapLine(m_filterRuns, line, exact, &FilterRun::firstSource, &FilterRun::firstFiltered);
 }
 
 std::int64_t VirtualLineFile::FilteredLineToFileLine(std::int64_t line, bool* exact) {
-    if (exact != nullptr)
-        *exact = false;
     TracedLock lock(m_filterLock);
-    const auto it =
-        runAtOrBefore(m_filterRuns, line, [](const FilterRun& r) { return std::int64_t{r.firstFiltered}; });
-    if (it == m_filterRuns.end())
-        return -1;
-    const std::int64_t offset = line - it->firstFiltered;
-    if (offset < it->count) {
-        if (exact != nullptr)
-            *exact = true;
-        return it->firstSource + offset;
-    }
-    return std::int64_t{it->firstSource} + it->count - 1;
+    return mapLine(m_filterRuns, line, exact, &FilterRun::firstFiltered, &FilterRun::firstSource);
 }
 
 std::string VirtualLineFile::GetFilteredOutputPath() {

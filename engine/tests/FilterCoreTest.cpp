@@ -165,10 +165,10 @@ TEST_F(FilterOutputTest, PiecesCommittedInAnyOrderEqualOnePass) {
             std::shuffle(jobs.begin(), jobs.end(), std::mt19937(seed));
             const std::size_t count = jobs.size();
             for (auto& job : jobs) output.Commit(std::move(job));
-            EXPECT_EQ(output.CommittedJobs(), count);
-            EXPECT_EQ(output.CommittedPosition(), static_cast<std::int64_t>(text.size()));
-            EXPECT_EQ(output.FilteredLines(), whole.lines);
-            EXPECT_EQ(output.SourceLines(), 3000u);
+            EXPECT_EQ(output.GetSummary().committedJobs, count);
+            EXPECT_EQ(output.GetSummary().committedPosition, static_cast<std::int64_t>(text.size()));
+            EXPECT_EQ(output.GetSummary().filteredLines, whole.lines);
+            EXPECT_EQ(output.GetSummary().sourceLines, 3000u);
             std::vector<FilterRun> runs = output.TakeRuns();
             MakeFilterRunsAbsolute(runs);
             EXPECT_EQ(Runs(runs), Runs(whole.runs));
@@ -190,7 +190,7 @@ TEST_F(FilterOutputTest, RunLimitKeepsEveryLineButOnlyTheFirstRuns) {
     MakeFilterRunsAbsolute(runs);
     ASSERT_EQ(runs.size(), 10u);
     EXPECT_EQ(Runs(runs), Runs({whole.runs.begin(), whole.runs.begin() + 10}));
-    EXPECT_EQ(output.FilteredLines(), whole.lines);
+    EXPECT_EQ(output.GetSummary().filteredLines, whole.lines);
     ::close(fd);
     EXPECT_EQ(ReadAll(Path("out")), whole.text);
 }
@@ -203,10 +203,10 @@ TEST_F(FilterOutputTest, FailedWritesLeaveTableAndCountsAtWhatWasWritten) {
     const std::string text = Log(500);
     FilterOutput output(fd, 1000);
     for (auto& job : Jobs(output, text, 200, {Entry("hit")})) output.Commit(std::move(job));
-    EXPECT_TRUE(output.WriteFailed());
-    EXPECT_EQ(output.FilteredLines(), 0u);
-    EXPECT_EQ(output.SourceLines(), 0u);
-    EXPECT_EQ(output.CommittedJobs(), 0u);
+    EXPECT_TRUE(output.GetSummary().writeFailed);
+    EXPECT_EQ(output.GetSummary().filteredLines, 0u);
+    EXPECT_EQ(output.GetSummary().sourceLines, 0u);
+    EXPECT_EQ(output.GetSummary().committedJobs, 0u);
     EXPECT_TRUE(output.TakeRuns().empty());
     ::close(fd);
 }
@@ -230,14 +230,14 @@ TEST_F(FilterOutputTest, ShortWriteIsCutBackToTheCommittedText) {
     ::signal(SIGXFSZ, previous);
     ::close(fd);
     const std::string written = ReadAll(Path("out"));
-    EXPECT_TRUE(output.WriteFailed());
-    EXPECT_EQ(static_cast<std::int64_t>(written.size()), output.OutputBytes());
+    EXPECT_TRUE(output.GetSummary().writeFailed);
+    EXPECT_EQ(static_cast<std::int64_t>(written.size()), output.GetSummary().outputBytes);
     EXPECT_LE(written.size(), 5000u);
-    EXPECT_GT(output.FilteredLines(), 0u) << "the writes before the limit count";
-    EXPECT_EQ(output.FilteredLines(), static_cast<std::uint32_t>(std::count(written.begin(), written.end(), '\n')));
+    EXPECT_GT(output.GetSummary().filteredLines, 0u) << "the writes before the limit count";
+    EXPECT_EQ(output.GetSummary().filteredLines, static_cast<std::uint32_t>(std::count(written.begin(), written.end(), '\n')));
     const CoreResult whole = Filter<char>(entries, text, false);
     EXPECT_EQ(whole.text.compare(0, written.size(), written), 0) << "a prefix of the filtered text";
     // The position where filtering must go on holds exactly the source lines counted.
-    const std::string source = text.substr(0, static_cast<std::size_t>(output.CommittedPosition()));
-    EXPECT_EQ(output.SourceLines(), static_cast<std::uint64_t>(std::count(source.begin(), source.end(), '\n')));
+    const std::string source = text.substr(0, static_cast<std::size_t>(output.GetSummary().committedPosition));
+    EXPECT_EQ(output.GetSummary().sourceLines, static_cast<std::uint64_t>(std::count(source.begin(), source.end(), '\n')));
 }

@@ -213,6 +213,10 @@ TEST_F(FilterLineFileTest, StopFilterWithoutRunningActionClosesAndDeletesTheOutp
     const std::string output = file->GetFilteredOutputPath();
     ASSERT_TRUE(Exists(output));
     ASSERT_TRUE(file->IsRuntimeFilterRunning());
+    // The Finished event is sent from inside the action.
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (file->GetRunningAction() == eAsyncAction_filter && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_NE(file->GetRunningAction(), eAsyncAction_filter);
     file->StopFilter();
     EXPECT_FALSE(file->IsRuntimeFilterRunning());

@@ -31,18 +31,21 @@ public:
     // parks it. Any thread.
     void Commit(std::unique_ptr<FilterJob> job);
 
-    // Readings, for the driver once the pool has finished.
-    std::uint64_t DoneJobs();
-    std::uint64_t CommittedJobs();
-    std::int64_t FurthestPosition();
-    std::int64_t CommittedPosition();
-    std::uint32_t FilteredLines();
-    std::uint64_t SourceLines();
-    std::int64_t OutputBytes();
-    bool WriteFailed();
-    // The unterminated last line of the last committed job: its length and whether it passed.
-    std::size_t TailLength();
-    bool TailPassed();
+    // What was committed, for the driver once the pool has finished.
+    struct Summary {
+        std::uint64_t doneJobs = 0;
+        std::uint64_t committedJobs = 0;
+        std::int64_t furthestPosition = 0;
+        std::int64_t committedPosition = -1;  // after the last committed job; -1 before the first
+        std::uint32_t filteredLines = 0;
+        std::uint64_t sourceLines = 0;
+        std::int64_t outputBytes = 0;
+        bool writeFailed = false;
+        // The unterminated last line of the last committed job: its length and whether it passed.
+        std::size_t tailLength = 0;
+        bool tailPassed = false;
+    };
+    Summary GetSummary();
     // The pass's table: firstSource relative to the run before, firstFiltered absolute.
     std::vector<FilterRun> TakeRuns();
 
@@ -57,17 +60,8 @@ private:
     std::int64_t m_nextSequence = 0;
     std::map<std::int64_t, std::unique_ptr<FilterJob>> m_waiting;
     std::vector<std::unique_ptr<FilterJob>> m_free;
-    std::uint64_t m_done = 0;
-    std::uint64_t m_committed = 0;
-    std::int64_t m_furthest = 0;
-    std::int64_t m_committedPosition = -1;
-    std::uint32_t m_lineOffset = 0;
-    std::uint64_t m_sourceLines = 0;
+    Summary m_summary;
     std::uint64_t m_gap = 0;  // source lines since the last committed run
-    std::int64_t m_bytes = 0;
-    bool m_failed = false;
-    std::size_t m_tailLength = 0;
-    bool m_tailPassed = false;
     std::vector<FilterRun> m_runs;
 };
 
