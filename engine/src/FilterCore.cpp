@@ -90,7 +90,8 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
     return length;
 }
 
-template std::size_t FilterCore<char>(FilterExpressionSet<char>&, const char*, std::size_t, bool, FilterCoreOutput&);
+template std::size_t FilterCore<char>(FilterExpressionSet<char>&, const char*, std::size_t, bool,
+                                      FilterCoreOutput&);
 template std::size_t FilterCore<char16_t>(FilterExpressionSet<char16_t>&, const char16_t*, std::size_t, bool,
                                           FilterCoreOutput&);
 

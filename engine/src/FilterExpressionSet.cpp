@@ -93,7 +93,7 @@ void FilterExpressionSet<CharT>::Reset() {
 
 template <class CharT>
 const CharT* FilterExpressionSet<CharT>::NextMatch(Matcher& m, const CharT* text, const CharT* from,
-                                                    const CharT* end) {
+                                                   const CharT* end) {
     if (m.exhausted)
         return nullptr;
     if (m.searched && m.next >= from)
@@ -140,7 +140,7 @@ const CharT* FilterExpressionSet<CharT>::NextMatch(Matcher& m, const CharT* text
 
 template <class CharT>
 const CharT* FilterExpressionSet<CharT>::FindFirstMatchingLine(const CharT* text, const CharT* from,
-                                                                const CharT* end) {
+                                                               const CharT* end) {
     const CharT* best = nullptr;
     for (Matcher& m : m_matchers) {
         const CharT* hit = NextMatch(m, text, from, end);
@@ -153,7 +153,8 @@ const CharT* FilterExpressionSet<CharT>::FindFirstMatchingLine(const CharT* text
 template <class CharT>
 FilterExpressionSets<CharT>::FilterExpressionSets(const std::vector<FilterEntry>& entries, std::size_t count)
     : m_entries(entries) {
-    for (std::size_t i = 0; i < count; ++i) m_free.push_back(std::make_unique<FilterExpressionSet<CharT>>(entries));
+    for (std::size_t i = 0; i < count; ++i)
+        m_free.push_back(std::make_unique<FilterExpressionSet<CharT>>(entries));
 }
 
 template <class CharT>

@@ -63,7 +63,8 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
     AppendBlock(*job);
     Recycle(std::move(job));
     ++m_nextSequence;
-    for (auto it = m_waiting.find(m_nextSequence); it != m_waiting.end(); it = m_waiting.find(m_nextSequence)) {
+    for (auto it = m_waiting.find(m_nextSequence); it != m_waiting.end();
+         it = m_waiting.find(m_nextSequence)) {
         AppendBlock(*it->second);
         Recycle(std::move(it->second));
         m_waiting.erase(it);

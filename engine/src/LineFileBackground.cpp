@@ -198,12 +198,14 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
         case eAsyncAction_none:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_none (%s) Filter = %04x",
-                                                                  Orvik::fromUtf8(f.GetPath()), f.GetFilteredOutputHandle());
+                                                                  Orvik::fromUtf8(f.GetPath()),
+                                                                  f.GetFilteredOutputHandle());
             break;
         case eAsyncAction_init:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_init (%s) Filter = %04x",
-                                                                  Orvik::fromUtf8(f.GetPath()), f.GetFilteredOutputHandle());
+                                                                  Orvik::fromUtf8(f.GetPath()),
+                                                                  f.GetFilteredOutputHandle());
             Initialise();
             break;
         case eAsyncAction_lines:
@@ -225,7 +227,8 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
         case eAsyncAction_filter:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_filter (%s) Filter = %04x",
-                                                                  Orvik::fromUtf8(f.GetPath()), f.GetFilteredOutputHandle());
+                                                                  Orvik::fromUtf8(f.GetPath()),
+                                                                  f.GetFilteredOutputHandle());
             f.RunFilter(pool);
             break;
         case eAsyncAction_collect:
@@ -426,7 +429,8 @@ void LineFileBackground::CheckForUpdate() {
             f.m_reader.InvalidateBuffers(true);
             m_actions.CancelAction(1);
             f.ResetBlockInfo();
-            m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
+            m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter
+                                                                   : eAsyncAction_lines);
             Notify(state);
         }
     }

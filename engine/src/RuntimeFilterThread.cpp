@@ -39,8 +39,7 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-RuntimeFilterThread::RuntimeFilterThread(VirtualLineFile& file, Start start, EventEx& stop,
-                                         EventEx& finished)
+RuntimeFilterThread::RuntimeFilterThread(VirtualLineFile& file, Start start, EventEx& stop, EventEx& finished)
     : m_file(file), m_start(std::move(start)), m_stop(stop), m_finished(finished) {
     if (m_start.wide)
         m_thread = std::thread([this] { Run<char16_t>(); });
@@ -70,8 +69,8 @@ void RuntimeFilterThread::Run() {
     bool tailPassed = s.tailPassed;
     std::string buffer;  // read from position on, not yet filtered
     std::string work;
-    const std::uint32_t interval = s.intervalMs < 0 ? EventEx::kInfinite
-                                                    : static_cast<std::uint32_t>(s.intervalMs);
+    const std::uint32_t interval =
+        s.intervalMs < 0 ? EventEx::kInfinite : static_cast<std::uint32_t>(s.intervalMs);
     bool more = false;  // the last step stopped at kStepSize: go on without waiting
     while (more ? !m_stop.wait(0) : !m_stop.wait(interval)) {
         bool stopped = false;
@@ -79,8 +78,8 @@ void RuntimeFilterThread::Run() {
         for (;;) {
             const std::size_t have = buffer.size();
             buffer.resize(have + static_cast<std::size_t>(kReadSize));
-            const std::int64_t got =
-                reader.Read(buffer.data() + have, kReadSize, position + static_cast<std::int64_t>(have), false);
+            const std::int64_t got = reader.Read(buffer.data() + have, kReadSize,
+                                                 position + static_cast<std::int64_t>(have), false);
             buffer.resize(have + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
             if (got < kReadSize)
                 break;
@@ -144,7 +143,8 @@ void RuntimeFilterThread::Run() {
         buffer.erase(0, length * sizeof(CharT));
         m_file.AppendRuntimeRuns(runs, filtered.lines, position);
         if (tracing())
-            log.writeMessage(u"YYY FileEndFilter increased by %d", static_cast<std::int32_t>(filtered.sourceLines));
+            log.writeMessage(u"YYY FileEndFilter increased by %d",
+                             static_cast<std::int32_t>(filtered.sourceLines));
         if (!out.empty())
             m_file.NotifyUpdateTarget(false);
     }

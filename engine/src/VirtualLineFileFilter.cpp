@@ -45,8 +45,8 @@ CallbackEvent filterEvent(std::int32_t kind) {
 
 // Maps line of the column from to the column to: exactly inside a run, else to the last line of
 // the run before it; -1 before the first run.
-std::int64_t mapLine(const std::vector<FilterRun>& runs, std::int64_t line, bool* exact, std::uint32_t FilterRun::*from,
-                     std::uint32_t FilterRun::*to) {
+std::int64_t mapLine(const std::vector<FilterRun>& runs, std::int64_t line, bool* exact,
+                     std::uint32_t FilterRun::*from, std::uint32_t FilterRun::*to) {
     if (exact != nullptr)
         *exact = false;
     auto it = std::upper_bound(runs.begin(), runs.end(), line,
@@ -90,10 +90,14 @@ void VirtualLineFile::StartFilter(const std::vector<FilterEntry>& filters, bool 
         return;
     if (m_backgroundWork)
         m_backgroundWork->Actions().WaitUntilIdle();
-    if (&filters != &m_filterEntries)
-        m_filterEntries = filters;
-    m_filterExclude = exclude;
-    IndexFilterTexts();
+    {
+        // A change check may queue the filter again at any time: the action reads the list.
+        TracedLock lock(m_filterLock);
+        if (&filters != &m_filterEntries)
+            m_filterEntries = filters;
+        m_filterExclude = exclude;
+        IndexFilterTexts();
+    }
     QueueAction(eAsyncAction_filter, false, true);
 }
 
@@ -104,13 +108,14 @@ bool VirtualLineFile::ResetFilteredOutput() {
             const std::string path = MakeTempFileName();
             // The name was reserved by an exclusive creation (mode 0600) in the private temporary
             // folder; never follow a link put there in between.
-            const int fd = path.empty() ? -1
-                                        : ::open(path.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+            const int fd =
+                path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 if (!path.empty())
                     ::unlink(path.c_str());
                 Orvik::DebugMessenger::getInstance().writeMessage(
-                    Orvik::eLevelError, u"Cannot create the filtered output file \"%s\"", Orvik::fromUtf8(path));
+                    Orvik::eLevelError, u"Cannot create the filtered output file \"%s\"",
+                    Orvik::fromUtf8(path));
                 TracedLock lock(m_filterLock);
                 m_lastFilteredPosition = 0;
                 m_filterRuns.clear();
@@ -145,7 +150,8 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     PerformanceTimer timer(true);
     if (!ResetFilteredOutput()) {
         CallbackEvent finished = filterEvent(eCallbackEvent_AsyncActionFinished);
-        finished.text = Orvik::format(u"Filter finished%s, used time = %s", u" (canceled)", usedTime(timer.stop()));
+        finished.text =
+            Orvik::format(u"Filter finished%s, used time = %s", u" (canceled)", usedTime(timer.stop()));
         finished.canceled = true;
         SendEvent(std::move(finished));
         return;
@@ -161,8 +167,11 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     input.size = m_reader.GetSize();
     input.portion = m_settings.blockSize;
     input.bomLength = m_bomLength;
-    input.entries = m_filterEntries;
-    input.exclude = m_filterExclude;
+    {
+        TracedLock lock(m_filterLock);
+        input.entries = m_filterEntries;
+        input.exclude = m_filterExclude;
+    }
     input.trackedPosition = m_trackedPosition.load();
     input.outputFd = m_filterOutputFd.load();
     input.runLimit = m_filterRunLimit.load();
@@ -173,8 +182,8 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         SendEvent(std::move(progress));
     };
     const bool wide = m_wide;
-    FilterPassResult result = wide ? FilterPassDriver<char16_t>::Run(input, pool)
-                                   : FilterPassDriver<char>::Run(input, pool);
+    FilterPassResult result =
+        wide ? FilterPassDriver<char16_t>::Run(input, pool) : FilterPassDriver<char>::Run(input, pool);
     const bool canceled = result.canceled || IsCanceled();
     if (!canceled) {
         const std::int64_t unit = wide ? 2 : 1;
@@ -205,7 +214,8 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
             if (m_filterOutputFd.load() == start.outputFd && !m_driverThread) {
                 m_driverStop.reset();
                 m_driverFinished.reset();
-                m_driverThread.reset(new RuntimeFilterThread(*this, std::move(start), m_driverStop, m_driverFinished));
+                m_driverThread.reset(
+                    new RuntimeFilterThread(*this, std::move(start), m_driverStop, m_driverFinished));
             }
         }
         NotifyUpdateTarget(true);

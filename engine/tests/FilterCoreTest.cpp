@@ -42,7 +42,8 @@ CoreResult Filter(const std::vector<FilterEntry>& entries, const std::string& ut
     } else {
         const std::u16string wide = Orvik::fromUtf8(utf8);
         EXPECT_EQ(FilterCore(set, wide.c_str(), wide.size(), exclude, out), wide.size());
-        r.text = Orvik::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(out.text.data()), out.text.size() / 2));
+        r.text = Orvik::toUtf8(
+            std::u16string(reinterpret_cast<const char16_t*>(out.text.data()), out.text.size() / 2));
     }
     MakeFilterRunsAbsolute(out.runs);
     r.runs = out.runs;
@@ -56,7 +57,8 @@ CoreResult Filter(const std::vector<FilterEntry>& entries, const std::string& ut
 std::string Runs(const std::vector<FilterRun>& runs) {
     std::string s;
     for (const FilterRun& r : runs)
-        s += std::to_string(r.firstSource) + "/" + std::to_string(r.firstFiltered) + "/" + std::to_string(r.count) + " ";
+        s += std::to_string(r.firstSource) + "/" + std::to_string(r.firstFiltered) + "/" +
+             std::to_string(r.count) + " ";
     return s;
 }
 
@@ -77,21 +79,65 @@ TEST(FilterCoreTest, KeepsOrDropsWholeLinesWithTheirRuns) {
     };
     const std::string log = "a1 ERROR\nb2 ok\r\nc3 ERROR x\r\nd4 ERROR\ne5\n";
     const Case cases[] = {
-        {"keep", {Entry("ERROR")}, false, log, "a1 ERROR\nc3 ERROR x\r\nd4 ERROR\n", "0/0/1 2/1/2 ", 5, 0, false},
+        {"keep",
+         {Entry("ERROR")},
+         false,
+         log,
+         "a1 ERROR\nc3 ERROR x\r\nd4 ERROR\n",
+         "0/0/1 2/1/2 ",
+         5,
+         0,
+         false},
         {"drop", {Entry("ERROR")}, true, log, "b2 ok\r\ne5\n", "1/0/1 4/1/1 ", 5, 0, false},
-        {"two expressions", {Entry("b2"), Entry("e5")}, false, log, "b2 ok\r\ne5\n", "1/0/1 4/1/1 ", 5, 0, false},
+        {"two expressions",
+         {Entry("b2"), Entry("e5")},
+         false,
+         log,
+         "b2 ok\r\ne5\n",
+         "1/0/1 4/1/1 ",
+         5,
+         0,
+         false},
         {"nothing", {Entry("missing")}, false, log, "", "", 5, 0, false},
-        {"drop everything", {Entry("")  , Entry("\n")}, true, "x\ny\n", "", "", 2, 0, false},
+        {"drop everything", {Entry(""), Entry("\n")}, true, "x\ny\n", "", "", 2, 0, false},
         {"unterminated passes", {Entry("end")}, false, "a\nthe end", "the end", "1/0/1 ", 2, 7, true},
         {"unterminated fails", {Entry("a")}, false, "a\nthe end", "a\n", "0/0/1 ", 2, 7, false},
-        {"ignore case", {Entry("error", eMatchMode_Text, false)}, false, log,
-         "a1 ERROR\nc3 ERROR x\r\nd4 ERROR\n", "0/0/1 2/1/2 ", 5, 0, false},
-        {"regex at line end before CR", {Entry("ERROR$", eMatchMode_Regex)}, false, log, "a1 ERROR\nd4 ERROR\n",
-         "0/0/1 3/1/1 ", 5, 0, false},
+        {"ignore case",
+         {Entry("error", eMatchMode_Text, false)},
+         false,
+         log,
+         "a1 ERROR\nc3 ERROR x\r\nd4 ERROR\n",
+         "0/0/1 2/1/2 ",
+         5,
+         0,
+         false},
+        {"regex at line end before CR",
+         {Entry("ERROR$", eMatchMode_Regex)},
+         false,
+         log,
+         "a1 ERROR\nd4 ERROR\n",
+         "0/0/1 3/1/1 ",
+         5,
+         0,
+         false},
         {"wildcards", {Entry("?2*k", eMatchMode_WildCards)}, false, log, "b2 ok\r\n", "1/0/1 ", 5, 0, false},
-        {"simple pattern", {Entry("[a1][d1] ERROR", eMatchMode_SimplePatterns)}, false, log,
-         "a1 ERROR\nc3 ERROR x\r\nd4 ERROR\n", "0/0/1 2/1/2 ", 5, 0, false},
-        {"bad regex matches nothing", {Entry("(", eMatchMode_Regex), Entry("e5")}, false, log, "e5\n", "4/0/1 ", 5, 0,
+        {"simple pattern",
+         {Entry("[a1][d1] ERROR", eMatchMode_SimplePatterns)},
+         false,
+         log,
+         "a1 ERROR\nc3 ERROR x\r\nd4 ERROR\n",
+         "0/0/1 2/1/2 ",
+         5,
+         0,
+         false},
+        {"bad regex matches nothing",
+         {Entry("(", eMatchMode_Regex), Entry("e5")},
+         false,
+         log,
+         "e5\n",
+         "4/0/1 ",
+         5,
+         0,
          false},
         {"empty text", {Entry("x")}, false, "", "", "", 0, 0, false},
         {"empty lines", {Entry("x")}, true, "\n\nx\n\n", "\n\n\n", "0/0/2 3/2/1 ", 4, 0, false},
@@ -101,8 +147,9 @@ TEST(FilterCoreTest, KeepsOrDropsWholeLinesWithTheirRuns) {
         const CoreResult narrow = Filter<char>(c.entries, c.text, c.exclude);
         EXPECT_EQ(narrow.text, c.output);
         EXPECT_EQ(Runs(narrow.runs), c.runs);
-        EXPECT_EQ(narrow.lines, static_cast<std::uint32_t>(std::count(c.output.begin(), c.output.end(), '\n') +
-                                                           (!c.output.empty() && c.output.back() != '\n')));
+        EXPECT_EQ(narrow.lines,
+                  static_cast<std::uint32_t>(std::count(c.output.begin(), c.output.end(), '\n') +
+                                             (!c.output.empty() && c.output.back() != '\n')));
         EXPECT_EQ(narrow.sourceLines, c.sourceLines);
         EXPECT_EQ(narrow.tailLength, c.tail);
         EXPECT_EQ(narrow.tailPassed, c.tailPassed);
@@ -126,7 +173,8 @@ protected:
     }
     // Jobs of whole lines of about size bytes each, filtered.
     static std::vector<std::unique_ptr<FilterJob>> Jobs(FilterOutput& output, const std::string& text,
-                                                        std::size_t size, const std::vector<FilterEntry>& entries) {
+                                                        std::size_t size,
+                                                        const std::vector<FilterEntry>& entries) {
         FilterExpressionSet<char> set(entries);
         std::vector<std::unique_ptr<FilterJob>> jobs;
         std::size_t at = 0;
@@ -234,10 +282,13 @@ TEST_F(FilterOutputTest, ShortWriteIsCutBackToTheCommittedText) {
     EXPECT_EQ(static_cast<std::int64_t>(written.size()), output.GetSummary().outputBytes);
     EXPECT_LE(written.size(), 5000u);
     EXPECT_GT(output.GetSummary().filteredLines, 0u) << "the writes before the limit count";
-    EXPECT_EQ(output.GetSummary().filteredLines, static_cast<std::uint32_t>(std::count(written.begin(), written.end(), '\n')));
+    EXPECT_EQ(output.GetSummary().filteredLines,
+              static_cast<std::uint32_t>(std::count(written.begin(), written.end(), '\n')));
     const CoreResult whole = Filter<char>(entries, text, false);
     EXPECT_EQ(whole.text.compare(0, written.size(), written), 0) << "a prefix of the filtered text";
     // The position where filtering must go on holds exactly the source lines counted.
-    const std::string source = text.substr(0, static_cast<std::size_t>(output.GetSummary().committedPosition));
-    EXPECT_EQ(output.GetSummary().sourceLines, static_cast<std::uint64_t>(std::count(source.begin(), source.end(), '\n')));
+    const std::string source =
+        text.substr(0, static_cast<std::size_t>(output.GetSummary().committedPosition));
+    EXPECT_EQ(output.GetSummary().sourceLines,
+              static_cast<std::uint64_t>(std::count(source.begin(), source.end(), '\n')));
 }

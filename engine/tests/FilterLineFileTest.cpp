@@ -68,7 +68,8 @@ std::string Lines(int n, const std::vector<int>& hits) {
         if (i < n)
             hit[static_cast<std::size_t>(i)] = true;
     std::string s;
-    for (int i = 0; i < n; ++i) s += "line " + std::to_string(i) + (hit[static_cast<std::size_t>(i)] ? " hit\n" : " miss\n");
+    for (int i = 0; i < n; ++i)
+        s += "line " + std::to_string(i) + (hit[static_cast<std::size_t>(i)] ? " hit\n" : " miss\n");
     return s;
 }
 
@@ -123,15 +124,15 @@ TEST_F(FilterLineFileTest, MappingsBeforeInsideBetweenAndAfterRuns) {
         std::int64_t mapped;
         bool exact;
     };
-    const Case toFiltered[] = {{0, -1, false}, {1, -1, false}, {2, 0, true},  {3, 1, true},  {4, 1, false},
-                               {5, 1, false},  {6, 2, true},   {7, 2, false}, {8, 3, true},  {10, 5, true},
+    const Case toFiltered[] = {{0, -1, false}, {1, -1, false}, {2, 0, true},  {3, 1, true}, {4, 1, false},
+                               {5, 1, false},  {6, 2, true},   {7, 2, false}, {8, 3, true}, {10, 5, true},
                                {11, 5, false}, {13, 5, false}, {99, 5, false}};
     for (const Case& c : toFiltered) {
         bool exact = !c.exact;
         EXPECT_EQ(file->FileLineToFilteredLine(c.line, &exact), c.mapped) << "source line " << c.line;
         EXPECT_EQ(exact, c.exact) << "source line " << c.line;
     }
-    const Case toSource[] = {{-1, -1, false}, {0, 2, true}, {1, 3, true}, {2, 6, true},
+    const Case toSource[] = {{-1, -1, false}, {0, 2, true},  {1, 3, true},   {2, 6, true},
                              {3, 8, true},    {5, 10, true}, {6, 10, false}, {40, 10, false}};
     for (const Case& c : toSource) {
         bool exact = !c.exact;
@@ -288,7 +289,8 @@ TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
     ASSERT_TRUE(WaitForLines(*file, 3));
     AppendFile(path, "it\nline 6 miss\n");
     ASSERT_TRUE(WaitForLines(*file, 4));
-    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), "line 0 hit\nline 2 hit begun\nline 4 hit\nline 5 hit\n");
+    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()),
+              "line 0 hit\nline 2 hit begun\nline 4 hit\nline 5 hit\n");
     const std::int64_t expected[] = {0, 2, 4, 5};
     for (std::int64_t f = 0; f < 4; ++f) EXPECT_EQ(file->FilteredLineToFileLine(f), expected[f]);
     EXPECT_EQ(file->FileLineToFilteredLine(3), 1);

@@ -74,9 +74,10 @@ int cmdFilter(const Args& argsIn) {
         ok = ok && parseNumber(value, limit) && limit >= 0;
     takeOption(args, "--copy", copy);
     if (!ok || args.size() < 2) {
-        std::fprintf(stderr,
-                     "vlf filter: FILE [--regex|--wild] [--ignore-case] [--exclude] [--threads N] [--follow SECONDS]\n"
-                     "            [--page P] [--limit RUNS] [--copy OUT] [--map] EXPR...\n");
+        std::fprintf(
+            stderr,
+            "vlf filter: FILE [--regex|--wild] [--ignore-case] [--exclude] [--threads N] [--follow SECONDS]\n"
+            "            [--page P] [--limit RUNS] [--copy OUT] [--map] EXPR...\n");
         return 2;
     }
     const std::int32_t mode = regex ? eMatchMode_Regex : wild ? eMatchMode_WildCards : eMatchMode_Text;
@@ -108,7 +109,8 @@ int cmdFilter(const Args& argsIn) {
     file.StopDriverThread(false, false);
     const std::string path = file.GetFilteredOutputPath();
     std::printf("output: %s\n", path.c_str());
-    std::printf("finished: %s%s\n", Orvik::toUtf8(finished.text).c_str(), finished.canceled ? " (flag)" : "");
+    std::printf("finished: %s\n", Orvik::toUtf8(finished.text).c_str());
+    std::printf("canceled: %d\n", finished.canceled ? 1 : 0);
     std::printf("lines: %u\n", file.GetFilteredLineCount());
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());
@@ -117,7 +119,8 @@ int cmdFilter(const Args& argsIn) {
         for (std::int64_t f = 0; f < file.GetFilteredLineCount(); ++f) {
             bool exact = false;
             const std::int64_t s = file.FilteredLineToFileLine(f, &exact);
-            std::printf("map %lld %lld%s\n", static_cast<long long>(f), static_cast<long long>(s), exact ? "" : " ~");
+            std::printf("map %lld %lld%s\n", static_cast<long long>(f), static_cast<long long>(s),
+                        exact ? "" : " ~");
         }
     }
     if (!copy.empty() && !path.empty() && !copyFile(path, copy)) {

@@ -45,9 +45,10 @@ void usage() {
         "                                 events, and the line-information cache in DIR\n"
         "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"
         "  filter FILE [--regex|--wild] [--ignore-case] [--exclude] [--threads N] [--follow SECONDS]\n"
-        "       [--limit RUNS] [--copy OUT] [--map] EXPR...   filters into the filtered-output file;\n"
-        "                                 its path, line count and run table (--map: the source\n"
-        "                                 line of each filtered line), --copy keeps the output\n",
+        "       [--page P] [--limit RUNS] [--copy OUT] [--map] EXPR...\n"
+        "                                 filters into the filtered-output file: its path, line\n"
+        "                                 count and run table (--map: the source line of each\n"
+        "                                 filtered line); --copy keeps the output\n",
         stderr);
 }
 

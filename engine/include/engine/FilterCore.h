@@ -12,10 +12,10 @@ namespace vuna {
 
 // What one call of FilterCore produced.
 struct FilterCoreOutput {
-    std::string text;            // the passing lines with their line ends, as raw bytes
-    std::vector<FilterRun> runs;  // firstSource relative to the previous run (the first: to the text start)
-    std::uint32_t lines = 0;      // lines in text
-    std::uint64_t sourceLines = 0;    // lines of the input, an unterminated last one included
+    std::string text;               // the passing lines with their line ends, as raw bytes
+    std::vector<FilterRun> runs;    // firstSource relative to the previous run (the first: to the text start)
+    std::uint32_t lines = 0;        // lines in text
+    std::uint64_t sourceLines = 0;  // lines of the input, an unterminated last one included
     std::uint64_t trailingLines = 0;  // source lines after the last run (all of them without runs)
     std::size_t tailLength = 0;       // characters of an unterminated last line, 0 when none
     bool tailPassed = false;          // that line passed and is in text

@@ -19,8 +19,8 @@ namespace vuna {
 struct FilterPassInput {
     std::string path;
     std::int64_t sectionStart = 0;
-    std::int64_t size = 0;       // bytes of the section to filter
-    std::int64_t portion = 0;    // bytes per job (a multiple of 4)
+    std::int64_t size = 0;        // bytes of the section to filter
+    std::int64_t portion = 0;     // bytes per job (a multiple of 4)
     std::uint32_t bomLength = 0;  // skipped at position 0
     std::vector<FilterEntry> entries;
     bool exclude = false;

@@ -27,12 +27,12 @@ public:
         bool exclude = false;
         int outputFd = -1;
         std::int64_t outputBytes = 0;
-        std::int64_t position = 0;      // where reading goes on (the start of a pending unterminated line)
-        std::uint64_t sourceLine = 0;   // the line number at position
+        std::int64_t position = 0;        // where reading goes on (the start of a pending unterminated line)
+        std::uint64_t sourceLine = 0;     // the line number at position
         std::uint32_t filteredLines = 0;  // lines in the output
-        std::size_t tailLength = 0;     // characters of that line already filtered by the pass
-        bool tailPassed = false;        // ... and written to the output
-        std::int32_t intervalMs = 250;  // -1: wait for the stop event only
+        std::size_t tailLength = 0;       // characters of that line already filtered by the pass
+        bool tailPassed = false;          // ... and written to the output
+        std::int32_t intervalMs = 250;    // -1: wait for the stop event only
     };
 
     RuntimeFilterThread(VirtualLineFile& file, Start start, EventEx& stop, EventEx& finished);
