@@ -278,23 +278,105 @@ TEST_F(FilterLineFileTest, CancelledPassInstallsNoTableAndStartsNoRuntimeFilter)
     }
 }
 
+// The appends land in separate rounds of the runtime filter; a last line without line feed is
+// finished by the first one, a half-written line by the second.
 TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
+    struct Case {
+        const char* name;
+        bool wide;
+        bool exclude;
+        std::string initial;
+        std::string afterPass;
+        std::string append1;
+        std::uint32_t lines1;
+        std::string append2;
+        std::string output;
+        std::vector<std::int64_t> sources;
+    };
+    const Case cases[] = {
+        {"tail passed",
+         false,
+         false,
+         "line 0 hit\nline 1 miss\nline 2 hit beg",
+         "line 0 hit\nline 2 hit beg",
+         "un\nline 3 miss\nline 4 hit\nline 5 h",
+         3,
+         "it\nline 6 miss\n",
+         "line 0 hit\nline 2 hit begun\nline 4 hit\nline 5 hit\n",
+         {0, 2, 4, 5}},
+        {"tail failed, then passes",
+         false,
+         false,
+         "line 0 hit\nline 1 m",
+         "line 0 hit\n",
+         "iss hit\n",
+         2,
+         "line 2 miss\nline 3 hit\r\n",
+         "line 0 hit\nline 1 miss hit\nline 3 hit\r\n",
+         {0, 1, 3}},
+        {"exclude", false, true, "a hit\nb\n", "b\n", "c hit\nd\n", 2, "e\nf hit\n", "b\nd\ne\n", {1, 3, 4}},
+        {"wide",
+         true,
+         false,
+         "line 0 hit\r\nline 1 mi",
+         "line 0 hit\r\n",
+         "ss\r\nline 2 hit\r\n",
+         2,
+         "line 3 hit\r\n",
+         "line 0 hit\r\nline 2 hit\r\nline 3 hit\r\n",
+         {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterEvents events;
+        const std::string path = Path(std::string(c.name) + ".log");
+        auto bytes = [&](const std::string& text) {
+            if (!c.wide)
+                return text;
+            const std::u16string wide = Orvik::fromUtf8(text);
+            return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+        };
+        auto output = [&](const std::string& text) {
+            if (!c.wide)
+                return text;
+            return Orvik::toUtf8(
+                std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
+        };
+        WriteFile(path, (c.wide ? std::string("\xff\xfe") : std::string()) + bytes(c.initial));
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, 20, false, false);
+        file->Open(&events, false, {}, true, false);
+        ASSERT_EQ(file->IsWide(), c.wide);
+        file->StartFilter({Entry("hit")}, c.exclude, -1);
+        events.Finished();
+        EXPECT_EQ(output(ReadAll(file->GetFilteredOutputPath())), c.afterPass);
+        AppendFile(path, bytes(c.append1));
+        ASSERT_TRUE(WaitForLines(*file, c.lines1));
+        AppendFile(path, bytes(c.append2));
+        ASSERT_TRUE(WaitForLines(*file, static_cast<std::uint32_t>(c.sources.size())));
+        EXPECT_EQ(output(ReadAll(file->GetFilteredOutputPath())), c.output);
+        EXPECT_EQ(file->GetFilteredLineCount(), c.sources.size());
+        for (std::size_t f = 0; f < c.sources.size(); ++f) {
+            bool exact = false;
+            EXPECT_EQ(file->FilteredLineToFileLine(static_cast<std::int64_t>(f), &exact), c.sources[f]);
+            EXPECT_TRUE(exact);
+            EXPECT_EQ(file->FileLineToFilteredLine(c.sources[f]), static_cast<std::int64_t>(f));
+        }
+    }
+}
+
+// A line longer than a piece makes its piece longer instead of ending the pass.
+TEST_F(FilterLineFileTest, LinesLongerThanAPieceAreFilteredWhole) {
     const std::string path = Path("a.log");
-    WriteFile(path, "line 0 hit\nline 1 miss\nline 2 hit beg");
-    auto file = Open(path, 20);
+    const std::string longHit = "long " + std::string(3000, 'x') + " hit\n";
+    const std::string longMiss = std::string(5000, 'y') + "\n";
+    WriteFile(path, Lines(40, {5}) + longMiss + longHit + Lines(40, {0, 39}));
+    auto file = Open(path, -1, 256);
+    file->SetFilterThreads(3);
     file->StartFilter({Entry("hit")}, false, -1);
     m_events.Finished();
-    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), "line 0 hit\nline 2 hit beg");
-    AppendFile(path, "un\nline 3 miss\nline 4 hit\nline 5 h");
-    ASSERT_TRUE(WaitForLines(*file, 3));
-    AppendFile(path, "it\nline 6 miss\n");
-    ASSERT_TRUE(WaitForLines(*file, 4));
-    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()),
-              "line 0 hit\nline 2 hit begun\nline 4 hit\nline 5 hit\n");
-    const std::int64_t expected[] = {0, 2, 4, 5};
-    for (std::int64_t f = 0; f < 4; ++f) EXPECT_EQ(file->FilteredLineToFileLine(f), expected[f]);
-    EXPECT_EQ(file->FileLineToFilteredLine(3), 1);
-    EXPECT_EQ(file->FileLineToFilteredLine(5), 3);
+    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), Expected(40, {5}) + longHit + Expected(40, {0, 39}));
+    EXPECT_EQ(file->FilteredLineToFileLine(1), 41);
+    EXPECT_EQ(file->FilteredLineToFileLine(3), 81);
 }
 
 TEST_F(FilterLineFileTest, ARecreatedFileIsFilteredAgain) {
