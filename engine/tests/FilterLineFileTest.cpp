@@ -414,3 +414,31 @@ TEST_F(FilterLineFileTest, ClosingDuringTheRuntimeFilterStopsItAndDeletesTheOutp
         EXPECT_FALSE(Exists(output)) << (destroy ? "destroyed" : "closed");
     }
 }
+
+// The view shows the output through a second line file that follows the first.
+TEST_F(FilterLineFileTest, TheFileShowingTheOutputFollowsTheRuntimeFilter) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(100, {10, 20, 30}));
+    auto source = Open(path, 20);
+    source->StartFilter({Entry("hit")}, false, -1);
+    m_events.Finished();
+    OpenSettings settings;
+    settings.pageSize = 4096;
+    settings.blockSize = 2048;
+    settings.updateInterval = -1;  // it learns of changes from the source only
+    settings.updateSource = source.get();
+    VirtualLineFile shown(settings, source->GetFilteredOutputPath());
+    shown.Open(nullptr, false, {}, true, false);
+    EXPECT_EQ(shown.GetLineCount(), 3u);
+    AppendFile(path, "line more hit\nline more miss\nline last hit\n");
+    ASSERT_TRUE(WaitForLines(*source, 5));
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (shown.GetLineCount() != 5 && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        shown.CommitBlockUpdates();  // what a view does on OnLinesAdded
+    }
+    EXPECT_EQ(shown.GetLineCount(), 5u);
+    const LineRecord* last = shown.GetLine(4);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->text), last->length), "line last hit");
+}
