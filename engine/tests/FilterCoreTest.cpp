@@ -199,7 +199,7 @@ protected:
     }
 };
 
-TEST_F(FilterOutputTest, PiecesCommittedInAnyOrderEqualOnePass) {
+TEST_F(FilterOutputTest, PortionsCommittedInAnyOrderEqualOnePass) {
     const std::string text = Log(3000);
     const std::vector<FilterEntry> entries{Entry("hit")};
     const CoreResult whole = Filter<char>(entries, text, false);

@@ -141,7 +141,7 @@ TEST_F(FilterLineFileTest, MappingsBeforeInsideBetweenAndAfterRuns) {
     }
 }
 
-TEST_F(FilterLineFileTest, ManyThreadsAndSmallPiecesGiveTheSingleThreadedResult) {
+TEST_F(FilterLineFileTest, ManyThreadsAndSmallPortionsGiveTheSingleThreadedResult) {
     const std::string path = Path("a.log");
     std::vector<int> hits;
     for (int i = 0; i < 20000; ++i)
@@ -248,7 +248,7 @@ TEST_F(FilterLineFileTest, CancelledPassInstallsNoTableAndStartsNoRuntimeFilter)
                 return;
             }
             canceller = std::thread([f] {
-                // As soon as the first piece is in the file.
+                // As soon as the first portion is in the file.
                 const std::string out = f->GetFilteredOutputPath();
                 struct stat st {};
                 while (::stat(out.c_str(), &st) == 0 && st.st_size == 0) std::this_thread::yield();
@@ -364,8 +364,8 @@ TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
     }
 }
 
-// A line longer than a piece makes its piece longer instead of ending the pass.
-TEST_F(FilterLineFileTest, LinesLongerThanAPieceAreFilteredWhole) {
+// A line longer than a portion makes its portion longer instead of ending the pass.
+TEST_F(FilterLineFileTest, LinesLongerThanAPortionAreFilteredWhole) {
     const std::string path = Path("a.log");
     const std::string longHit = "long " + std::string(3000, 'x') + " hit\n";
     const std::string longMiss = std::string(5000, 'y') + "\n";

@@ -44,7 +44,7 @@ for threads in 1 4; do
     grep -a -v -e ERROR -e warn "$WORK/crlf.log" > "$WORK/want"
     same "exclude$threads" "$WORK/want"
 done
-# Pieces of any size commit the same table.
+# Portions of any size commit the same table.
 cmp -s <(grep '^run' "$WORK/text1.txt") <(grep '^run' "$WORK/text4.txt") || fail "run tables differ by threads"
 
 run regex "$WORK/crlf.log" --regex 'value=9[0-9]$' --page 8192
