@@ -442,3 +442,38 @@ TEST_F(FilterLineFileTest, TheFileShowingTheOutputFollowsTheRuntimeFilter) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->text), last->length), "line last hit");
 }
+
+// The user stops a running pass: it ends at the next portion, and the output goes with it.
+TEST_F(FilterLineFileTest, StopFilterDuringAPassCancelsItAndDeletesTheOutput) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(50000, {1, 2, 3}));
+    auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+    VirtualLineFile* f = file.get();
+    std::mutex lock;
+    std::condition_variable cv;
+    bool started = false;
+    std::string output;
+    m_events.onStarted = [&] {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            started = true;
+            output = f->GetFilteredOutputPath();
+        }
+        cv.notify_all();
+        // Holds the pass at its start until the stop has raised the cancel flag.
+        while (!f->IsCanceled()) std::this_thread::yield();
+    };
+    file->Open(&m_events, false, {}, true, true);
+    file->StartFilter({Entry("hit")}, false, -1);
+    {
+        std::unique_lock<std::mutex> g(lock);
+        ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return started; }));
+    }
+    file->StopFilter();
+    const CallbackEvent finished = m_events.Finished();
+    EXPECT_TRUE(finished.canceled);
+    EXPECT_FALSE(file->IsRuntimeFilterRunning());
+    EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+    EXPECT_FALSE(Exists(output));
+    EXPECT_TRUE(file->GetFilterRuns().empty());
+}
