@@ -156,6 +156,19 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         SendEvent(std::move(finished));
         return;
     }
+    {
+        std::lock_guard<std::mutex> hold(m_driverLock);
+        m_passRunning = true;
+    }
+    // Also when the pass throws: a close waits for its end.
+    struct PassGuard {
+        VirtualLineFile& file;
+        ~PassGuard() {
+            std::lock_guard<std::mutex> hold(file.m_driverLock);
+            file.m_passRunning = false;
+            file.m_passEnded.notify_all();
+        }
+    } guard{*this};
     CallbackEvent started = filterEvent(eCallbackEvent_AsyncActionStarted);
     started.text = u"Start filtering...";
     SendEvent(std::move(started));
@@ -185,7 +198,14 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     FilterPassResult result =
         wide ? FilterPassDriver<char16_t>::Run(input, pool) : FilterPassDriver<char>::Run(input, pool);
     const bool canceled = result.canceled || IsCanceled();
-    if (!canceled) {
+    auto passEnded = [this] {
+        m_passRunning = false;
+        m_passEnded.notify_all();
+    };
+    if (canceled) {
+        std::lock_guard<std::mutex> hold(m_driverLock);
+        passEnded();
+    } else {
         const std::int64_t unit = wide ? 2 : 1;
         RuntimeFilterThread::Start start;
         start.path = input.path;
@@ -217,6 +237,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
                 m_driverThread.reset(
                     new RuntimeFilterThread(*this, std::move(start), m_driverStop, m_driverFinished));
             }
+            passEnded();
         }
         NotifyUpdateTarget(true);
     }
@@ -241,7 +262,12 @@ void VirtualLineFile::StopFilter() {
 void VirtualLineFile::StopDriverThread(bool closeOutput, bool cancelFilter) {
     if (cancelFilter && GetRunningAction() == eAsyncAction_filter && m_backgroundWork)
         m_backgroundWork->Actions().RaiseCancel();
-    std::lock_guard<std::mutex> hold(m_driverLock);
+    std::unique_lock<std::mutex> hold(m_driverLock);
+    if (closeOutput && m_passRunning) {
+        if (m_backgroundWork)
+            m_backgroundWork->Actions().RaiseCancel();
+        m_passEnded.wait(hold, [this] { return !m_passRunning; });
+    }
     if (m_driverThread) {
         m_driverStop.set();
         m_driverFinished.wait();

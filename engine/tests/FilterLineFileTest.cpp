@@ -477,3 +477,34 @@ TEST_F(FilterLineFileTest, StopFilterDuringAPassCancelsItAndDeletesTheOutput) {
     EXPECT_FALSE(Exists(output));
     EXPECT_TRUE(file->GetFilterRuns().empty());
 }
+
+// Closing the output while a pass writes it waits for the pass, which it cancels.
+TEST_F(FilterLineFileTest, ClosingTheOutputDuringAPassWaitsForThePass) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(50000, {1, 2, 3}));
+    auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+    VirtualLineFile* f = file.get();
+    std::mutex lock;
+    std::condition_variable cv;
+    bool started = false;
+    m_events.onStarted = [&] {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            started = true;
+        }
+        cv.notify_all();
+        while (!f->IsCanceled()) std::this_thread::yield();
+    };
+    file->Open(&m_events, false, {}, true, true);
+    file->StartFilter({Entry("hit")}, false, -1);
+    {
+        std::unique_lock<std::mutex> g(lock);
+        ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return started; }));
+    }
+    const std::string output = file->GetFilteredOutputPath();
+    file->StopDriverThread(true, false);
+    EXPECT_FALSE(Exists(output));
+    EXPECT_TRUE(m_events.Finished().canceled);
+    EXPECT_FALSE(file->IsRuntimeFilterRunning());
+    EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+}

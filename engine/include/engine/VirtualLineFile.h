@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -359,6 +360,9 @@ private:
     // Guards the driver thread and the opening and closing of the output; never taken by the
     // driver thread itself.
     std::mutex m_driverLock;
+    // A pass writes the output without the lock: closing it waits for the pass to end.
+    std::condition_variable m_passEnded;
+    bool m_passRunning = false;
     std::unique_ptr<RuntimeFilterThread, DriverThreadDeleter> m_driverThread;
     EventEx m_driverStop{true, false};
     EventEx m_driverFinished{true, true};
