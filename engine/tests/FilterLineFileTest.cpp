@@ -99,7 +99,31 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return file.GetFilteredLineCount() >= lines;
     }
+    // A filter whose pass is held at its start until the cancel flag is raised; returns once it
+    // is held there.
+    std::unique_ptr<VirtualLineFile> StartHeldPass() {
+        const std::string path = Path("held.log");
+        WriteFile(path, Lines(50000, {1, 2, 3}));
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+        VirtualLineFile* f = file.get();
+        m_events.onStarted = [this, f] {
+            {
+                std::lock_guard<std::mutex> g(m_heldLock);
+                m_held = true;
+            }
+            m_heldChanged.notify_all();
+            while (!f->IsCanceled()) std::this_thread::yield();
+        };
+        file->Open(&m_events, false, {}, true, true);
+        file->StartFilter({Entry("hit")}, false, -1);
+        std::unique_lock<std::mutex> g(m_heldLock);
+        EXPECT_TRUE(m_heldChanged.wait_for(g, std::chrono::seconds(60), [&] { return m_held; }));
+        return file;
+    }
     FilterEvents m_events;
+    std::mutex m_heldLock;
+    std::condition_variable m_heldChanged;
+    bool m_held = false;
 };
 
 TEST_F(FilterLineFileTest, MappingsBeforeInsideBetweenAndAfterRuns) {
@@ -445,30 +469,8 @@ TEST_F(FilterLineFileTest, TheFileShowingTheOutputFollowsTheRuntimeFilter) {
 
 // The user stops a running pass: it ends at the next portion, and the output goes with it.
 TEST_F(FilterLineFileTest, StopFilterDuringAPassCancelsItAndDeletesTheOutput) {
-    const std::string path = Path("a.log");
-    WriteFile(path, Lines(50000, {1, 2, 3}));
-    auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
-    VirtualLineFile* f = file.get();
-    std::mutex lock;
-    std::condition_variable cv;
-    bool started = false;
-    std::string output;
-    m_events.onStarted = [&] {
-        {
-            std::lock_guard<std::mutex> g(lock);
-            started = true;
-            output = f->GetFilteredOutputPath();
-        }
-        cv.notify_all();
-        // Holds the pass at its start until the stop has raised the cancel flag.
-        while (!f->IsCanceled()) std::this_thread::yield();
-    };
-    file->Open(&m_events, false, {}, true, true);
-    file->StartFilter({Entry("hit")}, false, -1);
-    {
-        std::unique_lock<std::mutex> g(lock);
-        ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return started; }));
-    }
+    auto file = StartHeldPass();
+    const std::string output = file->GetFilteredOutputPath();
     file->StopFilter();
     const CallbackEvent finished = m_events.Finished();
     EXPECT_TRUE(finished.canceled);
@@ -480,27 +482,7 @@ TEST_F(FilterLineFileTest, StopFilterDuringAPassCancelsItAndDeletesTheOutput) {
 
 // Closing the output while a pass writes it waits for the pass, which it cancels.
 TEST_F(FilterLineFileTest, ClosingTheOutputDuringAPassWaitsForThePass) {
-    const std::string path = Path("a.log");
-    WriteFile(path, Lines(50000, {1, 2, 3}));
-    auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
-    VirtualLineFile* f = file.get();
-    std::mutex lock;
-    std::condition_variable cv;
-    bool started = false;
-    m_events.onStarted = [&] {
-        {
-            std::lock_guard<std::mutex> g(lock);
-            started = true;
-        }
-        cv.notify_all();
-        while (!f->IsCanceled()) std::this_thread::yield();
-    };
-    file->Open(&m_events, false, {}, true, true);
-    file->StartFilter({Entry("hit")}, false, -1);
-    {
-        std::unique_lock<std::mutex> g(lock);
-        ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return started; }));
-    }
+    auto file = StartHeldPass();
     const std::string output = file->GetFilteredOutputPath();
     file->StopDriverThread(true, false);
     EXPECT_FALSE(Exists(output));
