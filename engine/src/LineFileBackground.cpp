@@ -28,9 +28,6 @@ bool tracing() {
     return Orvik::DebugMessenger::getInstance().getLevel() > 2;
 }
 
-// The handle the traces show while no filtered-output file is open.
-constexpr int kNoFilterOutput = -1;
-
 // Readers of one line-information pass: one section reader and one block buffer per pool
 // thread, so concurrent reads never share a file position or a buffer.
 struct ReaderPool {
@@ -163,7 +160,10 @@ void LineFileBackground::Start() {
     hooks.connect = [this] { Connect(); };
     hooks.disconnect = [this] { Disconnect(); };
     // Drop the queue and cancel first: a stop must not wait for a whole indexing pass.
-    hooks.stop = [this] { m_actions.CancelAction(2); };
+    hooks.stop = [this] {
+        m_actions.CancelAction(2);
+        m_file.StopDriverThread(true, true);
+    };
     if (!m_checker.IsRunning()) {
         if (!m_fullReload.exchange(false))
             f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
@@ -207,12 +207,14 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
         case eAsyncAction_none:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_none (%s) Filter = %04x",
-                                                                  Orvik::fromUtf8(f.GetPath()), kNoFilterOutput);
+                                                                  Orvik::fromUtf8(f.GetPath()),
+                                                                  f.GetFilteredOutputHandle());
             break;
         case eAsyncAction_init:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_init (%s) Filter = %04x",
-                                                                  Orvik::fromUtf8(f.GetPath()), kNoFilterOutput);
+                                                                  Orvik::fromUtf8(f.GetPath()),
+                                                                  f.GetFilteredOutputHandle());
             Initialise();
             break;
         case eAsyncAction_lines:
@@ -234,7 +236,8 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
         case eAsyncAction_filter:
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_filter (%s) Filter = %04x",
-                                                                  Orvik::fromUtf8(f.GetPath()), kNoFilterOutput);
+                                                                  Orvik::fromUtf8(f.GetPath()),
+                                                                  f.GetFilteredOutputHandle());
             f.RunFilter(pool);
             break;
         case eAsyncAction_collect:
@@ -263,7 +266,7 @@ void LineFileBackground::Initialise() {
     f.m_mirrorFlag = f.m_settings.mirrorChoice;
     // The table was just rebuilt from the moved section: a check must not rebuild it again.
     f.m_reader.GetHandle().ClearSectionMoved();
-    m_actions.QueueAction(eAsyncAction_lines);
+    m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
 }
 
 void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
@@ -428,7 +431,8 @@ void LineFileBackground::CheckForUpdate() {
             f.m_sectionSize = f.m_reader.GetSize();
         }
         m_actions.QueueAction(eAsyncAction_append);
-        Notify(f.m_changeRequests.load() != 0 ? 4 : 2);
+        if (f.GetFilteredOutputHandle() < 0)
+            Notify(f.m_changeRequests.load() != 0 ? 4 : 2);
     } else if (state == eFileState_Deleted || state == eFileState_Recreated) {
         m_lastChange = UpdateChecker::Now();
         if (!(state == m_lastState && state == eFileState_Deleted)) {
@@ -441,7 +445,8 @@ void LineFileBackground::CheckForUpdate() {
             f.m_reader.InvalidateBuffers(true);
             m_actions.CancelAction(1);
             f.ResetBlockInfo();
-            m_actions.QueueAction(eAsyncAction_lines);
+            m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter
+                                                                   : eAsyncAction_lines);
             Notify(state);
         }
     }

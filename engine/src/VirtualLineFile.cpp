@@ -164,6 +164,7 @@ void VirtualLineFile::Close() {
         return;
     m_closed = true;
     StopBackgroundThreads();
+    StopDriverThread(true, true);
     if (m_backgroundWork)
         m_backgroundWork->SaveLineInfoCache();
     EmptyReadWindows();

@@ -25,6 +25,7 @@ int cmdFollow(const Args& args);
 int cmdSplit(const Args& args);
 int cmdTimestamps(const Args& args);
 int cmdDeltas(const Args& args);
+int cmdFilter(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -9,50 +9,86 @@
 
 namespace {
 
+// One row per command: its name, its function and its lines of the usage text. A row without
+// a name only adds text.
+struct Command {
+    const char* name;
+    int (*run)(const Args&);
+    const char* help;
+};
+
+const Command kCommands[] = {
+    {"read", cmdRead,
+     "  read FILE OFFSET LEN [OFFSET LEN ...] [--section S] [--buffer OFFSET CAPACITY]\n"
+     "       [--counters] [--mirror]   bytes of the section to stdout, counters to stderr;\n"
+     "                                 files on network file systems are mirrored, --mirror\n"
+     "                                 mirrors any file\n"},
+    {"check", cmdCheck,
+     "  check FILE [--hold]            change states; stdin lines: check (or empty), hold,\n"
+     "                                 release, quit\n"},
+    {"codepages", cmdCodePages,
+     "  codepages [--dir DIR]          the code-page display list\n"},
+    {"decode", cmdDecode,
+     "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"},
+    {"encode", cmdEncode,
+     "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"},
+    {"tuning", cmdTuning,
+     "  tuning [--cpus N]              the work tuning rows\n"},
+    {"match", cmdMatch,
+     "  match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N]\n"
+     "       [--encoding utf8|ansi|utf16]\n"
+     "                                 the number of matching lines (or the lines)\n"},
+    {"pattern", cmdPattern,
+     "  pattern --text|--regex|--wild|--simple PATTERN TEXT [--nocase]\n"
+     "                                 each match as begin, end and text; a compile error\n"
+     "                                 as its message (a bare class such as d4 means [d4])\n"},
+    {"chunks", cmdChunks,
+     "  chunks FILE [--block B] [--budget K] [--start P] [--section S] [--ring N] [--threads T]\n"
+     "       [--own-pool] [--utf16] [--join OUT] [--slow MS] [--cancel-after N]\n"
+     "                                 sequence, position, length and wrapped flag of each chunk;\n"
+     "                                 --join writes the chunk texts with their line ends\n"},
+    {nullptr, nullptr,
+     "line commands take [--page P] (default 262144) and [--fixed] (32-byte records); line\n"
+     "numbers are 0-based, positions byte offsets; with no numbers given they read them from\n"
+     "stdin, one a line:\n"},
+    {"count", cmdCount,
+     "  count FILE [--estimate]        line count; --estimate also the count after opening and\n"
+     "                                 the blocks analysed then\n"},
+    {"lines", cmdLines,
+     "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"},
+    {"info", cmdInfo,
+     "  info FILE                      encoding and content flags, and the quick head check\n"},
+    {"pos2line", cmdPos2Line,
+     "  pos2line FILE [POS ...]        the line holding each position\n"},
+    {"line2pos", cmdLine2Pos,
+     "  line2pos FILE [LINE ...]       the start of each line\n"},
+    {"index", cmdIndex,
+     "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
+     "                                 events, and the line-information cache in DIR\n"},
+    {"follow", cmdFollow,
+     "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"},
+    {"split", cmdSplit,
+     "  split FILE [--pattern P] [--omit-markers] [--ids 17,4] [--threads N] [--block-size B]\n"
+     "                                 one file per thread id of the marker lines (default\n"
+     "                                 pattern ^\\[(\\d+)\\]$) in the temporary folder: each\n"
+     "                                 path and its line count; failed outputs to stderr\n"},
+    {"timestamps", cmdTimestamps,
+     "  timestamps FILE --pattern P    each line with its time stamp (microseconds, -1 none)\n"},
+    {"deltas", cmdDeltas,
+     "  deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n"
+     "                                 the delta-time search's matches (or with --collect every\n"
+     "                                 delta) and the events; --block cuts the file in B bytes\n"},
+    {"filter", cmdFilter,
+     "  filter FILE [--regex|--wild] [--ignore-case] [--exclude] [--threads N] [--follow SECONDS]\n"
+     "       [--page P] [--limit RUNS] [--copy OUT] [--map] EXPR...\n"
+     "                                 filters into the filtered-output file: its path, line\n"
+     "                                 count and run table (--map: the source line of each\n"
+     "                                 filtered line); --copy keeps the output\n"},
+};
+
 void usage() {
-    std::fputs(
-        "usage: vlf <command> [arguments]\n"
-        "  read FILE OFFSET LEN [OFFSET LEN ...] [--section S] [--buffer OFFSET CAPACITY]\n"
-        "       [--counters] [--mirror]   bytes of the section to stdout, counters to stderr;\n"
-        "                                 files on network file systems are mirrored, --mirror\n"
-        "                                 mirrors any file\n"
-        "  check FILE [--hold]            change states; stdin lines: check (or empty), hold,\n"
-        "                                 release, quit\n"
-        "  codepages [--dir DIR]          the code-page display list\n"
-        "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"
-        "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"
-        "  tuning [--cpus N]              the work tuning rows\n"
-        "  match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N]\n"
-        "       [--encoding utf8|ansi|utf16]\n"
-        "                                 the number of matching lines (or the lines)\n"
-        "  pattern --text|--regex|--wild|--simple PATTERN TEXT [--nocase]\n"
-        "                                 each match as begin, end and text; a compile error\n"
-        "                                 as its message (a bare class such as d4 means [d4])\n"
-        "  chunks FILE [--block B] [--budget K] [--start P] [--section S] [--ring N] [--threads T]\n"
-        "       [--own-pool] [--utf16] [--join OUT] [--slow MS] [--cancel-after N]\n"
-        "                                 sequence, position, length and wrapped flag of each chunk;\n"
-        "                                 --join writes the chunk texts with their line ends\n"
-        "line commands take [--page P] (default 262144) and [--fixed] (32-byte records); line\n"
-        "numbers are 0-based, positions byte offsets; with no numbers given they read them from\n"
-        "stdin, one a line:\n"
-        "  count FILE [--estimate]        line count; --estimate also the count after opening and\n"
-        "                                 the blocks analysed then\n"
-        "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"
-        "  info FILE                      encoding and content flags, and the quick head check\n"
-        "  pos2line FILE [POS ...]        the line holding each position\n"
-        "  line2pos FILE [LINE ...]       the start of each line\n"
-        "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
-        "                                 events, and the line-information cache in DIR\n"
-        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"
-        "  split FILE [--pattern P] [--omit-markers] [--ids 17,4] [--threads N] [--block-size B]\n"
-        "                                 one file per thread id of the marker lines (default\n"
-        "                                 pattern ^\\[(\\d+)\\]$) in the temporary folder: each\n"
-        "                                 path and its line count; failed outputs to stderr\n"
-        "  timestamps FILE --pattern P    each line with its time stamp (microseconds, -1 none)\n"
-        "  deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n"
-        "                                 the delta-time search's matches (or with --collect every\n"
-        "                                 delta) and the events; --block cuts the file in B bytes\n",
-        stderr);
+    std::fputs("usage: vlf <command> [arguments]\n", stderr);
+    for (const Command& c : kCommands) std::fputs(c.help, stderr);
 }
 
 }  // namespace
@@ -98,26 +134,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    Args args(argv + 2, argv + argc);
-    if (command == "read") return cmdRead(args);
-    if (command == "check") return cmdCheck(args);
-    if (command == "codepages") return cmdCodePages(args);
-    if (command == "decode") return cmdDecode(args);
-    if (command == "encode") return cmdEncode(args);
-    if (command == "tuning") return cmdTuning(args);
-    if (command == "count") return cmdCount(args);
-    if (command == "lines") return cmdLines(args);
-    if (command == "info") return cmdInfo(args);
-    if (command == "pos2line") return cmdPos2Line(args);
-    if (command == "line2pos") return cmdLine2Pos(args);
-    if (command == "match") return cmdMatch(args);
-    if (command == "pattern") return cmdPattern(args);
-    if (command == "chunks") return cmdChunks(args);
-    if (command == "index") return cmdIndex(args);
-    if (command == "follow") return cmdFollow(args);
-    if (command == "split") return cmdSplit(args);
-    if (command == "timestamps") return cmdTimestamps(args);
-    if (command == "deltas") return cmdDeltas(args);
+    const Args args(argv + 2, argv + argc);
+    for (const Command& c : kCommands)
+        if (c.name != nullptr && command == c.name) return c.run(args);
     usage();
     return 2;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "engine/CallbackEvent.h"
 #include "engine/CodePageDecoder.h"
 #include "engine/FileChangeCallback.h"
+#include "engine/FilterEntry.h"
+#include "engine/FilterRun.h"
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
 #include "engine/OpenSettings.h"
@@ -21,6 +25,7 @@
 #include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/VirtualLineFileCallback.h"
+#include "orvik/EventEx.h"
 
 namespace Orvik {
 class ThreadPool;
@@ -29,6 +34,7 @@ class ThreadPool;
 namespace vuna {
 
 class LineFileBackground;
+class RuntimeFilterThread;
 
 // The line-addressable content of one view over one file (or the section of it from a start
 // offset). Only one page (two blocks) is in memory; a table of one BlockEntry per block gives
@@ -195,8 +201,41 @@ public:
     RunningFindResult& FindResult() { return m_findResult; }
 
     // ---- filter (VirtualLineFileFilter.cpp) ----
+    // Filters the file by filters (any entry matches; with exclude: none matches) into a private
+    // temporary file on the action thread, then follows the growing file. An empty list changes
+    // nothing. trackedPosition is kept for the view.
+    void StartFilter(const std::vector<FilterEntry>& filters, bool exclude, std::int64_t trackedPosition);
     // Body of the filter action.
     void RunFilter(Orvik::ThreadPool& pool);
+    // Cancels a running filter action, stops the runtime filter and closes and deletes the output.
+    void StopFilter();
+    // Stops the runtime filter (with cancelFilter also a running filter action); with closeOutput
+    // the output is closed and deleted and the table emptied.
+    void StopDriverThread(bool closeOutput, bool cancelFilter);
+    // Creates the output (or stops the runtime filter and truncates it) and empties the table.
+    // False when no output file could be created.
+    bool ResetFilteredOutput();
+    // Tells the file that shows the filtered output to reload (reload) or to check it.
+    void NotifyUpdateTarget(bool reload) { SendUpdate(reload); }
+    // The filtered line of a source line, and back; -1 when the table is empty or the line lies
+    // before the first run. Lines between runs (source) or past the last run (filtered) give the
+    // nearest line before them, with *exact false.
+    std::int64_t FileLineToFilteredLine(std::int64_t line, bool* exact = nullptr);
+    std::int64_t FilteredLineToFileLine(std::int64_t line, bool* exact = nullptr);
+    // The output file's descriptor (-1 when none) and path (empty when none).
+    int GetFilteredOutputHandle() const { return m_filterOutputFd.load(); }
+    std::string GetFilteredOutputPath();
+    std::vector<FilterRun> GetFilterRuns();
+    std::uint32_t GetFilteredLineCount();
+    std::int64_t GetLastFilteredPosition();
+    bool IsRuntimeFilterRunning();
+    // The configured maximum of runs kept (the file keeps every line); 10^8 until set.
+    void SetFilterRunLimit(std::uint64_t runs) { m_filterRunLimit = runs; }
+    // Pool threads of a pass; 0 for the processor count.
+    void SetFilterThreads(int threads) { m_filterThreads = threads; }
+    // The texts of the entries of the last start, for readers of the filter list.
+    const std::vector<const std::u16string*>& GetFilterTexts16() const { return m_filterTexts16; }
+    const std::vector<const std::string*>& GetFilterTexts8() const { return m_filterTexts8; }
 
     // ---- time stamps and delta times (VirtualLineFileTime.cpp) ----
     // Bodies of the delta-time search and the delta-time collection.
@@ -354,6 +393,38 @@ private:
     RunningFindResult m_findResult;
 
     // ---- filter state ----
+    friend class RuntimeFilterThread;
+    struct DriverThreadDeleter {
+        void operator()(RuntimeFilterThread* thread) const;
+    };
+    std::string MakeTempFileName();
+    void IndexFilterTexts();
+    // The runtime filter's step: runs (absolute) and counts of what it wrote.
+    void AppendRuntimeRuns(const std::vector<FilterRun>& runs, std::uint32_t lines, std::int64_t position);
+
+    std::vector<FilterEntry> m_filterEntries;
+    std::vector<const std::u16string*> m_filterTexts16;
+    std::vector<const std::string*> m_filterTexts8;
+    bool m_filterExclude = false;
+    std::atomic<std::int64_t> m_trackedPosition{-1};
+    std::atomic<int> m_filterOutputFd{-1};
+    std::string m_filterOutputPath;
+    // The run-table lock: the table, the counts and the output path.
+    TracedCriticalSection m_filterLock;
+    std::vector<FilterRun> m_filterRuns;
+    std::uint32_t m_filteredLineCount = 0;
+    std::int64_t m_lastFilteredPosition = 0;
+    std::atomic<std::uint64_t> m_filterRunLimit{100000000};
+    std::atomic<int> m_filterThreads{0};
+    // Guards the driver thread and the opening and closing of the output; never taken by the
+    // driver thread itself.
+    std::mutex m_driverLock;
+    // A pass writes the output without the lock: closing it waits for the pass to end.
+    std::condition_variable m_passEnded;
+    bool m_passRunning = false;
+    std::unique_ptr<RuntimeFilterThread, DriverThreadDeleter> m_driverThread;
+    EventEx m_driverStop{true, false};
+    EventEx m_driverFinished{true, true};
 
     // ---- time state ----
     // Detects and compiles the pattern over text (block 0 or the first MiB); under the block lock.

@@ -1,0 +1,24 @@
+#include "engine/FilterWorkPackage.h"
+
+#include "engine/FilterCore.h"
+#include "engine/FilterOutput.h"
+
+namespace vuna {
+
+template <class CharT>
+void FilterWorkPackage<CharT>::run(std::int32_t threadIndex) {
+    FilterJob& job = *m_job;
+    job.threadIndex = threadIndex;
+    auto set = m_sets.Take();
+    const auto* text = reinterpret_cast<const CharT*>(job.text.data());
+    const std::size_t length = (job.text.size() - 2) / sizeof(CharT);
+    const std::size_t consumed = FilterCore(*set, text, length, job.exclude, job.output);
+    m_sets.Give(std::move(set));
+    job.result = job.position + static_cast<std::int64_t>(consumed * sizeof(CharT));
+    m_output.Commit(std::move(m_job));
+}
+
+template class FilterWorkPackage<char>;
+template class FilterWorkPackage<char16_t>;
+
+}  // namespace vuna

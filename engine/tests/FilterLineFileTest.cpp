@@ -1,0 +1,497 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "TestFolder.h"
+#include "engine/AsyncAction.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/TextConvert.h"
+
+using namespace vuna;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+FilterEntry Entry(const std::string& text) {
+    return FilterEntry(Orvik::fromUtf8(text), text, eMatchMode_Text, true);
+}
+
+// Records the filter's events; onStarted runs on the action thread.
+class FilterEvents : public VirtualLineFileCallback {
+public:
+    void OnEvent(const CallbackEvent& event) override {
+        if (event.action != eAsyncActionType_Filter)
+            return;
+        if (event.kind == eCallbackEvent_AsyncActionStarted && onStarted)
+            onStarted();
+        std::lock_guard<std::mutex> g(m_lock);
+        m_events.push_back(event);
+        m_cv.notify_all();
+    }
+    void OnLinesAdded(std::int32_t, std::int32_t) override {}
+    void OnNotify(std::int32_t, std::int64_t) override {}
+
+    // The n-th Finished event (1-based), waiting for it.
+    CallbackEvent Finished(int n = 1) {
+        std::unique_lock<std::mutex> g(m_lock);
+        CallbackEvent found;
+        const bool ok = m_cv.wait_for(g, std::chrono::seconds(60), [&] {
+            int seen = 0;
+            for (const CallbackEvent& e : m_events)
+                if (e.kind == eCallbackEvent_AsyncActionFinished && ++seen == n) {
+                    found = e;
+                    return true;
+                }
+            return false;
+        });
+        EXPECT_TRUE(ok) << "no filter end";
+        return found;
+    }
+
+    std::function<void()> onStarted;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_cv;
+    std::vector<CallbackEvent> m_events;
+};
+
+// Source lines 0..n-1, "hit" on those listed.
+std::string Lines(int n, const std::vector<int>& hits) {
+    std::vector<bool> hit(static_cast<std::size_t>(n));
+    for (int i : hits)
+        if (i < n)
+            hit[static_cast<std::size_t>(i)] = true;
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "line " + std::to_string(i) + (hit[static_cast<std::size_t>(i)] ? " hit\n" : " miss\n");
+    return s;
+}
+
+std::string Expected(int n, const std::vector<int>& hits) {
+    std::string s;
+    for (int i : hits)
+        if (i < n)
+            s += "line " + std::to_string(i) + " hit\n";
+    return s;
+}
+
+}  // namespace
+
+class FilterLineFileTest : public TestFolder {
+protected:
+    // Opens path with change checks at interval (-1: none) and the events as its view.
+    std::unique_ptr<VirtualLineFile> Open(const std::string& path, std::int32_t interval = 50,
+                                          std::uint32_t page = 4096) {
+        auto file = std::make_unique<VirtualLineFile>(false, path, page, interval, false, false);
+        file->Open(&m_events, false, {}, true, interval < 0);
+        return file;
+    }
+    // Waits (bounded) until the runtime filter has written lines lines.
+    static bool WaitForLines(VirtualLineFile& file, std::uint32_t lines) {
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (file.GetFilteredLineCount() < lines && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return file.GetFilteredLineCount() >= lines;
+    }
+    // A filter whose pass is held at its start until the cancel flag is raised; returns once it
+    // is held there.
+    std::unique_ptr<VirtualLineFile> StartHeldPass() {
+        const std::string path = Path("held.log");
+        WriteFile(path, Lines(50000, {1, 2, 3}));
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+        VirtualLineFile* f = file.get();
+        m_events.onStarted = [this, f] {
+            {
+                std::lock_guard<std::mutex> g(m_heldLock);
+                m_held = true;
+            }
+            m_heldChanged.notify_all();
+            while (!f->IsCanceled()) std::this_thread::yield();
+        };
+        file->Open(&m_events, false, {}, true, true);
+        file->StartFilter({Entry("hit")}, false, -1);
+        std::unique_lock<std::mutex> g(m_heldLock);
+        EXPECT_TRUE(m_heldChanged.wait_for(g, std::chrono::seconds(60), [&] { return m_held; }));
+        return file;
+    }
+    FilterEvents m_events;
+    std::mutex m_heldLock;
+    std::condition_variable m_heldChanged;
+    bool m_held = false;
+};
+
+TEST_F(FilterLineFileTest, MappingsBeforeInsideBetweenAndAfterRuns) {
+    const std::string path = Path("a.log");
+    // Runs {source 2..3 -> 0..1}, {source 6 -> 2}, {source 8..10 -> 3..5}.
+    const std::vector<int> hits{2, 3, 6, 8, 9, 10};
+    WriteFile(path, Lines(14, hits));
+    auto file = Open(path);
+    file->StartFilter({Entry("hit")}, false, -1);
+    const CallbackEvent finished = m_events.Finished();
+    EXPECT_EQ(Orvik::toUtf8(finished.text).rfind("Filter finished, used time = ", 0), 0u);
+    EXPECT_FALSE(finished.canceled);
+    const std::string output = Orvik::toUtf8(finished.secondText);
+    EXPECT_EQ(output, file->GetFilteredOutputPath());
+    EXPECT_EQ(ReadAll(output), Expected(14, hits));
+    struct stat st {};
+    ASSERT_EQ(::stat(output.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a private file";
+
+    struct Case {
+        std::int64_t line;
+        std::int64_t mapped;
+        bool exact;
+    };
+    const Case toFiltered[] = {{0, -1, false}, {1, -1, false}, {2, 0, true},  {3, 1, true}, {4, 1, false},
+                               {5, 1, false},  {6, 2, true},   {7, 2, false}, {8, 3, true}, {10, 5, true},
+                               {11, 5, false}, {13, 5, false}, {99, 5, false}};
+    for (const Case& c : toFiltered) {
+        bool exact = !c.exact;
+        EXPECT_EQ(file->FileLineToFilteredLine(c.line, &exact), c.mapped) << "source line " << c.line;
+        EXPECT_EQ(exact, c.exact) << "source line " << c.line;
+    }
+    const Case toSource[] = {{-1, -1, false}, {0, 2, true},  {1, 3, true},   {2, 6, true},
+                             {3, 8, true},    {5, 10, true}, {6, 10, false}, {40, 10, false}};
+    for (const Case& c : toSource) {
+        bool exact = !c.exact;
+        EXPECT_EQ(file->FilteredLineToFileLine(c.line, &exact), c.mapped) << "filtered line " << c.line;
+        EXPECT_EQ(exact, c.exact) << "filtered line " << c.line;
+    }
+}
+
+TEST_F(FilterLineFileTest, ManyThreadsAndSmallPortionsGiveTheSingleThreadedResult) {
+    const std::string path = Path("a.log");
+    std::vector<int> hits;
+    for (int i = 0; i < 20000; ++i)
+        if ((i * 7919) % 11 < 4 || (i / 50) % 9 == 0)
+            hits.push_back(i);
+    WriteFile(path, Lines(20000, hits));
+    std::vector<std::vector<FilterRun>> tables;
+    for (int threads : {1, 6}) {
+        auto file = Open(path, -1, 256);
+        file->SetFilterThreads(threads);
+        file->StartFilter({Entry("hit")}, false, -1);
+        m_events.Finished(threads == 1 ? 1 : 2);
+        EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), Expected(20000, hits)) << threads << " threads";
+        EXPECT_EQ(file->GetFilteredLineCount(), hits.size());
+        tables.push_back(file->GetFilterRuns());
+    }
+    ASSERT_EQ(tables[0].size(), tables[1].size());
+    for (std::size_t i = 0; i < tables[0].size(); ++i) {
+        EXPECT_EQ(tables[0][i].firstSource, tables[1][i].firstSource);
+        EXPECT_EQ(tables[0][i].firstFiltered, tables[1][i].firstFiltered);
+        EXPECT_EQ(tables[0][i].count, tables[1][i].count);
+    }
+}
+
+TEST_F(FilterLineFileTest, RunLimitKeepsTheOutputAndMapsPastItToTheLastKeptRun) {
+    const std::string path = Path("a.log");
+    std::vector<int> hits;
+    for (int i = 0; i < 400; i += 4) hits.push_back(i);  // every run is one line
+    WriteFile(path, Lines(400, hits));
+    auto file = Open(path, -1, 512);
+    file->SetFilterRunLimit(10);
+    file->StartFilter({Entry("hit")}, false, -1);
+    m_events.Finished();
+    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), Expected(400, hits));
+    EXPECT_EQ(file->GetFilteredLineCount(), hits.size());
+    ASSERT_EQ(file->GetFilterRuns().size(), 10u);
+    bool exact = true;
+    EXPECT_EQ(file->FileLineToFilteredLine(36, &exact), 9);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(file->FileLineToFilteredLine(200, &exact), 9);
+    EXPECT_FALSE(exact);
+    EXPECT_EQ(file->FilteredLineToFileLine(50, &exact), 36);
+    EXPECT_FALSE(exact);
+}
+
+TEST_F(FilterLineFileTest, FilterPassingNothingLeavesAnEmptyOutputAndTable) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(100, {}));
+    auto file = Open(path);
+    file->StartFilter({Entry("hit")}, false, -1);
+    const CallbackEvent finished = m_events.Finished();
+    EXPECT_FALSE(finished.canceled);
+    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), "");
+    EXPECT_TRUE(file->GetFilterRuns().empty());
+    EXPECT_EQ(file->FileLineToFilteredLine(5), -1);
+    EXPECT_EQ(file->FilteredLineToFileLine(0), -1);
+    // An empty list changes nothing: the old filter stays.
+    const std::string output = file->GetFilteredOutputPath();
+    file->StartFilter({}, false, -1);
+    EXPECT_EQ(file->GetFilteredOutputPath(), output);
+    EXPECT_TRUE(file->IsRuntimeFilterRunning());
+}
+
+TEST_F(FilterLineFileTest, StopFilterWithoutRunningActionClosesAndDeletesTheOutput) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(50, {3, 4}));
+    auto file = Open(path);
+    file->StartFilter({Entry("hit")}, false, -1);
+    m_events.Finished();
+    const std::string output = file->GetFilteredOutputPath();
+    ASSERT_TRUE(Exists(output));
+    ASSERT_TRUE(file->IsRuntimeFilterRunning());
+    // The Finished event is sent from inside the action.
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (file->GetRunningAction() == eAsyncAction_filter && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(file->GetRunningAction(), eAsyncAction_filter);
+    file->StopFilter();
+    EXPECT_FALSE(file->IsRuntimeFilterRunning());
+    EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+    EXPECT_EQ(file->GetFilteredOutputPath(), "");
+    EXPECT_FALSE(Exists(output));
+    EXPECT_TRUE(file->GetFilterRuns().empty());
+    EXPECT_EQ(file->FileLineToFilteredLine(3), -1);
+}
+
+// Cancelled at the start and in the middle: what was committed stays in the file, but no table
+// is installed and no runtime filter starts.
+TEST_F(FilterLineFileTest, CancelledPassInstallsNoTableAndStartsNoRuntimeFilter) {
+    const std::string path = Path("a.log");
+    std::vector<int> hits;
+    for (int i = 0; i < 300000; i += 3) hits.push_back(i);
+    WriteFile(path, Lines(300000, hits));
+    const std::string expected = Expected(300000, hits);
+    for (const bool midway : {false, true}) {
+        SCOPED_TRACE(midway ? "midway" : "at the start");
+        FilterEvents events;
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+        VirtualLineFile* f = file.get();
+        std::thread canceller;
+        events.onStarted = [&] {
+            if (!midway) {
+                f->StopDriverThread(false, true);  // raises the cancel flag of the running filter
+                return;
+            }
+            canceller = std::thread([f] {
+                // As soon as the first portion is in the file.
+                const std::string out = f->GetFilteredOutputPath();
+                struct stat st {};
+                while (::stat(out.c_str(), &st) == 0 && st.st_size == 0) std::this_thread::yield();
+                f->StopDriverThread(false, true);
+            });
+        };
+        file->Open(&events, false, {}, true, true);
+        file->SetFilterThreads(2);
+        file->StartFilter({Entry("hit")}, false, -1);
+        const CallbackEvent finished = events.Finished();
+        if (canceller.joinable())
+            canceller.join();
+        EXPECT_TRUE(finished.canceled);
+        EXPECT_EQ(Orvik::toUtf8(finished.text).rfind("Filter finished (canceled), used time = ", 0), 0u);
+        EXPECT_TRUE(file->GetFilterRuns().empty());
+        EXPECT_EQ(file->GetFilteredLineCount(), 0u);
+        EXPECT_FALSE(file->IsRuntimeFilterRunning());
+        const std::string written = ReadAll(file->GetFilteredOutputPath());
+        EXPECT_LT(written.size(), expected.size());
+        EXPECT_EQ(expected.compare(0, written.size(), written), 0) << "a prefix of the filtered text";
+        if (midway) {
+            EXPECT_GT(written.size(), 0u);
+        }
+        const std::string output = file->GetFilteredOutputPath();
+        file.reset();
+        EXPECT_FALSE(Exists(output));
+    }
+}
+
+// The appends land in separate rounds of the runtime filter; a last line without line feed is
+// finished by the first one, a half-written line by the second.
+TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
+    struct Case {
+        const char* name;
+        bool wide;
+        bool exclude;
+        std::string initial;
+        std::string afterPass;
+        std::string append1;
+        std::uint32_t lines1;
+        std::string append2;
+        std::string output;
+        std::vector<std::int64_t> sources;
+    };
+    const Case cases[] = {
+        {"tail passed",
+         false,
+         false,
+         "line 0 hit\nline 1 miss\nline 2 hit beg",
+         "line 0 hit\nline 2 hit beg",
+         "un\nline 3 miss\nline 4 hit\nline 5 h",
+         3,
+         "it\nline 6 miss\n",
+         "line 0 hit\nline 2 hit begun\nline 4 hit\nline 5 hit\n",
+         {0, 2, 4, 5}},
+        {"tail failed, then passes",
+         false,
+         false,
+         "line 0 hit\nline 1 m",
+         "line 0 hit\n",
+         "iss hit\n",
+         2,
+         "line 2 miss\nline 3 hit\r\n",
+         "line 0 hit\nline 1 miss hit\nline 3 hit\r\n",
+         {0, 1, 3}},
+        {"exclude", false, true, "a hit\nb\n", "b\n", "c hit\nd\n", 2, "e\nf hit\n", "b\nd\ne\n", {1, 3, 4}},
+        {"wide",
+         true,
+         false,
+         "line 0 hit\r\nline 1 mi",
+         "line 0 hit\r\n",
+         "ss\r\nline 2 hit\r\n",
+         2,
+         "line 3 hit\r\n",
+         "line 0 hit\r\nline 2 hit\r\nline 3 hit\r\n",
+         {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterEvents events;
+        const std::string path = Path(std::string(c.name) + ".log");
+        auto bytes = [&](const std::string& text) {
+            if (!c.wide)
+                return text;
+            const std::u16string wide = Orvik::fromUtf8(text);
+            return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+        };
+        auto output = [&](const std::string& text) {
+            if (!c.wide)
+                return text;
+            return Orvik::toUtf8(
+                std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
+        };
+        WriteFile(path, (c.wide ? std::string("\xff\xfe") : std::string()) + bytes(c.initial));
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, 20, false, false);
+        file->Open(&events, false, {}, true, false);
+        ASSERT_EQ(file->IsWide(), c.wide);
+        file->StartFilter({Entry("hit")}, c.exclude, -1);
+        events.Finished();
+        EXPECT_EQ(output(ReadAll(file->GetFilteredOutputPath())), c.afterPass);
+        AppendFile(path, bytes(c.append1));
+        ASSERT_TRUE(WaitForLines(*file, c.lines1));
+        AppendFile(path, bytes(c.append2));
+        ASSERT_TRUE(WaitForLines(*file, static_cast<std::uint32_t>(c.sources.size())));
+        EXPECT_EQ(output(ReadAll(file->GetFilteredOutputPath())), c.output);
+        EXPECT_EQ(file->GetFilteredLineCount(), c.sources.size());
+        for (std::size_t f = 0; f < c.sources.size(); ++f) {
+            bool exact = false;
+            EXPECT_EQ(file->FilteredLineToFileLine(static_cast<std::int64_t>(f), &exact), c.sources[f]);
+            EXPECT_TRUE(exact);
+            EXPECT_EQ(file->FileLineToFilteredLine(c.sources[f]), static_cast<std::int64_t>(f));
+        }
+    }
+}
+
+// A line longer than a portion makes its portion longer instead of ending the pass.
+TEST_F(FilterLineFileTest, LinesLongerThanAPortionAreFilteredWhole) {
+    const std::string path = Path("a.log");
+    const std::string longHit = "long " + std::string(3000, 'x') + " hit\n";
+    const std::string longMiss = std::string(5000, 'y') + "\n";
+    WriteFile(path, Lines(40, {5}) + longMiss + longHit + Lines(40, {0, 39}));
+    auto file = Open(path, -1, 256);
+    file->SetFilterThreads(3);
+    file->StartFilter({Entry("hit")}, false, -1);
+    m_events.Finished();
+    EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), Expected(40, {5}) + longHit + Expected(40, {0, 39}));
+    EXPECT_EQ(file->FilteredLineToFileLine(1), 41);
+    EXPECT_EQ(file->FilteredLineToFileLine(3), 81);
+}
+
+TEST_F(FilterLineFileTest, ARecreatedFileIsFilteredAgain) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(30, {1, 2, 3}));
+    auto file = Open(path, 20);
+    file->StartFilter({Entry("hit")}, false, -1);
+    m_events.Finished();
+    const std::string output = file->GetFilteredOutputPath();
+    WriteFile(path, Lines(10, {7}));
+    file->MarkRecreated();
+    m_events.Finished(2);
+    // The folder watch may have seen the rewrite half done and filtered it once more: the output
+    // settles on the new file.
+    const auto settled = [&] { return ReadAll(output) == Expected(10, {7}) && file->FilteredLineToFileLine(0) == 7; };
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (!settled() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(file->GetFilteredOutputPath(), output) << "the same output, truncated";
+    EXPECT_EQ(ReadAll(output), Expected(10, {7}));
+    EXPECT_EQ(file->FilteredLineToFileLine(0), 7);
+}
+
+TEST_F(FilterLineFileTest, ClosingDuringTheRuntimeFilterStopsItAndDeletesTheOutput) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(30, {1, 2, 3}));
+    for (const bool destroy : {false, true}) {
+        auto file = Open(path, 10);
+        file->StartFilter({Entry("hit")}, false, -1);
+        m_events.Finished(destroy ? 2 : 1);
+        const std::string output = file->GetFilteredOutputPath();
+        ASSERT_TRUE(file->IsRuntimeFilterRunning());
+        AppendFile(path, "line more hit\n");
+        if (destroy) {
+            file.reset();
+        } else {
+            file->Close();
+            EXPECT_FALSE(file->IsRuntimeFilterRunning());
+            EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+        }
+        EXPECT_FALSE(Exists(output)) << (destroy ? "destroyed" : "closed");
+    }
+}
+
+// The view shows the output through a second line file that follows the first.
+TEST_F(FilterLineFileTest, TheFileShowingTheOutputFollowsTheRuntimeFilter) {
+    const std::string path = Path("a.log");
+    WriteFile(path, Lines(100, {10, 20, 30}));
+    auto source = Open(path, 20);
+    source->StartFilter({Entry("hit")}, false, -1);
+    m_events.Finished();
+    OpenSettings settings;
+    settings.pageSize = 4096;
+    settings.blockSize = 2048;
+    settings.updateInterval = -1;  // it learns of changes from the source only
+    settings.updateSource = source.get();
+    VirtualLineFile shown(settings, source->GetFilteredOutputPath());
+    shown.Open(nullptr, false, {}, true, false);
+    EXPECT_EQ(shown.GetLineCount(), 3u);
+    AppendFile(path, "line more hit\nline more miss\nline last hit\n");
+    ASSERT_TRUE(WaitForLines(*source, 5));
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (shown.GetLineCount() != 5 && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        shown.CommitBlockUpdates();  // what a view does on OnLinesAdded
+    }
+    EXPECT_EQ(shown.GetLineCount(), 5u);
+    const LineRecord* last = shown.GetLine(4);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->text), last->length), "line last hit");
+}
+
+// The user stops a running pass: it ends at the next portion, and the output goes with it.
+TEST_F(FilterLineFileTest, StopFilterDuringAPassCancelsItAndDeletesTheOutput) {
+    auto file = StartHeldPass();
+    const std::string output = file->GetFilteredOutputPath();
+    file->StopFilter();
+    const CallbackEvent finished = m_events.Finished();
+    EXPECT_TRUE(finished.canceled);
+    EXPECT_FALSE(file->IsRuntimeFilterRunning());
+    EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+    EXPECT_FALSE(Exists(output));
+    EXPECT_TRUE(file->GetFilterRuns().empty());
+}
+
+// Closing the output while a pass writes it waits for the pass, which it cancels.
+TEST_F(FilterLineFileTest, ClosingTheOutputDuringAPassWaitsForThePass) {
+    auto file = StartHeldPass();
+    const std::string output = file->GetFilteredOutputPath();
+    file->StopDriverThread(true, false);
+    EXPECT_FALSE(Exists(output));
+    EXPECT_TRUE(m_events.Finished().canceled);
+    EXPECT_FALSE(file->IsRuntimeFilterRunning());
+    EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+}

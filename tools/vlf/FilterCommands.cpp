@@ -1,0 +1,132 @@
+// The filter command: filters a file into its filtered-output file and prints the run table.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Commands.h"
+#include "engine/FilterEntry.h"
+#include "engine/ValueExtractionPattern.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/TextConvert.h"
+
+using namespace vuna;
+
+namespace {
+
+// Waits for the end of the filter action.
+class FilterView : public VirtualLineFileCallback {
+public:
+    void OnEvent(const CallbackEvent& event) override {
+        if (event.action != eAsyncActionType_Filter || event.kind != eCallbackEvent_AsyncActionFinished)
+            return;
+        std::lock_guard<std::mutex> g(m_lock);
+        m_finished = event;
+        m_done = true;
+        m_cv.notify_all();
+    }
+    void OnLinesAdded(std::int32_t, std::int32_t) override {}
+    void OnNotify(std::int32_t, std::int64_t) override {}
+
+    bool Wait(std::chrono::seconds limit, CallbackEvent& finished) {
+        std::unique_lock<std::mutex> g(m_lock);
+        if (!m_cv.wait_for(g, limit, [&] { return m_done; }))
+            return false;
+        finished = m_finished;
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_cv;
+    CallbackEvent m_finished;
+    bool m_done = false;
+};
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int cmdFilter(const Args& argsIn) {
+    Args args = argsIn;
+    const bool regex = takeFlag(args, "--regex");
+    const bool wild = takeFlag(args, "--wild");
+    const bool ignoreCase = takeFlag(args, "--ignore-case");
+    const bool exclude = takeFlag(args, "--exclude");
+    const bool map = takeFlag(args, "--map");
+    long long threads = 0, follow = 0, page = 262144, limit = -1;
+    std::string value, copy;
+    bool ok = !(regex && wild);
+    if (takeOption(args, "--threads", value))
+        ok = ok && parseNumber(value, threads) && threads >= 0 && threads <= 256;
+    if (takeOption(args, "--follow", value))
+        ok = ok && parseNumber(value, follow) && follow >= 0 && follow <= 3600;
+    if (takeOption(args, "--page", value))
+        ok = ok && parseNumber(value, page) && page >= 16 && page <= (1LL << 30);
+    if (takeOption(args, "--limit", value))
+        ok = ok && parseNumber(value, limit) && limit >= 0;
+    takeOption(args, "--copy", copy);
+    if (!ok || args.size() < 2) {
+        std::fprintf(
+            stderr,
+            "vlf filter: FILE [--regex|--wild] [--ignore-case] [--exclude] [--threads N] [--follow SECONDS]\n"
+            "            [--page P] [--limit RUNS] [--copy OUT] [--map] EXPR...\n");
+        return 2;
+    }
+    const std::int32_t mode = regex ? eMatchMode_Regex : wild ? eMatchMode_WildCards : eMatchMode_Text;
+    std::vector<FilterEntry> entries;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        entries.emplace_back(Orvik::fromUtf8(args[i]), args[i], mode, !ignoreCase);
+        if (!entries.back().expression.IsValid()) {
+            std::fprintf(stderr, "vlf filter: bad expression '%s': %s\n", args[i].c_str(),
+                         entries.back().expression.GetError().c_str());
+            return 2;
+        }
+    }
+
+    FilterView view;
+    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
+    file.SetFilterThreads(static_cast<int>(threads));
+    if (limit >= 0)
+        file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
+    file.Open(&view, false, {}, true, false);
+    file.StartFilter(entries, exclude, -1);
+    CallbackEvent finished;
+    if (!view.Wait(std::chrono::seconds(3600), finished)) {
+        std::fprintf(stderr, "vlf filter: no end of the filter\n");
+        return 1;
+    }
+    if (follow > 0)
+        std::this_thread::sleep_for(std::chrono::seconds(follow));
+    // A still moment for the table and the file: the runtime filter ends first.
+    file.StopDriverThread(false, false);
+    const std::string path = file.GetFilteredOutputPath();
+    std::printf("output: %s\n", path.c_str());
+    std::printf("finished: %s\n", Orvik::toUtf8(finished.text).c_str());
+    std::printf("canceled: %d\n", finished.canceled ? 1 : 0);
+    std::printf("lines: %u\n", file.GetFilteredLineCount());
+    const std::vector<FilterRun> runs = file.GetFilterRuns();
+    std::printf("runs: %zu\n", runs.size());
+    for (const FilterRun& r : runs) std::printf("run %u %u %u\n", r.firstSource, r.firstFiltered, r.count);
+    if (map) {
+        for (std::int64_t f = 0; f < file.GetFilteredLineCount(); ++f) {
+            bool exact = false;
+            const std::int64_t s = file.FilteredLineToFileLine(f, &exact);
+            std::printf("map %lld %lld%s\n", static_cast<long long>(f), static_cast<long long>(s),
+                        exact ? "" : " ~");
+        }
+    }
+    if (!copy.empty() && !path.empty() && !copyFile(path, copy)) {
+        std::fprintf(stderr, "vlf filter: cannot copy the output to '%s'\n", copy.c_str());
+        return 1;
+    }
+    file.Close();
+    return 0;
+}
