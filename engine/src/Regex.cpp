@@ -48,7 +48,7 @@ constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLA
             for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(buffer[i]));                                \
             return text;                                                                                             \
         }                                                                                                            \
-        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(1, nullptr); }                      \
+        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(2, nullptr); }                      \
         static void matchDataFree(MatchData* m) { pcre2_match_data_free_##W(m); }                                    \
         static PCRE2_SIZE* ovector(MatchData* m) { return pcre2_get_ovector_pointer_##W(m); }                        \
         static MatchContext* matchContextCreate() { return pcre2_match_context_create_##W(nullptr); }               \
@@ -168,6 +168,11 @@ eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& m
     const PCRE2_SIZE* ovector = P::ovector(state.data);
     match.begin = ovector[0];
     match.end = ovector[1];
+    match.groupBegin = match.groupEnd = RegexMatch::kNone;
+    if ((rc == 0 || rc >= 2) && ovector[2] != PCRE2_UNSET && ovector[3] != PCRE2_UNSET && ovector[3] >= ovector[2]) {
+        match.groupBegin = ovector[2];
+        match.groupEnd = ovector[3];
+    }
     // \K in a lookahead can put the start after the end; report an empty match at the start.
     if (match.end < match.begin) match.end = match.begin;
     return eRegex_Match;

@@ -16,8 +16,13 @@ enum eRegexResult {
 
 // A match as code-unit offsets into the subject, end exclusive.
 struct RegexMatch {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
     std::size_t begin = 0;
     std::size_t end = 0;
+    // The first capture group; kNone when the pattern has none or it took no part in the match.
+    std::size_t groupBegin = kNone;
+    std::size_t groupEnd = kNone;
 };
 
 // A compiled regular expression for 8-bit (char) or UTF-16 (char16_t) subjects.
