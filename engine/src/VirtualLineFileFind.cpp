@@ -379,7 +379,15 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
 
 std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& line) {
     // Read from the file, not through the page: the view's line records must stay valid.
-    SharedFileHandle& handle = m_reader.GetHandle();
+    SharedFileHandle handle(GetPath(), m_reader.GetHandle().GetSectionStart(), 0, 0, &m_mirrorFlag);
+    if (handle.Acquire() < 0) {
+        line = 0;
+        return 0;
+    }
+    struct Use {
+        SharedFileHandle& handle;
+        ~Use() { handle.ReleaseUse(); }
+    } use{handle};
     const std::int64_t unit = m_wide ? 2 : 1;
     auto isLineFeed = [&](const std::vector<char>& bytes, std::size_t i, std::int64_t at) {
         return bytes[i] == '\n' && at % unit == 0 && (unit == 1 || (i + 1 < bytes.size() && bytes[i + 1] == 0));

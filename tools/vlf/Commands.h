@@ -22,6 +22,7 @@ int cmdPattern(const Args& args);
 int cmdChunks(const Args& args);
 int cmdIndex(const Args& args);
 int cmdFollow(const Args& args);
+int cmdFind(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);
@@ -30,3 +31,5 @@ bool takeFlag(Args& args, const std::string& name);
 // Parses a whole decimal number; false on anything else.
 bool parseNumber(const std::string& text, long long& value);
 void printUtf16(const std::u16string& text);
+// Loads the code-page mapping files ("--dir DIR", else the installed folder).
+void loadPages(Args& args);

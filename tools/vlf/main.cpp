@@ -43,7 +43,12 @@ void usage() {
         "  line2pos FILE [LINE ...]       the start of each line\n"
         "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
         "                                 events, and the line-information cache in DIR\n"
-        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n",
+        "  follow FILE [--seconds N] [--interval MS]  follows the file, printing each change\n"
+        "  find FILE [--regex|--wild|--simple|--bytes] [--ignore-case] [--words] [--count] [--start POS]\n"
+        "       [--max N] [--skip N] [--threads N] [--value text|dec|hex|float] [--one-line]\n"
+        "       [--codepage NAME [--dir DIR]] EXPR...\n"
+        "                                 the events of the find and its matches: line, position,\n"
+        "                                 column and value\n",
         stderr);
 }
 
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
     if (command == "chunks") return cmdChunks(args);
     if (command == "index") return cmdIndex(args);
     if (command == "follow") return cmdFollow(args);
+    if (command == "find") return cmdFind(args);
     usage();
     return 2;
 }
