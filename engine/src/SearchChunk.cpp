@@ -169,7 +169,12 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
         const CharT* counted = base;  // line feeds before here are in line
         const CharT* from = base;
         Hit<CharT> hit;
-        while (!canceled() && search.Next(from, hit)) {
+        for (;;) {
+            if (canceled()) {
+                result->interrupted = true;
+                break;
+            }
+            if (!search.Next(from, hit)) break;
             if (term.wholeWords && ((hit.begin > base && isWordCharacter(hit.begin[-1])) ||
                                     (hit.end < end && isWordCharacter(*hit.end)))) {
                 from = hit.begin + 1;

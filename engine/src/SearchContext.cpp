@@ -58,6 +58,13 @@ void SearchContext<CharT>::AddResult(std::shared_ptr<TextSearchResult> result, s
 
 template <class CharT>
 void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
+    // After a chunk whose search was cut short nothing more is taken, so that the lists never
+    // skip matches: they hold the matches of the file up to some point, in order.
+    if (interrupted) {
+        ++nextChunk;
+        return;
+    }
+    interrupted = result.interrupted;
     std::vector<FindMatch>& matches = result.matches;
     if (skipCount > 0) {
         std::size_t kept = 0;

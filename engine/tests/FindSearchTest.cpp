@@ -194,6 +194,20 @@ TEST_F(SearchContextTest, TheWrappedPartCountsItsLinesFromZero) {
     EXPECT_EQ(context.firstChunks, 1);
 }
 
+TEST_F(SearchContextTest, NothingIsTakenAfterAChunkWhoseSearchWasCutShort) {
+    request.expressions.push_back(Expression("x", eFindExpression_Text));
+    SearchContext<char> context(request, setup, 0, 0, 1);
+    auto cut = Result(1, 10, {2});
+    cut->interrupted = true;
+    context.AddResult(Result(2, 10, {5}), 1);
+    context.AddResult(cut, 1);
+    context.AddResult(Result(0, 10, {1}), 1);
+    context.AddResult(Result(3, 10, {4}), 1);
+    EXPECT_EQ(Lines(context.firstMatches), (std::vector<std::int64_t>{1, 12}));
+    EXPECT_EQ(context.totalMatches, 2);
+    EXPECT_EQ(context.nextChunk, 4);
+}
+
 TEST_F(SearchContextTest, SkippingKeepsEveryThirdMatchAcrossChunks) {
     request.expressions.push_back(Expression("x", eFindExpression_Text));
     request.skipCount = 2;

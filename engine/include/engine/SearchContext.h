@@ -50,6 +50,7 @@ public:
     std::int64_t nextChunk = 0;
     std::int64_t wrappedChunks = 0;
     std::int64_t firstChunks = 0;
+    bool interrupted = false;  // a cut-short chunk was merged: later chunks are left out
 
 private:
     // Appends one result in its turn; under the lock.

@@ -14,6 +14,7 @@ struct TextSearchResult {
     std::int64_t lines = 0;       // lines in the chunk
     std::int64_t matchCount = 0;  // every match, also when counting only and before skipping
     bool wrapped = false;         // the chunk lies before the start position
+    bool interrupted = false;     // the cancel flag stopped the search before the chunk's end
     std::vector<FindMatch> matches;
     std::vector<std::int32_t> expressionCounts;  // one per expression
 };
