@@ -210,6 +210,36 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
     SendEvent(std::move(finished));
 }
 
+void VirtualLineFile::ResetFindState() {
+    const FindParameters& request = m_findParameters;
+    TracedLock hold(m_findResultLock);
+    m_findResult.matches.clear();
+    m_findResult.expressionCounts.assign(request.expressions.size(), 0);
+    m_findResult.matchesBeforeStart = m_findResult.matchesFromStart = 0;
+    m_findResult.totalCount = 0;
+    m_findResult.percent = 0;
+    m_findResult.slot = request.slot;
+    m_findResult.requestId = request.requestId;
+    m_findResult.messages.assign(1, MakeFindStartText(request));
+    m_findResult.uncommitted = true;
+    m_resultSlots[0]->canceled = 0;
+    m_values.Clear();
+}
+
+void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double seconds) {
+    if (!m_findParameters.countOnly) {
+        const std::u16string message =
+            Orvik::format(u"Search finished%s: %lld matches, used time = %s",
+                          stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
+                          static_cast<long long>(m_findResult.matches.size()), FormatElapsedTime(seconds));
+        m_findResult.messages.push_back(message);
+        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"%s", message);
+    }
+    m_findResult.percent = 100;
+    m_findResult.uncommitted = true;
+    m_resultSlots[0]->canceled = canceled ? 1 : 0;
+}
+
 template <class CharT>
 void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition) {
     PerformanceTimer timer(true);
@@ -219,20 +249,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     setup.countOnly = request.countOnly;
     setup.valueType = request.valueType;
     setup.values = &m_values;
-    {
-        TracedLock hold(m_findResultLock);
-        m_findResult.matches.clear();
-        m_findResult.expressionCounts.assign(request.expressions.size(), 0);
-        m_findResult.matchesBeforeStart = m_findResult.matchesFromStart = 0;
-        m_findResult.totalCount = 0;
-        m_findResult.percent = 0;
-        m_findResult.slot = request.slot;
-        m_findResult.requestId = request.requestId;
-        m_findResult.messages.assign(1, MakeFindStartText(request));
-        m_findResult.uncommitted = true;
-        m_resultSlots[0]->canceled = 0;
-        m_values.Clear();
-    }
+    ResetFindState();
 
     if (tracing()) log.writeMessage(u"Create search input");
     WorkTuning tuning = WorkTuningTable::Instance().Get(GetSearchCategory());
@@ -364,17 +381,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
     m_findResult.totalCount = context.totalMatches;
     m_findResult.expressionCounts = context.expressionCounts;
-    if (!request.countOnly) {
-        const std::u16string message =
-            Orvik::format(u"Search finished%s: %lld matches, used time = %s",
-                          stoppedByLimit ? u" (max. matches exceeded)" : wasCanceled ? u" (canceled)" : u"",
-                          static_cast<long long>(m_findResult.matches.size()), FormatElapsedTime(seconds));
-        m_findResult.messages.push_back(message);
-        if (tracing()) log.writeMessage(u"%s", message);
-    }
-    m_findResult.percent = 100;
-    m_findResult.uncommitted = true;
-    m_resultSlots[0]->canceled = wasCanceled ? 1 : 0;
+    FinishFindRun(stoppedByLimit, wasCanceled, seconds);
 }
 
 std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& line) {
@@ -446,19 +453,7 @@ void VirtualLineFile::FindBytePattern(const std::string& bytes) {
     PerformanceTimer timer(true);
     const FindParameters& request = m_findParameters;
     m_maxMatchesExceeded.store(false);
-    {
-        TracedLock hold(m_findResultLock);
-        m_findResult.matches.clear();
-        m_findResult.expressionCounts.assign(request.expressions.size(), 0);
-        m_findResult.matchesBeforeStart = m_findResult.matchesFromStart = 0;
-        m_findResult.totalCount = 0;
-        m_findResult.percent = 0;
-        m_findResult.slot = request.slot;
-        m_findResult.requestId = request.requestId;
-        m_findResult.messages.assign(1, MakeFindStartText(request));
-        m_resultSlots[0]->canceled = 0;
-        m_values.Clear();
-    }
+    ResetFindState();
     const std::int64_t unit = m_wide ? 2 : 1;
     const auto length = static_cast<std::int64_t>(bytes.size());
     std::vector<FindMatch> matches;
@@ -552,14 +547,7 @@ void VirtualLineFile::FindBytePattern(const std::string& bytes) {
     const double seconds = timer.stop();
     m_findResult.elapsedSeconds = seconds;
     m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(processed) / seconds : 0.0;
-    if (!request.countOnly)
-        m_findResult.messages.push_back(Orvik::format(
-            u"Search finished%s: %lld matches, used time = %s",
-            stoppedByLimit ? u" (max. matches exceeded)" : wasCanceled ? u" (canceled)" : u"",
-            static_cast<long long>(m_findResult.matches.size()), FormatElapsedTime(seconds)));
-    m_findResult.percent = 100;
-    m_findResult.uncommitted = true;
-    m_resultSlots[0]->canceled = wasCanceled ? 1 : 0;
+    FinishFindRun(stoppedByLimit, wasCanceled, seconds);
 }
 
 // ---- result slots --------------------------------------------------------------------------

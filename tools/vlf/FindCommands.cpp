@@ -1,13 +1,11 @@
 // The find subcommand: a find request through a line file's action thread, as a view runs it.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <mutex>
 #include <string>
 
 #include "Commands.h"
+#include "DriverView.h"
 #include "engine/CodePages.h"
 #include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
@@ -18,40 +16,6 @@ using namespace vuna;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Collects what the line file reports; the engine calls it on its own threads.
-class FindView final : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& event) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_events.push_back(event);
-        m_cv.notify_all();
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_linesAdded = true;
-        m_cv.notify_all();
-    }
-    void OnNotify(std::int32_t, std::int64_t) override {}
-
-    // The events since the last call (at least one unless the deadline passed); linesAdded tells
-    // whether blocks were announced meanwhile.
-    std::deque<CallbackEvent> Take(Clock::time_point until, bool& linesAdded) {
-        std::unique_lock<std::mutex> g(m_lock);
-        m_cv.wait_until(g, until, [&] { return m_linesAdded || !m_events.empty(); });
-        std::deque<CallbackEvent> events;
-        events.swap(m_events);
-        linesAdded = m_linesAdded;
-        m_linesAdded = false;
-        return events;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    std::deque<CallbackEvent> m_events;
-    bool m_linesAdded = false;
-};
 
 bool takeNumber(Args& args, const char* name, long long& value, long long low) {
     std::string text;
@@ -109,7 +73,7 @@ int cmdFind(const Args& argsIn) {
         return 2;
     }
 
-    FindView view;
+    DriverView view;
     VirtualLineFile file(false, args[0], 262144, 250, false, false);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
     file.Open(&view, false, {}, true, true);
@@ -119,11 +83,11 @@ int cmdFind(const Args& argsIn) {
     const auto deadline = Clock::now() + std::chrono::minutes(30);
     bool indexed = file.IsAllAnalysed();
     while (!indexed && Clock::now() < deadline) {
-        bool linesAdded = false;
-        for (const CallbackEvent& e : view.Take(Clock::now() + std::chrono::milliseconds(500), linesAdded))
+        const DriverView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
+        for (const CallbackEvent& e : batch.events)
             if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete)
                 indexed = true;
-        if (linesAdded) file.CommitBlockUpdates();
+        if (batch.linesAdded) file.CommitBlockUpdates();
     }
     file.CommitBlockUpdates();
 
@@ -151,14 +115,14 @@ int cmdFind(const Args& argsIn) {
     const std::int32_t action = countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
     bool finished = false;
     while (!finished && Clock::now() < deadline) {
-        bool linesAdded = false;
-        for (const CallbackEvent& e : view.Take(Clock::now() + std::chrono::milliseconds(500), linesAdded)) {
+        const DriverView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
+        for (const CallbackEvent& e : batch.events) {
             if (e.action != action) continue;
             printEvent(e);
             file.CommitFindResults();
             if (e.kind == eCallbackEvent_AsyncActionFinished) finished = true;
         }
-        if (linesAdded) file.CommitBlockUpdates();
+        if (batch.linesAdded) file.CommitBlockUpdates();
     }
     file.CommitFindResults();
     const FindResultSlot* slot = file.GetFindResultSlot(0);

@@ -342,6 +342,11 @@ private:
     template <class CharT>
     void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
     static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
+    // Empties the running find result for a new run of the current request.
+    void ResetFindState();
+    // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the
+    // find-result lock.
+    void FinishFindRun(bool stoppedByLimit, bool canceled, double seconds);
     // The start of the line that holds position, and its line number in line.
     std::int64_t SearchStart(std::int64_t position, std::int64_t& line);
 
