@@ -325,6 +325,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
                 firstChunk = false;
                 lastSent = Clock::now();
                 lastPermille = permille;
+                if (tracing()) log.writeMessage(u"Sending intermediate results (pft signal)");
                 CallbackEvent progress;
                 progress.sequence = CallbackEvent::NextSequence();
                 progress.kind = eCallbackEvent_AsyncActionProgress;

@@ -5,6 +5,7 @@
 
 #include "FindTestView.h"
 #include "TestFolder.h"
+#include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/TextConvert.h"
@@ -303,6 +304,20 @@ TEST_F(FindActionTest, MatchesAreReadWithTheirValueTexts) {
     EXPECT_EQ(none.expression, -1);
     EXPECT_EQ(file.GetFindMatchLine(10), -1);
     EXPECT_EQ(file.GetFindMatchLine(9), 90);
+}
+
+TEST_F(FindActionTest, TextValuesOfACodePageFileAreDecodedByItsCodePage) {
+    LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
+    WriteFile(Path("cp.log"), "Gr\xF6\xDF" "e=\xC4pfel\nGr\xF6\xDF" "e=\x80\n");
+    m_file = std::make_unique<VirtualLineFile>(false, Path("cp.log"), 65536, -1, false, false);
+    m_file->SetCodePage(u"Western European (Windows-1252)");
+    m_file->Open(&m_view, false, {}, true, true);
+    ASSERT_TRUE(m_view.WaitForLineInfo());
+    FindParameters request;
+    request.valueType = eFindValue_Text;
+    request.expressions.push_back(Expression(u"Größe=(\\S+)", eFindExpression_Regex));
+    ASSERT_TRUE(Run(request));
+    EXPECT_EQ(m_file->GetFindResultSlot(0)->valueTexts, (std::vector<std::u16string>{u"Äpfel", u"€"}));
 }
 
 TEST_F(FindActionTest, BookmarksToggleAndTakeInFindMatches) {

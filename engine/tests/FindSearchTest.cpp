@@ -136,6 +136,40 @@ TEST(SearchChunkTest, ValuesComeFromTheFirstCaptureGroup) {
     }
 }
 
+TEST(SearchChunkTest, WideTextIsSearchedInUnits) {
+    FindParameters request;
+    request.valueType = eFindValue_Text;
+    FindExpression e;
+    e.text = u"Größe=(\\S+)";
+    e.type = eFindExpression_Regex;
+    e.matchCase = true;
+    e.wideRegex = Regex16(e.text, false);
+    request.expressions.push_back(e);
+    ValueDictionary values;
+    SearchSetup<char16_t> setup;
+    setup.terms = MakeSearchTerms<char16_t>(request);
+    setup.valueType = request.valueType;
+    setup.values = &values;
+    std::u16string text = u"x\r\nab Größe=Äpfel\r\nGröße=Öl";
+    setup.dataEnd = 2 + 2 * static_cast<std::int64_t>(text.size());
+    Chunk<char16_t> chunk;
+    chunk.text = text.data();
+    chunk.length = static_cast<std::int64_t>(text.size());
+    chunk.position = 2;  // after the byte-order mark
+    std::vector<PatternItemList<char16_t>> patterns(1);
+    const auto result = SearchChunk(chunk, setup, patterns, nullptr);
+    ASSERT_EQ(result->matches.size(), 2u);
+    EXPECT_EQ(result->matches[0].line, 1);
+    EXPECT_EQ(result->matches[0].position, 2 + 2 * 3) << "positions are bytes";
+    EXPECT_EQ(result->matches[0].column, 3) << "columns are units";
+    EXPECT_EQ(result->matches[0].length, 16);
+    EXPECT_EQ(result->matches[1].length, 8);
+    std::vector<std::u16string> names;
+    std::vector<std::int64_t> counts;
+    values.CopyTo(names, counts, nullptr);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Äpfel", u"Öl"}));
+}
+
 TEST(SearchChunkTest, SimplePatternsWithoutAnAnchorAreTriedOnEveryLine) {
     ChunkSearch find;
     find.request.expressions.push_back(Expression("[d4]", eFindExpression_SimplePattern));
