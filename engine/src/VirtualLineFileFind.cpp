@@ -79,20 +79,10 @@ std::vector<std::unique_ptr<FindResultSlot>> VirtualLineFile::MakeFirstResultSlo
 // ---- request -------------------------------------------------------------------------------
 
 std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
-    // A running find reads the request it was started with.
-    StopFind();
-    if (request.slot == 0) {
-        TracedLock hold(m_findResultLock);
-        m_resultSlots[0]->valueType = request.valueType;
-        m_resultSlots[0]->perExpression.resize(request.expressions.size(), 0);
-    }
-    m_findParameters = request;
-    {
-        TracedLock hold(m_findResultLock);
-        m_findResult.slot = request.slot;
-    }
+    // Prepared on a copy: a request that fails leaves the running find and the current request alone.
+    FindParameters prepared = request;
     const bool utf8 = m_decoder.Table() == nullptr;
-    for (FindExpression& e : m_findParameters.expressions) {
+    for (FindExpression& e : prepared.expressions) {
         e.narrowText = m_decoder.Encode(e.text, '?');
         e.narrowPattern = e.narrowText;
         std::string narrowRegex;
@@ -139,12 +129,26 @@ std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
         e.widePrefix = e.text.substr(0, special);
         e.prefix = Orvik::toUtf8(e.widePrefix);
     }
+    {
+        // A running find works on its own copy, taken under this lock.
+        TracedLock hold(m_findResultLock);
+        if (prepared.slot == 0) {
+            m_resultSlots[0]->valueType = prepared.valueType;
+            m_resultSlots[0]->perExpression.resize(prepared.expressions.size(), 0);
+        }
+        m_findParameters = std::move(prepared);
+        m_findResult.slot = m_findParameters.slot;
+    }
     QueueAction(eAsyncAction_find);
     return 0;
 }
 
 std::int32_t VirtualLineFile::GetSearchCategory() const {
-    const auto& expressions = m_findParameters.expressions;
+    return SearchCategoryOf(m_findParameters);
+}
+
+std::int32_t VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
+    const auto& expressions = request.expressions;
     if (expressions.empty()) return 1;
     bool pattern = false;
     bool ignoreCase = false;
@@ -161,7 +165,11 @@ std::int32_t VirtualLineFile::GetSearchCategory() const {
 
 void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
     FindRunningScope running(m_findRunning);
-    const FindParameters& request = m_findParameters;
+    {
+        TracedLock hold(m_findResultLock);
+        m_runningRequest = m_findParameters;
+    }
+    const FindParameters& request = m_runningRequest;
     const std::int32_t action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
     m_eventRequestNumber = request.slot;
     m_eventRequestId = request.requestId;
@@ -211,7 +219,7 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
 }
 
 void VirtualLineFile::ResetFindState() {
-    const FindParameters& request = m_findParameters;
+    const FindParameters& request = m_runningRequest;
     TracedLock hold(m_findResultLock);
     m_findResult.matches.clear();
     m_findResult.expressionCounts.assign(request.expressions.size(), 0);
@@ -227,7 +235,7 @@ void VirtualLineFile::ResetFindState() {
 }
 
 void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double seconds) {
-    if (!m_findParameters.countOnly) {
+    if (!m_runningRequest.countOnly) {
         const std::u16string message =
             Orvik::format(u"Search finished%s: %lld matches, used time = %s",
                           stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
@@ -243,7 +251,7 @@ void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double s
 template <class CharT>
 void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition) {
     PerformanceTimer timer(true);
-    const FindParameters& request = m_findParameters;
+    const FindParameters& request = m_runningRequest;
     auto& log = Orvik::DebugMessenger::getInstance();
     m_maxMatchesExceeded.store(false);
     setup.countOnly = request.countOnly;
@@ -252,7 +260,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     ResetFindState();
 
     if (tracing()) log.writeMessage(u"Create search input");
-    WorkTuning tuning = WorkTuningTable::Instance().Get(GetSearchCategory());
+    WorkTuning tuning = WorkTuningTable::Instance().Get(SearchCategoryOf(request));
     if (m_findThreads > 0) tuning.threads = m_findThreads;
     pool.setSize(tuning.threads);
     if (tracing())
@@ -452,7 +460,7 @@ template void VirtualLineFile::SearchFile<char16_t>(Orvik::ThreadPool&, SearchSe
 
 void VirtualLineFile::FindBytePattern(const std::string& bytes) {
     PerformanceTimer timer(true);
-    const FindParameters& request = m_findParameters;
+    const FindParameters& request = m_runningRequest;
     m_maxMatchesExceeded.store(false);
     ResetFindState();
     const std::int64_t unit = m_wide ? 2 : 1;
@@ -571,7 +579,7 @@ void VirtualLineFile::CommitFindResults() {
     m_findResult.uncommitted = false;
     slot.valid = 1;
     m_values.CopyTo(slot.valueTexts, slot.valueCounts, m_decoder.Table());
-    const FindParameters& request = m_findParameters;
+    const FindParameters& request = m_runningRequest;
     if (request.expressions.size() > 1 && (request.distanceRules || request.allInOneLine))
         slot.matches.erase(std::remove_if(slot.matches.begin(), slot.matches.end(),
                                           [](const FindMatch& m) { return m.keep == 0; }),

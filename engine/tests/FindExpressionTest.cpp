@@ -80,8 +80,7 @@ TEST_F(FindExpressionTest, AnExpressionThatDoesNotCompileFailsThePreparation) {
         request.expressions.push_back(Expression(u"ok.*", eFindExpression_Regex));
         request.expressions.push_back(e);
         EXPECT_EQ(File().PrepareFind(request), -1) << Orvik::toUtf8(e.text);
-        // What came before the failing expression keeps its preparation.
-        EXPECT_TRUE(File().GetFindParameters().expressions.at(0).narrowRegex.IsValid());
+        EXPECT_TRUE(File().GetFindParameters().expressions.empty()) << "the current request stays";
     }
 }
 

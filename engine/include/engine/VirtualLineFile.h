@@ -195,9 +195,9 @@ public:
     // The running find result, under the find-result lock.
     TracedCriticalSection& FindResultLock() { return m_findResultLock; }
     RunningFindResult& FindResult() { return m_findResult; }
-    // Takes over the request, prepares its expressions for the file's encoding and queues the
-    // find. 0, or -1 when an expression does not compile (then nothing is queued; a running find
-    // of this file has been stopped).
+    // Prepares the request's expressions for the file's encoding, takes the request over
+    // (stopping a running find) and queues the find. 0, or -1 when an expression does not
+    // compile: then nothing changes and nothing is queued.
     std::int32_t PrepareFind(const FindParameters& request);
     // 1 to 5 for the current request: picks its WorkTuningTable entry.
     std::int32_t GetSearchCategory() const;
@@ -342,6 +342,7 @@ private:
     template <class CharT>
     void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
     static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
+    static std::int32_t SearchCategoryOf(const FindParameters& request);
     // Empties the running find result for a new run of the current request.
     void ResetFindState();
     // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the
@@ -353,6 +354,8 @@ private:
     TracedCriticalSection m_findResultLock;
     RunningFindResult m_findResult;
     FindParameters m_findParameters;
+    // The copy a run works on (action thread; taken and read elsewhere under the find-result lock).
+    FindParameters m_runningRequest;
     ValueDictionary m_values;
     std::vector<std::unique_ptr<FindResultSlot>> m_resultSlots = MakeFirstResultSlot();
     std::vector<FindMatch> m_bookmarks;
