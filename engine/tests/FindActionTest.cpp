@@ -105,6 +105,31 @@ TEST_F(FindActionTest, AStartInTheMiddleListsTheWrappedPartFirstWithFileLineNumb
     }
 }
 
+TEST_F(FindActionTest, LineNumbersAreExactWhileTheLineIndexIsStillEstimated) {
+    // Lines of very different lengths, so that estimated line numbers are off.
+    std::string text;
+    std::vector<std::int64_t> expected;
+    for (std::int64_t i = 0; i < 30000; ++i) {
+        text += (i % 3 == 0 ? std::string(static_cast<std::size_t>(i % 200), 'x') : std::string("y"));
+        if (i % 100 == 0) {
+            text += " marker";
+            expected.push_back(i);
+        }
+        text += "\n";
+    }
+    WriteFile(Path("a.log"), text);
+    // No background pass: the blocks between the first and the last two stay estimated.
+    m_file = std::make_unique<VirtualLineFile>(false, Path("a.log"), 65536, -1, true, false);
+    m_file->Open(&m_view, false, {}, false, true);
+    ASSERT_FALSE(m_file->IsAllAnalysed());
+    FindParameters request;
+    request.maxMatches = 1'000'000;
+    request.startPosition = static_cast<std::int64_t>(text.size() / 2);
+    request.expressions.push_back(Expression(u"marker"));
+    ASSERT_TRUE(Run(request));
+    EXPECT_EQ(Lines(Matches()), expected);
+}
+
 TEST_F(FindActionTest, ACountReportsCountEventsWithTheRequestAndTheTotal) {
     VirtualLineFile& file = Open(5000);
     FindParameters request;
