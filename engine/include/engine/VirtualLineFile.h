@@ -195,8 +195,8 @@ public:
     // The running find result, under the find-result lock.
     TracedCriticalSection& FindResultLock() { return m_findResultLock; }
     RunningFindResult& FindResult() { return m_findResult; }
-    // Prepares the request's expressions for the file's encoding, takes the request over
-    // (stopping a running find) and queues the find. 0, or -1 when an expression does not
+    // Prepares the request's expressions for the file's encoding, takes the request over and
+    // queues the find (which cancels a running one). 0, or -1 when an expression does not
     // compile: then nothing changes and nothing is queued.
     std::int32_t PrepareFind(const FindParameters& request);
     // 1 to 5 for the current request: picks its WorkTuningTable entry.
