@@ -30,7 +30,7 @@ bool tracing() {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t kBytePatternPiece = 10 * 1024 * 1024;
+constexpr std::int64_t kBytePatternReadSize = 10 * 1024 * 1024;
 
 bool holdsAnyOf(std::u16string_view text, std::u16string_view characters) {
     return text.find_first_of(characters) != std::u16string_view::npos;
@@ -408,12 +408,12 @@ std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& l
     auto isLineFeed = [&](const std::vector<char>& bytes, std::size_t i, std::int64_t at) {
         return bytes[i] == '\n' && at % unit == 0 && (unit == 1 || (i + 1 < bytes.size() && bytes[i + 1] == 0));
     };
-    constexpr std::int64_t kPiece = 65536;
+    constexpr std::int64_t kReadStep = 65536;
     std::vector<char> bytes;
     // A start inside a line starts with that line, so no line is split between the two parts.
     std::int64_t lineStart = 0;
     for (std::int64_t end = position; end > 0 && lineStart == 0;) {
-        const std::int64_t from = std::max<std::int64_t>(end - kPiece, 0);
+        const std::int64_t from = std::max<std::int64_t>(end - kReadStep, 0);
         bytes.assign(static_cast<std::size_t>(end - from + 1), 0);
         const std::int64_t got = handle.Read(bytes.data(), end - from + 1, from);
         if (got <= 0) break;
@@ -443,7 +443,7 @@ std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& l
         }
     }
     for (std::int64_t at = blockStart; at < lineStart;) {
-        const std::int64_t count = std::min<std::int64_t>(lineStart - at, kPiece);
+        const std::int64_t count = std::min<std::int64_t>(lineStart - at, kReadStep);
         bytes.assign(static_cast<std::size_t>(count + 1), 0);
         const std::int64_t got = handle.Read(bytes.data(), count + 1, at);
         if (got <= 0) break;
@@ -493,16 +493,16 @@ void VirtualLineFile::FindBytePattern(const std::string& bytes) {
             }
             scanned = std::max(scanned, upTo);
         };
-        std::vector<char> piece(static_cast<std::size_t>(kBytePatternPiece));
+        std::vector<char> readBuffer(static_cast<std::size_t>(kBytePatternReadSize));
         bool atEnd = false;
         while (!atEnd && !IsCanceled()) {
             const std::int64_t position = bufferStart + static_cast<std::int64_t>(buffer.size());
-            const std::int64_t got = file.Read(piece.data(), kBytePatternPiece, position);
+            const std::int64_t got = file.Read(readBuffer.data(), kBytePatternReadSize, position);
             atEnd = got <= 0;
-            if (got > 0) buffer.append(piece.data(), static_cast<std::size_t>(got));
+            if (got > 0) buffer.append(readBuffer.data(), static_cast<std::size_t>(got));
             processed = position + std::max<std::int64_t>(got, 0);
             const std::int64_t end = bufferStart + static_cast<std::int64_t>(buffer.size());
-            // A wide line feed needs its second byte: leave the last byte for the next piece.
+            // A wide line feed needs its second byte: leave the last byte for the next read.
             const std::int64_t countable = atEnd ? end - (unit - 1) : end - 1;
             for (std::int64_t at = searchFrom; at + length <= end;) {
                 const auto from = buffer.begin() + (at - bufferStart);
