@@ -180,6 +180,28 @@ TEST_F(FindActionTest, ABytePatternFindsItsBytesAcrossLineEnds) {
     EXPECT_EQ(file.GetFindResultSlot(0)->totalCount, 3);
 }
 
+TEST_F(FindActionTest, ABytePatternIsFoundAcrossTheReadBoundary) {
+    // Lines of 64 bytes: line 163840 starts at 10 MiB, where the first read ends.
+    std::string text;
+    for (std::int64_t i = 0; i < 170001; ++i) {
+        std::string line = (i == 163840 || i == 170000) ? "QZ" : "ab";
+        line.resize(63, '-');
+        text += line + "\n";
+    }
+    VirtualLineFile& file = OpenText(text);
+    FindParameters request;
+    request.bytePattern = true;
+    request.expressions.push_back(Expression(u"0a515a"));
+    ASSERT_TRUE(Run(request));
+    const std::vector<FindMatch> matches = Matches();
+    EXPECT_EQ(Lines(matches), (std::vector<std::int64_t>{163839, 169999}));
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0].position, 163839 * 64);
+    EXPECT_EQ(matches[0].column, 63);
+    EXPECT_EQ(matches[0].length, 64);
+    EXPECT_EQ(matches[1].position, file.LineToPosition(169999));
+}
+
 TEST_F(FindActionTest, TheNumberOfThreadsDoesNotChangeTheResult) {
     // Small blocks in a small ring: many chunks, merged while others are still searched.
     WorkTuningTable::Instance().Init(24);
