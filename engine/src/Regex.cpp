@@ -152,16 +152,7 @@ bool Regex<CharT>::UsesJit() const {
 
 template <class CharT>
 eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match) const {
-    RegexMatch group;
-    bool hasGroup = false;
-    return Search(subject, start, match, group, hasGroup);
-}
-
-template <class CharT>
-eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match, RegexMatch& group,
-                                  bool& hasGroup) const {
     using P = Pcre<kWidth<CharT>>;
-    hasGroup = false;
     if (m_code == nullptr || start > subject.size()) return eRegex_NoMatch;
     static const CharT empty[1] = {};
     const auto* text = reinterpret_cast<const typename P::Unit*>(subject.empty() ? empty : subject.data());
@@ -177,14 +168,14 @@ eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& m
     const PCRE2_SIZE* ovector = P::ovector(state.data);
     match.begin = ovector[0];
     match.end = ovector[1];
+    // Pairs past the pattern's last group keep stale values, so only rc tells whether group 1 exists.
+    match.groupBegin = match.groupEnd = RegexMatch::kNone;
+    if ((rc == 0 || rc >= 2) && ovector[2] != PCRE2_UNSET && ovector[3] != PCRE2_UNSET && ovector[3] >= ovector[2]) {
+        match.groupBegin = ovector[2];
+        match.groupEnd = ovector[3];
+    }
     // \K in a lookahead can put the start after the end; report an empty match at the start.
     if (match.end < match.begin) match.end = match.begin;
-    // Pairs past the pattern's last group keep stale values, so only rc tells whether group 1 exists.
-    if ((rc == 0 || rc >= 2) && ovector[2] != PCRE2_UNSET && ovector[3] >= ovector[2]) {
-        group.begin = ovector[2];
-        group.end = ovector[3];
-        hasGroup = true;
-    }
     return eRegex_Match;
 }
 

@@ -97,13 +97,11 @@ const CharT* SplitPackage<CharT>::FindMarker(const CharT* begin, const CharT* en
         return FindBuiltIn(begin, end, from, matchEnd, id);
     const auto& regex = RegexFor(settings, begin);
     RegexMatch match;
-    RegexMatch group;
-    bool hasGroup = false;
     const std::basic_string_view<CharT> subject(begin, static_cast<std::size_t>(end - begin));
-    if (regex.Search(subject, static_cast<std::size_t>(from - begin), match, group, hasGroup) != eRegex_Match)
+    if (regex.Search(subject, static_cast<std::size_t>(from - begin), match) != eRegex_Match)
         return nullptr;
-    if (hasGroup)
-        id.assign(begin + group.begin, begin + group.end);
+    if (match.groupBegin != RegexMatch::kNone)
+        id.assign(begin + match.groupBegin, begin + match.groupEnd);
     else
         id.clear();
     matchEnd = begin + match.end;

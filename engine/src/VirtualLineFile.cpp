@@ -190,6 +190,10 @@ void VirtualLineFile::SendEvent(CallbackEvent event) {
         return;
     }
     event.fileId = m_id;
+    if (event.action == eAsyncActionType_Find || event.action == eAsyncActionType_Count) {
+        event.requestId = m_eventRequestId;
+        event.requestNumber = m_eventRequestNumber;
+    }
     m_callback->OnEvent(event);
 }
 

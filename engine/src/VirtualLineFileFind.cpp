@@ -1,7 +1,692 @@
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "engine/AsyncAction.h"
+#include "engine/DataProvider.h"
+#include "engine/FindTexts.h"
+#include "engine/LineFileBackground.h"
+#include "engine/MultiExpression.h"
+#include "engine/PatternItemList.h"
+#include "engine/SearchContext.h"
+#include "engine/SearchWorkPackage.h"
+#include "engine/SharedFileHandle.h"
+#include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
+#include "engine/WildcardToRegex.h"
+#include "engine/WorkTuningTable.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/PerformanceTimer.h"
+#include "orvik/TextConvert.h"
+#include "orvik/ThreadPool.h"
 
 namespace vuna {
 
-void VirtualLineFile::RunFind(Orvik::ThreadPool&) {}
+namespace {
+
+bool tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t kBytePatternReadSize = 10 * 1024 * 1024;
+
+bool holdsAnyOf(std::u16string_view text, std::u16string_view characters) {
+    return text.find_first_of(characters) != std::u16string_view::npos;
+}
+
+bool hasCasedLetter(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+}
+
+std::int64_t millisecondsSince(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// Restores the find-running flag however the action ends.
+class FindRunningScope {
+public:
+    explicit FindRunningScope(std::atomic<bool>& flag) : m_flag(flag), m_previous(flag.exchange(true)) {}
+    ~FindRunningScope() { m_flag.store(m_previous); }
+    FindRunningScope(const FindRunningScope&) = delete;
+    FindRunningScope& operator=(const FindRunningScope&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+    bool m_previous;
+};
+
+// The matches of a run as the running result keeps them: wrapped part first.
+void joinParts(RunningFindResult& result, const std::vector<FindMatch>& wrapped, const std::vector<FindMatch>& first) {
+    result.matches.clear();
+    result.matches.reserve(wrapped.size() + first.size());
+    result.matches.insert(result.matches.end(), wrapped.begin(), wrapped.end());
+    result.matches.insert(result.matches.end(), first.begin(), first.end());
+    result.matchesBeforeStart = static_cast<std::int64_t>(wrapped.size());
+    result.matchesFromStart = static_cast<std::int64_t>(first.size());
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<FindResultSlot>> VirtualLineFile::MakeFirstResultSlot() {
+    std::vector<std::unique_ptr<FindResultSlot>> slots;
+    slots.push_back(std::make_unique<FindResultSlot>());
+    return slots;
+}
+
+// ---- request -------------------------------------------------------------------------------
+
+std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
+    // Prepared on a copy: a request that fails leaves the running find and the current request alone.
+    FindParameters prepared = request;
+    const bool utf8 = m_decoder.Table() == nullptr;
+    for (FindExpression& e : prepared.expressions) {
+        e.narrowText = m_decoder.Encode(e.text, '?');
+        e.narrowPattern = e.narrowText;
+        std::string narrowRegex;
+        std::u16string wideRegex;
+        if (e.type == eFindExpression_Wildcards) {
+            if (!holdsAnyOf(e.text, kFindWildcardCharacters)) {
+                e.type = eFindExpression_Text;
+            } else {
+                narrowRegex = WildcardToRegex(std::string_view(e.narrowPattern));
+                wideRegex = WildcardToRegex(std::u16string_view(e.text));
+            }
+        } else if (e.type == eFindExpression_Regex) {
+            if (!holdsAnyOf(e.text, kFindSpecialCharacters)) {
+                e.type = eFindExpression_Text;
+            } else {
+                narrowRegex = e.narrowPattern;
+                wideRegex = e.text;
+            }
+        }
+        if (e.type == eFindExpression_Wildcards || e.type == eFindExpression_Regex) {
+            e.narrowRegex = Regex8(narrowRegex, !e.matchCase, utf8);
+            e.wideRegex = Regex16(wideRegex, !e.matchCase, true);
+            const std::string& error = m_wide ? e.wideRegex.GetError() : e.narrowRegex.GetError();
+            if (!error.empty()) {
+                if (tracing())
+                    Orvik::DebugMessenger::getInstance().writeMessage(u"Find expression does not compile: %s",
+                                                                      error);
+                return -1;
+            }
+        } else if (e.type == eFindExpression_SimplePattern) {
+            // A pattern with a syntax error would search for part of what was asked.
+            std::string error;
+            const bool compiled = m_wide ? PatternItemList16().compile(e.text, error, e.matchCase)
+                                         : PatternItemList8().compile(e.narrowPattern, error, e.matchCase);
+            if (!compiled) {
+                if (tracing())
+                    Orvik::DebugMessenger::getInstance().writeMessage(u"Find pattern does not compile: %s", error);
+                return -1;
+            }
+        } else if (e.type == eFindExpression_Text && !e.matchCase && !hasCasedLetter(e.text)) {
+            e.matchCase = true;
+        }
+        const std::size_t special = e.text.find_first_of(kFindSpecialCharacters);
+        e.widePrefix = e.text.substr(0, special);
+        e.prefix = Orvik::toUtf8(e.widePrefix);
+    }
+    {
+        // A running find works on its own copy, taken under this lock.
+        TracedLock hold(m_findResultLock);
+        if (prepared.slot == 0) {
+            m_resultSlots[0]->valueType = prepared.valueType;
+            m_resultSlots[0]->perExpression.resize(prepared.expressions.size(), 0);
+        }
+        m_findParameters = std::move(prepared);
+        m_findResult.slot = m_findParameters.slot;
+    }
+    QueueAction(eAsyncAction_find);
+    return 0;
+}
+
+std::int32_t VirtualLineFile::GetSearchCategory() const {
+    return SearchCategoryOf(m_findParameters);
+}
+
+std::int32_t VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
+    const auto& expressions = request.expressions;
+    if (expressions.empty()) return 1;
+    bool pattern = false;
+    bool ignoreCase = false;
+    for (const FindExpression& e : expressions) {
+        if (e.type == eFindExpression_Regex) return 3;
+        if (e.type == eFindExpression_SimplePattern) pattern = true;
+        if (!e.matchCase) ignoreCase = true;
+    }
+    if (pattern) return ignoreCase ? 5 : 4;
+    return ignoreCase ? 2 : 1;
+}
+
+// ---- the find action -----------------------------------------------------------------------
+
+void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
+    FindRunningScope running(m_findRunning);
+    {
+        TracedLock hold(m_findResultLock);
+        m_runningRequest = m_findParameters;
+    }
+    const FindParameters& request = m_runningRequest;
+    const std::int32_t action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
+    m_eventRequestNumber = request.slot;
+    m_eventRequestId = request.requestId;
+
+    CallbackEvent started;
+    started.sequence = CallbackEvent::NextSequence();
+    started.kind = eCallbackEvent_AsyncActionStarted;
+    started.action = action;
+    started.text = MakeFindStartText(request);
+    SendEvent(std::move(started));
+    {
+        TracedLock hold(m_findResultLock);
+        m_findResult.elapsedSeconds = -1.0;
+    }
+
+    if (request.bytePattern) {
+        std::string bytes;
+        const std::u16string hex = request.expressions.empty() ? std::u16string() : request.expressions[0].text;
+        // An odd last digit makes no byte and is left out.
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(static_cast<char>(HexNibble(hex[i]) << 4 | HexNibble(hex[i + 1])));
+        FindBytePattern(bytes);
+    } else if (m_wide) {
+        SearchSetup<char16_t> setup;
+        setup.terms = MakeSearchTerms<char16_t>(request);
+        SearchFile(pool, setup, request.startPosition);
+    } else {
+        SearchSetup<char> setup;
+        setup.terms = MakeSearchTerms<char>(request);
+        SearchFile(pool, setup, request.startPosition);
+    }
+
+    CallbackEvent finished;
+    finished.sequence = CallbackEvent::NextSequence();
+    finished.kind = eCallbackEvent_AsyncActionFinished;
+    finished.action = action;
+    finished.canceled = IsCanceled();
+    {
+        TracedLock hold(m_findResultLock);
+        finished.value = request.countOnly ? m_findResult.totalCount
+                                           : static_cast<std::int64_t>(m_findResult.matches.size());
+        finished.text = MakeFindFinishText(request, finished.canceled, finished.value,
+                                           std::max(m_findResult.elapsedSeconds, 0.0));
+        finished.percent = m_findResult.percent;
+    }
+    SendEvent(std::move(finished));
+}
+
+void VirtualLineFile::ResetFindState() {
+    const FindParameters& request = m_runningRequest;
+    TracedLock hold(m_findResultLock);
+    m_findResult.matches.clear();
+    m_findResult.expressionCounts.assign(request.expressions.size(), 0);
+    m_findResult.matchesBeforeStart = m_findResult.matchesFromStart = 0;
+    m_findResult.totalCount = 0;
+    m_findResult.percent = 0;
+    m_findResult.slot = request.slot;
+    m_findResult.requestId = request.requestId;
+    m_findResult.messages.assign(1, MakeFindStartText(request));
+    m_findResult.uncommitted = true;
+    m_resultSlots[0]->canceled = 0;
+    m_values.Clear();
+}
+
+void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double seconds) {
+    if (!m_runningRequest.countOnly) {
+        const std::u16string message =
+            Orvik::format(u"Search finished%s: %lld matches, used time = %s",
+                          stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
+                          static_cast<long long>(m_findResult.matches.size()), FormatElapsedTime(seconds));
+        m_findResult.messages.push_back(message);
+        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"%s", message);
+    }
+    m_findResult.percent = 100;
+    m_findResult.uncommitted = true;
+    m_resultSlots[0]->canceled = canceled ? 1 : 0;
+}
+
+template <class CharT>
+void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition) {
+    PerformanceTimer timer(true);
+    const FindParameters& request = m_runningRequest;
+    auto& log = Orvik::DebugMessenger::getInstance();
+    m_maxMatchesExceeded.store(false);
+    setup.countOnly = request.countOnly;
+    setup.valueType = request.valueType;
+    setup.values = &m_values;
+    ResetFindState();
+
+    if (tracing()) log.writeMessage(u"Create search input");
+    WorkTuning tuning = WorkTuningTable::Instance().Get(SearchCategoryOf(request));
+    if (m_findThreads > 0) tuning.threads = m_findThreads;
+    pool.setSize(tuning.threads);
+    if (tracing())
+        log.writeMessage(u"Find with %d threads / size = %d, blocks = %d, divider = %d", tuning.threads, tuning.size,
+                         tuning.blocks, tuning.divider);
+
+    SharedFileHandle& handle = m_reader.GetHandle();
+    const std::int64_t sectionStart = handle.GetSectionStart();
+    const std::int64_t size = std::max<std::int64_t>(handle.GetFileSize() - sectionStart, 0);
+    setup.dataEnd = sectionStart + size;
+    std::int64_t startLine = 0;
+    const std::int64_t start = startPosition > 0 && startPosition < size ? SearchStart(startPosition, startLine) : 0;
+
+    const std::atomic<std::uint8_t>* cancel = CancelFlag();
+    auto canceled = [&] { return cancel != nullptr && cancel->load() != 0; };
+    bool stoppedByLimit = false;
+    const std::int32_t divider = std::max(tuning.divider, 1);
+    SearchContext<CharT> context(request, setup, startLine, sectionStart,
+                                 std::max<std::size_t>(pool.maxSize(), Orvik::ThreadPool::getCpuCount()));
+
+    if (size > 0) {
+        std::int64_t blockSize = static_cast<std::int64_t>(std::max(tuning.size, 1)) * 1048576;
+        if (m_isNetworkPath) blockSize /= 4;
+        blockSize = std::max<std::int64_t>(blockSize, m_settings.blockSize);
+        while (blockSize / 2 > size && blockSize > 4096) blockSize /= 2;
+        std::atomic<bool> stopReading{false};
+        DataProvider<CharT> provider(GetPath(), m_bomLength, &m_mirrorFlag, true, start, sectionStart,
+                                     static_cast<std::uint64_t>(blockSize),
+                                     static_cast<std::uint64_t>(blockSize / divider), divider,
+                                     static_cast<std::uint32_t>(std::max(tuning.blocks, 2)), false, &stopReading);
+        const bool reportProgress = [&] {
+            TracedLock hold(m_callbackLock);
+            return m_callback != nullptr;
+        }();
+        bool firstChunk = true;
+        Clock::time_point lastSent = Clock::now();
+        std::int64_t lastPermille = 0;
+        while (!provider.IsExhausted() && !canceled()) {
+            Chunk<CharT>* chunk = provider.NextChunk();
+            if (chunk == nullptr) continue;
+            if (canceled()) {
+                provider.ReleaseChunk(chunk);
+                break;
+            }
+            if (tracing())
+                log.writeMessage(u"Adding block from %lld to %lld (size = %d index = %d)",
+                                 static_cast<long long>(chunk->position),
+                                 static_cast<long long>(chunk->position + chunk->length * std::int64_t(sizeof(CharT))),
+                                 static_cast<int>(chunk->length * std::int64_t(sizeof(CharT))),
+                                 static_cast<int>(chunk->sequence));
+            auto* package = new SearchWorkPackage<CharT>(chunk, provider, context, cancel);
+            try {
+                pool.addPackage(package);
+            } catch (...) {
+                delete package;  // gives the chunk back
+                if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
+                break;
+            }
+
+            std::int64_t stored = 0;
+            std::int64_t permille = 0;
+            {
+                TracedLock hold(context.Lock());
+                stored = static_cast<std::int64_t>(context.wrappedMatches.size() + context.firstMatches.size());
+                permille = context.bytesProcessed * 100 / size * 10;
+            }
+            const std::int64_t elapsed = millisecondsSince(lastSent);
+            if (reportProgress &&
+                (firstChunk || (elapsed >= 1000 && permille - lastPermille > 20) || elapsed > 5000)) {
+                firstChunk = false;
+                lastSent = Clock::now();
+                lastPermille = permille;
+                if (tracing()) log.writeMessage(u"Sending intermediate results (pft signal)");
+                CallbackEvent progress;
+                progress.sequence = CallbackEvent::NextSequence();
+                progress.kind = eCallbackEvent_AsyncActionProgress;
+                progress.action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
+                {
+                    TracedLock hold(m_findResultLock);
+                    TracedLock holdContext(context.Lock());
+                    if (!request.countOnly) joinParts(m_findResult, context.wrappedMatches, context.firstMatches);
+                    m_findResult.totalCount = context.totalMatches;
+                    m_findResult.expressionCounts = context.expressionCounts;
+                    m_findResult.uncommitted = true;
+                    const double seconds = timer.lap();
+                    m_findResult.elapsedSeconds = seconds;
+                    m_findResult.percent = static_cast<std::uint16_t>(std::clamp<std::int64_t>(permille / 10, 0, 100));
+                    m_findResult.bytesPerSecond =
+                        seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
+                    progress.percent = m_findResult.percent;
+                    progress.value = context.totalMatches;
+                }
+                SendEvent(std::move(progress));
+            }
+            if (!request.countOnly && stored >= request.maxMatches) {
+                m_maxMatchesExceeded.store(true);
+                stoppedByLimit = true;
+                if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
+                break;
+            }
+        }
+        // Nothing more is read once the loop ended early; the queued chunks are searched.
+        stopReading.store(true);
+        pool.waitForFinished();
+    }
+
+    const bool wasCanceled = canceled() || stoppedByLimit;
+    TracedLock hold(m_findResultLock);
+    TracedLock holdContext(context.Lock());
+    if (!request.countOnly) {
+        // Line numbers of the part from the start on were based on the start's line as the line
+        // index knew it; a complete wrapped part counted the lines before the start exactly.
+        const std::int64_t correction = context.wrappedLineBase - startLine;
+        if (start > 0 && !wasCanceled && correction != 0)
+            for (FindMatch& m : context.firstMatches) m.line += correction;
+        joinParts(m_findResult, context.wrappedMatches, context.firstMatches);
+        if (request.expressions.size() > 1) {
+            EvaluateMultiExpression(request, m_findResult.matches, false);
+            const auto before = std::count_if(m_findResult.matches.begin(), m_findResult.matches.end(),
+                                              [&](const FindMatch& m) { return m.position < start; });
+            m_findResult.matchesBeforeStart = before;
+            m_findResult.matchesFromStart = static_cast<std::int64_t>(m_findResult.matches.size()) - before;
+        }
+    }
+    const double seconds = timer.stop();
+    m_findResult.elapsedSeconds = seconds;
+    m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
+    m_findResult.totalCount = context.totalMatches;
+    m_findResult.expressionCounts = context.expressionCounts;
+    FinishFindRun(stoppedByLimit, wasCanceled, seconds);
+}
+
+std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& line) {
+    // Read from the file, not through the page: the view's line records must stay valid.
+    SharedFileHandle handle(GetPath(), m_reader.GetHandle().GetSectionStart(), 0, 0, &m_mirrorFlag);
+    if (handle.Acquire() < 0) {
+        line = 0;
+        return 0;
+    }
+    struct Use {
+        SharedFileHandle& handle;
+        ~Use() { handle.ReleaseUse(); }
+    } use{handle};
+    const std::int64_t unit = m_wide ? 2 : 1;
+    auto isLineFeed = [&](const std::vector<char>& bytes, std::size_t i, std::int64_t at) {
+        return bytes[i] == '\n' && at % unit == 0 && (unit == 1 || (i + 1 < bytes.size() && bytes[i + 1] == 0));
+    };
+    constexpr std::int64_t kReadStep = 65536;
+    std::vector<char> bytes;
+    // A start inside a line starts with that line, so no line is split between the two parts.
+    std::int64_t lineStart = 0;
+    for (std::int64_t end = position; end > 0 && lineStart == 0;) {
+        const std::int64_t from = std::max<std::int64_t>(end - kReadStep, 0);
+        bytes.assign(static_cast<std::size_t>(end - from + 1), 0);
+        const std::int64_t got = handle.Read(bytes.data(), end - from + 1, from);
+        if (got <= 0) break;
+        bytes.resize(static_cast<std::size_t>(got));
+        for (std::int64_t at = std::min(end, from + got) - 1; at >= from; --at)
+            if (isLineFeed(bytes, static_cast<std::size_t>(at - from), at)) {
+                lineStart = at + unit;
+                break;
+            }
+        end = from;
+    }
+    if (lineStart <= static_cast<std::int64_t>(m_bomLength)) {
+        line = 0;
+        return 0;
+    }
+    // The block table gives the lines before the block (exact once analysed); the rest is counted.
+    const std::int64_t bs = m_settings.blockSize;
+    std::int64_t blockStart = lineStart / bs * bs;
+    {
+        TracedLock hold(m_blockLock);
+        const auto index = static_cast<std::size_t>(lineStart / bs);
+        if (index < m_live.size() && m_live[index].first >= 0) {
+            line = m_live[index].first;
+        } else {
+            line = 0;
+            blockStart = 0;
+        }
+    }
+    for (std::int64_t at = blockStart; at < lineStart;) {
+        const std::int64_t count = std::min<std::int64_t>(lineStart - at, kReadStep);
+        bytes.assign(static_cast<std::size_t>(count + 1), 0);
+        const std::int64_t got = handle.Read(bytes.data(), count + 1, at);
+        if (got <= 0) break;
+        bytes.resize(static_cast<std::size_t>(got));
+        for (std::int64_t i = 0; i < std::min(got, count); ++i)
+            if (isLineFeed(bytes, static_cast<std::size_t>(i), at + i)) ++line;
+        at += count;
+    }
+    return lineStart;
+}
+
+template void VirtualLineFile::SearchFile<char>(Orvik::ThreadPool&, SearchSetup<char>&, std::int64_t);
+template void VirtualLineFile::SearchFile<char16_t>(Orvik::ThreadPool&, SearchSetup<char16_t>&, std::int64_t);
+
+void VirtualLineFile::FindBytePattern(const std::string& bytes) {
+    PerformanceTimer timer(true);
+    const FindParameters& request = m_runningRequest;
+    m_maxMatchesExceeded.store(false);
+    ResetFindState();
+    const std::int64_t unit = m_wide ? 2 : 1;
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    std::vector<FindMatch> matches;
+    std::int64_t count = 0;
+    bool stoppedByLimit = false;
+    std::int64_t processed = 0;
+
+    SharedFileHandle file(GetPath(), m_reader.GetHandle().GetSectionStart(), 0, 0, &m_mirrorFlag);
+    if (length > 0 && file.Acquire() >= 0) {
+        std::string buffer;
+        std::int64_t bufferStart = 0;  // section position of buffer[0]
+        std::int64_t scanned = 0;      // line feeds before here are counted
+        std::int64_t searchFrom = 0;   // the next occurrence starts here or later
+        std::int64_t line = 0;
+        std::int64_t lineStart = 0;
+        std::int64_t lastMatchLine = -1;
+        bool open = false;  // the last match waits for the end of its line
+        auto countLineFeeds = [&](std::int64_t upTo) {
+            for (std::int64_t p = scanned; p < upTo; ++p) {
+                const std::size_t i = static_cast<std::size_t>(p - bufferStart);
+                if (buffer[i] != '\n' || p % unit != 0 || (unit == 2 && buffer[i + 1] != '\0')) continue;
+                if (open) {
+                    matches.back().length = static_cast<std::int32_t>((p + unit - lineStart) / unit);
+                    open = false;
+                }
+                ++line;
+                lineStart = p + unit;
+            }
+            scanned = std::max(scanned, upTo);
+        };
+        std::vector<char> readBuffer(static_cast<std::size_t>(kBytePatternReadSize));
+        bool atEnd = false;
+        while (!atEnd && !IsCanceled()) {
+            const std::int64_t position = bufferStart + static_cast<std::int64_t>(buffer.size());
+            const std::int64_t got = file.Read(readBuffer.data(), kBytePatternReadSize, position);
+            atEnd = got <= 0;
+            if (got > 0) buffer.append(readBuffer.data(), static_cast<std::size_t>(got));
+            processed = position + std::max<std::int64_t>(got, 0);
+            const std::int64_t end = bufferStart + static_cast<std::int64_t>(buffer.size());
+            // A wide line feed needs its second byte: leave the last byte for the next read.
+            const std::int64_t countable = atEnd ? end - (unit - 1) : end - 1;
+            for (std::int64_t at = searchFrom; at + length <= end;) {
+                const auto from = buffer.begin() + (at - bufferStart);
+                const auto hit = std::search(from, buffer.end(), bytes.begin(), bytes.end());
+                if (hit == buffer.end()) break;
+                const std::int64_t p = bufferStart + (hit - buffer.begin());
+                countLineFeeds(std::min(p, countable));
+                at = p + length;
+                searchFrom = at;
+                ++count;
+                if (request.countOnly) continue;
+                if (line == lastMatchLine) continue;
+                if (static_cast<std::int64_t>(matches.size()) >= request.maxMatches) {
+                    stoppedByLimit = true;
+                    break;
+                }
+                FindMatch m;
+                m.position = lineStart;
+                m.line = line;
+                m.column = (p - lineStart) / unit;
+                m.expression = 0;
+                matches.push_back(m);
+                lastMatchLine = line;
+                open = true;
+            }
+            if (stoppedByLimit) break;
+            // Keep the tail that a later occurrence may still start in.
+            const std::int64_t keepFrom = std::max(std::min(searchFrom, end - (length - 1)), bufferStart);
+            countLineFeeds(std::min(keepFrom, countable));
+            if (!atEnd) {
+                const std::int64_t drop = std::min(keepFrom, scanned) - bufferStart;
+                buffer.erase(0, static_cast<std::size_t>(drop));
+                bufferStart += drop;
+            } else {
+                countLineFeeds(countable);
+                if (open) matches.back().length = static_cast<std::int32_t>((end - lineStart) / unit);
+            }
+        }
+        file.ReleaseUse();
+    }
+    if (stoppedByLimit) {
+        m_maxMatchesExceeded.store(true);
+        if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
+    }
+    const bool wasCanceled = IsCanceled();
+    TracedLock hold(m_findResultLock);
+    m_findResult.matches = std::move(matches);
+    m_findResult.matchesFromStart = static_cast<std::int64_t>(m_findResult.matches.size());
+    m_findResult.totalCount = count;
+    if (!m_findResult.expressionCounts.empty()) m_findResult.expressionCounts[0] = count;
+    const double seconds = timer.stop();
+    m_findResult.elapsedSeconds = seconds;
+    m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(processed) / seconds : 0.0;
+    FinishFindRun(stoppedByLimit, wasCanceled, seconds);
+}
+
+// ---- result slots --------------------------------------------------------------------------
+
+void VirtualLineFile::CommitFindResults() {
+    TracedLock hold(m_findResultLock);
+    if (!m_findResult.uncommitted || m_findResult.slot < 0) return;
+    const auto number = static_cast<std::size_t>(m_findResult.slot);
+    if (m_resultSlots.size() <= number) m_resultSlots.resize(number + 1);
+    if (!m_resultSlots[number]) m_resultSlots[number] = std::make_unique<FindResultSlot>();
+    FindResultSlot& slot = *m_resultSlots[number];
+    slot.expressionCounts = m_findResult.expressionCounts;
+    slot.matches = m_findResult.matches;
+    slot.totalCount = m_findResult.totalCount;
+    slot.percent = m_findResult.percent;
+    slot.matchesBeforeStart = m_findResult.matchesBeforeStart;
+    slot.matchesFromStart = m_findResult.matchesFromStart;
+    slot.messages = m_findResult.messages;
+    slot.requestId = m_findResult.requestId;
+    m_findResult.uncommitted = false;
+    slot.valid = 1;
+    m_values.CopyTo(slot.valueTexts, slot.valueCounts, m_decoder.Table());
+    const FindParameters& request = m_runningRequest;
+    if (request.expressions.size() > 1 && (request.distanceRules || request.allInOneLine))
+        slot.matches.erase(std::remove_if(slot.matches.begin(), slot.matches.end(),
+                                          [](const FindMatch& m) { return m.keep == 0; }),
+                           slot.matches.end());
+}
+
+std::int64_t VirtualLineFile::GetFindMatchCount() const {
+    return static_cast<std::int64_t>(m_resultSlots[0]->matches.size());
+}
+
+FindMatch VirtualLineFile::GetFindMatch(std::int64_t n, std::u16string* valueText) {
+    TracedLock hold(m_findResultLock);
+    const FindResultSlot& slot = *m_resultSlots[0];
+    if (n < 0 || n >= static_cast<std::int64_t>(slot.matches.size())) {
+        FindMatch empty;
+        empty.position = empty.line = empty.column = empty.value = 0;
+        return empty;
+    }
+    const FindMatch& m = slot.matches[static_cast<std::size_t>(n)];
+    if (valueText != nullptr && m.value >= 0 && m.value < static_cast<std::int64_t>(slot.valueTexts.size()))
+        *valueText = slot.valueTexts[static_cast<std::size_t>(m.value)];
+    return m;
+}
+
+std::int64_t VirtualLineFile::GetFindMatchLine(std::int64_t n) {
+    TracedLock hold(m_findResultLock);
+    const FindResultSlot& slot = *m_resultSlots[0];
+    if (n < 0 || n >= static_cast<std::int64_t>(slot.matches.size())) return -1;
+    return slot.matches[static_cast<std::size_t>(n)].line;
+}
+
+FindResultSlot* VirtualLineFile::GetFindResultSlot(std::int32_t n) {
+    if (n < 0 || static_cast<std::size_t>(n) >= m_resultSlots.size()) return nullptr;
+    return m_resultSlots[static_cast<std::size_t>(n)].get();
+}
+
+FindResultSlot* VirtualLineFile::FindResultSlotById(std::u16string_view id) {
+    const CallbackEvent::Guid wanted = RequestIdFromText(id);
+    for (const auto& slot : m_resultSlots)
+        if (slot && slot->requestId == wanted) return slot.get();
+    return nullptr;
+}
+
+// ---- bookmarks -----------------------------------------------------------------------------
+
+namespace {
+
+// The first bookmark after position.
+std::vector<FindMatch>::iterator bookmarkAfter(std::vector<FindMatch>& marks, std::int64_t position) {
+    return std::upper_bound(marks.begin(), marks.end(), position,
+                            [](std::int64_t p, const FindMatch& m) { return p < m.position; });
+}
+
+}  // namespace
+
+void VirtualLineFile::ToggleBookmark() {
+    const std::int64_t line = GetFocusLine();
+    if (line < 0) return;
+    const std::int64_t position = LineToPosition(line);
+    if (position < 0) return;
+    auto after = bookmarkAfter(m_bookmarks, position);
+    if (after != m_bookmarks.begin() && std::prev(after)->position == position) {
+        m_bookmarks.erase(std::prev(after));
+        return;
+    }
+    const std::uint64_t count = GetLineCount();
+    const std::int64_t next = count == 0 || static_cast<std::uint64_t>(line) + 1 >= count
+                                  ? m_reader.GetSize()
+                                  : LineToPosition(line + 1);
+    FindMatch mark;
+    mark.position = position;
+    mark.line = line;
+    mark.column = 0;
+    mark.value = -1;
+    mark.length = static_cast<std::int32_t>(std::max<std::int64_t>(next - position, 0));
+    m_bookmarks.insert(after, mark);
+}
+
+std::int64_t VirtualLineFile::GetBookmarkLineBefore(std::int64_t position) {
+    if (m_bookmarks.empty()) return -1;
+    auto after = bookmarkAfter(m_bookmarks, position);
+    const FindMatch& mark = after == m_bookmarks.begin() ? m_bookmarks.back() : *std::prev(after);
+    return PositionToLine(mark.position);
+}
+
+bool VirtualLineFile::AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel) {
+    TracedLock hold(m_findResultLock);
+    const std::vector<FindMatch> marks = std::move(m_bookmarks);
+    const std::vector<FindMatch> matches = m_resultSlots[0]->matches;
+    m_bookmarks.clear();
+    m_bookmarks.reserve(marks.size() + matches.size());
+    const std::size_t total = std::max(marks.size(), matches.size());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < marks.size() || j < matches.size()) {
+        if (cancel != nullptr && cancel->load() != 0) break;
+        const bool takeMark = j >= matches.size() || (i < marks.size() && marks[i].position <= matches[j].position);
+        const FindMatch& next = takeMark ? marks[i++] : matches[j++];
+        // One entry per position; a bookmark comes first and wins.
+        if (m_bookmarks.empty() || m_bookmarks.back().position != next.position) m_bookmarks.push_back(next);
+        if (percent != nullptr) *percent = static_cast<std::int32_t>(std::max(i, j) * 100 / total);
+    }
+    // A cancelled merge loses no bookmark: the ones not reached yet all lie further on.
+    for (; i < marks.size(); ++i)
+        if (m_bookmarks.empty() || m_bookmarks.back().position != marks[i].position) m_bookmarks.push_back(marks[i]);
+    if (percent != nullptr) *percent = 100;
+    return true;
+}
 
 }  // namespace vuna

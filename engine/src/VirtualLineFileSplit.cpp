@@ -35,11 +35,11 @@ std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16stri
             GetLineDisplayText(*line, text, 0);
         }
         RegexMatch match;
-        RegexMatch group;
-        bool hasGroup = false;
-        if (regex.Search(text, 0, match, group, hasGroup) != eRegex_Match)
+        if (regex.Search(text, 0, match) != eRegex_Match)
             continue;
-        ids.insert(hasGroup ? text.substr(group.begin, group.end - group.begin) : std::u16string());
+        ids.insert(match.groupBegin != RegexMatch::kNone
+                       ? text.substr(match.groupBegin, match.groupEnd - match.groupBegin)
+                       : std::u16string());
     }
     return {ids.begin(), ids.end()};
 }

@@ -406,18 +406,15 @@ TEST_F(FilterLineFileTest, LinesLongerThanAPortionAreFilteredWhole) {
 TEST_F(FilterLineFileTest, ARecreatedFileIsFilteredAgain) {
     const std::string path = Path("a.log");
     WriteFile(path, Lines(30, {1, 2, 3}));
-    auto file = Open(path, 20);
+    // No change checks: the rewrite below is reported only by MarkRecreated, so exactly one pass
+    // follows it.
+    auto file = Open(path, -1);
     file->StartFilter({Entry("hit")}, false, -1);
     m_events.Finished();
     const std::string output = file->GetFilteredOutputPath();
     WriteFile(path, Lines(10, {7}));
     file->MarkRecreated();
     m_events.Finished(2);
-    // The folder watch may have seen the rewrite half done and filtered it once more: the output
-    // settles on the new file.
-    const auto settled = [&] { return ReadAll(output) == Expected(10, {7}) && file->FilteredLineToFileLine(0) == 7; };
-    const auto until = Clock::now() + std::chrono::seconds(30);
-    while (!settled() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(file->GetFilteredOutputPath(), output) << "the same output, truncated";
     EXPECT_EQ(ReadAll(output), Expected(10, {7}));
     EXPECT_EQ(file->FilteredLineToFileLine(0), 7);

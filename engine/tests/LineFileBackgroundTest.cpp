@@ -27,12 +27,14 @@ public:
         if (closed)
             ++late;
         events.push_back(e);
+        ++m_calls;
         m_cv.notify_all();
     }
     void OnLinesAdded(std::int32_t, std::int32_t) override {
         std::lock_guard<std::mutex> g(m_lock);
         if (closed)
             ++late;
+        ++m_calls;
         m_cv.notify_all();
     }
     void OnNotify(std::int32_t code, std::int64_t) override {
@@ -40,17 +42,24 @@ public:
         if (closed)
             ++late;
         notifies.push_back(code);
+        ++m_calls;
         m_cv.notify_all();
     }
-    // Commits and polls until done() holds; false at the deadline.
+    // Commits and polls until done() holds; false at the deadline. A call that comes while done()
+    // is evaluated must still wake the wait, hence the counter.
     bool Until(VirtualLineFile& file, const std::function<bool()>& done) {
         const auto until = std::chrono::steady_clock::now() + kDeadline;
         for (;;) {
+            std::uint64_t seen = 0;
+            {
+                std::lock_guard<std::mutex> g(m_lock);
+                seen = m_calls;
+            }
             file.CommitBlockUpdates();
             if (done())
                 return true;
             std::unique_lock<std::mutex> g(m_lock);
-            if (m_cv.wait_until(g, until) == std::cv_status::timeout)
+            if (!m_cv.wait_until(g, until, [&] { return m_calls != seen; }))
                 return false;
         }
     }
@@ -81,6 +90,7 @@ public:
 
 private:
     std::mutex m_lock;
+    std::uint64_t m_calls = 0;
     std::condition_variable m_cv;
     std::vector<CallbackEvent> events;
     std::vector<std::int32_t> notifies;

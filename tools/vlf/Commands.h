@@ -26,6 +26,7 @@ int cmdSplit(const Args& args);
 int cmdTimestamps(const Args& args);
 int cmdDeltas(const Args& args);
 int cmdFilter(const Args& args);
+int cmdFind(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);
@@ -34,3 +35,5 @@ bool takeFlag(Args& args, const std::string& name);
 // Parses a whole decimal number; false on anything else.
 bool parseNumber(const std::string& text, long long& value);
 void printUtf16(const std::u16string& text);
+// Loads the code-page mapping files ("--dir DIR", else the installed folder).
+void loadPages(Args& args);

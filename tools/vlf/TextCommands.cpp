@@ -26,8 +26,6 @@ std::string codePageFolder(Args& args) {
     return path + "/../share/vuna/codepages";
 }
 
-void loadPages(Args& args) { LoadCodePages(codePageFolder(args) + "/*.txt", kDefaultNullCharacter); }
-
 bool selectPage(Args& args, CodePageDecoder& decoder) {
     std::string name;
     if (!takeOption(args, "--codepage", name) || name == "UTF8") return true;
@@ -47,6 +45,8 @@ int hexDigit(char c) {
 }
 
 }  // namespace
+
+void loadPages(Args& args) { LoadCodePages(codePageFolder(args) + "/*.txt", kDefaultNullCharacter); }
 
 int cmdCodePages(const Args& argsIn) {
     Args args = argsIn;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "DriverView.h"
 #include "engine/LineDisplayText.h"
 #include "engine/LineInfoCache.h"
 #include "engine/VirtualLineFile.h"
@@ -17,49 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Plays the view: the engine threads only record, the main thread commits and prints.
-class DriverView : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& event) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_events.push_back(event);
-        m_cv.notify_all();
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_linesAdded = true;
-        m_cv.notify_all();
-    }
-    void OnNotify(std::int32_t code, std::int64_t) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_notifies.push_back(code);
-        m_cv.notify_all();
-    }
-
-    struct Batch {
-        std::deque<CallbackEvent> events;
-        std::deque<std::int32_t> notifies;
-        bool linesAdded = false;
-    };
-    // What arrived since the last call; waits until something did or the deadline passed.
-    Batch Take(Clock::time_point until) {
-        std::unique_lock<std::mutex> g(m_lock);
-        m_cv.wait_until(g, until, [&] { return m_linesAdded || !m_events.empty() || !m_notifies.empty(); });
-        Batch b;
-        b.events.swap(m_events);
-        b.notifies.swap(m_notifies);
-        b.linesAdded = m_linesAdded;
-        m_linesAdded = false;
-        return b;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    std::deque<CallbackEvent> m_events;
-    std::deque<std::int32_t> m_notifies;
-    bool m_linesAdded = false;
-};
 
 bool takePage(const char* command, Args& args, long long& page) {
     std::string value;

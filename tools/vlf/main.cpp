@@ -84,6 +84,12 @@ const Command kCommands[] = {
      "                                 filters into the filtered-output file: its path, line\n"
      "                                 count and run table (--map: the source line of each\n"
      "                                 filtered line); --copy keeps the output\n"},
+    {"find", cmdFind,
+     "  find FILE [--regex|--wild|--simple|--bytes] [--ignore-case] [--words] [--count] [--start POS]\n"
+     "       [--max N] [--skip N] [--threads N] [--value text|dec|hex|float] [--one-line]\n"
+     "       [--codepage NAME [--dir DIR]] EXPR...\n"
+     "                                 the events of the find and its matches: line, position,\n"
+     "                                 column and value\n"},
 };
 
 void usage() {

@@ -16,8 +16,13 @@ enum eRegexResult {
 
 // A match as code-unit offsets into the subject, end exclusive.
 struct RegexMatch {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
     std::size_t begin = 0;
     std::size_t end = 0;
+    // The first capture group; kNone when the pattern has none or it took no part in the match.
+    std::size_t groupBegin = kNone;
+    std::size_t groupEnd = kNone;
 };
 
 // A compiled regular expression for 8-bit (char) or UTF-16 (char16_t) subjects.
@@ -49,9 +54,6 @@ public:
     // The first match that starts at or after start. eRegex_Aborted when the limits ended the
     // search; the caller drops this expression's search, nothing else is affected.
     eRegexResult Search(View subject, std::size_t start, RegexMatch& match) const;
-    // The same, also giving capture group 1; hasGroup is false when the pattern has no such group
-    // or it took no part in the match.
-    eRegexResult Search(View subject, std::size_t start, RegexMatch& match, RegexMatch& group, bool& hasGroup) const;
 
     struct Code;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "engine/FileChangeCallback.h"
 #include "engine/FilterEntry.h"
 #include "engine/FilterRun.h"
+#include "engine/FindMatch.h"
+#include "engine/FindParameters.h"
+#include "engine/FindResultSlot.h"
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
 #include "engine/OpenSettings.h"
@@ -24,6 +28,7 @@
 #include "engine/TimePassInput.h"
 #include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
+#include "engine/ValueDictionary.h"
 #include "engine/VirtualLineFileCallback.h"
 #include "orvik/EventEx.h"
 
@@ -35,6 +40,8 @@ namespace vuna {
 
 class LineFileBackground;
 class RuntimeFilterThread;
+template <class CharT>
+struct SearchSetup;
 
 // The line-addressable content of one view over one file (or the section of it from a start
 // offset). Only one page (two blocks) is in memory; a table of one BlockEntry per block gives
@@ -194,11 +201,51 @@ public:
     bool IsCanceled() const;
 
     // ---- find (VirtualLineFileFind.cpp) ----
-    // Body of the find action.
+    // Body of the find action: started event, the search (or byte-pattern find), finished event.
     void RunFind(Orvik::ThreadPool& pool);
     // The running find result, under the find-result lock.
     TracedCriticalSection& FindResultLock() { return m_findResultLock; }
     RunningFindResult& FindResult() { return m_findResult; }
+    // Prepares the request's expressions for the file's encoding, takes the request over and
+    // queues the find (which cancels a running one). 0, or -1 when an expression does not
+    // compile: then nothing changes and nothing is queued.
+    std::int32_t PrepareFind(const FindParameters& request);
+    // 1 to 5 for the current request: picks its WorkTuningTable entry.
+    std::int32_t GetSearchCategory() const;
+    // The current request; changed only by PrepareFind (UI thread).
+    const FindParameters& GetFindParameters() const { return m_findParameters; }
+    // Finds the bytes in the section (one match per line, or every occurrence when counting).
+    void FindBytePattern(const std::string& bytes);
+    // Overrides the tuning table's thread count of finds (0: the table's).
+    void SetFindThreadCount(std::int32_t threads) { m_findThreads = threads; }
+    bool IsFindRunning() const { return m_findRunning.load(); }
+    // The last find stopped because it had stored the request's maximum of matches.
+    bool MaxMatchesExceeded() const { return m_maxMatchesExceeded.load(); }
+    ValueDictionary& Values() { return m_values; }
+
+    // Copies the running find result into its slot when it holds something new (UI thread).
+    void CommitFindResults();
+    // Slot 0: the count (read without the lock), a copy of match n (an empty record past the end;
+    // valueText receives the text of a text value), the line of match n (-1 past the end).
+    std::int64_t GetFindMatchCount() const;
+    FindMatch GetFindMatch(std::int64_t n, std::u16string* valueText = nullptr);
+    std::int64_t GetFindMatchLine(std::int64_t n);
+    // The slot, or null when it does not exist (yet).
+    FindResultSlot* GetFindResultSlot(std::int32_t n);
+    // The first slot whose request id the text spells (see RequestIdFromText), or null.
+    FindResultSlot* FindResultSlotById(std::u16string_view id);
+
+    // Bookmarks, sorted by position, at most one per position (UI thread, without a lock).
+    // Sets or removes the bookmark of the focus line.
+    void ToggleBookmark();
+    // The line of the last bookmark at or before position; the last one when none is; -1 when
+    // there are none.
+    std::int64_t GetBookmarkLineBefore(std::int64_t position);
+    // Merges the matches of slot 0 into the bookmarks (a bookmark wins over a match at its
+    // position); stops at once when cancel is raised, keeping what was merged and the bookmarks
+    // not reached yet. percent ends at 100. True.
+    bool AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel);
+    const std::vector<FindMatch>& GetBookmarks() const { return m_bookmarks; }
 
     // ---- filter (VirtualLineFileFilter.cpp) ----
     // Filters the file by filters (any entry matches; with exclude: none matches) into a private
@@ -389,8 +436,33 @@ private:
     TracedCriticalSection m_changeStateLock;
 
     // ---- find state ----
+    // The search over the section for one character width (action thread).
+    template <class CharT>
+    void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
+    static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
+    static std::int32_t SearchCategoryOf(const FindParameters& request);
+    // Empties the running find result for a new run of the current request.
+    void ResetFindState();
+    // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the
+    // find-result lock.
+    void FinishFindRun(bool stoppedByLimit, bool canceled, double seconds);
+    // The start of the line that holds position, and its line number in line.
+    std::int64_t SearchStart(std::int64_t position, std::int64_t& line);
+
     TracedCriticalSection m_findResultLock;
     RunningFindResult m_findResult;
+    FindParameters m_findParameters;
+    // The copy a run works on (action thread; taken and read elsewhere under the find-result lock).
+    FindParameters m_runningRequest;
+    ValueDictionary m_values;
+    std::vector<std::unique_ptr<FindResultSlot>> m_resultSlots = MakeFirstResultSlot();
+    std::vector<FindMatch> m_bookmarks;
+    std::atomic<bool> m_findRunning{false};
+    std::atomic<bool> m_maxMatchesExceeded{false};
+    std::int32_t m_findThreads = 0;
+    // What the events of the running find carry; written by RunFind before it sends any.
+    std::int32_t m_eventRequestNumber = -1;
+    CallbackEvent::Guid m_eventRequestId{};
 
     // ---- filter state ----
     friend class RuntimeFilterThread;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/FindMatch.h"
+#include "engine/FindParameters.h"
+#include "engine/PatternItemList.h"
+#include "engine/SearchTerm.h"
+#include "engine/TextSearchResult.h"
+#include "engine/TracedCriticalSection.h"
+
+namespace vuna {
+
+// The shared state of one search run: merges the chunk results strictly in chunk order, so the
+// two match lists (the part before the start position, searched last, and the part from the
+// start position on) grow only in file order whatever order the workers finish in. The data
+// members are guarded by Lock().
+template <class CharT>
+class SearchContext {
+public:
+    // firstLineBase: the line of the start position. workers: one simple-pattern set each.
+    SearchContext(const FindParameters& request, const SearchSetup<CharT>& setup, std::int64_t firstLineBase,
+                  std::int64_t sectionStart, std::size_t workers);
+
+    // Hands one chunk result over (any thread); bytes: the chunk's size in bytes.
+    void AddResult(std::shared_ptr<TextSearchResult> result, std::int64_t bytes);
+
+    // The simple patterns of a worker; null for an index beyond the sets made.
+    std::vector<PatternItemList<CharT>>* PatternsFor(std::int32_t worker);
+    // A fresh copy of the compiled patterns, for a worker without a set.
+    std::vector<PatternItemList<CharT>> CopyPatterns() const { return m_patterns.front(); }
+
+    const FindParameters& Request() const { return m_request; }
+    const SearchSetup<CharT>& Setup() const { return m_setup; }
+    TracedCriticalSection& Lock() { return m_lock; }
+
+    std::int64_t wrappedLineBase = 0;
+    std::int64_t firstLineBase = 0;
+    std::int64_t totalMatches = 0;
+    std::int64_t bytesProcessed = 0;
+    std::vector<std::int64_t> expressionCounts;
+    std::int64_t sectionStart = 0;
+    std::vector<FindMatch> wrappedMatches;
+    std::vector<FindMatch> firstMatches;
+    std::int64_t skipCount = 0;
+    std::int64_t skipCounter = 0;
+    std::int64_t nextChunk = 0;
+    std::int64_t wrappedChunks = 0;
+    std::int64_t firstChunks = 0;
+    bool interrupted = false;  // a cut-short chunk was merged: later chunks are left out
+
+private:
+    // Appends one result in its turn; under the lock.
+    void AppendResult(TextSearchResult& result);
+
+    const FindParameters& m_request;
+    const SearchSetup<CharT>& m_setup;
+    std::vector<std::vector<PatternItemList<CharT>>> m_patterns;  // at least one set
+    std::map<std::int64_t, std::shared_ptr<TextSearchResult>> m_pending;
+    TracedCriticalSection m_lock;
+};
+
+extern template class SearchContext<char>;
+extern template class SearchContext<char16_t>;
+
+}  // namespace vuna

@@ -1,0 +1,100 @@
+#include "engine/SearchContext.h"
+
+#include "engine/MultiExpression.h"
+#include "engine/TracedLock.h"
+#include "orvik/DebugMessenger.h"
+
+namespace vuna {
+
+namespace {
+
+bool tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
+
+}  // namespace
+
+template <class CharT>
+SearchContext<CharT>::SearchContext(const FindParameters& request, const SearchSetup<CharT>& setup,
+                                    std::int64_t lineBase, std::int64_t start, std::size_t workers)
+    : firstLineBase(lineBase),
+      expressionCounts(request.expressions.size(), 0),
+      sectionStart(start),
+      skipCount(request.valueType == eFindValue_Text ? 0 : request.skipCount),
+      m_request(request),
+      m_setup(setup) {
+    std::vector<PatternItemList<CharT>> set(setup.terms.size());
+    for (std::size_t i = 0; i < setup.terms.size(); ++i) {
+        if (setup.terms[i].type != eFindExpression_SimplePattern) continue;
+        std::string error;
+        set[i].compile(setup.terms[i].text, error, setup.terms[i].matchCase);
+    }
+    m_patterns.assign(std::max<std::size_t>(workers, 1), set);
+}
+
+template <class CharT>
+std::vector<PatternItemList<CharT>>* SearchContext<CharT>::PatternsFor(std::int32_t worker) {
+    if (worker < 0 || static_cast<std::size_t>(worker) >= m_patterns.size()) return nullptr;
+    return &m_patterns[static_cast<std::size_t>(worker)];
+}
+
+template <class CharT>
+void SearchContext<CharT>::AddResult(std::shared_ptr<TextSearchResult> result, std::int64_t bytes) {
+    // Only the chunk's own records are touched, so this needs no lock.
+    if (m_request.expressions.size() > 1) EvaluateMultiExpression(m_request, result->matches, true);
+    TracedLock hold(m_lock);
+    bytesProcessed += bytes;
+    if (result->chunk != nextChunk) {
+        m_pending.emplace(result->chunk, std::move(result));
+        return;
+    }
+    AppendResult(*result);
+    while (!m_pending.empty() && m_pending.begin()->first == nextChunk) {
+        const std::shared_ptr<TextSearchResult> next = std::move(m_pending.begin()->second);
+        m_pending.erase(m_pending.begin());
+        AppendResult(*next);
+    }
+}
+
+template <class CharT>
+void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
+    // After a chunk whose search was cut short nothing more is taken, so that the lists never
+    // skip matches: they hold the matches of the file up to some point, in order.
+    if (interrupted) {
+        ++nextChunk;
+        return;
+    }
+    interrupted = result.interrupted;
+    std::vector<FindMatch>& matches = result.matches;
+    if (skipCount > 0) {
+        std::size_t kept = 0;
+        for (const FindMatch& m : matches) {
+            if (++skipCounter <= skipCount) continue;
+            matches[kept++] = m;
+            skipCounter = 0;
+        }
+        matches.resize(kept);
+    }
+    totalMatches += result.matchCount;
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            u"Adding %d matches from block %d (total = %lld - wrap = %s)", static_cast<int>(matches.size()),
+            static_cast<int>(result.chunk), static_cast<long long>(totalMatches), result.wrapped ? u"yes" : u"no");
+    std::int64_t& lineBase = result.wrapped ? wrappedLineBase : firstLineBase;
+    ++(result.wrapped ? wrappedChunks : firstChunks);
+    for (FindMatch& m : matches) {
+        m.line += lineBase;
+        m.position -= sectionStart;
+    }
+    std::vector<FindMatch>& list = result.wrapped ? wrappedMatches : firstMatches;
+    list.insert(list.end(), matches.begin(), matches.end());
+    for (std::size_t i = 0; i < result.expressionCounts.size() && i < expressionCounts.size(); ++i)
+        expressionCounts[i] += result.expressionCounts[i];
+    lineBase += result.lines;
+    ++nextChunk;
+}
+
+template class SearchContext<char>;
+template class SearchContext<char16_t>;
+
+}  // namespace vuna
