@@ -5,6 +5,7 @@
 #include "engine/AsyncAction.h"
 #include "engine/DataProvider.h"
 #include "engine/FindTexts.h"
+#include "engine/UsedTimeText.h"
 #include "engine/LineFileBackground.h"
 #include "engine/MultiExpression.h"
 #include "engine/PatternItemList.h"
@@ -165,6 +166,7 @@ std::int32_t VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
 
 void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
     FindRunningScope running(m_findRunning);
+    ClearDeltaResult();
     {
         TracedLock hold(m_findResultLock);
         m_runningRequest = m_findParameters;
@@ -239,7 +241,7 @@ void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double s
         const std::u16string message =
             Orvik::format(u"Search finished%s: %lld matches, used time = %s",
                           stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
-                          static_cast<long long>(m_findResult.matches.size()), FormatElapsedTime(seconds));
+                          static_cast<long long>(m_findResult.matches.size()), UsedTimeText(seconds));
         m_findResult.messages.push_back(message);
         if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"%s", message);
     }

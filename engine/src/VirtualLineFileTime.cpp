@@ -254,6 +254,11 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
                       RangeText(m_maximumDelta, true));
     {
         TracedLock hold(m_findResultLock);
+        // Delta matches belong to no expression and fill the view's slot.
+        m_findParameters.expressions.clear();
+        m_resultSlots[0]->canceled = 0;
+        m_findResult.slot = 0;
+        m_findResult.requestId = {};
         m_findResult.matches.clear();
         m_findResult.expressionCounts.clear();
         m_findResult.matchesBeforeStart = 0;

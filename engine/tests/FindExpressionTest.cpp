@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 #include "engine/FindResultSlot.h"
 #include "engine/FindTexts.h"
+#include "engine/FormatGroupedNumber.h"
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"

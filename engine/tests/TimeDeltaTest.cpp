@@ -10,6 +10,7 @@
 #include "engine/CollectionDriver.h"
 #include "engine/DeltaSearchDriver.h"
 #include "engine/DetectTimePattern.h"
+#include "engine/FindParameters.h"
 #include "engine/FormatGroupedNumber.h"
 #include "engine/LineInfoCache.h"
 #include "engine/TracedLock.h"
@@ -419,4 +420,32 @@ TEST_F(TimeDeltaTest, TheBackgroundPassGivesEveryBlockItsFirstTime) {
         EXPECT_EQ(firstTime, k < kLines ? base + k * 1000 : -1) << i;
     }
     file.Close();
+}
+
+TEST_F(TimeDeltaTest, ADeltaSearchTakesTheFindResultsOverAndAFindGivesThemBack) {
+    const std::string path = Path("d.log");
+    WriteFile(path, Stamp(10) + " a\n" + Stamp(15) + " b\n" + Stamp(40) + " c\n");
+    VirtualLineFile file(false, path, 4096, -1, true, false);
+    Recorder view;
+    OpenFile(file, view, kMicroPattern);
+    FindParameters request;
+    FindExpression expression;
+    expression.text = u"b";
+    request.expressions.push_back(expression);
+    ASSERT_EQ(file.PrepareFind(request), 0);
+    CallbackEvent done;
+    ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_Find, done));
+    EXPECT_FALSE(file.IsDeltaResult());
+
+    Search(file, view, 20, -1);
+    EXPECT_TRUE(file.IsDeltaResult());
+    EXPECT_TRUE(file.GetFindParameters().expressions.empty()) << "delta matches belong to no expression";
+    ASSERT_EQ(Matches(file).size(), 1u);
+    EXPECT_EQ(Matches(file)[0].line, 2);
+
+    ASSERT_EQ(file.PrepareFind(request), 0);
+    ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_Find, done, 1));
+    EXPECT_FALSE(file.IsDeltaResult());
+    ASSERT_EQ(Matches(file).size(), 1u);
+    EXPECT_EQ(Matches(file)[0].line, 1);
 }
