@@ -185,6 +185,12 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         input.entries = m_filterEntries;
         input.exclude = m_filterExclude;
     }
+    if (!m_wide && m_decoder.Table() != nullptr) {
+        for (FilterEntry& entry : input.entries) {
+            entry.expression = entry.expression.ForCodePage(m_decoder.Encode(entry.expression.GetText(), '?'));
+            entry.second = entry.second.ForCodePage(m_decoder.Encode(entry.second.GetText(), '?'));
+        }
+    }
     input.trackedPosition = m_trackedPosition.load();
     input.outputFd = m_filterOutputFd.load();
     input.runLimit = m_filterRunLimit.load();

@@ -8,6 +8,7 @@
 
 #include "TestFolder.h"
 #include "engine/AsyncAction.h"
+#include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 
@@ -491,4 +492,31 @@ TEST_F(FilterLineFileTest, ClosingTheOutputDuringAPassWaitsForThePass) {
     EXPECT_TRUE(m_events.Finished().canceled);
     EXPECT_FALSE(file->IsRuntimeFilterRunning());
     EXPECT_EQ(file->GetFilteredOutputHandle(), -1);
+}
+
+TEST_F(FilterLineFileTest, ACodePageFileIsFilteredByItsOwnBytes) {
+    LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
+    const std::string path = Path("cp.log");
+    WriteFile(path, "Gr\xF6\xDF" "e 1\nGroesse 2\nGr\xF6\xDF" "e 3\n");
+    const std::string expected = "Gr\xF6\xDF" "e 1\nGr\xF6\xDF" "e 3\n";
+    const struct {
+        const char* text;
+        std::int32_t mode;
+    } cases[] = {
+        {"Größe", eMatchMode_Text},
+        {"Gr.ße \\d", eMatchMode_Regex},
+        {"Gr?ße*", eMatchMode_WildCards},
+        {"GRöße", eMatchMode_Text},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+        file->SetCodePage(u"Western European (Windows-1252)");
+        file->Open(&m_events, false, {}, true, true);
+        file->StartFilter({FilterEntry(Orvik::fromUtf8(c.text), c.text, c.mode, false)}, false, -1);
+        m_events.Finished(++run);
+        EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), expected);
+        file->Close();
+    }
 }

@@ -24,8 +24,14 @@ enum eMatchMode : std::int32_t {
 class ValueExtractionPattern {
 public:
     ValueExtractionPattern() = default;
+    // With utf8 false the 8-bit text is in a single-byte code page (see ForCodePage).
     ValueExtractionPattern(std::u16string text, std::string utf8Text, std::int32_t mode, bool matchCase,
-                           std::int32_t optionBits = 0);
+                           std::int32_t optionBits = 0, bool utf8 = true);
+
+    // The same expression for the lines of a file in a single-byte code page: the 8-bit variants
+    // compiled from bytes, the text as that code page writes it. Matching the UTF-8 form against
+    // such lines would miss every character outside ASCII.
+    ValueExtractionPattern ForCodePage(std::string bytes) const;
 
     const std::u16string& GetText() const { return m_text; }
     const std::string& GetUtf8Text() const { return m_utf8Text; }
