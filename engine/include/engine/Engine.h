@@ -19,7 +19,19 @@
 // BlockLineCounter counts a block's line feeds with SIMD; QuickInfo looks at a file's head only;
 // GetLineDisplayText turns a record into display text.
 //
+// Background work. Each VirtualLineFile runs its actions (line information, appended data,
+// find, filter, delta times, clear, reset) on its action thread and checks for changes on its
+// update checker. Find (PrepareFind, SearchContext, SearchWorkPackage), filtering (StartFilter,
+// FilterPassDriver, FilterOutput, RuntimeFilterThread), the delta-time passes (CollectionDriver,
+// DeltaSearchDriver over TimestampFormat) and thread splitting (SplitThreads, SplitPassDriver,
+// SplitOutputManager) cut the section into DataProvider chunks for a pool and put the chunk
+// results back in file order before anything is stored.
+//
 // Some classes were named twice in the design; one class carries both roles:
+//   SearchContext = SearchInput; SearchTerm = the expression search record; the search driver
+//     is VirtualLineFile::SearchFile. FilterRun = LineMapRecord (runs next to each other merge).
+//     Delta-time matches are FindMatch records (TimeSearchMatch) in the running find result;
+//     collected deltas go to the file's delta table.
 //   SharedFileHandle: CheckChange = Check, ReleaseUse = Release, base offset = section start,
 //     reload flag = mirror-invalid byte, SetSectionStart moves the base offset.
 //   NetworkMirror = FileMirror; FileMirrorRegistry::Acquire/Release = AcquireNetworkMirror /
@@ -56,6 +68,10 @@
 #include "engine/FileMirrorRegistry.h"
 #include "engine/FileState.h"
 #include "engine/FileChangeCallback.h"
+#include "engine/FilterEntry.h"
+#include "engine/FindMatch.h"
+#include "engine/FindParameters.h"
+#include "engine/FindResultSlot.h"
 #include "engine/JoinAndDeleteThread.h"
 #include "engine/LineDisplayText.h"
 #include "engine/LineRecord.h"
@@ -69,6 +85,8 @@
 #include "engine/SharedFileHandle.h"
 #include "engine/SharedFileHandleUse.h"
 #include "engine/SplitString.h"
+#include "engine/ThreadSplitSettings.h"
+#include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
