@@ -7,10 +7,7 @@ VLF=$1
 SIZE_MB=${2:-512}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vuna-match-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-awk -v limit=$((SIZE_MB * 1024 * 1024)) 'BEGIN { srand(1); split("INFO DEBUG WARN INFO ERROR INFO TRACE", lv, " ");
-    while (n < limit) { i++; s = sprintf("2026-12-31 01:%02d:%02d.%03d [%s] worker-%d request id=%d user%d took %d ms\n",
-        i % 60, int(i / 60) % 60, int(rand() * 1000), lv[i % 7 + 1], int(rand() * 16), i, int(rand() * 1000), int(rand() * 5000));
-        printf "%s", s; n += length(s) } }' > "$WORK/log"
+"$(dirname "$0")/gen_log.sh" "$WORK/log" "$SIZE_MB"
 bytes=$(stat -c %s "$WORK/log")
 cat "$WORK/log" > /dev/null
 run() {  # label, command...
