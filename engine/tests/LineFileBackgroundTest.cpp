@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "CommittingView.h"
 #include "TestFolder.h"
 #include "engine/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
@@ -17,86 +18,7 @@ using namespace vuna;
 
 namespace {
 
-constexpr auto kDeadline = std::chrono::seconds(20);
-
-// A view that commits on the test thread, as the real view does on its own.
-class View : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& e) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (closed)
-            ++late;
-        events.push_back(e);
-        ++m_calls;
-        m_cv.notify_all();
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (closed)
-            ++late;
-        ++m_calls;
-        m_cv.notify_all();
-    }
-    void OnNotify(std::int32_t code, std::int64_t) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (closed)
-            ++late;
-        notifies.push_back(code);
-        ++m_calls;
-        m_cv.notify_all();
-    }
-    // Commits and polls until done() holds; false at the deadline. A call that comes while done()
-    // is evaluated must still wake the wait, hence the counter.
-    bool Until(VirtualLineFile& file, const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + kDeadline;
-        for (;;) {
-            std::uint64_t seen = 0;
-            {
-                std::lock_guard<std::mutex> g(m_lock);
-                seen = m_calls;
-            }
-            file.CommitBlockUpdates();
-            if (done())
-                return true;
-            std::unique_lock<std::mutex> g(m_lock);
-            if (!m_cv.wait_until(g, until, [&] { return m_calls != seen; }))
-                return false;
-        }
-    }
-    bool Notified(std::int32_t code) {
-        std::lock_guard<std::mutex> g(m_lock);
-        return std::find(notifies.begin(), notifies.end(), code) != notifies.end();
-    }
-    bool Complete() {
-        std::lock_guard<std::mutex> g(m_lock);
-        for (const auto& e : events)
-            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
-                e.complete)
-                return true;
-        return false;
-    }
-    std::vector<CallbackEvent> Events() {
-        std::lock_guard<std::mutex> g(m_lock);
-        return events;
-    }
-    void MarkClosed() {
-        std::lock_guard<std::mutex> g(m_lock);
-        closed = true;
-    }
-    int Late() {
-        std::lock_guard<std::mutex> g(m_lock);
-        return late;
-    }
-
-private:
-    std::mutex m_lock;
-    std::uint64_t m_calls = 0;
-    std::condition_variable m_cv;
-    std::vector<CallbackEvent> events;
-    std::vector<std::int32_t> notifies;
-    bool closed = false;
-    int late = 0;
-};
+using View = CommittingView;
 
 std::string Lines(int from, int count, const char* prefix = "line ") {
     std::string s;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommittingView.h"
 #include "TestFolder.h"
 #include "engine/FileState.h"
 #include "engine/LineInfoCache.h"
@@ -17,48 +18,7 @@ using namespace vuna;
 
 namespace {
 
-constexpr auto kDeadline = std::chrono::seconds(20);
-
-class View : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& e) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete)
-            ++completes;
-        m_cv.notify_all();
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override { m_cv.notify_all(); }
-    void OnNotify(std::int32_t code, std::int64_t) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        notifies.push_back(code);
-        m_cv.notify_all();
-    }
-    bool Until(VirtualLineFile& file, const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + kDeadline;
-        for (;;) {
-            file.CommitBlockUpdates();
-            if (done())
-                return true;
-            std::unique_lock<std::mutex> g(m_lock);
-            if (m_cv.wait_until(g, until) == std::cv_status::timeout)
-                return false;
-        }
-    }
-    std::size_t Notifies(std::int32_t code) {
-        std::lock_guard<std::mutex> g(m_lock);
-        return static_cast<std::size_t>(std::count(notifies.begin(), notifies.end(), code));
-    }
-    int Completes() {
-        std::lock_guard<std::mutex> g(m_lock);
-        return completes;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    std::vector<std::int32_t> notifies;
-    int completes = 0;
-};
+using View = CommittingView;
 
 std::string Lines(int from, int count, const char* prefix = "line ") {
     std::string s;
