@@ -344,6 +344,12 @@ public:
     // Of the last split: one text per output (or cause) that failed, "path: reason".
     std::vector<std::u16string> GetThreadSplitFailures();
 
+    // ---- selection and line ranges (VirtualLineFileSelection.cpp) ----
+
+    // ---- time-pattern proposal (VirtualLineFileTimeProposal.cpp) ----
+
+    // ---- file splitting and modification copy (VirtualLineFileFileSplit.cpp) ----
+
 private:
     using Table = std::vector<BlockEntry>;
 
@@ -534,6 +540,12 @@ private:
     TracedCriticalSection m_threadSplitLock;
     ThreadSplitSettings m_threadSplitSettings;  // of the last split
     std::vector<std::u16string> m_threadSplitFailures;
+
+    // ---- selection state ----
+
+    // ---- time-pattern proposal state ----
+
+    // ---- file splitting state ----
 };
 
 }  // namespace vuna
