@@ -90,6 +90,10 @@ const Command kCommands[] = {
      "       [--codepage NAME [--dir DIR]] EXPR...\n"
      "                                 the events of the find and its matches: line, position,\n"
      "                                 column and value\n"},
+    {"propose", cmdPropose,
+     "  propose FILE                   a time-stamp pattern from the first lines, or that\n"
+     "                                 there is none, and how many lines before the last\n"
+     "                                 scanned one it parses\n"},
 };
 
 void usage() {
