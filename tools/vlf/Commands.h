@@ -27,6 +27,7 @@ int cmdTimestamps(const Args& args);
 int cmdDeltas(const Args& args);
 int cmdFilter(const Args& args);
 int cmdFind(const Args& args);
+int cmdSelect(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);
