@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,7 +9,9 @@
 
 #include "FindTestView.h"
 #include "TestFolder.h"
+#include "engine/ExportSelection.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/FileSystem.h"
 
 using namespace vuna;
 
@@ -335,4 +338,67 @@ TEST_F(SelectionTest, MarkedLinesAndTheirIndexes) {
     EXPECT_EQ(file.IndexToMarkedLine(-1), -1);
     for (std::int64_t line : {0, 5, 11, 23})
         EXPECT_EQ(file.MarkedLineToIndex(line), -1) << line;
+}
+
+TEST_F(SelectionTest, ExportWritesTheSelectedLinesIntoANewFile) {
+    VirtualLineFile& file = OpenText(TenByteLines(10));
+    std::atomic<std::uint16_t> progress{0};
+    auto empty = ExportSelection(file, Path("empty.log"), &progress, nullptr);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(ReadAll(Path("empty.log")), "");
+
+    file.SelectLines(1, 2);
+    file.SelectLines(7, 7);
+    auto exported = ExportSelection(file, Path("out.log"), &progress, nullptr);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(ReadAll(Path("out.log")), "line 0001\nline 0002\nline 0007\n");
+    EXPECT_LE(progress.load(), 100);
+    EXPECT_GT(progress.load(), 50);
+    exported->Open(nullptr, false, {}, false, true);
+    EXPECT_EQ(exported->GetLineCount(), 3u);
+    exported->Close();
+
+    // A temporary target takes the source's extension.
+    FileSystem::setTempFolder(u"");  // the private folder under this test's TMPDIR
+    auto temporary = ExportSelection(file, "", nullptr, nullptr);
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(temporary->GetPath().substr(temporary->GetPath().size() - 4), ".log");
+    EXPECT_EQ(ReadAll(temporary->GetPath()), "line 0001\nline 0002\nline 0007\n");
+    temporary.reset();
+    FileSystem::setTempFolder(u"");
+
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(ExportSelection(file, Path("canceled.log"), nullptr, &cancel));
+    EXPECT_FALSE(Exists(Path("canceled.log"))) << "a cancelled export leaves no file";
+    EXPECT_FALSE(ExportSelection(file, Path("no/such/folder/x.log"), nullptr, nullptr));
+}
+
+TEST_F(SelectionTest, ExportCopiesLargeRangesPieceByPiece) {
+    // 20 MiB of lines: the selected range is larger than the copy window.
+    std::string text;
+    const std::string line = std::string(1023, 'z') + "\n";
+    for (int i = 0; i < 20480; ++i)
+        text += line;
+    text.replace(9 * 1024 * 1024, 5, "MIDDL");
+    VirtualLineFile& file = OpenText(text);
+    file.SelectLines(1, 20478);
+    std::atomic<std::uint16_t> progress{0};
+    auto exported = ExportSelection(file, Path("big.log"), &progress, nullptr);
+    ASSERT_TRUE(exported);
+    EXPECT_TRUE(ReadAll(Path("big.log")) == text.substr(1024, 20478 * 1024));
+    EXPECT_LE(progress.load(), 100);
+}
+
+TEST_F(SelectionTest, ExportOfAWideFileStartsWithItsMark) {
+    std::u16string wide = u"\uFEFFone\ntwo\nthree\n";
+    VirtualLineFile& file = OpenText(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+    ASSERT_TRUE(file.IsWide());
+    auto empty = ExportSelection(file, Path("w0.log"), nullptr, nullptr);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(ReadAll(Path("w0.log")), std::string("\xFF\xFE"));
+    file.SelectLines(1, 1);
+    ASSERT_TRUE(ExportSelection(file, Path("w1.log"), nullptr, nullptr));
+    const std::u16string two = u"two\n";
+    EXPECT_EQ(ReadAll(Path("w1.log")),
+              std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(two.data()), two.size() * 2));
 }
