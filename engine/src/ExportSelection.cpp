@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::int64_t kExportWindow = 8388608;
 
-bool writeAll(int fd, const unsigned char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const std::string& target,
@@ -61,7 +50,7 @@ std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const st
     bool ok = true;
     if (file.IsWide()) {
         static const unsigned char kMark[] = {0xFF, 0xFE};
-        ok = writeAll(fd, kMark, sizeof kMark);
+        ok = ::write(fd, kMark, sizeof kMark) == static_cast<ssize_t>(sizeof kMark);
     }
     std::vector<unsigned char> window(static_cast<std::size_t>(kExportWindow));
     std::int64_t written = 0;

@@ -38,15 +38,36 @@ bool VirtualLineFile::IsLineSelected(std::int64_t line) {
 }
 
 void VirtualLineFile::SelectLines(std::int64_t first, std::int64_t last) {
+    TracedLock hold(m_blockLock);
     KeepPreviousSelection();
     m_selection.AddRange(LineRangeSet::PointOfLine(*this, first), LineRangeSet::PointOfLine(*this, last), false);
 }
 
+void VirtualLineFile::SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor) {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
+    m_selection.SelectRange(focus, anchor, extend, setAnchor);
+}
+
+void VirtualLineFile::SetTemporarySelection(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped) {
+    TracedLock hold(m_blockLock);
+    m_selection.SetTemporary(a, b, select, dropOverlapped);
+}
+
 void VirtualLineFile::CommitTemporarySelection() {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
     m_selection.CommitTemporary();
 }
 
+void VirtualLineFile::ClearSelection() {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
+    m_selection.Clear();
+}
+
 void VirtualLineFile::InvertSelection() {
+    TracedLock hold(m_blockLock);
     const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
     if (lastLine < 0)
         return;
@@ -71,6 +92,7 @@ void VirtualLineFile::InvertSelection() {
 }
 
 void VirtualLineFile::RestorePreviousSelection() {
+    TracedLock hold(m_blockLock);
     LineRangeSet swap(this);
     swap.AssignLineSelection(m_selection);
     m_selection.AssignLineSelection(m_previousSelection);
@@ -83,6 +105,7 @@ void VirtualLineFile::SelectFindMatchLines(std::int64_t linesBefore, std::int64_
         TracedLock hold(m_findResultLock);
         matches = m_resultSlots[0]->matches;
     }
+    TracedLock hold(m_blockLock);
     const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
     KeepPreviousSelection();
     m_selection.Clear();
@@ -118,7 +141,10 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
             write(line, true);
         return true;
     }
-    m_selection.ResolveLines();
+    {
+        TracedLock hold(m_blockLock);
+        m_selection.ResolveLines();
+    }
     bool first = true;
     for (const LineRange& r : m_selection.Ranges()) {
         for (std::int64_t n = std::max<std::int64_t>(r.start.line, 0); n <= r.end.line; ++n) {

@@ -96,7 +96,7 @@ TEST_F(SelectionTest, InvertSelection) {
     VirtualLineFile& file = OpenText(TenByteLines(10));
     file.InvertSelection();
     EXPECT_EQ(RangesOf(file.Selection()), (Lines{{0, 9}})) << "nothing selected: everything";
-    file.Selection().Clear();
+    file.ClearSelection();
 
     const struct {
         Lines selected;
@@ -108,7 +108,7 @@ TEST_F(SelectionTest, InvertSelection) {
         {{{1, 1}, {3, 3}}, {{0, 0}, {2, 2}, {4, 9}}},
     };
     for (const auto& c : cases) {
-        file.Selection().Clear();
+        file.ClearSelection();
         for (const auto& [first, last] : c.selected)
             file.SelectLines(first, last);
         file.InvertSelection();
@@ -124,7 +124,7 @@ TEST_F(SelectionTest, InvertSelection) {
 TEST_F(SelectionTest, ADragIsCommittedWithItsMode) {
     VirtualLineFile& file = OpenText(TenByteLines(30));
     file.SelectLines(10, 20);
-    file.Selection().SetTemporary(12, 12, false, false);
+    file.SetTemporarySelection(12, 12, false, false);
     EXPECT_FALSE(file.IsLineSelected(12));
     EXPECT_FALSE(file.GetLine(12)->selected);
     file.CommitTemporarySelection();
@@ -143,8 +143,8 @@ TEST_F(SelectionTest, MillionsOfSelectedLinesAreOneRange) {
     ASSERT_EQ(file.Selection().Count(), 1u);
     file.SelectLines(1000000, 1000000);  // the range holding it is replaced
     file.RestorePreviousSelection();
-    file.Selection().AddRange(LineRangeSet::PointOfLine(file, 1000000), LineRangeSet::PointOfLine(file, 1000000),
-                              true);
+    file.SetTemporarySelection(1000000, 1000000, false, false);
+    file.CommitTemporarySelection();
     EXPECT_EQ(RangesOf(file.Selection()), (Lines{{0, 999999}, {1000001, 1999999}}));
     EXPECT_TRUE(file.IsLineSelected(1999999));
     EXPECT_FALSE(file.IsLineSelected(1000000));

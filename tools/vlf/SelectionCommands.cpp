@@ -58,8 +58,8 @@ int cmdSelect(const Args& argsIn) {
             if (op == "--focus") {
                 file.SetFocusLine(first);
             } else {
-                file.Selection().AddRange(LineRangeSet::PointOfLine(file, first), LineRangeSet::PointOfLine(file, last),
-                                          true);
+                file.SetTemporarySelection(first, last, false, false);
+                file.CommitTemporarySelection();
             }
             continue;
         }

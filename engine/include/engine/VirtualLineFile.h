@@ -349,16 +349,21 @@ public:
     // ---- selection and line ranges (VirtualLineFileSelection.cpp) ----
     // The sets: the selection, the state before its last change, the lines of the snippet pane
     // and the lines the file marks. Every selection operation below first keeps a non-empty
-    // selection as the previous selection.
-    LineRangeSet& Selection() { return m_selection; }
+    // selection as the previous selection. GetLine reads the selection on any thread, so it is
+    // changed only through the operations here (under the block lock).
+    const LineRangeSet& Selection() const { return m_selection; }
     LineRangeSet& PreviousSelection() { return m_previousSelection; }
     LineRangeSet& SnippetRanges() { return m_snippetRanges; }
     LineRangeSet& Marks() { return m_marks; }
     bool IsLineSelected(std::int64_t line);
     // Selects first to last (replacing a range that holds the first line's start).
     void SelectLines(std::int64_t first, std::int64_t last);
+    // A click, and the pending range of a drag (LineRangeSet::SelectRange, SetTemporary).
+    void SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor);
+    void SetTemporarySelection(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped);
     // Applies the pending drag range of the selection and unsets it.
     void CommitTemporarySelection();
+    void ClearSelection();
     // Every line not selected becomes selected and the other way round.
     void InvertSelection();
     // Swaps the selection with the previous selection.

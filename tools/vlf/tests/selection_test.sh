@@ -19,7 +19,7 @@ check() {
 
 check "one line" $'selection: 5-5\nprevious:\nline 5' 5
 check "invert" $'selection: 0-2 5-9\nprevious: 3-4\nline 0\nline 1\nline 2\nline 5\nline 6\nline 7\nline 8\nline 9' 3-4 --invert
-check "deselect inside" $'selection: 1-2 5-6\nprevious:\nline 1\nline 2\nline 5\nline 6' 1-6 --deselect 3-4
+check "deselect inside" $'selection: 1-2 5-6\nprevious: 1-6\nline 1\nline 2\nline 5\nline 6' 1-6 --deselect 3-4
 check "restore" $'selection: 5-5\nprevious: 5-5 7-8\nline 5' 5 7-8 --restore
 check "focus line" $'selection:\nprevious:\nline 4' --focus 4
 "$VLF" select "$WORK/log" x-y 2>/dev/null && fail "bad lines accepted"
