@@ -820,7 +820,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     r.text = m_page->data + offset;
     AttachLineTime(r, withShiftedTime);
     r.focus = r.position == m_focusPosition;
-    r.selected = false;
+    r.selected = m_selection.ContainsPosition(r.position);
     r.inAnalysedRegion = r.position / m_settings.blockSize <= m_lastContiguous;
     r.bookmarked = false;
     r.findMatch = false;

@@ -3,6 +3,7 @@
 #include "engine/LineDisplayText.h"
 #include "engine/Regex.h"
 #include "engine/SplitPassDriver.h"
+#include "engine/SplitString.h"
 #include "engine/TracedLock.h"
 #include "engine/UsedTimeText.h"
 #include "engine/VirtualLineFile.h"
@@ -12,28 +13,12 @@
 
 namespace vuna {
 
-std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern) {
-    // Without line range sets the selection is the focus line.
-    if (m_focusLine < 0)
-        return {};
-    return CollectThreadIds(pattern, {m_focusLine});
-}
+namespace {
 
-std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern,
-                                                              const std::vector<std::int64_t>& lines) {
-    const Regex16 regex(pattern, false);
-    if (lines.empty() || !regex.IsValid())
-        return {};
+// The distinct texts of group 1 of regex over the texts, sorted.
+std::vector<std::u16string> collectIds(const Regex16& regex, const std::vector<std::u16string>& texts) {
     std::set<std::u16string> ids;
-    std::u16string text;
-    for (const std::int64_t n : lines) {
-        {
-            TracedLock hold(m_blockLock);
-            const LineRecord* line = GetLine(n);
-            if (line == nullptr)
-                continue;
-            GetLineDisplayText(*line, text, 0);
-        }
+    for (const std::u16string& text : texts) {
         RegexMatch match;
         if (regex.Search(text, 0, match) != eRegex_Match)
             continue;
@@ -42,6 +27,39 @@ std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16stri
                        : std::u16string());
     }
     return {ids.begin(), ids.end()};
+}
+
+}  // namespace
+
+std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern) {
+    // The selected lines (the focus line without a selection) as the copy gives them.
+    std::u16string copied;
+    CopySelection(copied, false);
+    std::vector<std::u16string> texts;
+    if (!copied.empty())
+        SplitString(texts, copied, u"\r\n");
+    const Regex16 regex(pattern, false);
+    if (texts.empty() || !regex.IsValid())
+        return {};
+    return collectIds(regex, texts);
+}
+
+std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern,
+                                                              const std::vector<std::int64_t>& lines) {
+    const Regex16 regex(pattern, false);
+    if (lines.empty() || !regex.IsValid())
+        return {};
+    std::vector<std::u16string> texts;
+    std::u16string text;
+    for (const std::int64_t n : lines) {
+        TracedLock hold(m_blockLock);
+        const LineRecord* line = GetLine(n);
+        if (line == nullptr)
+            continue;
+        GetLineDisplayText(*line, text, 0);
+        texts.push_back(text);
+    }
+    return collectIds(regex, texts);
 }
 
 std::vector<std::u16string> VirtualLineFile::SplitThreads(const ThreadSplitSettings& settings,

@@ -28,6 +28,7 @@ int cmdDeltas(const Args& args);
 int cmdFilter(const Args& args);
 int cmdFind(const Args& args);
 int cmdPropose(const Args& args);
+int cmdSelect(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -84,6 +84,10 @@ const Command kCommands[] = {
      "                                 filters into the filtered-output file: its path, line\n"
      "                                 count and run table (--map: the source line of each\n"
      "                                 filtered line); --copy keeps the output\n"},
+    {"select", cmdSelect,
+     "  select FILE [A-B | --deselect A-B | --invert | --restore | --focus N]...\n"
+     "                                 applies the selections in order; prints the selected and\n"
+     "                                 previous ranges, then the copied lines\n"},
     {"find", cmdFind,
      "  find FILE [--regex|--wild|--simple|--bytes] [--ignore-case] [--words] [--count] [--start POS]\n"
      "       [--max N] [--skip N] [--threads N] [--value text|dec|hex|float] [--one-line]\n"

@@ -19,8 +19,10 @@
 #include "engine/FindMatch.h"
 #include "engine/FindParameters.h"
 #include "engine/FindResultSlot.h"
+#include "engine/LineRangeSet.h"
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
+#include "engine/MatchLocation.h"
 #include "engine/OpenSettings.h"
 #include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
@@ -345,6 +347,64 @@ public:
     std::vector<std::u16string> GetThreadSplitFailures();
 
     // ---- selection and line ranges (VirtualLineFileSelection.cpp) ----
+    // The sets: the selection, the state before its last change, the lines of the snippet pane
+    // and the lines the file marks. Every selection operation below first keeps a non-empty
+    // selection as the previous selection. GetLine reads the selection on any thread, so it is
+    // changed only through the operations here (under the block lock).
+    const LineRangeSet& Selection() const { return m_selection; }
+    LineRangeSet& PreviousSelection() { return m_previousSelection; }
+    LineRangeSet& SnippetRanges() { return m_snippetRanges; }
+    LineRangeSet& Marks() { return m_marks; }
+    bool IsLineSelected(std::int64_t line);
+    // Selects first to last (replacing a range that holds the first line's start).
+    void SelectLines(std::int64_t first, std::int64_t last);
+    // A click, and the pending range of a drag (LineRangeSet::SelectRange, SetTemporary).
+    void SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor);
+    void SetTemporarySelection(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped);
+    // Applies the pending drag range of the selection and unsets it.
+    void CommitTemporarySelection();
+    void ClearSelection();
+    // Every line not selected becomes selected and the other way round.
+    void InvertSelection();
+    // Swaps the selection with the previous selection.
+    void RestorePreviousSelection();
+    // Replaces the selection by the lines of slot 0's matches with the given context lines.
+    void SelectFindMatchLines(std::int64_t linesBefore, std::int64_t linesAfter);
+    // Writes the selected lines, separated by "\r\n", to stream (without a selection the focus
+    // line); withShiftedTime is passed to GetLine. False once the stream holds more than
+    // kMaxCopyUnits (the line that passed it is written whole).
+    static constexpr std::size_t kMaxCopyUnits = 20971520;
+    bool CopySelection(std::u16string& stream, bool withShiftedTime);
+
+    // Snippet ranges: lines (or bookmark spans) in file order, adjacent ones merged.
+    void AddSnippetLine(std::int64_t line);
+    void AddSnippetLines(const std::vector<std::int64_t>& lines);
+    void AddBookmarksToSnippetRanges();
+    // Makes the line at offset into the snippet ranges laid end to end the focus line; false
+    // when offset lies beyond them.
+    bool GoToSnippetOffset(std::int64_t offset);
+    // A bookmark at the end of the list, unsorted (callers append in position order); length 0
+    // stands for the whole line.
+    void AppendBookmark(std::int64_t position, std::int64_t line, std::int64_t length);
+
+    // The next match of slot 0 after the focus line (forward) or the last before it, wrapping
+    // around at the ends.
+    MatchLocation FindAdjacentMatch(bool forward);
+    MatchLocation GetMatchPosition(std::int64_t index);
+    // Slot 0's matches before the start position and from it on.
+    std::pair<std::int64_t, std::int64_t> GetFindCounts();
+    std::vector<std::int32_t> GetPerExpressionList();
+    // Empties slot 0's matches and messages and the running result's; counts stay.
+    void ClearFindResults();
+
+    // The display text of a line without tab expansion and, with flags, its LineMarkFlags;
+    // empty (flags 0) for a line the file does not have.
+    std::u16string GetLineText(std::int64_t line, std::uint32_t* flags = nullptr);
+    std::u16string GetCurrentLineText(std::uint32_t* flags = nullptr);
+
+    // A line and its index among the marked lines in order; -1 when not marked / past the last.
+    std::int64_t MarkedLineToIndex(std::int64_t line);
+    std::int64_t IndexToMarkedLine(std::int64_t index);
 
     // ---- time-pattern proposal (VirtualLineFileTimeProposal.cpp) ----
 
@@ -542,6 +602,14 @@ private:
     std::vector<std::u16string> m_threadSplitFailures;
 
     // ---- selection state ----
+    // Keeps a non-empty selection as the previous selection.
+    void KeepPreviousSelection();
+    // The focus line, recomputed from the focus position when it went stale.
+    std::int64_t CurrentLine();
+    LineRangeSet m_selection{this};
+    LineRangeSet m_previousSelection{this};
+    LineRangeSet m_snippetRanges{this};
+    LineRangeSet m_marks{this};
 
     // ---- time-pattern proposal state ----
 

@@ -1,0 +1,340 @@
+#include <algorithm>
+
+#include "engine/LineDisplayText.h"
+#include "engine/TracedLock.h"
+#include "engine/VirtualLineFile.h"
+
+namespace vuna {
+
+namespace {
+
+// The first match of matches at or after position.
+std::vector<FindMatch>::const_iterator matchAtOrAfter(const std::vector<FindMatch>& matches, std::int64_t position) {
+    return std::lower_bound(matches.begin(), matches.end(), position,
+                            [](const FindMatch& m, std::int64_t p) { return m.position < p; });
+}
+
+LineRange lineRange(LineTranslator& file, std::int64_t first, std::int64_t last) {
+    return {LineRangeSet::PointOfLine(file, first), LineRangeSet::PointOfLine(file, last), 0};
+}
+
+}  // namespace
+
+void VirtualLineFile::KeepPreviousSelection() {
+    if (!m_selection.IsEmpty())
+        m_previousSelection.AssignLineSelection(m_selection);
+}
+
+std::int64_t VirtualLineFile::CurrentLine() {
+    if (m_focusStale && m_focusPosition >= 0) {
+        m_focusLine = PositionToLine(m_focusPosition);
+        m_focusStale = false;
+    }
+    return m_focusLine;
+}
+
+bool VirtualLineFile::IsLineSelected(std::int64_t line) {
+    return m_selection.ContainsPosition(LineToPosition(line));
+}
+
+void VirtualLineFile::SelectLines(std::int64_t first, std::int64_t last) {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
+    m_selection.AddRange(LineRangeSet::PointOfLine(*this, first), LineRangeSet::PointOfLine(*this, last), false);
+}
+
+void VirtualLineFile::SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor) {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
+    m_selection.SelectRange(focus, anchor, extend, setAnchor);
+}
+
+void VirtualLineFile::SetTemporarySelection(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped) {
+    TracedLock hold(m_blockLock);
+    m_selection.SetTemporary(a, b, select, dropOverlapped);
+}
+
+void VirtualLineFile::CommitTemporarySelection() {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
+    m_selection.CommitTemporary();
+}
+
+void VirtualLineFile::ClearSelection() {
+    TracedLock hold(m_blockLock);
+    KeepPreviousSelection();
+    m_selection.Clear();
+}
+
+void VirtualLineFile::InvertSelection() {
+    TracedLock hold(m_blockLock);
+    const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
+    if (lastLine < 0)
+        return;
+    if (m_selection.IsEmpty()) {
+        m_selection.AddRange(LineRangeSet::PointOfLine(*this, 0), LineRangeSet::PointOfLine(*this, lastLine), false);
+        return;
+    }
+    m_selection.ResolveLines();
+    LineRangeSet old(this);
+    old.AssignLineSelection(m_selection);
+    m_selection.Clear();
+    std::int64_t from = 0;
+    for (const LineRange& r : old.Ranges()) {
+        if (r.start.line > from)
+            m_selection.AppendRange(lineRange(*this, from, r.start.line - 1));
+        from = std::max(from, r.end.line + 1);
+    }
+    if (from <= lastLine)
+        m_selection.AppendRange(lineRange(*this, from, lastLine));
+    m_selection.Normalize();
+    m_previousSelection.AssignLineSelection(old);
+}
+
+void VirtualLineFile::RestorePreviousSelection() {
+    TracedLock hold(m_blockLock);
+    LineRangeSet swap(this);
+    swap.AssignLineSelection(m_selection);
+    m_selection.AssignLineSelection(m_previousSelection);
+    m_previousSelection.AssignLineSelection(swap);
+}
+
+void VirtualLineFile::SelectFindMatchLines(std::int64_t linesBefore, std::int64_t linesAfter) {
+    std::vector<FindMatch> matches;
+    {
+        TracedLock hold(m_findResultLock);
+        matches = m_resultSlots[0]->matches;
+    }
+    TracedLock hold(m_blockLock);
+    const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
+    KeepPreviousSelection();
+    m_selection.Clear();
+    for (const FindMatch& m : matches) {
+        if (m.line < 0)
+            continue;
+        const std::int64_t first = std::max<std::int64_t>(0, m.line - linesBefore);
+        const std::int64_t last = std::min(lastLine, m.line + linesAfter);
+        if (first > last)
+            continue;
+        m_selection.AppendRange(lineRange(*this, first, last));
+    }
+    m_selection.SortRanges();
+    m_selection.Normalize();
+}
+
+bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime) {
+    std::u16string text;
+    auto write = [&](std::int64_t n, bool first) {
+        TracedLock hold(m_blockLock);
+        const LineRecord* record = GetLine(n, withShiftedTime);
+        if (record == nullptr)
+            return false;
+        GetLineDisplayText(*record, text, 0);
+        if (!first)
+            stream += u"\r\n";
+        stream += text;
+        return true;
+    };
+    if (m_selection.IsEmpty()) {
+        const std::int64_t line = CurrentLine();
+        if (line >= 0)
+            write(line, true);
+        return true;
+    }
+    {
+        TracedLock hold(m_blockLock);
+        m_selection.ResolveLines();
+    }
+    bool first = true;
+    for (const LineRange& r : m_selection.Ranges()) {
+        for (std::int64_t n = std::max<std::int64_t>(r.start.line, 0); n <= r.end.line; ++n) {
+            // A range may reach past the end of a file that shrank.
+            if (!write(n, first))
+                break;
+            first = false;
+            if (stream.size() > kMaxCopyUnits)
+                return false;
+        }
+    }
+    return true;
+}
+
+void VirtualLineFile::AddSnippetLine(std::int64_t line) {
+    AddSnippetLines({line});
+}
+
+void VirtualLineFile::AddSnippetLines(const std::vector<std::int64_t>& lines) {
+    for (const std::int64_t line : lines) {
+        const LinePoint point = LineRangeSet::PointOfLine(*this, line);
+        m_snippetRanges.AppendRange({point, point, 0});
+    }
+    m_snippetRanges.SortRanges();
+    m_snippetRanges.Normalize();
+}
+
+void VirtualLineFile::AddBookmarksToSnippetRanges() {
+    for (const FindMatch& mark : m_bookmarks) {
+        std::int64_t from = mark.position;
+        std::int64_t to = mark.position + mark.length;
+        if (to < from)
+            std::swap(from, to);
+        const LinePoint point{from, to, mark.line, 0};
+        m_snippetRanges.AppendRange({point, point, 0});
+    }
+    m_snippetRanges.SortRanges();
+    m_snippetRanges.Normalize();
+}
+
+bool VirtualLineFile::GoToSnippetOffset(std::int64_t offset) {
+    if (offset < 0)
+        return false;
+    for (const LineRange& r : m_snippetRanges.Ranges()) {
+        const std::int64_t length = std::max<std::int64_t>(r.end.next - r.start.position, 0);
+        if (offset < length) {
+            const std::int64_t line = PositionToLine(r.start.position + offset);
+            if (line < 0)
+                return false;
+            SetFocusLine(line);
+            return true;
+        }
+        offset -= length;
+    }
+    return false;
+}
+
+void VirtualLineFile::AppendBookmark(std::int64_t position, std::int64_t line, std::int64_t length) {
+    FindMatch mark;
+    mark.position = position;
+    mark.line = line;
+    mark.column = 0;
+    mark.value = -1;
+    mark.length = static_cast<std::int32_t>(length != 0 ? length : LineToPosition(line + 1) - position);
+    mark.timeStamp = -1;
+    mark.expression = -1;
+    m_bookmarks.push_back(mark);
+}
+
+MatchLocation VirtualLineFile::FindAdjacentMatch(bool forward) {
+    std::int64_t index = -1;
+    std::int64_t position = -1;
+    const std::int64_t from = forward ? (m_focusLine >= 0 ? m_nextLinePosition : 0) : m_focusPosition;
+    {
+        TracedLock hold(m_findResultLock);
+        const std::vector<FindMatch>& matches = m_resultSlots[0]->matches;
+        if (matches.empty())
+            return {};
+        auto at = matchAtOrAfter(matches, from);
+        if (forward) {
+            if (at == matches.end())
+                at = matches.begin();
+        } else {
+            at = at == matches.begin() || m_focusLine < 0 ? std::prev(matches.end()) : std::prev(at);
+        }
+        index = at - matches.begin();
+        position = at->position;
+    }
+    // The line outside the find-result lock: it may load a block.
+    return {position, PositionToLine(position), index, -1};
+}
+
+MatchLocation VirtualLineFile::GetMatchPosition(std::int64_t index) {
+    std::int64_t position = -1;
+    {
+        TracedLock hold(m_findResultLock);
+        const std::vector<FindMatch>& matches = m_resultSlots[0]->matches;
+        if (index < 0 || index >= static_cast<std::int64_t>(matches.size()))
+            return {};
+        position = matches[static_cast<std::size_t>(index)].position;
+    }
+    return {position, PositionToLine(position), index, -1};
+}
+
+std::pair<std::int64_t, std::int64_t> VirtualLineFile::GetFindCounts() {
+    TracedLock hold(m_findResultLock);
+    return {m_resultSlots[0]->matchesBeforeStart, m_resultSlots[0]->matchesFromStart};
+}
+
+std::vector<std::int32_t> VirtualLineFile::GetPerExpressionList() {
+    TracedLock hold(m_findResultLock);
+    return m_resultSlots[0]->perExpression;
+}
+
+void VirtualLineFile::ClearFindResults() {
+    TracedLock hold(m_findResultLock);
+    FindResultSlot& slot = *m_resultSlots[0];
+    slot.matches.clear();
+    slot.messages.clear();
+    slot.percent = 0;
+    slot.valid = 1;
+    m_findResult.matches.clear();
+    m_findResult.messages.clear();
+}
+
+std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* flags) {
+    if (flags != nullptr)
+        *flags = 0;
+    std::u16string text;
+    std::int64_t position = -1;
+    std::int64_t next = -1;
+    bool timed = false;
+    {
+        TracedLock hold(m_blockLock);
+        const LineRecord* record = GetLine(line);
+        if (record == nullptr)
+            return text;
+        GetLineDisplayText(*record, text, 0);
+        position = record->position;
+        timed = record->time != -1;
+        if (flags != nullptr)
+            next = LineToPosition(line + 1);
+    }
+    if (flags == nullptr)
+        return text;
+    std::uint32_t marks = timed ? std::uint32_t{eLineMark_TimeStamp} : 0u;
+    if (m_selection.ContainsPosition(position))
+        marks |= eLineMark_Selected;
+    auto mark = matchAtOrAfter(m_bookmarks, position);
+    if (mark != m_bookmarks.end() && mark->position == position)
+        marks |= eLineMark_Bookmark;
+    {
+        TracedLock hold(m_findResultLock);
+        const std::vector<FindMatch>& matches = m_resultSlots[0]->matches;
+        auto match = matchAtOrAfter(matches, position);
+        if (match != matches.end() && match->position < std::max(next, position + 1))
+            marks |= eLineMark_FindMatch;
+    }
+    *flags = marks;
+    return text;
+}
+
+std::u16string VirtualLineFile::GetCurrentLineText(std::uint32_t* flags) {
+    return GetLineText(CurrentLine(), flags);
+}
+
+std::int64_t VirtualLineFile::MarkedLineToIndex(std::int64_t line) {
+    m_marks.ResolveLines();
+    std::int64_t before = 0;
+    for (const LineRange& r : m_marks.Ranges()) {
+        if (line < r.start.line)
+            break;
+        if (line <= r.end.line)
+            return before + line - r.start.line;
+        before += r.end.line - r.start.line + 1;
+    }
+    return -1;
+}
+
+std::int64_t VirtualLineFile::IndexToMarkedLine(std::int64_t index) {
+    if (index < 0)
+        return -1;
+    m_marks.ResolveLines();
+    for (const LineRange& r : m_marks.Ranges()) {
+        const std::int64_t count = r.end.line - r.start.line + 1;
+        if (index < count)
+            return r.start.line + index;
+        index -= count;
+    }
+    return -1;
+}
+
+}  // namespace vuna
