@@ -27,6 +27,8 @@ int cmdTimestamps(const Args& args);
 int cmdDeltas(const Args& args);
 int cmdFilter(const Args& args);
 int cmdFind(const Args& args);
+int cmdSplitFile(const Args& args);
+int cmdModify(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -90,6 +90,13 @@ const Command kCommands[] = {
      "       [--codepage NAME [--dir DIR]] EXPR...\n"
      "                                 the events of the find and its matches: line, position,\n"
      "                                 column and value\n"},
+    {"splitfile", cmdSplitFile,
+     "  splitfile FILE --parts N | --size BYTES [--dir DIR]\n"
+     "                                 parts cut at line starts, next to FILE or in DIR: each\n"
+     "                                 path and its line count\n"},
+    {"modify", cmdModify,
+     "  modify FILE FIRST LAST [TEXT...]  replaces lines FIRST..LAST by one line per TEXT\n"
+     "                                 (LAST = FIRST - 1 inserts before FIRST)\n"},
 };
 
 void usage() {

@@ -385,7 +385,8 @@ public:
     // complete and flushed: on any failure the file is untouched, the copy removed and the reason
     // left as the last error text. A result holding no more than the byte-order mark removes the
     // file. With reload, waits until the update checker has seen the new file. handled, when given,
-    // is signalled on return (also on failure), so that a waiting caller never hangs.
+    // is signalled on return (also on failure), so that a waiting caller never hangs. Line numbers
+    // are those of the block table: exact only where the blocks are analysed.
     bool ApplyModifications(const std::vector<LineModification>& modifications, bool reload,
                             EventEx* handled = nullptr);
 
