@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/BufferedFileWriter.h"
 #include "engine/LineFileBackground.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
@@ -28,20 +29,6 @@ bool tracing() {
 
 bool canceled(const std::atomic<std::uint8_t>* flag) {
     return flag != nullptr && flag->load() == 1;
-}
-
-bool writeAll(int fd, const void* data, std::size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // The buffer for copying length bytes in portions of at most portion bytes.
@@ -171,8 +158,10 @@ bool VirtualLineFile::WritePart(std::uint64_t startIn, std::uint64_t lengthIn, s
     static const unsigned char kMark8[] = {0xEF, 0xBB, 0xBF};
     static const unsigned char kMark16[] = {0xFF, 0xFE};
     bool ok = true;
-    if (m_bomLength > 0)
-        ok = m_wide ? writeAll(fd, kMark16, sizeof kMark16) : writeAll(fd, kMark8, sizeof kMark8);
+    if (m_bomLength > 0) {
+        BufferedFileWriter mark(fd, false, sizeof kMark8);
+        ok = (m_wide ? mark.Write(kMark16, sizeof kMark16) : mark.Write(kMark8, sizeof kMark8)) && mark.Flush();
+    }
     void* buffer = nullptr;
     if (ok && end > from) {
         const std::int64_t bufferSize = bufferSizeFor(end - from, kPartPortion);
@@ -268,6 +257,8 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
     void* buffer = f_malloc(static_cast<std::size_t>(bufferSize));
     if (!buffer)
         return abandon(u"Memory allocation failed!", 0);
+    // Replacement lines go through lines, which is flushed before each copied range.
+    BufferedFileWriter lines(fd, false);
     const auto copy = [&](std::int64_t from, std::int64_t to) {
         return from >= to || CopyRangeToFile(from, to, fd, buffer, bufferSize, false) == to - from;
     };
@@ -286,12 +277,10 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
         }
         for (const std::u16string& line : m.lines) {
             const std::u16string text = line + lineEnd;
-            const bool ok = m_wide ? writeAll(fd, text.data(), text.size() * sizeof(char16_t))
-                                   : [&] {
-                                         const std::string bytes = Orvik::toUtf8(text);
-                                         return writeAll(fd, bytes.data(), bytes.size());
-                                     }();
-            if (!ok) {
+            const std::string bytes = m_wide ? std::string() : Orvik::toUtf8(text);
+            const bool ok = m_wide ? lines.Write(text.data(), text.size() * sizeof(char16_t))
+                                   : lines.Write(bytes.data(), bytes.size());
+            if (!ok || (&line == &m.lines.back() && !lines.Flush())) {
                 error = u"Write to file failed!";
                 code = errno;
                 break;
@@ -305,6 +294,7 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
         error = u"Copy section failed!";
         code = errno;
     }
+
     f_free(buffer);
     if (!error && ::fsync(fd) != 0) {
         error = u"File flush failed!";
