@@ -146,7 +146,6 @@ bool VirtualLineFile::WritePart(std::uint64_t startIn, std::uint64_t lengthIn, s
         const std::int64_t next = NextLineStart(from);
         from = next > from ? std::min(next, end) : from;
     }
-    const std::int64_t skipped = from - std::min(start, size);
     if (from < m_bomLength)
         from = std::min<std::int64_t>(m_bomLength, end);
     // Complete a last line cut by the range.
@@ -180,7 +179,7 @@ bool VirtualLineFile::WritePart(std::uint64_t startIn, std::uint64_t lengthIn, s
         ::unlink(path.c_str());
         return false;
     }
-    written = static_cast<std::uint64_t>(skipped + (end - from));
+    written = static_cast<std::uint64_t>(end - std::min(start, size));  // left out or copied
     return true;
 }
 

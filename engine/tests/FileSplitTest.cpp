@@ -79,7 +79,9 @@ TEST_F(FileSplitTest, PlansPartsAtLineStarts) {
         }
         std::uint64_t at = 0;
         for (std::size_t i = 0; i < plan.size(); ++i) {
-            if (i < c.starts.size()) EXPECT_EQ(plan[i].start, c.starts[i]) << c.partSize << " part " << i;
+            if (i < c.starts.size()) {
+                EXPECT_EQ(plan[i].start, c.starts[i]) << c.partSize << " part " << i;
+            }
             EXPECT_EQ(plan[i].start, at);
             EXPECT_EQ(plan[i].start % 10, 0u);
             at += plan[i].length;
@@ -123,11 +125,14 @@ TEST_F(FileSplitTest, PartsJoinToTheFile) {
         for (const std::string& part : ReadParts(plan)) {
             ASSERT_EQ(part.compare(0, c.mark.size(), c.mark), 0) << c.name;
             const std::string body = part.substr(c.mark.size());
-            if (!c.mark.empty())
+            if (!c.mark.empty()) {
                 EXPECT_NE(body.compare(0, c.mark.size(), c.mark), 0) << c.name << ": mark written twice";
+            }
             // Every part starts after a line end of the file.
             const std::size_t at = joined.size();
-            if (at > c.mark.size()) EXPECT_EQ(joined[at - (c.mark == "\xFF\xFE" ? 2 : 1)], '\n') << c.name;
+            if (at > c.mark.size()) {
+                EXPECT_EQ(joined[at - (c.mark == "\xFF\xFE" ? 2 : 1)], '\n') << c.name;
+            }
             joined += body;
         }
         EXPECT_EQ(joined, c.content) << c.name;

@@ -369,7 +369,7 @@ public:
     // front. Without startsAtLine a partial first line is left out; a range that ends inside a
     // line is completed up to its line end. An existing target is replaced: it is removed and the
     // new file created exclusively (never through a link put there meanwhile). written: bytes of
-    // the range consumed (left out or copied), without the mark. False (and no target left) when
+    // the file consumed (left out or copied); the mark written in front is not counted. False (and no target left) when
     // the target cannot be created, a write fails, the file ended early or on cancel.
     bool WritePart(std::uint64_t start, std::uint64_t length, std::uint64_t& written, bool startsAtLine,
                    const std::u16string& target, const std::atomic<std::uint8_t>* cancelFlag,
