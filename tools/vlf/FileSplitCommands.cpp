@@ -40,6 +40,8 @@ int cmdSplitFile(const Args& argsIn) {
         const std::string path = Orvik::toUtf8(part.name);
         VirtualLineFile written(false, path, 262144, 250, true, false);
         written.Open(nullptr, false, {}, false, true);
+        written.BuildLineInfo();
+        written.CommitBlockUpdates();
         std::printf("%s %llu\n", path.c_str(), static_cast<unsigned long long>(written.GetLineCount()));
     }
     if (!ok)

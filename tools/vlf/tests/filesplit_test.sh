@@ -29,6 +29,12 @@ checksplit() {
         tail -c +$((marklen + 1)) "$part" >>"$joined"
         lines=$((lines + count))
         last=$part
+        if [ -z "$mark" ]; then
+            local want
+            want=$(wc -l <"$part")
+            [ -s "$part" ] && [ "$(tail -c 1 "$part" | od -An -tx1 | tr -d ' ')" != "0a" ] && want=$((want + 1))
+            [ "$count" -eq "$want" ] || fail "$name: $part has $want lines, reported $count"
+        fi
     done <"$out"
     cmp -s "$joined" "$file" || fail "$name: joined parts differ from the file"
     while read -r part count; do
@@ -39,11 +45,11 @@ checksplit() {
     echo "$name: $n parts, $lines lines"
 }
 
-awk 'BEGIN { for (i = 0; i < 20000; i++) printf "%d some text %s\n", i, substr("abcdefghijklmnopqrstuvwxyz", 1, i % 26) }' >"$WORK/plain.log"
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "%d some text %s\n", i, substr("abcdefghijklmnopqrstuvwxyz", 1, i % 26) }' >"$WORK/plain.log"
 checksplit plain-parts "$WORK/plain.log" "" --parts 7
 checksplit plain-size "$WORK/plain.log" "" --size 50000
 [ "$(wc -l <"$WORK/plain-parts.out")" -eq 7 ] || fail "plain-parts: not 7 parts"
-awk '{ s += $2 } END { exit s == 20000 ? 0 : 1 }' "$WORK/plain-parts.out" || fail "plain-parts: line counts do not add up"
+awk '{ s += $2 } END { exit s == 100000 ? 0 : 1 }' "$WORK/plain-parts.out" || fail "plain-parts: line counts do not add up"
 [ "$(head -1 "$WORK/plain-parts.out" | awk '{print $1}')" = "$WORK/plain-parts.parts/plain_0.log" ] || fail "plain-parts: part name"
 
 sed 's/$/\r/' "$WORK/plain.log" >"$WORK/crlf.log"
@@ -77,7 +83,8 @@ checkmodify() {
 checkmodify replace "$WORK/plain.log" 100 104 "new line" "second new line"
 checkmodify insert "$WORK/plain.log" 5 4 "inserted"
 checkmodify delete "$WORK/plain.log" 0 9
-checkmodify crlf-replace "$WORK/crlf.log" 19990 19999 "tail"
+checkmodify crlf-replace "$WORK/crlf.log" 99990 99999 "tail"
+checkmodify middle "$WORK/plain.log" 54321 54400 "in the middle"
 "$VLF" modify "$WORK/plain.log" 5 2 x 2>/dev/null && fail "bad range accepted"
 cmp -s "$WORK/plain.log" "$WORK/replace.log" && fail "replace: nothing changed"
 
