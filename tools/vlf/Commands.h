@@ -29,6 +29,8 @@ int cmdFilter(const Args& args);
 int cmdFind(const Args& args);
 int cmdPropose(const Args& args);
 int cmdSelect(const Args& args);
+int cmdSplitFile(const Args& args);
+int cmdModify(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

@@ -98,6 +98,13 @@ const Command kCommands[] = {
      "  propose FILE                   a time-stamp pattern from the first lines, or that\n"
      "                                 there is none, and how many lines before the last\n"
      "                                 scanned one it parses\n"},
+    {"splitfile", cmdSplitFile,
+     "  splitfile FILE --parts N | --size BYTES [--dir DIR]\n"
+     "                                 parts cut at line starts, next to FILE or in DIR: each\n"
+     "                                 path and its line count\n"},
+    {"modify", cmdModify,
+     "  modify FILE FIRST LAST [TEXT...]  replaces lines FIRST..LAST by one line per TEXT\n"
+     "                                 (LAST = FIRST - 1 inserts before FIRST)\n"},
 };
 
 void usage() {

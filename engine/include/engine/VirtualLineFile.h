@@ -20,12 +20,15 @@
 #include "engine/FindParameters.h"
 #include "engine/FindResultSlot.h"
 #include "engine/LineRangeSet.h"
+#include "engine/LineModification.h"
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
 #include "engine/MatchLocation.h"
 #include "engine/OpenSettings.h"
 #include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
+#include "engine/SplitPart.h"
+#include "engine/SplitProgressCallback.h"
 #include "engine/ThreadSplitSettings.h"
 #include "engine/TimePassInput.h"
 #include "engine/TimestampFormat.h"
@@ -409,6 +412,43 @@ public:
     // ---- time-pattern proposal (VirtualLineFileTimeProposal.cpp) ----
 
     // ---- file splitting and modification copy (VirtualLineFileFileSplit.cpp) ----
+    // Parts of about equal size whose boundaries lie at line starts (every part but the last ends
+    // with a line end). partCount > 0 wins over partSize; with timeMode only a file with a time
+    // pattern is planned. Empty when nothing can be planned (empty file, both 0).
+    std::vector<SplitPart> GetSplitPlan(bool timeMode, std::int64_t partCount, std::int64_t partSize);
+    // A rest under a twentieth of a part joins the last part; names are the file name with
+    // "_%0*d" before the extension (1 digit up to 10 parts, 2 up to 100, else 3). A part size of 0
+    // counts as 1.
+    std::vector<SplitPart> PlanSplitBySize(std::int64_t partSize);
+    // Writes every part; after a failed part the others are still attempted. On cancel the part
+    // being written is removed and the parts not yet written are removed but not created, so that
+    // no part of an earlier split stays behind. True when every part was written completely.
+    bool WriteSplitParts(const std::vector<SplitPart>& plan, const std::atomic<std::uint8_t>* cancelFlag,
+                         SplitProgressCallback* progress);
+    // Copies [start, start + length) into a new file target, with the file's byte-order mark in
+    // front. Without startsAtLine a partial first line is left out; a range that ends inside a
+    // line is completed up to its line end. An existing target is replaced: it is removed and the
+    // new file created exclusively (never through a link put there meanwhile). written: bytes of
+    // the file consumed (left out or copied); the mark written in front is not counted. False (and no target left) when
+    // the target cannot be created, a write fails, the file ended early or on cancel.
+    bool WritePart(std::uint64_t start, std::uint64_t length, std::uint64_t& written, bool startsAtLine,
+                   const std::u16string& target, const std::atomic<std::uint8_t>* cancelFlag,
+                   SplitProgressCallback* progress);
+    // Plans by count (partCount > 0) or size and writes the parts into folder (empty: the folder
+    // of the file); parts gets the plan with full paths. False when nothing could be planned or a
+    // part failed.
+    bool SplitFile(const std::u16string& folder, std::int64_t partCount, std::int64_t partSize,
+                   std::vector<SplitPart>& parts, const std::atomic<std::uint8_t>* cancelFlag = nullptr,
+                   SplitProgressCallback* progress = nullptr);
+    // Applies the modifications (sorted by start line) in one pass into a new copy next to the
+    // file and then puts the copy in the file's place by an atomic rename, only once the copy is
+    // complete and flushed: on any failure the file is untouched, the copy removed and the reason
+    // left as the last error text. A result holding no more than the byte-order mark removes the
+    // file. With reload, waits until the update checker has seen the new file. handled, when given,
+    // is signalled on return (also on failure), so that a waiting caller never hangs. Line numbers
+    // are those of the block table: exact only where the blocks are analysed.
+    bool ApplyModifications(const std::vector<LineModification>& modifications, bool reload,
+                            EventEx* handled = nullptr);
 
 private:
     using Table = std::vector<BlockEntry>;
@@ -614,6 +654,11 @@ private:
     // ---- time-pattern proposal state ----
 
     // ---- file splitting state ----
+    // Copies [start, end) into fd in portions, checking cancel and reporting progress; false on a
+    // failed write, an early end of the file or cancel.
+    bool CopyPortions(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
+                      const std::atomic<std::uint8_t>* cancelFlag, SplitProgressCallback* progress,
+                      const std::u16string& target, std::int64_t fileSize);
 };
 
 }  // namespace vuna
