@@ -25,7 +25,10 @@
 // FilterPassDriver, FilterOutput, RuntimeFilterThread), the delta-time passes (CollectionDriver,
 // DeltaSearchDriver over TimestampFormat) and thread splitting (SplitThreads, SplitPassDriver,
 // SplitOutputManager) cut the section into DataProvider chunks for a pool and put the chunk
-// results back in file order before anything is stored.
+// results back in file order before anything is stored. LineRangeSet holds the selection, the
+// previous selection, the snippet ranges and the marks as line ranges; TimePatternDetector
+// proposes a time-stamp pattern; SplitFile and ApplyModifications write parts and modified
+// copies of the file, never losing the original.
 //
 // Some classes were named twice in the design; one class carries both roles:
 //   SearchContext = SearchInput; SearchTerm = the expression search record; the search driver
