@@ -1,7 +1,9 @@
 #include "BarDrawing.h"
 
 #include "platform/DeviceContext.h"
+#include "platform/GdiConstants.h"
 #include "platform/Painting.h"
+#include "platform/SysColor.h"
 #include "platform/Window.h"
 
 namespace plat::detail {
@@ -10,7 +12,9 @@ namespace {
 
 Size Measure(Hwnd hwnd, std::u16string_view text) {
     DeviceContext* dc = GetDC(Hwnd());
-    SelectBarFont(hwnd, *dc);
+    if (HFont font = GetFont(hwnd)) {
+        dc->SelectObject(font);
+    }
     Size size{};
     dc->GetTextExtentPoint32(text, &size);
     ReleaseDC(Hwnd(), dc);
@@ -27,10 +31,14 @@ int32_t BarTextWidth(Hwnd hwnd, std::u16string_view text) {
     return Measure(hwnd, text).cx;
 }
 
-void SelectBarFont(Hwnd hwnd, DeviceContext& dc) {
+void PrepareBarPaint(Hwnd hwnd, DeviceContext& dc, int32_t background) {
     if (HFont font = GetFont(hwnd)) {
         dc.SelectObject(font);
     }
+    if (background >= 0) {
+        dc.FillSolidRect(GetClientRect(hwnd), GetSysColor(background));
+    }
+    dc.SetBkMode(TRANSPARENT);
 }
 
 }  // namespace plat::detail

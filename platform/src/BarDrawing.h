@@ -14,8 +14,9 @@ namespace detail {
 // Height of a line of the bars' text in the window's font (the default font when it has none).
 int32_t BarTextHeight(Hwnd hwnd);
 int32_t BarTextWidth(Hwnd hwnd, std::u16string_view text);
-// Selects the window's font into dc when it has one.
-void SelectBarFont(Hwnd hwnd, DeviceContext& dc);
+// Readies dc for painting a bar: the window's font when it has one, transparent text, and the
+// client area filled with the system colour background (none when -1).
+void PrepareBarPaint(Hwnd hwnd, DeviceContext& dc, int32_t background);
 
 }  // namespace detail
 

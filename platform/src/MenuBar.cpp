@@ -110,9 +110,7 @@ void MenuBar::Paint() {
     if (!dc) {
         return;
     }
-    detail::SelectBarFont(GetHwnd(), *dc);
-    dc->FillSolidRect(GetClientRect(GetHwnd()), GetSysColor(COLOR_MENUBAR));
-    dc->SetBkMode(TRANSPARENT);
+    detail::PrepareBarPaint(GetHwnd(), *dc, COLOR_MENUBAR);
     const std::vector<Rect> rects = Layout();
     MenuObject* menu = detail::LiveMenu(m_menu);
     for (size_t i = 0; menu && i < rects.size(); ++i) {

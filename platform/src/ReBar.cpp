@@ -116,9 +116,7 @@ void ReBar::Paint() {
     if (!dc) {
         return;
     }
-    detail::SelectBarFont(GetHwnd(), *dc);
-    dc->FillSolidRect(GetClientRect(GetHwnd()), GetSysColor(COLOR_BTNFACE));
-    dc->SetBkMode(TRANSPARENT);
+    detail::PrepareBarPaint(GetHwnd(), *dc, COLOR_BTNFACE);
     dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     for (size_t i = 0; i < m_bands.size(); ++i) {
         const Rect band = m_bandRects[i];

@@ -54,8 +54,7 @@ void StatusBar::Paint() {
     if (!dc) {
         return;
     }
-    detail::SelectBarFont(GetHwnd(), *dc);
-    dc->SetBkMode(TRANSPARENT);
+    detail::PrepareBarPaint(GetHwnd(), *dc, -1);
     dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     const size_t count = m_simple ? 1 : m_panes.size();
     for (size_t i = 0; i < count; ++i) {

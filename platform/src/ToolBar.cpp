@@ -95,9 +95,7 @@ void ToolBar::Paint() {
     if (!dc) {
         return;
     }
-    detail::SelectBarFont(GetHwnd(), *dc);
-    dc->FillSolidRect(GetClientRect(GetHwnd()), GetSysColor(COLOR_BTNFACE));
-    dc->SetBkMode(TRANSPARENT);
+    detail::PrepareBarPaint(GetHwnd(), *dc, COLOR_BTNFACE);
     int32_t cx = 16;
     int32_t cy = 15;
     ImageList_GetIconSize(m_images, &cx, &cy);
