@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "engine/VirtualLineFileCallback.h"
 
@@ -42,6 +43,29 @@ public:
         b.linesAdded = m_linesAdded;
         m_linesAdded = false;
         return b;
+    }
+
+    // Waits until a Finished event of action has arrived (events stay queued); false at the deadline.
+    bool WaitFinished(std::int32_t action, std::chrono::steady_clock::time_point until,
+                      vuna::CallbackEvent& finished) {
+        std::unique_lock<std::mutex> g(m_lock);
+        return m_cv.wait_until(g, until, [&] {
+            for (const auto& e : m_events)
+                if (e.action == action && e.kind == vuna::eCallbackEvent_AsyncActionFinished) {
+                    finished = e;
+                    return true;
+                }
+            return false;
+        });
+    }
+    // The queued events of action, in order.
+    std::vector<vuna::CallbackEvent> EventsOf(std::int32_t action) {
+        std::lock_guard<std::mutex> g(m_lock);
+        std::vector<vuna::CallbackEvent> out;
+        for (const auto& e : m_events)
+            if (e.action == action)
+                out.push_back(e);
+        return out;
     }
 
 private:

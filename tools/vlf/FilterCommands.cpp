@@ -1,13 +1,12 @@
 // The filter command: filters a file into its filtered-output file and prints the run table.
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "Commands.h"
+#include "DriverView.h"
 #include "engine/FilterEntry.h"
 #include "engine/ValueExtractionPattern.h"
 #include "engine/VirtualLineFile.h"
@@ -18,34 +17,6 @@ using namespace vuna;
 namespace {
 
 // Waits for the end of the filter action.
-class FilterView : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& event) override {
-        if (event.action != eAsyncActionType_Filter || event.kind != eCallbackEvent_AsyncActionFinished)
-            return;
-        std::lock_guard<std::mutex> g(m_lock);
-        m_finished = event;
-        m_done = true;
-        m_cv.notify_all();
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
-
-    bool Wait(std::chrono::seconds limit, CallbackEvent& finished) {
-        std::unique_lock<std::mutex> g(m_lock);
-        if (!m_cv.wait_for(g, limit, [&] { return m_done; }))
-            return false;
-        finished = m_finished;
-        return true;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    CallbackEvent m_finished;
-    bool m_done = false;
-};
-
 bool copyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
@@ -91,7 +62,7 @@ int cmdFilter(const Args& argsIn) {
         }
     }
 
-    FilterView view;
+    DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)
@@ -99,7 +70,8 @@ int cmdFilter(const Args& argsIn) {
     file.Open(&view, false, {}, true, false);
     file.StartFilter(entries, exclude, -1);
     CallbackEvent finished;
-    if (!view.Wait(std::chrono::seconds(3600), finished)) {
+    if (!view.WaitFinished(eAsyncActionType_Filter, std::chrono::steady_clock::now() + std::chrono::hours(1),
+                           finished)) {
         std::fprintf(stderr, "vlf filter: no end of the filter\n");
         return 1;
     }

@@ -1,13 +1,12 @@
 // Time subcommands: the time stamps of a file's lines, and the delta-time search and collection.
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "DriverView.h"
 #include "engine/LineDisplayText.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -20,46 +19,18 @@ namespace {
 constexpr std::uint32_t kPage = 262144;
 
 // Keeps the events of the time actions and wakes the command when one has finished.
-class EventLog : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& e) override {
-        if (e.action != eAsyncActionType_DeltaTimeSearch && e.action != eAsyncActionType_CollectDeltaTimes)
-            return;
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_events.push_back(e);
-        if (e.kind == eCallbackEvent_AsyncActionFinished)
-            m_done.notify_all();
+// The events of one delta-time action, as the view would show them.
+void printEvents(const std::vector<CallbackEvent>& events) {
+    for (const auto& e : events) {
+        if (e.kind == eCallbackEvent_AsyncActionStarted)
+            std::printf("started: %s\n", Orvik::toUtf8(e.text).c_str());
+        else if (e.kind == eCallbackEvent_AsyncActionProgress)
+            std::printf("progress: %u%% %lld\n", e.percent, static_cast<long long>(e.value));
+        else if (e.kind == eCallbackEvent_AsyncActionFinished)
+            std::printf("finished: %s (value %lld, canceled %d)\n", Orvik::toUtf8(e.text).c_str(),
+                        static_cast<long long>(e.value), e.canceled ? 1 : 0);
     }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
-
-    bool WaitFinished(std::chrono::seconds limit) {
-        std::unique_lock<std::mutex> hold(m_lock);
-        return m_done.wait_for(hold, limit, [&] {
-            for (const auto& e : m_events)
-                if (e.kind == eCallbackEvent_AsyncActionFinished)
-                    return true;
-            return false;
-        });
-    }
-    void Print() {
-        std::lock_guard<std::mutex> hold(m_lock);
-        for (const auto& e : m_events) {
-            if (e.kind == eCallbackEvent_AsyncActionStarted)
-                std::printf("started: %s\n", Orvik::toUtf8(e.text).c_str());
-            else if (e.kind == eCallbackEvent_AsyncActionProgress)
-                std::printf("progress: %u%% %lld\n", e.percent, static_cast<long long>(e.value));
-            else if (e.kind == eCallbackEvent_AsyncActionFinished)
-                std::printf("finished: %s (value %lld, canceled %d)\n", Orvik::toUtf8(e.text).c_str(),
-                            static_cast<long long>(e.value), e.canceled ? 1 : 0);
-        }
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_done;
-    std::vector<CallbackEvent> m_events;
-};
+}
 
 // Opens FILE (the first argument) with the pattern of --pattern as the only candidate.
 std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args,
@@ -112,7 +83,7 @@ int cmdDeltas(const Args& argsIn) {
     const bool ok = number("--min", minimum) && number("--max", maximum) && number("--limit", limit) &&
                     number("--block", block) && block >= 0;
     const bool collect = takeFlag(args, "--collect");
-    EventLog view;
+    DriverView view;
     auto file = ok ? openWithPattern("deltas", args, &view) : nullptr;
     if (!file || !args.empty()) {
         std::fputs(
@@ -130,7 +101,9 @@ int cmdDeltas(const Args& argsIn) {
         file->StartDeltaTimeCollection();
     else
         file->StartDeltaTimeSearch(minimum, maximum, limit);
-    if (!view.WaitFinished(std::chrono::seconds(600))) {
+    const std::int32_t action = collect ? eAsyncActionType_CollectDeltaTimes : eAsyncActionType_DeltaTimeSearch;
+    CallbackEvent finished;
+    if (!view.WaitFinished(action, std::chrono::steady_clock::now() + std::chrono::minutes(10), finished)) {
         std::fputs("vlf deltas: no end\n", stderr);
         return 1;
     }
@@ -144,6 +117,6 @@ int cmdDeltas(const Args& argsIn) {
                         static_cast<long long>(m.column), m.length, static_cast<long long>(m.timeStamp),
                         m.expression);
     }
-    view.Print();
+    printEvents(view.EventsOf(action));
     return 0;
 }
