@@ -16,7 +16,7 @@ namespace vuna {
 // the line file told it.
 class CommittingView : public VirtualLineFileCallback {
 public:
-    static constexpr auto kDeadline = std::chrono::seconds(20);
+    static constexpr auto kDeadline = std::chrono::seconds(60);  // only reached when a test fails
 
     void OnEvent(const CallbackEvent& e) override {
         std::lock_guard<std::mutex> g(m_lock);
@@ -65,6 +65,19 @@ public:
         }));
     }
     bool Complete() { return Completes() > 0; }
+    // Waits for the event of kind and action after the first skip such events; false at the deadline.
+    bool WaitFor(std::int32_t kind, std::int32_t action, CallbackEvent& out, std::size_t skip = 0) {
+        std::unique_lock<std::mutex> g(m_lock);
+        return m_cv.wait_for(g, kDeadline, [&] {
+            std::size_t seen = 0;
+            for (const auto& e : m_events)
+                if (e.kind == kind && e.action == action && seen++ == skip) {
+                    out = e;
+                    return true;
+                }
+            return false;
+        });
+    }
     std::vector<CallbackEvent> Events() {
         std::lock_guard<std::mutex> g(m_lock);
         return m_events;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommittingView.h"
 #include "TestFolder.h"
 #include "engine/AsyncAction.h"
 #include "engine/CollectionDriver.h"
@@ -23,42 +24,9 @@ using namespace vuna;
 
 namespace {
 
-constexpr auto kDeadline = std::chrono::seconds(60);
 const std::u16string kMicroPattern = u"hh:mm:ss.lll.iii";
 
-class Recorder : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& e) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_events.push_back(e);
-        m_cv.notify_all();
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
-
-    // The first event of kind and action after the first `skip` such events; false at the deadline.
-    bool WaitFor(std::int32_t kind, std::int32_t action, CallbackEvent& out, std::size_t skip = 0) {
-        std::unique_lock<std::mutex> g(m_lock);
-        return m_cv.wait_for(g, kDeadline, [&] {
-            std::size_t seen = 0;
-            for (const auto& e : m_events)
-                if (e.kind == kind && e.action == action && seen++ == skip) {
-                    out = e;
-                    return true;
-                }
-            return false;
-        });
-    }
-    std::vector<CallbackEvent> Events() {
-        std::lock_guard<std::mutex> g(m_lock);
-        return m_events;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    std::vector<CallbackEvent> m_events;
-};
+using Recorder = CommittingView;
 
 // A clock-scale stamp of the pattern above for a time in microseconds.
 std::string Stamp(std::int64_t us) {
