@@ -175,7 +175,8 @@ Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t file
     }
 
     std::int64_t bytes = 0;
-    if (m_cancel == nullptr || !m_cancel->load())
+    const bool canceled = m_cancel != nullptr && m_cancel->load();
+    if (!canceled)
         bytes = reader.Read(m_buffer, static_cast<std::int64_t>(m_capacity), filePosition - sectionStart);
     if (bytes < 0) bytes = 0;
     if (bytes > static_cast<std::int64_t>(descriptor.size)) bytes = descriptor.size;
@@ -186,8 +187,12 @@ Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t file
     const bool allUsed = lastOfRange || static_cast<std::uint64_t>(bytes) < m_capacity ||
                          (m_flags & eBlock_LastOfFile) != 0;
     if (m_lineMode) {
-        // A read that failed still delivers the line carried in, so nothing is lost.
-        if (bytes > 0 || !m_join.empty()) SplitAtLastLine(chars, allUsed);
+        // A read that failed still delivers the line carried in, so nothing is lost; a read skipped
+        // for a cancel delivers nothing, since the carried part is only the start of its line.
+        if (canceled)
+            m_join.clear();
+        else if (bytes > 0 || !m_join.empty())
+            SplitAtLastLine(chars, allUsed);
     } else if (bytes > 0) {
         const std::uint64_t step = m_chunkSize == 0 ? m_capacity : m_chunkSize / sizeof(CharT) * sizeof(CharT);
         for (std::uint64_t at = 0; at < static_cast<std::uint64_t>(bytes); at += step) {

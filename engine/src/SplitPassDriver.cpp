@@ -121,7 +121,7 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
             Chunk<CharT>* chunk = provider.NextChunk();
             if (chunk == nullptr)
                 continue;
-            // A read made after the cancel gives the line carried into it as if it were whole.
+            // Nothing more is split once the run is cancelled.
             if (Canceled()) {
                 provider.ReleaseChunk(chunk);
                 break;

@@ -300,4 +300,28 @@ TEST_F(DataProviderTest, CancelWithSlowConsumersEnds) {
     }
 }
 
+TEST_F(DataProviderTest, ACancelNeverHandsOverTheStartOfALineAsAWholeLine) {
+    // Every line is longer than a block, so every chunk is a line carried over block borders.
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += std::to_string(i) + std::string(6000, 'x') + "\n";
+    const std::string path = Path("long");
+    WriteFile(path, text);
+    for (long after = 1; after <= 40; ++after) {
+        for (const bool ownPool : {false, true}) {
+            RunOptions o;
+            o.block = 4096;
+            o.ring = 2;
+            o.threads = 3;
+            o.ownPool = ownPool;
+            o.cancelAfter = after;
+            for (const Got& g : Provide<char>(path, o)) {
+                const auto at = static_cast<std::size_t>(g.position);
+                const std::size_t end = at + g.bytes.size();
+                ASSERT_TRUE(at == 0 || text[at - 1] == '\n') << after;
+                ASSERT_TRUE(end < text.size() && text[end] == '\n') << "a cut line at " << at << ", cancel after " << after;
+            }
+        }
+    }
+}
+
 }  // namespace
