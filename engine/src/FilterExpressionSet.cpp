@@ -42,15 +42,10 @@ const PatternItemList16& simpleOf<char16_t>(const ValueExtractionPattern& p) {
     return p.GetSimple16();
 }
 
-template <class CharT>
-const CharT* lineStart(const CharT* floor, const CharT* at) {
-    while (at > floor && at[-1] != CharT('\n')) --at;
-    return at;
-}
-
+// The start of the line after the one that holds at (end when it is the last).
 template <class CharT>
 const CharT* nextLine(const CharT* at, const CharT* end) {
-    while (at < end && *at != CharT('\n')) ++at;
+    at = TextSearcher<CharT>::LineEnd(at, end);
     return at < end ? at + 1 : end;
 }
 
@@ -147,7 +142,7 @@ const CharT* FilterExpressionSet<CharT>::FindFirstMatchingLine(const CharT* text
         if (hit != nullptr && (best == nullptr || hit < best))
             best = hit;
     }
-    return best == nullptr ? nullptr : lineStart(from, best);
+    return best == nullptr ? nullptr : TextSearcher<CharT>::LineStart(from, best);
 }
 
 template <class CharT>

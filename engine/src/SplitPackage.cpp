@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/SplitOutputManager.h"
+#include "engine/TextSearcher.h"
 #include "orvik/Format.h"
 #include "orvik/TextConvert.h"
 
@@ -58,7 +59,7 @@ bool KeepsId(const ThreadSplitSettings& settings, const std::string& key) {
 // The start of the line after the one that holds p (end when it is the last).
 template <class CharT>
 const CharT* NextLine(const CharT* p, const CharT* end) {
-    while (p < end && *p != CharT('\n')) ++p;
+    p = TextSearcher<CharT>::LineEnd(p, end);
     return p < end ? p + 1 : end;
 }
 

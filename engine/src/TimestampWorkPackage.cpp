@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/TextSearcher.h"
+
 namespace vuna {
 namespace {
 
@@ -10,12 +12,6 @@ std::int64_t countLineFeeds(const CharT* from, const CharT* to) {
     return static_cast<std::int64_t>(std::count(from, to, CharT('\n')));
 }
 
-// The start of the line that holds at, not before floor.
-template <class CharT>
-const CharT* lineStart(const CharT* at, const CharT* floor) {
-    while (at > floor && at[-1] != CharT('\n')) --at;
-    return at;
-}
 
 }  // namespace
 
@@ -35,7 +31,7 @@ void TimestampWorkPackage<CharT>::run(std::int32_t) {
     std::int64_t value = -1;
     const CharT* at = FindNextTimestamp(m_format, text, end, value);
     if (at != nullptr) {
-        const CharT* start = lineStart(at, text);
+        const CharT* start = TextSearcher<CharT>::LineStart(text, at);
         lines += countLineFeeds(counted, start);
         counted = start;
         FindMatch stamped;
@@ -56,7 +52,7 @@ void TimestampWorkPackage<CharT>::run(std::int32_t) {
             at = FindNextTimestamp(m_format, next, end, value);
             if (at == nullptr)
                 break;
-            const CharT* newStart = lineStart(at, next);
+            const CharT* newStart = TextSearcher<CharT>::LineStart(next, at);
             lines += countLineFeeds(counted, newStart);
             counted = newStart;
             const std::int64_t d = value - r.last.timeStamp;
