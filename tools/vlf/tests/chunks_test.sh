@@ -1,12 +1,6 @@
 #!/usr/bin/env bash
 # Drives vlf chunks: the chunks of a file rejoined with their line ends give the file back.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-chunks-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
+source "$(dirname "$0")/common.sh" chunks "$1"
 ref_lines() { local n; n=$(wc -l < "$1"); [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" != "0a" ] && n=$((n + 1)); echo "$n"; }
 
 # Lines of all lengths, one longer than several blocks, CR LF, empty lines, no final line feed.

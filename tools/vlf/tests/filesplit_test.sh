@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # Drives vlf splitfile and vlf modify: joined parts must give the file back, every part must start
 # at a line start, and a modification must change exactly the lines sed changes.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-filesplit-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/common.sh" filesplit "$1"
 export TMPDIR=$WORK/tmp
 mkdir -p "$TMPDIR"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # checksplit NAME FILE MARKHEX [splitfile options]: parts (each starting with the mark, given
 # as hex, once) joined after the mark give FILE; each part but the last ends with a line feed.

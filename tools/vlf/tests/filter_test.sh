@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Filters generated files through vlf and compares the filtered output with grep / grep -v.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-filter-XXXXXX")
+source "$(dirname "$0")/common.sh" filter "$1"
 export TMPDIR=$WORK
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Runs vlf filter with the arguments after the name, keeping the output as $WORK/$name.out.
 run() {

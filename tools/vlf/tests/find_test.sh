@@ -1,12 +1,6 @@
 #!/usr/bin/env bash
 # Drives vlf find: the matching lines and counts agree with grep on generated files.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-find-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
+source "$(dirname "$0")/common.sh" find "$1"
 # 1-based line numbers of the matches, in the order listed.
 found_lines() { grep '^match ' | awk '{ print $2 + 1 }'; }
 finished() { grep 'AsyncActionFinished' | head -1; }

@@ -1,12 +1,6 @@
 #!/usr/bin/env bash
 # Drives the pattern subcommands of vlf and compares the line counts with grep.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-pattern-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
+source "$(dirname "$0")/common.sh" pattern "$1"
 
 # A generated log with CR LF lines, an unterminated last line and a long line.
 awk 'BEGIN { srand(7); for (i = 0; i < 20000; i++) {

@@ -1,12 +1,6 @@
 #!/usr/bin/env bash
 # Drives vlf propose: the time-stamp pattern proposed for generated files of common log layouts.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-propose-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
+source "$(dirname "$0")/common.sh" propose "$1"
 
 YEAR=$(date -u +%Y)
 # Writes 50 lines to FILE from a layout whose tokens Y h m s l u n stand for the year, hour,

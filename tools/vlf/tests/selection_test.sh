@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # Drives vlf select: selections applied in order give the expected ranges and copied lines.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-select-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh" select "$1"
 
 for i in 0 1 2 3 4 5 6 7 8 9; do echo "line $i"; done > "$WORK/log"
 

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # Drives vlf split: every output must equal what an awk reference sorts out of the same file.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-split-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/common.sh" split "$1"
 export TMPDIR=$WORK/tmp
 mkdir -p "$TMPDIR"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # reference FILE OUTDIR OMIT IDS [REGEX]: one file per kept id, named like the split's outputs.
 # A marker line holds only its id (a CR may end it); lines before the first marker go nowhere.

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # Drives vlf timestamps and vlf deltas: time values of lines, delta-time search and collection on
 # generated files (LF, CR LF, UTF-16, chunk borders).
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-time-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
+source "$(dirname "$0")/common.sh" time "$1"
 # line and delta of each match
 matches() { grep '^match' | awk '{ print $3, $7 }'; }
 

@@ -1,14 +1,8 @@
 #!/usr/bin/env bash
 # index through the background pass: the event list, the exact count, the cache and its name.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-index-test-XXXXXX")
+source "$(dirname "$0")/common.sh" index-test "$1"
 export TMPDIR=$WORK
 export XDG_CACHE_HOME=$WORK/xdg
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
 
 # A few MB of lines of varied length, the last one unterminated; a CRLF file; an empty file.
 awk 'BEGIN { for (i = 0; i < 150000; i++) { printf "line %d", i; for (j = 0; j < i % 37; j++) printf "x"; print "" } }' \

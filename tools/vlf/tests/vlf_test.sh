@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # Drives vlf as scripts and benchmarks use it and compares with what standard tools say.
-set -u
-VLF=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vlf-test-XXXXXX")
+source "$(dirname "$0")/common.sh" test "$1"
 export TMPDIR=$WORK
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" == "$2" ] || fail "$3: got [$1], expected [$2]"; }
 
 # read: the bytes tail -c / head -c cut, also with a section start and past the end.
 head -c 200000 /dev/urandom > "$WORK/data.bin"
