@@ -32,6 +32,7 @@ function(vuna_add_tests name)
   target_compile_definitions(${name}_tests PRIVATE VUNA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   vuna_warnings(${name}_tests)
   set(test_env QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 ${ARG_ENVIRONMENT})
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+    TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 ${ARG_ENVIRONMENT})
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${test_env}")
 endfunction()

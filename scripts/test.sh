@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test in parallel.
+# Installs what is missing, builds the sanitizer build and runs every test in parallel, then the
+# orvik and engine tests under ThreadSanitizer (scripts/tsan.sh); any failure or report fails it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
-cd "$root/build/test"
-ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+(cd "$root/build/test" && ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@")
+"$root/scripts/tsan.sh"
