@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "BlockLockScope.h"
 #include "engine/BlockLineCounter.h"
 #include "engine/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
@@ -183,10 +184,7 @@ void LineFileBackground::Stop() {
 }
 
 void LineFileBackground::Notify(std::int32_t code) {
-    VirtualLineFile& f = m_file;
-    TracedLock hold(f.m_callbackLock);
-    if (f.m_callback != nullptr)
-        f.m_callback->OnNotify(code, code);
+    m_file.Notify(code, code);
 }
 
 void LineFileBackground::SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete,
@@ -278,7 +276,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     const auto n = static_cast<std::int32_t>((size + bs - 1) / bs);
     if (n <= 0) {
         {
-            TracedLock hold(f.m_blockLock);
+            VirtualLineFile::BlockLockScope hold(f);
             f.m_allAnalysed = true;
             f.m_finishedSent = true;
         }
@@ -293,7 +291,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     TimestampFormat<char> format8;
     TimestampFormat<char16_t> format16;
     {
-        TracedLock hold(f.m_blockLock);
+        VirtualLineFile::BlockLockScope hold(f);
         format8 = f.m_format8;
         format16 = f.m_format16;
         const std::size_t m = std::min(f.m_live.size(), un);
@@ -333,7 +331,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         j = d;
         while (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 1) ++j;
         {
-            TracedLock hold(f.m_blockLock);
+            VirtualLineFile::BlockLockScope hold(f);
             if (f.m_background.size() < static_cast<std::size_t>(j))
                 f.m_background.resize(static_cast<std::size_t>(j));
             std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
@@ -357,7 +355,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             j = d;
             while (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 1) ++j;
             {
-                TracedLock hold(f.m_blockLock);
+                VirtualLineFile::BlockLockScope hold(f);
                 if (f.m_background.size() < static_cast<std::size_t>(j))
                     f.m_background.resize(static_cast<std::size_t>(j));
                 std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
@@ -385,7 +383,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     working[0].first = 0;
     for (std::size_t i = 1; i < un; ++i) working[i].first = working[i - 1].first + working[i - 1].lineEnds;
 
-    TracedLock hold(f.m_blockLock);
+    VirtualLineFile::BlockLockScope hold(f);
     f.m_staleFrom = 0;
     if (f.m_changeRequests.load() != 0) {
         if (tracing())
@@ -427,7 +425,7 @@ void LineFileBackground::CheckForUpdate() {
     if (state == eFileState_Continued) {
         m_lastChange = UpdateChecker::Now();
         {
-            TracedLock hold(f.m_blockLock);
+            VirtualLineFile::BlockLockScope hold(f);
             f.m_sectionSize = f.m_reader.GetSize();
         }
         m_actions.QueueAction(eAsyncAction_append);
@@ -442,7 +440,7 @@ void LineFileBackground::CheckForUpdate() {
                 f.m_changeLevel = std::max(f.m_changeLevel, state);
             }
             f.m_allAnalysed = false;
-            f.m_reader.InvalidateBuffers(true);
+            f.DropReadWindows(true);
             m_actions.CancelAction(1);
             f.ResetBlockInfo();
             m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter
@@ -455,7 +453,7 @@ void LineFileBackground::CheckForUpdate() {
         // rebuilt): what the table does not cover yet is appended data all the same.
         std::int64_t covered = -1;
         {
-            TracedLock hold(f.m_blockLock);
+            VirtualLineFile::BlockLockScope hold(f);
             covered = f.m_sectionSize;
         }
         if (covered >= 0 && f.m_reader.GetSize() > covered) {
@@ -477,7 +475,7 @@ void LineFileBackground::Connect() {
     std::int32_t count = 0;
     bool complete = false;
     {
-        TracedLock hold(f.m_blockLock);
+        VirtualLineFile::BlockLockScope hold(f);
         count = static_cast<std::int32_t>(f.m_background.size());
         if (count > 0)
             f.AddValidBlocks(0, count, false);
@@ -501,13 +499,13 @@ void LineFileBackground::Disconnect() {
 void LineFileBackground::ClearView() {
     VirtualLineFile& f = m_file;
     {
-        TracedLock hold(f.m_blockLock);
+        VirtualLineFile::BlockLockScope hold(f);
         const std::int64_t size = f.m_reader.GetSize();
         f.m_sectionSize = -1;
         f.m_currentBlock = -1;
         f.m_reader.GetHandle().SetSectionStart(f.m_reader.GetHandle().GetSectionStart() + size);
         f.m_allAnalysed = false;
-        f.m_reader.InvalidateBuffers(true);
+        f.DropReadWindows(true);
     }
     f.ResetBlockInfo();
     Notify(4);
@@ -515,7 +513,7 @@ void LineFileBackground::ClearView() {
 
 void LineFileBackground::ResetView() {
     VirtualLineFile& f = m_file;
-    TracedLock hold(f.m_blockLock);
+    VirtualLineFile::BlockLockScope hold(f);
     f.m_sectionSize = -1;
     f.m_currentBlock = -1;
     f.m_allAnalysed = false;
@@ -567,7 +565,7 @@ void LineFileBackground::SaveLineInfoCache() {
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
     if (name.empty())
         return;
-    TracedLock hold(f.m_blockLock);
+    VirtualLineFile::BlockLockScope hold(f);
     const bool quiet = m_lastChange.load() == 0 || UpdateChecker::Now() - m_lastChange.load() >= 1000;
     // A cleared view shows a section that the next open does not: its table fits no file.
     const bool exact = !f.m_live.empty() && std::none_of(f.m_live.begin(), f.m_live.end(),

@@ -51,8 +51,6 @@ void SectionFile::ResetMarks(ReadBuffer* buffer) {
 void SectionFile::InvalidateBuffers(bool reopen) {
     TracedLock hold(m_bufferLock);
     for (auto& b : m_buffers) {
-        b->windowOffset = -1;
-        b->dataLength = 0;
         b->rangeStart = -1;
         b->rangeEnd = -1;
     }

@@ -77,7 +77,7 @@ bool UpdateChecker::WakeAndWaitForCheck(std::uint32_t timeoutMs) {
     std::unique_lock<std::mutex> guard(m_lock);
     if (!m_accepting || !m_checking || std::this_thread::get_id() == m_thread.get_id())
         return false;
-    const std::uint64_t target = m_checksDone + 1;
+    const std::uint64_t target = m_checksDone + (m_checkRunning ? 2 : 1);
     TraceWake();
     m_wake = true;
     m_changed.notify_all();
@@ -159,10 +159,12 @@ void UpdateChecker::Run() {
         if (!woken && !(periodic && Now() >= nextCheck))
             continue;
         m_wake = false;
+        m_checkRunning = true;
         guard.unlock();
         if (m_hooks.check)
             m_hooks.check();
         guard.lock();
+        m_checkRunning = false;
         ++m_checksDone;
         lastCheck = Now();
         m_changed.notify_all();

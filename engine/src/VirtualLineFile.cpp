@@ -1,9 +1,11 @@
 #include "engine/VirtualLineFile.h"
 
+#include "BlockLockScope.h"
 #include "engine/LineFileBackground.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "engine/BlockLineCounter.h"
@@ -129,7 +131,10 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
 }
 
 void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset) {
-    m_pendingCallback = callback;
+    {
+        TracedLock hold(m_callbackLock);
+        m_pendingCallback = callback;
+    }
     if (reset || m_resetPending)
         m_allAnalysed = false;
     if (reset)
@@ -151,7 +156,7 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
         // Without an update-checker thread the connect takes effect at once.
         TracedLock hold(m_callbackLock);
         m_callback = m_pendingCallback;
-        m_connected = m_callback != nullptr;
+        m_connected = m_pendingCallback != nullptr;
     }
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
@@ -171,7 +176,7 @@ void VirtualLineFile::Close() {
 }
 
 void VirtualLineFile::EmptyReadWindows() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     for (ReadBuffer* b : {m_page, m_analysis}) {
         if (b == nullptr)
             continue;
@@ -182,19 +187,80 @@ void VirtualLineFile::EmptyReadWindows() {
     DropRecords();
 }
 
-void VirtualLineFile::SendEvent(CallbackEvent event) {
-    TracedLock hold(m_callbackLock);
-    if (m_callback == nullptr) {
-        if (tracing())
-            Orvik::DebugMessenger::getInstance().writeMessage(u"no callback  --- ");
-        return;
+void VirtualLineFile::DropReadWindows(bool reopen) {
+    BlockLockScope hold(*this);
+    for (ReadBuffer* b : {m_page, m_analysis}) {
+        if (b == nullptr)
+            continue;
+        b->windowOffset = -1;
+        b->dataLength = 0;
+        b->data[0] = 0;
+        b->data[1] = 0;
     }
+    DropRecords();
+    m_reader.InvalidateBuffers(reopen);
+}
+
+void VirtualLineFile::SendEvent(CallbackEvent event) {
     event.fileId = m_id;
     if (event.action == eAsyncActionType_Find || event.action == eAsyncActionType_Count) {
         event.requestId = m_eventRequestId;
         event.requestNumber = m_eventRequestNumber;
     }
-    m_callback->OnEvent(event);
+    Notice notice;
+    notice.kind = Notice::kEvent;
+    notice.event = std::move(event);
+    PostNotice(std::move(notice));
+}
+
+void VirtualLineFile::PostNotice(Notice notice) {
+    if (!m_blockLock.HeldByCurrentThread()) {
+        DeliverNotice(notice);
+        return;
+    }
+    m_notices.push_back(std::move(notice));
+    m_noticesWaiting = true;
+}
+
+void VirtualLineFile::DeliverNotices() {
+    if (!m_noticesWaiting.load() || m_blockLock.HeldByCurrentThread())
+        return;
+    std::vector<Notice> notices;
+    {
+        TracedLock hold(m_blockLock);
+        notices.swap(m_notices);
+        m_noticesWaiting = false;
+    }
+    for (const Notice& notice : notices) DeliverNotice(notice);
+}
+
+void VirtualLineFile::DeliverNotice(const Notice& notice) {
+    TracedLock hold(m_callbackLock);
+    VirtualLineFileCallback* callback = m_callback.load();
+    if (callback == nullptr) {
+        if (notice.kind == Notice::kEvent && tracing())
+            Orvik::DebugMessenger::getInstance().writeMessage(u"no callback  --- ");
+        return;
+    }
+    switch (notice.kind) {
+        case Notice::kEvent:
+            callback->OnEvent(notice.event);
+            break;
+        case Notice::kLinesAdded:
+            callback->OnLinesAdded(notice.first, notice.count);
+            break;
+        case Notice::kNotify:
+            callback->OnNotify(notice.first, notice.value);
+            break;
+    }
+}
+
+void VirtualLineFile::Notify(std::int32_t code, std::int64_t value) {
+    Notice notice;
+    notice.kind = Notice::kNotify;
+    notice.first = code;
+    notice.value = value;
+    PostNotice(std::move(notice));
 }
 
 void VirtualLineFile::SendLineInfoFinished() {
@@ -210,7 +276,7 @@ void VirtualLineFile::SendLineInfoFinished() {
 // ---- block table --------------------------------------------------------------------------
 
 void VirtualLineFile::ResetBlockInfo() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     Table().swap(m_live);
     Table().swap(m_background);
     m_pending.clear();
@@ -225,15 +291,13 @@ void VirtualLineFile::ResetBlockInfo() {
     m_containsNul = false;
     m_timesAscending = true;
     m_lastTimestamp = -1;
-    m_reader.InvalidateBuffers(false);
+    DropReadWindows(false);
     if (m_page != nullptr) {
-        m_page->dataLength = 0;
         UsePageOfSize(m_settings.pageSize);
         m_page->data[0] = 0;
         m_page->data[1] = 0;
         m_reader.ResetMarks(m_page);
     }
-    DropRecords();
 
     const std::int64_t bs = m_settings.blockSize;
     const auto n = static_cast<std::int32_t>((m_sectionSize + bs - 1) / bs);
@@ -291,11 +355,11 @@ void VirtualLineFile::analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table
 void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
     const std::uint8_t* d = buffer.data;
     const std::int64_t n = buffer.dataLength;
-    m_bomLength = 0;
-    m_wide = false;
+    std::uint32_t bomLength = 0;
+    bool wide = false;
     if (n >= 2 && d[0] == 0xFF && d[1] == 0xFE) {
-        m_bomLength = 2;
-        m_wide = true;
+        bomLength = 2;
+        wide = true;
     } else {
         std::int64_t whitespace = 0;
         std::int64_t zeroFollowed = 0;
@@ -310,11 +374,14 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
             if (zeroFollowed >= 50 && zeroFollowed > whitespace)
                 break;
         }
-        m_wide = zeroFollowed >= 10 && zeroFollowed > whitespace;
+        wide = zeroFollowed >= 10 && zeroFollowed > whitespace;
     }
-    m_utf8Mark = n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF;
-    if (m_utf8Mark)
-        m_bomLength = 3;
+    const bool utf8Mark = n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF;
+    if (utf8Mark)
+        bomLength = 3;
+    m_wide = wide;
+    m_utf8Mark = utf8Mark;
+    m_bomLength = bomLength;
 
     bool seen[256] = {};
     for (std::int64_t i = 0; i < n; ++i) seen[d[i]] = true;
@@ -391,7 +458,7 @@ void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t in
             c.firstLineFeed < 0 ? UINT32_MAX : static_cast<std::uint32_t>(c.firstLineFeed + unit);
     entry.longest = c.longest;
     entry.checksum = buffer.checksum;
-    const std::int64_t firstLine = index == 0 ? m_bomLength : c.firstLineFeed < 0 ? -1 : c.firstLineFeed + unit;
+    const std::int64_t firstLine = index == 0 ? std::int64_t{m_bomLength.load()} : c.firstLineFeed < 0 ? -1 : c.firstLineFeed + unit;
     entry.firstTime = BlockFirstTime(buffer, firstLine);
     entry.flags = 0;
     if (buffer.dataLength == m_settings.blockSize)
@@ -405,7 +472,7 @@ void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t in
 }
 
 void VirtualLineFile::AppendBlocks() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     std::int32_t firstChanged = -1;
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
@@ -448,8 +515,9 @@ void VirtualLineFile::AppendBlocks() {
 }
 
 void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count, bool lock) {
+    std::optional<BlockLockScope> hold;
     if (lock)
-        m_blockLock.Lock();
+        hold.emplace(*this);
     const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
     bool add = true;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -464,15 +532,15 @@ void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count
     }
     if (add)
         m_pending.emplace_back(firstBlock, count);
-    if (lock)
-        m_blockLock.Unlock();
-    TracedLock hold(m_callbackLock);
-    if (m_callback != nullptr)
-        m_callback->OnLinesAdded(firstBlock, count);
+    Notice notice;
+    notice.kind = Notice::kLinesAdded;
+    notice.first = firstBlock;
+    notice.count = count;
+    PostNotice(std::move(notice));
 }
 
 void VirtualLineFile::CommitBlockUpdates() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     if (m_pending.empty()) {
         if (m_allAnalysed && !m_finishedSent) {
             m_finishedSent = true;
@@ -536,7 +604,7 @@ void VirtualLineFile::CommitBlockUpdates() {
 void VirtualLineFile::BuildLineInfo() {
     std::int32_t count = 0;
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         SharedFileHandleUse use(m_reader.GetHandle());
         for (std::size_t i = 0; i < m_background.size(); ++i)
             if (m_background[i].IsEstimate())
@@ -562,30 +630,30 @@ std::uint64_t VirtualLineFile::GetLineCount() {
         m_lineCount = static_cast<std::uint64_t>((size + kRecordSize - 1) / kRecordSize);
         return m_lineCount;
     }
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     m_lineCount = CountLines(m_live);
     return m_lineCount;
 }
 
 std::vector<BlockEntry> VirtualLineFile::CopyBlockTable() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     return m_live;
 }
 
 VirtualLineFile::TraceDensitySamples VirtualLineFile::GetTraceDensitySamples() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     return m_traceDensitySamples;
 }
 
 void VirtualLineFile::SetTraceDensitySamples(TraceDensitySamples samples) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     m_traceDensitySamples = std::move(samples);
 }
 
 // ---- line access --------------------------------------------------------------------------
 
 std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     if (m_live.empty() || n < 0)
         return -1;
     // Line 0 starts in block 0 even when later blocks also begin on it.
@@ -603,7 +671,7 @@ std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
 }
 
 void VirtualLineFile::InvalidatePageRecords() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     DropRecords();
     if (m_page != nullptr) {
         // The window stays where it is: the next load of the block refills it from the file.
@@ -662,7 +730,7 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
 }
 
 bool VirtualLineFile::LoadBlock(std::int32_t index) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     if (m_live.empty() || index < 0 || static_cast<std::size_t>(index) >= m_live.size())
         return false;
     if (static_cast<std::size_t>(index) == m_live.size() - 1 && m_live.size() > 1)
@@ -766,7 +834,7 @@ void VirtualLineFile::BuildBlockLineTable() {
 }
 
 const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     if (n < 0)
         return nullptr;
     if (m_fixedRecordMode) {
@@ -834,7 +902,7 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
         return position < 0 ? -1 : 0;
     if (m_fixedRecordMode)
         return position / kRecordSize;
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     const std::int64_t bs = m_settings.blockSize;
     std::int64_t index = position / bs;
     if (index != 0 && position % bs < bs / 2)
@@ -885,7 +953,7 @@ void VirtualLineFile::OnReload() {
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"Reload scheduled!!!");
     m_changeRequests.fetch_add(1);
-    m_resetPending = m_callback == nullptr;
+    m_resetPending = m_callback.load() == nullptr;
     OnChange();
 }
 
@@ -939,14 +1007,12 @@ void VirtualLineFile::SetFixedRecordMode(bool on) {
     if (on == m_fixedRecordMode)
         return;
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         m_fixedRecordMode = on;
         m_currentBlock = -1;
         DropRecords();
     }
-    TracedLock hold(m_callbackLock);
-    if (m_callback != nullptr)
-        m_callback->OnNotify(4, on ? 1 : 0);
+    Notify(4, on ? 1 : 0);
 }
 
 }  // namespace vuna

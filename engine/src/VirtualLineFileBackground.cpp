@@ -1,6 +1,7 @@
 // The background operations of VirtualLineFile: they forward to its LineFileBackground.
 #include <unistd.h>
 
+#include "BlockLockScope.h"
 #include "engine/LineFileBackground.h"
 #include "engine/LineInfoCache.h"
 #include "engine/TracedLock.h"
@@ -85,22 +86,13 @@ void VirtualLineFile::AcknowledgeChange() {
         m_changeLevel = 1;
     }
     if (old == eFileState_Deleted || old == eFileState_Recreated) {
-        m_reader.InvalidateBuffers(true);
         {
-            TracedLock hold(m_blockLock);
-            for (ReadBuffer* b : {m_page, m_analysis}) {
-                if (b == nullptr)
-                    continue;
-                b->dataLength = 0;
-                b->data[0] = 0;
-                b->data[1] = 0;
-                m_reader.ResetMarks(b);
-            }
-            DropRecords();
+            BlockLockScope hold(*this);
+            DropReadWindows(true);
             m_staleFrom = -1;
         }
         ResetBlockInfo();
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         m_sectionSize = m_reader.GetSize();
     }
     if (m_fileState != eFileState_Unchanged) {

@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::int64_t kPartPortion = 32 * 1048576;
 constexpr std::int64_t kModificationBuffer = 0xA00000;
+// The longest a modification waits for the update checker to see the new file.
+constexpr std::uint32_t kReloadWaitMs = 5000;
 
 bool tracing() {
     return Orvik::DebugMessenger::getInstance().getLevel() > 2;
@@ -326,14 +328,14 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
     if (reload) {
         OnReload();
         if (m_backgroundWork && m_backgroundWork->Checker().IsRunning() && !m_noChangeCheck) {
-            // The checker takes the request (counter back to 0) and rebuilds the table in the
-            // same round. A size equal to the copy's says nothing when a change kept the size.
-            while (m_changeRequests.load() != 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The checker takes the request and rebuilds the table in one check. The wait ends
+            // early when the checker stops (a Close meanwhile); a request still open then is
+            // taken by the next start of the checker.
+            m_backgroundWork->Checker().WakeAndWaitForCheck(kReloadWaitMs);
         } else {
             // No update checker runs that would take the request.
             m_changeRequests.store(0);
-            m_reader.InvalidateBuffers(true);
+            DropReadWindows(true);
             ResetBlockInfo();
         }
     }

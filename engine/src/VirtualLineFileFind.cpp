@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "BlockLockScope.h"
 #include "engine/AsyncAction.h"
 #include "engine/DataProvider.h"
 #include "engine/FindTexts.h"
@@ -435,7 +436,7 @@ std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& l
     const std::int64_t bs = m_settings.blockSize;
     std::int64_t blockStart = lineStart / bs * bs;
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         const auto index = static_cast<std::size_t>(lineStart / bs);
         if (index < m_live.size() && m_live[index].first >= 0) {
             line = m_live[index].first;

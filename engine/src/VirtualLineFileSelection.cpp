@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "BlockLockScope.h"
 #include "engine/LineDisplayText.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -38,36 +39,36 @@ bool VirtualLineFile::IsLineSelected(std::int64_t line) {
 }
 
 void VirtualLineFile::SelectLines(std::int64_t first, std::int64_t last) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     KeepPreviousSelection();
     m_selection.AddRange(LineRangeSet::PointOfLine(*this, first), LineRangeSet::PointOfLine(*this, last), false);
 }
 
 void VirtualLineFile::SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     KeepPreviousSelection();
     m_selection.SelectRange(focus, anchor, extend, setAnchor);
 }
 
 void VirtualLineFile::SetTemporarySelection(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped) {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     m_selection.SetTemporary(a, b, select, dropOverlapped);
 }
 
 void VirtualLineFile::CommitTemporarySelection() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     KeepPreviousSelection();
     m_selection.CommitTemporary();
 }
 
 void VirtualLineFile::ClearSelection() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     KeepPreviousSelection();
     m_selection.Clear();
 }
 
 void VirtualLineFile::InvertSelection() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
     if (lastLine < 0)
         return;
@@ -92,7 +93,7 @@ void VirtualLineFile::InvertSelection() {
 }
 
 void VirtualLineFile::RestorePreviousSelection() {
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     LineRangeSet swap(this);
     swap.AssignLineSelection(m_selection);
     m_selection.AssignLineSelection(m_previousSelection);
@@ -105,7 +106,7 @@ void VirtualLineFile::SelectFindMatchLines(std::int64_t linesBefore, std::int64_
         TracedLock hold(m_findResultLock);
         matches = m_resultSlots[0]->matches;
     }
-    TracedLock hold(m_blockLock);
+    BlockLockScope hold(*this);
     const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
     KeepPreviousSelection();
     m_selection.Clear();
@@ -125,7 +126,7 @@ void VirtualLineFile::SelectFindMatchLines(std::int64_t linesBefore, std::int64_
 bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime) {
     std::u16string text;
     auto write = [&](std::int64_t n, bool first) {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         const LineRecord* record = GetLine(n, withShiftedTime);
         if (record == nullptr)
             return false;
@@ -142,7 +143,7 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
         return true;
     }
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         m_selection.ResolveLines();
     }
     bool first = true;
@@ -278,7 +279,7 @@ std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* fl
     std::int64_t next = -1;
     bool timed = false;
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         const LineRecord* record = GetLine(line);
         if (record == nullptr)
             return text;

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "BlockLockScope.h"
 #include "engine/LineDisplayText.h"
 #include "engine/Regex.h"
 #include "engine/SplitPassDriver.h"
@@ -52,7 +53,7 @@ std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16stri
     std::vector<std::u16string> texts;
     std::u16string text;
     for (const std::int64_t n : lines) {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         const LineRecord* line = GetLine(n);
         if (line == nullptr)
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BlockLockScope.h"
 #include "TimePassLoop.h"
 #include "engine/AsyncAction.h"
 #include "engine/CollectionDriver.h"
@@ -80,7 +81,7 @@ void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& pattern
         return;
     bool found = false;
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         m_patterns = patterns;
         m_patternsUtf8.clear();
         for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
@@ -208,7 +209,7 @@ TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
     input.sectionStart = m_reader.GetHandle().GetSectionStart();
     input.size = m_reader.GetSize();
     {
-        TracedLock hold(m_blockLock);
+        BlockLockScope hold(*this);
         if constexpr (sizeof(CharT) == 1)
             input.format = m_format8;
         else

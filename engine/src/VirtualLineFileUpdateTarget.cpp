@@ -61,11 +61,7 @@ void VirtualLineFile::MarkRecreated() {
         TracedLock hold(m_changeStateLock);
         m_changeLevel = std::max(m_changeLevel, std::int32_t{eFileState_Recreated});
     }
-    {
-        TracedLock hold(m_callbackLock);
-        if (m_callback != nullptr)
-            m_callback->OnNotify(m_fileState, m_fileState);
-    }
+    Notify(m_fileState, m_fileState);
     QueueAction(eAsyncAction_init);
 }
 

@@ -99,7 +99,9 @@ TEST_F(SectionFileTest, SectionStartShiftsEveryPosition) {
 
 TEST_F(SectionFileTest, InvalidatedWindowsAreNotCopied) {
     m_file->InvalidateBuffers(true);
-    EXPECT_EQ(m_window->windowOffset, -1);
+    EXPECT_EQ(m_window->rangeStart, -1);
+    EXPECT_EQ(m_window->rangeEnd, -1);
+    EXPECT_EQ(m_window->windowOffset, 100) << "the window itself belongs to its user";
     m_file->ResetCounters();
     EXPECT_EQ(Read(30, 150), m_content.substr(150, 30));
     EXPECT_EQ(m_file->GetCounters().copiedBytes, 0);

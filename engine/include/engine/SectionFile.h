@@ -16,6 +16,9 @@ namespace vuna {
 // buffers that windows of it are loaded into. Every read runs under the buffer lock; bytes that
 // another sharing buffer of the same file holds are copied instead of read again.
 // Positions are relative to the section start.
+// A buffer's window (offset, length, content) belongs to the one user that fills and reads it,
+// under that user's own lock; this file touches only the published ranges (the marks), under
+// the buffer lock, so that a reset here can never shift text under a reader.
 class SectionFile {
 public:
     struct Counters {
@@ -40,7 +43,8 @@ public:
     void SetMarks(ReadBuffer* buffer, std::int64_t offset, std::int64_t length);
     void ResetMarks(ReadBuffer* buffer);
     TracedCriticalSection& GetBufferLock() { return m_bufferLock; }
-    // Every buffer loses its window; with reopen the file is closed and opened again.
+    // Every buffer's range is withdrawn, so no read copies from it; with reopen the file is
+    // closed and opened again. The users drop their windows themselves (under their own lock).
     void InvalidateBuffers(bool reopen);
 
     // A new buffer of capacity bytes (null when it cannot be allocated).

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include "orvik/CritSect.h"
 
 namespace vuna {
@@ -13,9 +16,26 @@ public:
     TracedCriticalSection(const TracedCriticalSection&) = delete;
     TracedCriticalSection& operator=(const TracedCriticalSection&) = delete;
 
-    void Lock() { m_cs.lock(); }
-    void Unlock() { m_cs.unlock(); }
-    bool TryLock() { return m_cs.tryLock(); }
+    void Lock() {
+        m_cs.lock();
+        Entered();
+    }
+    void Unlock() {
+        if (--m_depth == 0)
+            m_owner.store(std::thread::id(), std::memory_order_relaxed);
+        m_cs.unlock();
+    }
+    bool TryLock() {
+        if (!m_cs.tryLock())
+            return false;
+        Entered();
+        return true;
+    }
+    // True while the calling thread holds the lock (at any depth). Only the holder writes the
+    // owner, so a thread never sees its own id unless it holds the lock.
+    bool HeldByCurrentThread() const {
+        return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
     void SetTrace(bool trace) { m_cs.setTrace(trace); }
     bool GetTrace() const { return m_cs.getTrace(); }
@@ -25,7 +45,14 @@ public:
     bool try_lock() { return TryLock(); }
 
 private:
+    void Entered() {
+        if (m_depth++ == 0)
+            m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+
     CritSect m_cs;
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0;  // under m_cs
 };
 
 }  // namespace vuna

@@ -48,8 +48,9 @@ public:
     // While set and the debug level is above 2, every wake-up writes "Fire from %X".
     void SetWakeTrace(bool trace) { m_wakeTrace.store(trace); }
     bool GetWakeTrace() const { return m_wakeTrace.load(); }
-    // Wakes the thread and waits at most timeoutMs for a check to end. False on time-out and at
-    // once when checking is off.
+    // Wakes the thread and waits at most timeoutMs for a check that starts after this call to
+    // end (one already running does not count: it may have missed what the caller changed).
+    // False on time-out, at once when checking is off, and as soon as the thread stops.
     bool WakeAndWaitForCheck(std::uint32_t timeoutMs);
     // stopAndExit with wait, then joins the thread.
     void Stop();
@@ -76,6 +77,7 @@ private:
     bool m_wake = false;
     bool m_intervalChanged = false;
     bool m_checking = true;
+    bool m_checkRunning = false;
     std::atomic<std::int32_t> m_interval{250};
     std::atomic<bool> m_wakeTrace{false};
     std::uint64_t m_checksDone = 0;

@@ -480,12 +480,14 @@ private:
 
     bool m_closed = false;
     std::atomic<bool> m_resetPending{false};
-    bool m_wide = false;
-    bool m_utf8Mark = false;
-    bool m_binary = false;
+    // What the encoding detection found: written under the block lock, each value at once and
+    // never through an intermediate one, read anywhere.
+    std::atomic<bool> m_wide{false};
+    std::atomic<bool> m_utf8Mark{false};
+    std::atomic<bool> m_binary{false};
+    std::atomic<bool> m_lfOnly{false};
     bool m_noChangeCheck = false;  // Open's flag F
     bool m_flagC = false;
-    bool m_lfOnly = false;
 
     std::u16string m_timePattern;
     std::vector<std::u16string> m_patterns;
@@ -507,7 +509,9 @@ private:
     std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
     std::int32_t m_staleFrom = -1;
     std::int32_t m_lastContiguous = -1;
-    bool m_allAnalysed = false;
+    // Every block of the live table is exact: written under the block lock, read anywhere
+    // (the update checker and the action thread test it without the lock).
+    std::atomic<bool> m_allAnalysed{false};
     bool m_finishedSent = false;
     std::int64_t m_analysedBlocks = 0;
     std::int64_t m_analysedLineEnds = 0;
@@ -515,7 +519,7 @@ private:
     bool m_containsNul = false;
     bool m_timesAscending = true;
     TraceDensitySamples m_traceDensitySamples;  // under the block lock
-    std::uint32_t m_bomLength = 0;
+    std::atomic<std::uint32_t> m_bomLength{0};  // as m_wide
     std::int64_t m_sectionSize = -1;
 
     std::int64_t m_focusLine = -1;
@@ -525,14 +529,42 @@ private:
 
     std::atomic<std::int64_t> m_changeRequests{0};
     bool m_isNetworkPath = false;
-    VirtualLineFileCallback* m_callback = nullptr;
-    VirtualLineFileCallback* m_pendingCallback = nullptr;
-    bool m_connected = false;
+    // The active view: written under the callback lock, which every delivery holds, so no
+    // notice reaches a view once it is detached; read without it only to ask whether one is.
+    std::atomic<VirtualLineFileCallback*> m_callback{nullptr};
+    VirtualLineFileCallback* m_pendingCallback = nullptr;  // under the callback lock
+    std::atomic<bool> m_connected{false};                 // written under the callback lock
     std::atomic<bool> m_mirrorFlag;
 
+    // Its buffers' windows (m_page, m_analysis) belong to this file, under the block lock; the
+    // reader touches only their published ranges, under its buffer lock.
     SectionFile m_reader;
     TracedCriticalSection m_blockLock;
     TracedCriticalSection m_callbackLock;
+
+    // A view's callback may take its own lock, which its thread holds while it calls GetLine:
+    // notices raised under the block lock wait here and are delivered once the thread has let
+    // the block lock go (BlockLockScope, DeliverNotices).
+    struct Notice {
+        enum Kind { kEvent, kLinesAdded, kNotify } kind = kEvent;
+        std::int32_t first = 0;  // the first block, or the code of kNotify
+        std::int32_t count = 0;
+        std::int64_t value = 0;
+        CallbackEvent event;
+    };
+    class BlockLockScope;
+    friend class BlockLockScope;
+    void PostNotice(Notice notice);
+    // OnNotify (code, value) to the view.
+    void Notify(std::int32_t code, std::int64_t value);
+    void DeliverNotice(const Notice& notice);
+    // Delivers what waits, unless the calling thread still holds the block lock.
+    void DeliverNotices();
+    std::vector<Notice> m_notices;  // under the block lock
+    std::atomic<bool> m_noticesWaiting{false};
+    // Drops the windows of the page and analysis buffers and their records and withdraws their
+    // ranges from the reader; with reopen the file is opened again. Takes the block lock.
+    void DropReadWindows(bool reopen);
 
     // Background work: threads, change state, cache.
     friend class LineFileBackground;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/VirtualLineFile.h"
+
+namespace vuna {
+
+// Holds a line file's block lock for one scope; on leaving it, the notices raised meanwhile go
+// to the view once this thread holds the lock no more.
+class VirtualLineFile::BlockLockScope {
+public:
+    explicit BlockLockScope(VirtualLineFile& file) : m_file(file) { m_file.m_blockLock.Lock(); }
+    ~BlockLockScope() {
+        m_file.m_blockLock.Unlock();
+        m_file.DeliverNotices();
+    }
+    BlockLockScope(const BlockLockScope&) = delete;
+    BlockLockScope& operator=(const BlockLockScope&) = delete;
+
+private:
+    VirtualLineFile& m_file;
+};
+
+}  // namespace vuna
