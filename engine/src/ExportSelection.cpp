@@ -39,7 +39,8 @@ std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const st
         return nullptr;
     }
 
-    const std::vector<LineRange>& ranges = file.Selection().Ranges();
+    // A copy: the view's thread may change the selection while this one writes.
+    const std::vector<LineRange> ranges = file.CopySelectionRanges(false);
     const std::uint64_t lines = file.GetLineCount();
     const std::int64_t size = file.GetFileSize(false);
     const std::int64_t lineLength = lines == 0 ? 0 : size / static_cast<std::int64_t>(lines);

@@ -35,7 +35,16 @@ std::int64_t VirtualLineFile::CurrentLine() {
 }
 
 bool VirtualLineFile::IsLineSelected(std::int64_t line) {
-    return m_selection.ContainsPosition(LineToPosition(line));
+    const std::int64_t position = LineToPosition(line);
+    BlockLockScope hold(*this);
+    return m_selection.ContainsPosition(position);
+}
+
+std::vector<LineRange> VirtualLineFile::CopySelectionRanges(bool resolveLines) {
+    BlockLockScope hold(*this);
+    if (resolveLines)
+        m_selection.ResolveLines();
+    return m_selection.Ranges();
 }
 
 void VirtualLineFile::SelectLines(std::int64_t first, std::int64_t last) {
@@ -136,18 +145,16 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
         stream += text;
         return true;
     };
-    if (m_selection.IsEmpty()) {
+    // A copy: the selection may change on the view's thread while this one writes.
+    const std::vector<LineRange> ranges = CopySelectionRanges(true);
+    if (ranges.empty()) {
         const std::int64_t line = CurrentLine();
         if (line >= 0)
             write(line, true);
         return true;
     }
-    {
-        BlockLockScope hold(*this);
-        m_selection.ResolveLines();
-    }
     bool first = true;
-    for (const LineRange& r : m_selection.Ranges()) {
+    for (const LineRange& r : ranges) {
         for (std::int64_t n = std::max<std::int64_t>(r.start.line, 0); n <= r.end.line; ++n) {
             // A range may reach past the end of a file that shrank.
             if (!write(n, first))

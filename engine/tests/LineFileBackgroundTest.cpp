@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "CommittingView.h"
@@ -41,6 +44,85 @@ std::size_t Entries(const char* folder) {
     }
     return n;
 }
+
+// A view whose every notice waits for another thread (the view's own, as a message sent to it
+// would) to read the line count: that thread needs the block lock, so a notice delivered while
+// the engine holds it would hang the view. The probe gives up after a while and counts it.
+class ProbingView : public CommittingView {
+public:
+    void Watch(VirtualLineFile* file) { m_file = file; }
+    void OnEvent(const CallbackEvent& e) override {
+        Probe();
+        CommittingView::OnEvent(e);
+    }
+    void OnLinesAdded(std::int32_t first, std::int32_t count) override {
+        Probe();
+        CommittingView::OnLinesAdded(first, count);
+    }
+    void OnNotify(std::int32_t code, std::int64_t value) override {
+        Probe();
+        CommittingView::OnNotify(code, value);
+    }
+    int Probes() const { return m_probes.load(); }
+    int Blocked() const { return m_blocked.load(); }
+    // The probes that waited past their limit end once the engine lets the lock go.
+    void Settle() {
+        std::lock_guard<std::mutex> g(m_pendingLock);
+        m_pending.clear();
+    }
+
+private:
+    void Probe() {
+        VirtualLineFile* file = m_file;
+        if (file == nullptr)
+            return;
+        auto reader = std::async(std::launch::async, [file] { return file->GetLineCount(); });
+        ++m_probes;
+        if (reader.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            ++m_blocked;
+        std::lock_guard<std::mutex> g(m_pendingLock);
+        m_pending.push_back(std::move(reader));
+    }
+
+    std::atomic<VirtualLineFile*> m_file{nullptr};
+    std::atomic<int> m_probes{0};
+    std::atomic<int> m_blocked{0};
+    std::mutex m_pendingLock;
+    std::vector<std::future<std::uint64_t>> m_pending;
+};
+
+// A view whose change notices can be held up, as a busy view thread holds up the update checker.
+class HoldingView : public CommittingView {
+public:
+    void Hold() {
+        std::lock_guard<std::mutex> g(m_holdLock);
+        m_hold = true;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> g(m_holdLock);
+        m_hold = false;
+        m_holdChanged.notify_all();
+    }
+    bool WaitUntilHolding() {
+        std::unique_lock<std::mutex> g(m_holdLock);
+        return m_holdChanged.wait_for(g, kDeadline, [&] { return m_holding; });
+    }
+    void OnNotify(std::int32_t code, std::int64_t value) override {
+        {
+            std::unique_lock<std::mutex> g(m_holdLock);
+            m_holding = m_hold;
+            m_holdChanged.notify_all();
+            m_holdChanged.wait(g, [&] { return !m_hold; });
+        }
+        CommittingView::OnNotify(code, value);
+    }
+
+private:
+    std::mutex m_holdLock;
+    std::condition_variable m_holdChanged;
+    bool m_hold = false;
+    bool m_holding = false;
+};
 
 }  // namespace
 
@@ -203,4 +285,65 @@ TEST_F(LineFileBackgroundTest, NothingReachesADisconnectedView) {
     ASSERT_EQ(::truncate(Path("d.log").c_str(), 10), 0);
     file->Close();
     EXPECT_EQ(view.Late(), 0);
+}
+
+// Indexing, growth, a rebuild and the view's own commits all tell the view something; none of
+// it may come while the block lock is held.
+TEST_F(LineFileBackgroundTest, NoNoticeComesWhileTheBlockLockIsHeld) {
+    WriteFile(Path("p.log"), Lines(0, 20000));
+    ProbingView view;
+    auto file = std::make_unique<VirtualLineFile>(false, Path("p.log"), 4096, 20, false, false);
+    view.Watch(file.get());
+    file->Open(&view, false, {}, true, false);
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Complete(); }));
+    AppendFile(Path("p.log"), Lines(20000, 500));
+    ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 20500u; }));
+    WriteFile(Path("p.log"), Lines(0, 3));  // replaced: small enough to be exact at once
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileState_Recreated); }));
+    file->AcknowledgeChange();
+    ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 3u; }));
+    file->Close();
+    view.Watch(nullptr);
+    view.Settle();
+    EXPECT_GT(view.Probes(), 0);
+    EXPECT_EQ(view.Blocked(), 0) << "notices delivered under the block lock";
+}
+
+// A modification that reloads waits for the update checker; a Close meanwhile stops the checker
+// before it took the request, and the wait must end with it.
+TEST_F(LineFileBackgroundTest, AReloadingModificationReturnsWhenTheFileIsClosed) {
+    WriteFile(Path("m.log"), Lines(0, 100));
+    HoldingView view;
+    auto file = OpenFile(view, Path("m.log"), 10);
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Complete(); }));
+    // The checker reports growth and waits in the held view.
+    view.Hold();
+    AppendFile(Path("m.log"), Lines(100, 1));
+    ASSERT_TRUE(view.WaitUntilHolding());
+
+    struct Shared {
+        std::promise<bool> result;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto applied = shared->result.get_future();
+    VirtualLineFile* f = file.get();
+    std::thread([shared, f] { shared->result.set_value(f->ApplyModifications({{0, 1, {u"first"}}}, true)); })
+        .detach();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (file->GetChangeRequests() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(file->GetChangeRequests(), 0) << "the modification asked for no reload";
+    // The stop command is queued behind the held check, ahead of the next check.
+    std::thread closer([f] { f->Close(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    view.Release();
+    closer.join();
+    if (applied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        file.release();  // still waiting on it: leave it to the process
+        FAIL() << "the modification still waits for a stopped update checker";
+    }
+    EXPECT_TRUE(applied.get());
+    const std::string content = ReadAll(Path("m.log"));
+    EXPECT_EQ(content.substr(0, 6), "first\n");
+    EXPECT_NE(content.find("line 99\n"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -401,4 +402,48 @@ TEST_F(SelectionTest, ExportOfAWideFileStartsWithItsMark) {
     const std::u16string two = u"two\n";
     EXPECT_EQ(ReadAll(Path("w1.log")),
               std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(two.data()), two.size() * 2));
+}
+
+// Export and thread-id collection run on worker threads while the view's thread keeps changing
+// the selection (growing it past its capacity, clearing it): they work on a copy, and what they
+// write is always whole lines of the file.
+TEST_F(SelectionTest, WorkersReadTheSelectionWhileTheViewChangesIt) {
+    VirtualLineFile& file = OpenText(TenByteLines(2000));
+    file.SelectLines(0, 0);
+    std::atomic<bool> done{false};
+    std::atomic<int> exports{0}, collections{0}, broken{0};
+    std::thread exporter([&] {
+        while (!done) {
+            auto copy = ExportSelection(file, Path("export.log"), nullptr, nullptr);
+            if (copy == nullptr) {
+                ++broken;
+                continue;
+            }
+            copy.reset();
+            const std::string text = ReadAll(Path("export.log"));
+            if (text.size() % 10 != 0 || (!text.empty() && text.compare(0, 5, "line ") != 0))
+                ++broken;
+            ++exports;
+        }
+    });
+    std::thread collector([&] {
+        while (!done) {
+            for (const std::u16string& id : file.CollectThreadIds(u"line (\\d+)"))
+                if (id.size() != 4)
+                    ++broken;
+            ++collections;
+        }
+    });
+    for (int round = 0; round < 20 || exports < 5 || collections < 5; ++round) {
+        for (std::int64_t line = 0; line < 1000; line += 2) file.SelectLines(line, line);
+        file.ClearSelection();
+        if (round > 2000)
+            break;
+    }
+    done = true;
+    exporter.join();
+    collector.join();
+    EXPECT_EQ(broken, 0);
+    EXPECT_GE(exports, 5);
+    EXPECT_GE(collections, 5);
 }

@@ -359,6 +359,9 @@ public:
     LineRangeSet& SnippetRanges() { return m_snippetRanges; }
     LineRangeSet& Marks() { return m_marks; }
     bool IsLineSelected(std::int64_t line);
+    // A copy of the selection's ranges taken under the block lock (with resolveLines their line
+    // numbers filled in first): what work on other threads goes through.
+    std::vector<LineRange> CopySelectionRanges(bool resolveLines);
     // Selects first to last (replacing a range that holds the first line's start).
     void SelectLines(std::int64_t first, std::int64_t last);
     // A click, and the pending range of a drag (LineRangeSet::SelectRange, SetTemporary).
