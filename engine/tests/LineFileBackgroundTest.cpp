@@ -321,14 +321,21 @@ TEST_F(LineFileBackgroundTest, AReloadingModificationReturnsWhenTheFileIsClosed)
     AppendFile(Path("m.log"), Lines(100, 1));
     ASSERT_TRUE(view.WaitUntilHolding());
 
-    struct Shared {
-        std::promise<bool> result;
-    };
-    auto shared = std::make_shared<Shared>();
-    auto applied = shared->result.get_future();
+    auto result = std::make_shared<std::promise<bool>>();
+    auto applied = result->get_future();
     VirtualLineFile* f = file.get();
-    std::thread([shared, f] { shared->result.set_value(f->ApplyModifications({{0, 1, {u"first"}}}, true)); })
-        .detach();
+    std::thread([result, f] { result->set_value(f->ApplyModifications({{0, 1, {u"first"}}}, true)); }).detach();
+    // Whatever fails below, the view lets go and a file still in use is left to the process.
+    struct Cleanup {
+        HoldingView& view;
+        std::unique_ptr<VirtualLineFile>& file;
+        std::future<bool>& applied;
+        ~Cleanup() {
+            view.Release();
+            if (applied.valid() && applied.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+                file.release();
+        }
+    } cleanup{view, file, applied};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (file->GetChangeRequests() == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -338,10 +345,8 @@ TEST_F(LineFileBackgroundTest, AReloadingModificationReturnsWhenTheFileIsClosed)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     view.Release();
     closer.join();
-    if (applied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        file.release();  // still waiting on it: leave it to the process
-        FAIL() << "the modification still waits for a stopped update checker";
-    }
+    ASSERT_EQ(applied.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the modification still waits for a stopped update checker";
     EXPECT_TRUE(applied.get());
     const std::string content = ReadAll(Path("m.log"));
     EXPECT_EQ(content.substr(0, 6), "first\n");
