@@ -70,7 +70,8 @@ FilterExpressionSet<CharT>::FilterExpressionSet(const std::vector<FilterEntry>& 
                 break;
             default:
                 m.mode = eMatchMode_Text;
-                m.text = std::make_unique<TextSearcher<CharT>>(textOf<CharT>(p), p.GetMatchCase());
+                m.text = std::make_unique<TextSearcher<CharT>>(textOf<CharT>(p), p.GetMatchCase(),
+                                                               sizeof(CharT) == 1 ? p.GetCodePage() : nullptr);
                 break;
         }
         m_matchers.push_back(std::move(m));

@@ -82,9 +82,9 @@ public:
                 return NextPattern(from, hit);
             default:
                 if (m_term.searcher == nullptr || m_term.text.empty()) return false;
-                hit.begin = m_term.searcher->Find(from, m_end);
+                // A hit ignoring case may differ from the text in length (UTF-8 text).
+                hit.begin = m_term.searcher->Find(from, m_end, &hit.end);
                 if (hit.begin == nullptr) return false;
-                hit.end = hit.begin + m_term.text.size();
                 hit.valueBegin = hit.valueEnd = nullptr;
                 return true;
         }

@@ -1,5 +1,6 @@
 #include "engine/TextSearcher.h"
 
+#include "CaseFolding.h"
 #include "CharFold.h"
 
 #include <cstring>
@@ -8,13 +9,108 @@ namespace vuna {
 
 namespace {
 
+// Marks a unit that starts no valid sequence: it stands for itself and equals no character.
+constexpr std::uint32_t kInvalidUnit = 0x80000000u;
+
+// The code point at p (p < end) and its length in units.
+std::uint32_t decodeAt(const char* text, const char* end, std::size_t& length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto available = static_cast<std::size_t>(end - text);
+    const std::uint32_t b0 = p[0];
+    length = 1;
+    if (b0 < 0x80)
+        return b0;
+    const std::size_t n = b0 >= 0xF5 ? 0 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
+    if (n == 0 || available < n)
+        return kInvalidUnit | b0;
+    std::uint32_t code = b0 & (0x7Fu >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return kInvalidUnit | b0;
+        code = code << 6 | (p[i] & 0x3Fu);
+    }
+    const std::uint32_t lowest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return kInvalidUnit | b0;
+    length = n;
+    return code;
+}
+
+std::uint32_t decodeAt(const char16_t* p, const char16_t* end, std::size_t& length) {
+    const std::uint32_t u = p[0];
+    length = 1;
+    if (u >= 0xD800 && u <= 0xDBFF && end - p >= 2 && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+        length = 2;
+        return 0x10000 + ((u - 0xD800) << 10) + (p[1] - 0xDC00u);
+    }
+    return u;
+}
+
+// The start of the code point that ends at p (p > begin), as decodeAt reads forward.
+template <class CharT>
+const CharT* previousStart(const CharT* begin, const CharT* p) {
+    const std::size_t longest = sizeof(CharT) == 1 ? 4 : 2;
+    for (std::size_t k = longest; k > 1; --k) {
+        if (static_cast<std::size_t>(p - begin) < k)
+            continue;
+        std::size_t length = 0;
+        const std::uint32_t code = decodeAt(p - k, p, length);
+        if ((code & kInvalidUnit) == 0 && length == k)
+            return p - k;
+    }
+    return p - 1;
+}
+
+std::uint32_t foldCode(std::uint32_t code) {
+    return (code & kInvalidUnit) != 0 ? code : SimpleCaseFold(code);
+}
 
 }  // namespace
 
 template <class CharT>
-TextSearcher<CharT>::TextSearcher(View needle, bool matchCase) : m_needle(needle), m_matchCase(matchCase) {
-    if (!matchCase)
-        for (CharT& c : m_needle) c = Fold(c);
+TextSearcher<CharT>::TextSearcher(View needle, bool matchCase, const CodePageTable* codePage)
+    : m_needle(needle), m_matchCase(matchCase) {
+    if (!matchCase) {
+        // The needle's folded code points decide whether a folding of single units is exact.
+        bool unitsSuffice = true;
+        for (std::size_t i = 0, length = 0; i < m_needle.size(); i += length) {
+            const std::uint32_t code = foldCode(decodeAt(m_needle.data() + i, m_needle.data() + m_needle.size(), length));
+            m_folded.push_back(static_cast<char32_t>(code));
+            if constexpr (sizeof(CharT) == 1)
+                unitsSuffice = unitsSuffice && code < 0x80 && !HasForeignFold(code);
+            else
+                unitsSuffice = unitsSuffice && length == 1;
+        }
+        if constexpr (sizeof(CharT) == 1) {
+            if (codePage != nullptr) {
+                m_byteFolds = CodePageCaseFolds(*codePage);
+                unitsSuffice = true;
+            } else {
+                m_byteFolds = AsciiCaseFolds();
+            }
+        } else {
+            m_unitFolds = BmpCaseFolds();
+        }
+        m_mode = unitsSuffice ? kFoldedUnits : kCodePoints;
+        if (m_mode == kFoldedUnits) {
+            for (CharT& c : m_needle) {
+                if constexpr (sizeof(CharT) == 1)
+                    c = static_cast<CharT>(m_byteFolds[static_cast<unsigned char>(c)]);
+                else
+                    c = m_unitFolds[c];
+            }
+        } else {
+            for (std::size_t i = 0; i < m_folded.size(); ++i) {
+                const std::uint32_t c = m_folded[i];
+                if (c < 0x80 && !HasForeignFold(c)) {
+                    m_anchor = i;
+                    m_anchorLower = static_cast<CharT>(c);
+                    m_anchorUpper = static_cast<CharT>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+                    break;
+                }
+            }
+        }
+    }
     const std::size_t m = m_needle.size();
     m_skip.fill(m == 0 ? 1 : m);
     // Keyed by the low byte for UTF-16: colliding units keep the smallest skip, which is safe.
@@ -22,29 +118,89 @@ TextSearcher<CharT>::TextSearcher(View needle, bool matchCase) : m_needle(needle
 }
 
 template <class CharT>
-const CharT* TextSearcher<CharT>::Find(const CharT* begin, const CharT* end) const {
+template <class FoldUnit>
+const CharT* TextSearcher<CharT>::Scan(const CharT* begin, const CharT* end, FoldUnit fold) const {
     const std::size_t m = m_needle.size();
-    if (m == 0 || begin >= end || static_cast<std::size_t>(end - begin) < m) return nullptr;
-    const auto n = static_cast<std::size_t>(end - begin);
-    if constexpr (sizeof(CharT) == 1) {
-        if (m_matchCase) return static_cast<const CharT*>(memmem(begin, n, m_needle.data(), m));
-    }
     const CharT* needle = m_needle.data();
     const CharT last = needle[m - 1];
     for (const CharT* p = begin; p + m <= end;) {
-        const CharT c = m_matchCase ? p[m - 1] : Fold(p[m - 1]);
+        const CharT c = fold(p[m - 1]);
         if (c == last) {
             std::size_t i = 0;
-            if (m_matchCase) {
-                while (i + 1 < m && p[i] == needle[i]) ++i;
-            } else {
-                while (i + 1 < m && Fold(p[i]) == needle[i]) ++i;
-            }
+            while (i + 1 < m && fold(p[i]) == needle[i]) ++i;
             if (i + 1 == m) return p;
         }
         p += m_skip[Code(c) & 0xFF];
     }
     return nullptr;
+}
+
+template <class CharT>
+const CharT* TextSearcher<CharT>::MatchCodePointsAt(const CharT* at, const CharT* end) const {
+    const CharT* p = at;
+    for (const char32_t want : m_folded) {
+        if (p >= end)
+            return nullptr;
+        std::size_t length = 0;
+        if (foldCode(decodeAt(p, end, length)) != want)
+            return nullptr;
+        p += length;
+    }
+    return p;
+}
+
+template <class CharT>
+const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT* end, const CharT** matchEnd) const {
+    if (m_anchor == std::u32string::npos) {
+        for (const CharT* p = begin; p < end;) {
+            if (const CharT* e = MatchCodePointsAt(p, end)) {
+                if (matchEnd != nullptr) *matchEnd = e;
+                return p;
+            }
+            std::size_t length = 0;
+            decodeAt(p, end, length);
+            p += length;
+        }
+        return nullptr;
+    }
+    // Hits in order of their anchors are hits in order of their starts.
+    for (const CharT* a = begin; a < end; ++a) {
+        if (*a != m_anchorLower && *a != m_anchorUpper)
+            continue;
+        const CharT* start = a;
+        std::size_t back = 0;
+        for (; back < m_anchor && start > begin; ++back) start = previousStart(begin, start);
+        if (back < m_anchor)
+            continue;
+        if (const CharT* e = MatchCodePointsAt(start, end)) {
+            if (matchEnd != nullptr) *matchEnd = e;
+            return start;
+        }
+    }
+    return nullptr;
+}
+
+template <class CharT>
+const CharT* TextSearcher<CharT>::Find(const CharT* begin, const CharT* end, const CharT** matchEnd) const {
+    const std::size_t m = m_needle.size();
+    if (m == 0 || begin >= end) return nullptr;
+    if (m_mode == kCodePoints) return FindCodePoints(begin, end, matchEnd);
+    if (static_cast<std::size_t>(end - begin) < m) return nullptr;
+    const CharT* hit = nullptr;
+    if (m_mode == kExact) {
+        if constexpr (sizeof(CharT) == 1)
+            hit = static_cast<const CharT*>(memmem(begin, static_cast<std::size_t>(end - begin), m_needle.data(), m));
+        else
+            hit = Scan(begin, end, [](CharT c) { return c; });
+    } else if constexpr (sizeof(CharT) == 1) {
+        const std::uint8_t* folds = m_byteFolds.data();
+        hit = Scan(begin, end, [folds](CharT c) { return static_cast<CharT>(folds[static_cast<unsigned char>(c)]); });
+    } else {
+        const char16_t* folds = m_unitFolds;
+        hit = Scan(begin, end, [folds](CharT c) { return folds[c]; });
+    }
+    if (hit != nullptr && matchEnd != nullptr) *matchEnd = hit + m;
+    return hit;
 }
 
 template <class CharT>

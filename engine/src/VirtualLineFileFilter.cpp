@@ -187,8 +187,9 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     }
     if (!m_wide && m_decoder.Table() != nullptr) {
         for (FilterEntry& entry : input.entries) {
-            entry.expression = entry.expression.ForCodePage(m_decoder.Encode(entry.expression.GetText(), '?'));
-            entry.second = entry.second.ForCodePage(m_decoder.Encode(entry.second.GetText(), '?'));
+            entry.expression =
+                entry.expression.ForCodePage(m_decoder.Encode(entry.expression.GetText(), '?'), m_decoder.Table());
+            entry.second = entry.second.ForCodePage(m_decoder.Encode(entry.second.GetText(), '?'), m_decoder.Table());
         }
     }
     input.trackedPosition = m_trackedPosition.load();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "BlockLockScope.h"
+#include "CaseFolding.h"
 #include "engine/AsyncAction.h"
 #include "engine/DataProvider.h"
 #include "engine/FindTexts.h"
@@ -38,9 +39,16 @@ bool holdsAnyOf(std::u16string_view text, std::u16string_view characters) {
     return text.find_first_of(characters) != std::u16string_view::npos;
 }
 
+// Whether ignoring case can change what the text matches (a letter of any script).
 bool hasCasedLetter(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        if (HasCaseVariants(c))
+            return true;
+    }
+    return false;
 }
 
 std::int64_t millisecondsSince(Clock::time_point t) {
@@ -87,6 +95,7 @@ std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
     for (FindExpression& e : prepared.expressions) {
         e.narrowText = m_decoder.Encode(e.text, '?');
         e.narrowPattern = e.narrowText;
+        e.codePage = m_decoder.Table();
         std::string narrowRegex;
         std::u16string wideRegex;
         if (e.type == eFindExpression_Wildcards) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CodePages.h"
 #include "engine/TextSearcher.h"
+#include "orvik/TextConvert.h"
 
 using namespace vuna;
 
@@ -98,6 +100,106 @@ TEST(TextSearcher, LinesAndEdges) {
                                                         }),
               1u);
     EXPECT_EQ(first, "x1\r");
+}
+
+// Ignoring case with the simple Unicode folding, in UTF-8 and UTF-16 alike: the hit and its
+// length in the text's own units (a folded hit may be longer or shorter than the needle).
+TEST(TextSearcher, UnicodeCaseFolding) {
+    struct Case {
+        const char* what;
+        const char* needle;
+        const char* text;
+        const char* hit;  // null: not found
+    };
+    const Case cases[] = {
+        {"letters outside ASCII", "ZÜRICH", "in zürich today", "zürich"},
+        {"mixed cases", "züRich", "ZÜRICH", "ZÜRICH"},
+        {"Greek with accents", "ελλάδα", "x ΕΛΛΆΔΑ y", "ΕΛΛΆΔΑ"},
+        {"Greek without an ASCII letter", "λλ", "ΕΛΛΆΔΑ", "ΛΛ"},
+        {"final sigma", "ΟΔΟΣ", "οδος οδος", "οδος"},
+        {"Cyrillic", "привет", "ПРИВЕТ", "ПРИВЕТ"},
+        {"KELVIN SIGN folds to k", "kelvin", "2 \u212Aelvin", "\u212Aelvin"},
+        {"LONG S folds to s", "SS", "a \u017Fs b", "\u017Fs"},
+        {"a supplementary letter", "\U00010428x", "\U00010400X", "\U00010400X"},
+        {"sharp s has no simple folding", "ss", "Straße", nullptr},
+        {"dotted capital I has no simple folding", "i", "\u0130", nullptr},
+        {"the first of two hits", "ü", "aÜbü", "Ü"},
+        {"no hit", "zürich", "zurich", nullptr},
+    };
+    auto unescape = [](const char* s) {
+        std::u16string out;
+        const std::u16string wide = Orvik::fromUtf8(s);
+        for (std::size_t i = 0; i < wide.size(); ++i) {
+            const std::size_t digits = wide[i] == u'\\' && i + 1 < wide.size() ? (wide[i + 1] == u'u' ? 4 : wide[i + 1] == u'U' ? 8 : 0) : 0;
+            if (digits == 0) {
+                out += wide[i];
+                continue;
+            }
+            const std::uint32_t code = static_cast<std::uint32_t>(std::stoul(Orvik::toUtf8(wide.substr(i + 2, digits)), nullptr, 16));
+            if (code >= 0x10000) {
+                out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                out += static_cast<char16_t>(code);
+            }
+            i += 1 + digits;
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::u16string needle16 = unescape(c.needle);
+        const std::u16string text16 = unescape(c.text);
+        const std::string needle8 = Orvik::toUtf8(needle16);
+        const std::string text8 = Orvik::toUtf8(text16);
+
+        const char* end8 = nullptr;
+        const char* hit8 = TextSearcher<char>(needle8, false).Find(text8.data(), text8.data() + text8.size(), &end8);
+        const char16_t* end16 = nullptr;
+        const char16_t* hit16 =
+            TextSearcher<char16_t>(needle16, false).Find(text16.data(), text16.data() + text16.size(), &end16);
+        if (c.hit == nullptr) {
+            EXPECT_EQ(hit8, nullptr) << c.what;
+            EXPECT_EQ(hit16, nullptr) << c.what;
+            continue;
+        }
+        const std::u16string want = unescape(c.hit);
+        ASSERT_NE(hit8, nullptr) << c.what;
+        ASSERT_NE(hit16, nullptr) << c.what;
+        EXPECT_EQ(std::string(hit8, end8), Orvik::toUtf8(want)) << c.what << " (UTF-8)";
+        EXPECT_EQ(std::u16string(hit16, end16), want) << c.what << " (UTF-16)";
+        EXPECT_EQ(static_cast<std::size_t>(hit16 - text16.data()), text16.find(want)) << c.what;
+    }
+}
+
+// A single-byte code page folds its own letters: the needle and the text in that page's bytes.
+TEST(TextSearcher, CodePageLettersFold) {
+    LoadCodePages(VUNA_CODEPAGE_SOURCE_DIR "/*.txt");
+    struct Case {
+        const char* page;
+        const char* needle;
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Western European (Windows-1252)", "ZÜRICH", "in zürich", true},
+        {"Western European (Windows-1252)", "ÆØÅ", "æøå", true},
+        {"Cyrillic (KOI8-R)", "ПРИВЕТ", "а привет", true},
+        {"Greek (Windows-1253)", "ελλάδα", "ΕΛΛΆΔΑ", true},
+        {"Western European (Windows-1252)", "zürich", "zurich", false},
+    };
+    for (const Case& c : cases) {
+        CodePageDecoder decoder;
+        FindCodePage(decoder, Orvik::fromUtf8(c.page));
+        ASSERT_NE(decoder.Table(), nullptr) << c.page;
+        const std::string needle = decoder.Encode(Orvik::fromUtf8(c.needle), '?');
+        const std::string text = decoder.Encode(Orvik::fromUtf8(c.text), '?');
+        const TextSearcher<char> searcher(needle, false, decoder.Table());
+        EXPECT_EQ(searcher.Find(text.data(), text.data() + text.size()) != nullptr, c.found) << c.page << " " << c.needle;
+        // Read as UTF-8 the same bytes are no letters.
+        if (c.found)
+            EXPECT_EQ(TextSearcher<char>(needle, false).Find(text.data(), text.data() + text.size()), nullptr) << c.page;
+    }
+    LoadCodePages("/nonexistent/*.txt");  // as other tests expect to find them
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 namespace vuna {
 
+struct CodePageTable;
+
 enum eFindExpressionType : std::int32_t {
     eFindExpression_Text = 0,
     eFindExpression_Regex = 1,
@@ -34,6 +36,9 @@ struct FindExpression {
     std::int64_t minLineDistance = -1;
     std::int64_t minTimeDistance = -1;
     std::string narrowPattern;  // what plain texts and simple patterns are matched with
+    // The single-byte code page of the narrow forms (its letters fold when ignoring case); null
+    // for UTF-8.
+    const CodePageTable* codePage = nullptr;
 
     bool HasDistanceRule() const {
         return maxLineDistance >= 0 || maxTimeDistance >= 0 || minLineDistance >= 0 || minTimeDistance >= 0;

@@ -2,24 +2,33 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vuna {
 
+struct CodePageTable;
+
 // Plain-text search over whole chunks: finds the needle with a substring scan (memmem for 8-bit
 // text that matches case, Horspool otherwise) and then the line around each hit, instead of
-// looking at every line. Ignoring case folds A-Z only, as everywhere in the engine. Read-only
-// after construction, so one searcher serves every thread.
+// looking at every line. Read-only after construction, so one searcher serves every thread.
+//
+// Ignoring case uses the simple Unicode case folding for UTF-8 and UTF-16 text and the code
+// page's own letters for 8-bit text in a single-byte code page (codePage set). A needle that
+// ASCII folding serves exactly keeps the byte-table scan; otherwise (a letter outside ASCII, or
+// one that a foreign character folds to, as KELVIN SIGN to k) the text is compared by code
+// points, and a hit may then be longer or shorter than the needle.
 template <class CharT>
 class TextSearcher {
 public:
     using View = std::basic_string_view<CharT>;
 
-    TextSearcher(View needle, bool matchCase);
+    TextSearcher(View needle, bool matchCase, const CodePageTable* codePage = nullptr);
 
-    // The first hit in [begin, end), or null. An empty needle is never found.
-    const CharT* Find(const CharT* begin, const CharT* end) const;
+    // The first hit in [begin, end), or null; matchEnd (when given) receives the end of the hit.
+    // An empty needle is never found.
+    const CharT* Find(const CharT* begin, const CharT* end, const CharT** matchEnd = nullptr) const;
 
     // Calls onLine(lineBegin, lineEnd, hit) once for every line of [begin, end) that holds the
     // needle, in order; lineEnd stops before the line feed (a CR before it stays in the line).
@@ -46,9 +55,24 @@ public:
     static const CharT* LineEnd(const CharT* at, const CharT* end);
 
 private:
-    std::basic_string<CharT> m_needle;  // folded when ignoring case
+    enum Mode { kExact, kFoldedUnits, kCodePoints };
+    template <class FoldUnit>
+    const CharT* Scan(const CharT* begin, const CharT* end, FoldUnit fold) const;
+    const CharT* FindCodePoints(const CharT* begin, const CharT* end, const CharT** matchEnd) const;
+    const CharT* MatchCodePointsAt(const CharT* at, const CharT* end) const;
+
+    std::basic_string<CharT> m_needle;  // folded unit by unit in kFoldedUnits
     bool m_matchCase;
+    Mode m_mode = kExact;
     std::array<std::size_t, 256> m_skip{};
+    std::array<std::uint8_t, 256> m_byteFolds{};  // 8-bit kFoldedUnits: ASCII or the code page's
+    const char16_t* m_unitFolds = nullptr;        // UTF-16 kFoldedUnits
+    // kCodePoints: the folded code points, and the first of them that only its own ASCII
+    // letters fold to (found by a byte scan, the match then checked around it), if any.
+    std::u32string m_folded;
+    std::size_t m_anchor = std::u32string::npos;
+    CharT m_anchorLower = 0;
+    CharT m_anchorUpper = 0;
 };
 
 extern template class TextSearcher<char>;

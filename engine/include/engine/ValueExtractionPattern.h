@@ -8,6 +8,8 @@
 
 namespace vuna {
 
+struct CodePageTable;
+
 enum eMatchMode : std::int32_t {
     eMatchMode_Text = 0,
     eMatchMode_Regex = 1,
@@ -31,7 +33,10 @@ public:
     // The same expression for the lines of a file in a single-byte code page: the 8-bit variants
     // compiled from bytes, the text as that code page writes it. Matching the UTF-8 form against
     // such lines would miss every character outside ASCII.
-    ValueExtractionPattern ForCodePage(std::string bytes) const;
+    // table: the code page (its letters fold when ignoring case).
+    ValueExtractionPattern ForCodePage(std::string bytes, const CodePageTable* table = nullptr) const;
+    // The code page of the 8-bit text; null for UTF-8.
+    const CodePageTable* GetCodePage() const { return m_codePage; }
 
     const std::u16string& GetText() const { return m_text; }
     const std::string& GetUtf8Text() const { return m_utf8Text; }
@@ -54,6 +59,7 @@ public:
     bool IsValid() const { return m_error.empty(); }
 
 private:
+    const CodePageTable* m_codePage = nullptr;
     std::u16string m_text;
     std::string m_utf8Text;
     Regex8 m_regex8;
