@@ -998,9 +998,14 @@ void VirtualLineFile::SetCodePage(const std::u16string& name) {
 }
 
 std::int64_t VirtualLineFile::GetFileSize(bool refresh) {
-    if (refresh || m_sectionSize < 0)
-        m_sectionSize = m_reader.GetSize();
-    return m_sectionSize;
+    if (!refresh) {
+        const std::int64_t known = m_sectionSize.load();
+        if (known >= 0)
+            return known;
+    }
+    const std::int64_t size = m_reader.GetSize();
+    m_sectionSize = size;
+    return size;
 }
 
 void VirtualLineFile::SetFixedRecordMode(bool on) {

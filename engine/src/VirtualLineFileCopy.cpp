@@ -28,8 +28,7 @@ bool writeAll(int fd, const unsigned char* p, std::int64_t n) {
 }  // namespace
 
 std::int64_t VirtualLineFile::CopyRangeToFile(std::int64_t start, std::int64_t end, int fd) {
-    if (m_sectionSize < 0) m_sectionSize = m_reader.GetSize();
-    const std::int64_t size = std::max<std::int64_t>(1, std::min(m_sectionSize, kCopyPiece));
+    const std::int64_t size = std::max<std::int64_t>(1, std::min(GetFileSize(false), kCopyPiece));
     void* buffer = f_malloc(static_cast<std::size_t>(size));
     if (!buffer) return -1;
     const std::int64_t written = CopyRangeToFile(start, end, fd, buffer, size, false);

@@ -523,7 +523,9 @@ private:
     bool m_timesAscending = true;
     TraceDensitySamples m_traceDensitySamples;  // under the block lock
     std::atomic<std::uint32_t> m_bomLength{0};  // as m_wide
-    std::int64_t m_sectionSize = -1;
+    // The known size of the section: written under the block lock and by GetFileSize (a fresh
+    // query of the size), read anywhere.
+    std::atomic<std::int64_t> m_sectionSize{-1};
 
     std::int64_t m_focusLine = -1;
     std::int64_t m_focusPosition = -1;
