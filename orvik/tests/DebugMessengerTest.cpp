@@ -48,6 +48,19 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // The size check comes every hundred messages, counted for the whole process: a fresh process
+    // checks the first message, one that ran other tests before within a hundred. Writes text
+    // until the check has run (it wrote its line into the log or the backup); returns how often.
+    std::size_t writeUntilChecked(const char16_t* text) {
+        const fs::path backup = dir / "trace.log_0";
+        for (std::size_t n = 1; n <= 100; ++n) {
+            log.writeMessage(u"%s", text);
+            if (read(path).find("File size exceeded") != std::string::npos ||
+                (fs::is_regular_file(backup) && read(backup).find("File size exceeded") != std::string::npos))
+                return n;
+        }
+        return 0;
+    }
     static std::vector<std::string> lines(const fs::path& p) {
         std::vector<std::string> out;
         std::istringstream in(read(p));
@@ -120,12 +133,12 @@ TEST_F(DebugLog, RollOverToBackupEveryHundredMessages) {
     open();
     log.writeMessage(u"before limit");
     log.setFileSizeLimit(1);
-    log.writeMessage(u"first");  // checked at once: rolls over
+    const std::size_t written = writeUntilChecked(u"first");  // the check rolls over
     const fs::path backup = dir / "trace.log_0";
     ASSERT_TRUE(fs::exists(backup));
     const auto old = lines(backup);
-    ASSERT_EQ(old.size(), 3u);
-    EXPECT_EQ(old[2], "File size exceeded -- changing to " + path.string() + " --> " + backup.string());
+    ASSERT_EQ(old.size(), written + 2);
+    EXPECT_EQ(old.back(), "File size exceeded -- changing to " + path.string() + " --> " + backup.string());
     EXPECT_EQ(fs::file_size(path), 0u);
 
     for (int i = 0; i < 99; ++i) log.writeMessage(u"line %d", i);  // not checked
@@ -139,7 +152,7 @@ TEST_F(DebugLog, FailedRollOverRenameKeepsTheLog) {
     fs::create_directories(dir / "trace.log_0" / "busy");  // a rename over a non-empty folder fails
     open();
     log.setFileSizeLimit(1);
-    log.writeMessage(u"precious");
+    ASSERT_NE(writeUntilChecked(u"precious"), 0u);
     log.writeMessage(u"after");
     log.closeDumpFile();
     const std::string text = read(path);
