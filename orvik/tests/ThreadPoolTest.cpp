@@ -460,7 +460,10 @@ TEST_F(PoolTest, TimerTickHalvesThreadsThatStayedIdle) {
     LogCapture log;
     auto pool = std::make_unique<ThreadPool>(4, true, u"shrinking");
     fillThreads(*pool, 4);
-    EXPECT_EQ(log.count(lineAbout(u"Register at timer %p", pool.get())), 1u);
+    // Registering only tries the timer's lock: while the timer fires other actions (other pools
+    // of the process) the next thread tries again.
+    const std::size_t registered = log.count(lineAbout(u"Register at timer %p", pool.get()));
+    EXPECT_GE(registered, 1u);
 
     // The first tick only notes how many are idle; from then on idle threads are halved.
     const std::size_t sizes[] = {4, 2, 1, 0};
@@ -476,7 +479,7 @@ TEST_F(PoolTest, TimerTickHalvesThreadsThatStayedIdle) {
     pool->addPackage(new TestPackage(probe, true));
     pool->waitForFinished();
     EXPECT_EQ(pool->size(), 1u);
-    EXPECT_EQ(log.count(lineAbout(u"Register at timer %p", pool.get())), 2u);
+    EXPECT_GT(log.count(lineAbout(u"Register at timer %p", pool.get())), registered);
     pool.reset();
 }
 
