@@ -7,7 +7,9 @@
 namespace vuna {
 
 // What a view implements to hear from its line file. Called on engine threads under the file's
-// callback lock: implementations only copy and post, never call back into the file.
+// callback lock, never while the file's block lock is held (a view may take its own lock here
+// while its thread reads lines): implementations only copy and post, never call back into the
+// file.
 class VirtualLineFileCallback {
 public:
     virtual void OnEvent(const CallbackEvent& event) = 0;
