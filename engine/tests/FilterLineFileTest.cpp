@@ -507,6 +507,7 @@ TEST_F(FilterLineFileTest, ACodePageFileIsFilteredByItsOwnBytes) {
         {"Gr.ße \\d", eMatchMode_Regex},
         {"Gr?ße*", eMatchMode_WildCards},
         {"GRöße", eMatchMode_Text},
+        {"GRÖßE", eMatchMode_Text},  // the page's own capital letter folds too
     };
     int run = 0;
     for (const auto& c : cases) {
