@@ -11,7 +11,9 @@ namespace {
 
 constexpr char16_t kLeaveMarker = 0xFFFF;
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t open = text.find(u'%', pos);
-        if (open == std::u16string_view::npos) break;
+        if (open == std::u16string_view::npos)
+            break;
         std::size_t close = std::u16string_view::npos;
         int depth = 0;
         for (std::size_t j = open + 1; j < text.size(); ++j) {
@@ -48,13 +51,15 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
             if (c == u'(') {
                 ++depth;
             } else if (c == u')') {
-                if (depth > 0) --depth;
+                if (depth > 0)
+                    --depth;
             } else if (c == u'%' && depth == 0) {
                 close = j;
                 break;
             }
         }
-        if (close == std::u16string_view::npos) break;
+        if (close == std::u16string_view::npos)
+            break;
         tokenise(text.substr(pos, open - pos));
         const std::u16string fragment(text.substr(open + 1, close - open - 1));
         pos = close + 1;
@@ -69,9 +74,11 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
         const TemplateCallBack callback = g.callback;
         try {
             callback(this, info, fragment.c_str(), handled, context);
-            if (handled && context) callback(this, info, nullptr, handled, context);
+            if (handled && context)
+                callback(this, info, nullptr, handled, context);
         } catch (...) {
-            if (g.exceptionFlag) *g.exceptionFlag = true;
+            if (g.exceptionFlag)
+                *g.exceptionFlag = true;
             throw;
         }
         if (!handled) {
@@ -82,7 +89,8 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
             dumpFormatted(kLeaveMarker);
         }
     }
-    if (pos < text.size()) tokenise(text.substr(pos));
+    if (pos < text.size())
+        tokenise(text.substr(pos));
 }
 
 void CIStreamImpl::tokenise(std::u16string_view text) {
@@ -108,8 +116,10 @@ std::size_t CIStreamImpl::continueConstruct(std::u16string_view text, std::size_
         const std::size_t n = opens || closes ? 2 : 1;
         if (!m_s.removeComments)
             for (std::size_t k = 0; k < n; ++k) dumpFormatted(text[i + k]);
-        if (opens) ++f.commentDepth;
-        if (closes && --f.commentDepth == 0) f.contIndent = f.savedContIndent;
+        if (opens)
+            ++f.commentDepth;
+        if (closes && --f.commentDepth == 0)
+            f.contIndent = f.savedContIndent;
         return i + n;
     }
     if (f.inLineComment) {
@@ -154,11 +164,13 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
         append(c);
         return i + 1;
     }
-    if (f.newLinePending && !f.atLineStart && c != u'{') makeNewLine();
+    if (f.newLinePending && !f.atLineStart && c != u'{')
+        makeNewLine();
     const bool brackets = m_s.type != eTemplate;
     switch (c) {
         case u'"':
-            if (m_s.target && !f.inPreprocessor && m_s.makeUnicode) dumpFormatted(u'L');
+            if (m_s.target && !f.inPreprocessor && m_s.makeUnicode)
+                dumpFormatted(u'L');
             f.inString = true;
             break;
         case u'#':
@@ -171,18 +183,23 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
                 f.inPreprocessor = true;
             }
             break;
-        case u'\'': f.inChar = true; break;
+        case u'\'':
+            f.inChar = true;
+            break;
         case u'(':
         case u'[':
             dumpFormatted(c);
-            if (brackets) ++f.parenDepth;
+            if (brackets)
+                ++f.parenDepth;
             return i + 1;
         case u')':
         case u']':
-            if (brackets && f.parenDepth > 0) --f.parenDepth;
+            if (brackets && f.parenDepth > 0)
+                --f.parenDepth;
             break;
         case u',':
-            if (f.parenDepth == 0) f.contIndent = 0;
+            if (f.parenDepth == 0)
+                f.contIndent = 0;
             break;
         case u'/':
             if (next == u'*' || next == u'/') {
@@ -190,11 +207,15 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
                 f.contIndent = 0;
                 if (!m_s.removeComments) {
                     dumpFormatted(c);
-                    if (next == u'*') dumpFormatted(next);
-                    else append(next);
+                    if (next == u'*')
+                        dumpFormatted(next);
+                    else
+                        append(next);
                 }
-                if (next == u'*') f.commentDepth = 1;
-                else f.inLineComment = true;
+                if (next == u'*')
+                    f.commentDepth = 1;
+                else
+                    f.inLineComment = true;
                 return i + 2;
             }
             break;
@@ -224,7 +245,8 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
                 makeNewLine();
             }
             f.newLinePending = m_s.forceNewLine;
-            if (brackets) ++f.indentLevel;
+            if (brackets)
+                ++f.indentLevel;
             f.thisLineShift = -1;  // the brace stands one level left of its block
             f.nextLineShift = 0;
             f.parenDepth = 0;
@@ -233,10 +255,13 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
         }
         case u'}':
             f.contIndent = 0;
-            if (m_s.forceNewLine && !f.atLineStart) makeNewLine();
-            if (brackets && f.indentLevel > 0) --f.indentLevel;
+            if (m_s.forceNewLine && !f.atLineStart)
+                makeNewLine();
+            if (brackets && f.indentLevel > 0)
+                --f.indentLevel;
             break;
-        default: break;
+        default:
+            break;
     }
     dumpFormatted(c);
     return i + 1;
@@ -254,10 +279,12 @@ std::size_t CIStreamImpl::contentToken(std::u16string_view text, std::size_t i) 
         while (j < text.size() && isBlank(text[j])) ++j;
         std::size_t end = j;
         while (end < text.size() && isWordSign(text[end])) ++end;
-        if (end > j && CodeFormat::isKeyWordStart(text[j]) && evaluateWord(text.substr(j, end - j))) return j;
+        if (end > j && CodeFormat::isKeyWordStart(text[j]) && evaluateWord(text.substr(j, end - j)))
+            return j;
     }
     if (isWordSign(c)) {
-        if (f.newLinePending) makeNewLine();
+        if (f.newLinePending)
+            makeNewLine();
         std::size_t end = i;
         while (end < text.size() && isWordSign(text[end])) ++end;
         const std::u16string_view word = text.substr(i, end - i);
@@ -275,13 +302,16 @@ std::size_t CIStreamImpl::contentToken(std::u16string_view text, std::size_t i) 
             append(word.substr(1));
         }
         f.lastBlank = false;
-        if (f.contIndent == 0 && m_s.type != eTemplate) f.contIndent = 1;
+        if (f.contIndent == 0 && m_s.type != eTemplate)
+            f.contIndent = 1;
         return end;
     }
     f.inLineComment = false;
     if (f.newLinePending) {
-        if (c == u' ') return i + 1;
-        if (c != u'\r' && c != u'\n') makeNewLine();
+        if (c == u' ')
+            return i + 1;
+        if (c != u'\r' && c != u'\n')
+            makeNewLine();
     }
     dumpFormatted(c);
     return i + 1;
@@ -294,10 +324,13 @@ void CIStreamImpl::dumpFormatted(char16_t c) {
         updateLineState(c);
         return;
     }
-    if (c == u' ' && f.lastBlank && m_s.removeDoubleBlanks) return;
+    if (c == u' ' && f.lastBlank && m_s.removeDoubleBlanks)
+        return;
     if (f.atLineStart) {
-        if (m_s.codeAware && m_s.formatting && isBlank(c)) return;
-        if (c != u'\n' && c < 0xFF00) endLineStart();
+        if (m_s.codeAware && m_s.formatting && isBlank(c))
+            return;
+        if (c != u'\n' && c < 0xFF00)
+            endLineStart();
     }
     append(c);
     updateLineState(c);
@@ -315,12 +348,17 @@ void CIStreamImpl::updateLineState(char16_t c) {
             f.thisLineShift = 0;
             f.charsInLine = 0;
             break;
-        case u' ': f.lastBlank = true; break;
+        case u' ':
+            f.lastBlank = true;
+            break;
         case 0xFFFC:
         case 0xFFFD:
         case 0xFFFE:
-        case 0xFFFF: break;
-        default: f.lastBlank = false; break;
+        case 0xFFFF:
+            break;
+        default:
+            f.lastBlank = false;
+            break;
     }
 }
 
@@ -328,19 +366,23 @@ void CIStreamImpl::endLineStart() {
     FormatState& f = m_s.fmt;
     f.atLineStart = false;
     f.thisLineShift = static_cast<std::int16_t>(f.thisLineShift + f.nextLineShift);
-    if (f.parenDepth == 0) f.nextLineShift = 0;
-    if (m_s.formatting) indent(f.indentLevel + f.contIndent + f.parenDepth + f.thisLineShift);
+    if (f.parenDepth == 0)
+        f.nextLineShift = 0;
+    if (m_s.formatting)
+        indent(f.indentLevel + f.contIndent + f.parenDepth + f.thisLineShift);
     f.thisLineShift = 0;
 }
 
 void CIStreamImpl::indent(int levels) {
-    if (levels <= 0) return;
+    if (levels <= 0)
+        return;
     if (m_s.useTabs) {
         append(std::u16string(static_cast<std::size_t>(levels), u'\t'));
         return;
     }
     static const std::u16string blanks(64, u' ');
-    std::size_t n = static_cast<std::size_t>(levels) * static_cast<std::size_t>(std::max<int>(0, m_s.indentSize));
+    std::size_t n =
+        static_cast<std::size_t>(levels) * static_cast<std::size_t>(std::max<int>(0, m_s.indentSize));
     while (n > 0) {
         const std::size_t run = std::min<std::size_t>(n, blanks.size());
         append(std::u16string_view(blanks).substr(0, run));
@@ -355,7 +397,8 @@ void CIStreamImpl::makeNewLine() {
 }
 
 void CIStreamImpl::dumpString(const char16_t* text) {
-    if (text) tokenise(text);
+    if (text)
+        tokenise(text);
 }
 
 void CIStreamImpl::fillLine(char16_t c, int column) {
@@ -363,7 +406,8 @@ void CIStreamImpl::fillLine(char16_t c, int column) {
 }
 
 CIStreamImpl& operator<<(CIStreamImpl& s, const char16_t* text) {
-    if (text) s.writeText(text, true);
+    if (text)
+        s.writeText(text, true);
     return s;
 }
 
@@ -386,16 +430,18 @@ CIStreamImpl& operator<<(CIStreamImpl& s, unsigned int value) {
 
 CIStreamImpl& operator<<(CIStreamImpl& s, CISrcInfo& info) {
     s.m_s.records.push_back(info);
-    s.dumpFormatted(info.kind == CISrcInfo::kEnter ? char16_t(0xFFFE)
+    s.dumpFormatted(info.kind == CISrcInfo::kEnter   ? char16_t(0xFFFE)
                     : info.kind == CISrcInfo::kLeave ? char16_t(0xFFFF)
                                                      : char16_t(0xFFFD));
     return s;
 }
 
 CIStreamImpl& operator<<(CIStreamImpl& s, CIStreamImpl& other) {
-    if (&other == &s) return s;
+    if (&other == &s)
+        return s;
     s.m_s.records.insert(s.m_s.records.end(), other.m_s.records.begin(), other.m_s.records.end());
-    s.m_s.regionNames.insert(s.m_s.regionNames.end(), other.m_s.regionNames.begin(), other.m_s.regionNames.end());
+    s.m_s.regionNames.insert(s.m_s.regionNames.end(), other.m_s.regionNames.begin(),
+                             other.m_s.regionNames.end());
     const std::u16string text = other.m_s.memory;
     s.writeText(text, true);
     return s;

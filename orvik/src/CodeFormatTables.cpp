@@ -15,7 +15,9 @@ struct Shift {
     std::int16_t block;
 };
 constexpr Shift kNone{false, 0, 0};
-constexpr Shift s(std::int16_t thisLine, std::int16_t block) { return {true, thisLine, block}; }
+constexpr Shift s(std::int16_t thisLine, std::int16_t block) {
+    return {true, thisLine, block};
+}
 
 enum Table { kCpp, kJava, kCSharp, kTemplate, kTableCount };
 
@@ -54,7 +56,8 @@ struct AllTables {
     bool keyWordStart[256] = {};
 
     AllTables() {
-        for (CIStreamImpl::Tables* t : {&tables[kCpp], &tables[kJava], &tables[kCSharp], &tables[kTemplate], &plain}) {
+        for (CIStreamImpl::Tables* t :
+             {&tables[kCpp], &tables[kJava], &tables[kCSharp], &tables[kTemplate], &plain}) {
             for (const char16_t* c = kWordChars; *c; ++c) t->word[*c] = true;
             for (const char16_t* c = kKeyChars; *c; ++c) t->key[*c] = true;
         }
@@ -65,7 +68,8 @@ struct AllTables {
             keyWordStart[row.word[0]] = true;
             for (int t = 0; t < kTableCount; ++t) {
                 const Shift& sh = row.shifts[static_cast<std::size_t>(t)];
-                if (!sh.present) continue;
+                if (!sh.present)
+                    continue;
                 tCodeKeyWord& rec = records[static_cast<std::size_t>(t)][r];
                 rec = {sh.thisLine, 0, sh.block, row.word};
                 tables[static_cast<std::size_t>(t)].keywords.emplace(std::u16string_view(row.word), &rec);
@@ -86,16 +90,25 @@ namespace CodeFormat {
 const CIStreamImpl::Tables* tablesFor(int type) {
     const AllTables& a = all();
     switch (type) {
-        case CIStreamImpl::eTemplate: return &a.tables[kTemplate];
-        case CIStreamImpl::eCSharp: return &a.tables[kCSharp];
-        case CIStreamImpl::ePlainText: return &a.plain;
-        case CIStreamImpl::eJava: return &a.tables[kJava];
-        default: return &a.tables[kCpp];
+        case CIStreamImpl::eTemplate:
+            return &a.tables[kTemplate];
+        case CIStreamImpl::eCSharp:
+            return &a.tables[kCSharp];
+        case CIStreamImpl::ePlainText:
+            return &a.plain;
+        case CIStreamImpl::eJava:
+            return &a.tables[kJava];
+        default:
+            return &a.tables[kCpp];
     }
 }
 
-bool isKeyWordStart(char16_t c) { return c < 256 && all().keyWordStart[c]; }
+bool isKeyWordStart(char16_t c) {
+    return c < 256 && all().keyWordStart[c];
+}
 
-const CIStreamImpl::Tables& cppTables() { return all().tables[kCpp]; }
+const CIStreamImpl::Tables& cppTables() {
+    return all().tables[kCpp];
+}
 
 }  // namespace CodeFormat

@@ -8,8 +8,8 @@
 #include "orvik/CIStreamImpl.h"
 
 struct CIStreamImpl::Tables {
-    bool word[256] = {};      // characters that make up words
-    bool key[256] = {};       // characters with rules of their own
+    bool word[256] = {};  // characters that make up words
+    bool key[256] = {};   // characters with rules of their own
     std::unordered_map<std::u16string_view, const tCodeKeyWord*> keywords;
 
     bool isWord(char16_t c) const { return c < 256 && word[c]; }

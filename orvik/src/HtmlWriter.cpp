@@ -17,11 +17,16 @@ struct FixedTag {
     const char* markup;
 };
 constexpr FixedTag kFixedTags[] = {
-    {FormatTag::HorizontalRule, "\n<hr>\n"}, {FormatTag::Paragraph, "\n<p>\n"},
-    {FormatTag::LineBreak, "<br>"},          {FormatTag::LinkEnd, "</a>"},
-    {FormatTag::NewLine, "\n"},              {FormatTag::Heading1End, "</h1>"},
-    {FormatTag::Heading2End, "</h2>"},       {FormatTag::Heading3End, "</h3>"},
-    {FormatTag::Heading4End, "</h4>"},       {FormatTag::BoldStart, "<b>"},
+    {FormatTag::HorizontalRule, "\n<hr>\n"},
+    {FormatTag::Paragraph, "\n<p>\n"},
+    {FormatTag::LineBreak, "<br>"},
+    {FormatTag::LinkEnd, "</a>"},
+    {FormatTag::NewLine, "\n"},
+    {FormatTag::Heading1End, "</h1>"},
+    {FormatTag::Heading2End, "</h2>"},
+    {FormatTag::Heading3End, "</h3>"},
+    {FormatTag::Heading4End, "</h4>"},
+    {FormatTag::BoldStart, "<b>"},
     {FormatTag::BoldEnd, "</b>"},
 };
 
@@ -30,15 +35,20 @@ constexpr const char* kFoot = "\n</body>\n</html>\n";
 }  // namespace
 
 HtmlWriter::HtmlWriter(bool withMemoryBuffer) {
-    if (withMemoryBuffer) m_memory = std::make_unique<std::string>();
+    if (withMemoryBuffer)
+        m_memory = std::make_unique<std::string>();
 }
 
-HtmlWriter::~HtmlWriter() { close(false); }
+HtmlWriter::~HtmlWriter() {
+    close(false);
+}
 
 void HtmlWriter::finishFile() {
-    if (!m_file) return;
+    if (!m_file)
+        return;
     writeRaw(kFoot);
-    if (std::fclose(m_file) != 0) m_failed = true;
+    if (std::fclose(m_file) != 0)
+        m_failed = true;
     m_file = nullptr;
 }
 
@@ -50,30 +60,40 @@ bool HtmlWriter::open(const std::u16string& path, const std::u16string& title, c
     m_fileName = path;
     m_failed = false;
     m_file = std::fopen(Orvik::toUtf8(path).c_str(), "w");
-    if (!m_file) return false;
-    writeRaw("<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
-             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>");
+    if (!m_file)
+        return false;
+    writeRaw(
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>");
     writeEscaped(Orvik::toUtf8(title));
-    writeRaw("</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"export.css\">\n</head>\n"
-             "<body lang=\"EN-US\">\n");
+    writeRaw(
+        "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"export.css\">\n</head>\n"
+        "<body lang=\"EN-US\">\n");
     return true;
 }
 
 void HtmlWriter::close(bool remove) {
     finishFile();
-    if (remove && !m_fileName.empty()) FileSystem::removeFile(m_fileName);
+    if (remove && !m_fileName.empty())
+        FileSystem::removeFile(m_fileName);
     m_memory.reset();
     m_fileName.clear();
 }
 
-const char* HtmlWriter::getBuffer() const { return m_memory ? m_memory->c_str() : nullptr; }
+const char* HtmlWriter::getBuffer() const {
+    return m_memory ? m_memory->c_str() : nullptr;
+}
 
 void HtmlWriter::writeRaw(std::string_view markup) {
-    if (markup.empty()) return;
-    if (m_file && std::fwrite(markup.data(), 1, markup.size(), m_file) != markup.size()) m_failed = true;
-    if (m_stream) *m_stream << Orvik::fromUtf8(markup).c_str();
+    if (markup.empty())
+        return;
+    if (m_file && std::fwrite(markup.data(), 1, markup.size(), m_file) != markup.size())
+        m_failed = true;
+    if (m_stream)
+        *m_stream << Orvik::fromUtf8(markup).c_str();
     if (m_memory) {
-        if (m_memory->capacity() < 512) m_memory->reserve(512);
+        if (m_memory->capacity() < 512)
+            m_memory->reserve(512);
         m_memory->append(markup);
     }
 }
@@ -81,20 +101,29 @@ void HtmlWriter::writeRaw(std::string_view markup) {
 void HtmlWriter::writeEscaped(std::string_view text) {
     std::size_t runStart = 0;
     auto flush = [&](std::size_t end) {
-        if (end > runStart) writeRaw(text.substr(runStart, end - runStart));
+        if (end > runStart)
+            writeRaw(text.substr(runStart, end - runStart));
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char* replacement = nullptr;
         std::size_t skip = 0;
         switch (text[i]) {
-            case '\n': replacement = "<br>\n"; break;
+            case '\n':
+                replacement = "<br>\n";
+                break;
             case '\r':
                 replacement = "<br>\n";
-                if (i + 1 < text.size() && text[i + 1] == '\n') skip = 1;
+                if (i + 1 < text.size() && text[i + 1] == '\n')
+                    skip = 1;
                 break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = "&gt;"; break;
-            default: continue;
+            case '<':
+                replacement = "&lt;";
+                break;
+            case '>':
+                replacement = "&gt;";
+                break;
+            default:
+                continue;
         }
         flush(i);
         writeRaw(replacement);
@@ -109,25 +138,40 @@ void HtmlWriter::writeAttribute(std::u16string_view value) {
     std::string out;
     for (char c : Orvik::toUtf8(value)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': out += "&#13;"; break;
-            case '\n': out += "&#10;"; break;
-            default: out.push_back(c);
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     writeRaw(out);
 }
 
 HtmlWriter& HtmlWriter::operator<<(const char* utf8Text) {
-    if (utf8Text) writeEscaped(utf8Text);
+    if (utf8Text)
+        writeEscaped(utf8Text);
     return *this;
 }
 
 HtmlWriter& HtmlWriter::operator<<(const char16_t* text) {
-    if (text) writeEscaped(Orvik::toUtf8(text));
+    if (text)
+        writeEscaped(Orvik::toUtf8(text));
     return *this;
 }
 
@@ -147,13 +191,16 @@ HtmlWriter& HtmlWriter::operator<<(const Raw& raw) {
 }
 
 void HtmlWriter::leaveColumn() {
-    if (m_cellOpen) writeRaw("</td>");
-    if (m_headerCellOpen) writeRaw("</th>");
+    if (m_cellOpen)
+        writeRaw("</td>");
+    if (m_headerCellOpen)
+        writeRaw("</th>");
     m_cellOpen = m_headerCellOpen = false;
 }
 
 void HtmlWriter::leaveRow() {
-    if (m_rowOpen) writeRaw("</tr>");
+    if (m_rowOpen)
+        writeRaw("</tr>");
     m_rowOpen = false;
 }
 
@@ -185,7 +232,9 @@ HtmlWriter& HtmlWriter::operator<<(FormatTag tag) {
             writeRaw("<th align=\"left\">");
             m_headerCellOpen = true;
             break;
-        case FormatTag::TableStart: writeRaw("\n<table class=\"dtTABLE\" cellspacing=\"0\">\n"); break;
+        case FormatTag::TableStart:
+            writeRaw("\n<table class=\"dtTABLE\" cellspacing=\"0\">\n");
+            break;
         case FormatTag::TableEnd:
             leaveColumn();
             leaveRow();
@@ -201,9 +250,11 @@ HtmlWriter& HtmlWriter::operator<<(FormatTag tag) {
             break;
         }
         case FormatTag::HeadingEnd:
-            if (m_headingEnd != FormatTag{}) *this << m_headingEnd;
+            if (m_headingEnd != FormatTag{})
+                *this << m_headingEnd;
             break;
-        default: break;
+        default:
+            break;
     }
     return *this;
 }
@@ -224,20 +275,26 @@ HtmlWriter& HtmlWriter::operator<<(const Link& link) {
     return *this;
 }
 
-void HtmlWriter::addPngFileRef(const char16_t* imagePath) { addPngFileRef(imagePath, nullptr, nullptr); }
+void HtmlWriter::addPngFileRef(const char16_t* imagePath) {
+    addPngFileRef(imagePath, nullptr, nullptr);
+}
 
-void HtmlWriter::addPngFileRef(const char16_t* imagePath, const char16_t* anchorTarget, const char16_t* anchorName) {
+void HtmlWriter::addPngFileRef(const char16_t* imagePath, const char16_t* anchorTarget,
+                               const char16_t* anchorName) {
     const bool anchored = anchorTarget && anchorName;
-    if (anchored) *this << Link{anchorTarget, anchorName};
+    if (anchored)
+        *this << Link{anchorTarget, anchorName};
     writeRaw("<img src=\"");
     writeAttribute(imagePath ? imagePath : u"");
     writeRaw(anchored ? "\" style=\"display: block;\"/></a>\n" : "\"/>\n");
 }
 
 void HtmlWriter::addPng(const char16_t* path, int width, int height) {
-    if (!path) return;
+    if (!path)
+        return;
     std::FILE* f = std::fopen(Orvik::toUtf8(path).c_str(), "rb");
-    if (!f) return;
+    if (!f)
+        return;
     std::vector<unsigned char> bytes;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;
@@ -251,7 +308,8 @@ void HtmlWriter::addPng(const char16_t* path, int width, int height) {
     }
     ok = ok && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
     std::fclose(f);
-    if (!ok) return;
+    if (!ok)
+        return;
     const std::string b64 = Orvik::Base64::encode(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     std::string out = "<img src=\"data:image/png;base64,\n";
     for (std::size_t i = 0; i < b64.size(); i += 64) {

@@ -35,7 +35,8 @@ protected:
     }
     static std::vector<std::u16string> errors() {
         std::vector<std::u16string> out;
-        for (unsigned i = 0; i < CIStreamImpl::getErrorCount(); ++i) out.emplace_back(CIStreamImpl::getErrorAt(i));
+        for (unsigned i = 0; i < CIStreamImpl::getErrorCount(); ++i)
+            out.emplace_back(CIStreamImpl::getErrorAt(i));
         return out;
     }
     // Generates a file from the given text in one stream.
@@ -67,8 +68,10 @@ const FormatCase kFormatCases[] = {
      u"class A {\r\n  public:\r\n  int x;\r\n};\r\n"},
     {"define_cpp", Type::eCpp, false, false, u"if (a) {\r\n#define X 1\r\nb;\r\n}\r\n",
      u"if (a) {\r\n#define X 1\r\n  b;\r\n}\r\n"},
-    {"define_cs", Type::eCSharp, false, false, u"if (a) {\r\n#define X 1\r\n}\r\n", u"if (a) {\r\n  #define X 1\r\n}\r\n"},
-    {"define_java", Type::eJava, false, false, u"if (a) {\r\n#define X 1\r\n}\r\n", u"if (a) {\r\n  #define X 1\r\n}\r\n"},
+    {"define_cs", Type::eCSharp, false, false, u"if (a) {\r\n#define X 1\r\n}\r\n",
+     u"if (a) {\r\n  #define X 1\r\n}\r\n"},
+    {"define_java", Type::eJava, false, false, u"if (a) {\r\n#define X 1\r\n}\r\n",
+     u"if (a) {\r\n  #define X 1\r\n}\r\n"},
     {"continued", Type::eCpp, false, false, u"x =\r\ny;\r\n", u"x =\r\n  y;\r\n"},
     {"in_parentheses", Type::eCpp, false, false, u"f(a,\r\nb);\r\n", u"f(a,\r\n    b);\r\n"},
     {"force_new_line", Type::eCpp, true, false, u"x {y", u"x \r\n{\r\n  y"},
@@ -108,7 +111,7 @@ TEST_F(CIStreamImplTest, FormatsByTypeAndSettings) {
 
 TEST_F(CIStreamImplTest, TypeFollowsExtension) {
     const std::pair<const char*, int> cases[] = {
-        {"a.H", Type::eCpp}, {"b.cpp", Type::eCpp}, {"c.cs", Type::eCSharp},
+        {"a.H", Type::eCpp},     {"b.cpp", Type::eCpp},       {"c.cs", Type::eCSharp},
         {"d.java", Type::eJava}, {"e.txt", Type::ePlainText}, {"noext", Type::ePlainText},
     };
     for (const auto& [name, type] : cases) {
@@ -314,8 +317,10 @@ TEST_F(CIStreamImplTest, PartialApplyBetweenMarkers) {
     s.close();
     CIStreamImpl::streamDelayedStreams(false);
     ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors()[0], u"File open failed during partial code apply: File:\"" + wat("missing.cpp") + u"\"");
-    EXPECT_EQ(errors()[1], u"Partial code apply failed (insert location missing). File:\"" + wat("missing.cpp") + u"\"");
+    EXPECT_EQ(errors()[0],
+              u"File open failed during partial code apply: File:\"" + wat("missing.cpp") + u"\"");
+    EXPECT_EQ(errors()[1],
+              u"Partial code apply failed (insert location missing). File:\"" + wat("missing.cpp") + u"\"");
     EXPECT_EQ(errors()[2], u"Insert location mark up string:\"X\"");
     EXPECT_FALSE(exists("missing.cpp"));
 }

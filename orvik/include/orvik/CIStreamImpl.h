@@ -27,8 +27,8 @@ struct tCodeKeyWord {
 // Expands a template fragment "%...%". Sets handled when it wrote something for the fragment; a
 // context it sets gets a second call with a null fragment. Setting info.sourceId records where
 // the fragment's text ends.
-using TemplateCallBack = void (*)(CIStreamImpl* stream, CISrcInfo& info, const char16_t* fragment, bool& handled,
-                                  void*& context);
+using TemplateCallBack = void (*)(CIStreamImpl* stream, CISrcInfo& info, const char16_t* fragment,
+                                  bool& handled, void*& context);
 
 // Writes generated source code or plain text into a growing memory buffer or into a target file,
 // formatting it on the way: indentation by braces, parentheses and keywords, doubled blanks and
@@ -49,8 +49,8 @@ public:
         eJava = 6,
     };
 
-    CIStreamImpl();                           // memory stream, type 0: no word or key characters
-    explicit CIStreamImpl(eFileType type);    // memory stream of that type
+    CIStreamImpl();                         // memory stream, type 0: no word or key characters
+    explicit CIStreamImpl(eFileType type);  // memory stream of that type
     // Copies would share a target file with their source and write it twice.
     CIStreamImpl(const CIStreamImpl&) = delete;
     CIStreamImpl& operator=(const CIStreamImpl&) = delete;
@@ -146,7 +146,6 @@ public:
     struct PartialFileApply;
 
 private:
-
     // Tokeniser and indentation state of the formatter.
     struct FormatState {
         bool atLineStart = true;
