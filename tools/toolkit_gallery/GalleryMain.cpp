@@ -129,7 +129,9 @@ int ShowPage(const PageEntry& entry, const QString& out) {
         std::fprintf(stderr, "toolkit_gallery: the %s page shows nothing but its background\n", entry.name);
         return 1;
     }
-    std::printf("%s %dx%d\n", qPrintable(out), shot.width(), shot.height());
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    std::printf("%s %dx%d at %d DPI, icon size %d\n", qPrintable(out), shot.width(), shot.height(),
+                appearance.GetScreenDpi().horizontal, appearance.GetIconSizeValue());
     return 0;
 }
 
