@@ -2,7 +2,10 @@
 
 #include "ToolkitTestSupport.h"
 #include "platform/DeviceContext.h"
+#include "platform/Brush.h"
 #include "platform/Font.h"
+#include "platform/ImageList.h"
+#include "platform/Pen.h"
 #include "platform/Styles.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
@@ -168,6 +171,39 @@ TEST_F(AppearanceTest, KeepsItsFlagsAndReportsALaterSystem) {
     EXPECT_EQ(Manager().GetIconSizeValue(), 16);
     EXPECT_EQ(Manager().GetRowHeight(), 0);
     EXPECT_EQ(Manager().GetDefaultFont(), nullptr);
+}
+
+// Every font, brush, pen and image list the manager made goes with it, and only those.
+TEST_F(AppearanceTest, ShutdownReleasesEveryObjectItMade) {
+    Manager().Initialize(nullptr, 96);
+    const HFont font = *Manager().GetDefaultFont();
+    const HFont bold = *Manager().GetBoldFont();
+    const plat::HImageList list = *Manager().GetImageListForSize(16);
+    const plat::HImageList disabled = *Manager().GetDisabledImageListForSize(24);
+    ThemeColors& colors = Manager().GetThemeColors();
+    const plat::HBrush brush = colors[ThemeColors::menuBack].GetBrush();
+    const plat::HPen pen = colors[ThemeColors::menuSeparator].GetPen();
+    const plat::HBrush palette = Manager().GetPaletteBrush(13);
+    LogFont log;
+    log.faceName = u"Segoe UI";
+    const HFont own = plat::CreateFontIndirect(log);
+
+    AppearanceManager::Shutdown();
+    LogFont back;
+    EXPECT_FALSE(plat::GetObject(font, &back));
+    EXPECT_FALSE(plat::GetObject(bold, &back));
+    int32_t cx = 0, cy = 0;
+    EXPECT_FALSE(plat::ImageList_GetIconSize(list, &cx, &cy));
+    EXPECT_FALSE(plat::ImageList_GetIconSize(disabled, &cx, &cy));
+    // Deleting again fails only for objects that are gone already.
+    EXPECT_FALSE(plat::DeleteObject(brush));
+    EXPECT_FALSE(plat::DeleteObject(pen));
+    EXPECT_FALSE(plat::DeleteObject(palette));
+    EXPECT_TRUE(plat::GetObject(own, &back)) << "a font the manager did not make stays";
+    plat::DeleteObject(own);
+    // The next instance starts afresh.
+    EXPECT_EQ(Manager().GetDefaultFont(), nullptr);
+    EXPECT_NE(Manager().GetPaletteBrush(13), palette);
 }
 
 class PlacementTest : public AppearanceWindowTest {};
