@@ -106,8 +106,9 @@ constexpr Row kRows[ThemeColors::kCount] = {
 // order in the table.
 class Evaluation {
 public:
-    Evaluation(const ThemeColors& initial, bool dark, ThemeColors::SysColorSource sys) : m_dark(dark), m_sys(sys) {
-        for (size_t i = 0; i < ThemeColors::kCount; ++i) m_value[i] = initial[i].GetColor();
+    // Blank cells keep the construction value, also when the set was computed before.
+    Evaluation(bool dark, ThemeColors::SysColorSource sys) : m_dark(dark), m_sys(sys) {
+        for (size_t i = 0; i < ThemeColors::kCount; ++i) m_value[i] = kRows[i].initial;
     }
 
     ColorRef Value(size_t i) {
@@ -164,7 +165,7 @@ const char* ThemeColors::Name(size_t index) {
 
 void ThemeColors::Compute(bool dark, SysColorSource sys) {
     if (!sys) sys = plat::GetSysColor;
-    Evaluation eval(*this, dark, sys);
+    Evaluation eval(dark, sys);
     for (size_t i = 0; i < kCount; ++i) eval.Value(i);
     // The last block, in both modes and in this order.
     eval.Set(barBackShade, ShadeColor(eval.Value(barBack), 20));

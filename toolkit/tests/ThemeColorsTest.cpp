@@ -110,6 +110,12 @@ TEST_F(ThemeColorsTest, LightModeTakesTheSystemColours) {
     EXPECT_EQ(c[E::disabledText].GetColor(), 0x373738u);
     EXPECT_EQ(c[E::panelFocusedBack].GetColor(), ShadeColor(0xF0F0F0, 10));
 
+    // The same set computed again for the other mode holds nothing of the first.
+    ThemeColors again;
+    again.Compute(true, TestSys);
+    again.Compute(false, TestSys);
+    for (size_t i = 0; i < ThemeColors::kCount; ++i) EXPECT_EQ(again[i].GetColor(), c[i].GetColor()) << i;
+
     // With the layer's own colours.
     g_sys.clear();
     const auto real = Computed(false);
