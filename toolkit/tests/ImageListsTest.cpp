@@ -1,4 +1,13 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "ToolkitTestSupport.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
 #include "platform/DeviceContext.h"
 #include "platform/GdiConstants.h"
 #include "platform/Icon.h"
@@ -58,6 +67,25 @@ TEST_F(AppearanceTest, SizesOutsideTheFiveBuildNothing) {
         EXPECT_EQ(AssertionReporter::Count(), 1u) << size;
         EXPECT_EQ(Manager().GetDisabledImageListForSize(size), nullptr) << size;
     }
+}
+
+// A report names its source and condition in the debug log, and the caller goes on.
+TEST_F(AppearanceTest, ReportsReachTheDebugLog) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("vuna-toolkit-report-" + std::to_string(::getpid()) + ".log");
+    Orvik::DebugMessenger& messenger = Orvik::DebugMessenger::getInstance();
+    messenger.openDumpFile(Orvik::fromUtf8(log.string()).c_str(), false);
+    EXPECT_EQ(Manager().GetImageListForSize(40), nullptr);
+    EXPECT_EQ(Manager().GetImageIndex(4242), -1);
+    messenger.closeDumpFile();
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(log);
+    EXPECT_NE(text.str().find("Panekit/AppearanceManager"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("false"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("it != m_icondIdToImage.end()"), std::string::npos) << text.str();
+    EXPECT_EQ(AssertionReporter::Count(), 2u);
 }
 
 TEST_F(AppearanceTest, UnknownIconsReportAndGiveNoImage) {
