@@ -132,6 +132,35 @@ TEST_F(AppearanceTest, SetFontReplacesAllButTheMenuFont) {
     EXPECT_EQ(Manager().GetMenuTextMetrics().height, menuHeight);
 }
 
+// The metrics are measured in the caller's context, which keeps the font it had.
+TEST_F(AppearanceTest, ComputeMetricsMeasuresInTheGivenContext) {
+    Manager().Initialize(nullptr, 96);
+    LogFont log;
+    log.height = -30;
+    log.faceName = u"DejaVu Sans Mono";
+    const HFont own = plat::CreateFontIndirect(log);
+    plat::Surface surface({10, 10});
+    plat::DeviceContext dc(surface);
+    dc.SelectObject(own);
+    plat::TextMetric big;
+    ASSERT_TRUE(dc.GetTextMetrics(&big));
+
+    Manager().SetFont(u"Segoe UI", 400, 20, false, &dc);
+    EXPECT_EQ(dc.GetCurrentFont(), own);
+    dc.SelectObject(*Manager().GetDefaultFont());
+    plat::TextMetric t;
+    ASSERT_TRUE(dc.GetTextMetrics(&t));
+    EXPECT_EQ(Manager().GetDefaultTextMetrics().height, t.height);
+    EXPECT_NE(Manager().GetDefaultTextMetrics().height, big.height);
+    dc.SelectObject(*Manager().GetMenuFont());
+    ASSERT_TRUE(dc.GetTextMetrics(&t));
+    EXPECT_EQ(Manager().GetMenuTextMetrics().height, t.height);
+    EXPECT_LT(Manager().GetMenuTextMetrics().height, Manager().GetDefaultTextMetrics().height);
+    EXPECT_EQ(Manager().GetMetrics().menuIconSize, AppearanceMetrics::IconSizeFor(t.height));
+    dc.SelectObject(own);
+    plat::DeleteObject(own);
+}
+
 // Windows keep the handles they were given; after a DPI change an old one still draws.
 TEST_F(AppearanceTest, ReleasedFontStillDrawsWhereItIsSelected) {
     Manager().Initialize(nullptr, 96);
