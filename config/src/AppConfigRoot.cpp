@@ -12,8 +12,10 @@ AppConfig* g_root = nullptr;
 }  // namespace
 
 void SetAppConfigRoot(AppConfig* root) {
-    if (root) root->AddRef();
-    if (g_root) g_root->Release();
+    if (root)
+        root->AddRef();
+    if (g_root)
+        g_root->Release();
     g_root = root;
 }
 

@@ -33,13 +33,15 @@ constexpr uint8_t FIXED_PITCH = 1;
 AppearanceManager* g_instance = nullptr;
 
 void Check(bool condition, const char16_t* text) {
-    if (!condition) AssertionReporter::Report(kSource, text);
+    if (!condition)
+        AssertionReporter::Report(kSource, text);
 }
 
 constexpr std::array<plat::ColorRef, AppearanceManager::kPaletteSize> PaletteColors() {
     std::array<plat::ColorRef, AppearanceManager::kPaletteSize> c{};
-    const plat::ColorRef first[] = {0x000000, 0x404040, 0x505050, 0x606060, 0x808080, 0xA0A0A0, 0xC0C0C0, 0xE0E0E0,
-                                    0xF0F0F0, 0x00FF00, 0xC08020, 0xFFE6C8, 0xC0FFC0, 0xFFFFFF, 0x6060E0};
+    const plat::ColorRef first[] = {0x000000, 0x404040, 0x505050, 0x606060, 0x808080,
+                                    0xA0A0A0, 0xC0C0C0, 0xE0E0E0, 0xF0F0F0, 0x00FF00,
+                                    0xC08020, 0xFFE6C8, 0xC0FFC0, 0xFFFFFF, 0x6060E0};
     for (size_t i = 0; i < std::size(first); ++i) c[i] = first[i];
     c[35] = 0xE0E0E0;
     c[39] = 0xAB886D;
@@ -56,10 +58,12 @@ bool IsIconSize(int32_t size) {
 class ContextOrScreen {
 public:
     explicit ContextOrScreen(plat::DeviceContext* dc) : m_dc(dc) {
-        if (!m_dc) m_dc = m_screen = plat::GetDC(plat::Hwnd{});
+        if (!m_dc)
+            m_dc = m_screen = plat::GetDC(plat::Hwnd{});
     }
     ~ContextOrScreen() {
-        if (m_screen) plat::ReleaseDC(plat::Hwnd{}, m_screen);
+        if (m_screen)
+            plat::ReleaseDC(plat::Hwnd{}, m_screen);
     }
     ContextOrScreen(const ContextOrScreen&) = delete;
     ContextOrScreen& operator=(const ContextOrScreen&) = delete;
@@ -73,7 +77,8 @@ private:
 }  // namespace
 
 AppearanceManager& AppearanceManager::GetInstance() {
-    if (!g_instance) g_instance = new AppearanceManager;
+    if (!g_instance)
+        g_instance = new AppearanceManager;
     return *g_instance;
 }
 
@@ -100,9 +105,11 @@ void AppearanceManager::SetFontCreator(FontCreator creator) {
     m_fontCreator = creator ? creator : plat::CreateFontIndirect;
 }
 
-plat::HFont* AppearanceManager::GetFont(std::u16string_view face, uint32_t points, int32_t weight, bool italic) {
+plat::HFont* AppearanceManager::GetFont(std::u16string_view face, uint32_t points, int32_t weight,
+                                        bool italic) {
     const std::u16string key = FormatString(u"%s::%u::%u::%d", face, points, weight, italic ? 1 : 0);
-    if (const auto it = m_fontCache.find(key); it != m_fontCache.end()) return it->second.get();
+    if (const auto it = m_fontCache.find(key); it != m_fontCache.end())
+        return it->second.get();
     plat::LogFont log;
     log.height = -plat::MulDiv(int32_t(points), GetScreenDpi().vertical, 72);
     log.weight = weight;
@@ -112,26 +119,30 @@ plat::HFont* AppearanceManager::GetFont(std::u16string_view face, uint32_t point
     log.pitchAndFamily = FIXED_PITCH;
     log.faceName = std::u16string(face);
     const plat::HFont font = m_fontCreator(log);
-    if (!font) return nullptr;
+    if (!font)
+        return nullptr;
     return m_fontCache.emplace(key, std::make_unique<plat::HFont>(font)).first->second.get();
 }
 
 plat::HFont* AppearanceManager::GetStandardFont(std::u16string_view face, uint32_t points, int32_t weight,
                                                 bool italic) {
-    if (plat::HFont* font = GetFont(face, points, weight, italic)) return font;
+    if (plat::HFont* font = GetFont(face, points, weight, italic))
+        return font;
     return GetFont(kFallbackFace, points, weight, italic);
 }
 
 plat::HFont* AppearanceManager::GetMatchingFont(plat::HFont font) {
     plat::LogFont log;
-    if (!plat::GetObject(font, &log)) return nullptr;
+    if (!plat::GetObject(font, &log))
+        return nullptr;
     const int32_t points = plat::MulDiv(-log.height, 72, GetScreenDpi().vertical);
     return GetFont(log.faceName, uint32_t(std::max(points, 0)), log.weight, log.italic);
 }
 
 void AppearanceManager::ReleaseFonts() {
     for (auto& [key, cell] : m_fontCache) {
-        if (*cell) plat::DeleteObject(*cell);
+        if (*cell)
+            plat::DeleteObject(*cell);
     }
     m_fontCache.clear();
     m_defaultFont = m_boldFont = m_largeFont = m_menuFont = nullptr;
@@ -173,9 +184,11 @@ void AppearanceManager::ComputeMetrics(plat::DeviceContext* dc) {
     const int32_t dpi = GetScreenDpi().horizontal;
     if (plat::DeviceContext* target = context.get()) {
         const plat::HFont previous = target->GetCurrentFont();
-        if (m_defaultFont) target->SelectObject(*m_defaultFont);
+        if (m_defaultFont)
+            target->SelectObject(*m_defaultFont);
         target->GetTextMetrics(&m_defaultTextMetrics);
-        if (m_menuFont) target->SelectObject(*m_menuFont);
+        if (m_menuFont)
+            target->SelectObject(*m_menuFont);
         target->GetTextMetrics(&m_menuTextMetrics);
         target->SelectObject(previous);
     }
@@ -203,7 +216,8 @@ void AppearanceManager::SetStoredWindowRect(std::u16string_view name, const Stor
 plat::Rect AppearanceManager::GetStoredWindowRect(std::u16string_view name, plat::Hwnd reference,
                                                   const plat::Rect& defaultRect) {
     const auto it = m_placements.find(name);
-    if (it == m_placements.end()) return defaultRect;
+    if (it == m_placements.end())
+        return defaultRect;
     const plat::Rect s = GetScreenDpi().ScaleRect(it->second.rect, it->second.dpi);
     const plat::Rect r = plat::GetWindowRect(reference);
     plat::Rect result;
@@ -221,7 +235,8 @@ void AppearanceManager::SetIconFilter(std::set<uint32_t> iconIds) {
 }
 
 void AppearanceManager::EnsureImageLists(int32_t size) {
-    if (m_imageLists.count(size)) return;
+    if (m_imageLists.count(size))
+        return;
     if (!IsIconSize(size)) {
         Check(false, u"false");
         return;
@@ -248,9 +263,11 @@ bool AppearanceManager::AddIcon(plat::HImageList normal, uint32_t iconId, plat::
                                 uint32_t disabledIconId, int32_t size, uint32_t commandId) {
     constexpr char16_t kSameCount[] = u"imageList.GetImageCount() == disabledImageList.GetImageCount()";
     Check(plat::ImageList_GetImageCount(normal) == plat::ImageList_GetImageCount(disabled), kSameCount);
-    if (!m_iconFilter.empty() && !m_iconFilter.count(iconId)) return false;
+    if (!m_iconFilter.empty() && !m_iconFilter.count(iconId))
+        return false;
     const int32_t n = plat::ImageList_GetImageCount(normal);
-    if (commandId != 0) m_commandImages[commandId] = n;
+    if (commandId != 0)
+        m_commandImages[commandId] = n;
     m_icondIdToImage[iconId] = n;
     const auto append = [size](plat::HImageList list, uint32_t id) {
         const plat::HIcon icon = plat::IconStore::Load(id, size);
@@ -271,7 +288,8 @@ bool AppearanceManager::AddIcon(plat::HImageList normal, uint32_t iconId, plat::
 void AppearanceManager::ReleaseImageLists() {
     for (auto* lists : {&m_imageLists, &m_disabledImageLists}) {
         for (auto& [size, cell] : *lists) {
-            if (*cell) plat::ImageList_Destroy(*cell);
+            if (*cell)
+                plat::ImageList_Destroy(*cell);
         }
         lists->clear();
     }
@@ -306,7 +324,8 @@ plat::HImageList* AppearanceManager::GetDisabledMenuImageList() {
 }
 
 int32_t AppearanceManager::GetImageIndex(uint32_t iconId) {
-    if (iconId == uint32_t(-1)) return -1;
+    if (iconId == uint32_t(-1))
+        return -1;
     EnsureImageLists(m_metrics.iconSize);
     const auto it = m_icondIdToImage.find(iconId);
     Check(it != m_icondIdToImage.end(), u"it != m_icondIdToImage.end()");
@@ -329,10 +348,12 @@ void AppearanceManager::SetTextImage(std::u16string_view key, int32_t image) {
 }
 
 int32_t AppearanceManager::FindImageForText(const char16_t* text) const {
-    if (!text) return -1;
+    if (!text)
+        return -1;
     const std::u16string_view haystack(text);
     for (const auto& [key, image] : m_textImages) {
-        if (haystack.find(key) != std::u16string_view::npos) return image;
+        if (haystack.find(key) != std::u16string_view::npos)
+            return image;
     }
     return -1;
 }

@@ -7,12 +7,14 @@ namespace vuna {
 int32_t AppearanceMetrics::IconSizeFor(int32_t textHeight) {
     int32_t size = 16;
     for (const int32_t step : {20, 24, 32, 48}) {
-        if (textHeight > step) size = step;
+        if (textHeight > step)
+            size = step;
     }
     return size;
 }
 
-AppearanceMetrics AppearanceMetrics::Compute(const plat::TextMetric& t, const plat::TextMetric& m, int32_t dpi) {
+AppearanceMetrics AppearanceMetrics::Compute(const plat::TextMetric& t, const plat::TextMetric& m,
+                                             int32_t dpi) {
     const auto s = [dpi](int32_t n) { return plat::MulDiv(n, dpi, 96); };
     AppearanceMetrics r;
     r.spacing10 = s(10);
@@ -30,7 +32,8 @@ AppearanceMetrics AppearanceMetrics::Compute(const plat::TextMetric& t, const pl
     r.glyphSize = (3 * t.ascent) / 4;
     r.halfGlyphSize = r.glyphSize / 2;
     int32_t side = t.ascent - r.paddingX - 1;
-    if (side % 2 == 0) --side;
+    if (side % 2 == 0)
+        --side;
     const int32_t top = (r.rowHeight - side) / 2;
     r.expanderRect = {0, top, side, top + side};
     r.iconSize = IconSizeFor(t.height);

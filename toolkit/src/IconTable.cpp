@@ -8,6 +8,7 @@ namespace vuna {
 
 namespace {
 
+// clang-format off
 constexpr IconRow kIconTable[] = {
     {10140, 10141, 0}, {10142, 10143, 0}, {10156, 10157, 0}, {10171, 10172, 0}, {10034, 10035, 0},
     {10214, 10215, ID_FILE_SAVE}, {10350, 10351, 0}, {10357, 10358, 0}, {10359, 10360, 0},
@@ -44,6 +45,7 @@ constexpr IconRow kIconTable[] = {
     {10340, 10341, 0}, {10367, 10368, 0}, {10379, 10380, 0}, {10377, 10378, 0}, {10369, 10370, 0},
     {10383, 10384, 0}, {10385, 10386, 0},
 };
+// clang-format on
 static_assert(std::size(kIconTable) == 157);
 
 }  // namespace

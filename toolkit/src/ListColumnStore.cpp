@@ -25,25 +25,29 @@ template <class Entry, class Count, class At>
 Entry FindFirst(std::u16string_view key, Count count, At at) {
     for (uint64_t i = 0, n = count(); i < n; ++i) {
         Entry entry = at(i);
-        if (entry.get() && NameIs(entry.getName(), key)) return entry;
+        if (entry.get() && NameIs(entry.getName(), key))
+            return entry;
     }
     return {};
 }
 
 CIListColumns FindColumns(const CIRecentSettings& recent, std::u16string_view key) {
     return FindFirst<CIListColumns>(
-        key, [&] { return recent.getColumnSizeCount(); }, [&](uint64_t i) { return recent.getColumnSizeAt(i); });
+        key, [&] { return recent.getColumnSizeCount(); },
+        [&](uint64_t i) { return recent.getColumnSizeAt(i); });
 }
 
 CIListExpansion FindExpansion(const CIRecentSettings& recent, std::u16string_view key) {
     return FindFirst<CIListExpansion>(
-        key, [&] { return recent.getExpansionCount(); }, [&](uint64_t i) { return recent.getExpansionAt(i); });
+        key, [&] { return recent.getExpansionCount(); },
+        [&](uint64_t i) { return recent.getExpansionAt(i); });
 }
 
 // The recent settings of the loaded configuration; empty while none is loaded.
 CIRecentSettings Recent() {
     const CIAppConfig root = config::GetAppConfigRoot();
-    if (!root.get()) return {};
+    if (!root.get())
+        return {};
     return root.getRecentSettings();
 }
 
@@ -51,9 +55,11 @@ CIRecentSettings Recent() {
 
 std::vector<int32_t> LoadListColumns(std::u16string_view key) {
     const CIRecentSettings recent = Recent();
-    if (!recent.get()) return {};
+    if (!recent.get())
+        return {};
     const CIListColumns entry = FindColumns(recent, key);
-    if (!entry.get()) return {};
+    if (!entry.get())
+        return {};
     const int32_t stored = entry.getDpi();
     const int32_t current = CurrentDpi();
     std::vector<int32_t> widths(entry.getColumns().begin(), entry.getColumns().end());
@@ -66,11 +72,13 @@ std::vector<int32_t> LoadListColumns(std::u16string_view key) {
 
 void SaveListColumns(std::u16string_view key, const std::vector<int32_t>& widths) {
     CIRecentSettings recent = Recent();
-    if (!recent.get()) return;
+    if (!recent.get())
+        return;
     CIListColumns entry = FindColumns(recent, key);
     if (!entry.get()) {
         entry = recent.createColumnSize();
-        if (!entry.get()) return;
+        if (!entry.get())
+            return;
         entry.setName(std::u16string(key).c_str());
     }
     entry.clearColumns();
@@ -80,19 +88,23 @@ void SaveListColumns(std::u16string_view key, const std::vector<int32_t>& widths
 
 std::vector<int32_t> LoadListExpansion(std::u16string_view key) {
     const CIRecentSettings recent = Recent();
-    if (!recent.get()) return {};
+    if (!recent.get())
+        return {};
     const CIListExpansion entry = FindExpansion(recent, key);
-    if (!entry.get()) return {};
+    if (!entry.get())
+        return {};
     return std::vector<int32_t>(entry.getExpandedItems().begin(), entry.getExpandedItems().end());
 }
 
 void SaveListExpansion(std::u16string_view key, const std::vector<int32_t>& values) {
     CIRecentSettings recent = Recent();
-    if (!recent.get()) return;
+    if (!recent.get())
+        return;
     CIListExpansion entry = FindExpansion(recent, key);
     if (!entry.get()) {
         entry = recent.createExpansion();
-        if (!entry.get()) return;
+        if (!entry.get())
+            return;
         entry.setName(std::u16string(key).c_str());
     }
     entry.clearExpandedItems();

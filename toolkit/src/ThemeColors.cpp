@@ -13,15 +13,15 @@ using plat::ColorRef;
 // system colour itself, so Themed and Sys read the same source; they stay apart to keep the table
 // readable against the theme rules.
 enum class Rule : uint8_t {
-    Keep,         // the construction value
-    Const,        // arg
-    Sys,          // system colour arg
-    Themed,       // themed system colour arg
-    Entry,        // the finished value of entry arg
-    ShadeThemed,  // ShadeColor(themed(arg), percent)
-    ShadeEntry,   // ShadeColor(entry arg, percent)
-    LightenEntry, // LightenColor(entry arg, percent)
-    Contrast,     // white when R + G + B of entry arg is below 151, else black
+    Keep,          // the construction value
+    Const,         // arg
+    Sys,           // system colour arg
+    Themed,        // themed system colour arg
+    Entry,         // the finished value of entry arg
+    ShadeThemed,   // ShadeColor(themed(arg), percent)
+    ShadeEntry,    // ShadeColor(entry arg, percent)
+    LightenEntry,  // LightenColor(entry arg, percent)
+    Contrast,      // white when R + G + B of entry arg is below 151, else black
 };
 
 struct Cell {
@@ -38,18 +38,35 @@ struct Row {
 };
 
 constexpr Cell Keep{};
-constexpr Cell C(int64_t v) { return {Rule::Const, v, 0}; }
-constexpr Cell Sys(int32_t x) { return {Rule::Sys, x, 0}; }
-constexpr Cell Themed(int32_t x) { return {Rule::Themed, x, 0}; }
-constexpr Cell E(int32_t n) { return {Rule::Entry, n, 0}; }
-constexpr Cell ShadeT(int32_t x, int32_t p) { return {Rule::ShadeThemed, x, p}; }
-constexpr Cell ShadeE(int32_t n, int32_t p) { return {Rule::ShadeEntry, n, p}; }
-constexpr Cell LightenE(int32_t n, int32_t p) { return {Rule::LightenEntry, n, p}; }
-constexpr Cell Contrast(int32_t n) { return {Rule::Contrast, n, 0}; }
+constexpr Cell C(int64_t v) {
+    return {Rule::Const, v, 0};
+}
+constexpr Cell Sys(int32_t x) {
+    return {Rule::Sys, x, 0};
+}
+constexpr Cell Themed(int32_t x) {
+    return {Rule::Themed, x, 0};
+}
+constexpr Cell E(int32_t n) {
+    return {Rule::Entry, n, 0};
+}
+constexpr Cell ShadeT(int32_t x, int32_t p) {
+    return {Rule::ShadeThemed, x, p};
+}
+constexpr Cell ShadeE(int32_t n, int32_t p) {
+    return {Rule::ShadeEntry, n, p};
+}
+constexpr Cell LightenE(int32_t n, int32_t p) {
+    return {Rule::LightenEntry, n, p};
+}
+constexpr Cell Contrast(int32_t n) {
+    return {Rule::Contrast, n, 0};
+}
 
 using namespace plat;  // the COLOR_ indexes
 
 // Entries 28, 30, 45 and 46 come from the last block (see Compute).
+// clang-format off
 constexpr Row kRows[ThemeColors::kCount] = {
     {"menuBack", Themed(COLOR_MENU), C(0x202020), 0},
     {"menuGrayedBack", Themed(COLOR_MENU), C(0x202020), 0},
@@ -101,6 +118,7 @@ constexpr Row kRows[ThemeColors::kCount] = {
     {"disabledText", Keep, Keep, 0},
     {"spare47", Keep, Keep, 0},
 };
+// clang-format on
 
 // One computation: an entry that names another uses that entry's finished value, whatever their
 // order in the table.
@@ -112,9 +130,11 @@ public:
     }
 
     ColorRef Value(size_t i) {
-        if (m_state[i] == State::Done) return m_value[i];
+        if (m_state[i] == State::Done)
+            return m_value[i];
         // A cycle cannot come from the fixed table; keep the current value rather than recurse.
-        if (m_state[i] == State::Busy) return m_value[i];
+        if (m_state[i] == State::Busy)
+            return m_value[i];
         m_state[i] = State::Busy;
         m_value[i] = Apply(m_dark ? kRows[i].dark : kRows[i].light, m_value[i]);
         m_state[i] = State::Done;
@@ -131,18 +151,25 @@ private:
     ColorRef Apply(const Cell& cell, ColorRef current) {
         const int32_t x = int32_t(cell.arg);
         switch (cell.rule) {
-        case Rule::Keep: return current;
-        case Rule::Const: return ColorRef(cell.arg);
-        case Rule::Sys:
-        case Rule::Themed: return m_sys(x);
-        case Rule::Entry: return Value(size_t(x));
-        case Rule::ShadeThemed: return ShadeColor(m_sys(x), cell.percent);
-        case Rule::ShadeEntry: return ShadeColor(Value(size_t(x)), cell.percent);
-        case Rule::LightenEntry: return LightenColor(Value(size_t(x)), cell.percent);
-        case Rule::Contrast: {
-            const ColorRef c = Value(size_t(x));
-            return GetRValue(c) + GetGValue(c) + GetBValue(c) < 151 ? 0xFFFFFF : 0;
-        }
+            case Rule::Keep:
+                return current;
+            case Rule::Const:
+                return ColorRef(cell.arg);
+            case Rule::Sys:
+            case Rule::Themed:
+                return m_sys(x);
+            case Rule::Entry:
+                return Value(size_t(x));
+            case Rule::ShadeThemed:
+                return ShadeColor(m_sys(x), cell.percent);
+            case Rule::ShadeEntry:
+                return ShadeColor(Value(size_t(x)), cell.percent);
+            case Rule::LightenEntry:
+                return LightenColor(Value(size_t(x)), cell.percent);
+            case Rule::Contrast: {
+                const ColorRef c = Value(size_t(x));
+                return GetRValue(c) + GetGValue(c) + GetBValue(c) < 151 ? 0xFFFFFF : 0;
+            }
         }
         return current;
     }
@@ -164,7 +191,8 @@ const char* ThemeColors::Name(size_t index) {
 }
 
 void ThemeColors::Compute(bool dark, SysColorSource sys) {
-    if (!sys) sys = plat::GetSysColor;
+    if (!sys)
+        sys = plat::GetSysColor;
     Evaluation eval(dark, sys);
     for (size_t i = 0; i < kCount; ++i) eval.Value(i);
     // The last block, in both modes and in this order.
@@ -172,8 +200,9 @@ void ThemeColors::Compute(bool dark, SysColorSource sys) {
     eval.Set(accent, 0xA45C5C);
     const ColorRef a = eval.Value(grayText);
     const ColorRef b = eval.Value(barPushedText);
-    eval.Set(disabledText, RGB(uint8_t((GetRValue(a) + GetRValue(b)) / 2), uint8_t((GetGValue(a) + GetGValue(b)) / 2),
-                               uint8_t((GetBValue(a) + GetBValue(b)) / 2)));
+    eval.Set(disabledText,
+             RGB(uint8_t((GetRValue(a) + GetRValue(b)) / 2), uint8_t((GetGValue(a) + GetGValue(b)) / 2),
+                 uint8_t((GetBValue(a) + GetBValue(b)) / 2)));
     eval.Set(panelFocusedBack, ShadeColor(eval.Value(panelBack), 10));
     for (size_t i = 0; i < kCount; ++i) m_entries[i].SetColor(eval.Value(i));
 }

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "ToolkitTestSupport.h"
-#include "platform/DeviceContext.h"
 #include "platform/Brush.h"
+#include "platform/DeviceContext.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 #include "platform/Pen.h"
@@ -22,7 +22,8 @@ int g_creatorCalls = 0;
 // The layer never fails to make a font; this one refuses the standard face.
 HFont RefuseSegoe(const LogFont& log) {
     ++g_creatorCalls;
-    if (log.faceName == u"Segoe UI") return {};
+    if (log.faceName == u"Segoe UI")
+        return {};
     return plat::CreateFontIndirect(log);
 }
 
@@ -241,7 +242,8 @@ TEST_F(PlacementTest, StoredPlacementsFollowTheReferenceAndTheDpi) {
     Manager().Initialize(nullptr, 144);
     const Rect r = plat::GetWindowRect(Host());
     Manager().SetStoredWindowRect(u"FindFilesDialog", {{10, 20, 410, 320}, 96});
-    const Rect got = Manager().GetStoredWindowRect(u"FindFilesDialog", Host(), Rect::FromSize(0, 0, 200, 100));
+    const Rect got =
+        Manager().GetStoredWindowRect(u"FindFilesDialog", Host(), Rect::FromSize(0, 0, 200, 100));
     EXPECT_EQ(got, Rect::FromSize(r.left + 15, r.top + 30, 600, 450));
 
     // Never smaller than the default, in either direction.

@@ -71,8 +71,8 @@ TEST_F(AppearanceTest, SizesOutsideTheFiveBuildNothing) {
 
 // A report names its source and condition in the debug log, and the caller goes on.
 TEST_F(AppearanceTest, ReportsReachTheDebugLog) {
-    const std::filesystem::path log =
-        std::filesystem::temp_directory_path() / ("vuna-toolkit-report-" + std::to_string(::getpid()) + ".log");
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("vuna-toolkit-report-" + std::to_string(::getpid()) + ".log");
     Orvik::DebugMessenger& messenger = Orvik::DebugMessenger::getInstance();
     messenger.openDumpFile(Orvik::fromUtf8(log.string()).c_str(), false);
     EXPECT_EQ(Manager().GetImageListForSize(40), nullptr);
@@ -184,7 +184,8 @@ TEST_F(AppearanceTest, ListAccessorsFollowTheMetricsIconSizes) {
     EXPECT_EQ(Manager().GetIconSize(), (plat::Size{size, size}));
     EXPECT_EQ(Manager().GetImageList(), Manager().GetImageListForSize(size));
     EXPECT_EQ(Manager().GetDisabledImageList(), Manager().GetDisabledImageListForSize(size));
-    EXPECT_EQ(Manager().GetMenuImageList(), Manager().GetImageListForSize(Manager().GetMetrics().menuIconSize));
+    EXPECT_EQ(Manager().GetMenuImageList(),
+              Manager().GetImageListForSize(Manager().GetMetrics().menuIconSize));
     EXPECT_EQ(Manager().GetDisabledMenuImageList(),
               Manager().GetDisabledImageListForSize(Manager().GetMetrics().menuIconSize));
 

@@ -29,8 +29,10 @@ protected:
         root.get()->SetModified(false);
         const CIRecentSettings recent = root.getRecentSettings();
         recent.get()->SetModified(false);
-        for (uint64_t i = 0; i < recent.getColumnSizeCount(); ++i) recent.getColumnSizeAt(i).get()->SetModified(false);
-        for (uint64_t i = 0; i < recent.getExpansionCount(); ++i) recent.getExpansionAt(i).get()->SetModified(false);
+        for (uint64_t i = 0; i < recent.getColumnSizeCount(); ++i)
+            recent.getColumnSizeAt(i).get()->SetModified(false);
+        for (uint64_t i = 0; i < recent.getExpansionCount(); ++i)
+            recent.getExpansionAt(i).get()->SetModified(false);
         ASSERT_FALSE(root.get()->IsModified());
     }
     CIAppConfig root;
@@ -43,7 +45,8 @@ TEST_F(ListColumnStoreTest, WidthsComeBackAtTheCurrentDpi) {
         int32_t dpi;
         Values want;
     };
-    const Case cases[] = {{96, {100, 250, 33}}, {144, {150, 375, 50}}, {120, {125, 313, 41}}, {72, {75, 188, 25}}};
+    const Case cases[] = {
+        {96, {100, 250, 33}}, {144, {150, 375, 50}}, {120, {125, 313, 41}}, {72, {75, 188, 25}}};
     for (const Case& c : cases) {
         AtDpi(c.dpi);
         EXPECT_EQ(LoadListColumns(u"FindFilesDialog::Results"), c.want) << c.dpi;

@@ -54,7 +54,8 @@ TEST(AppearanceMetrics, IconAndCheckSizesStepWithTheFontHeight) {
     };
     for (const Case& c : cases) {
         // The menu font is another one, so each size must come from its own font.
-        const AppearanceMetrics m = AppearanceMetrics::Compute(Metrics(c.height, c.height - 3), Metrics(30, 25), 96);
+        const AppearanceMetrics m =
+            AppearanceMetrics::Compute(Metrics(c.height, c.height - 3), Metrics(30, 25), 96);
         EXPECT_EQ(m.iconSize, c.icon) << c.height;
         EXPECT_EQ(m.menuIconSize, 24) << c.height;
         EXPECT_EQ(m.checkSize, c.check) << c.height;
@@ -64,9 +65,9 @@ TEST(AppearanceMetrics, IconAndCheckSizesStepWithTheFontHeight) {
 TEST(AppearanceMetrics, DistancesScaleWithTheDpi) {
     struct Case {
         int32_t dpi;
-        int32_t gap;       // S(3)
-        int32_t padding;   // S(2)
-        int32_t lineWidth; // S(1), at most 2
+        int32_t gap;        // S(3)
+        int32_t padding;    // S(2)
+        int32_t lineWidth;  // S(1), at most 2
     };
     const Case cases[] = {{96, 3, 2, 1}, {120, 4, 3, 1}, {144, 5, 3, 2}, {192, 6, 4, 2}};
     for (const Case& c : cases) {
@@ -93,8 +94,9 @@ TEST(ScreenDpi, ScalesStoredRectanglesAndValues) {
         int32_t value, from, to, want;
     };
     const Case cases[] = {
-        {10, 96, 96, 10}, {8, 96, 144, 12}, {5, 96, 120, 6}, {3, 96, 144, 5}, {-3, 96, 144, -4},
-        {12, 144, 96, 8}, {7, 0, 0, 7},     {7, 0, 144, 7},  {2000000000, 1, 1000, 2147483647},
+        {10, 96, 96, 10}, {8, 96, 144, 12},  {5, 96, 120, 6},
+        {3, 96, 144, 5},  {-3, 96, 144, -4}, {12, 144, 96, 8},
+        {7, 0, 0, 7},     {7, 0, 144, 7},    {2000000000, 1, 1000, 2147483647},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleToDpi(c.value, c.from, c.to), c.want) << c.value << " " << c.from << "->" << c.to;

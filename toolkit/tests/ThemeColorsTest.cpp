@@ -1,10 +1,10 @@
 #include <map>
 #include <memory>
 
-#include "ToolkitTestSupport.h"
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include "ToolkitTestSupport.h"
 
 #include "platform/ControlColor.h"
 #include "platform/EditControl.h"
@@ -84,8 +84,9 @@ TEST_F(ThemeColorsTest, ConstructionValuesHoldBeforeTheFirstComputation) {
 }
 
 TEST_F(ThemeColorsTest, LightModeTakesTheSystemColours) {
-    g_sys = {{plat::COLOR_MENU, 0xE1E2E3}, {plat::COLOR_HIGHLIGHTTEXT, 0x010203}, {plat::COLOR_WINDOW, 0xFAFBFC},
-             {plat::COLOR_HIGHLIGHT, 0x804020}, {plat::COLOR_GRAYTEXT, 0x6D6D6D}, {plat::COLOR_SCROLLBAR, 0xC8C8C8}};
+    g_sys = {{plat::COLOR_MENU, 0xE1E2E3},     {plat::COLOR_HIGHLIGHTTEXT, 0x010203},
+             {plat::COLOR_WINDOW, 0xFAFBFC},   {plat::COLOR_HIGHLIGHT, 0x804020},
+             {plat::COLOR_GRAYTEXT, 0x6D6D6D}, {plat::COLOR_SCROLLBAR, 0xC8C8C8}};
     const auto owned = Computed(false);
     const ThemeColors& c = *owned;
     EXPECT_EQ(c[E::menuBack].GetColor(), 0xE1E2E3u);
@@ -138,7 +139,9 @@ TEST_F(ThemeColorsTest, FrameLineContrastsWithTheTabStrip) {
 }
 
 TEST_F(ThemeColorsTest, DarkModeUsesFixedValuesAndFinishedEntries) {
-    g_sys = {{plat::COLOR_GRAYTEXT, 0x6D6D6D}, {plat::COLOR_HIGHLIGHTTEXT, 0xFFFFFF}, {plat::COLOR_HIGHLIGHT, 0x996633}};
+    g_sys = {{plat::COLOR_GRAYTEXT, 0x6D6D6D},
+             {plat::COLOR_HIGHLIGHTTEXT, 0xFFFFFF},
+             {plat::COLOR_HIGHLIGHT, 0x996633}};
     const auto owned = Computed(true);
     const ThemeColors& c = *owned;
     // Entry 16 comes from the finished entry 18, which is entry 9's dark value.
@@ -191,9 +194,9 @@ TEST_F(ThemeColorsTest, PaletteIsFixed) {
         size_t index;
         ColorRef color;
     };
-    const Case cases[] = {{0, 0x000000}, {1, 0x404040}, {8, 0xF0F0F0}, {9, 0x00FF00}, {10, 0xC08020},
-                          {13, 0xFFFFFF}, {14, 0x6060E0}, {15, 0}, {35, 0xE0E0E0}, {39, 0xAB886D},
-                          {40, 0xFFFFFF}, {57, 0}, {58, 0}};
+    const Case cases[] = {{0, 0x000000},  {1, 0x404040},  {8, 0xF0F0F0}, {9, 0x00FF00},  {10, 0xC08020},
+                          {13, 0xFFFFFF}, {14, 0x6060E0}, {15, 0},       {35, 0xE0E0E0}, {39, 0xAB886D},
+                          {40, 0xFFFFFF}, {57, 0},        {58, 0}};
     for (const Case& c : cases) EXPECT_EQ(Manager().GetPaletteColor(c.index), c.color) << c.index;
     EXPECT_EQ(Manager().GetLightGray(), 0xF8F8F8u);
     EXPECT_EQ(RaiseLightness(0x000000, 50), 0x808080u);
@@ -218,7 +221,8 @@ class CtlColoredTest : public AppearanceWindowTest {
 protected:
     void Make(bool dark) {
         Manager().SetDarkMode(dark);
-        ASSERT_TRUE(host.Create(Host(), plat::Rect::FromSize(0, 0, 300, 180), {}, plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            host.Create(Host(), plat::Rect::FromSize(0, 0, 300, 180), {}, plat::WS_CHILD | plat::WS_VISIBLE));
     }
     ColoredHost host;
 };
@@ -227,14 +231,15 @@ TEST_F(CtlColoredTest, DarkModeAnswersEveryControlKind) {
     Make(true);
     ThemeColors& colors = Manager().GetThemeColors();
     plat::Window control;
-    ASSERT_TRUE(control.Create(host.GetHwnd(), plat::Rect::FromSize(5, 5, 50, 20), {}, plat::WS_CHILD | plat::WS_VISIBLE));
+    ASSERT_TRUE(control.Create(host.GetHwnd(), plat::Rect::FromSize(5, 5, 50, 20), {},
+                               plat::WS_CHILD | plat::WS_VISIBLE));
     struct Case {
         plat::MsgId msg;
         ThemeColors::Entry entry;
     };
     const Case cases[] = {
-        {plat::WM_CTLCOLOREDIT, E::ctlEditBack},     {plat::WM_CTLCOLORLISTBOX, E::ctlListBack},
-        {plat::WM_CTLCOLORBTN, E::ctlButtonBack},    {plat::WM_CTLCOLORDLG, E::windowBack},
+        {plat::WM_CTLCOLOREDIT, E::ctlEditBack},        {plat::WM_CTLCOLORLISTBOX, E::ctlListBack},
+        {plat::WM_CTLCOLORBTN, E::ctlButtonBack},       {plat::WM_CTLCOLORDLG, E::windowBack},
         {plat::WM_CTLCOLORSCROLLBAR, E::ctlScrollBack}, {plat::WM_CTLCOLORSTATIC, E::ctlStaticBack},
     };
     for (const Case& c : cases) {
@@ -249,7 +254,8 @@ TEST_F(CtlColoredTest, DarkModeAnswersEveryControlKind) {
 TEST_F(CtlColoredTest, DisabledStaticGetsGrayTextOnItsBrush) {
     Make(true);
     plat::StaticControl label;
-    ASSERT_TRUE(label.Create(host.GetHwnd(), plat::Rect::FromSize(5, 5, 80, 20), u"Label", plat::WS_CHILD | plat::WS_VISIBLE));
+    ASSERT_TRUE(label.Create(host.GetHwnd(), plat::Rect::FromSize(5, 5, 80, 20), u"Label",
+                             plat::WS_CHILD | plat::WS_VISIBLE));
     plat::EnableWindow(label.GetHwnd(), false);
     const plat::ControlColors got = plat::ControlColor::Ask(label.GetHwnd(), plat::WM_CTLCOLORSTATIC);
     EXPECT_TRUE(got.answered);

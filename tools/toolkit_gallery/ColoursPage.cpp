@@ -36,7 +36,8 @@ int32_t Rows(size_t count, int32_t columns) {
 
 }  // namespace
 
-ColoursPage::ColoursPage() : m_light(std::make_unique<ThemeColors>()), m_dark(std::make_unique<ThemeColors>()) {
+ColoursPage::ColoursPage()
+    : m_light(std::make_unique<ThemeColors>()), m_dark(std::make_unique<ThemeColors>()) {
     // Both schemes from the same system colours, whatever the manager's own mode.
     m_light->Compute(false, plat::GetSysColor);
     m_dark->Compute(true, plat::GetSysColor);
@@ -77,7 +78,8 @@ void ColoursPage::PaintSide(plat::DeviceContext& dc, int32_t left, const ThemeCo
     int32_t y = margin;
     DrawLabel(dc, left + margin, y, dark ? u"Dark scheme" : u"Light scheme", text, true);
     y += line + Scaled(6);
-    DrawLabel(dc, left + margin, y, FormatString(u"Theme colours (%d entries)", int32_t(ThemeColors::kCount)), text);
+    DrawLabel(dc, left + margin, y, FormatString(u"Theme colours (%d entries)", int32_t(ThemeColors::kCount)),
+              text);
     y += line + Scaled(6);
 
     const auto swatch = [&](int32_t x, int32_t top, size_t number, plat::ColorRef color) {
@@ -97,8 +99,8 @@ void ColoursPage::PaintSide(plat::DeviceContext& dc, int32_t left, const ThemeCo
                colors[i].GetColor());
     }
     y += Rows(ThemeColors::kCount, kThemeColumns) * (SwatchHeight() + gap) + Scaled(8);
-    DrawLabel(dc, left + margin, y, FormatString(u"Palette (%d entries)", int32_t(AppearanceManager::kPaletteSize)),
-              text);
+    DrawLabel(dc, left + margin, y,
+              FormatString(u"Palette (%d entries)", int32_t(AppearanceManager::kPaletteSize)), text);
     y += line + Scaled(6);
     for (size_t i = 0; i < AppearanceManager::kPaletteSize; ++i) {
         const int32_t column = int32_t(i) % kPaletteColumns;

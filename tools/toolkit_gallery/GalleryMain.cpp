@@ -70,10 +70,12 @@ bool Parse(int argc, char** argv, Options* options) {
         if (arg == "--dark") {
             options->dark = true;
         } else if (arg == "--dpi") {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             char* end = nullptr;
             const long dpi = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || dpi < 1 || dpi > 2000) return false;
+            if (!end || *end != '\0' || dpi < 1 || dpi > 2000)
+                return false;
             options->dpi = int(dpi);
         } else if (arg.starts_with("--")) {
             return false;
@@ -81,7 +83,8 @@ bool Parse(int argc, char** argv, Options* options) {
             plain.push_back(arg);
         }
     }
-    if (plain.size() != 2) return false;
+    if (plain.size() != 2)
+        return false;
     options->command = plain[0];
     options->argument = plain[1];
     // Pages read the screen; only printing takes a DPI of its own.
@@ -100,10 +103,12 @@ void Settle() {
 
 // Whether any pixel differs from the page background.
 bool ShowsSomething(const QImage& image, plat::ColorRef background) {
-    const QRgb back = qRgb(plat::GetRValue(background), plat::GetGValue(background), plat::GetBValue(background));
+    const QRgb back =
+        qRgb(plat::GetRValue(background), plat::GetGValue(background), plat::GetBValue(background));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu)) return true;
+            if ((image.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu))
+                return true;
         }
     }
     return false;
@@ -112,8 +117,8 @@ bool ShowsSomething(const QImage& image, plat::ColorRef background) {
 int ShowPage(const PageEntry& entry, const QString& out) {
     std::unique_ptr<GalleryPage> page = entry.make();
     const plat::Size size = page->GetPageSize();
-    const plat::Hwnd hwnd =
-        page->Create({}, plat::Rect::FromSize(0, 0, size.cx, size.cy), u"vuna toolkit gallery", plat::WS_POPUP);
+    const plat::Hwnd hwnd = page->Create({}, plat::Rect::FromSize(0, 0, size.cx, size.cy),
+                                         u"vuna toolkit gallery", plat::WS_POPUP);
     if (!hwnd) {
         std::fprintf(stderr, "toolkit_gallery: the %s page could not be made\n", entry.name);
         return 1;
@@ -140,11 +145,13 @@ int Run(const Options& options) {
     appearance.SetDarkMode(options.dark);
     appearance.Initialize(nullptr, options.dpi);
     if (options.command == "print") {
-        if (!vuna::gallery::PrintTopic(options.argument, stdout)) return Usage();
+        if (!vuna::gallery::PrintTopic(options.argument, stdout))
+            return Usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     for (const PageEntry& entry : kPages) {
-        if (options.command == entry.name) return ShowPage(entry, QString::fromLocal8Bit(options.argument.c_str()));
+        if (options.command == entry.name)
+            return ShowPage(entry, QString::fromLocal8Bit(options.argument.c_str()));
     }
     return Usage();
 }
@@ -153,7 +160,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!Parse(argc, argv, &options)) return Usage();
+    if (!Parse(argc, argv, &options))
+        return Usage();
     // The layer scales by the screen's DPI itself; Qt must not scale a second time.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     QApplication app(argc, argv);

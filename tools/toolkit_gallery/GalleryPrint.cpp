@@ -29,19 +29,29 @@ struct MetricRow {
 
 // In the order the manager computes them.
 constexpr MetricRow kMetricRows[] = {
-    {u"spacing10", &AppearanceMetrics::spacing10},       {u"averageCharWidth", &AppearanceMetrics::averageCharWidth},
-    {u"paddingX", &AppearanceMetrics::paddingX},         {u"paddingInner", &AppearanceMetrics::paddingInner},
-    {u"paddingY", &AppearanceMetrics::paddingY},         {u"rowHeight", &AppearanceMetrics::rowHeight},
-    {u"textHeight", &AppearanceMetrics::textHeight},     {u"lineHeight", &AppearanceMetrics::lineHeight},
-    {u"originX", &AppearanceMetrics::originX},           {u"textTop", &AppearanceMetrics::textTop},
-    {u"textBaseline", &AppearanceMetrics::textBaseline}, {u"spacing4", &AppearanceMetrics::spacing4},
-    {u"lineWidth", &AppearanceMetrics::lineWidth},       {u"onePixel", &AppearanceMetrics::onePixel},
-    {u"glyphSize", &AppearanceMetrics::glyphSize},       {u"halfGlyphSize", &AppearanceMetrics::halfGlyphSize},
+    {u"spacing10", &AppearanceMetrics::spacing10},
+    {u"averageCharWidth", &AppearanceMetrics::averageCharWidth},
+    {u"paddingX", &AppearanceMetrics::paddingX},
+    {u"paddingInner", &AppearanceMetrics::paddingInner},
+    {u"paddingY", &AppearanceMetrics::paddingY},
+    {u"rowHeight", &AppearanceMetrics::rowHeight},
+    {u"textHeight", &AppearanceMetrics::textHeight},
+    {u"lineHeight", &AppearanceMetrics::lineHeight},
+    {u"originX", &AppearanceMetrics::originX},
+    {u"textTop", &AppearanceMetrics::textTop},
+    {u"textBaseline", &AppearanceMetrics::textBaseline},
+    {u"spacing4", &AppearanceMetrics::spacing4},
+    {u"lineWidth", &AppearanceMetrics::lineWidth},
+    {u"onePixel", &AppearanceMetrics::onePixel},
+    {u"glyphSize", &AppearanceMetrics::glyphSize},
+    {u"halfGlyphSize", &AppearanceMetrics::halfGlyphSize},
 };
 
 constexpr MetricRow kMetricRowsAfterExpander[] = {
-    {u"iconSize", &AppearanceMetrics::iconSize},   {u"menuIconSize", &AppearanceMetrics::menuIconSize},
-    {u"gap", &AppearanceMetrics::gap},             {u"checkSize", &AppearanceMetrics::checkSize},
+    {u"iconSize", &AppearanceMetrics::iconSize},
+    {u"menuIconSize", &AppearanceMetrics::menuIconSize},
+    {u"gap", &AppearanceMetrics::gap},
+    {u"checkSize", &AppearanceMetrics::checkSize},
     {u"checkInnerSize", &AppearanceMetrics::checkInnerSize},
 };
 
@@ -51,8 +61,8 @@ void PrintMetrics(std::FILE* out) {
     Line(out, FormatString(u"dpi %d x %d", dpi.horizontal, dpi.vertical));
     for (const MetricRow& row : kMetricRows) Line(out, FormatString(u"%-16s %d", row.name, m.*row.member));
     const plat::Rect& e = m.expanderRect;
-    Line(out, FormatString(u"%-16s (%d, %d, %d, %d) side %d", u"expanderRect", e.left, e.top, e.right, e.bottom,
-                           e.Width()));
+    Line(out, FormatString(u"%-16s (%d, %d, %d, %d) side %d", u"expanderRect", e.left, e.top, e.right,
+                           e.bottom, e.Width()));
     for (const MetricRow& row : kMetricRowsAfterExpander) {
         Line(out, FormatString(u"%-16s %d", row.name, m.*row.member));
     }
@@ -85,7 +95,8 @@ void PrintTheme(std::FILE* out) {
 
 void PrintIcons(std::FILE* out) {
     for (const IconRow& row : GetIconTable()) {
-        Line(out, FormatString(u"%u %d %u", row.iconId, Appearance().GetImageIndex(row.iconId), row.commandId));
+        Line(out,
+             FormatString(u"%u %d %u", row.iconId, Appearance().GetImageIndex(row.iconId), row.commandId));
     }
 }
 

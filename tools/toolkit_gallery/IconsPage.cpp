@@ -22,9 +22,11 @@ AppearanceManager& Appearance() {
 IconsPage::IconsPage() {
     const int32_t chosen = Appearance().GetIconSizeValue();
     m_sizes = {16, 24};
-    if (std::find(m_sizes.begin(), m_sizes.end(), chosen) == m_sizes.end()) m_sizes.push_back(chosen);
+    if (std::find(m_sizes.begin(), m_sizes.end(), chosen) == m_sizes.end())
+        m_sizes.push_back(chosen);
     std::sort(m_sizes.begin(), m_sizes.end());
-    if (plat::HImageList* list = Appearance().GetImageListForSize(16)) m_count = plat::ImageList_GetImageCount(*list);
+    if (plat::HImageList* list = Appearance().GetImageListForSize(16))
+        m_count = plat::ImageList_GetImageCount(*list);
 }
 
 int32_t IconsPage::CellSide(int32_t size) const {
@@ -59,10 +61,11 @@ void IconsPage::Paint(plat::DeviceContext& dc) {
     const int32_t margin = Scaled(10);
     int32_t y = margin;
     for (const int32_t size : m_sizes) {
-        std::u16string caption = FormatString(u"%d x %d pixels: %d images, each normal above disabled", size, size,
-                                              m_count);
-        if (size == chosen) caption += FormatString(u"  (the icon size of the metrics at %d DPI)",
-                                                    Appearance().GetScreenDpi().horizontal);
+        std::u16string caption =
+            FormatString(u"%d x %d pixels: %d images, each normal above disabled", size, size, m_count);
+        if (size == chosen)
+            caption += FormatString(u"  (the icon size of the metrics at %d DPI)",
+                                    Appearance().GetScreenDpi().horizontal);
         DrawLabel(dc, margin, y, caption, text, size == chosen);
         y += Appearance().GetMetrics().lineHeight + Scaled(6);
         plat::HImageList* normal = Appearance().GetImageListForSize(size);
@@ -72,8 +75,10 @@ void IconsPage::Paint(plat::DeviceContext& dc) {
         for (int32_t i = 0; i < m_count; ++i) {
             const int32_t x = margin + (i % kColumns) * cell + inset;
             const int32_t top = y + (i / kColumns) * 2 * cell + inset;
-            if (normal) plat::ImageList_Draw(*normal, i, &dc, x, top, plat::ILD_TRANSPARENT);
-            if (disabled) plat::ImageList_Draw(*disabled, i, &dc, x, top + cell, plat::ILD_TRANSPARENT);
+            if (normal)
+                plat::ImageList_Draw(*normal, i, &dc, x, top, plat::ILD_TRANSPARENT);
+            if (disabled)
+                plat::ImageList_Draw(*disabled, i, &dc, x, top + cell, plat::ILD_TRANSPARENT);
         }
         // A rule under each line pair keeps the normal and disabled rows readable.
         const int32_t lines = (m_count + kColumns - 1) / kColumns;

@@ -55,7 +55,8 @@ public:
     // still holds an old one keeps drawing with it).
     void ReinitializeForDpi(plat::DeviceContext* dc, int32_t dpi);
     // The configured user-interface font; the menu font stays.
-    void SetFont(std::u16string_view face, int32_t weight, uint32_t points, bool italic, plat::DeviceContext* dc);
+    void SetFont(std::u16string_view face, int32_t weight, uint32_t points, bool italic,
+                 plat::DeviceContext* dc);
 
     // The cached cell of the font; null when it cannot be made (nothing is cached then).
     plat::HFont* GetFont(std::u16string_view face, uint32_t points, int32_t weight, bool italic);
@@ -90,9 +91,12 @@ public:
     void StoreWindowRect(std::u16string_view name, plat::Hwnd window, plat::Hwnd reference);
     void SetStoredWindowRect(std::u16string_view name, const StoredPlacement& placement);
     // In screen coordinates; never smaller than the default; the default itself for an unknown name.
-    plat::Rect GetStoredWindowRect(std::u16string_view name, plat::Hwnd reference, const plat::Rect& defaultRect);
+    plat::Rect GetStoredWindowRect(std::u16string_view name, plat::Hwnd reference,
+                                   const plat::Rect& defaultRect);
     // In name order.
-    const std::map<std::u16string, StoredPlacement, std::less<>>& GetStoredPlacements() const { return m_placements; }
+    const std::map<std::u16string, StoredPlacement, std::less<>>& GetStoredPlacements() const {
+        return m_placements;
+    }
 
     // Image lists and icons. Every list of a size holds the same images at the same indices.
     void SetIconFilter(std::set<uint32_t> iconIds);

@@ -20,13 +20,19 @@ public:
     bool ProcessCtlColor(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result,
                          uint32_t mapId) {
         plat::MessageMap map(*this, msg, wParam, lParam, result, mapId);
-        return map.On(plat::WM_CTLCOLOREDIT, [&] { return Answer(wParam, lParam, ThemeColors::ctlEditBack); }) ||
-               map.On(plat::WM_CTLCOLORLISTBOX, [&] { return Answer(wParam, lParam, ThemeColors::ctlListBack); }) ||
-               map.On(plat::WM_CTLCOLORBTN, [&] { return Answer(wParam, lParam, ThemeColors::ctlButtonBack); }) ||
-               map.On(plat::WM_CTLCOLORDLG, [&] { return Answer(wParam, lParam, ThemeColors::windowBack); }) ||
-               map.On(plat::WM_CTLCOLORSCROLLBAR,
-                      [&] { return Answer(wParam, lParam, ThemeColors::ctlScrollBack); }) ||
-               map.On(plat::WM_CTLCOLORSTATIC, [&] { return Answer(wParam, lParam, ThemeColors::ctlStaticBack); });
+        return map.On(plat::WM_CTLCOLOREDIT, [&] {
+            return Answer(wParam, lParam, ThemeColors::ctlEditBack);
+        }) || map.On(plat::WM_CTLCOLORLISTBOX, [&] {
+            return Answer(wParam, lParam, ThemeColors::ctlListBack);
+        }) || map.On(plat::WM_CTLCOLORBTN, [&] {
+            return Answer(wParam, lParam, ThemeColors::ctlButtonBack);
+        }) || map.On(plat::WM_CTLCOLORDLG, [&] {
+            return Answer(wParam, lParam, ThemeColors::windowBack);
+        }) || map.On(plat::WM_CTLCOLORSCROLLBAR, [&] {
+            return Answer(wParam, lParam, ThemeColors::ctlScrollBack);
+        }) || map.On(plat::WM_CTLCOLORSTATIC, [&] {
+            return Answer(wParam, lParam, ThemeColors::ctlStaticBack);
+        });
     }
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,

@@ -13,6 +13,7 @@ namespace vuna {
 // pen. Light mode takes them from the system colours, dark mode mostly from fixed values.
 class ThemeColors {
 public:
+    // clang-format off
     enum Entry : int32_t {
         menuBack, menuGrayedBack, menuSelectedBack, menuSelectedGrayedBack, menuGutter, menuSeparator,
         menuSelectedText, menuText, grayText, barBack, barText, barPushedBack, barPushedText, barHotBack,
@@ -22,6 +23,7 @@ public:
         ctlButtonBack, ctlListBack, ctlScrollBack, windowBack, windowText, borderRed, borderBlue,
         borderGreen, borderSoftGreen, progressText, spare44, accent, disabledText, spare47,
     };
+    // clang-format on
     static constexpr size_t kCount = 48;
 
     // Where the computation reads a system colour; plat::GetSysColor unless a test replaces it.
