@@ -3,12 +3,18 @@
 #include "ToolkitTestSupport.h"
 #include "platform/Brush.h"
 #include "platform/DeviceContext.h"
+#include "platform/Dpi.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Painting.h"
 #include "platform/Pen.h"
+#include "platform/StaticControl.h"
 #include "platform/Styles.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "toolkit/ScreenDpi.h"
 
 namespace vuna::test {
 namespace {
@@ -251,6 +257,9 @@ TEST_F(PlacementTest, StoredPlacementsFollowTheReferenceAndTheDpi) {
     EXPECT_EQ(Manager().GetStoredWindowRect(u"QueryDialog", Host(), Rect::FromSize(300, 300, 200, 20)),
               Rect::FromSize(r.left + 5, r.top + 6, 200, 30));
 
+    // A window follows the screen's DPI.
+    EXPECT_EQ(GetWindowDpi(Host()), plat::GetScreenDpi());
+
     const Rect fallback = Rect::FromSize(1, 2, 3, 4);
     EXPECT_EQ(Manager().GetStoredWindowRect(u"Unknown", Host(), fallback), fallback);
     // Names are exact.
@@ -277,6 +286,26 @@ TEST_F(PlacementTest, StoreWindowRectKeepsThePlacementRelativeToTheReference) {
     EXPECT_EQ(Manager().GetStoredPlacements().at(u"Alpha").rect, Rect::FromSize(0, 0, r.Width(), r.Height()));
     // Read back at the same DPI it comes back where it was.
     EXPECT_EQ(Manager().GetStoredWindowRect(u"Zeta", Host(), Rect::FromSize(0, 0, 10, 10)), w);
+}
+
+// A control keeps the font it was given over a DPI change, until its owner gives it the new one.
+TEST_F(PlacementTest, ControlsKeepDrawingWithAReleasedFont) {
+    Manager().Initialize(nullptr, 96);
+    plat::StaticControl label;
+    ASSERT_TRUE(
+        label.Create(Host(), Rect::FromSize(5, 5, 200, 40), u"Label", plat::WS_CHILD | plat::WS_VISIBLE));
+    const HFont old = *Manager().GetDefaultFont();
+    plat::SendMessage(label.GetHwnd(), plat::WM_SETFONT, old.ToWParam(), 1);
+    Manager().ReinitializeForDpi(nullptr, 144);
+    plat::InvalidateRect(label.GetHwnd(), nullptr, true);
+    plat::test::Drain();
+    EXPECT_EQ(HFont::FromParam(uintptr_t(plat::SendMessage(label.GetHwnd(), plat::WM_GETFONT, 0, 0))), old);
+    plat::SetWindowText(label.GetHwnd(), u"Still drawn");
+    plat::test::Drain();
+    plat::SendMessage(label.GetHwnd(), plat::WM_SETFONT, Manager().GetDefaultFont()->ToWParam(), 1);
+    plat::test::Drain();
+    EXPECT_EQ(HFont::FromParam(uintptr_t(plat::SendMessage(label.GetHwnd(), plat::WM_GETFONT, 0, 0))),
+              *Manager().GetDefaultFont());
 }
 
 }  // namespace
