@@ -130,7 +130,7 @@ Snapshot readProcess(pid_t pid) {
             if (d->d_name[0] != '.') ++count;
         }
         closedir(dir);
-        s.handles = count - 1;  // the listing's own descriptor
+        s.handles = pid == getpid() ? count - 1 : count;  // not the listing's own descriptor
         s.haveHandles = true;
     }
     s.ok = true;

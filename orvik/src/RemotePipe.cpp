@@ -155,6 +155,7 @@ bool RemotePipe::init(const char16_t* name, DataCallback onData, StateCallback o
     if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0 || chmod(path.c_str(), 0600) != 0 ||
         listen(fd, 2) != 0) {
         ::close(fd);
+        unlink(path.c_str());
         return false;
     }
     m_stopFd = eventfd(0, EFD_CLOEXEC);
