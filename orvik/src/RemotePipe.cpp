@@ -152,8 +152,12 @@ bool RemotePipe::init(const char16_t* name, DataCallback onData, StateCallback o
     makeAddress(path, addr);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0 || chmod(path.c_str(), 0600) != 0 ||
-        listen(fd, 2) != 0) {
+    // A failed bind leaves the name to whoever holds it; only our own socket file is removed.
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (chmod(path.c_str(), 0600) != 0 || listen(fd, 2) != 0) {
         ::close(fd);
         unlink(path.c_str());
         return false;
@@ -185,7 +189,12 @@ void RemotePipe::readLoop() {
     for (;;) {
         if (!waitReadable(listener, m_stopFd)) break;
         const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
+        if (client < 0) {
+            // Out of descriptors or the like: look at the stop event a while instead of spinning.
+            pollfd stop{m_stopFd, POLLIN, 0};
+            if (poll(&stop, 1, 100) > 0) break;
+            continue;
+        }
         if (!peerIsSameUser(client)) {
             Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
             if (log.getLevel() > 2) log.writeMessage(u"Pipe %s: client of another user refused", m_pipeName);
