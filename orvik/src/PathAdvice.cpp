@@ -9,10 +9,6 @@ namespace {
 
 char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c; }
 
-void appendListing(const Orvik::FileFind& finder, std::vector<std::u16string>& out) {
-    for (std::uint64_t i = 0; i < finder.size(); ++i) out.push_back(finder.path(i));
-}
-
 }  // namespace
 
 PathAdvice::PathAdvice(bool listFiles) : m_listFiles(listFiles) {}
@@ -26,11 +22,10 @@ void PathAdvice::readFolder() {
     if (!FilePathString::isAbsolute(m_folder)) return;
     if (!FileSystem::existsDir(m_folder) && !FileSystem::isDriveOrNetworkRoot(m_folder)) return;
     Orvik::FileFind finder;
-    finder.listFolder(m_folder, true, false);
-    appendListing(finder, m_folders);
-    if (m_listFiles) {
-        finder.listFolder(m_folder, false, true);
-        appendListing(finder, m_files);
+    finder.listFolder(m_folder, true, m_listFiles);
+    for (std::uint64_t i = 0; i < finder.size(); ++i) {
+        const bool isFolder = (finder.getFileInfo(i)->attributes & Orvik::FileFind::attributeDirectory) != 0;
+        (isFolder ? m_folders : m_files).push_back(finder.path(i));
     }
 }
 
