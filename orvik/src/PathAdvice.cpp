@@ -36,6 +36,15 @@ bool PathAdvice::checkUpdate(const char16_t* typed) {
     } done{m_reload};
 
     const std::u16string_view text(typed != nullptr ? typed : u"");
+    // A server path has no listing here; the path clean-up would turn it into a local one.
+    if (FilePathString::isNetworkPath(text)) {
+        m_folder.clear();
+        m_folders.clear();
+        m_files.clear();
+        m_suggestions.clear();
+        m_advice.clear();
+        return false;
+    }
     FilePathString path;
     path.changeDir(m_folder);
     path.changeDir(text);

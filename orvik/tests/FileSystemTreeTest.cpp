@@ -226,8 +226,11 @@ TEST_F(FileSystemTreeTest, PathAdviceSuggestsAndReadsEachFolderOnce) {
     EXPECT_EQ(advice.update(wat("Logs/")), std::vector<std::string>{});
     EXPECT_EQ(advice.update(wat("progr")).size(), 3u);
 
-    EXPECT_EQ(advice.update(u"/no-such-folder-here/x"), std::vector<std::string>{});
-    EXPECT_EQ(advice.advice(), "");
+    // A server path is not read as the local folder of the same name.
+    for (const std::u16string& nothing : {std::u16string(u"/no-such-folder-here/x"), u"/" + wat("Pro")}) {
+        EXPECT_EQ(advice.update(nothing), std::vector<std::string>{}) << Orvik::toUtf8(nothing);
+        EXPECT_EQ(advice.advice(), "");
+    }
 }
 
 TEST_F(FileSystemTreeTest, PathAdviceListsFilesWhenAskedAndExpandsReferences) {
