@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "TempTree.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/DirectoryEntry.h"
 #include "orvik/FileEntry.h"
 #include "orvik/FileSystemTree.h"
+#include "orvik/Format.h"
 #include "orvik/PathAdvice.h"
 
 namespace {
@@ -88,6 +90,34 @@ TEST_F(FileSystemTreeTest, ChildrenAreReadOnceAndRenewedByClear) {
     old->logHistory();
     folder->clear();
     EXPECT_EQ(old->parent(), nullptr);
+}
+
+TEST_F(FileSystemTreeTest, LogHistoryWritesTheEntryAndItsAncestors) {
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    log.openDumpFile(wat("trace.log").c_str(), false);
+    auto file = m_tree.find(wat("Logs/app.log").c_str());
+    ASSERT_TRUE(file);
+    file->logHistory();
+    log.setLevel(Orvik::eLevelWarning);
+    file->logHistory();  // nothing below the debug level
+    log.setLevel(Orvik::eLevelDebug);
+    log.closeDumpFile();
+
+    const std::string text = read("trace.log");
+    std::vector<std::string> written;
+    for (const FileSystemEntry* e = file.get(); e != nullptr; e = e->parent())
+        written.push_back(Orvik::toUtf8(Orvik::format(u"[%d -- %p] : %s", e->depth(), static_cast<const void*>(e),
+                                                      e->path())));
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(file->depth() + 1));
+    EXPECT_EQ(written.back(), "[0 -- " + Orvik::format("%p", static_cast<const void*>(m_tree.rootEntries()[0].get())) +
+                                  "] : /");
+    std::size_t from = 0;
+    for (const std::string& line : written) {
+        const std::size_t at = text.find(line, from);
+        ASSERT_NE(at, std::string::npos) << line;
+        from = at + line.size();
+    }
+    EXPECT_EQ(text.find(written.front(), from), std::string::npos) << "written twice";
 }
 
 TEST_F(FileSystemTreeTest, ExtensionsAndKinds) {
