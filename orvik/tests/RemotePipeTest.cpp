@@ -222,13 +222,14 @@ TEST_F(RemotePipeTest, AClientOfAnotherUserIsRefused) {
         addr.sun_family = AF_UNIX;
         std::strncpy(addr.sun_path, link.c_str(), sizeof(addr.sun_path) - 1);
         if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) _exit(3);
-        const ssize_t n = ::write(fd, "evil", 4);
+        // The server may have refused and closed already: no SIGPIPE for the write.
+        const ssize_t n = send(fd, "evil", 4, MSG_NOSIGNAL);
         (void)n;
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user's client could not even connect";
 
     ASSERT_TRUE(sendAndClose(u"guarded", "good"));
