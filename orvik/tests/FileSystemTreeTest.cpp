@@ -59,6 +59,9 @@ TEST_F(FileSystemTreeTest, FindWalksFromTheRootAndRefusesOtherForms) {
     EXPECT_EQ(root->type(), eDrive);
     EXPECT_EQ(root->depth(), 0);
     EXPECT_FALSE(FileSystemEntry::checkType(root, true, true));
+    EXPECT_EQ(std::u16string(root->name()), u"/");
+    const std::u16string shown = root->displayName();
+    EXPECT_TRUE(shown == u"/" || (shown.rfind(u"/ (", 0) == 0 && shown.back() == u')')) << Orvik::toUtf8(shown);
 
     for (const std::u16string& missing : {wat("Nope/app.log"), wat("Logs/none"), std::u16string(u"Logs/app.log"),
                                           std::u16string(u""), std::u16string(u"//srv/share/x")})

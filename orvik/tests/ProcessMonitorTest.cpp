@@ -98,7 +98,8 @@ TEST_F(ProcessMonitorTest, SamplesItsOwnProcessIntoLinesAndCollectors) {
     ASSERT_TRUE(waitFor([&] { return count(*id) >= 3 && count(*cpu) >= 1; }));
     EXPECT_TRUE(monitor.hasNewData());
     const auto collectors = monitor.end();
-    EXPECT_FALSE(monitor.hasNewData() && monitor.hasNewData());
+    monitor.hasNewData();
+    EXPECT_FALSE(monitor.hasNewData()) << "each call clears the flag";
 
     // Sorted by path, one per path.
     ASSERT_EQ(collectors.size(), 7u);
