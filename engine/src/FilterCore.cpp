@@ -57,6 +57,11 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
     set.Reset();
     while (pos < end) {
         const CharT* line = set.FindFirstMatchingLine(text, pos, end);
+        if (line == nullptr && set.Canceled()) {
+            out.canceled = true;
+            out.cutLines = set.TakeCutLines();
+            return static_cast<std::size_t>(pos - text);
+        }
         if (line == nullptr) {
             if (exclude)
                 pass(pos, end);
@@ -87,6 +92,7 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
         out.tailPassed = gap == 0;  // the last line ended a run
     }
     out.trailingLines = gap;
+    out.cutLines = set.TakeCutLines();
     return length;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "engine/WorkTuningTable.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // As in every program that opens line files: the work split by processor count.
+    vuna::InitWorkTuningTable();
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
