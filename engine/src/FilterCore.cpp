@@ -92,6 +92,8 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
         out.tailPassed = gap == 0;  // the last line ended a run
     }
     out.trailingLines = gap;
+    // One expression may have been stopped while another still found lines.
+    out.canceled = set.Canceled();
     out.cutLines = set.TakeCutLines();
     return length;
 }
