@@ -20,7 +20,10 @@ seconds() {  # command... : prints "count seconds"
     end=$(date +%s.%N)
     echo "$count $(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')"
 }
-vlf_count() { "$VLF" find "$WORK/log" --regex --count "$PATTERN" | awk '$1 == "total" { t = $2 } $1 == "cut" { c = $2 } END { print t "/cut=" c }'; }
+vlf_count() {  # the count, and the lines cut short
+    "$VLF" find "$WORK/log" --regex --count "$PATTERN" |
+        awk '$1 == "total" { t = $2 } $1 == "cut" { c = $2 } END { print t "/cut=" c }'
+}
 grep_count() { grep -cP "$PATTERN" "$WORK/log" || true; }
 rg_count() { rg -cP "$PATTERN" "$WORK/log" || echo 0; }
 echo "file: $((bytes / 1024 / 1024)) MiB, $(nproc) processors, pattern $PATTERN"
@@ -32,4 +35,5 @@ if command -v rg > /dev/null; then
     read -r rc rs <<< "$(seconds rg_count)"
     printf '%-30s %14s %8.3f s\n' "rg -cP" "$rc" "$rs"
 fi
-awk -v v="$vs" -v g="$gs" 'BEGIN { r = v / (g > 0 ? g : 0.001); printf "vlf / grep: %.2fx (%s)\n", r, r <= 3 ? "within 3x" : "over 3x" }'
+awk -v v="$vs" -v g="$gs" \
+    'BEGIN { r = v / (g > 0 ? g : 0.001); printf "vlf / grep: %.2fx (%s)\n", r, r <= 3 ? "within 3x" : "over 3x" }'

@@ -38,15 +38,18 @@ run_case() {  # command, file, options, expression
     grep -E 'AsyncActionFinished|^finished:' "$out" | grep -o '[0-9.]* lines\? cut short' || echo "no cut text"
 }
 # Up to five line numbers as a list, more as their number.
-summarize() { awk '{ l[NR] = $1 } END { if (NR > 5) print NR " lines"; else for (i = 1; i <= NR; i++) printf "%s%s", l[i], (i < NR ? " " : "") }'; }
+summarize() {
+    awk '{ l[NR] = $1 }
+         END { if (NR > 5) print NR " lines"; else for (i = 1; i <= NR; i++) printf "%s%s", l[i], (i < NR ? " " : "") }'
+}
 
 # command, file, options, expression, result, lines cut short, separated by ';'
 while IFS=';' read -r command file options expression result cut; do
     [ -z "$command" ] && continue
     cut_text="no cut text"
     [ "$cut" != 0 ] && cut_text="$cut line$([ "$cut" != 1 ] && echo s) cut short"
-    expect_eq "$(run_case "$command" "$file" "$options" "$expression")" "$(printf '%s\n%s\n%s' "$result" "$cut" "$cut_text")" \
-        "$command $options '$expression' over $file"
+    expect_eq "$(run_case "$command" "$file" "$options" "$expression")" \
+        "$(printf '%s\n%s\n%s' "$result" "$cut" "$cut_text")" "$command $options '$expression' over $file"
 done <<'CASES'
 find;lines;--regex;foo\sbar;3;0
 find;lines;--regex;alpha[^z]*omega;;0
@@ -75,7 +78,8 @@ for threads in 1 8; do
     "$VLF" find "$WORK/many" --max 1000 --threads $threads error > "$WORK/out"
     grep '^match ' "$WORK/out" | awk '{ print $2 + 1 }' > "$WORK/got"
     seq 1 1000 > "$WORK/want"
-    cmp -s "$WORK/got" "$WORK/want" || fail "limit with $threads threads: $(wc -l < "$WORK/got") matches, not the first 1000"
+    cmp -s "$WORK/got" "$WORK/want" ||
+        fail "limit with $threads threads: $(wc -l < "$WORK/got") matches, not the first 1000"
     grep -q '^message Search finished (max. matches exceeded): 1000 matches' "$WORK/out" ||
         fail "limit with $threads threads: no limit message"
 done
