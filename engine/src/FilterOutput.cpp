@@ -73,9 +73,14 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
 }
 
 std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
-    if (m_summary.writeFailed)
+    if (m_summary.writeFailed || m_summary.canceled)
         return 0;
     FilterCoreOutput& out = job.output;
+    if (out.canceled) {
+        // Its text ends where the search stopped: nothing from here on is committed.
+        m_summary.canceled = true;
+        return 0;
+    }
     const std::int64_t written = writeAll(m_fd, out.text.data(), out.text.size());
     if (written != static_cast<std::int64_t>(out.text.size())) {
         // Cut a partial write back, so that the file ends with the last committed line.
@@ -103,6 +108,7 @@ std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
     m_gap = out.runs.empty() ? m_gap + out.trailingLines : out.trailingLines;
     m_summary.filteredLines += out.lines;
     m_summary.sourceLines += out.sourceLines;
+    m_summary.cutLines += out.cutLines;
     m_summary.committedPosition = job.result;
     m_summary.tailLength = out.tailLength;
     m_summary.tailPassed = out.tailPassed;

@@ -8,6 +8,7 @@
 
 #include "engine/AsyncAction.h"
 #include "engine/FilterPassDriver.h"
+#include "engine/FindTexts.h"
 #include "engine/LineFileBackground.h"
 #include "engine/RuntimeFilterThread.h"
 #include "engine/TracedLock.h"
@@ -249,7 +250,9 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     }
     CallbackEvent finished = filterEvent(eCallbackEvent_AsyncActionFinished);
     finished.text = Orvik::format(u"Filter finished%s, used time = %s", canceled ? u" (canceled)" : u"",
-                                  usedTime(timer.stop()));
+                                  usedTime(timer.stop())) +
+                    CutLinesText(result.cutLines);
+    finished.cutLines = result.cutLines;
     finished.secondText = Orvik::fromUtf8(GetFilteredOutputPath());
     finished.canceled = canceled;
     SendEvent(std::move(finished));

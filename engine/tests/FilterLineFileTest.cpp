@@ -520,3 +520,28 @@ TEST_F(FilterLineFileTest, ACodePageFileIsFilteredByItsOwnBytes) {
         file->Close();
     }
 }
+
+TEST_F(FilterLineFileTest, AStopDuringARunawayRegexReturnsPromptlyAndCommitsNoPartialPortion) {
+    // Every line but the "hit" ones runs the pattern into its limits.
+    std::string text, expected;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line =
+            i % 50 == 0 ? "hit " + std::to_string(i) + " Z\n" : "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa aaaaaaaaaa-Z\n";
+        text += line;
+        if (i % 50 == 0)
+            expected += line;
+    }
+    const std::string path = Path("runaway.log");
+    WriteFile(path, text);
+    auto file = Open(path, -1);
+    file->SetFilterThreads(4);
+    file->StartFilter({FilterEntry(u"(\\w+\\s?)*Z", "(\\w+\\s?)*Z", eMatchMode_Regex, true)}, false, -1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = Clock::now();
+    file->StopDriverThread(false, true);
+    const CallbackEvent finished = m_events.Finished();
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(200));
+    ASSERT_TRUE(finished.canceled) << "the pass ended before the stop";
+    const std::string written = ReadAll(file->GetFilteredOutputPath());
+    EXPECT_EQ(expected.compare(0, written.size(), written), 0) << "whole portions only";
+}

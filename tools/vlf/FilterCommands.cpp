@@ -83,6 +83,7 @@ int cmdFilter(const Args& argsIn) {
     std::printf("output: %s\n", path.c_str());
     std::printf("finished: %s\n", Orvik::toUtf8(finished.text).c_str());
     std::printf("canceled: %d\n", finished.canceled ? 1 : 0);
+    std::printf("cut: %lld\n", static_cast<long long>(finished.cutLines));
     std::printf("lines: %u\n", file.GetFilteredLineCount());
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());

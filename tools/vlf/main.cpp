@@ -1,10 +1,13 @@
 // vlf: opens files through the line engine and prints what it computes.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Commands.h"
+#include "engine/WorkTuningTable.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -108,7 +111,9 @@ const Command kCommands[] = {
 };
 
 void usage() {
-    std::fputs("usage: vlf <command> [arguments]\n", stderr);
+    std::fputs("usage: vlf <command> [arguments]\n"
+               "  (VLF_LOG=FILE writes the engine's debug log, at its most detailed level, to FILE)\n",
+               stderr);
     for (const Command& c : kCommands) std::fputs(c.help, stderr);
 }
 
@@ -153,6 +158,13 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         usage();
         return 2;
+    }
+    // As in every program that opens line files: the work split by processor count.
+    vuna::InitWorkTuningTable();
+    if (const char* log = std::getenv("VLF_LOG"); log != nullptr && *log != '\0') {
+        auto& messenger = Orvik::DebugMessenger::getInstance();
+        messenger.setLevel(Orvik::eLevelDebug);
+        messenger.openDumpFile(Orvik::fromUtf8(log).c_str(), false);
     }
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);

@@ -49,6 +49,8 @@ struct CallbackEvent {
     std::int64_t value = 0;
     std::int64_t zero = 0;
     std::int32_t requestNumber = -1;
+    // Finished find, count and filter: lines a regular expression's limits cut short.
+    std::int64_t cutLines = 0;
 
     // The process-wide running number; the first event gets 1.
     static std::int32_t NextSequence();

@@ -43,6 +43,7 @@ struct FilterPassResult {
     std::int64_t outputBytes = 0;
     std::size_t tailLength = 0;  // characters of an unterminated last line inside the committed text
     bool tailPassed = false;
+    std::int64_t cutLines = 0;  // lines a regex's limits cut short (they did not match)
 };
 
 // One pass over the section: portions of whole lines (a line longer than a portion makes its
