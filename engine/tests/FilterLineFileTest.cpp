@@ -1,6 +1,9 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -300,6 +303,47 @@ TEST_F(FilterLineFileTest, CancelledPassInstallsNoTableAndStartsNoRuntimeFilter)
         const std::string output = file->GetFilteredOutputPath();
         file.reset();
         EXPECT_FALSE(Exists(output));
+    }
+}
+
+// An output that refuses a write (here the file-size limit, as a full disk would) ends the pass
+// as a failure: the event says so and why, no table and no runtime filter are installed, and
+// the output holds nothing that could pass for the result.
+TEST_F(FilterLineFileTest, AnOutputThatCannotBeWrittenFailsThePass) {
+    const std::string path = Path("a.log");
+    std::vector<int> hits;
+    for (int i = 0; i < 200000; ++i) hits.push_back(i);
+    WriteFile(path, Lines(200000, hits));
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        FilterEvents events;
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+        file->Open(&events, false, {}, true, true);
+        file->SetFilterThreads(threads);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        file->StartFilter({Entry("hit")}, false, -1);
+        const CallbackEvent finished = events.Finished();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_TRUE(finished.canceled);
+        EXPECT_EQ(finished.error, EFBIG);
+        EXPECT_EQ(Orvik::toUtf8(finished.text).rfind("Filter finished (cannot write the output: ", 0), 0u)
+            << Orvik::toUtf8(finished.text);
+        EXPECT_TRUE(file->GetFilterRuns().empty());
+        EXPECT_EQ(file->GetFilteredLineCount(), 0u);
+        EXPECT_FALSE(file->IsRuntimeFilterRunning());
+        EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), "");
+        // Room again: the next pass is whole.
+        file->StartFilter({Entry("hit")}, false, -1);
+        const CallbackEvent again = events.Finished(2);
+        EXPECT_FALSE(again.canceled);
+        EXPECT_EQ(again.error, 0);
+        EXPECT_EQ(file->GetFilteredLineCount(), 200000u);
     }
 }
 

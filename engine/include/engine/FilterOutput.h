@@ -41,6 +41,7 @@ public:
         std::uint64_t sourceLines = 0;
         std::int64_t outputBytes = 0;
         bool writeFailed = false;
+        int writeError = 0;  // errno of the failed write
         // The unterminated last line of the last committed job: its length and whether it passed.
         std::size_t tailLength = 0;
         bool tailPassed = false;
