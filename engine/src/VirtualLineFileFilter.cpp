@@ -234,6 +234,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         start.tailLength = result.tailLength;
         start.tailPassed = result.tailPassed;
         start.intervalMs = m_settings.updateInterval;
+        start.pendingLimit = m_settings.pendingLineLimit;
         {
             TracedLock lock(m_filterLock);
             m_filterRuns = std::move(result.runs);

@@ -13,6 +13,7 @@
 #include "engine/AsyncAction.h"
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 
 using namespace vuna;
@@ -431,6 +432,96 @@ TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
             EXPECT_EQ(file->FileLineToFilteredLine(c.sources[f]), static_cast<std::int64_t>(f));
         }
     }
+}
+
+// An appended line that grows past the pending limit without its line feed is not held whole:
+// its head decides it as soon as the limit is reached, and the rest of the line follows that
+// verdict when it comes, with the table and the line numbers after it right.
+TEST_F(FilterLineFileTest, RuntimeFilterDecidesAnOverlongPendingLineByItsHead) {
+    const std::string head = "head " + std::string(6000, 'x');
+    const struct {
+        const char* name;
+        std::string pending;  // appended without line feed, past the limit
+        std::string written;  // what the output holds once the limit is reached
+        std::string rest;     // the end of that line, then a short line
+        std::string output;   // appended to the output in all
+        std::vector<std::int64_t> sources;
+    } cases[] = {
+        {"the head matches", "hit " + head, "hit " + head.substr(0, 4096 - 4),
+         " end\nnext hit\n", "hit " + head + " end\nnext hit\n", {1, 3, 4}},
+        {"a match past the head", head + " hit", "", " end hit\nnext hit\n", "next hit\n", {1, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterEvents events;
+        const std::string path = Path(std::string(c.name) + ".log");
+        const std::string initial = Lines(3, {1});
+        WriteFile(path, initial);
+        OpenSettings settings;
+        settings.pageSize = 4096;
+        settings.blockSize = 2048;
+        settings.updateInterval = 20;
+        settings.pendingLineLimit = 4096;
+        auto file = std::make_unique<VirtualLineFile>(settings, path);
+        file->Open(&events, false, {}, true, false);
+        file->StartFilter({Entry("hit")}, false, -1);
+        events.Finished();
+        const std::string before = ReadAll(file->GetFilteredOutputPath());
+        ASSERT_EQ(before, Expected(3, {1}));
+        AppendFile(path, c.pending);
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (file->GetLastFilteredPosition() < static_cast<std::int64_t>(initial.size() + 4096) &&
+               Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string decided = ReadAll(file->GetFilteredOutputPath());
+        EXPECT_TRUE(decided == before + c.written) << "decided at the limit: " << decided.size() << " bytes, not "
+                                                   << before.size() + c.written.size();
+        AppendFile(path, c.rest);
+        ASSERT_TRUE(WaitForLines(*file, static_cast<std::uint32_t>(c.sources.size())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // nothing more may come
+        EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), before + c.output);
+        ASSERT_EQ(file->GetFilteredLineCount(), c.sources.size());
+        for (std::size_t f = 0; f < c.sources.size(); ++f)
+            EXPECT_EQ(file->FilteredLineToFileLine(static_cast<std::int64_t>(f)), c.sources[f]);
+    }
+}
+
+// The runtime filter traces its steps at debug level, in the texts its log readers look for.
+TEST_F(FilterLineFileTest, RuntimeFilterTracesItsSteps) {
+    const std::string path = Path("a.log");
+    const std::string initial = Lines(3, {1});
+    WriteFile(path, initial);
+    auto& log = Orvik::DebugMessenger::getInstance();
+    const std::string tracePath = Path("trace.log");
+    log.openDumpFile(Orvik::fromUtf8(tracePath).c_str(), false);
+    const auto previous = log.getLevel();
+    log.setLevel(Orvik::eLevelDebug);
+    {
+        auto file = Open(path, 20);
+        file->StartFilter({Entry("hit")}, false, -1);
+        m_events.Finished();
+        AppendFile(path, "line 3 hit\n");
+        EXPECT_TRUE(WaitForLines(*file, 2));
+        file->StopFilter();
+    }
+    log.setLevel(previous);
+    log.closeDumpFile();
+    const std::string trace = ReadAll(tracePath);
+    const std::string size = std::to_string(initial.size());
+    for (const std::string& text : std::vector<std::string>{
+             // The size is the file's when the thread starts, with or without the appended line.
+             "Filter thread: Runtime filter started from " + size + " -- size = ",
+             std::string(" - lines = 3"),
+             "Filter thread: open input file " + path + " handle = ",
+             "File pointer set returned " + size,
+             "YYY FileEndFilter with 3 total lines = ",
+             "YYY FileEndFilter increased by 1",
+             std::string("Breaking the thread (handling)... "),
+             std::string("Sending update "),
+             std::string("Closing the file ("),
+             std::string("Filter thread: Runtime filter Finished"),
+         })
+        EXPECT_NE(trace.find(text), std::string::npos) << text << "\n" << trace;
 }
 
 // A line longer than a portion makes its portion longer instead of ending the pass.
