@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);
+    // As the program does at its start: what ended processes left in the temporary folder goes.
+    FileSystem::checkTempFolder();
     for (const Command& c : kCommands) {
         if (c.name == nullptr || command != c.name) continue;
         const int code = c.run(args);

@@ -74,5 +74,20 @@ done < "$WORK/out"
 expect_eq "$(ls "$WORK/parts" | wc -l)" "$(wc -l < "$WORK/out")" "splitfile on a full disk: listed parts"
 grep -q "was not written" "$WORK/err" || fail "splitfile on a full disk: the failed parts are not named"
 
+# A filter killed midway leaves its output in the folder of its process; the next process to
+# start removes it.
+"$VLF" filter "$WORK/log" --follow 60 line > /dev/null 2>&1 &
+pid=$!
+folder=
+for _ in $(seq 1 300); do
+    folder=$(ls -d "$TMPDIR/vuna-$(id -u)/$pid-"* 2>/dev/null)
+    [ -n "$folder" ] && [ -n "$(find "$folder" -type f -size +0 2>/dev/null)" ] && break
+    sleep 0.1
+done
+kill -9 "$pid"; wait "$pid" 2>/dev/null
+[ -n "$folder" ] && [ -n "$(find "$folder" -type f -size +0)" ] || fail "killed filter: no output in its folder"
+"$VLF" count "$WORK/small" > /dev/null
+[ ! -e "$folder" ] || fail "killed filter: its output is still there: $(ls "$folder")"
+
 [ "$failures" == 0 ] || exit 1
 echo "all passed"
