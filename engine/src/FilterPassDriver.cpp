@@ -65,6 +65,12 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             result.canceled = true;
             break;
         }
+        // A full disk: reading on would only fill the pool with work that cannot be written.
+        if (output.GetSummary().writeFailed) {
+            pool.clear();
+            pool.waitForFinished();
+            break;
+        }
         const std::int64_t now = UpdateChecker::Now();
         const auto permille = static_cast<std::int64_t>(output.GetSummary().doneJobs) * 1000 / portions;
         if (((now >= lastProgress + 1000 && permille - lastPermille > 50) || now > lastProgress + 5000) &&
@@ -126,6 +132,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     result.writeFailed = summary.writeFailed;
     result.cutLines = summary.cutLines;
     result.canceled = result.canceled || summary.canceled;
+    result.writeError = summary.writeError;
     result.runs = output.TakeRuns();
     MakeFilterRunsAbsolute(result.runs);
     result.filteredLines = summary.filteredLines;

@@ -1,5 +1,6 @@
 // vlf: opens files through the line engine and prints what it computes.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "Commands.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/DebugMessenger.h"
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -168,8 +170,20 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);
-    for (const Command& c : kCommands)
-        if (c.name != nullptr && command == c.name) return c.run(args);
+    // As the program does at its start: what ended processes left in the temporary folder goes.
+    FileSystem::checkTempFolder();
+    for (const Command& c : kCommands) {
+        if (c.name == nullptr || command != c.name) continue;
+        const int code = c.run(args);
+        // Output cut short by a full disk or a closed reader is no success.
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "vlf %s: cannot write the output%s%s\n", c.name, errno != 0 ? ": " : "",
+                         errno != 0 ? std::strerror(errno) : "");
+            return code != 0 ? code : 1;
+        }
+        return code;
+    }
     usage();
     return 2;
 }

@@ -35,7 +35,8 @@ struct FilterPassInput {
 // What it produced. Runs are absolute; committedPosition is where filtering goes on.
 struct FilterPassResult {
     bool canceled = false;
-    bool writeFailed = false;
+    bool writeFailed = false;  // the output refused a write: the pass ended there
+    int writeError = 0;
     std::vector<FilterRun> runs;
     std::uint32_t filteredLines = 0;
     std::uint64_t sourceLines = 0;  // source lines up to committedPosition
