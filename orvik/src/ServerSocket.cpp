@@ -4,7 +4,11 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <vector>
+
+#include "orvik/DebugMessenger.h"
 
 #include "SocketIo.h"
 
@@ -39,6 +43,7 @@ bool ServerSocket::start(const std::u16string& host, std::uint16_t port) {
         CritSectLock lock(m_serverLock);
         m_stopping = false;
     }
+    m_stopRequested.store(false);
     m_acceptThread = std::thread([this] { serverThreadFunction(); });
     return true;
 }
@@ -61,7 +66,16 @@ std::uint32_t ServerSocket::serverThreadFunction() {
         socklen_t length = sizeof peer;
         const int fd = ::accept4(getDescriptor(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED) continue;
+            if (m_stopRequested.load()) break;
+            DebugMessenger::getInstance().writeMessage(eLevelError, u"ServerSocket: accept: %S",
+                                                       std::string(std::strerror(error)));
+            // Out of descriptors or memory passes; anything else ends the server.
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
             break;
         }
         // The connection's receive lock is held until the handler has seen it, so that what the
@@ -105,6 +119,7 @@ std::size_t ServerSocket::getConnectionCount() {
 
 void ServerSocket::stop() {
     if (m_acceptThread.joinable()) {
+        m_stopRequested.store(true);
         SocketIo::shutdownBoth(getDescriptor());
         m_acceptThread.join();
     }

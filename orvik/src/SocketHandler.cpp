@@ -23,12 +23,12 @@ SocketHandler::SocketHandler() {
     const int fd = SocketIo::createTcpSocket();
     if (fd < 0) throw "INVALID_SOCKET";
     Start();
-    m_shared = new Shared{{fd}, {1}};
+    m_shared = new Shared{{fd}, {1}, {false}};
 }
 
 SocketHandler::SocketHandler(int descriptor) {
     Start();
-    m_shared = new Shared{{descriptor}, {1}};
+    m_shared = new Shared{{descriptor}, {1}, {false}};
 }
 
 SocketHandler::SocketHandler(const SocketHandler& other) : m_shared(other.m_shared) {
@@ -58,10 +58,11 @@ void SocketHandler::releaseShared() {
     m_shared = nullptr;
 }
 
+// The descriptor itself stays until the last copy goes: closing it here, while another thread may
+// still be inside a call on it, could hand that call a socket opened meanwhile under the number.
 void SocketHandler::Close() {
-    const int fd = m_shared->descriptor.exchange(SocketIo::kNoSocket);
-    SocketIo::shutdownBoth(fd);
-    SocketIo::closeSocket(fd);
+    m_shared->closed.store(true);
+    SocketIo::shutdownBoth(m_shared->descriptor.load());
 }
 
 int SocketHandler::getDescriptor() const {
@@ -76,12 +77,12 @@ std::uint16_t SocketHandler::getLocalPort() const {
 }
 
 bool SocketHandler::SendBytes(const std::string& bytes) {
-    return SocketIo::sendAll(getDescriptor(), bytes.data(), bytes.size());
+    return !m_shared->closed.load() && SocketIo::sendAll(getDescriptor(), bytes.data(), bytes.size());
 }
 
 bool SocketHandler::SendLine(std::string line) {
     line += '\n';
-    return SocketIo::sendAll(getDescriptor(), line.data(), line.size());
+    return SendBytes(line);
 }
 
 std::string SocketHandler::ReceiveBytes(int& error) {

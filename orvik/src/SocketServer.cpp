@@ -28,6 +28,7 @@ SocketServer::SocketServer(int port, int backlog, TypeSocket type, const std::st
 SocketServer::~SocketServer() = default;
 
 SocketHandler* SocketServer::Accept() {
+    if (m_shared->closed.load()) throw "Invalid SocketHandler";
     for (;;) {
         const int fd = ::accept4(getDescriptor(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) return new SocketHandler(fd);

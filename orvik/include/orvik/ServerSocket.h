@@ -46,6 +46,7 @@ private:
     ConnectHandler<CommunicationSocket>* m_connectHandler = nullptr;  // m_serverLock
     CritSect m_serverLock;
     std::thread m_acceptThread;  // owner's thread only
+    std::atomic<bool> m_stopRequested{false};
     std::set<CommunicationSocket*> m_liveConnections;      // m_serverLock
     std::set<CommunicationSocket*> m_finishedConnections;  // m_serverLock
     bool m_stopping = false;                               // m_serverLock

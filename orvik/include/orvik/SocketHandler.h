@@ -18,7 +18,8 @@ public:
     SocketHandler(const SocketHandler& other);
     SocketHandler& operator=(const SocketHandler& other);
 
-    // Shuts the socket down (waking a thread blocked on it) and closes it for every copy.
+    // Ends the connection for every copy at once (waking a thread blocked on it); sends fail from
+    // then on. The descriptor is released when the last copy goes.
     void Close();
 
     // Both send every byte; false when the socket failed or the peer is gone (never SIGPIPE).
@@ -52,6 +53,7 @@ private:
     struct Shared {
         std::atomic<int> descriptor;
         std::atomic<int> references;
+        std::atomic<bool> closed;
     };
     void releaseShared();
 
