@@ -178,10 +178,20 @@ bool CommunicationSocket::connect(const std::u16string& host, std::uint32_t port
     if (port > 0xFFFF || proxyPort > 0xFFFF) return false;
     if (!prepareConnect()) return false;
     const std::string target = toUtf8(host);
+    // The host goes into the request line: a line break or blank in it would write headers of the
+    // caller's choosing.
+    if (target.empty() || target.find_first_of("\r\n \t") != std::string::npos) {
+        setLastError("not a host name: " + target);
+        return false;
+    }
     for (;;) {
         if (m_cancel.load()) return false;
-        if (!connectDirect(proxyHost, static_cast<std::uint16_t>(proxyPort))) return false;
         const std::string credentials = password();
+        if (credentials.find_first_of("\r\n") != std::string::npos) {
+            setLastError("proxy credentials hold a line break");
+            return false;
+        }
+        if (!connectDirect(proxyHost, static_cast<std::uint16_t>(proxyPort))) return false;
         const std::string request =
             credentials.empty()
                 ? format("CONNECT %s:%u HTTP/1.0\r\n\r\n", target, port)

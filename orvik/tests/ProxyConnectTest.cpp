@@ -221,3 +221,19 @@ TEST_F(ProxyConnect, TheWaitForCredentialsIsBoundedAndCancellable) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     canceller.join();
 }
+
+// The target host and the credentials are written into the request: nothing in them may add
+// lines to it.
+TEST_F(ProxyConnect, LineBreaksCannotReachTheRequest) {
+    FakeProxy proxy({"HTTP/1.0 200 Connection established\r\n\r\n"});
+    CommunicationSocket connection;
+    for (const std::u16string host : {u"a\r\nX-Injected: 1", u"a b", u""}) {
+        EXPECT_FALSE(connection.connect(host, 80, u"127.0.0.1", proxy.port()));
+        EXPECT_NE(connection.getLastError(), "");
+    }
+    CommunicationSocket::setPassword("x\r\nX-Injected: 1");
+    EXPECT_FALSE(connection.connect(u"target.example", 4711, u"127.0.0.1", proxy.port()));
+    CommunicationSocket::setPassword("");
+    EXPECT_TRUE(connection.connect(u"target.example", 4711, u"127.0.0.1", proxy.port()));
+    EXPECT_EQ(proxy.requests(), std::vector<std::string>{kRequest}) << "nothing was sent before";
+}
