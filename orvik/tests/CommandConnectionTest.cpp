@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "orvik/ClientSocket.h"
 #include "orvik/CommandFrame.h"
 #include "orvik/CommunicationSocket.h"
 #include "orvik/ServerSocket.h"
@@ -484,4 +485,29 @@ TEST(CommandConnection, ConnectFailuresAreReported) {
     ServerSocket second;
     EXPECT_FALSE(second.start(u"127.0.0.1", first.getPort())) << "port in use";
     first.stop();
+}
+
+// A plain client socket starts no thread: the caller sends frames through the base's send.
+TEST(CommandConnection, ClientSocketSendsFramesAndItsCopyKeepsTheConnection) {
+    Server server;
+    auto client = std::make_unique<ClientSocket>();
+    EXPECT_FALSE(client->connect(u"127.0.0.1", 70000)) << "no such port";
+    ASSERT_TRUE(client->connect(u"127.0.0.1", server.port()));
+    const std::string first = frameBytes(hello(u"one"));
+    EXPECT_EQ(client->send(first.data(), first.size()), static_cast<std::int32_t>(first.size()));
+    ClientSocket copy(*client);
+    client->disconnect();
+    EXPECT_EQ(client->send(first.data(), first.size()), 0) << "no socket after disconnect";
+    client.reset();
+    const std::string second = frameBytes(hello(u"two"));
+    EXPECT_EQ(copy.send(second.data(), second.size()), static_cast<std::int32_t>(second.size()));
+    ServerPeer* peer = server.peer(0);
+    ASSERT_NE(peer, nullptr);
+    ASSERT_TRUE(peer->waitForCommands(2));
+    {
+        std::lock_guard<std::mutex> lock(peer->m_lock);
+        EXPECT_EQ(peer->nulls, 0) << "the copy still holds the connection";
+    }
+    copy.disconnect();
+    ASSERT_TRUE(peer->waitForEnd());
 }
