@@ -12,10 +12,12 @@ ClientSocket::ClientSocket(const ClientSocket& other) = default;
 ClientSocket& ClientSocket::operator=(const ClientSocket& other) = default;
 
 bool ClientSocket::connect(const std::u16string& host, std::uint32_t port) {
-    if (port > 0xFFFF) return false;
+    if (port > 0xFFFF)
+        return false;
     closeDescriptor();
     const int fd = SocketIo::createTcpSocket();
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     setDescriptor(fd);
     sockaddr_in address{};
     fillAddr(host, static_cast<std::uint16_t>(port), address);

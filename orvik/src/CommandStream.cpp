@@ -72,8 +72,10 @@ void CommandStream::release() {
 }
 
 bool CommandStream::grow(std::uint64_t n) {
-    if (m_capacity - m_size >= n) return true;
-    if (n > kNoLimit - m_size) return false;
+    if (m_capacity - m_size >= n)
+        return true;
+    if (n > kNoLimit - m_size)
+        return false;
     const std::uint64_t needed = m_size + n;
     std::uint64_t capacity = m_capacity;
     if (m_buffer == nullptr) {
@@ -81,16 +83,19 @@ bool CommandStream::grow(std::uint64_t n) {
     } else {
         while (capacity < needed) capacity = capacity > kNoLimit / 2 ? needed : capacity * 2;
     }
-    if (capacity > SIZE_MAX) return false;
+    if (capacity > SIZE_MAX)
+        return false;
     void* grown = std::realloc(m_buffer, static_cast<std::size_t>(capacity));
-    if (grown == nullptr) return false;
+    if (grown == nullptr)
+        return false;
     m_buffer = static_cast<unsigned char*>(grown);
     m_capacity = capacity;
     return true;
 }
 
 bool CommandStream::write(const void* data, std::uint64_t length) {
-    if (length == 0) return true;
+    if (length == 0)
+        return true;
     if (!grow(length)) {
         m_writeFailed = true;
         return false;
@@ -101,8 +106,10 @@ bool CommandStream::write(const void* data, std::uint64_t length) {
 }
 
 bool CommandStream::overwrite(std::uint64_t offset, const void* data, std::uint64_t length) {
-    if (offset > m_size || length > m_size - offset) return false;
-    if (length != 0) std::memcpy(m_buffer + offset, data, static_cast<std::size_t>(length));
+    if (offset > m_size || length > m_size - offset)
+        return false;
+    if (length != 0)
+        std::memcpy(m_buffer + offset, data, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -112,8 +119,10 @@ std::uint64_t CommandStream::remaining() const {
 }
 
 bool CommandStream::peek(void* out, std::uint64_t length) const {
-    if (remaining() < length) return false;
-    if (length != 0) std::memcpy(out, m_buffer + m_readPosition, static_cast<std::size_t>(length));
+    if (remaining() < length)
+        return false;
+    if (length != 0)
+        std::memcpy(out, m_buffer + m_readPosition, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -133,7 +142,8 @@ void CommandStream::setReadPosition(std::uint64_t position) {
 void CommandStream::consume() {
     if (m_readPosition < m_size) {
         const std::uint64_t unread = m_size - m_readPosition;
-        if (m_readPosition != 0) std::memmove(m_buffer, m_buffer + m_readPosition, static_cast<std::size_t>(unread));
+        if (m_readPosition != 0)
+            std::memmove(m_buffer, m_buffer + m_readPosition, static_cast<std::size_t>(unread));
         m_size = unread;
     } else {
         m_size = 0;
@@ -200,11 +210,11 @@ CommandStream& CommandStream::operator>>(std::uint8_t& value) {
     return *this;
 }
 
-#define ORVIK_READ_INTEGER(T)                                   \
-    CommandStream& CommandStream::operator>>(T& value) {        \
-        unsigned char bytes[sizeof(T)];                         \
+#define ORVIK_READ_INTEGER(T)                                              \
+    CommandStream& CommandStream::operator>>(T& value) {                   \
+        unsigned char bytes[sizeof(T)];                                    \
         value = take(bytes, sizeof(T)) ? getLittleEndian<T>(bytes) : T{0}; \
-        return *this;                                           \
+        return *this;                                                      \
     }
 ORVIK_READ_INTEGER(std::int32_t)
 ORVIK_READ_INTEGER(std::uint32_t)
@@ -215,7 +225,8 @@ ORVIK_READ_INTEGER(std::uint64_t)
 CommandStream& CommandStream::operator>>(std::u16string& text) {
     text.clear();
     const std::uint64_t left = remaining();
-    const void* end = left == 0 ? nullptr : std::memchr(m_buffer + m_readPosition, 0, static_cast<std::size_t>(left));
+    const void* end =
+        left == 0 ? nullptr : std::memchr(m_buffer + m_readPosition, 0, static_cast<std::size_t>(left));
     if (end == nullptr) {
         m_readFailed = true;
         return *this;

@@ -4,8 +4,8 @@ namespace Orvik {
 
 SocketCommand::~SocketCommand() = default;
 
-#define SOCKET_COMMAND(N, ID)                                     \
-    void N##Command::writeFields(CommandStream& out) const {      \
+#define SOCKET_COMMAND(N, ID)                                \
+    void N##Command::writeFields(CommandStream& out) const { \
         (void)out;
 #define SOCKET_FIELD(N, T, F) out << F;
 #define SOCKET_COMMAND_END(N) }

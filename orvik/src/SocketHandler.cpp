@@ -21,7 +21,8 @@ void SocketHandler::End() {}
 
 SocketHandler::SocketHandler() {
     const int fd = SocketIo::createTcpSocket();
-    if (fd < 0) throw "INVALID_SOCKET";
+    if (fd < 0)
+        throw "INVALID_SOCKET";
     Start();
     m_shared = new Shared{{fd}, {1}, {false}};
 }
@@ -47,7 +48,8 @@ SocketHandler& SocketHandler::operator=(const SocketHandler& other) {
 
 SocketHandler::~SocketHandler() {
     releaseShared();
-    if (nofSockets_.fetch_sub(1) == 1) End();
+    if (nofSockets_.fetch_sub(1) == 1)
+        End();
 }
 
 void SocketHandler::releaseShared() {
@@ -72,7 +74,8 @@ int SocketHandler::getDescriptor() const {
 std::uint16_t SocketHandler::getLocalPort() const {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (::getsockname(getDescriptor(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    if (::getsockname(getDescriptor(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
     return ntohs(address.sin_port);
 }
 
@@ -91,12 +94,15 @@ std::string SocketHandler::ReceiveBytes(int& error) {
     char buffer[1024];
     for (;;) {
         int waiting = 0;
-        if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) return result;
-        const std::size_t want = waiting < static_cast<int>(sizeof buffer) ? static_cast<std::size_t>(waiting)
-                                                                           : sizeof buffer;
+        if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0)
+            return result;
+        const std::size_t want =
+            waiting < static_cast<int>(sizeof buffer) ? static_cast<std::size_t>(waiting) : sizeof buffer;
         const ssize_t got = SocketIo::receive(fd, buffer, want);
-        if (got < 0) error = errno;
-        if (got <= 0) return result;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            return result;
         result.append(buffer, static_cast<std::size_t>(got));
     }
 }
@@ -107,12 +113,14 @@ std::string SocketHandler::ReceiveLine(int& error) {
     for (;;) {
         char c = 0;
         const ssize_t got = SocketIo::receive(fd, &c, 1);
-        if (got == 0) return line;
+        if (got == 0)
+            return line;
         if (got < 0) {
             error = errno;
             return line;
         }
         line += c;
-        if (c == '\n') return line;
+        if (c == '\n')
+            return line;
     }
 }

@@ -15,15 +15,19 @@ TestSocket::~TestSocket() {
 }
 
 bool TestSocket::connect(const std::u16string& host, std::uint16_t port) {
-    if (m_running.load()) return false;
-    if (m_thread.joinable()) m_thread.join();
+    if (m_running.load())
+        return false;
+    if (m_thread.joinable())
+        m_thread.join();
     closeDescriptor();
     const int fd = SocketIo::createTcpSocket();
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     setDescriptor(fd);
     sockaddr_in address{};
     fillAddr(host, port, address);
-    if (address.sin_port == 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (address.sin_port == 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return false;
     }
     startThread();
@@ -31,8 +35,10 @@ bool TestSocket::connect(const std::u16string& host, std::uint16_t port) {
 }
 
 bool TestSocket::start(int socket, SocketDisconnectCallback<TestSocket>* callback, const sockaddr_in&) {
-    if (m_running.load()) return false;
-    if (m_thread.joinable()) m_thread.join();
+    if (m_running.load())
+        return false;
+    if (m_thread.joinable())
+        m_thread.join();
     closeDescriptor();
     m_disconnectCallback = callback;
     setDescriptor(socket);
@@ -51,7 +57,8 @@ std::uint32_t TestSocket::readFunction() {
     unsigned char block[1024];
     for (;;) {
         const ssize_t got = SocketIo::receive(getDescriptor(), block, sizeof block);
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         CritSectLock lock(m_receiveLock);
         if (!getInputStream().write(block, static_cast<std::size_t>(got)) || !processBuffer()) {
             SocketIo::shutdownBoth(getDescriptor());
@@ -59,7 +66,8 @@ std::uint32_t TestSocket::readFunction() {
         }
     }
     m_running.store(false);
-    if (m_disconnectCallback != nullptr) m_disconnectCallback->unregisterConnection(this);
+    if (m_disconnectCallback != nullptr)
+        m_disconnectCallback->unregisterConnection(this);
     return 0;
 }
 
@@ -68,9 +76,11 @@ bool TestSocket::processBuffer() {
     bool ok = true;
     for (;;) {
         const CommandFrame::Result frame = CommandFrame::read(in);
-        if (frame.status == CommandFrame::Status::Incomplete) break;
+        if (frame.status == CommandFrame::Status::Incomplete)
+            break;
         if (frame.status == CommandFrame::Status::Malformed) {
-            DebugMessenger::getInstance().writeMessage(eLevelError, u"TestSocket: malformed frame: %S", frame.error);
+            DebugMessenger::getInstance().writeMessage(eLevelError, u"TestSocket: malformed frame: %S",
+                                                       frame.error);
             in.clear();
             ok = false;
             break;
@@ -84,14 +94,16 @@ bool TestSocket::processBuffer() {
 bool TestSocket::sendCommand(CommandStream& stream) {
     CritSectLock lock(m_sendLock);
     const int fd = getDescriptor();
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     return SocketIo::sendAll(fd, stream.data(), static_cast<std::size_t>(stream.getSize()));
 }
 
 bool TestSocket::close() {
     SocketIo::shutdownBoth(getDescriptor());
     const bool own = m_receiveThreadId.load() == std::this_thread::get_id();
-    if (m_thread.joinable() && !own) m_thread.join();
+    if (m_thread.joinable() && !own)
+        m_thread.join();
     {
         CritSectLock receiveLock(m_receiveLock);
         CritSectLock sendLock(m_sendLock);

@@ -34,7 +34,8 @@ public:
         if (command == nullptr) {
             ++nulls;
         } else {
-            if (nulls > 0) ++afterNull;
+            if (nulls > 0)
+                ++afterNull;
             commands.emplace_back(command);
         }
         m_changed.notify_all();
@@ -77,7 +78,8 @@ public:
         }
         const bool exit = dynamic_cast<ExitConnectionCommand*>(command) != nullptr;
         Recorder::handleCommand(command);
-        if (exit) m_connection->close();
+        if (exit)
+            m_connection->close();
     }
     std::atomic<bool> scramble{false};
     std::atomic<bool> sent{false};
@@ -96,7 +98,8 @@ public:
     ~Server() override { m_socket.stop(); }
 
     void onConnect(CommunicationSocket* connection) override {
-        if (m_setup) m_setup(connection);
+        if (m_setup)
+            m_setup(connection);
         auto peer = std::make_unique<ServerPeer>(connection);
         connection->registerCommandHandler(peer.get());
         std::lock_guard<std::mutex> lock(m_lock);
@@ -107,12 +110,11 @@ public:
     // The peer of the n-th accepted connection, once it is there.
     ServerPeer* peer(std::size_t n) {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (!m_accepted.wait_for(lock, 10s, [&] { return m_peers.size() > n; })) return nullptr;
+        if (!m_accepted.wait_for(lock, 10s, [&] { return m_peers.size() > n; }))
+            return nullptr;
         return m_peers[n].get();
     }
-    CommunicationSocket* connection(std::size_t n) {
-        return peer(n) ? m_connections[n] : nullptr;
-    }
+    CommunicationSocket* connection(std::size_t n) { return peer(n) ? m_connections[n] : nullptr; }
     std::uint16_t port() const { return m_socket.getPort(); }
     ServerSocket& socket() { return m_socket; }
 
@@ -124,7 +126,7 @@ private:
     std::condition_variable m_accepted;
     std::vector<std::unique_ptr<ServerPeer>> m_peers;  // m_lock
     std::vector<CommunicationSocket*> m_connections;   // m_lock
-    ServerSocket m_socket;  // last: stops before the peers go
+    ServerSocket m_socket;                             // last: stops before the peers go
 };
 
 HelloRequestCommand hello(const std::u16string& text) {
@@ -227,7 +229,8 @@ TEST(CommandConnection, DisconnectCallbackRunsOnceAndTheServerFreesEndedConnecti
         client.reset();
         ASSERT_TRUE(handler.waitForEnd());
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (callback.calls == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        while (callback.calls == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
         EXPECT_TRUE(adopted.close()) << "the receive thread has ended";
         std::lock_guard<std::mutex> lock(handler.m_lock);
         EXPECT_EQ(handler.nulls, 1);
@@ -320,7 +323,8 @@ TEST(CommandConnection, TwentyClientsSendAThousandCommandsEach) {
             c.value1 = static_cast<std::uint32_t>(i);
             for (std::uint32_t n = 0; n < kCommands; ++n) {
                 c.value2 = n;
-                if (!clients[static_cast<std::size_t>(i)]->sendCommand(c)) ++failures;
+                if (!clients[static_cast<std::size_t>(i)]->sendCommand(c))
+                    ++failures;
             }
         });
     }
@@ -459,7 +463,8 @@ TEST(CommandConnection, TestSocketSendsFramesItBuiltItself) {
     ASSERT_NE(peer, nullptr);
     ASSERT_TRUE(peer->waitForCommands(1));
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (test.getReceivedFrames() < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (test.getReceivedFrames() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(test.getReceivedFrames(), 1u) << "the answer frame";
     EXPECT_TRUE(test.close());
     EXPECT_FALSE(test.sendCommand(stream));

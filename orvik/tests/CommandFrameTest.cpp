@@ -24,7 +24,8 @@ std::vector<unsigned char> frameOf(const SocketCommand& c) {
 }
 
 // A frame with any header and body, as a careless or hostile peer might send.
-std::vector<unsigned char> rawFrame(std::uint64_t length, std::uint32_t id, const std::vector<unsigned char>& body) {
+std::vector<unsigned char> rawFrame(std::uint64_t length, std::uint32_t id,
+                                    const std::vector<unsigned char>& body) {
     std::vector<unsigned char> out;
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(length >> (8 * i)));
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(id >> (8 * i)));
@@ -42,11 +43,13 @@ struct Reader {
     bool failed = false;
 
     void feed(const std::vector<unsigned char>& bytes) {
-        if (failed) return;
+        if (failed)
+            return;
         in.write(bytes.data(), bytes.size());
         for (;;) {
             CommandFrame::Result r = CommandFrame::read(in);
-            if (r.status == CommandFrame::Status::Incomplete) break;
+            if (r.status == CommandFrame::Status::Incomplete)
+                break;
             if (r.status == CommandFrame::Status::Malformed) {
                 EXPECT_FALSE(r.error.empty());
                 seen.push_back("error");
@@ -67,7 +70,8 @@ struct Reader {
 std::vector<std::unique_ptr<SocketCommand>> sampleCommands() {
     std::vector<std::unique_ptr<SocketCommand>> all;
     for (std::uint32_t id = 0; id < 64; ++id) {
-        if (auto c = CommandFrame::create(id)) all.push_back(std::move(c));
+        if (auto c = CommandFrame::create(id))
+            all.push_back(std::move(c));
     }
     return all;
 }
@@ -108,7 +112,8 @@ TEST(CommandFrame, KnownFramesHaveTheirExactBytes) {
     hello.text = u"hi";
     EXPECT_EQ(frameOf(hello),
               (std::vector<unsigned char>{15, 0, 0, 0, 0, 0, 0, 0, 30, 0, 0, 0, 0x68, 0x69, 0x00}));
-    EXPECT_EQ(frameOf(InitConnectionCommand()), (std::vector<unsigned char>{12, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(frameOf(InitConnectionCommand()),
+              (std::vector<unsigned char>{12, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}));
     EXPECT_EQ(frameOf(StatusReportCommand()).size(), 32u);
     EXPECT_EQ(frameOf(InitConnectionExCommand()).size(), 21u);
     EXPECT_EQ(frameOf(InitConnectionConfirmExCommand()).size(), 29u);
@@ -158,7 +163,8 @@ TEST(CommandFrame, ReaderFollowsTheFramesHoweverTheyArrive) {
         return out;
     };
     auto slice = [](const std::vector<unsigned char>& v, std::size_t from, std::size_t to) {
-        return std::vector<unsigned char>(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(to));
+        return std::vector<unsigned char>(v.begin() + static_cast<long>(from),
+                                          v.begin() + static_cast<long>(to));
     };
     const std::vector<unsigned char> both = join({a, b});
     // A frame whose length runs past the fields of its command: the extra bytes belong to it.
@@ -172,9 +178,12 @@ TEST(CommandFrame, ReaderFollowsTheFramesHoweverTheyArrive) {
         std::vector<std::string> seen;
     } cases[] = {
         {"two frames in one piece", {both}, {"HelloRequest", "StatusReport"}},
-        {"one frame in three pieces", {slice(b, 0, 5), slice(b, 5, 20), slice(b, 20, b.size())}, {"StatusReport"}},
+        {"one frame in three pieces",
+         {slice(b, 0, 5), slice(b, 5, 20), slice(b, 20, b.size())},
+         {"StatusReport"}},
         {"byte by byte", {}, {"HelloRequest", "StatusReport"}},
-        {"unknown id between two known", {join({a, rawFrame(16, 1000, {1, 2, 3, 4}), b})},
+        {"unknown id between two known",
+         {join({a, rawFrame(16, 1000, {1, 2, 3, 4}), b})},
          {"HelloRequest", "skip", "StatusReport"}},
         {"bytes after the fields stay in their frame", {join({padded, b})}, {"HelloRequest", "StatusReport"}},
         {"incomplete frame waits", {slice(b, 0, 31)}, {}},
@@ -204,7 +213,8 @@ TEST(CommandFrame, MalformedFramesAreRefusedBeforeAnythingIsAllocated) {
         {"text without its zero byte", rawFrame(14, 30, {'h', 'i'})},
         {"value cut short", rawFrame(20, 7, {1, 0, 0, 0, 2, 0, 0, 0})},
         {"second field cut short", rawFrame(18, 32, {0, 7, 0, 0, 0, 8})},
-        {"text running past the frame into the next", [] {
+        {"text running past the frame into the next",
+         [] {
              auto v = rawFrame(14, 30, {'h', 'i'});
              auto next = rawFrame(12, 5, {});
              v.insert(v.end(), next.begin(), next.end());
@@ -242,22 +252,25 @@ TEST(CommandFrame, SurvivesRandomlyDamagedFrames) {
     for (int round = 0; round < 100000; ++round) {
         std::vector<unsigned char> bytes = valid[random() % valid.size()];
         switch (random() % 5) {
-        case 0:  // flip bytes anywhere
-            for (unsigned n = random() % 4 + 1; n > 0; --n) bytes[random() % bytes.size()] ^= static_cast<unsigned char>(random() % 255 + 1);
-            break;
-        case 1:  // a length that lies
-            bytes[random() % 8] = static_cast<unsigned char>(random());
-            break;
-        case 2:  // drop zero bytes (texts lose their end)
-            for (unsigned char& b : bytes) if (b == 0 && random() % 2) b = 'z';
-            break;
-        case 3:  // cut the body and fix the length to match
-            bytes.resize(12 + random() % (bytes.size() - 11));
-            bytes[0] = static_cast<unsigned char>(bytes.size());
-            break;
-        default:  // garbage
-            for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
-            break;
+            case 0:  // flip bytes anywhere
+                for (unsigned n = random() % 4 + 1; n > 0; --n)
+                    bytes[random() % bytes.size()] ^= static_cast<unsigned char>(random() % 255 + 1);
+                break;
+            case 1:  // a length that lies
+                bytes[random() % 8] = static_cast<unsigned char>(random());
+                break;
+            case 2:  // drop zero bytes (texts lose their end)
+                for (unsigned char& b : bytes)
+                    if (b == 0 && random() % 2)
+                        b = 'z';
+                break;
+            case 3:  // cut the body and fix the length to match
+                bytes.resize(12 + random() % (bytes.size() - 11));
+                bytes[0] = static_cast<unsigned char>(bytes.size());
+                break;
+            default:  // garbage
+                for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+                break;
         }
         Reader reader;
         const std::size_t split = random() % (bytes.size() + 1);

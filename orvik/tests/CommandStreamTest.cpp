@@ -32,16 +32,28 @@ TEST(CommandStream, EachFieldTypeHasItsWireForm) {
         {"8-bit", [](CommandStream& s) { s << std::uint8_t{0xAB}; }, {0xAB}},
         {"32-bit", [](CommandStream& s) { s << std::uint32_t{0x01020304}; }, {4, 3, 2, 1}},
         {"signed 32-bit", [](CommandStream& s) { s << std::int32_t{-2}; }, {0xFE, 0xFF, 0xFF, 0xFF}},
-        {"64-bit", [](CommandStream& s) { s << std::uint64_t{0x0102030405060708}; }, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {"64-bit",
+         [](CommandStream& s) { s << std::uint64_t{0x0102030405060708}; },
+         {8, 7, 6, 5, 4, 3, 2, 1}},
         {"text", [](CommandStream& s) { s << std::u16string(u"h\u00e9"); }, {'h', 0xC3, 0xA9, 0}},
         {"empty text", [](CommandStream& s) { s << std::u16string(); }, {0}},
-        {"text with an embedded zero ends there", [](CommandStream& s) { s << std::u16string(u"a\0b", 3); }, {'a', 0}},
+        {"text with an embedded zero ends there",
+         [](CommandStream& s) { s << std::u16string(u"a\0b", 3); },
+         {'a', 0}},
         {"list of texts",
-         [](CommandStream& s) { s << std::vector<std::u16string>{u"a", u""}; },
+         [](CommandStream& s) {
+             s << std::vector<std::u16string>{u"a", u""};
+         },
          {2, 0, 0, 0, 'a', 0, 0}},
-        {"byte array", [](CommandStream& s) { s << std::vector<unsigned char>{9, 8}; }, {2, 0, 0, 0, 9, 8}},
+        {"byte array",
+         [](CommandStream& s) {
+             s << std::vector<unsigned char>{9, 8};
+         },
+         {2, 0, 0, 0, 9, 8}},
         {"four values",
-         [](CommandStream& s) { s << std::array<std::uint32_t, 4>{1, 2, 3, 4}; },
+         [](CommandStream& s) {
+             s << std::array<std::uint32_t, 4>{1, 2, 3, 4};
+         },
          {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -82,15 +94,48 @@ TEST(CommandStream, ReadsThatDoNotFitFailAndConsumeNothing) {
         std::vector<unsigned char> bytes;
         std::function<void(CommandStream&)> read;
     } cases[] = {
-        {"32-bit cut short", {1, 2, 3}, [](CommandStream& s) { std::uint32_t v = 9; s >> v; EXPECT_EQ(v, 0u); }},
-        {"64-bit cut short", {1, 2, 3, 4, 5, 6, 7}, [](CommandStream& s) { std::uint64_t v = 9; s >> v; EXPECT_EQ(v, 0u); }},
-        {"text without its zero byte", {'a', 'b'}, [](CommandStream& s) { std::u16string t = u"old"; s >> t; EXPECT_EQ(t, u""); }},
-        {"list count beyond the bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0},
-         [](CommandStream& s) { std::vector<std::u16string> l; s >> l; EXPECT_TRUE(l.empty()); }},
-        {"list whose last text is cut", {2, 0, 0, 0, 'a', 0, 'b'},
-         [](CommandStream& s) { std::vector<std::u16string> l; s >> l; EXPECT_TRUE(l.empty()); }},
-        {"byte count beyond the bytes", {0, 0, 0, 0x80, 1, 2},
-         [](CommandStream& s) { std::vector<unsigned char> b; s >> b; EXPECT_TRUE(b.empty()); }},
+        {"32-bit cut short",
+         {1, 2, 3},
+         [](CommandStream& s) {
+             std::uint32_t v = 9;
+             s >> v;
+             EXPECT_EQ(v, 0u);
+         }},
+        {"64-bit cut short",
+         {1, 2, 3, 4, 5, 6, 7},
+         [](CommandStream& s) {
+             std::uint64_t v = 9;
+             s >> v;
+             EXPECT_EQ(v, 0u);
+         }},
+        {"text without its zero byte",
+         {'a', 'b'},
+         [](CommandStream& s) {
+             std::u16string t = u"old";
+             s >> t;
+             EXPECT_EQ(t, u"");
+         }},
+        {"list count beyond the bytes",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0},
+         [](CommandStream& s) {
+             std::vector<std::u16string> l;
+             s >> l;
+             EXPECT_TRUE(l.empty());
+         }},
+        {"list whose last text is cut",
+         {2, 0, 0, 0, 'a', 0, 'b'},
+         [](CommandStream& s) {
+             std::vector<std::u16string> l;
+             s >> l;
+             EXPECT_TRUE(l.empty());
+         }},
+        {"byte count beyond the bytes",
+         {0, 0, 0, 0x80, 1, 2},
+         [](CommandStream& s) {
+             std::vector<unsigned char> b;
+             s >> b;
+             EXPECT_TRUE(b.empty());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,15 +47,18 @@ private:
             std::string request;
             for (std::string line; !(line = c->ReceiveLine(error)).empty();) {
                 request += line;
-                if (line == "\r\n") break;
+                if (line == "\r\n")
+                    break;
             }
             {
                 std::lock_guard<std::mutex> lock(m_lock);
                 m_requests.push_back(request);
             }
             c->SendBytes(answer);
-            const bool tunnel = answer.size() > 13 && answer.compare(8, 5, " 200 ") == 0 && answer.find("\r\n\r\n") != std::string::npos;
-            if (!tunnel) continue;
+            const bool tunnel = answer.size() > 13 && answer.compare(8, 5, " 200 ") == 0 &&
+                                answer.find("\r\n\r\n") != std::string::npos;
+            if (!tunnel)
+                continue;
             while (!c->ReceiveLine(error).empty()) {
             }
         }
@@ -72,7 +75,8 @@ class Recorder : public CommandHandler {
 public:
     void handleCommand(SocketCommand* command) override {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (command) commands.emplace_back(command);
+        if (command)
+            commands.emplace_back(command);
         m_changed.notify_all();
     }
     bool waitForCommand() {
@@ -84,7 +88,8 @@ public:
     std::vector<std::unique_ptr<SocketCommand>> commands;
 };
 
-const std::string k407 = "HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n";
+const std::string k407 =
+    "HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n";
 const std::string kRequest = "CONNECT target.example:4711 HTTP/1.0\r\n\r\n";
 const std::string kAuthorized =
     "CONNECT target.example:4711 HTTP/1.0\r\nProxy-Authorization: Basic dXNlcjpwdw==\r\n\r\n";
@@ -123,7 +128,8 @@ TEST_F(ProxyConnect, StatusLineDecides) {
          "HTTP/1.0 200 Connection established\r\nProxy-agent: fake\r\n\r\n" + frameBytes(greeting), true},
         {"403 whose page holds \" 200 \"",
          "HTTP/1.0 403 Forbidden\r\nContent-Type: text/html\r\n\r\n<p>HTTP/1.0 200 OK</p>", false},
-        {"connect failure page", "HTTP/1.0 502 Bad Gateway\r\nX-Squid-Error: ERR_CONNECT_FAIL 111\r\n\r\n", false},
+        {"connect failure page", "HTTP/1.0 502 Bad Gateway\r\nX-Squid-Error: ERR_CONNECT_FAIL 111\r\n\r\n",
+         false},
         {"not HTTP at all", "SSH-2.0-OpenSSH\r\n\r\n", false},
         {"200 without the end of its header", "HTTP/1.0 200 Connection established\r\n", false},
         {"nothing", "", false},

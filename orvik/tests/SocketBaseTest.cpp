@@ -95,7 +95,9 @@ TEST(LocalAdapter, ChoosesTheFirstInterfaceWithADefaultRoute) {
         {"Ethernet without a gateway", {{A::eEthernet, "eth0", "10.0.0.5", ""}}, ""},
         {"Ethernet with gateway 0.0.0.0", {{A::eEthernet, "eth0", "10.0.0.5", "0.0.0.0"}}, ""},
         {"Ethernet with a gateway", {{A::eEthernet, "eth0", "10.0.0.5", "10.0.0.1"}}, "10.0.0.5"},
-        {"wireless with gateway 0.0.0.0 qualifies", {{A::eWireless, "wlan0", "192.168.1.9", "0.0.0.0"}}, "192.168.1.9"},
+        {"wireless with gateway 0.0.0.0 qualifies",
+         {{A::eWireless, "wlan0", "192.168.1.9", "0.0.0.0"}},
+         "192.168.1.9"},
         {"mobile broadband", {{A::eMobileBroadband, "wwan0", "100.64.0.2", "0.0.0.0"}}, "100.64.0.2"},
         {"address 0.0.0.0 never counts", {{A::eWireless, "wlan0", "0.0.0.0", "192.168.1.1"}}, ""},
         {"other kinds are skipped", {{A::eOther, "tun0", "10.8.0.2", "10.8.0.1"}}, ""},
@@ -110,7 +112,8 @@ TEST(LocalAdapter, ChoosesTheFirstInterfaceWithADefaultRoute) {
     const std::u16string local = SocketBase::getLocalIpAddress();
     if (!local.empty()) {
         bool found = false;
-        for (const LocalAdapter& a : LocalAdapter::list()) found = found || std::u16string(a.address.begin(), a.address.end()) == local;
+        for (const LocalAdapter& a : LocalAdapter::list())
+            found = found || std::u16string(a.address.begin(), a.address.end()) == local;
         EXPECT_TRUE(found);
     }
 }

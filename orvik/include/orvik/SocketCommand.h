@@ -30,13 +30,13 @@ public:
 };
 
 // One class per row block of the command table; a new command has empty texts and zero values.
-#define SOCKET_COMMAND(N, ID)                                                   \
-    class ORVIK_API N##Command final : public SocketCommand {                   \
-    public:                                                                     \
-        static constexpr std::uint32_t kId = ID;                                \
-        std::uint32_t getCommandId() const override { return kId; }             \
-        const char* getCommandName() const override { return #N; }              \
-        void writeFields(CommandStream& out) const override;                    \
+#define SOCKET_COMMAND(N, ID)                                       \
+    class ORVIK_API N##Command final : public SocketCommand {       \
+    public:                                                         \
+        static constexpr std::uint32_t kId = ID;                    \
+        std::uint32_t getCommandId() const override { return kId; } \
+        const char* getCommandName() const override { return #N; }  \
+        void writeFields(CommandStream& out) const override;        \
         void readFields(CommandStream& in) override;
 #define SOCKET_FIELD(N, T, F) T F{};
 #define SOCKET_COMMAND_END(N) \

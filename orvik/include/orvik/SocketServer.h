@@ -8,7 +8,8 @@
 // (getLocalPort tells which). A failed bind throws "INVALID_SOCKET".
 class ORVIK_API SocketServer : public SocketHandler {
 public:
-    SocketServer(int port, int backlog, TypeSocket type = BlockingSocket, const std::string& bindAddress = {});
+    SocketServer(int port, int backlog, TypeSocket type = BlockingSocket,
+                 const std::string& bindAddress = {});
     SocketServer(const SocketServer& other) = default;
     ~SocketServer() override;
 
