@@ -516,3 +516,26 @@ TEST(CommandConnection, ClientSocketSendsFramesAndItsCopyKeepsTheConnection) {
     copy.disconnect();
     ASSERT_TRUE(peer->waitForEnd());
 }
+
+TEST(CommandConnection, ClosingFromItsOwnHandlerDoesNotDeadlock) {
+    Server server;
+    CommunicationSocket connection;
+    struct Closer : Recorder {
+        CommunicationSocket* connection = nullptr;
+        std::atomic<bool> closedRunning{false};
+        void handleCommand(SocketCommand* command) override {
+            if (command != nullptr) closedRunning = !connection->close();
+            Recorder::handleCommand(command);
+        }
+    } closer;
+    closer.connection = &connection;
+    connection.registerCommandHandler(&closer);
+    ASSERT_TRUE(connection.connect(u"127.0.0.1", server.port()));
+    EXPECT_TRUE(connection.sendCommand(hello(u"a")));
+    EXPECT_TRUE(connection.sendCommand(hello(u"b")));
+    ASSERT_TRUE(closer.waitForEnd());
+    EXPECT_TRUE(closer.closedRunning) << "from its own thread, close cannot wait for that thread";
+    std::lock_guard<std::mutex> lock(closer.m_lock);
+    EXPECT_EQ(closer.nulls, 1);
+    EXPECT_EQ(closer.commands.size(), 1u) << "nothing is handed on after the close";
+}
