@@ -27,7 +27,7 @@ constexpr std::size_t kMaxProxyHeader = 16 * 1024;
 constexpr std::uint32_t kKeyLength = 4096;
 constexpr std::uint32_t kKeyInitialState = 0x13579BDFu;
 struct Generator {
-    std::uint32_t multiplier, addend;         // state step
+    std::uint32_t multiplier, addend;         // state advance
     std::uint8_t byteMultiplier, byteAddend;  // key byte from the old state (generators 1 to 3)
 };
 constexpr Generator kGenerators[4] = {
