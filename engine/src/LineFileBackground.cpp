@@ -275,7 +275,13 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     const std::int64_t bs = f.m_settings.blockSize;
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
-    const auto n = static_cast<std::int32_t>((size + bs - 1) / bs);
+    const std::int64_t blocks = (size + bs - 1) / bs;
+    if (blocks > VirtualLineFile::kMaxBlocks) {
+        // The table refused the file (GetOpenError): nothing to count, and nothing complete.
+        SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, false, false);
+        return;
+    }
+    const auto n = static_cast<std::int32_t>(blocks);
     if (n <= 0) {
         {
             TracedLock hold(f.m_blockLock);

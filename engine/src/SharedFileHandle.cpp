@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 
 #include "FileDescriptor.h"
@@ -32,7 +33,8 @@ std::int64_t tickMs() {
 FileSnapshot fromStat(const struct stat& st, std::int64_t offset) {
     FileSnapshot s;
     s.offset = offset;
-    s.size = static_cast<std::int64_t>(st.st_size);
+    // A folder or device has no content to show, whatever its size field says.
+    s.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     s.device = static_cast<std::uint64_t>(st.st_dev);
     s.inode = static_cast<std::uint64_t>(st.st_ino);
     s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -68,6 +70,7 @@ int SharedFileHandle::Acquire() {
         struct stat st {};
         if (::stat(m_path.c_str(), &st) != 0) {
             m_lastError = errno;
+            m_openError = errno;
             return -1;
         }
         m_openError = 0;
@@ -119,6 +122,11 @@ int SharedFileHandle::GetOpenError() const {
     return m_openError;
 }
 
+std::string SharedFileHandle::ErrorText(int error) {
+    if (error == kNotRegularFile) return "not a regular file";
+    return std::strerror(error);
+}
+
 FileSnapshot SharedFileHandle::GetStoredState() const {
     TracedLock hold(m_lock);
     return m_stored;
@@ -150,7 +158,7 @@ std::int64_t SharedFileHandle::GetFileSize() {
     }
     struct stat st {};
     if (fd ? ::fstat(fd->Get(), &st) != 0 : ::stat(m_path.c_str(), &st) != 0) return 0;
-    return static_cast<std::int64_t>(st.st_size);
+    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
 std::int64_t SharedFileHandle::SetSectionStart(std::int64_t offset) {

@@ -3,6 +3,7 @@
 #include "engine/LineFileBackground.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 
@@ -117,7 +118,8 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
     BuildTimePatternTextLists();
     m_flagC = flagC;
-    m_reader.GetHandle().CheckChange(m_settings.flagE);
+    SharedFileHandle& handle = m_reader.GetHandle();
+    const FileState state = handle.CheckChange(m_settings.flagE);
     if (!m_backgroundWork)
         m_backgroundWork = std::make_unique<LineFileBackground>(*this);
     m_backgroundWork->Start();
@@ -125,7 +127,33 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
     ResetBlockInfo();
     m_backgroundWork->Actions().QueueAction(eAsyncAction_lines);
     m_lineCount = GetLineCount();
-    return true;
+    // A source that cannot be read must not pass for an empty file.
+    const int error = GetOpenError();
+    if (error == 0)
+        return true;
+    CallbackEvent event;
+    event.sequence = CallbackEvent::NextSequence();
+    event.kind = eCallbackEvent_FileChanged;
+    event.value = state;
+    event.text = Orvik::fromUtf8(GetOpenErrorText());
+    event.secondText = Orvik::fromUtf8(GetPath());
+    SendEvent(std::move(event));
+    return false;
+}
+
+int VirtualLineFile::GetOpenError() {
+    if (m_tooManyBlocks.load())
+        return EFBIG;
+    SharedFileHandle& handle = m_reader.GetHandle();
+    // The last open may be long past: try again, so that the answer is about the file as it is.
+    if (handle.Acquire() != -1)
+        handle.ReleaseUse();
+    return handle.GetOpenError();
+}
+
+std::string VirtualLineFile::GetOpenErrorText() {
+    const int error = GetOpenError();
+    return error == 0 ? std::string() : SharedFileHandle::ErrorText(error);
 }
 
 void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset) {
@@ -236,7 +264,9 @@ void VirtualLineFile::ResetBlockInfo() {
     DropRecords();
 
     const std::int64_t bs = m_settings.blockSize;
-    const auto n = static_cast<std::int32_t>((m_sectionSize + bs - 1) / bs);
+    const std::int64_t blocks = (m_sectionSize + bs - 1) / bs;
+    m_tooManyBlocks = blocks > kMaxBlocks;
+    const auto n = static_cast<std::int32_t>(m_tooManyBlocks ? 0 : blocks);
     m_live.reserve(static_cast<std::size_t>(std::max(n, 128)));
     std::uint32_t estimate = 0;
     const bool cached = m_backgroundWork && m_backgroundWork->LoadLineInfoCache();
@@ -410,6 +440,11 @@ void VirtualLineFile::AppendBlocks() {
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
     m_lastTimestamp = -1;
+    const std::int64_t blocks = (m_sectionSize + m_settings.blockSize - 1) / m_settings.blockSize;
+    if (blocks > kMaxBlocks) {
+        m_tooManyBlocks = true;
+        return;
+    }
     if (m_background.empty() || (m_background.size() == 1 && !m_background[0].IsFull())) {
         if (m_background.empty())
             m_background.emplace_back();
@@ -428,6 +463,10 @@ void VirtualLineFile::AppendBlocks() {
         // empty block (and no phantom line).
         while (m_background.back().IsFull() &&
                static_cast<std::int64_t>(m_background.size()) * bs < m_sectionSize) {
+            if (static_cast<std::int64_t>(m_background.size()) >= kMaxBlocks) {
+                m_tooManyBlocks = true;
+                break;
+            }
             m_background.emplace_back();
             const auto index = static_cast<std::int32_t>(m_background.size() - 1);
             if (firstChanged < 0)

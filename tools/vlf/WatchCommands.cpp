@@ -62,7 +62,8 @@ int cmdIndex(const Args& argsIn) {
     const auto start = Clock::now();
     DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
-    file.Open(&view, useCache, {}, true, true);
+    if (!sourceOpened("index", file, file.Open(&view, useCache, {}, true, true)))
+        return 1;
     const bool cached = file.IsAllAnalysed();
     // What a view shows at once: the first screen, and the tail from the estimated table.
     double firstScreen = -1;
@@ -126,7 +127,8 @@ int cmdFollow(const Args& argsIn) {
     DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
                          static_cast<std::int32_t>(interval), false, false);
-    file.Open(&view, false, {}, true, false);
+    if (!sourceOpened("follow", file, file.Open(&view, false, {}, true, false)))
+        return 1;
     const auto end = start + std::chrono::seconds(seconds);
     std::uint64_t shown = file.GetLineCount();
     std::printf("%.0f lines %llu first %s\n", since(start), static_cast<unsigned long long>(shown),
