@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <chrono>
 
 #include "FileDescriptor.h"
@@ -275,7 +277,9 @@ std::int64_t SharedFileHandle::Read(void* dest, std::int64_t count, std::int64_t
         priority = m_priority;
     }
     if (!fd) return 0;
-    const std::int64_t at = m_baseOffset.load() + position;
+    std::int64_t at = 0;
+    if (__builtin_add_overflow(m_baseOffset.load(), position, &at)) return 0;
+    count = std::min(count, std::numeric_limits<std::int64_t>::max() - at);
     if (mirror) {
         trace(u"File::Reading from mirror: %d at %llX", count, position);
         return mirror->Read(dest, count, at, fd->Get(), priority);
