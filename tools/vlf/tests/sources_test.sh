@@ -82,6 +82,21 @@ done
 [ -e "$WORK/absent.log" ] && fail "a missing source was created"
 [ -z "$(ls -A "$WORK/folder")" ] || fail "files written into the folder: $(ls -A "$WORK/folder")"
 
+# More blocks than the table can number (8-byte blocks over 20 GiB, a sparse file): refused with
+# the reason, never shown as an empty file.
+truncate -s 20G "$WORK/huge.log"
+for line in "count F --page 16" "lines F 0 0 --page 16" "info F --page 16" "index F --page 16" \
+    "follow F --seconds 0 --page 16" "filter F x --page 16"; do
+    read -r -a words <<< "$line"
+    for i in "${!words[@]}"; do [ "${words[$i]}" = F ] && words[$i]=$WORK/huge.log; done
+    timeout -k 1 10 "$VLF" "${words[@]}" < /dev/null > "$WORK/out" 2> "$WORK/err"
+    code=$?
+    expect_eq "$code" 1 "huge: vlf $line: exit code"
+    grep -qF -- "$WORK/huge.log: File too large" "$WORK/err" || fail "huge: vlf $line: message [$(head -c 300 "$WORK/err")]"
+    grep -q '^cached yes' "$WORK/out" && fail "huge: vlf $line: claims a cached table"
+done
+rm -f "$WORK/huge.log"
+
 # info of a missing file still prints its empty state.
 "$VLF" info "$WORK/absent.log" 2> /dev/null | grep -qx 'lines: 0' || fail "info of a missing file: no 'lines: 0'"
 
