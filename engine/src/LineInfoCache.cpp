@@ -116,7 +116,15 @@ std::string LineInfoCache::GetCacheFileName(const std::string& path) {
 std::string LineInfoCache::GetCacheFileName(const std::string& folder, const std::string& path) {
     if (folder.empty())
         return {};
-    std::u16string upper = Orvik::fromUtf8(path);
+    // One file, one name: "x.log", "./x.log" and "/logs/../logs/x.log" are the same file.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        absolute = path;
+    std::string normal = absolute.lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    std::u16string upper = Orvik::fromUtf8(normal);
     for (char16_t& c : upper)
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');

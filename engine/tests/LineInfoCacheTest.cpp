@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "TestFolder.h"
@@ -24,6 +25,20 @@ TEST(LineInfoCacheName, DigestOfTheUpperCasedUtf16Path) {
     };
     for (const auto& c : cases) EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", c.path), c.name) << c.path;
     EXPECT_EQ(LineInfoCache::GetCacheFileName("", "/var/log/app.log"), "");
+}
+
+// The name belongs to the file, not to the spelling of its path: relative paths and paths with
+// "." or ".." name the cache of the absolute path.
+TEST(LineInfoCacheName, AbsoluteNormalisedPath) {
+    const std::string here = std::filesystem::current_path().string();
+    const std::string expected = LineInfoCache::GetCacheFileName("/c", here + "/logs/app.log");
+    for (const std::string& path : {std::string("logs/app.log"), std::string("./logs/app.log"),
+                                    std::string("logs/../logs/./app.log"), here + "/logs//app.log",
+                                    here + "/x/../logs/app.log"})
+        EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", path), expected) << path;
+    EXPECT_NE(LineInfoCache::GetCacheFileName("/c", "logs/other.log"), expected);
+    EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", "/var/log/./app.log"),
+              "/c/2d109b7583e750c81d0b2a43c961c53d.li");
 }
 
 TEST(BufferedFileReader, DeliversAcrossRefillsAndStopsAtTheEnd) {
