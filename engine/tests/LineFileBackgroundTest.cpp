@@ -97,7 +97,7 @@ TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplet
         EXPECT_FALSE(finished.complete) << c.what;
         EXPECT_FALSE(finished.canceled) << c.what;
         EXPECT_EQ(finished.value, c.state) << c.what;
-        EXPECT_TRUE(view.Notified(c.state)) << c.what;
+        EXPECT_TRUE(view.Until(*file, [&] { return view.Notified(c.state); })) << c.what;
         EXPECT_EQ(file->GetFileState(), c.state) << c.what;
         file->CommitBlockUpdates();
         EXPECT_FALSE(file->IsAllAnalysed()) << c.what;
