@@ -681,8 +681,10 @@ void VirtualLineFile::UsePageOfSize(std::int64_t capacity) {
 
 void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     // A page must hold every line that starts in its first block to the line's end, or the line
-    // and its number would be lost. A line longer than the page grows the page until it fits.
+    // would be lost. A line longer than the page grows the page until it fits, up to the bound;
+    // beyond it the line keeps its first part (BuildBlockLineTable).
     const std::int64_t bs = m_settings.blockSize;
+    const std::int64_t bound = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
     for (;;) {
         if (PageAtEnd())
             return;
@@ -693,7 +695,9 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
         if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr)
             return;
         const std::int64_t before = m_page->capacity;
-        UsePageOfSize(before * 2);
+        if (before >= bound)
+            return;
+        UsePageOfSize(std::min(before * 2, bound));
         if (m_page->capacity == before)
             return;  // no memory for more
         m_sectionSize = m_reader.GetSize();
@@ -791,7 +795,19 @@ void VirtualLineFile::BuildBlockLineTable() {
         p = lf + unit;
     }
     m_recordsNextStart = base + (p - d);
-    if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
+    const bool startsInFirstBlock = p - d < static_cast<std::int64_t>(m_settings.blockSize);
+    if (!PageAtEnd() && p < end && startsInFirstBlock) {
+        // A line longer than the page may grow: its first part, and the next line found beyond.
+        LineRecord r;
+        r.position = base + (p - d);
+        r.line = line;
+        r.text = p;
+        r.decoder = &m_decoder;
+        r.wide = m_wide;
+        r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_records.push_back(r);
+        m_recordsNextStart = LineStartAfter(base + length);
+    } else if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
         LineRecord r;
         r.position = base + (p - d);
         r.line = line;
@@ -802,6 +818,43 @@ void VirtualLineFile::BuildBlockLineTable() {
         m_records.push_back(r);
         m_recordsNextStart = -1;
     }
+}
+
+std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
+    const std::int64_t bs = m_settings.blockSize;
+    const std::int64_t unit = m_wide ? 2 : 1;
+    constexpr std::int64_t kPiece = 1 << 20;
+    const std::int64_t size = m_reader.GetSize();
+    std::vector<std::uint8_t> piece;
+    std::int64_t at = position + (m_wide ? position % 2 : 0);  // wide units sit at even offsets
+    while (at < size) {
+        const std::int64_t block = at / bs;
+        const std::int64_t blockEnd = std::min((block + 1) * bs, size);
+        if (at == block * bs && block > 0 && block < static_cast<std::int64_t>(m_live.size()) &&
+            !m_live[static_cast<std::size_t>(block)].IsEstimate()) {
+            // An analysed block knows its first line start, or that it holds none.
+            const BlockEntry& e = m_live[static_cast<std::size_t>(block)];
+            if (e.HasLineStart())
+                return at + e.firstLineOffset;
+            at = blockEnd;
+            continue;
+        }
+        const std::int64_t want = std::min(blockEnd - at, kPiece);
+        if (piece.empty())
+            piece.resize(static_cast<std::size_t>(std::min(kPiece, std::max<std::int64_t>(bs, 4096))) + 2);
+        const std::int64_t wanted = std::min<std::int64_t>(want, static_cast<std::int64_t>(piece.size()) - 2);
+        const std::int64_t got = m_reader.Read(piece.data(), wanted, at, false);
+        if (got <= 0)
+            return -1;
+        const std::int64_t whole = got / unit * unit;
+        const std::uint8_t* lf = findLineFeed(piece.data(), piece.data(), piece.data() + whole, m_wide);
+        if (lf != nullptr)
+            return at + (lf - piece.data()) + unit;
+        if (whole == 0)
+            return -1;
+        at += whole;
+    }
+    return -1;
 }
 
 const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {

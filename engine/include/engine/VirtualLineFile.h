@@ -61,6 +61,9 @@ public:
     static constexpr std::uint32_t kRecordSize = 32;  // fixed-record mode
     // Blocks are numbered in 32 bits: a section of more blocks is refused (GetOpenError EFBIG).
     static constexpr std::int64_t kMaxBlocks = INT32_MAX;
+    // The page grows to hold a long line up to this size (or the page size when that is larger);
+    // a longer line is shown by its first part, and where it ends is found by scanning.
+    static constexpr std::int64_t kMaxPageBytes = 16 << 20;
 
     // The block size is half the page size. pageSize is rounded down to a multiple of 4 (at
     // least 16), so that UTF-16 units never straddle a block boundary.
@@ -99,7 +102,8 @@ public:
     void CommitBlockUpdates();
 
     std::uint64_t GetLineCount();
-    // The record of line n, or null when the file has no such line.
+    // The record of line n, or null when the file has no such line. The text of a line longer
+    // than the page can grow to (kMaxPageBytes) is its first part.
     const LineRecord* GetLine(std::int64_t n, bool withShiftedTime = false);
     // The block whose page serves line n, or -1.
     std::int32_t LineToBlock(std::int64_t n);
@@ -470,6 +474,10 @@ private:
     void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry);
     void BuildBlockLineTable();
     void EnsurePageHoldsLines(std::int32_t index);
+    // The start of the line after the line feed at or after position, or -1 when none follows:
+    // found through the analysed blocks of the table and by scanning the others, never holding
+    // more than a piece of the file.
+    std::int64_t LineStartAfter(std::int64_t position);
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
     void DropRecords();
