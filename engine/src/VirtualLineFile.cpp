@@ -827,7 +827,8 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     const std::int64_t size = m_reader.GetSize();
     std::vector<std::uint8_t> piece;
     std::int64_t at = position + (m_wide ? position % 2 : 0);  // wide units sit at even offsets
-    while (at < size) {
+    std::int64_t scanned = 0;
+    while (at < size && scanned < kMaxLineScan) {
         const std::int64_t block = at / bs;
         const std::int64_t blockEnd = std::min((block + 1) * bs, size);
         if (at == block * bs && block > 0 && block < static_cast<std::int64_t>(m_live.size()) &&
@@ -853,6 +854,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
         if (whole == 0)
             return -1;
         at += whole;
+        scanned += whole;
     }
     return -1;
 }

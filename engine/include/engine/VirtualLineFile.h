@@ -475,9 +475,11 @@ private:
     void BuildBlockLineTable();
     void EnsurePageHoldsLines(std::int32_t index);
     // The start of the line after the line feed at or after position, or -1 when none follows:
-    // found through the analysed blocks of the table and by scanning the others, never holding
-    // more than a piece of the file.
+    // found through the analysed blocks of the table and by scanning the others in pieces. The
+    // scan of blocks not analysed yet gives up (-1) after kMaxLineScan bytes, so that a view of a
+    // huge line does not wait for its end (PositionToLine asks only about positions in the page).
     std::int64_t LineStartAfter(std::int64_t position);
+    static constexpr std::int64_t kMaxLineScan = 64 << 20;
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
     void DropRecords();
