@@ -1,9 +1,11 @@
 // Sources that are not what they seem: missing, a folder, a named pipe. Nothing blocks on them,
 // nothing reads them as an empty file, and the reason reaches the caller and the view.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -121,6 +123,36 @@ TEST_F(UnreadableSourceTest, OpeningALineFileReportsTheReason) {
     WriteFile(Path("later.log"), "one\ntwo\n");
     EXPECT_EQ(file.GetOpenError(), 0);
     EXPECT_EQ(file.GetOpenErrorText(), "");
+}
+
+// When every descriptor is in use, a file that exists is still no empty file: the open fails and
+// says why, and the next open after descriptors are free again succeeds.
+TEST_F(UnreadableSourceTest, NoFreeDescriptorIsReportedAsSuch) {
+    const std::string path = Path("app.log");
+    WriteFile(path, "one\ntwo\n");
+    SharedFileHandle handle(path);
+    VirtualLineFile file(false, path, 4096, 50, true, false);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = std::min<rlim_t>(old.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+    const int acquired = handle.Acquire();
+    const int handleError = handle.GetOpenError();
+    const bool opened = file.Open(nullptr, false, {}, false, true);
+    const int fileError = file.GetOpenError();
+    for (int fd : taken) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(acquired, -1);
+    EXPECT_EQ(handleError, EMFILE);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(fileError, EMFILE);
+    EXPECT_EQ(SharedFileHandle::ErrorText(EMFILE), "Too many open files");
+    EXPECT_EQ(file.GetOpenError(), 0);
+    EXPECT_NE(handle.Acquire(), -1);
+    handle.ReleaseUse();
 }
 
 // A followed path replaced by a named pipe: the update checker's next check must not wait in

@@ -33,7 +33,9 @@ public:
 
     // Opens the file when no use holds it and counts one use. Returns the descriptor, or -1 when
     // the file is missing, cannot be opened or is no regular file (nothing counted; GetOpenError
-    // tells why, GetLastError also keeps a failed look-up of the path). The number identifies the open file; read through Read, since a reopen replaces it.
+    // tells why, GetLastError also keeps a failed look-up of the path). The open never blocks, so
+    // a named pipe in place of the file cannot stall a reader. The number identifies the open
+    // file; read through Read, since a reopen replaces it.
     int Acquire();
     // Counts one use off; the last closes the file.
     void ReleaseUse();
