@@ -146,9 +146,10 @@ int VirtualLineFile::GetOpenError() {
         return EFBIG;
     SharedFileHandle& handle = m_reader.GetHandle();
     // The last open may be long past: try again, so that the answer is about the file as it is.
-    if (handle.Acquire() != -1)
-        handle.ReleaseUse();
-    return handle.GetOpenError();
+    if (handle.Acquire() == -1)
+        return handle.GetOpenError();
+    handle.ReleaseUse();
+    return 0;
 }
 
 std::string VirtualLineFile::GetOpenErrorText() {
