@@ -131,7 +131,10 @@ TEST_F(UnreadableSourceTest, NoFreeDescriptorIsReportedAsSuch) {
     const std::string path = Path("app.log");
     WriteFile(path, "one\ntwo\n");
     SharedFileHandle handle(path);
+    // Opened (its threads started) before the descriptors run out: the sanitizers' own start-up
+    // of a thread needs descriptors too.
     VirtualLineFile file(false, path, 4096, 50, true, false);
+    ASSERT_TRUE(file.Open(nullptr, false, {}, false, true));
     struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
     struct rlimit low = old;
@@ -141,15 +144,14 @@ TEST_F(UnreadableSourceTest, NoFreeDescriptorIsReportedAsSuch) {
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
     const int acquired = handle.Acquire();
     const int handleError = handle.GetOpenError();
-    const bool opened = file.Open(nullptr, false, {}, false, true);
     const int fileError = file.GetOpenError();
+    const std::string fileReason = file.GetOpenErrorText();
     for (int fd : taken) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_EQ(acquired, -1);
     EXPECT_EQ(handleError, EMFILE);
-    EXPECT_FALSE(opened);
     EXPECT_EQ(fileError, EMFILE);
-    EXPECT_EQ(SharedFileHandle::ErrorText(EMFILE), "Too many open files");
+    EXPECT_EQ(fileReason, "Too many open files");
     EXPECT_EQ(file.GetOpenError(), 0);
     EXPECT_NE(handle.Acquire(), -1);
     handle.ReleaseUse();
