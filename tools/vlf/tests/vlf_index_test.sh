@@ -40,6 +40,14 @@ expect_eq "$(grep '^lines' <<< "$third")" "lines 150002" "count after the change
 head -c 5000 /dev/urandom > "$name"
 fourth=$("$VLF" index "$WORK/a.log" --cache "$WORK/cache" 2>/dev/null)
 expect_eq "$(grep '^lines' <<< "$fourth")" "lines 150002" "count despite a foreign cache"
+# Every spelling of the path finds the cache of the one file.
+mkdir "$WORK/sub"
+vlf=$(realpath "$VLF")
+for spelling in "a.log" "./a.log" "sub/../a.log" "$WORK//sub/./../a.log"; do
+    run=$(cd "$WORK" && "$vlf" index "$spelling" --cache "$WORK/cache" 2>/dev/null)
+    expect_eq "$(grep '^cached' <<< "$run")" "cached yes" "cache through $spelling"
+    expect_eq "$(grep '^cache /' <<< "$run" | cut -d' ' -f2)" "$name" "cache name of $spelling"
+done
 # Without --cache nothing is written to the default folder either.
 "$VLF" index "$WORK/a.log" > /dev/null 2>&1
 [ -e "$XDG_CACHE_HOME" ] && fail "cache written without --cache"
