@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace vuna::posix {

@@ -124,7 +124,8 @@ std::int64_t SectionFile::Read(void* dest, std::int64_t count, std::int64_t posi
     if (dest == nullptr || count <= 0 || position < 0) return 0;
     // No byte lies at 2^63 or beyond: a range reaching there is cut, never wrapped.
     count = std::min(count, std::numeric_limits<std::int64_t>::max() - position);
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     TracedLock hold(m_bufferLock);
     m_fileSegments.clear();
     m_memorySegments.clear();

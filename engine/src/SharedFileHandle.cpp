@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
-#include <chrono>
 
 #include "FileDescriptor.h"
 #include "PosixIo.h"
@@ -125,7 +125,8 @@ int SharedFileHandle::GetOpenError() const {
 }
 
 std::string SharedFileHandle::ErrorText(int error) {
-    if (error == kNotRegularFile) return "not a regular file";
+    if (error == kNotRegularFile)
+        return "not a regular file";
     return std::strerror(error);
 }
 
@@ -278,7 +279,8 @@ std::int64_t SharedFileHandle::Read(void* dest, std::int64_t count, std::int64_t
     }
     if (!fd) return 0;
     std::int64_t at = 0;
-    if (__builtin_add_overflow(m_baseOffset.load(), position, &at)) return 0;
+    if (__builtin_add_overflow(m_baseOffset.load(), position, &at))
+        return 0;
     count = std::min(count, std::numeric_limits<std::int64_t>::max() - at);
     if (mirror) {
         trace(u"File::Reading from mirror: %d at %llX", count, position);

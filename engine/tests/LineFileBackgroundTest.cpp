@@ -93,7 +93,8 @@ TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplet
         file->Open(&view, false, {}, true, true);
         c.change(path);
         CallbackEvent finished;
-        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_LineInfo, finished)) << c.what;
+        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_LineInfo, finished))
+            << c.what;
         EXPECT_FALSE(finished.complete) << c.what;
         EXPECT_FALSE(finished.canceled) << c.what;
         EXPECT_EQ(finished.value, c.state) << c.what;

@@ -32,9 +32,9 @@ TEST(LineInfoCacheName, DigestOfTheUpperCasedUtf16Path) {
 TEST(LineInfoCacheName, AbsoluteNormalisedPath) {
     const std::string here = std::filesystem::current_path().string();
     const std::string expected = LineInfoCache::GetCacheFileName("/c", here + "/logs/app.log");
-    for (const std::string& path : {std::string("logs/app.log"), std::string("./logs/app.log"),
-                                    std::string("logs/../logs/./app.log"), here + "/logs//app.log",
-                                    here + "/x/../logs/app.log"})
+    for (const std::string& path :
+         {std::string("logs/app.log"), std::string("./logs/app.log"), std::string("logs/../logs/./app.log"),
+          here + "/logs//app.log", here + "/x/../logs/app.log"})
         EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", path), expected) << path;
     EXPECT_NE(LineInfoCache::GetCacheFileName("/c", "logs/other.log"), expected);
     EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", "/var/log/./app.log"),

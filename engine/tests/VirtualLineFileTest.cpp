@@ -259,15 +259,18 @@ TEST_F(VirtualLineFileTest, ALineLongerThanThePageBoundShowsItsFirstPart) {
         const std::int64_t afterStart = longStart + (longLength + 1) * unit;
         for (std::uint32_t page : {4096u, 262144u}) {
             for (bool exact : {true, false}) {
-                const std::string what = std::string(wide ? "utf16" : "8-bit") + " page " + std::to_string(page) +
-                                         (exact ? " indexed" : " estimated");
+                const std::string what = std::string(wide ? "utf16" : "8-bit") + " page " +
+                                         std::to_string(page) + (exact ? " indexed" : " estimated");
                 auto f = OpenFile(content, page, exact);
                 const LineRecord* r = f->GetLine(2);
                 ASSERT_NE(r, nullptr) << what;
                 EXPECT_EQ(r->position, longStart) << what;
                 ASSERT_GT(r->length, 0u) << what;
-                EXPECT_LE(static_cast<std::int64_t>(r->length) * unit, VirtualLineFile::kMaxPageBytes) << what;
-                EXPECT_EQ(std::memcmp(r->text, content.data() + longStart, r->length * static_cast<std::size_t>(unit)), 0)
+                EXPECT_LE(static_cast<std::int64_t>(r->length) * unit, VirtualLineFile::kMaxPageBytes)
+                    << what;
+                EXPECT_EQ(std::memcmp(r->text, content.data() + longStart,
+                                      r->length * static_cast<std::size_t>(unit)),
+                          0)
                     << what;
                 if (!exact)
                     continue;  // later line numbers are estimates until the blocks are analysed
@@ -278,8 +281,11 @@ TEST_F(VirtualLineFileTest, ALineLongerThanThePageBoundShowsItsFirstPart) {
                 EXPECT_EQ(after->length, 5u) << what;
                 EXPECT_EQ(f->LineToPosition(3), afterStart) << what;
                 const std::vector<std::pair<std::int64_t, std::int64_t>> positions = {
-                    {longStart, 2}, {longStart + longLength / 2 * unit, 2}, {afterStart - unit, 2},
-                    {afterStart, 3}, {longStart - unit, 1}};
+                    {longStart, 2},
+                    {longStart + longLength / 2 * unit, 2},
+                    {afterStart - unit, 2},
+                    {afterStart, 3},
+                    {longStart - unit, 1}};
                 for (const auto& [position, line] : positions)
                     EXPECT_EQ(f->PositionToLine(position), line) << what << " position " << position;
                 EXPECT_EQ(f->GetLine(1)->position, mark + 6 * unit) << what;

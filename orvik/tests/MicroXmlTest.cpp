@@ -107,7 +107,8 @@ TEST_F(MicroXmlTest, AFileThatIsNoRegularFileFailsAtOnce) {
         if (parsing.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
             // Give the blocked open a writer so that the test ends.
             const int writer = ::open(m_dir.path(name).c_str(), O_WRONLY | O_CLOEXEC);
-            if (writer >= 0) ::close(writer);
+            if (writer >= 0)
+                ::close(writer);
             ADD_FAILURE() << "the open still waits after 2 s";
         }
         const auto result = parsing.get();

@@ -43,7 +43,7 @@ void printUtf16(const std::u16string& text);
 namespace vuna {
 class SharedFileHandle;
 class VirtualLineFile;
-}
+}  // namespace vuna
 // The reason why the source path cannot be read (SharedFileHandle's open error), 0 when it can.
 int sourceError(const std::string& path);
 int sourceError(vuna::SharedFileHandle& handle);

@@ -114,7 +114,8 @@ int cmdIndex(const Args& argsIn) {
         std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
     if (!done && changedTo != 0)
         std::fprintf(stderr, "vlf index: %s: changed while it was indexed (%s), the count is incomplete\n",
-                     args[0].c_str(), Orvik::toUtf8(FileStateName(static_cast<std::int32_t>(changedTo))).c_str());
+                     args[0].c_str(),
+                     Orvik::toUtf8(FileStateName(static_cast<std::int32_t>(changedTo))).c_str());
     else if (!done)
         std::fprintf(stderr, "vlf index: %s: the line information did not complete\n", args[0].c_str());
     return done ? 0 : 1;

@@ -161,7 +161,8 @@ int sourceError(const std::string& path) {
 bool sourceFailed(const char* command, const std::string& path, int error) {
     if (error == 0)
         return false;
-    std::fprintf(stderr, "vlf %s: cannot read %s: %s\n", command, path.c_str(), vuna::SharedFileHandle::ErrorText(error).c_str());
+    std::fprintf(stderr, "vlf %s: cannot read %s: %s\n", command, path.c_str(),
+                 vuna::SharedFileHandle::ErrorText(error).c_str());
     return true;
 }
 
