@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "TestFolder.h"
 #include "engine/BufferedFileReader.h"
@@ -148,6 +150,24 @@ TEST_F(LineInfoCacheTest, RejectionRules) {
         c.change();
         EXPECT_EQ(Load().has_value(), c.accepted);
     }
+}
+
+// A named pipe or a folder in place of the cache file is no cache, and reading it never waits.
+TEST_F(LineInfoCacheTest, ACacheThatIsNoRegularFileIsRejectedAtOnce) {
+    ASSERT_TRUE(Save());
+    ASSERT_EQ(std::remove(m_cache.c_str()), 0);
+    ASSERT_EQ(::mkfifo(m_cache.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [&] { return Load().has_value(); });
+    if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        const int writer = ::open(m_cache.c_str(), O_WRONLY | O_CLOEXEC);  // ends the blocked open
+        if (writer >= 0)
+            ::close(writer);
+        ADD_FAILURE() << "loading still waits on the pipe after 3 s";
+    }
+    EXPECT_FALSE(loading.get());
+    ASSERT_EQ(std::remove(m_cache.c_str()), 0);
+    ASSERT_EQ(::mkdir(m_cache.c_str(), 0700), 0);
+    EXPECT_FALSE(Load());
 }
 
 TEST_F(LineInfoCacheTest, EveryTruncationIsRejected) {
