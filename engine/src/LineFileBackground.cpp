@@ -285,6 +285,12 @@ void LineFileBackground::Initialise() {
 
 void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     VirtualLineFile& f = m_file;
+    // The table's size first: a file that grows in between then never looks shorter than it.
+    std::int64_t tableSize = 0;
+    {
+        TracedLock hold(f.m_blockLock);
+        tableSize = f.m_sectionSize;
+    }
     const std::int64_t size = f.m_reader.GetSize();
     const std::int64_t bs = f.m_settings.blockSize;
     if (tracing())
@@ -296,11 +302,6 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         return;
     }
     const auto n = static_cast<std::int32_t>(blocks);
-    std::int64_t tableSize = 0;
-    {
-        TracedLock hold(f.m_blockLock);
-        tableSize = f.m_sectionSize;
-    }
     if (size < tableSize) {
         // Shorter than the table it would complete: changed before the pass began.
         ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
