@@ -841,11 +841,8 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
             at = blockEnd;
             continue;
         }
-        const std::int64_t want = std::min(blockEnd - at, kPiece);
-        if (piece.empty())
-            piece.resize(static_cast<std::size_t>(std::min(kPiece, std::max<std::int64_t>(bs, 4096))) + 2);
-        const std::int64_t wanted = std::min<std::int64_t>(want, static_cast<std::int64_t>(piece.size()) - 2);
-        const std::int64_t got = m_reader.Read(piece.data(), wanted, at, false);
+        piece.resize(static_cast<std::size_t>(kPiece));
+        const std::int64_t got = m_reader.Read(piece.data(), std::min(blockEnd - at, kPiece), at, false);
         if (got <= 0)
             return -1;
         const std::int64_t whole = got / unit * unit;
