@@ -1,6 +1,7 @@
 #include "engine/QuickInfo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,13 @@ namespace vuna {
 
 QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>& timePatterns) {
     (void)timePatterns;  // no time-stamp format exists yet to search them with
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a named pipe would wait for a writer; only a regular file has a head to read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
         auto& log = Orvik::DebugMessenger::getInstance();
         if (log.getLevel() > 1)

@@ -39,5 +39,17 @@ bool takeFlag(Args& args, const std::string& name);
 // Parses a whole decimal number; false on anything else.
 bool parseNumber(const std::string& text, long long& value);
 void printUtf16(const std::u16string& text);
+
+namespace vuna {
+class SharedFileHandle;
+class VirtualLineFile;
+}  // namespace vuna
+// The reason why the source path cannot be read (SharedFileHandle's open error), 0 when it can.
+int sourceError(const std::string& path);
+int sourceError(vuna::SharedFileHandle& handle);
+// Prints "vlf COMMAND: cannot read PATH: reason" and returns true when error is set.
+bool sourceFailed(const char* command, const std::string& path, int error);
+// Open's answer of a line file: false (after the message) when its source cannot be read.
+bool sourceOpened(const char* command, vuna::VirtualLineFile& file, bool opened);
 // Loads the code-page mapping files ("--dir DIR", else the installed folder).
 void loadPages(Args& args);

@@ -56,6 +56,8 @@ int cmdRead(const Args& argsIn) {
     std::string tempPath;
     {
         SectionFile file(args[0], section, &mirrorFlag);
+        if (sourceFailed("read", args[0], sourceError(file.GetHandle())))
+            return 1;
         ReadBuffer* window = nullptr;
         if (bufferOffset >= 0) {
             window = file.CreateReadBuffer(bufferCapacity, true);
@@ -113,6 +115,10 @@ int cmdCheck(const Args& argsIn) {
     printUtf16(FileStateName(handle.FirstCheck()));
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    if (sourceFailed("check", args[0], sourceError(handle))) {
+        while (held-- > 0) handle.ReleaseUse();
+        return 1;
+    }
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "quit") break;

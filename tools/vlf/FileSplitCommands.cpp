@@ -31,7 +31,8 @@ int cmdSplitFile(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    file.Open(nullptr, false, {}, false, true);
+    if (!sourceOpened("splitfile", file, file.Open(nullptr, false, {}, false, true)))
+        return 1;
     std::vector<SplitPart> plan;
     const bool ok = file.SplitFile(Orvik::fromUtf8(folder), parts, size, plan);
     if (plan.empty()) {
@@ -69,7 +70,8 @@ int cmdModify(const Args& args) {
     modification.endLine = static_cast<std::uint64_t>(last + 1);
     for (std::size_t i = 3; i < args.size(); ++i) modification.lines.push_back(Orvik::fromUtf8(args[i]));
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    file.Open(nullptr, false, {}, false, true);
+    if (!sourceOpened("modify", file, file.Open(nullptr, false, {}, false, true)))
+        return 1;
     // Line numbers of blocks not yet analysed are estimates.
     file.BuildLineInfo();
     file.CommitBlockUpdates();

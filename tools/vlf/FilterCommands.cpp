@@ -75,7 +75,8 @@ int cmdFilter(const Args& argsIn) {
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)
         file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
-    file.Open(&view, false, {}, true, false);
+    if (!sourceOpened("filter", file, file.Open(&view, false, {}, true, false)))
+        return 1;
     file.StartFilter(entries, exclude, -1);
     CallbackEvent finished;
     if (!view.WaitFinished(eAsyncActionType_Filter, std::chrono::steady_clock::now() + std::chrono::hours(1),

@@ -199,6 +199,8 @@ int cmdMatch(const Args& argsIn) {
     }
     std::uint64_t skip = 0;
     bool utf16 = encoding == "utf16";
+    if (sourceFailed("match", args[2], sourceError(args[2])))
+        return 1;
     {
         std::ifstream in(args[2], std::ios::binary);
         if (!in) {

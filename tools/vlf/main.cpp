@@ -10,6 +10,8 @@
 #include "engine/WorkTuningTable.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
+#include "engine/SharedFileHandle.h"
+#include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -149,6 +151,30 @@ bool parseNumber(const std::string& text, long long& value) {
         return false;
     }
     return used == text.size();
+}
+
+int sourceError(vuna::SharedFileHandle& handle) {
+    if (handle.Acquire() == -1)
+        return handle.GetOpenError();
+    handle.ReleaseUse();
+    return 0;
+}
+
+int sourceError(const std::string& path) {
+    vuna::SharedFileHandle handle(path);
+    return sourceError(handle);
+}
+
+bool sourceFailed(const char* command, const std::string& path, int error) {
+    if (error == 0)
+        return false;
+    std::fprintf(stderr, "vlf %s: cannot read %s: %s\n", command, path.c_str(),
+                 vuna::SharedFileHandle::ErrorText(error).c_str());
+    return true;
+}
+
+bool sourceOpened(const char* command, vuna::VirtualLineFile& file, bool opened) {
+    return opened || !sourceFailed(command, file.GetPath(), file.GetOpenError());
 }
 
 void printUtf16(const std::u16string& text) {
