@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "engine/BlockLineCounter.h"
@@ -826,6 +827,23 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     r.findMatch = false;
     r.pattern = -1;
     r.wide = m_wide;
+    {
+        // Both lists are sorted by position: the last entry at or before the line's end is on
+        // the line when it starts at or after the line's start.
+        const std::int64_t lineEnd = r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1);
+        auto lastAtOrBefore = [lineEnd](const std::vector<FindMatch>& list) -> const FindMatch* {
+            auto after = std::upper_bound(list.begin(), list.end(), lineEnd,
+                                          [](std::int64_t p, const FindMatch& m) { return p < m.position; });
+            return after == list.begin() ? nullptr : &*std::prev(after);
+        };
+        TracedLock holdResults(m_findResultLock);
+        if (const FindMatch* m = lastAtOrBefore(m_resultSlots[0]->matches); m != nullptr && m->position >= r.position) {
+            r.findMatch = true;
+            r.pattern = m->expression;
+        }
+        if (const FindMatch* b = lastAtOrBefore(m_bookmarks); b != nullptr)
+            r.bookmarked = b->position >= r.position;
+    }
     return &r;
 }
 

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -61,11 +62,21 @@ int cmdRead(const Args& argsIn) {
             if (window != nullptr) FillReadBuffer(window, bufferOffset, false);
             file.ResetCounters();
         }
+        // In pieces: a length is what was asked for, not what the file holds.
+        constexpr long long kPiece = 1 << 20;
+        std::vector<char> bytes;
         for (const auto& [offset, length] : reads) {
-            std::vector<char> bytes(static_cast<std::size_t>(length));
-            const std::int64_t n = file.Read(bytes.data(), length, offset, true);
-            std::fwrite(bytes.data(), 1, static_cast<std::size_t>(n), stdout);
-            if (n < length) std::fprintf(stderr, "short read: %lld of %lld bytes at %lld\n", static_cast<long long>(n), length, offset);
+            bytes.resize(static_cast<std::size_t>(std::min(length, kPiece)));
+            long long done = 0;
+            while (done < length && !std::ferror(stdout)) {
+                const long long piece = std::min(length - done, kPiece);
+                const std::int64_t n = file.Read(bytes.data(), piece, offset + done, true);
+                if (n > 0) std::fwrite(bytes.data(), 1, static_cast<std::size_t>(n), stdout);
+                done += std::max<std::int64_t>(n, 0);
+                if (n < piece) break;
+            }
+            if (done < length && !std::ferror(stdout))
+                std::fprintf(stderr, "short read: %lld of %lld bytes at %lld\n", done, length, offset);
         }
         std::fflush(stdout);
         if (counters) {

@@ -1,4 +1,6 @@
 // File splitting and modification subcommands.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +40,12 @@ int cmdSplitFile(const Args& argsIn) {
     }
     for (const SplitPart& part : plan) {
         const std::string path = Orvik::toUtf8(part.name);
+        // A part that failed was removed: it is no result.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            std::fprintf(stderr, "vlf splitfile: %s was not written\n", path.c_str());
+            continue;
+        }
         VirtualLineFile written(false, path, 262144, 250, true, false);
         written.Open(nullptr, false, {}, false, true);
         written.BuildLineInfo();

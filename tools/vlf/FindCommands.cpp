@@ -141,6 +141,7 @@ int cmdFind(const Args& argsIn) {
     std::printf("matches %lld\n", static_cast<long long>(count));
     if (slot != nullptr) {
         std::printf("total %lld\n", static_cast<long long>(slot->totalCount));
+        std::printf("cut %lld\n", static_cast<long long>(slot->cutLines));
         std::printf("before-start %lld\n", static_cast<long long>(slot->matchesBeforeStart));
         for (const std::u16string& message : slot->messages) {
             std::fputs("message ", stdout);

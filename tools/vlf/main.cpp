@@ -1,10 +1,15 @@
 // vlf: opens files through the line engine and prints what it computes.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Commands.h"
+#include "engine/WorkTuningTable.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -108,7 +113,9 @@ const Command kCommands[] = {
 };
 
 void usage() {
-    std::fputs("usage: vlf <command> [arguments]\n", stderr);
+    std::fputs("usage: vlf <command> [arguments]\n"
+               "  (VLF_LOG=FILE writes the engine's debug log, at its most detailed level, to FILE)\n",
+               stderr);
     for (const Command& c : kCommands) std::fputs(c.help, stderr);
 }
 
@@ -154,10 +161,29 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // As in every program that opens line files: the work split by processor count.
+    vuna::InitWorkTuningTable();
+    if (const char* log = std::getenv("VLF_LOG"); log != nullptr && *log != '\0') {
+        auto& messenger = Orvik::DebugMessenger::getInstance();
+        messenger.setLevel(Orvik::eLevelDebug);
+        messenger.openDumpFile(Orvik::fromUtf8(log).c_str(), false);
+    }
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);
-    for (const Command& c : kCommands)
-        if (c.name != nullptr && command == c.name) return c.run(args);
+    // As the program does at its start: what ended processes left in the temporary folder goes.
+    FileSystem::checkTempFolder();
+    for (const Command& c : kCommands) {
+        if (c.name == nullptr || command != c.name) continue;
+        const int code = c.run(args);
+        // Output cut short by a full disk or a closed reader is no success.
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "vlf %s: cannot write the output%s%s\n", c.name, errno != 0 ? ": " : "",
+                         errno != 0 ? std::strerror(errno) : "");
+            return code != 0 ? code : 1;
+        }
+        return code;
+    }
     usage();
     return 2;
 }
