@@ -27,6 +27,33 @@ std::size_t BufferedFileWriter::WritePrefixedLines(const char* text, std::size_t
     return length - start;
 }
 
+bool BufferedFileWriter::copyInKernel(int fd) {
+    // Without prefixes the bytes behind the mark are copied as they are, and the kernel can copy
+    // them without passing them through this process.
+    unsigned char head[4];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n < 0) return false;
+    off_t offset = static_cast<off_t>(FileTools::bomSize(FileTools::bomType(head, static_cast<std::uint64_t>(n))));
+    if (!Flush()) return true;  // the failure is recorded; nothing more is written
+    for (bool first = true;; first = false) {
+        const ssize_t copied = ::copy_file_range(fd, &offset, m_handle, nullptr, std::size_t{1} << 30, 0);
+        if (copied > 0) {
+            m_taken += static_cast<std::uint64_t>(copied);
+            m_written = true;
+            continue;
+        }
+        if (copied == 0) return true;
+        if (errno == EINTR) continue;
+        // Not supported between these files: the caller copies through its buffer from the start,
+        // which is only right when nothing went out yet.
+        if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+            return false;
+        if (!m_failed) m_errno = errno;
+        m_failed = true;
+        return true;
+    }
+}
+
 bool BufferedFileWriter::AppendFile(char* buffer, std::size_t bufferSize, const std::u16string& path,
                                     const std::string* prefix) {
     const int fd = ::open(Orvik::toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -35,6 +62,10 @@ bool BufferedFileWriter::AppendFile(char* buffer, std::size_t bufferSize, const 
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
+    }
+    if (!prefix && copyInKernel(fd)) {
+        ::close(fd);
+        return !m_failed;
     }
     std::size_t carried = 0;
     bool first = true;

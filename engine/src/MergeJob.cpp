@@ -157,6 +157,7 @@ bool MergeJob::MergeInputs(MergeJob& job) {
     for (auto& in : job.active) in->ReadNext();
     std::uint64_t lastTaken = job.writer->Taken();
     bool sorted = false;
+    std::uint64_t passes = 0;
     while (!job.stopped()) {
         if (job.follow) {
             for (auto it = job.waiting.begin(); it != job.waiting.end();) {
@@ -179,13 +180,12 @@ bool MergeJob::MergeInputs(MergeJob& job) {
                 sorted = true;
             }
             MergeInfoBase& first = *job.active.front();
-            const std::uint64_t now = nowMs();
             bool setAside = false;
             if (first.Advance()) {
                 first.idleSince = static_cast<std::uint64_t>(-1);
             } else if (first.idleSince == static_cast<std::uint64_t>(-1)) {
-                first.idleSince = now;
-            } else if (now - first.idleSince > static_cast<std::uint64_t>(std::max(0, job.idleTimeout))) {
+                first.idleSince = nowMs();
+            } else if (nowMs() - first.idleSince > static_cast<std::uint64_t>(std::max(0, job.idleTimeout))) {
                 setAside = true;
             }
             if (!job.follow && !setAside && first.drained) setAside = true;
@@ -198,7 +198,9 @@ bool MergeJob::MergeInputs(MergeJob& job) {
                 std::rotate(job.active.begin(), job.active.begin() + 1, at);
             }
         }
-        const std::uint64_t now = nowMs();
+        // The clock is read every few passes only: a pass may write no more than one entry.
+        const bool look = ++passes % 64 == 0 || job.follow;
+        const std::uint64_t now = look ? nowMs() : lastFlush;
         if (job.writer->Pending() > kFlushBytes || now - lastFlush >= kFlushMs) {
             if (now - lastFlush >= kFlushMs) lastFlush = now;
             if (job.writer->Pending() > 0) job.writer->Flush();

@@ -107,7 +107,7 @@ int cmdMerge(const Args& argsIn) {
         while (!done.load()) {
             const int p = progress.load();
             if (p != shown) std::fprintf(stderr, "progress %d%%\n", shown = p);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
     const bool ok = RunMerge(job);

@@ -45,6 +45,10 @@ public:
     int Error() const { return m_errno; }  // errno of the first failed write
 
 private:
+    // Copies the file behind its mark straight to the handle; false when the kernel cannot copy
+    // between the two (nothing written then).
+    bool copyInKernel(int fd);
+
     int m_handle;
     bool m_ownsHandle;
     char* m_buffer = nullptr;
