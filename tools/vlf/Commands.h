@@ -31,6 +31,7 @@ int cmdPropose(const Args& args);
 int cmdSelect(const Args& args);
 int cmdSplitFile(const Args& args);
 int cmdModify(const Args& args);
+int cmdMerge(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

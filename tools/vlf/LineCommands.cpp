@@ -172,7 +172,11 @@ int cmdInfo(const Args& args) {
     if (!opened && (code != 1 || !o.file))
         return code;
     VirtualLineFile& f = *o.file;
-    const QuickInfo q(f.GetPath(), {});
+    std::vector<std::u16string> patterns;
+    std::string pattern;
+    while (takeOption(o.rest, "--patterns", pattern))
+        patterns.push_back(Orvik::fromUtf8(pattern));
+    const QuickInfo q(f.GetPath(), patterns);
     std::printf("encoding: %d\n", f.GetEncoding());
     std::printf("encoding name: %s\n", Orvik::toUtf8(GetCodePageDisplayName(f.GetEncoding())).c_str());
     std::printf("bom: %u\nwide: %d\nutf8 mark: %d\nbinary: %d\nlf only: %d\nnul: %d\n", f.GetBomLength(),

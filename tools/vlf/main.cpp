@@ -64,7 +64,8 @@ const Command kCommands[] = {
     {"lines", cmdLines,
      "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"},
     {"info", cmdInfo,
-     "  info FILE                      encoding and content flags, and the quick head check\n"},
+     "  info FILE [--patterns P]...    encoding and content flags, and the quick head check\n"
+     "                                 (the index of the first pattern P found in the head)\n"},
     {"pos2line", cmdPos2Line,
      "  pos2line FILE [POS ...]        the line holding each position\n"},
     {"line2pos", cmdLine2Pos,
@@ -112,6 +113,12 @@ const Command kCommands[] = {
     {"modify", cmdModify,
      "  modify FILE FIRST LAST [TEXT...]  replaces lines FIRST..LAST by one line per TEXT\n"
      "                                 (LAST = FIRST - 1 inserts before FIRST)\n"},
+    {"merge", cmdMerge,
+     "  merge --out F [--concat] [--pattern P]... [--encoding CP] [--prefix N=TEXT]...\n"
+     "        [--follow --start-at-end --idle MS] [--dir DIR] IN...\n"
+     "                                 merges the inputs by their time stamps (the first pattern\n"
+     "                                 that fits each) or concatenates them; input N (from 1) gets\n"
+     "                                 TEXT before each line; a followed merge ends on SIGINT\n"},
 };
 
 void usage() {

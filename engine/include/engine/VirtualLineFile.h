@@ -195,6 +195,13 @@ public:
     // Removes the line-information cache of this file / of path (a save replaces that file).
     void DeleteCacheFile();
     static void DeleteLineInfoCache(const std::string& path);
+    // The listed files appended into a new temporary file (extension of file's path), as a line
+    // file with file's page size and update interval, not yet opened; the caller owns it. Null,
+    // with no temporary file left, when the merge failed or was cancelled.
+    static std::unique_ptr<VirtualLineFile> CreateMergedFile(const VirtualLineFile& file,
+                                                             const std::vector<std::u16string>& names,
+                                                             std::atomic<std::uint16_t>* progress,
+                                                             const std::atomic<bool>* cancel);
     std::int32_t GetFileState() const { return m_fileState; }
     // Why the file cannot be read: the errno of the last failed open (EISDIR for a folder,
     // SharedFileHandle::kNotRegularFile for a pipe or device), EFBIG when its blocks would not fit
