@@ -56,23 +56,6 @@ bool BufferedFileWriter::Write(const void* data, std::size_t length) {
     if (m_buffer == nullptr) return false;
     const auto* bytes = static_cast<const char*>(data);
     m_taken += length;
-    // What would not fit goes out at once behind the buffered bytes, without a copy.
-    if (m_pending + length > m_capacity) {
-        if (!Flush()) return false;
-        while (length > 0) {
-            const ssize_t n = ::write(m_handle, bytes, length);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (!m_failed) m_errno = errno;
-                m_failed = true;
-                return false;
-            }
-            m_written = true;
-            bytes += n;
-            length -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
     while (length > 0) {
         const std::size_t room = m_capacity - static_cast<std::size_t>(m_pending);
         const std::size_t n = length < room ? length : room;
