@@ -105,7 +105,8 @@ bool EnsurePaintBufferBitmap(PaintBuffer& buffer) {
 void ResetPaintBufferCache(PaintBuffer& buffer) {
     buffer.lastFillColour = plat::CLR_INVALID;
     buffer.lastFillRect = {};
-    std::memset(static_cast<void*>(buffer.entries.data()), 0xFF, buffer.entries.size() * sizeof(PaintedTextEntry));
+    if (!buffer.entries.empty())
+        std::memset(static_cast<void*>(buffer.entries.data()), 0xFF, buffer.entries.size() * sizeof(PaintedTextEntry));
 }
 
 void ResizePaintBuffer(PaintBuffer& buffer, int32_t width, int32_t height, bool keepContent) {
