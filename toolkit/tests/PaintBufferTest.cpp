@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "PaintTestSupport.h"
+#include "config/ConfigWrappers.h"
+#include "config/XMLConfigFactoryImpl.h"
 #include "toolkit/CellPainting.h"
 #include "toolkit/PaintBuffer.h"
 #include "toolkit/PaintSwitches.h"
@@ -245,6 +247,30 @@ TEST_F(PaintBufferTest, PaintedContentMemoryDoublesFromOneHundredTwentyEight) {
     EXPECT_EQ(buffer.entries.size(), 0u);
     EXPECT_EQ(buffer.count, 0u);
     EXPECT_EQ(buffer.memoryDC, nullptr);
+}
+
+TEST_F(PaintBufferTest, TheSwitchesComeFromTheConfiguration) {
+    const CIAppConfig config(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false);
+    ASSERT_TRUE(config.get());
+    EXPECT_TRUE(config.getLineMapDCs());
+    EXPECT_TRUE(config.getStorePaintContent());
+    CIAppConfig changed = config;
+    changed.setLineMapDCs(false);
+    SetPaintSwitches(config);
+    EXPECT_FALSE(GetPaintSwitches().lineMapDCs);
+    EXPECT_TRUE(GetPaintSwitches().storePaintContent);
+    PaintBuffer borrowing;
+    InitPaintBuffer(borrowing, {}, 10, 10);
+    EXPECT_EQ(borrowing.memoryDC, nullptr);
+    changed.setStorePaintContent(false);
+    changed.setLineMapDCs(true);
+    SetPaintSwitches(config);
+    EXPECT_TRUE(GetPaintSwitches().lineMapDCs);
+    EXPECT_FALSE(GetPaintSwitches().storePaintContent);
+    // Without a loaded configuration the defaults stand.
+    SetPaintSwitches(CIAppConfig());
+    EXPECT_TRUE(GetPaintSwitches().lineMapDCs);
+    EXPECT_TRUE(GetPaintSwitches().storePaintContent);
 }
 
 }  // namespace
