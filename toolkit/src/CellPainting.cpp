@@ -290,6 +290,9 @@ int32_t UnchangedCharacters(const PaintedTextEntry& entry, const CellDrawItem& i
                             int32_t length) {
     if (entry.length < 0 || entry.textColor != item.textColour || entry.backColor != item.backColour)
         return 0;
+    // The row's items shift when a run is added before others: what the entry remembers is elsewhere.
+    if (entry.left != item.rect.left)
+        return 0;
     // Old characters past the new end would stay on the bitmap.
     if (entry.length > length)
         return 0;
@@ -309,6 +312,7 @@ void Remember(PaintedTextEntry& entry, const CellDrawItem& item, std::u16string_
     entry.textColor = item.textColour;
     entry.backColor = item.backColour;
     entry.length = length;
+    entry.left = item.rect.left;
     std::fill(std::begin(entry.text), std::end(entry.text), u'\0');
     std::copy_n(text.begin(), std::min(text.size(), PaintedTextEntry::kTextLength), entry.text);
 }

@@ -21,7 +21,10 @@ plat::HBitmap MakeBitmap(const PaintBuffer& buffer, int32_t width, int32_t heigh
     return bitmap;
 }
 
+// A new bitmap shows nothing of what the painted-content memory describes.
 void SelectBitmap(PaintBuffer& buffer) {
+    if (buffer.bitmap)
+        ResetPaintBufferCache(buffer);
     if (!buffer.memoryDC || !buffer.bitmap)
         return;
     const plat::HBitmap previous = buffer.memoryDC->SelectObject(buffer.bitmap);

@@ -200,6 +200,44 @@ TEST_F(RowPaintTest, TheLastFillSkipsWhatTheBitmapAlreadyShows) {
     EXPECT_EQ(m_buffer.lastFillColour, plat::CLR_INVALID);
 }
 
+TEST_F(RowPaintTest, RunsThatMovedOrANewBitmapAreDrawnAgain) {
+    // Highlights of one colour on a repeating text: one added in front shifts the others' items.
+    const std::u16string text = u"error error error";
+    const auto paintRuns = [&](std::vector<int32_t> starts) {
+        std::vector<TreeListTextRun> runs;
+        for (const int32_t start : starts) runs.push_back({0, start, 5, 0x000000, 0x00FFFF});
+        std::vector<CellDrawItem> items;
+        ItemPaintContext context;
+        InitItemPaintContext(context, &items, &m_layout, true, false, 400, nullptr, {16, 16}, {0, 0, 400, 20});
+        TreeListCellInfo cell;
+        cell.text = text.c_str();
+        cell.runs = runs.data();
+        cell.runCount = int32_t(runs.size());
+        context.column = 1;
+        m_layout.columns.resize(2);
+        LayoutCellDrawItems(cell, context);
+        InvalidatePaintBuffer(m_buffer, false);
+        EXPECT_TRUE(EnsurePaintBufferBitmap(m_buffer));
+        plat::DrawLog log;
+        m_buffer.memoryDC->SetDrawLog(&log);
+        PaintDrawItems(*m_buffer.memoryDC, context, m_buffer, m_layout.columns);
+        m_buffer.memoryDC->SetDrawLog(nullptr);
+        return Texts(log.Records());
+    };
+    paintRuns({6, 12});
+    EXPECT_EQ(paintRuns({6, 12}), (std::vector<Text>{})) << "nothing changed";
+    const auto shifted = paintRuns({0, 6, 12});
+    // Each run is drawn at its own place; none is taken for the one before it.
+    EXPECT_EQ(shifted, (std::vector<Text>{{u"error", 126, true}, {u"error", 168, true}, {u"error", 210, true}}));
+
+    // A new bitmap shows nothing of what was remembered: everything is drawn.
+    Paint({{u"12:00"}, {u"abc"}});
+    ResizePaintBuffer(m_buffer, 500, 20, true);
+    const auto redrawn = Paint({{u"12:00"}, {u"abc"}});
+    EXPECT_EQ(Texts(redrawn), (std::vector<Text>{{u"12:00", 0, true}, {u"abc", 120, true}}));
+    EXPECT_EQ(Fills(redrawn), (std::vector<plat::Rect>{{147, 0, 500, 20}}));
+}
+
 // What a shorter text leaves on the bitmap must be what painting it afresh gives.
 TEST_F(RowPaintTest, AShorterTextLeavesNothingOfTheOldOne) {
     PaintBuffer fresh;

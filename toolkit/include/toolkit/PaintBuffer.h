@@ -24,6 +24,8 @@ struct PaintedTextEntry {
     plat::ColorRef backColor;
     // Characters drawn; below 0 when nothing is known, so that nothing matches.
     int32_t length;
+    // Where the item stood: an entry describes the bitmap only at that place.
+    int32_t left;
 };
 
 // The off-screen picture of one visible row of a tree-list. The control keeps one per visible row
@@ -65,7 +67,8 @@ void InvalidatePaintBuffer(PaintBuffer& buffer, bool forgetLine);
 void AddPaintBufferDirtyRect(PaintBuffer& buffer, const plat::Rect& rect);
 // False when nothing is dirty (the bitmap is current); otherwise makes the bitmap if needed.
 bool EnsurePaintBufferBitmap(PaintBuffer& buffer);
-// Forgets what was painted: no remembered text, colour or fill matches any more.
+// Forgets what was painted: no remembered text, colour or fill matches any more. A new bitmap
+// forgets it by itself.
 void ResetPaintBufferCache(PaintBuffer& buffer);
 void ResizePaintBuffer(PaintBuffer& buffer, int32_t width, int32_t height, bool keepContent);
 // The painted-content entry of a draw item, the memory grown to hold it (from 128 entries by
