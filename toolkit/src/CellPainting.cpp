@@ -44,8 +44,8 @@ plat::Rect CellRect(const ItemPaintContext& context, int32_t span) {
     plat::Rect rect{TreeListColumnsWidth(layout, first), 0, TreeListColumnsWidth(layout, first + 1),
                     layout.lineHeight};
     for (int32_t c = first + 1; c < last; ++c) {
-        rect = plat::Rect::Union(rect, {TreeListColumnsWidth(layout, c), 0, TreeListColumnsWidth(layout, c + 1),
-                                        layout.lineHeight});
+        rect = plat::Rect::Union(rect, {TreeListColumnsWidth(layout, c), 0,
+                                        TreeListColumnsWidth(layout, c + 1), layout.lineHeight});
     }
     return rect;
 }
@@ -58,7 +58,8 @@ CellDrawItem MakeItem(const ItemPaintContext& context, int32_t kind, const plat:
     return item;
 }
 
-void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat::Rect cellRect, bool lastColumn) {
+void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat::Rect cellRect,
+                   bool lastColumn) {
     const TreeListLayout& layout = *context.layout;
     const int32_t pad = layout.cellInset;
     const int32_t cw = layout.averageCharWidth;
@@ -95,8 +96,9 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
         const int64_t end = std::clamp<int64_t>(int64_t(run.start) + run.length, 0, n);
         if (end <= start)
             continue;
-        CellDrawItem item = MakeItem(context, eDrawItem_TextRun,
-                                     {int32_t(start) * cw + x0 + pad, 0, int32_t(end) * cw + x0 + pad, height});
+        CellDrawItem item =
+            MakeItem(context, eDrawItem_TextRun,
+                     {int32_t(start) * cw + x0 + pad, 0, int32_t(end) * cw + x0 + pad, height});
         item.length = int32_t(end - start);
         item.text = text.substr(size_t(start));
         item.textColour = run.textColor;
@@ -126,7 +128,8 @@ void LayoutText(const TreeListCellInfo& cell, ItemPaintContext& context, const p
             x += box.Width() + pad;
         } else if (cell.showMarker) {
             CellDrawItem marker = MakeItem(context, eDrawItem_Fill, square);
-            marker.textColour = Theme(cell.selected ? ThemeColors::menuSelectedBack : ThemeColors::windowBack);
+            marker.textColour =
+                Theme(cell.selected ? ThemeColors::menuSelectedBack : ThemeColors::windowBack);
             context.AddDrawItem(marker);
             x += box.Width() + pad;
         }
@@ -135,7 +138,8 @@ void LayoutText(const TreeListCellInfo& cell, ItemPaintContext& context, const p
     const plat::Size icon = context.iconSize;
     const int32_t iconTop = (height - icon.cy) / 2;
     const auto image = [&](int32_t left, int32_t i) {
-        CellDrawItem item = MakeItem(context, eDrawItem_Image, plat::Rect::FromSize(left, iconTop, icon.cx, icon.cy));
+        CellDrawItem item =
+            MakeItem(context, eDrawItem_Image, plat::Rect::FromSize(left, iconTop, icon.cx, icon.cy));
         item.image = int16_t(cell.images[i] & 0xFFFF);
         item.useSystemImages = cell.shellImages;
         context.AddDrawItem(item);
@@ -248,34 +252,35 @@ void LayoutCellDrawItems(const TreeListCellInfo& cell, ItemPaintContext& context
     }
     const plat::Rect cellRect = CellRect(context, cell.span);
     switch (cell.kind) {
-    case eCellKind_Text:
-        if (context.runMode)
-            LayoutRunText(cell, context, cellRect, isLast);
-        else
-            LayoutText(cell, context, cellRect);
-        break;
-    case eCellKind_CheckBox: {
-        CellDrawItem box = MakeItem(context, eDrawItem_CheckBox, cellRect);
-        box.checkState = cell.checked;
-        box.disabled = cell.checkDisabled;
-        context.AddDrawItem(box);
-        break;
-    }
-    case eCellKind_Empty:
-        context.AddDrawItem(MakeItem(context, eDrawItem_Placeholder, cellRect));
-        break;
-    case eCellKind_Color: {
-        CellDrawItem swatch = MakeItem(context, eDrawItem_ColourSwatch, cellRect);
-        swatch.textColour = cell.color;
-        context.AddDrawItem(swatch);
-        break;
-    }
-    default:
-        break;
+        case eCellKind_Text:
+            if (context.runMode)
+                LayoutRunText(cell, context, cellRect, isLast);
+            else
+                LayoutText(cell, context, cellRect);
+            break;
+        case eCellKind_CheckBox: {
+            CellDrawItem box = MakeItem(context, eDrawItem_CheckBox, cellRect);
+            box.checkState = cell.checked;
+            box.disabled = cell.checkDisabled;
+            context.AddDrawItem(box);
+            break;
+        }
+        case eCellKind_Empty:
+            context.AddDrawItem(MakeItem(context, eDrawItem_Placeholder, cellRect));
+            break;
+        case eCellKind_Color: {
+            CellDrawItem swatch = MakeItem(context, eDrawItem_ColourSwatch, cellRect);
+            swatch.textColour = cell.color;
+            context.AddDrawItem(swatch);
+            break;
+        }
+        default:
+            break;
     }
     if (context.runMode && isLast) {
-        CellDrawItem fill = MakeItem(
-            context, eDrawItem_Fill, {context.rightmostEdge, 0, context.visibleWidth + layout.hScrollPos, height});
+        CellDrawItem fill =
+            MakeItem(context, eDrawItem_Fill,
+                     {context.rightmostEdge, 0, context.visibleWidth + layout.hScrollPos, height});
         fill.textColour = context.rightmostBackColour;
         context.AddDrawItem(fill);
     }
@@ -303,8 +308,7 @@ int32_t UnchangedCharacters(const PaintedTextEntry& entry, const CellDrawItem& i
         return std::equal(text.begin(), text.end(), entry.text) ? length : 0;
     }
     size_t same = 0;
-    while (same < limit && text[same] == entry.text[same])
-        ++same;
+    while (same < limit && text[same] == entry.text[same]) ++same;
     return int32_t(same);
 }
 
@@ -321,7 +325,8 @@ void PaintTextRun(plat::DeviceContext& dc, const ItemPaintContext& context, Pain
                   const std::vector<TreeListColumn>& columns, size_t index, const CellDrawItem& item) {
     const TreeListLayout& layout = *context.layout;
     const std::u16string_view text = item.text;
-    const int32_t length = item.length < 0 ? int32_t(text.size()) : std::min(item.length, int32_t(text.size()));
+    const int32_t length =
+        item.length < 0 ? int32_t(text.size()) : std::min(item.length, int32_t(text.size()));
     const bool right = item.format == kAlignRight;
     dc.SetTextColor(item.textColour);
     dc.SetBkColor(item.backColour);
@@ -329,7 +334,8 @@ void PaintTextRun(plat::DeviceContext& dc, const ItemPaintContext& context, Pain
     dc.SetBkMode(plat::OPAQUE);
     dc.SetTextAlign(right ? plat::TA_RIGHT : plat::TA_LEFT);
     int32_t unchanged = 0;
-    const bool column = item.column >= 0 && size_t(item.column) < columns.size() && columns[size_t(item.column)].rememberText;
+    const bool column =
+        item.column >= 0 && size_t(item.column) < columns.size() && columns[size_t(item.column)].rememberText;
     if (GetPaintSwitches().storePaintContent && column) {
         PaintedTextEntry& entry = GetPaintedTextEntry(buffer, index);
         unchanged = UnchangedCharacters(entry, item, text, length);
@@ -391,15 +397,16 @@ void PaintCheckBox(plat::DeviceContext& dc, const CellDrawItem& item) {
     int32_t cx = 0, cy = 0;
     if (!list || index < 0 || !plat::ImageList_GetIconSize(*list, &cx, &cy))
         return;
-    plat::ImageList_DrawEx(*list, index, &dc, item.rect.left, item.rect.top + (item.rect.Height() - cy) / 2, cx, cy,
-                           0xFFFFFF, 0, plat::ILD_TRANSPARENT);
+    plat::ImageList_DrawEx(*list, index, &dc, item.rect.left, item.rect.top + (item.rect.Height() - cy) / 2,
+                           cx, cy, 0xFFFFFF, 0, plat::ILD_TRANSPARENT);
 }
 
 void PaintSwatch(plat::DeviceContext& dc, const ItemPaintContext& context, const CellDrawItem& item) {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     const int32_t pad = context.layout->cellInset;
     plat::Rect swatch = item.rect;
-    swatch.right = std::min(swatch.right, swatch.left + plat::MulDiv(kSwatchWidth, appearance.GetScreenDpi().horizontal, 96));
+    swatch.right = std::min(
+        swatch.right, swatch.left + plat::MulDiv(kSwatchWidth, appearance.GetScreenDpi().horizontal, 96));
     plat::Rect frame = swatch;
     frame.Inflate(-2, -2);
     dc.FrameRect(frame, appearance.GetThemeColors()[ThemeColors::scrollArrow].GetBrush());
@@ -439,38 +446,39 @@ void PaintDrawItems(plat::DeviceContext& dc, const ItemPaintContext& context, Pa
     for (size_t i = 0; i < count; ++i) {
         const CellDrawItem& item = (*items)[i];
         switch (item.kind) {
-        case eDrawItem_TextRun:
-            PaintTextRun(dc, context, buffer, columns, i, item);
-            break;
-        case eDrawItem_Text: {
-            dc.SetTextColor(item.textColour);
-            dc.SetBkColor(item.backColour);
-            dc.SetBkMode(plat::TRANSPARENT);
-            plat::Rect rect = item.rect;
-            const std::u16string_view text = item.text;
-            const size_t length = item.length < 0 ? text.size() : std::min(size_t(item.length), text.size());
-            dc.DrawText(text.substr(0, length), &rect,
-                        plat::DT_END_ELLIPSIS | plat::DT_SINGLELINE | plat::DT_VCENTER |
-                            uint32_t(std::max(item.format, 0)));
-            break;
-        }
-        case eDrawItem_Image:
-            PaintImage(dc, context, item);
-            break;
-        case eDrawItem_Expander:
-            DrawExpanderBox(dc, item.rect, item.expanded != 0);
-            break;
-        case eDrawItem_CheckBox:
-            PaintCheckBox(dc, item);
-            break;
-        case eDrawItem_Fill:
-            PaintFill(dc, context, buffer, i + 1 == count, item);
-            break;
-        case eDrawItem_ColourSwatch:
-            PaintSwatch(dc, context, item);
-            break;
-        default:
-            break;
+            case eDrawItem_TextRun:
+                PaintTextRun(dc, context, buffer, columns, i, item);
+                break;
+            case eDrawItem_Text: {
+                dc.SetTextColor(item.textColour);
+                dc.SetBkColor(item.backColour);
+                dc.SetBkMode(plat::TRANSPARENT);
+                plat::Rect rect = item.rect;
+                const std::u16string_view text = item.text;
+                const size_t length =
+                    item.length < 0 ? text.size() : std::min(size_t(item.length), text.size());
+                dc.DrawText(text.substr(0, length), &rect,
+                            plat::DT_END_ELLIPSIS | plat::DT_SINGLELINE | plat::DT_VCENTER |
+                                uint32_t(std::max(item.format, 0)));
+                break;
+            }
+            case eDrawItem_Image:
+                PaintImage(dc, context, item);
+                break;
+            case eDrawItem_Expander:
+                DrawExpanderBox(dc, item.rect, item.expanded != 0);
+                break;
+            case eDrawItem_CheckBox:
+                PaintCheckBox(dc, item);
+                break;
+            case eDrawItem_Fill:
+                PaintFill(dc, context, buffer, i + 1 == count, item);
+                break;
+            case eDrawItem_ColourSwatch:
+                PaintSwatch(dc, context, item);
+                break;
+            default:
+                break;
         }
     }
     if (count == 0 || (*items)[count - 1].kind != eDrawItem_Fill)

@@ -84,7 +84,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 void DrawDirectionArrow(plat::DeviceContext& dc, const plat::Rect& rect, int32_t direction, bool keepPen) {
     plat::HPen previous;
     if (!keepPen)
-        previous = dc.SelectObject(AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::scrollArrow].GetPen());
+        previous = dc.SelectObject(
+            AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::scrollArrow].GetPen());
     const int32_t q = rect.Width() / 4;
     plat::Rect r = rect;
     r.Inflate(-q, -q);
@@ -96,31 +97,32 @@ void DrawDirectionArrow(plat::DeviceContext& dc, const plat::Rect& rect, int32_t
     const int32_t cy = (r.top + r.bottom) / 2;
     for (int32_t d = -1; d <= 1; ++d) {
         switch (direction) {
-        case eArrowUp:
-            Line(dc, cx, cy + d, r.left, r.bottom + d);
-            Line(dc, cx, cy + d, r.right, r.bottom + d);
-            break;
-        case eArrowDown:
-            Line(dc, cx, cy + d, r.left, r.top + d);
-            Line(dc, cx, cy + d, r.right, r.top + d);
-            break;
-        case eArrowLeft:
-            Line(dc, cx + d, cy, r.right + d, r.top);
-            Line(dc, cx + d, cy, r.right + d, r.bottom);
-            break;
-        case eArrowRight:
-            Line(dc, cx + d, cy, r.left + d, r.top);
-            Line(dc, cx + d, cy, r.left + d, r.bottom);
-            break;
-        default:
-            break;
+            case eArrowUp:
+                Line(dc, cx, cy + d, r.left, r.bottom + d);
+                Line(dc, cx, cy + d, r.right, r.bottom + d);
+                break;
+            case eArrowDown:
+                Line(dc, cx, cy + d, r.left, r.top + d);
+                Line(dc, cx, cy + d, r.right, r.top + d);
+                break;
+            case eArrowLeft:
+                Line(dc, cx + d, cy, r.right + d, r.top);
+                Line(dc, cx + d, cy, r.right + d, r.bottom);
+                break;
+            case eArrowRight:
+                Line(dc, cx + d, cy, r.left + d, r.top);
+                Line(dc, cx + d, cy, r.left + d, r.bottom);
+                break;
+            default:
+                break;
         }
     }
     if (!keepPen)
         dc.SelectObject(previous);
 }
 
-void DrawTriangleArrow(int32_t x, int32_t y, int32_t size, plat::ColorRef color, plat::DeviceContext& dc, bool up) {
+void DrawTriangleArrow(int32_t x, int32_t y, int32_t size, plat::ColorRef color, plat::DeviceContext& dc,
+                       bool up) {
     ScopedPen pen(dc, color);
     const int32_t top = up ? y + size / 2 - 1 : y;
     for (int32_t i = 0, length = size; length > 0; ++i, length -= 2) {
@@ -129,17 +131,18 @@ void DrawTriangleArrow(int32_t x, int32_t y, int32_t size, plat::ColorRef color,
     }
 }
 
-void DrawTriangleArrowInRect(const plat::Rect& rect, int32_t size, plat::ColorRef color, plat::DeviceContext& dc,
-                             bool up) {
-    DrawTriangleArrow(rect.left + (rect.Width() - size) / 2, rect.top + (rect.Height() - size / 2) / 2, size, color,
-                      dc, up);
+void DrawTriangleArrowInRect(const plat::Rect& rect, int32_t size, plat::ColorRef color,
+                             plat::DeviceContext& dc, bool up) {
+    DrawTriangleArrow(rect.left + (rect.Width() - size) / 2, rect.top + (rect.Height() - size / 2) / 2, size,
+                      color, dc, up);
 }
 
 void DrawSmallDropArrow(bool up, plat::DeviceContext& dc, plat::ColorRef color) {
     DrawTriangleArrow(S(2), S(8), S(12), color, dc, up);
 }
 
-void DrawRightTriangleArrow(int32_t x, int32_t y, int32_t size, plat::ColorRef color, plat::DeviceContext& dc) {
+void DrawRightTriangleArrow(int32_t x, int32_t y, int32_t size, plat::ColorRef color,
+                            plat::DeviceContext& dc) {
     ScopedPen pen(dc, color);
     for (int32_t i = 0, length = size; length > 0; ++i, length -= 2) {
         Line(dc, x + i, y + i, x + i, y + i + length);
@@ -165,8 +168,8 @@ void DrawCross(plat::DeviceContext& dc, const plat::Rect& rect, plat::ColorRef c
     }
 }
 
-void DrawTextWithShadow(std::u16string_view text, int32_t length, plat::DeviceContext& dc, const plat::Rect& rect,
-                        uint32_t format, bool shadow) {
+void DrawTextWithShadow(std::u16string_view text, int32_t length, plat::DeviceContext& dc,
+                        const plat::Rect& rect, uint32_t format, bool shadow) {
     if (length >= 0)
         text = text.substr(0, std::min(size_t(length), text.size()));
     if (shadow) {
@@ -183,8 +186,8 @@ void DrawTextWithShadow(std::u16string_view text, int32_t length, plat::DeviceCo
     dc.DrawText(text, &r, format);
 }
 
-void AppearanceManager::DrawScrollButton(const plat::Rect& rect, plat::DeviceContext& dc, bool pointLeft, bool filled,
-                                         bool raised, bool sunken) {
+void AppearanceManager::DrawScrollButton(const plat::Rect& rect, plat::DeviceContext& dc, bool pointLeft,
+                                         bool filled, bool raised, bool sunken) {
     plat::Rect edge = rect;
     if (sunken)
         dc.DrawEdge(&edge, plat::BDR_SUNKENOUTER, plat::BF_RECT);
@@ -209,7 +212,8 @@ void AppearanceManager::DrawScrollButton(const plat::Rect& rect, plat::DeviceCon
 
 plat::Rect& GetExpanderRect(plat::Rect& out, const AppearanceManager& appearance, const plat::Rect& row) {
     const plat::Rect box = appearance.GetMetrics().expanderRect;
-    out = plat::Rect::FromSize(row.left, row.top + (row.Height() - box.Height()) / 2, box.Width(), box.Height());
+    out = plat::Rect::FromSize(row.left, row.top + (row.Height() - box.Height()) / 2, box.Width(),
+                               box.Height());
     return out;
 }
 
@@ -218,9 +222,11 @@ std::u16string GetWindowTextString(plat::Hwnd window) {
 }
 
 const BitmapFileAccess& DefaultBitmapFileAccess() {
-    static const BitmapFileAccess access{
-        [](const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }};
+    static const BitmapFileAccess access{[](const std::string& path) {
+                                             return ::open(path.c_str(),
+                                                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                                         },
+                                         [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }};
     return access;
 }
 

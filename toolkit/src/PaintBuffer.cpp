@@ -109,7 +109,8 @@ void ResetPaintBufferCache(PaintBuffer& buffer) {
     buffer.lastFillColour = plat::CLR_INVALID;
     buffer.lastFillRect = {};
     if (!buffer.entries.empty())
-        std::memset(static_cast<void*>(buffer.entries.data()), 0xFF, buffer.entries.size() * sizeof(PaintedTextEntry));
+        std::memset(static_cast<void*>(buffer.entries.data()), 0xFF,
+                    buffer.entries.size() * sizeof(PaintedTextEntry));
 }
 
 void ResizePaintBuffer(PaintBuffer& buffer, int32_t width, int32_t height, bool keepContent) {
@@ -135,8 +136,7 @@ void ResizePaintBuffer(PaintBuffer& buffer, int32_t width, int32_t height, bool 
 PaintedTextEntry& GetPaintedTextEntry(PaintBuffer& buffer, size_t index) {
     if (index >= buffer.entries.size()) {
         size_t capacity = std::max(buffer.entries.size(), kFirstCapacity);
-        while (capacity <= index)
-            capacity *= 2;
+        while (capacity <= index) capacity *= 2;
         buffer.entries.resize(capacity, PaintedTextEntry{});
     }
     buffer.count = std::max<uint64_t>(buffer.count, index + 1);

@@ -68,7 +68,8 @@ TEST_F(BitmapFileTest, FilesReadBackWithTheSamePixels) {
         dc->SelectObject(previous);
         plat::DeleteDC(dc);
 
-        const std::u16string path = File("out-" + std::to_string(c.bits) + "-" + std::to_string(c.width) + ".bmp");
+        const std::u16string path =
+            File("out-" + std::to_string(c.bits) + "-" + std::to_string(c.width) + ".bmp");
         ASSERT_TRUE(WriteBitmapFile(bitmap, path)) << c.bits;
         plat::DeleteObject(bitmap);
         const std::vector<uint8_t> bytes = Read(path);
@@ -81,13 +82,15 @@ TEST_F(BitmapFileTest, FilesReadBackWithTheSamePixels) {
         EXPECT_EQ(Field(bytes, 34, 4), c.imageSize) << "image size";
 
         QImage image;
-        ASSERT_TRUE(image.load(QString::fromStdString(Orvik::toUtf8(path)), "BMP")) << c.bits << " " << c.width;
+        ASSERT_TRUE(image.load(QString::fromStdString(Orvik::toUtf8(path)), "BMP"))
+            << c.bits << " " << c.width;
         ASSERT_EQ(image.width(), c.width);
         ASSERT_EQ(image.height(), c.height);
         for (int32_t y = 0; y < c.height; ++y) {
             for (int32_t x = 0; x < c.width; ++x) {
                 const QRgb p = image.pixel(x, y);
-                EXPECT_EQ(plat::RGB(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))), PixelColor(x, y, c.bits))
+                EXPECT_EQ(plat::RGB(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))),
+                          PixelColor(x, y, c.bits))
                     << c.bits << " bits, " << c.width << " wide, at " << x << "," << y;
             }
         }
@@ -120,15 +123,16 @@ TEST_F(BitmapFileTest, ATargetIsTriedTenTimes) {
         int32_t opens;
         int32_t waits;
     };
-    const Case cases[] = {{0, true, 1, 0}, {3, true, 4, 3}, {9, true, 10, 9}, {10, false, 10, 9},
-                          {1000, false, 10, 9}};
+    const Case cases[] = {
+        {0, true, 1, 0}, {3, true, 4, 3}, {9, true, 10, 9}, {10, false, 10, 9}, {1000, false, 10, 9}};
     const plat::HBitmap bitmap = plat::CreateBitmap(2, 2, 1, 32, nullptr);
     for (const Case& c : cases) {
         const std::u16string path = File("try-" + std::to_string(c.refusals) + ".bmp");
         int32_t opens = 0;
         int32_t waits = 0;
         const BitmapFileAccess access{[&](const std::string& p) {
-                                          return opens++ < c.refusals ? -1 : DefaultBitmapFileAccess().open(p);
+                                          return opens++ < c.refusals ? -1
+                                                                      : DefaultBitmapFileAccess().open(p);
                                       },
                                       [&] { ++waits; }};
         EXPECT_EQ(WriteBitmapFile(bitmap, path, access), c.written) << c.refusals;

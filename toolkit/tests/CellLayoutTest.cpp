@@ -174,8 +174,8 @@ TEST_F(CellLayoutTest, ABaseRunColoursTheLineAndItsTrailingFill) {
     m_layout.columns.resize(1);
     m_layout.hScrollPos = 10;
     const std::u16string text = u"line of a log";  // 13 characters
-    const TreeListTextRun runs[] = {{0, 0, 4, 0x0000FF, 0xC0C0C0}, {1, 0, 0, 0xFFFFFF, 0x800000},
-                                    {1, 5, 2, 0x00FF00, 0x000000}};
+    const TreeListTextRun runs[] = {
+        {0, 0, 4, 0x0000FF, 0xC0C0C0}, {1, 0, 0, 0xFFFFFF, 0x800000}, {1, 5, 2, 0x00FF00, 0x000000}};
     TreeListCellInfo cell;
     cell.text = text.c_str();
     cell.runs = runs;
@@ -231,7 +231,8 @@ TEST_F(CellLayoutTest, LeafMarkersKeepTextAlignedWithExpanders) {
     TreeListCellInfo bare = parent;
     bare.hasChildren = 0;
     const int32_t boxLeft = 6 + 2 * 18;
-    const plat::Rect square = plat::Rect::FromSize(boxLeft, (20 - box.Height()) / 2, box.Width(), box.Height());
+    const plat::Rect square =
+        plat::Rect::FromSize(boxLeft, (20 - box.Height()) / 2, box.Width(), box.Height());
 
     const auto withBox = Lay(parent, 0, false);
     ASSERT_EQ(Kinds(withBox), (std::vector<int32_t>{eDrawItem_Fill, eDrawItem_Expander, eDrawItem_Text}));
@@ -353,8 +354,8 @@ TEST_F(CellLayoutTest, TextColoursComeFromTheThemeOrTheCell) {
 }
 
 TEST_F(CellLayoutTest, ATracedRowWritesItsItemsAtTheDebugLevel) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("vuna-cell-trace-" + std::to_string(::getpid()) + ".log");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vuna-cell-trace-" + std::to_string(::getpid()) + ".log");
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
     const Orvik::eMessageLevel level = log.getLevel();
     log.openDumpFile(Orvik::fromUtf8(path.string()).c_str(), false);

@@ -147,11 +147,18 @@ TEST_F(RowPaintTest, RightAlignedNumbersAreRedrawnWholeOrNotAtAll) {
         std::vector<bool> drawn;
     };
     const Case cases[] = {
-        {"remembered", true, 1, {u"42", u"42", u"43", u"143", u"143", u"43"}, {true, false, true, true, false, true}},
+        {"remembered",
+         true,
+         1,
+         {u"42", u"42", u"43", u"143", u"143", u"43"},
+         {true, false, true, true, false, true}},
         {"column without memory", true, 0, {u"42", u"42"}, {true, true}},
         {"memory switched off", false, 1, {u"42", u"42"}, {true, true}},
-        {"longer than remembered", true, 1,
-         {u"123456789012345678901", u"123456789012345678901"}, {true, true}},
+        {"longer than remembered",
+         true,
+         1,
+         {u"123456789012345678901", u"123456789012345678901"},
+         {true, true}},
     };
     for (const Case& c : cases) {
         SetPaintSwitches(true, c.storeContent);
@@ -178,9 +185,9 @@ TEST_F(RowPaintTest, TheLastFillSkipsWhatTheBitmapAlreadyShows) {
         std::vector<plat::Rect> fills;
     };
     const Case cases[] = {
-        {3, 3, {}},                   // same left edge
-        {3, 10, {}},                  // starts further right: the text covered the rest
-        {10, 3, {{147, 0, 196, 20}}}, // further left: only up to the old edge
+        {3, 3, {}},                    // same left edge
+        {3, 10, {}},                   // starts further right: the text covered the rest
+        {10, 3, {{147, 0, 196, 20}}},  // further left: only up to the old edge
     };
     for (const Case& c : cases) {
         ResetPaintBufferCache(m_buffer);
@@ -208,7 +215,8 @@ TEST_F(RowPaintTest, RunsThatMovedOrANewBitmapAreDrawnAgain) {
         for (const int32_t start : starts) runs.push_back({0, start, 5, 0x000000, 0x00FFFF});
         std::vector<CellDrawItem> items;
         ItemPaintContext context;
-        InitItemPaintContext(context, &items, &m_layout, true, false, 400, nullptr, {16, 16}, {0, 0, 400, 20});
+        InitItemPaintContext(context, &items, &m_layout, true, false, 400, nullptr, {16, 16},
+                             {0, 0, 400, 20});
         TreeListCellInfo cell;
         cell.text = text.c_str();
         cell.runs = runs.data();
@@ -228,7 +236,8 @@ TEST_F(RowPaintTest, RunsThatMovedOrANewBitmapAreDrawnAgain) {
     EXPECT_EQ(paintRuns({6, 12}), (std::vector<Text>{})) << "nothing changed";
     const auto shifted = paintRuns({0, 6, 12});
     // Each run is drawn at its own place; none is taken for the one before it.
-    EXPECT_EQ(shifted, (std::vector<Text>{{u"error", 126, true}, {u"error", 168, true}, {u"error", 210, true}}));
+    EXPECT_EQ(shifted,
+              (std::vector<Text>{{u"error", 126, true}, {u"error", 168, true}, {u"error", 210, true}}));
 
     // A new bitmap shows nothing of what was remembered: everything is drawn.
     Paint({{u"12:00"}, {u"abc"}});

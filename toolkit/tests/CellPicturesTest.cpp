@@ -25,7 +25,8 @@ protected:
     void PaintItem(Canvas& canvas, const CellDrawItem& item, plat::DrawLog* log = nullptr) {
         std::vector<CellDrawItem> items{item};
         ItemPaintContext context;
-        InitItemPaintContext(context, &items, &m_layout, false, true, 300, nullptr, {16, 16}, {0, 0, 300, 20});
+        InitItemPaintContext(context, &items, &m_layout, false, true, 300, nullptr, {16, 16},
+                             {0, 0, 300, 20});
         PaintBuffer buffer;
         canvas.Dc().SelectObject(*Manager().GetDefaultFont());
         canvas.Dc().SetDrawLog(log);
@@ -50,7 +51,8 @@ TEST_F(CellPicturesTest, CheckBoxesShowTheIconOfTheirState) {
         uint8_t disabled;
         uint32_t icon;
     };
-    const Case cases[] = {{0, 0, 10060}, {1, 0, 10058}, {2, 0, 10347}, {0, 1, 10061}, {1, 1, 10059}, {2, 1, 10059}};
+    const Case cases[] = {{0, 0, 10060}, {1, 0, 10058}, {2, 0, 10347},
+                          {0, 1, 10061}, {1, 1, 10059}, {2, 1, 10059}};
     plat::HImageList list = *Manager().GetMenuImageList();
     int32_t cx = 0, cy = 0;
     ASSERT_TRUE(plat::ImageList_GetIconSize(list, &cx, &cy));
@@ -59,8 +61,8 @@ TEST_F(CellPicturesTest, CheckBoxesShowTheIconOfTheirState) {
     std::vector<std::unique_ptr<Canvas>> icons;
     for (const uint32_t icon : {10060u, 10058u, 10347u, 10061u, 10059u}) {
         icons.push_back(std::make_unique<Canvas>(40, 24));
-        plat::ImageList_DrawEx(list, Manager().GetImageIndex(icon), &icons.back()->Dc(), 4, 2 + (20 - cy) / 2, cx, cy,
-                               0xFFFFFF, 0, plat::ILD_TRANSPARENT);
+        plat::ImageList_DrawEx(list, Manager().GetImageIndex(icon), &icons.back()->Dc(), 4, 2 + (20 - cy) / 2,
+                               cx, cy, 0xFFFFFF, 0, plat::ILD_TRANSPARENT);
         for (size_t i = 0; i + 1 < icons.size(); ++i)
             ASSERT_FALSE(SamePixels(*icons[i], *icons.back(), area)) << icon;
     }
@@ -73,8 +75,8 @@ TEST_F(CellPicturesTest, CheckBoxesShowTheIconOfTheirState) {
         item.disabled = c.disabled;
         PaintItem(drawn, item);
         Canvas expected(40, 24);
-        plat::ImageList_DrawEx(list, Manager().GetImageIndex(c.icon), &expected.Dc(), 4, 2 + (20 - cy) / 2, cx, cy,
-                               0xFFFFFF, 0, plat::ILD_TRANSPARENT);
+        plat::ImageList_DrawEx(list, Manager().GetImageIndex(c.icon), &expected.Dc(), 4, 2 + (20 - cy) / 2,
+                               cx, cy, 0xFFFFFF, 0, plat::ILD_TRANSPARENT);
         EXPECT_TRUE(SamePixels(drawn, expected, area)) << int(c.state) << " " << int(c.disabled);
     }
 }
@@ -101,9 +103,10 @@ TEST_F(CellPicturesTest, ColourCellsShowAFramedSwatchAndTheirNumbers) {
             int32_t y;
             plat::ColorRef color;
         } pixels[] = {
-            {11, 10, 0xFFFFFF}, {12, 10, frame}, {13, 10, red},        {right - 4, 10, red},
-            {right - 3, 10, frame}, {right - 2, 10, 0xFFFFFF}, {20, 1, 0xFFFFFF}, {20, 2, frame},
-            {20, 3, red},       {20, 16, red},   {20, 17, frame},      {20, 18, 0xFFFFFF},
+            {11, 10, 0xFFFFFF},   {12, 10, frame},        {13, 10, red},
+            {right - 4, 10, red}, {right - 3, 10, frame}, {right - 2, 10, 0xFFFFFF},
+            {20, 1, 0xFFFFFF},    {20, 2, frame},         {20, 3, red},
+            {20, 16, red},        {20, 17, frame},        {20, 18, 0xFFFFFF},
         };
         for (const auto& p : pixels)
             EXPECT_EQ(canvas.At(p.x, p.y), p.color) << c.dpi << " at " << p.x << "," << p.y;
@@ -179,9 +182,8 @@ TEST_F(CellPicturesTest, ExpanderBoxesShowPlusOrMinus) {
          ".#############+.\n"
          "..+++++++++++++.\n"},
     };
-    const std::map<plat::ColorRef, char> key{{0xFFFFFF, '.'},
-                                             {ThemeColor(ThemeColors::barText), '#'},
-                                             {ThemeColor(ThemeColors::grayText), '+'}};
+    const std::map<plat::ColorRef, char> key{
+        {0xFFFFFF, '.'}, {ThemeColor(ThemeColors::barText), '#'}, {ThemeColor(ThemeColors::grayText), '+'}};
     for (const Case& c : cases) {
         Canvas canvas(c.width + 3, c.width + 3);
         CellDrawItem item;
@@ -189,7 +191,8 @@ TEST_F(CellPicturesTest, ExpanderBoxesShowPlusOrMinus) {
         item.rect = plat::Rect::FromSize(1, 1, c.width, c.width);
         item.expanded = c.expanded;
         PaintItem(canvas, item);
-        EXPECT_EQ(Art(canvas.Dc(), {0, 0, c.width + 3, c.width + 2}, key), c.art) << c.width << " " << c.expanded;
+        EXPECT_EQ(Art(canvas.Dc(), {0, 0, c.width + 3, c.width + 2}, key), c.art)
+            << c.width << " " << c.expanded;
     }
 }
 
@@ -199,8 +202,8 @@ TEST_F(CellPicturesTest, TextItemsAreEllipsizedInTheirAlignment) {
         uint32_t drawn;
     };
     const uint32_t always = plat::DT_END_ELLIPSIS | plat::DT_SINGLELINE | plat::DT_VCENTER;
-    for (const Case& c : {Case{0, always}, Case{1, always | plat::DT_CENTER}, Case{2, always | plat::DT_RIGHT},
-                          Case{-1, always}}) {
+    for (const Case& c : {Case{0, always}, Case{1, always | plat::DT_CENTER},
+                          Case{2, always | plat::DT_RIGHT}, Case{-1, always}}) {
         Canvas canvas(80, 20);
         CellDrawItem item;
         item.kind = eDrawItem_Text;
@@ -240,8 +243,11 @@ TEST_F(CellPicturesTest, ImagesComeFromTheirListOrNowhere) {
         uint8_t useSystem;
         bool drawn;
     };
-    const Case cases[] = {{true, false, 0, true}, {false, false, 0, false}, {true, false, 1, false},
-                          {false, true, 1, true}, {true, true, 1, true}};
+    const Case cases[] = {{true, false, 0, true},
+                          {false, false, 0, false},
+                          {true, false, 1, false},
+                          {false, true, 1, true},
+                          {true, true, 1, true}};
     for (const Case& c : cases) {
         std::vector<CellDrawItem> items(1);
         items[0].kind = eDrawItem_Image;
@@ -249,8 +255,8 @@ TEST_F(CellPicturesTest, ImagesComeFromTheirListOrNowhere) {
         items[0].image = int16_t(index);
         items[0].useSystemImages = c.useSystem;
         ItemPaintContext context;
-        InitItemPaintContext(context, &items, &m_layout, false, true, 300, c.listGiven ? &list : nullptr, {16, 16},
-                             {0, 0, 300, 20});
+        InitItemPaintContext(context, &items, &m_layout, false, true, 300, c.listGiven ? &list : nullptr,
+                             {16, 16}, {0, 0, 300, 20});
         if (c.systemGiven)
             context.systemImageList = &list;
         Canvas canvas(20, 20);

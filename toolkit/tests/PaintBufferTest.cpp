@@ -33,7 +33,10 @@ TEST_F(PaintBufferTest, OnlyADirtyBufferIsPainted) {
         plat::Rect dirty;
         bool paint;
     };
-    const Case cases[] = {{{}, false}, {{3, 0, 3, 20}, false}, {{5, 0, 4, 20}, false}, {{0, 0, 1, 20}, true},
+    const Case cases[] = {{{}, false},
+                          {{3, 0, 3, 20}, false},
+                          {{5, 0, 4, 20}, false},
+                          {{0, 0, 1, 20}, true},
                           {{10, 5, 300, 6}, true}};
     for (const Case& c : cases) {
         PaintBuffer buffer;
@@ -64,7 +67,8 @@ TEST_F(PaintBufferTest, InvalidatedColumnsMakeTheirStripsDirty) {
         layout.columns.back().width = width;
     }
     const auto strip = [&](int32_t column) {
-        return plat::Rect{TreeListColumnsWidth(layout, column), 0, TreeListColumnsWidth(layout, column + 1), 20};
+        return plat::Rect{TreeListColumnsWidth(layout, column), 0, TreeListColumnsWidth(layout, column + 1),
+                          20};
     };
     PaintBuffer buffer;
     InitPaintBuffer(buffer, {}, 400, 20);
@@ -173,8 +177,8 @@ TEST_F(PaintBufferTest, WithoutOwnContextsRowsPaintTheSameThroughASharedOne) {
             }
             std::vector<CellDrawItem> items;
             ItemPaintContext context;
-            InitItemPaintContext(context, &items, &layout, false, true, 200, Manager().GetImageList(), {16, 16},
-                                 {0, 0, 200, 18});
+            InitItemPaintContext(context, &items, &layout, false, true, 200, Manager().GetImageList(),
+                                 {16, 16}, {0, 0, 200, 18});
             for (int16_t column = 0; column < 2; ++column) {
                 TreeListCellInfo cell;
                 cell.text = text.c_str();
@@ -238,7 +242,8 @@ TEST_F(PaintBufferTest, PaintedContentMemoryDoublesFromOneHundredTwentyEight) {
     GetPaintedTextEntry(buffer, 5).length = 3;
     ResetPaintBufferCache(buffer);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&buffer.entries[5]);
-    EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(PaintedTextEntry), [](unsigned char b) { return b == 0xFF; }));
+    EXPECT_TRUE(
+        std::all_of(bytes, bytes + sizeof(PaintedTextEntry), [](unsigned char b) { return b == 0xFF; }));
     EXPECT_EQ(buffer.lastFillColour, plat::CLR_INVALID);
     ReassignPaintBuffer(buffer, 9);
     InvalidatePaintBuffer(buffer, true);

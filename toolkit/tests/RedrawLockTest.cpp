@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "ToolkitTestSupport.h"
-#include "platform/Messages.h"
 #include "platform/MessageQueue.h"
+#include "platform/Messages.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "toolkit/RedrawLock.h"
@@ -33,7 +33,8 @@ public:
         return false;
     }
     size_t Paints() const {
-        return size_t(std::count_if(log.begin(), log.end(), [](const Entry& e) { return e.msg == plat::WM_PAINT; }));
+        return size_t(
+            std::count_if(log.begin(), log.end(), [](const Entry& e) { return e.msg == plat::WM_PAINT; }));
     }
     static plat::MsgId Smart() { return plat::RegisterWindowMessage(u"qa-tz::smartUpdatePrepare"); }
 
@@ -89,7 +90,7 @@ TEST_F(RedrawLockTest, TheFlagsSayHowTheWindowIsRepainted) {
         size_t childPaints;
     };
     const Case cases[] = {
-        {true, false, false, 0, 1, 0}, {true, true, false, 1, 0, 0}, {false, false, false, 0, 0, 0},
+        {true, false, false, 0, 1, 0}, {true, true, false, 1, 0, 0},  {false, false, false, 0, 0, 0},
         {false, true, false, 0, 0, 0}, {false, false, true, 0, 1, 1},
     };
     for (const Case& c : cases) {
@@ -104,7 +105,8 @@ TEST_F(RedrawLockTest, TheFlagsSayHowTheWindowIsRepainted) {
         }  // ends with its scope
         EXPECT_EQ(window.Paints(), c.paintsAtOnce) << c.invalidate << c.updateWindow << c.redrawChildren;
         plat::test::Drain();
-        EXPECT_EQ(window.Paints(), c.paintsAtOnce + c.paintsLater) << c.invalidate << c.updateWindow << c.redrawChildren;
+        EXPECT_EQ(window.Paints(), c.paintsAtOnce + c.paintsLater)
+            << c.invalidate << c.updateWindow << c.redrawChildren;
         EXPECT_EQ(child.Paints(), c.childPaints) << c.invalidate << c.updateWindow << c.redrawChildren;
         plat::DestroyWindow(hwnd);
     }
@@ -157,7 +159,8 @@ TEST_F(RedrawLockTest, TheWindowCanDecideHowToUpdate) {
         bool asked;
         size_t paints;
     };
-    const Case cases[] = {{RedrawLock::eAskWindow, 0, true, 1}, {RedrawLock::eAskWindow, 1, true, 0}, {7, 0, false, 0}};
+    const Case cases[] = {
+        {RedrawLock::eAskWindow, 0, true, 1}, {RedrawLock::eAskWindow, 1, true, 0}, {7, 0, false, 0}};
     for (const Case& c : cases) {
         LoggingWindow window;
         const plat::Hwnd hwnd = Make(window, true);

@@ -6,9 +6,9 @@
 #include "platform/Codes.h"
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
+#include "platform/GdiConstants.h"
 #include "platform/LogFont.h"
 #include "platform/MulDiv.h"
-#include "platform/GdiConstants.h"
 #include "platform/SysColor.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CellPainting.h"
@@ -73,7 +73,8 @@ struct LogRow {
 const LogRow kLogRows[] = {
     {u"2026-12-31 14:00:01.250 INFO  service started", {{0, 24, 4, 0x000000, plat::RGB(150, 230, 150)}}},
     {u"2026-12-31 14:00:02.004 ERROR disk full on /var/log",
-     {{1, 0, 0, plat::RGB(255, 255, 255), plat::RGB(190, 30, 30)}, {0, 30, 9, 0x000000, plat::RGB(255, 230, 0)}}},
+     {{1, 0, 0, plat::RGB(255, 255, 255), plat::RGB(190, 30, 30)},
+      {0, 30, 9, 0x000000, plat::RGB(255, 230, 0)}}},
     {u"2026-12-31 14:00:02.731 DEBUG found it here",
      {{0, 30, 5, 0x000000, plat::RGB(255, 170, 60)}, {0, 39, 4, 0x000000, plat::RGB(255, 170, 60)}}},
 };
@@ -152,18 +153,20 @@ void CellsPage::PaintSide(plat::DeviceContext& dc, int32_t left, bool dark) {
     ThemeColors& colors = Appearance().GetThemeColors();
     const int32_t margin = Scaled(10);
     const plat::Size page = GetPageSize();
-    dc.FillSolidRect({left, 0, left + SideWidth() + 2 * margin, page.cy}, colors[ThemeColors::panelBack].GetColor());
+    dc.FillSolidRect({left, 0, left + SideWidth() + 2 * margin, page.cy},
+                     colors[ThemeColors::panelBack].GetColor());
     const plat::ColorRef text = colors[ThemeColors::windowText].GetColor();
     const int32_t line = Appearance().GetMetrics().lineHeight + Scaled(6);
     int32_t y = margin;
     DrawLabel(dc, left + margin, y, dark ? u"Dark scheme" : u"Light scheme", text, true);
     y += line;
-    DrawLabel(dc, left + margin, y, u"Tree: expanders, markers, images, check boxes 0/1/2 and disabled, swatches",
-              text);
+    DrawLabel(dc, left + margin, y,
+              u"Tree: expanders, markers, images, check boxes 0/1/2 and disabled, swatches", text);
     y += line;
     for (size_t row = 0; row < std::size(kTreeRows); ++row) y = PaintRow(dc, left + margin, y, row, false);
     y += Scaled(8);
-    DrawLabel(dc, left + margin, y, u"Log view: character cells, colour runs, a base run, trailing fill", text);
+    DrawLabel(dc, left + margin, y, u"Log view: character cells, colour runs, a base run, trailing fill",
+              text);
     y += line;
     for (size_t row = 0; row < std::size(kLogRows); ++row) y = PaintRow(dc, left + margin, y, row, true);
 }
