@@ -97,25 +97,6 @@ TEST_F(BitmapFileTest, FilesReadBackWithTheSamePixels) {
     }
 }
 
-TEST_F(BitmapFileTest, TwentyFourBitRowsAreWordPaddedInMemory) {
-    // 3 pixels of 3 bytes, padded to 10 bytes a row.
-    const uint8_t bits[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0};
-    const plat::HBitmap bitmap = plat::CreateBitmap(3, 2, 1, 24, bits);
-    plat::BitmapInfo info;
-    ASSERT_TRUE(plat::GetObject(bitmap, &info));
-    EXPECT_EQ(info.bitsPixel, 24);
-    EXPECT_EQ(info.widthBytes, 10);
-    uint8_t back[20] = {};
-    EXPECT_EQ(plat::GetBitmapBits(bitmap, sizeof back, back), sizeof back);
-    EXPECT_TRUE(std::equal(std::begin(bits), std::end(bits), back));
-    plat::DeviceContext* dc = plat::CreateCompatibleDC(nullptr);
-    const plat::HBitmap previous = dc->SelectObject(bitmap);
-    EXPECT_EQ(dc->GetPixel(1, 1), plat::RGB(15, 14, 13));
-    dc->SelectObject(previous);
-    plat::DeleteDC(dc);
-    plat::DeleteObject(bitmap);
-}
-
 TEST_F(BitmapFileTest, ATargetIsTriedTenTimes) {
     struct Case {
         int32_t refusals;

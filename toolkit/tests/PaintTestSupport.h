@@ -16,7 +16,7 @@ class Canvas {
 public:
     Canvas(int32_t width, int32_t height, plat::ColorRef fill = 0xFFFFFF)
         : m_dc(plat::CreateCompatibleDC(nullptr)),
-          m_bitmap(plat::CreateCompatibleBitmap(m_dc, width, height)),
+          m_bitmap(plat::CreateBitmap(width, height, 1, 32, nullptr)),
           m_previous(m_dc->SelectObject(m_bitmap)) {
         m_dc->FillSolidRect({0, 0, width, height}, fill);
     }
