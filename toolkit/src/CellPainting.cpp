@@ -1,6 +1,7 @@
 #include "toolkit/CellPainting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "orvik/DebugMessenger.h"
@@ -31,6 +32,12 @@ constexpr uint32_t kDisabledClearIcon = 10061;
 
 plat::ColorRef Theme(size_t entry) {
     return AppearanceManager::GetInstance().GetThemeColors()[entry].GetColor();
+}
+
+// x of a character cell; huge texts stop at the coordinate range instead of wrapping round.
+int32_t CharX(int64_t chars, int32_t cw, int32_t x0, int32_t pad) {
+    const int64_t x = chars * cw + x0 + pad;
+    return int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
 }
 
 std::u16string_view TextOf(const char16_t* text) {
@@ -65,7 +72,7 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
     const int32_t cw = layout.averageCharWidth;
     const int32_t height = layout.lineHeight;
     const std::u16string_view text = TextOf(cell.text);
-    const int32_t n = int32_t(text.size());
+    const int32_t n = int32_t(std::min<size_t>(text.size(), INT32_MAX));
     const int32_t x0 = cellRect.left + (cell.indent > 0 ? cell.indent * 3 * pad : 0);
     const TreeListTextRun* base = nullptr;
     const int32_t runCount = cell.runs ? std::max(cell.runCount, 0) : 0;
@@ -76,7 +83,7 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
         }
     }
     if (lastColumn)
-        cellRect.right = n * cw + x0 + pad;
+        cellRect.right = CharX(n, cw, x0, pad);
 
     CellDrawItem whole = MakeItem(context, eDrawItem_TextRun, {x0, 0, cellRect.right, height});
     whole.length = n;
@@ -96,9 +103,8 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
         const int64_t end = std::clamp<int64_t>(int64_t(run.start) + run.length, 0, n);
         if (end <= start)
             continue;
-        CellDrawItem item =
-            MakeItem(context, eDrawItem_TextRun,
-                     {int32_t(start) * cw + x0 + pad, 0, int32_t(end) * cw + x0 + pad, height});
+        CellDrawItem item = MakeItem(context, eDrawItem_TextRun,
+                                     {CharX(start, cw, x0, pad), 0, CharX(end, cw, x0, pad), height});
         item.length = int32_t(end - start);
         item.text = text.substr(size_t(start));
         item.textColour = run.textColor;
@@ -202,7 +208,7 @@ void TraceRow(const ItemPaintContext& context) {
 
 }  // namespace
 
-TreeListCellInfo TreeListCellInfo::Defaults(int32_t columnFormat, ThemeColors& colors) {
+TreeListCellInfo TreeListCellInfo::Defaults(int32_t columnFormat, const ThemeColors& colors) {
     TreeListCellInfo cell;
     cell.format = columnFormat;
     cell.textColor = colors[ThemeColors::windowText].GetColor();

@@ -72,7 +72,7 @@ struct TreeListCellInfo {
 
     // The record the control hands a list class for painting: the column's format and the theme's
     // window text on the window background.
-    static TreeListCellInfo Defaults(int32_t columnFormat, ThemeColors& colors);
+    static TreeListCellInfo Defaults(int32_t columnFormat, const ThemeColors& colors);
 };
 
 enum DrawItemKind : int32_t {

@@ -5,7 +5,7 @@ class CIAppConfig;
 namespace vuna {
 
 // Two process-wide switches of the row painting, both on until the main frame sets them from the
-// configuration when it is created.
+// configuration when it is created. User-interface thread only, like all painting.
 struct PaintSwitches {
     // Each row buffer owns a memory context with its bitmap selected; off, the control paints the
     // buffers through one context of its own.
