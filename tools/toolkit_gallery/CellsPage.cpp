@@ -61,7 +61,7 @@ const TreeRow kTreeRows[] = {
     {u"Appearance", 1, 1, 0, 0, 0, 1, u"centred",                               kCentre, false, 0, 0, eCellKind_Color, plat::RGB(0, 160, 0)},
     {u"Files",     1, 1, 1, 0, 1, 1, u"selected row",                           0,       false, 2, 0, eCellKind_Color, plat::RGB(40, 90, 220)},
     {u"Dark mode", 2, 0, 0, 1, 0, 0, u"a value far too long for its column",    0,       false, 1, 1, eCellKind_Color, plat::RGB(255, 200, 0)},
-    {u"Font",      2, 0, 0, 1, 0, 2, u"two after",                              0,       true,  0, 1, eCellKind_Empty, 0},
+    {u"Font",      2, 0, 0, 1, 1, 2, u"two after",                              0,       true,  0, 1, eCellKind_Empty, 0},
 };
 // clang-format on
 
