@@ -109,14 +109,14 @@ protected:
 };
 
 TEST_F(RowPaintTest, AGrowingLineDrawsOnlyWhatChanged) {
-    struct Step {
+    struct Repaint {
         const char* what;
         Cell line;
         std::vector<Text> texts;
         std::vector<plat::Rect> fills;
     };
     // The line starts at 120; its text at 126; the trailing fill at 126 + 7 n.
-    const Step steps[] = {
+    const Repaint repaints[] = {
         {"first paint", {u"abc"}, {{u"12:00", 0, true}, {u"abc", 120, true}}, {{147, 0, 400, 20}}},
         {"one more character", {u"abcd"}, {{u"d", 147, false}}, {}},
         {"unchanged", {u"abcd"}, {}, {}},
@@ -125,10 +125,10 @@ TEST_F(RowPaintTest, AGrowingLineDrawsOnlyWhatChanged) {
         {"changed in the middle", {u"aX", 0x0000FF}, {{u"X", 133, false}}, {}},
         {"new background", {u"aX", 0x0000FF, 0xDDDDDD}, {{u"aX", 120, true}}, {{140, 0, 400, 20}}},
     };
-    for (const Step& step : steps) {
-        const auto drawn = Paint({{u"12:00"}, step.line});
-        EXPECT_EQ(Texts(drawn), step.texts) << step.what;
-        EXPECT_EQ(Fills(drawn), step.fills) << step.what;
+    for (const Repaint& repaint : repaints) {
+        const auto drawn = Paint({{u"12:00"}, repaint.line});
+        EXPECT_EQ(Texts(drawn), repaint.texts) << repaint.what;
+        EXPECT_EQ(Fills(drawn), repaint.fills) << repaint.what;
     }
     // After a reset nothing on the bitmap counts as known.
     ResetPaintBufferCache(m_buffer);

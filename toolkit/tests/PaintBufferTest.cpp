@@ -223,11 +223,11 @@ TEST_F(PaintBufferTest, PaintedContentMemoryDoublesFromOneHundredTwentyEight) {
     PaintBuffer buffer;
     InitPaintBuffer(buffer, {}, 100, 20);
     EXPECT_EQ(buffer.entries.size(), 0u);
-    struct Step {
+    struct Growth {
         size_t index;
         size_t capacity;
     };
-    for (const Step& s : {Step{0, 128}, Step{127, 128}, Step{128, 256}, Step{1000, 1024}, Step{3, 1024}}) {
+    for (const Growth& s : {Growth{0, 128}, Growth{127, 128}, Growth{128, 256}, Growth{1000, 1024}, Growth{3, 1024}}) {
         const PaintedTextEntry& entry = GetPaintedTextEntry(buffer, s.index);
         EXPECT_EQ(buffer.entries.size(), s.capacity) << s.index;
         EXPECT_EQ(&entry, &buffer.entries[s.index]);
