@@ -1,7 +1,7 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]              pages: icons, colours
+//   toolkit_gallery PAGE out.png [--dark]              pages: icons, colours, cells
 //   toolkit_gallery print TOPIC [--dpi N] [--dark]     topics: metrics, theme, icons
 //
 // A page takes the screen's DPI. Exits 1 when the picture could not be saved or holds nothing but
@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "CellsPage.h"
 #include "ColoursPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
@@ -46,6 +47,7 @@ struct PageEntry {
 const PageEntry kPages[] = {
     {"icons", [] { return std::make_unique<vuna::gallery::IconsPage>(); }},
     {"colours", [] { return std::make_unique<vuna::gallery::ColoursPage>(); }},
+    {"cells", [] { return std::make_unique<vuna::gallery::CellsPage>(); }},
 };
 
 struct Options {
@@ -59,7 +61,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [--dpi N] [--dark]\n"
-                 "pages: icons, colours; topics: metrics, theme, icons\n");
+                 "pages: icons, colours, cells; topics: metrics, theme, icons\n");
     return 2;
 }
 
