@@ -59,8 +59,9 @@ struct GraphAxis {
     // viewMax = dataMax + d * highFraction, viewMin = dataMin - d * lowFraction with d the data
     // range; returns viewMax.
     double ApplyMargins(double lowFraction, double highFraction);
-    // Ticks, label texts and their widths in the font selected in dc; returns maxLabelWidth
-    // (0 for a hidden axis, which keeps what its builder put in its lists).
+    // Ticks, label texts and their widths in the font selected in dc; returns maxLabelWidth. A
+    // hidden axis is only cleared (0): the layout asks visible axes only, so that a hidden one
+    // keeps what its builder put in its lists.
     int32_t ComputeLabels(const plat::DeviceContext& dc);
 
     // Whether values can be placed: the view range is finite and not zero.
