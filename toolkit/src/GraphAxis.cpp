@@ -84,8 +84,9 @@ double ChooseTickStep(double range, bool wholeNumbers, bool isTime) {
     }
     if (range == 0)
         return wholeNumbers ? 1 : 0;
+    // Ten times the largest power of ten would be infinite, which no division brings back.
     double p = 1;
-    while (p < range) p *= 10;
+    while (p < range && p < std::numeric_limits<double>::max() / 10) p *= 10;
     while (p > range) p /= 10;
     const double r = range / p;
     double step = r <= 2 ? p * 0.1 : r < 5 ? p * 0.2 : p;
@@ -176,7 +177,7 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
             for (double s = 0; s < range + step && tickValues.size() < kMaxTicks;) {
                 add(s, s + viewMin);
                 const double next = s + step;
-                if (next == s)
+                if (next == s || !std::isfinite(next))
                     break;
                 s = next;
             }
@@ -187,7 +188,7 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
                 while (tickValues.size() < kMaxTicks) {
                     add(g, g);
                     const double next = g + step;
-                    if (next == g || next > end)
+                    if (next == g || next > end || !std::isfinite(next))
                         break;
                     g = next;
                 }

@@ -283,13 +283,14 @@ void GraphPainter::AddSlots(std::size_t count) {
 }
 
 void GraphPainter::Layout(plat::DeviceContext& dc) {
+    // The text that stands for missing data is centred in the whole area, so it is known first.
+    m_full = {0, 0, m_width, m_height};
     if (!m_data)
         return;
     GraphInputData& d = *m_data;
     const plat::HFont previousFont = m_font ? dc.SelectObject(m_font) : plat::HFont{};
     m_slots.clear();
     m_legendRow = m_xValuesRow = m_titleBox = m_xTitleBox = m_yTitleBox = {};
-    m_full = {0, 0, m_width, m_height};
     m_plot = m_full;
 
     const int32_t q = m_margin / 4;
@@ -691,7 +692,10 @@ void GraphPainter::ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat
             if (m_data->timeValues) {
                 if (v.x >= 0 && v.x < 9.2e18) {
                     const auto us = static_cast<std::int64_t>(v.x);
-                    FormatDuration(us, us / 1000 % 1000 != 0, us % 1000 != 0, x, us / 1'000'000 % 60 != 0, true,
+                    // Microseconds after the seconds need the milliseconds between them, or
+                    // 1.000250 s would read as 1.250.
+                    const bool micros = us % 1000 != 0;
+                    FormatDuration(us, micros || us / 1000 % 1000 != 0, micros, x, us / 1'000'000 % 60 != 0, true,
                                    true);
                 }
             } else {

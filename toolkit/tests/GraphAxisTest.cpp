@@ -132,6 +132,7 @@ TEST(ChooseTickStep, TimeTableBoundsAreExclusive) {
     // Whole numbers never step below 1; ranges that are not finite have no step.
     EXPECT_EQ(ChooseTickStep(0.5, true, false), 1);
     EXPECT_EQ(ChooseTickStep(std::numeric_limits<double>::infinity(), true, false), 0);
+    EXPECT_DOUBLE_EQ(ChooseTickStep(1.1e308, false, false), 1e307);  // the power of ten stays finite
     EXPECT_EQ(ChooseTickStep(std::numeric_limits<double>::quiet_NaN(), false, true), 0);
 }
 
@@ -201,6 +202,7 @@ TEST_F(AxisTest, RangesWithoutAScaleMapNothingAndEndTheirTicks) {
         // a step of 1 vanishes against 1e20: production ends instead of looping
         {"step below the resolution", 1e20, 1e20 + 10, kAxisLine, false},
         {"huge time range", 0, 1e300, kAxisTime, false},
+        {"near the largest double", -1e308, 1e308 / 10, kAxisNumber, false},
         {"huge relative time range", 0, 1e300, kAxisTime, true},
     };
     const plat::Rect plot{10, 10, 110, 60};
