@@ -444,6 +444,19 @@ TEST_F(ChartTest, LayoutDocksTitlesRowsAndLabels) {
         previous = &r;
     }
 
+    // The diagnostic frames every box in red and names the boxes.
+    plat::DrawLog boxes;
+    dc.SetDrawLog(&boxes);
+    painter.DrawLayoutBoxes(dc);
+    dc.SetDrawLog(nullptr);
+    std::vector<std::string> names;
+    for (const DrawRecord& r : boxes.OfKind(DrawKind::DrawText)) names.push_back(Orvik::toUtf8(r.text));
+    EXPECT_EQ(names, (std::vector<std::string>{"XY-Diagram", "Title", "XLabel", "YLabel", "Legend", "X-Values"}));
+    const std::vector<DrawRecord> frames = boxes.OfKind(DrawKind::FrameRect);
+    EXPECT_EQ(frames.size(), 6u + x.labelRects.size() + y.labelRects.size());
+    EXPECT_TRUE(std::all_of(frames.begin(), frames.end(),
+                            [](const DrawRecord& r) { return r.color == plat::RGB(255, 0, 0); }));
+
     // Bar charts: the legend is the lowest row and takes the X title at its right end.
     auto bars = Chart(MultiBars, {Values({1, 2}), Values({2, 1})});
     bars->names = {u"one", u"two"};
