@@ -183,6 +183,25 @@ TEST_F(ChartTest, ColumnValuesNameOnlyNamedColumnsAndHideTheLegend) {
     EXPECT_EQ(log.OfKind(DrawKind::FrameRect).size(), 1u + 4u);
 }
 
+TEST_F(ChartTest, CategoryNamesWiderThanTheirSlotsSkipTheirNeighbours) {
+    auto data = Chart(Columns, {Values({1, 2, 3, 4, 5, 6})});
+    data->xAxis.labels = {u"first category name", u"b", u"third category name", u"d", u"e", u"f"};
+    Show(data);
+    const plat::Rect row = painter.GetXValuesRow();
+    ASSERT_FALSE(row.IsEmpty());
+    std::vector<DrawRecord> drawn;
+    for (const DrawRecord& r : log.OfKind(DrawKind::DrawText)) {
+        if (r.rect.top == row.top && r.rect.bottom == row.bottom)
+            drawn.push_back(r);
+    }
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_LT(drawn.size(), 6u);
+    EXPECT_EQ(drawn[0].text, u"first category name");
+    EXPECT_GT(drawn[0].rect.Width(), painter.GetSlots()[0].Width());  // grown to the text
+    const int32_t margin = Manager().GetRowHeight() / 4;
+    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_GE(drawn[i].rect.left, drawn[i - 1].rect.right + margin);
+}
+
 TEST_F(ChartTest, LongSeriesDrawsOnePolylineNoWiderThanThePlot) {
     GraphSeries flat(1'000'000);
     for (size_t i = 0; i < flat.size(); ++i) flat[i] = {double(i), 5.0};
