@@ -1,8 +1,9 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]              pages: icons, colours, cells
+//   toolkit_gallery PAGE out.png [--dark]              pages: icons, colours, cells, charts
 //   toolkit_gallery print TOPIC [--dpi N] [--dark]     topics: metrics, theme, icons
+//   toolkit_gallery print ticks MIN MAX TYPE [relative]
 //
 // A page takes the screen's DPI. Exits 1 when the picture could not be saved or holds nothing but
 // the page background, 2 on a wrong command line.
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "CellsPage.h"
+#include "ChartsPage.h"
+#include "ChartsPrint.h"
 #include "ColoursPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
@@ -48,11 +51,14 @@ const PageEntry kPages[] = {
     {"icons", [] { return std::make_unique<vuna::gallery::IconsPage>(); }},
     {"colours", [] { return std::make_unique<vuna::gallery::ColoursPage>(); }},
     {"cells", [] { return std::make_unique<vuna::gallery::CellsPage>(); }},
+    {"charts", [] { return std::make_unique<vuna::gallery::ChartsPage>(); }},
 };
 
 struct Options {
     std::string command;
     std::string argument;
+    // The words after the topic of "print ticks".
+    std::vector<std::string> more;
     int dpi = 0;
     bool dark = false;
 };
@@ -61,7 +67,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [--dpi N] [--dark]\n"
-                 "pages: icons, colours, cells; topics: metrics, theme, icons\n");
+                 "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
+                 "pages: icons, colours, cells, charts; topics: metrics, theme, icons\n");
     return 2;
 }
 
@@ -85,10 +92,12 @@ bool Parse(int argc, char** argv, Options* options) {
             plain.push_back(arg);
         }
     }
-    if (plain.size() != 2)
+    const bool ticks = plain.size() > 2 && plain[0] == "print" && plain[1] == "ticks";
+    if (plain.size() != 2 && !ticks)
         return false;
     options->command = plain[0];
     options->argument = plain[1];
+    options->more.assign(plain.begin() + 2, plain.end());
     // Pages read the screen; only printing takes a DPI of its own.
     return options->command == "print" || options->dpi == 0;
 }
@@ -146,6 +155,11 @@ int Run(const Options& options) {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     appearance.SetDarkMode(options.dark);
     appearance.Initialize(nullptr, options.dpi);
+    if (options.command == "print" && options.argument == "ticks") {
+        if (!vuna::gallery::PrintTicks(options.more, stdout))
+            return Usage();
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (options.command == "print") {
         if (!vuna::gallery::PrintTopic(options.argument, stdout))
             return Usage();
