@@ -203,7 +203,9 @@ bool CurlLoader::readContent(const char16_t* localFile, std::int64_t offset) {
     curl_easy_setopt(h, CURLOPT_RANGE, offset != 0 ? range.c_str() : nullptr);
     m_transferStart = now();
     m_lastProgressTick = m_transferStart;
+    m_reading = true;
     int code = OrvikCurl::resultOf(h, curl_easy_perform(h));
+    m_reading = false;
     if (!m_transfer->target.finish(code == 0) && code == 0) code = CURLE_WRITE_ERROR;
     if (code == 0) m_localBytes.store(static_cast<std::uint64_t>(m_transfer->target.size()), std::memory_order_relaxed);
     finishRequest(code);
@@ -230,6 +232,8 @@ void CurlLoader::killSocket() {
 }
 
 int CurlLoader::progressCallback(double total, double received, double, double) {
+    // A size query only looks for a cancel; the record belongs to the last read.
+    if (!m_reading) return cancelled(m_cancel) ? -1 : 0;
     const std::uint64_t tick = now();
     const std::uint64_t sinceStart = tick > m_transferStart ? tick - m_transferStart : 0;
     if (debugOn()) {
