@@ -9,6 +9,7 @@
 #include "RemoteServers.h"
 #include "TempTree.h"
 #include "orvik/DebugMessenger.h"
+#include "orvik/DownloadFile.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -230,6 +231,8 @@ TEST_F(CurlLoaderTest, SecretsNeverReachTheDebugLog) {
     }
 }
 
+// The proxy gets the login as given, even with colons and at signs in it; without a proxy user
+// it gets none.
 TEST_F(CurlLoaderTest, ProxyLoginGoesAsGiven) {
     std::mutex lock;
     std::vector<std::string> heads;  // under lock
@@ -241,7 +244,7 @@ TEST_F(CurlLoaderTest, ProxyLoginGoesAsGiven) {
             {
                 std::lock_guard<std::mutex> g(lock);
                 heads.push_back(head);
-                authorised = head.find("Proxy-Authorization:") != std::string::npos;
+                authorised = head.find("Proxy-Authorization:") != std::string::npos || head.find("/open.txt") != std::string::npos;
             }
             RawServer::send(fd, authorised ? "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nok\n"
                                            : "HTTP/1.1 407 Proxy\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
@@ -250,14 +253,64 @@ TEST_F(CurlLoaderTest, ProxyLoginGoesAsGiven) {
     });
     const std::u16string password = scrambled(u"p:w@d");
     const std::u16string host = u"127.0.0.1";
-    ProxyInfo info{1, u"proxy:user", password.c_str(), host.c_str(), static_cast<std::uint16_t>(proxy.port())};
-    auto l = loader("http://example.invalid/log.txt", {}, 5000, info);
+    const auto port = static_cast<std::uint16_t>(proxy.port());
+    auto l = loader("http://example.invalid/log.txt", {}, 5000, ProxyInfo{1, u"proxy:user", password.c_str(), host.c_str(), port});
     ASSERT_TRUE(l->readContent(wat("copy.txt").c_str(), 0)) << Orvik::toUtf8(l->getLastError());
     EXPECT_EQ(read("copy.txt"), "ok\n");
+    auto open = loader("http://example.invalid/open.txt", {}, 5000, ProxyInfo{1, u"", password.c_str(), host.c_str(), port});
+    ASSERT_TRUE(open->readContent(wat("copy.txt").c_str(), 0)) << Orvik::toUtf8(open->getLastError());
     std::lock_guard<std::mutex> g(lock);
-    ASSERT_FALSE(heads.empty());
-    EXPECT_NE(heads.back().find("GET http://example.invalid/log.txt"), std::string::npos);
-    EXPECT_NE(heads.back().find("Proxy-Authorization: " + basicAuth("proxy:user:p:w@d")), std::string::npos);
+    ASSERT_GE(heads.size(), 2u);
+    const std::string& withLogin = heads[heads.size() - 2];
+    EXPECT_NE(withLogin.find("GET http://example.invalid/log.txt"), std::string::npos);
+    EXPECT_NE(withLogin.find("Proxy-Authorization: " + basicAuth("proxy:user:p:w@d")), std::string::npos);
+    EXPECT_NE(heads.back().find("GET http://example.invalid/open.txt"), std::string::npos);
+    EXPECT_EQ(heads.back().find("Proxy-Authorization"), std::string::npos);
+}
+
+// Plain FTP asks for no TLS, whatever the case of its scheme; a download asks for it always.
+TEST_F(CurlLoaderTest, FtpTlsRequest) {
+    std::mutex lock;
+    std::vector<std::string> firstCommands;  // under lock
+    RawServer ftp([&](int fd, const std::atomic<bool>& stop) {
+        RawServer::send(fd, "220 ready\r\n");
+        bool first = true;
+        std::string line;
+        char c;
+        while (!stop) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            if (::recv(fd, &c, 1, 0) != 1) return;
+            if (c != '\n') {
+                line.push_back(c);
+                continue;
+            }
+            if (first) {
+                std::lock_guard<std::mutex> g(lock);
+                firstCommands.push_back(line.substr(0, line.find(' ')));
+            }
+            first = false;
+            const bool user = line.rfind("USER", 0) == 0;
+            RawServer::send(fd, user ? "530 not here\r\n" : "500 no\r\n");
+            if (user) return;
+            line.clear();
+        }
+    });
+    for (const char* scheme : {"ftp", "FTP"}) {
+        SCOPED_TRACE(scheme);
+        auto l = loader(ftp.url(scheme, "/log.txt"));
+        EXPECT_FALSE(l->readContent(wat("copy.txt").c_str(), 0));
+        EXPECT_EQ(l->getLastError().substr(0, 36), u"Login was denied (check credentials)");
+    }
+    DownloadFile d(wat("target.txt"), fromUtf8(ftp.url("ftp", "/log.txt")), ProxyInfo{}, LoginInfo{}, nullptr);
+    EXPECT_FALSE(d.download(nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(d.getLastError(), u"Unexpected error occurred (64)");
+    EXPECT_FALSE(exists("target.txt"));
+    std::lock_guard<std::mutex> g(lock);
+    ASSERT_GE(firstCommands.size(), 3u);
+    EXPECT_EQ(firstCommands[0], "USER");
+    EXPECT_EQ(firstCommands[1], "USER");
+    EXPECT_EQ(firstCommands[2], "AUTH");
 }
 
 TEST_F(CurlLoaderTest, OnlyRemoteSchemesAreFollowed) {

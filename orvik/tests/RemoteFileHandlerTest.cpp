@@ -4,6 +4,7 @@
 
 #include "RemoteServers.h"
 #include "TempTree.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 
@@ -190,6 +191,21 @@ TEST_F(RemoteFileHandlerTest, CancelEndsARunningUpdate) {
     EXPECT_TRUE(h->hasError());
     EXPECT_EQ(contentOf(h->getRealFile()), "");
     RemoteFileHandler::unregisterHandler(h);
+}
+
+TEST_F(RemoteFileHandlerTest, LogShowsUrlsWithoutTheirCredentials) {
+    auto& log = Orvik::DebugMessenger::getInstance();
+    log.setLevel(Orvik::eLevelDebug);
+    log.openDumpFile(wat("debug.log").c_str(), false);
+    auto h = registerUrl("http://reader:Sesame42@127.0.0.1:1/x.log", false);
+    h->immediateUpdate(false);
+    EXPECT_TRUE(h->hasError());
+    RemoteFileHandler::unregisterHandler(h);
+    log.closeDumpFile();
+    const std::string text = read("debug.log");
+    EXPECT_NE(text.find("http://127.0.0.1:1/x.log"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Sesame42"), std::string::npos);
+    EXPECT_EQ(Orvik::toUtf8(h->getLastError()).find("Sesame42"), std::string::npos);
 }
 
 TEST_F(RemoteFileHandlerTest, UnregisteringAnUnknownHandlerIsIgnored) {
