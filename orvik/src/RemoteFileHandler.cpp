@@ -1,5 +1,7 @@
 #include "orvik/RemoteFileHandler.h"
 
+#include <exception>
+
 #include "CurlSupport.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
@@ -90,7 +92,13 @@ void RemoteFileHandler::init() {
 
 void RemoteFileHandler::run() {
     if (!m_updateIdle.wait(0)) return;  // the last update is still queued or running
-    doFileUpdate();
+    try {
+        doFileUpdate();
+    } catch (const std::exception& e) {
+        // The timer thread must go on; the next tick tries again.
+        auto& log = debugLog();
+        if (log.getLevel() > 0) log.writeMessage(Orvik::eLevelError, u"Remote file update not queued: %S", e.what());
+    }
     setInterval(static_cast<std::uint32_t>(m_updateInterval.load()));
 }
 
