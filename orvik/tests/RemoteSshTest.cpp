@@ -47,8 +47,10 @@ protected:
                                  "\nPubkeyAuthentication yes\nPasswordAuthentication no\n"
                                  "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
                                  "Subsystem sftp internal-sftp\n");
-        ASSERT_TRUE(m_sshd.start({sshd, "-D", "-e", "-f", at("sshd_config")}, at("sshd.log")));
-        ASSERT_TRUE(ServerProcess::waitForPort(m_port, 5000)) << read("sshd.log");
+        if (!m_sshd.start({sshd, "-D", "-e", "-f", at("sshd_config")}, at("sshd.log")) ||
+            !ServerProcess::waitForPort(m_port, 5000)) {
+            GTEST_SKIP() << "the private sshd did not start: " << read("sshd.log");
+        }
         trustHostKey("host_key.pub");
         m_settings.change([this](RemoteAccessSettings& s) {
             s.knownHostsFile = wat("known_hosts");
