@@ -11,6 +11,7 @@
 
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
+#include "orvik/FileTools.h"
 #include "orvik/Format.h"
 #include "orvik/PasswordScrambling.h"
 #include "orvik/RemoteAccessSettings.h"
@@ -275,6 +276,48 @@ bool LocalTarget::openTemp() {
     return true;
 }
 
+bool LocalTarget::commitTemp() {
+    struct stat old {};
+    struct stat fresh {};
+    if (::fstat(m_tempFd, &fresh) != 0) return false;
+    const bool grows = ::stat(m_path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_size > 0 &&
+                       fresh.st_size >= old.st_size &&
+                       FileTools::compareFiles(Orvik::fromUtf8(m_path), Orvik::fromUtf8(m_tempPath),
+                                               static_cast<std::uint64_t>(old.st_size));
+    if (!grows) {
+        if (::close(m_tempFd) != 0) {
+            m_tempFd = -1;
+            return false;
+        }
+        m_tempFd = -1;
+        return ::rename(m_tempPath.c_str(), m_path.c_str()) == 0;
+    }
+    const int fd = m_fd >= 0 ? m_fd : ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (fd != m_fd) m_fd = fd;
+    char buffer[64 * 1024];
+    off_t at = old.st_size;
+    bool ok = true;
+    while (ok && at < fresh.st_size) {
+        const ssize_t n = ::pread(m_tempFd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::pwrite(fd, buffer + done, static_cast<std::size_t>(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false;
+            else done += w;
+        }
+        at += n;
+    }
+    // Whatever went wrong, the target keeps exactly its old content.
+    if (::ftruncate(fd, ok ? fresh.st_size : old.st_size) != 0) ok = false;
+    return ok;
+}
+
 bool LocalTarget::begin(CURL* handle) {
     m_started = true;
     if (m_tempFd >= 0) return true;
@@ -317,10 +360,10 @@ bool LocalTarget::finish(bool success) {
     m_open = false;
     bool ok = success;
     if (m_tempFd >= 0) {
-        if (::close(m_tempFd) != 0) ok = false;
+        if (ok) ok = commitTemp();
+        if (m_tempFd >= 0 && ::close(m_tempFd) != 0) ok = false;
         m_tempFd = -1;
-        if (ok && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0) ok = false;
-        if (!ok) ::unlink(m_tempPath.c_str());
+        ::unlink(m_tempPath.c_str());  // gone already when it replaced the target
         if (m_fd >= 0) {
             ::close(m_fd);
             m_fd = -1;

@@ -59,8 +59,10 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 std::string normaliseUrl(std::u16string_view url);
 
 // The local file a transfer writes into, and the check of what the server answered.
-// A whole read (offset 0) goes into a new file beside the target that replaces it only once the
-// transfer has succeeded, so a failed read leaves the old file as it was. A ranged read appends
+// A whole read (offset 0) goes into a new file beside the target and takes effect only once the
+// transfer has succeeded, so a failed read leaves the old file as it was: when the new content
+// begins with the old, only the new bytes are appended to the target (readers of it see it grow,
+// and the file stays the same file); otherwise the new file replaces it. A ranged read appends
 // at the offset asked for when the server answers with that range, and turns into a whole read
 // when an HTTP server sends the file whole; a failed one cuts the file back to the offset.
 class LocalTarget {
@@ -86,6 +88,7 @@ public:
 private:
     bool begin(CURL* handle);
     bool openTemp();
+    bool commitTemp();
 
     std::string m_path;
     std::string m_tempPath;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -107,20 +108,45 @@ TEST_F(CurlLoaderTest, TlsPeerIsVerifiedAgainstTheTrustedCertificates) {
     EXPECT_TRUE(m_files.requests().empty());
 }
 
-// A server that ignores the range sends the whole file: it replaces the copy instead of being
-// appended behind the old bytes.
-TEST_F(CurlLoaderTest, AnswerWithoutTheRangeRewritesTheCopy) {
+std::uint64_t inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A server that ignores the range sends the whole file. It is not appended behind the old bytes:
+// when it begins with them only the rest is added, so the copy stays the same growing file;
+// otherwise it replaces the copy. A whole read does the same.
+TEST_F(CurlLoaderTest, AnswerWithTheWholeFileUpdatesTheCopy) {
     const std::string body = sample(150);
     RawServer server([&](int fd, const std::atomic<bool>& stop) {
         while (!RawServer::readRequest(fd, stop).empty()) {
             RawServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 150\r\n\r\n" + body);
         }
     });
-    write("copy.txt", sample(100, 'Q'));
+    struct Case {
+        const char* name;
+        std::string old;
+        std::int64_t offset;
+        bool sameFile;
+    };
+    const Case cases[] = {
+        {"range ignored, copy is a prefix", sample(100), 100, true},
+        {"range ignored, copy differs", sample(100, 'Q'), 100, false},
+        {"whole read, copy is a prefix", sample(100), 0, true},
+        {"whole read, copy differs", sample(100, 'Q'), 0, false},
+        {"whole read, copy is longer", sample(200), 0, false},
+    };
     auto l = loader(server.url("http", "/log.txt"));
-    ASSERT_TRUE(l->readContent(wat("copy.txt").c_str(), 100)) << Orvik::toUtf8(l->getLastError());
-    EXPECT_EQ(read("copy.txt"), body);
-    EXPECT_EQ(l->getLocalBytes(), 150u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("copy.txt", c.old);
+        const std::uint64_t before = inode(at("copy.txt"));
+        ASSERT_TRUE(l->readContent(wat("copy.txt").c_str(), c.offset)) << Orvik::toUtf8(l->getLastError());
+        EXPECT_EQ(read("copy.txt"), body);
+        EXPECT_EQ(l->getLocalBytes(), 150u);
+        EXPECT_EQ(inode(at("copy.txt")) == before, c.sameFile);
+    }
+    EXPECT_EQ(leftovers(m_root), 0u);
 }
 
 TEST_F(CurlLoaderTest, AnswerWithAnotherRangeFailsAndKeepsTheCopy) {
