@@ -14,7 +14,8 @@ namespace {
 
 using Orvik::fromUtf8;
 
-// Serves ROOT on PORT, user "reader" with password "secret" and anonymous logins; every USER and
+// Serves ROOT on PORT, user "reader" with password "secret" and anonymous logins (pyftpdlib's
+// own "anonymous" and the "Anonymous" without password that downloads send); every USER and
 // REST command goes to LOG. With CERT the server offers TLS (explicit, AUTH TLS).
 constexpr const char* kServer = R"(import sys
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -38,6 +39,7 @@ class Handler(base):
 auth = DummyAuthorizer()
 auth.add_user('reader', 'secret', root, perm='elr')
 auth.add_anonymous(root)
+auth.add_user('Anonymous', '', root, perm='elr')
 Handler.authorizer = auth
 Handler.passive_ports = None
 FTPServer(('127.0.0.1', port), Handler).serve_forever()
