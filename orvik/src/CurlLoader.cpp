@@ -64,6 +64,11 @@ CurlLoader::CurlLoader(const std::u16string& localFile, const std::u16string& ur
     m_proxyKind = p.kind;
     OrvikCurl::globalInit();
     m_handle = curl_easy_init();
+    m_multi = curl_multi_init();
+    if (m_multi == nullptr && m_handle != nullptr) {
+        curl_easy_cleanup(static_cast<CURL*>(m_handle));
+        m_handle = nullptr;
+    }
     m_url = OrvikCurl::normaliseUrl(url);
     m_user = login.user();
     m_password = login.password();
@@ -73,6 +78,7 @@ CurlLoader::CurlLoader(const std::u16string& localFile, const std::u16string& ur
 
 CurlLoader::~CurlLoader() {
     if (m_handle != nullptr) curl_easy_cleanup(static_cast<CURL*>(m_handle));
+    if (m_multi != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 std::uint64_t CurlLoader::now() const {
@@ -125,7 +131,7 @@ void CurlLoader::prepareRequest() {
     curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Transfer::closeSocket);
     curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, m_transfer.get());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectTimeoutMs));
-    // Also a size query can be cancelled, and the progress callback runs about once a second.
+    // The progress callback keeps the record of a read; it also refuses to go on after a cancel.
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::xferInfo);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
@@ -165,7 +171,7 @@ bool CurlLoader::getSizeAndTime(std::int64_t& size, std::int64_t& time, bool*) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlLoader::throw_away);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     m_transferStart = now();
-    const int code = OrvikCurl::resultOf(h, curl_easy_perform(h));
+    const int code = OrvikCurl::resultOf(h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel));
     finishRequest(code);
     if (code != 0) return false;
     time = -1;
@@ -204,7 +210,7 @@ bool CurlLoader::readContent(const char16_t* localFile, std::int64_t offset) {
     m_transferStart = now();
     m_lastProgressTick = m_transferStart;
     m_reading = true;
-    int code = OrvikCurl::resultOf(h, curl_easy_perform(h));
+    int code = OrvikCurl::resultOf(h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel));
     m_reading = false;
     if (!m_transfer->target.finish(code == 0) && code == 0) code = CURLE_WRITE_ERROR;
     if (code == 0) m_localBytes.store(static_cast<std::uint64_t>(m_transfer->target.size()), std::memory_order_relaxed);

@@ -191,6 +191,44 @@ void applyLogin(CURL* handle, const std::u16string& scrambledUser, const std::u1
     Orvik::wipeSecret(password);
 }
 
+CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel) {
+    CURLM* own = nullptr;
+    if (multi == nullptr) {
+        own = curl_multi_init();
+        if (own == nullptr) return CURLE_OUT_OF_MEMORY;
+        multi = own;
+    }
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        if (own != nullptr) curl_multi_cleanup(own);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+                result = msg->data.result;
+                finished = true;
+            }
+        }
+        if (finished || running == 0) break;
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    if (own != nullptr) curl_multi_cleanup(own);
+    return result;
+}
+
 int resultOf(CURL* handle, CURLcode code) {
     if (code != CURLE_HTTP_RETURNED_ERROR) return code;
     long status = 0;

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ void applyProxy(CURL* handle, const ProxySettings& proxy);
 // are removed, or set to fallbackUser when one is given.
 void applyLogin(CURL* handle, const std::u16string& scrambledUser, const std::u16string& scrambledPassword,
                 const char* fallbackUser);
+
+// Runs one transfer of easy through multi (made for the call when null), looking at the cancel
+// flag at least every 100 ms, so that a cancel ends even a silent transfer at once; a cancelled
+// transfer ends with CURLE_ABORTED_BY_CALLBACK.
+CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel);
 
 // The result of a finished perform: an HTTP refusal of the login or of the file becomes the code
 // whose text tells the user so.

@@ -13,11 +13,6 @@ struct DownloadFile::Transfer {
     OrvikCurl::LocalTarget target;
     OrvikCurl::HostKeyCheck hostKeys;
     CURL* handle = nullptr;
-
-    static int xferInfo(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        const auto* cancel = static_cast<const std::atomic<bool>*>(data);
-        return cancel != nullptr && cancel->load(std::memory_order_relaxed) ? 1 : 0;
-    }
 };
 
 namespace {
@@ -121,14 +116,10 @@ bool DownloadFile::download(std::atomic<std::int64_t>* received, std::int64_t of
             curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &DownloadFile::writeCallback);
             curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
             curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &DownloadFile::throw_away);
-            // Ends a stalled transfer within a second of a cancel.
-            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::xferInfo);
-            curl_easy_setopt(h, CURLOPT_XFERINFODATA, m_cancel);
             const std::string range = Orvik::format("%lld-", offset);
             if (offset != 0) curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
             applyProxy(h);
-            int code = OrvikCurl::resultOf(h, curl_easy_perform(h));
+            int code = OrvikCurl::resultOf(h, OrvikCurl::perform(nullptr, h, m_cancel));
             if (code == CURLE_ABORTED_BY_CALLBACK) code = CURLE_WRITE_ERROR;
             if (!transfer.target.finish(code == 0) && code == 0) code = CURLE_WRITE_ERROR;
             m_lastResult = code;
@@ -200,7 +191,7 @@ RemoteFileInfo DownloadFile::getFileInfo() {
     setCredentials(h);
     applyProxy(h);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    const int code = OrvikCurl::resultOf(h, curl_easy_perform(h));
+    const int code = OrvikCurl::resultOf(h, OrvikCurl::perform(nullptr, h, nullptr));
     m_lastResult = code;
     logCode(code);
     auto& log = debugLog();

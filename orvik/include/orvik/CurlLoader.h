@@ -86,6 +86,7 @@ private:
     std::u16string m_extra;
     const std::atomic<bool>* m_cancel;
     void* m_handle = nullptr;
+    void* m_multi = nullptr;  // runs the handle's transfers and keeps its connections
     std::atomic<int> m_lastResult{0};
     mutable CritSect m_recordLock;  // guards m_info and m_lastErrorDetail
     std::u16string m_lastErrorDetail;
