@@ -36,6 +36,14 @@ class Handler(base):
     def ftp_REST(self, line):
         self.note('REST ' + line)
         return super().ftp_REST(line)
+if cert:
+    # Clients such as curl start TLS on a passive data connection before they send RETR; the
+    # pyftpdlib of many distributions closes a data channel that turns readable that early,
+    # even while its handshake is still running.
+    class DataHandler(handlers.TLS_DTPHandler):
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+    Handler.dtp_handler = DataHandler
 auth = DummyAuthorizer()
 auth.add_user('reader', 'secret', root, perm='elr')
 auth.add_anonymous(root)
@@ -112,7 +120,8 @@ TEST_F(RemoteFtpTest, LoaderFollowsTheSource) {
     EXPECT_EQ(read("copy.txt"), sample(60, 'A'));
 }
 
-// A download always asks for TLS; without a login it names the user "Anonymous".
+// A download always asks for TLS; without a login it names the user "Anonymous". A server
+// whose certificate is not trusted gets no login and leaves the target as it was.
 TEST_F(RemoteFtpTest, DownloadLogsInAsAnonymous) {
     if (!startServer(true)) GTEST_SKIP() << "pyftpdlib has no TLS handler here (package python3-openssl)";
     write("remote/log.txt", sample(500));
@@ -120,6 +129,14 @@ TEST_F(RemoteFtpTest, DownloadLogsInAsAnonymous) {
     ASSERT_TRUE(d.download(nullptr, 0, nullptr, nullptr)) << Orvik::toUtf8(d.getLastError());
     EXPECT_EQ(read("target.txt"), sample(500));
     EXPECT_NE(read("commands.log").find("USER Anonymous"), std::string::npos) << read("commands.log");
+
+    write("commands.log", "");
+    m_settings.change([](RemoteAccessSettings& s) { s.caFile.clear(); });
+    write("remote/log.txt", sample(700));
+    DownloadFile untrusted(wat("target.txt"), fromUtf8(url()), ProxyInfo{}, LoginInfo{}, nullptr);
+    EXPECT_FALSE(untrusted.download(nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(read("target.txt"), sample(500));
+    EXPECT_EQ(read("commands.log"), "");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // made for the test. Skipped where openssh-server is not installed.
 
 #include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "RemoteServers.h"
 #include "ServerProcess.h"
@@ -47,6 +50,9 @@ protected:
                                  "\nPubkeyAuthentication yes\nPasswordAuthentication no\n"
                                  "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
                                  "Subsystem sftp internal-sftp\n");
+        if (!configAccepted(sshd)) {
+            GTEST_SKIP() << "the private sshd did not start: " << read("sshd.log");
+        }
         if (!m_sshd.start({sshd, "-D", "-e", "-f", at("sshd_config")}, at("sshd.log")) ||
             !ServerProcess::waitForPort(m_port, 5000)) {
             GTEST_SKIP() << "the private sshd did not start: " << read("sshd.log");
@@ -66,6 +72,28 @@ protected:
     void TearDown() override {
         m_sshd.stop();
         TempTree::TearDown();
+    }
+    // sshd checks its configuration and refuses to run without its privilege separation
+    // directory, which only its boot service makes; a root test run makes it as that service
+    // would (root's, mode 0755), so a fresh machine runs these tests too.
+    bool configAccepted(const std::string& sshd) {
+        const std::string check = "'" + sshd + "' -t -f '" + at("sshd_config") + "' >'" + at("sshd.log") + "' 2>&1";
+        if (std::system(check.c_str()) == 0) return true;
+        static constexpr std::string_view kMissing = "Missing privilege separation directory: ";
+        const std::string log = read("sshd.log");
+        const std::size_t pos = log.find(kMissing);
+        if (pos == std::string::npos) return false;
+        if (geteuid() != 0) {
+            write("sshd.log", log + "(a test run as root makes that directory)\n");
+            return false;
+        }
+        const std::size_t from = pos + kMissing.size();
+        const std::string dir = log.substr(from, log.find_first_of("\r\n", from) - from);
+        if (dir.empty() || dir.front() != '/') return false;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec || ::chown(dir.c_str(), 0, 0) != 0 || ::chmod(dir.c_str(), 0755) != 0) return false;
+        return std::system(check.c_str()) == 0;
     }
     void trustHostKey(const std::string& publicKey) {
         const std::string key = firstLine(at(publicKey));
