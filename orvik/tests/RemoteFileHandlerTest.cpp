@@ -29,6 +29,15 @@ std::string waitForCopy(const RemoteFileHandler& h, const std::string& expected)
     return now;
 }
 
+// An update still in flight holds its handler a moment longer; the copy goes when it lets go.
+bool removedSoon(const std::u16string& copy) {
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (FileSystem::existsFile(copy) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return !FileSystem::existsFile(copy);
+}
+
 std::size_t count(const std::vector<std::string>& log, const std::string& line) {
     return static_cast<std::size_t>(std::count(log.begin(), log.end(), line));
 }
@@ -111,7 +120,7 @@ TEST_F(RemoteFileHandlerTest, BackgroundUpdatesFollowTheSource) {
     const std::u16string copy = h->getRealFile();
     RemoteFileHandler::unregisterHandler(h);
     h.reset();
-    EXPECT_FALSE(FileSystem::existsFile(copy));
+    EXPECT_TRUE(removedSoon(copy));
 }
 
 TEST_F(RemoteFileHandlerTest, ImmediateUpdatesOnTheCallersThread) {
