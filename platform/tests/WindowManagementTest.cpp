@@ -256,6 +256,36 @@ TEST_F(WindowManagementTest, PopupsShowWithoutFocusAndCanBeTranslucentOrShaped) 
     DestroyWindow(tip.GetHwnd());
 }
 
+// As GDI clips to the window region: a shaped window's corners keep what they held, whether it
+// paints on WM_PAINT or through GetDC, until the region goes again.
+TEST_F(WindowManagementTest, PaintingStaysInsideTheWindowRegion) {
+    const ColorRef fill = RGB(255, 255, 225);
+    FilledWindow tip(fill);
+    ASSERT_TRUE(tip.Create(Host(), {0, 0, 40, 30}, u"", WS_POPUP, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+    ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), CreateRoundRectRgn(0, 0, 40, 30, 12, 12), true));
+    ASSERT_TRUE(Popup::ShowNoActivate(tip.GetHwnd(), {100, 90}));
+    test::Drain();
+    const QRgb filled = qRgb(255, 255, 225);
+    QImage shot = test::Snapshot(tip.GetHwnd());
+    EXPECT_EQ(shot.pixel(20, 15) & 0xFFFFFFu, filled & 0xFFFFFFu);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 29), QPoint(39, 29)}) {
+        EXPECT_NE(shot.pixel(corner) & 0xFFFFFFu, filled & 0xFFFFFFu) << corner.x() << "," << corner.y();
+    }
+
+    DeviceContext* dc = GetDC(tip.GetHwnd());
+    dc->FillSolidRect({0, 0, 40, 30}, RGB(255, 0, 0));
+    ReleaseDC(tip.GetHwnd(), dc);
+    shot = test::Snapshot(tip.GetHwnd());
+    EXPECT_EQ(shot.pixel(20, 15) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
+    EXPECT_NE(shot.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
+
+    ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), HRgn(), true));
+    test::Drain();
+    shot = test::Snapshot(tip.GetHwnd());
+    EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFFu, filled & 0xFFFFFFu) << "without a region the corners paint";
+    DestroyWindow(tip.GetHwnd());
+}
+
 TEST_F(WindowManagementTest, HalftoneGhostBarInvertsAndComesOffAgain) {
     FilledWindow splitter(RGB(255, 255, 255));
     ASSERT_TRUE(splitter.Create(Host(), {0, 0, 100, 60}, u"", WS_CHILD | WS_VISIBLE));
