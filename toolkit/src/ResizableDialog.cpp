@@ -275,21 +275,23 @@ int32_t LayoutEngine::LayoutDpi() const {
     return GetWindowDpi(LayoutWindow());
 }
 
+plat::Rect LayoutEngine::GetPresentRect(int32_t id) const {
+    const plat::Hwnd dialog = LayoutWindow();
+    if (id < 1)
+        return plat::GetClientRect(dialog);
+    // An id that is no item works on an empty rectangle.
+    const plat::Hwnd item = plat::GetDlgItem(dialog, id);
+    if (!item)
+        return {};
+    const plat::Rect screen = plat::GetWindowRect(item);
+    const plat::Point topLeft = plat::ScreenToClient(dialog, screen.TopLeft());
+    return plat::Rect::FromSize(topLeft.x, topLeft.y, screen.Width(), screen.Height());
+}
+
 plat::Rect LayoutEngine::GetControlRect(int32_t id, RectMap& map) const {
     if (const auto it = map.find(id); it != map.end())
         return it->second;
-    const plat::Hwnd dialog = LayoutWindow();
-    plat::Rect rect;
-    if (id >= 1) {
-        // An id that is no item works on an empty rectangle.
-        if (const plat::Hwnd item = plat::GetDlgItem(dialog, id)) {
-            const plat::Rect screen = plat::GetWindowRect(item);
-            const plat::Point topLeft = plat::ScreenToClient(dialog, screen.TopLeft());
-            rect = plat::Rect::FromSize(topLeft.x, topLeft.y, screen.Width(), screen.Height());
-        }
-    } else {
-        rect = plat::GetClientRect(dialog);
-    }
+    plat::Rect rect = GetPresentRect(id);
     if (const auto record = m_sizeRecords.find(id); record != m_sizeRecords.end()) {
         if (record->second.width >= 0)
             rect.right = rect.left + ScaleToDpi(record->second.width, m_recordDpi, m_currentDpi);
@@ -341,10 +343,12 @@ void LayoutEngine::ApplyLayout() {
         return;
     m_currentDpi = LayoutDpi();
     const int32_t s8 = ScaleVertical(8);
+    // Where the items really stand: an item is moved whenever its new place differs from that,
+    // also when its recorded size alone would have given the same rectangle.
     RectMap oldMap;
     for (const DialogLayoutRule& rule : m_rules) {
-        if (rule.controlId != 0 && rule.controlId != -1)
-            GetControlRect(rule.controlId, oldMap);
+        if (rule.controlId != 0 && rule.controlId != -1 && !oldMap.count(rule.controlId))
+            oldMap[rule.controlId] = GetPresentRect(rule.controlId);
     }
     RectMap newMap;
     for (const DialogLayoutRule& rule : m_rules) {

@@ -75,6 +75,8 @@ public:
     // OK right, Help left, then b1 left of OK, b2 left of b1, b3 left of b2, all on the bottom line.
     static std::vector<DialogLayoutRule> StandardButtonRules(int32_t b1, int32_t b2, int32_t b3);
 
+    // In client coordinates, the recorded sizes applied (rescaled to the current DPI); made in map
+    // on the first request.
     plat::Rect GetControlRect(int32_t id, RectMap& map) const;
     void InitializeLayout();
     void ApplyLayout();
@@ -103,6 +105,8 @@ protected:
     virtual void RebuildLayoutRules() {}
 
 private:
+    // Where the item stands now, without the recorded sizes.
+    plat::Rect GetPresentRect(int32_t id) const;
     void FillLeftOpenOffsets();
 
     std::vector<DialogLayoutRule> m_rules;
