@@ -1,8 +1,9 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]              pages: icons, colours
-//   toolkit_gallery print TOPIC [--dpi N] [--dark]     topics: metrics, theme, icons
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, dialogs
+//   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
+//       topics: metrics, theme, icons, layout WIDTH HEIGHT
 //
 // A page takes the screen's DPI. Exits 1 when the picture could not be saved or holds nothing but
 // the page background, 2 on a wrong command line.
@@ -11,8 +12,10 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <chrono>
 #include <clocale>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "ColoursPage.h"
+#include "DialogsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
 #include "platform/MessageQueue.h"
@@ -46,11 +50,13 @@ struct PageEntry {
 const PageEntry kPages[] = {
     {"icons", [] { return std::make_unique<vuna::gallery::IconsPage>(); }},
     {"colours", [] { return std::make_unique<vuna::gallery::ColoursPage>(); }},
+    {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
 };
 
 struct Options {
     std::string command;
     std::string argument;
+    std::vector<std::string_view> more;
     int dpi = 0;
     bool dark = false;
 };
@@ -58,8 +64,8 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
-                 "       toolkit_gallery print TOPIC [--dpi N] [--dark]\n"
-                 "pages: icons, colours; topics: metrics, theme, icons\n");
+                 "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
+                 "pages: icons, colours, dialogs; topics: metrics, theme, icons, layout WIDTH HEIGHT\n");
     return 2;
 }
 
@@ -83,10 +89,14 @@ bool Parse(int argc, char** argv, Options* options) {
             plain.push_back(arg);
         }
     }
-    if (plain.size() != 2)
+    if (plain.size() < 2)
         return false;
     options->command = plain[0];
     options->argument = plain[1];
+    options->more.assign(plain.begin() + 2, plain.end());
+    // Only a print topic takes arguments of its own.
+    if (!options->more.empty() && options->command != "print")
+        return false;
     // Pages read the screen; only printing takes a DPI of its own.
     return options->command == "print" || options->dpi == 0;
 }
@@ -125,7 +135,17 @@ int ShowPage(const PageEntry& entry, const QString& out) {
     }
     plat::ShowWindow(hwnd, plat::SW_SHOW);
     Settle();
-    const QImage shot = plat::WidgetOf(hwnd)->grab().toImage();
+    page->OnShown();
+    Settle();
+    QImage shot;
+    if (page->CapturesScreen()) {
+        // What a user sees there: the page with every window over it.
+        const plat::Rect r = plat::GetWindowRect(hwnd);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            shot = screen->grabWindow(0, r.left, r.top, r.Width(), r.Height()).toImage();
+    }
+    if (shot.isNull())
+        shot = plat::WidgetOf(hwnd)->grab().toImage();
     if (shot.isNull() || !shot.save(out, "PNG")) {
         std::fprintf(stderr, "toolkit_gallery: no picture written to %s\n", qPrintable(out));
         return 1;
@@ -145,7 +165,7 @@ int Run(const Options& options) {
     appearance.SetDarkMode(options.dark);
     appearance.Initialize(nullptr, options.dpi);
     if (options.command == "print") {
-        if (!vuna::gallery::PrintTopic(options.argument, stdout))
+        if (!vuna::gallery::PrintTopic(options.argument, options.more, stdout))
             return Usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
