@@ -261,6 +261,16 @@ bool EnableWindow(Hwnd hwnd, bool enable) {
     }
     if (st->widget) {
         st->widget->setEnabled(enable);
+        if (!enable) {
+            // Qt disables a widget's windows with it; owned windows (a dialog over its disabled
+            // owner) keep their own state.
+            for (Hwnd owned : st->owned) {
+                WindowState* os = Manager().State(owned);
+                if (os && os->widget && !(os->style & WS_DISABLED)) {
+                    os->widget->setEnabled(true);
+                }
+            }
+        }
     }
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;

@@ -286,6 +286,34 @@ TEST_F(WindowManagementTest, PaintingStaysInsideTheWindowRegion) {
     DestroyWindow(tip.GetHwnd());
 }
 
+// A dialog disables its owner while it runs; the dialog itself, and what it holds, stays usable.
+TEST_F(WindowManagementTest, DisablingAnOwnerLeavesItsOwnedWindowsEnabled) {
+    RecordingWindow owner;
+    ASSERT_TRUE(owner.Create(Hwnd(), {100, 100, 400, 300}, u"owner", WS_POPUP | WS_VISIBLE));
+    RecordingWindow ownerChild;
+    ASSERT_TRUE(ownerChild.Create(owner.GetHwnd(), {0, 0, 50, 20}, u"", WS_CHILD | WS_VISIBLE));
+    RecordingWindow dialog;
+    ASSERT_TRUE(dialog.Create(owner.GetHwnd(), {150, 150, 350, 250}, u"dialog", WS_POPUP | WS_VISIBLE));
+    RecordingWindow dialogChild;
+    ASSERT_TRUE(dialogChild.Create(dialog.GetHwnd(), {0, 0, 50, 20}, u"", WS_CHILD | WS_VISIBLE));
+    RecordingWindow disabledPopup;
+    ASSERT_TRUE(disabledPopup.Create(owner.GetHwnd(), {150, 150, 250, 200}, u"", WS_POPUP | WS_DISABLED));
+
+    EnableWindow(owner.GetHwnd(), false);
+    EXPECT_FALSE(WidgetOf(owner.GetHwnd())->isEnabled());
+    EXPECT_FALSE(WidgetOf(ownerChild.GetHwnd())->isEnabled()) << "children go with their parent";
+    EXPECT_TRUE(WidgetOf(dialog.GetHwnd())->isEnabled());
+    EXPECT_TRUE(WidgetOf(dialogChild.GetHwnd())->isEnabled());
+    EXPECT_FALSE(WidgetOf(disabledPopup.GetHwnd())->isEnabled()) << "its own state";
+    EXPECT_TRUE(IsWindowEnabled(dialog.GetHwnd()));
+
+    EnableWindow(owner.GetHwnd(), true);
+    EXPECT_TRUE(WidgetOf(ownerChild.GetHwnd())->isEnabled());
+    EXPECT_TRUE(WidgetOf(dialog.GetHwnd())->isEnabled());
+    EXPECT_FALSE(WidgetOf(disabledPopup.GetHwnd())->isEnabled());
+    DestroyWindow(owner.GetHwnd());
+}
+
 TEST_F(WindowManagementTest, HalftoneGhostBarInvertsAndComesOffAgain) {
     FilledWindow splitter(RGB(255, 255, 255));
     ASSERT_TRUE(splitter.Create(Host(), {0, 0, 100, 60}, u"", WS_CHILD | WS_VISIBLE));

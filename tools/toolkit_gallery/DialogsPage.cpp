@@ -78,12 +78,13 @@ void DialogsPage::OnShown() {
     m_secondTip->Create(page);
     const plat::Rect results = m_large->ItemRect(FindFilesLayout::kRightColumn);
     const plat::Point target =
-        plat::ClientToScreen(m_large->GetHwnd(), {results.left + S(24), results.top + S(40)});
-    m_secondTip->Show(target, true, {}, u"Double-click a match to open the file at its line.", u"178 matches", -1,
+        plat::ClientToScreen(m_large->GetHwnd(), {results.left + S(10), results.top + S(44)});
+    m_secondTip->Show(target, true, {}, u"Double-click a match to open\nthe file at its line.", u"178 matches", -1,
                       CTitleTip::kPointerAtBottom);
 
+    m_progressOwner.Create(page, plat::Rect::FromSize(0, 0, 1, 1), u"", plat::WS_POPUP);
     m_progress = std::make_unique<CProgressDlg>(u"Opening files", 0, -1, 0);
-    if (m_progress->Create(page)) {
+    if (m_progress->Create(m_progressOwner.GetHwnd())) {
         const plat::Point at = OnScreen(page, ProgressOrigin());
         plat::SetWindowPos(m_progress->GetHwnd(), {}, at.x, at.y, 0, 0,
                            plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);

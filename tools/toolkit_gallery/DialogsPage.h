@@ -33,6 +33,8 @@ private:
     std::unique_ptr<FindFilesSample> m_small;
     std::unique_ptr<FindFilesSample> m_large;
     std::unique_ptr<CTitleTip> m_secondTip;
+    // The progress dialog disables its parent: a hidden window of its own plays the operation's.
+    plat::Window m_progressOwner;
     std::unique_ptr<CProgressDlg> m_progress;
 };
 

@@ -30,7 +30,7 @@ constexpr uint32_t kMultiLine = plat::ES_MULTILINE | plat::ES_READONLY | plat::W
 
 const SampleItem kItems[] = {
     {u"Edit", u"error|timeout|refused", L::kTopLeft, plat::ES_MULTILINE, 100, 50},
-    {u"Edit", u"/var/log/*.log", L::kTopLeftLower, 0, 100, 22},
+    {u"Edit", u"/var/log/*.log", L::kTopLeftLower, plat::WS_BORDER, 100, 22},
     {u"", u"", L::kHorizontalSplitter, 0, 10, 5},
     {u"Edit", u"/var/log\r\n/var/log/nginx\r\n/var/log/postgresql\r\n/srv/app/logs", L::kBottomLeft, kMultiLine, 10, 10},
     {u"", u"", L::kVerticalSplitter, 0, 5, 10},
