@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QImage>
+
 #include "ToolkitTestSupport.h"
 #include "WindowRecorder.h"
 #include "orvik/DebugMessenger.h"
@@ -46,6 +48,16 @@ protected:
     std::vector<SplitterNotify> notifications;
     std::vector<plat::WParam> ids;
 };
+
+TEST_F(SplitterTest, PaintsInTheTabStripColour) {
+    plat::test::Drain();
+    const QImage shot = plat::test::Snapshot(splitter.GetHwnd());
+    const plat::ColorRef want = Manager().GetThemeColors()[ThemeColors::tabStripBack].GetColor();
+    ASSERT_EQ(shot.size(), QSize(5, 180));
+    for (const QPoint p : {QPoint(0, 0), QPoint(4, 179), QPoint(2, 90)}) {
+        EXPECT_EQ(shot.pixel(p) & 0xFFFFFFu, qRgb(plat::GetRValue(want), plat::GetGValue(want), plat::GetBValue(want)) & 0xFFFFFFu);
+    }
+}
 
 TEST_F(SplitterTest, MovingWithoutAButtonOnlySetsTheCursor) {
     for (const int32_t direction : {1, 2}) {

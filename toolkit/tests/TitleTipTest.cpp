@@ -99,6 +99,47 @@ TEST_F(TitleTipTest, ShapesPlaceTheWindowAboveOrBelowThePoint) {
     EXPECT_EQ(plat::GetWindowRect(Tip()).TopLeft(), plat::ClientToScreen(Host(), local));
 }
 
+// The icon goes before the title, or before the body when there is no title, and pushes that
+// text right by its width and the 3-pixel gap; the window holds it all.
+TEST_F(TitleTipTest, TheIconStandsBeforeTheFirstLine) {
+    const int32_t warning = Manager().GetImageIndex(10256);
+    ASSERT_GE(warning, 0);
+    const int32_t icon = Manager().GetIconSizeValue();
+    struct Case {
+        const char16_t* title;
+        int32_t image;
+        int32_t titleLeft;
+        int32_t bodyLeft;
+    };
+    const Case cases[] = {
+        {u"Warning", warning, 5 + icon + 3, 5},
+        {u"", warning, 0, 5 + icon + 3},
+        {u"Warning", -1, 5, 5},
+    };
+    const Point at{120, 200};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ShowTitleTip(&at, true, {}, u"x", c.title, c.image, 0));
+        plat::test::Drain();
+        const CTitleTip& tip = *GetTitleTip();
+        if (c.image >= 0) {
+            EXPECT_EQ(tip.GetIconRect(), Rect::FromSize(5, 5, icon, icon)) << (*c.title ? "with a title" : "without a title");
+        } else {
+            EXPECT_TRUE(tip.GetIconRect().IsEmpty());
+        }
+        if (*c.title)
+            EXPECT_EQ(tip.GetTitleRect().left, c.titleLeft) << (*c.title ? "with a title" : "without a title");
+        EXPECT_EQ(tip.GetBodyRect().left, c.bodyLeft) << (*c.title ? "with a title" : "without a title");
+        const Rect window = plat::GetWindowRect(Tip());
+        EXPECT_GE(window.Height(), 5 + icon + 5) << (*c.title ? "with a title" : "without a title");
+        // The icon is drawn: the warning's red, which neither the text nor the background has.
+        const QImage shot = plat::test::Snapshot(Tip());
+        int red = 0;
+        for (int y = 5; y < 5 + icon; ++y)
+            for (int x = 5; x < 5 + icon; ++x) red += qRed(shot.pixel(x, y)) - qGreen(shot.pixel(x, y)) > 60 ? 1 : 0;
+        EXPECT_EQ(red > icon, c.image >= 0) << (*c.title ? "with a title" : "without a title");
+    }
+}
+
 TEST_F(TitleTipTest, ForAControlTheTipHangsFivePercentInAtItsBottom) {
     WindowRecorder control;
     ASSERT_TRUE(control.Create(Host(), Rect::FromSize(20, 40, 99, 21), u"", plat::WS_CHILD | plat::WS_VISIBLE, 0, 77));
