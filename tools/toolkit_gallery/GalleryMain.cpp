@@ -1,7 +1,7 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, dialogs
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, dialogs
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT
 //
@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "CellsPage.h"
 #include "ColoursPage.h"
 #include "DialogsPage.h"
 #include "GalleryPrint.h"
@@ -50,6 +51,7 @@ struct PageEntry {
 const PageEntry kPages[] = {
     {"icons", [] { return std::make_unique<vuna::gallery::IconsPage>(); }},
     {"colours", [] { return std::make_unique<vuna::gallery::ColoursPage>(); }},
+    {"cells", [] { return std::make_unique<vuna::gallery::CellsPage>(); }},
     {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
 };
 
@@ -65,7 +67,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
-                 "pages: icons, colours, dialogs; topics: metrics, theme, icons, layout WIDTH HEIGHT\n");
+                 "pages: icons, colours, cells, dialogs; topics: metrics, theme, icons, layout WIDTH HEIGHT\n");
     return 2;
 }
 
