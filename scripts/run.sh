@@ -2,12 +2,19 @@
 # Installs what is missing, builds the optimised build and runs the most complete driver on a file:
 #   scripts/run.sh FILE                  (the file's first 64 KiB read through the line engine)
 #   scripts/run.sh COMMAND ARGS...       (any engine driver command, see vlf without arguments)
+# VUNA_VLF=PATH runs that driver as it is, without the set-up and the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -ge 1 ]] || { echo "usage: scripts/run.sh FILE | COMMAND ARGS..." >&2; exit 2; }
-"$root/scripts/setup.sh" release >&2
-vlf="$root/build/release/bin/vlf"
-case "$1" in
-  read|check|codepages|decode|encode|tuning) exec "$vlf" "$@" ;;
-  *) exec "$vlf" read "$1" 0 65536 --counters ;;
-esac
+if [[ -n "${VUNA_VLF:-}" ]]; then
+  vlf=$VUNA_VLF
+else
+  "$root/scripts/setup.sh" release >&2
+  vlf="$root/build/release/bin/vlf"
+fi
+# The driver's usage names each command of its table at the start of a line, after two spaces.
+commands=$("$vlf" 2>&1 | sed -n 's/^  \([a-z0-9]\{1,\}\)\( .*\)\{0,1\}$/\1/p' || true)
+if grep -qxF -- "$1" <<<"$commands"; then
+  exec "$vlf" "$@"
+fi
+exec "$vlf" read "$1" 0 65536 --counters

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -122,16 +123,46 @@ ConfigBasePtr newRoot(const std::u16string& path, std::uint32_t rootType,
     return base;
 }
 
+// Whether the regular files a and b hold the same bytes.
+bool sameBytes(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fa < 0)
+        return false;
+    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    bool same = false;
+    struct stat sa {}, sb {};
+    if (fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) &&
+        S_ISREG(sb.st_mode) && sa.st_size == sb.st_size) {
+        constexpr std::size_t kBlock = 1 << 16;
+        std::vector<char> x(kBlock), y(kBlock);
+        same = true;
+        for (off_t at = 0; same && at < sa.st_size; at += static_cast<off_t>(kBlock)) {
+            const auto n = static_cast<std::size_t>(std::min<off_t>(sa.st_size - at, static_cast<off_t>(kBlock)));
+            same = readAt(fa, x.data(), n, at) && readAt(fb, y.data(), n, at) &&
+                   std::equal(x.begin(), x.begin() + static_cast<long>(n), y.begin());
+        }
+    }
+    if (fb >= 0)
+        ::close(fb);
+    ::close(fa);
+    return same;
+}
+
 // Keeps a damaged file under a free name beside it ("vuna.cfg.broken-1", ...); empty when that
 // could not be done. A copy leaves the file in place until a sound one replaces it; a file that
-// cannot be read is moved aside instead.
+// cannot be read is moved aside instead. A backup of the same bytes made by an earlier start
+// (whose save of the new file failed) is taken again, so that the file is kept once.
 std::u16string keepBackup(const std::u16string& path) {
     constexpr int kMaxBackups = 1000;
+    const std::string source = Orvik::toUtf8(path);
     for (int n = 1; n <= kMaxBackups; ++n) {
         const std::u16string candidate = path + u".broken-" + Orvik::fromUtf8(std::to_string(n));
         struct stat st {};
-        if (::lstat(Orvik::toUtf8(candidate).c_str(), &st) == 0)
+        if (::lstat(Orvik::toUtf8(candidate).c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode) && sameBytes(source, Orvik::toUtf8(candidate)))
+                return candidate;
             continue;
+        }
         if (FileSystem::copyFile(path, candidate, true)) {
             // It may hold secrets of the user: readable by the owner only, like the file itself.
             ::chmod(Orvik::toUtf8(candidate).c_str(), 0600);

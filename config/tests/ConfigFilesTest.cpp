@@ -1,9 +1,12 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ConfigTestSupport.h"
 #include "config/ConfigFiles.h"
@@ -145,6 +148,48 @@ TEST_F(ConfigFilesTest, DamagedOrForeignFilesAreKeptAsBackups) {
     // The list of temporary files must not have an application root.
     write(f.tempFilesPath(), user);
     EXPECT_EQ(f.loadTempFiles().outcome, Outcome::Recovered);
+}
+
+// A broken file is kept once, whole: neither a full disk nor a save that keeps failing leaves a
+// trail of partial or repeated backups, one more at every start.
+TEST_F(ConfigFilesTest, BrokenFileIsBackedUpOnceAndWhole) {
+    const ConfigFiles f = files();
+    const std::string broken = "<Root Type=\"6\">\r\n\t<EditorPath>" + std::string(100000, 'x');
+    const auto backups = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "cfg"))
+            if (e.path().filename().string().find(".broken-") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+
+    // A full disk: the copy stops half-way, the file is moved aside instead.
+    std::filesystem::create_directories(dir / "cfg");
+    write(f.mainPath(), broken);
+    {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        f.loadMain();
+        f.loadMain();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(backups(), std::vector<std::string>{"vuna.cfg.broken-1"});
+    EXPECT_EQ(read(f.mainPath() + u".broken-1"), broken);
+
+    // A backup of the same bytes from an earlier start is the file's backup.
+    std::filesystem::remove_all(dir / "cfg");
+    std::filesystem::create_directories(dir / "cfg");
+    write(f.mainPath(), broken);
+    write(f.mainPath() + u".broken-1", broken);
+    const ConfigFiles::File again = f.loadMain();
+    EXPECT_EQ(again.outcome, Outcome::Recovered);
+    EXPECT_EQ(u8(again.backupPath), u8(f.mainPath()) + ".broken-1");
+    EXPECT_EQ(backups(), std::vector<std::string>{"vuna.cfg.broken-1"});
 }
 
 TEST_F(ConfigFilesTest, UnreadableFileIsMovedAsideOrNeverOverwritten) {

@@ -13,15 +13,18 @@ BufferedFileWriter::BufferedFileWriter(int fd, bool ownsHandle, std::size_t capa
     m_buffer = static_cast<char*>(std::malloc(m_capacity));
 }
 
-BufferedFileWriter::~BufferedFileWriter() {
-    Flush();
+BufferedFileWriter::~BufferedFileWriter() { Close(); }
+
+bool BufferedFileWriter::Close() {
+    if (!Flush()) m_failed = true;
     m_pending = 0;
     std::free(m_buffer);
     m_buffer = nullptr;
     if (m_ownsHandle && m_handle != -1) {
-        ::close(m_handle);
+        if (::close(m_handle) != 0) m_failed = true;
         m_handle = -1;
     }
+    return !m_failed;
 }
 
 bool BufferedFileWriter::Flush() {
@@ -41,6 +44,8 @@ bool BufferedFileWriter::Flush() {
     if (done < total) {
         std::memmove(m_buffer, m_buffer + done, total - done);
         m_pending = total - done;
+        if (!m_failed) m_errno = errno;
+        m_failed = true;
         return false;
     }
     m_pending = 0;
@@ -50,6 +55,7 @@ bool BufferedFileWriter::Flush() {
 bool BufferedFileWriter::Write(const void* data, std::size_t length) {
     if (m_buffer == nullptr) return false;
     const auto* bytes = static_cast<const char*>(data);
+    m_taken += length;
     while (length > 0) {
         const std::size_t room = m_capacity - static_cast<std::size_t>(m_pending);
         const std::size_t n = length < room ? length : room;

@@ -9,6 +9,12 @@
 
 namespace vuna {
 
+namespace {
+
+constexpr std::uint32_t kChunkWaitMs = 50;
+
+}  // namespace
+
 template <class CharT>
 DataProvider<CharT>::DataProvider(std::string path, std::uint64_t skipLength, std::atomic<bool>* ownerFlag,
                                   bool lineMode, std::int64_t startPosition, std::int64_t sectionStart,
@@ -105,7 +111,8 @@ Chunk<CharT>* DataProvider<CharT>::NextChunk() {
     if (m_cancel != nullptr && m_cancel->load()) return nullptr;
     RequestRead(false);
     if (IsExhausted()) return nullptr;
-    m_ready.wait();
+    // Bounded, so that the caller sees its cancel flag while the workers hold every block.
+    m_ready.wait(kChunkWaitMs);
     TracedLock hold(m_queueLock);
     return PopReady();
 }

@@ -21,7 +21,8 @@ public:
 
     int Get() const { return m_fd; }
 
-    // Opens path for reading; null (errno kept in error) when that fails.
+    // Opens path for reading without blocking; null when that fails or the path names no
+    // regular file (error: errno, EISDIR or SharedFileHandle::kNotRegularFile).
     static std::shared_ptr<FileDescriptor> OpenRead(const std::string& path, int& error);
 
 private:

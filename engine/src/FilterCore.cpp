@@ -57,6 +57,11 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
     set.Reset();
     while (pos < end) {
         const CharT* line = set.FindFirstMatchingLine(text, pos, end);
+        if (line == nullptr && set.Canceled()) {
+            out.canceled = true;
+            out.cutLines = set.TakeCutLines();
+            return static_cast<std::size_t>(pos - text);
+        }
         if (line == nullptr) {
             if (exclude)
                 pass(pos, end);
@@ -87,6 +92,9 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
         out.tailPassed = gap == 0;  // the last line ended a run
     }
     out.trailingLines = gap;
+    // One expression may have been stopped while another still found lines.
+    out.canceled = set.Canceled();
+    out.cutLines = set.TakeCutLines();
     return length;
 }
 

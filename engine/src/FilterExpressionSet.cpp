@@ -79,12 +79,42 @@ FilterExpressionSet<CharT>::FilterExpressionSet(const std::vector<FilterEntry>& 
 }
 
 template <class CharT>
+void FilterExpressionSet<CharT>::DropSearches() {
+    for (Matcher& m : m_matchers) {
+        if (!m.search) continue;
+        m_cutLines += m.search->CutLines();
+        m_canceled = m_canceled || m.search->Canceled();
+        m.search.reset();
+        m.searchText = nullptr;
+    }
+}
+
+template <class CharT>
 void FilterExpressionSet<CharT>::Reset() {
+    DropSearches();
+    m_canceled = false;
     for (Matcher& m : m_matchers) {
         m.next = nullptr;
         m.searched = false;
         m.exhausted = false;
     }
+}
+
+template <class CharT>
+bool FilterExpressionSet<CharT>::Canceled() const {
+    if (m_canceled) return true;
+    for (const Matcher& m : m_matchers)
+        if (m.search && m.search->Canceled()) return true;
+    return false;
+}
+
+template <class CharT>
+std::int64_t FilterExpressionSet<CharT>::TakeCutLines() {
+    // The searches belong to the text just filtered; the next one starts them afresh.
+    DropSearches();
+    const std::int64_t total = m_cutLines;
+    m_cutLines = 0;
+    return total;
 }
 
 template <class CharT>
@@ -103,10 +133,16 @@ const CharT* FilterExpressionSet<CharT>::NextMatch(Matcher& m, const CharT* text
         case eMatchMode_WildCards: {
             if (!m.regex.IsValid())
                 break;
+            if (!m.search || m.searchText != text) {
+                if (m.search) {
+                    m_cutLines += m.search->CutLines();
+                    m_canceled = m_canceled || m.search->Canceled();
+                }
+                m.search.emplace(m.regex, text, end, m_cancel);
+                m.searchText = text;
+            }
             RegexMatch match;
-            const std::basic_string_view<CharT> subject(text, static_cast<std::size_t>(end - text));
-            // An aborted search (runaway pattern) ends this expression for the text.
-            if (m.regex.Search(subject, static_cast<std::size_t>(from - text), match) == eRegex_Match)
+            if (m.search->Next(from, match))
                 hit = text + match.begin;
             break;
         }
@@ -160,10 +196,13 @@ std::unique_ptr<FilterExpressionSet<CharT>> FilterExpressionSets<CharT>::Take() 
         if (!m_free.empty()) {
             auto set = std::move(m_free.back());
             m_free.pop_back();
+            set->SetCancel(m_cancel);
             return set;
         }
     }
-    return std::make_unique<FilterExpressionSet<CharT>>(m_entries);
+    auto set = std::make_unique<FilterExpressionSet<CharT>>(m_entries);
+    set->SetCancel(m_cancel);
+    return set;
 }
 
 template <class CharT>

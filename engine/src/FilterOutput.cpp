@@ -13,6 +13,7 @@ namespace {
 
 // Writes all of [data, data + size) unless the file refuses; the bytes written.
 std::int64_t writeAll(int fd, const char* data, std::size_t size) {
+    errno = 0;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
@@ -73,18 +74,25 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
 }
 
 std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
-    if (m_summary.writeFailed)
+    if (m_summary.writeFailed || m_summary.canceled)
         return 0;
     FilterCoreOutput& out = job.output;
+    if (out.canceled) {
+        // Its text ends where the search stopped: nothing from here on is committed.
+        m_summary.canceled = true;
+        return 0;
+    }
     const std::int64_t written = writeAll(m_fd, out.text.data(), out.text.size());
     if (written != static_cast<std::int64_t>(out.text.size())) {
+        const int error = errno != 0 ? errno : EIO;
         // Cut a partial write back, so that the file ends with the last committed line.
         if (written > 0 && ::ftruncate(m_fd, m_summary.outputBytes) == 0)
             ::lseek(m_fd, m_summary.outputBytes, SEEK_SET);
         m_summary.writeFailed = true;
+        m_summary.writeError = error;
         if (Orvik::DebugMessenger::getInstance().getLevel() > 0)
             Orvik::DebugMessenger::getInstance().writeMessage(
-                u"Filter output write failed at %lld bytes (errno %d)", m_summary.outputBytes, errno);
+                u"Filter output write failed at %lld bytes (errno %d)", m_summary.outputBytes, error);
         return 0;
     }
     m_summary.outputBytes += written;
@@ -103,6 +111,7 @@ std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
     m_gap = out.runs.empty() ? m_gap + out.trailingLines : out.trailingLines;
     m_summary.filteredLines += out.lines;
     m_summary.sourceLines += out.sourceLines;
+    m_summary.cutLines += out.cutLines;
     m_summary.committedPosition = job.result;
     m_summary.tailLength = out.tailLength;
     m_summary.tailPassed = out.tailPassed;

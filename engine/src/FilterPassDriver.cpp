@@ -43,6 +43,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     FilterOutput output(input.outputFd, input.runLimit);
     const std::size_t threads = std::max<std::size_t>(pool.maxSize(), 1);
     FilterExpressionSets<CharT> sets(input.entries, threads);
+    sets.SetCancel(input.cancel);
     const std::int64_t portion = std::max<std::int64_t>(input.portion & ~std::int64_t{3}, 4);
     const std::int64_t size = input.size;
     std::int64_t pos = size >= input.bomLength ? input.bomLength : 0;
@@ -62,6 +63,12 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             pool.clear();
             pool.waitForFinished();
             result.canceled = true;
+            break;
+        }
+        // A full disk: reading on would only fill the pool with work that cannot be written.
+        if (output.GetSummary().writeFailed) {
+            pool.clear();
+            pool.waitForFinished();
             break;
         }
         const std::int64_t now = UpdateChecker::Now();
@@ -123,6 +130,9 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
 
     const FilterOutput::Summary summary = output.GetSummary();
     result.writeFailed = summary.writeFailed;
+    result.cutLines = summary.cutLines;
+    result.canceled = result.canceled || summary.canceled;
+    result.writeError = summary.writeError;
     result.runs = output.TakeRuns();
     MakeFilterRunsAbsolute(result.runs);
     result.filteredLines = summary.filteredLines;

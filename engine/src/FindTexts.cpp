@@ -33,9 +33,15 @@ std::u16string MakeFindStartText(const FindParameters& request) {
 }
 
 std::u16string MakeFindFinishText(const FindParameters& request, bool canceled, std::int64_t matches,
-                                  double seconds) {
+                                  double seconds, std::int64_t cutLines) {
     return Orvik::format(u"%s finished%s, %s matches, used time = %s", request.countOnly ? u"Counting" : u"Search",
-                         canceled ? u" (canceled)" : u"", FormatGroupedNumber(matches), UsedTimeText(seconds));
+                         canceled ? u" (canceled)" : u"", FormatGroupedNumber(matches), UsedTimeText(seconds)) +
+           CutLinesText(cutLines);
+}
+
+std::u16string CutLinesText(std::int64_t cutLines) {
+    if (cutLines <= 0) return {};
+    return Orvik::format(u", %s %s cut short", FormatGroupedNumber(cutLines), cutLines == 1 ? u"line" : u"lines");
 }
 
 }  // namespace vuna

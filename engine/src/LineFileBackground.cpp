@@ -1,5 +1,7 @@
 #include "engine/LineFileBackground.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -64,10 +66,11 @@ struct ReaderPool {
 
 struct LinePosJob {
     ReaderPool* pool = nullptr;
-    std::atomic<std::uint8_t> done{0};  // 1: entry exact, 2: skipped on cancel
+    std::atomic<std::uint8_t> done{0};  // 1: entry exact, 2: skipped on cancel, 3: read short
     BlockEntry* entry = nullptr;
     std::int32_t index = 0;
     std::int64_t blockSize = 0;
+    std::int64_t expected = 0;  // bytes of the block in the file the pass was planned for
     bool wide = false;
     std::int64_t bomLength = 0;
     // The pass's own copies: a new time pattern may be set while it runs.
@@ -96,7 +99,12 @@ public:
             }
             if (buffer != nullptr) {
                 FillReadBuffer(buffer, job.index * job.blockSize, true);
-                Count(*buffer, entry);
+                // Fewer bytes than planned: the file shrank or went away. Counting them would
+                // make a wrong block exact; it stays an estimate.
+                if (buffer->dataLength < job.expected)
+                    result = 3;
+                else
+                    Count(*buffer, entry);
                 std::lock_guard<std::mutex> guard(job.pool->lock);
                 job.pool->free.push_back(buffer);
             }
@@ -132,6 +140,12 @@ private:
     }
     LinePosJob* m_job;
 };
+
+// What happened to a file that gave fewer bytes than it had: gone, or shrunk or replaced.
+FileState StateAfterShortRead(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 ? eFileState_Deleted : eFileState_Recreated;
+}
 
 }  // namespace
 
@@ -269,11 +283,28 @@ void LineFileBackground::Initialise() {
 
 void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     VirtualLineFile& f = m_file;
+    // The table's size first: a file that grows in between then never looks shorter than it.
+    std::int64_t tableSize = 0;
+    {
+        TracedLock hold(f.m_blockLock);
+        tableSize = f.m_sectionSize;
+    }
     const std::int64_t size = f.m_reader.GetSize();
     const std::int64_t bs = f.m_settings.blockSize;
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
-    const auto n = static_cast<std::int32_t>((size + bs - 1) / bs);
+    const std::int64_t blocks = (size + bs - 1) / bs;
+    if (blocks > VirtualLineFile::kMaxBlocks) {
+        // The table refused the file (GetOpenError): nothing to count, and nothing complete.
+        SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, false, false);
+        return;
+    }
+    const auto n = static_cast<std::int32_t>(blocks);
+    if (size < tableSize) {
+        // Shorter than the table it would complete: changed before the pass began.
+        ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
+        return;
+    }
     if (n <= 0) {
         {
             VirtualLineFile::BlockLockScope hold(f);
@@ -304,6 +335,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             jobs[i].entry = &working[i];
             jobs[i].index = static_cast<std::int32_t>(i);
             jobs[i].blockSize = bs;
+            jobs[i].expected = std::min<std::int64_t>(bs, size - static_cast<std::int64_t>(i) * bs);
             jobs[i].wide = f.m_wide;
             jobs[i].bomLength = f.m_bomLength;
             jobs[i].format8 = &format8;
@@ -319,6 +351,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     std::int64_t lastP = start - 2500, lastV = start - 4000;
     std::int64_t permilleP = 0, permilleV = 0;
     bool canceled = false;
+    bool readShort = false;
     while (d < n) {
         const std::int64_t now = UpdateChecker::Now();
         const std::int64_t doneP = static_cast<std::int64_t>(d) * 1000 / n;
@@ -335,6 +368,13 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             if (f.m_background.size() < static_cast<std::size_t>(j))
                 f.m_background.resize(static_cast<std::size_t>(j));
             std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
+        }
+        if (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 3) {
+            // The blocks from here on stay estimates; the ones before are exact.
+            pool.waitForFinished();
+            d = j;
+            readShort = true;
+            break;
         }
         if (f.m_callback != nullptr) {
             const std::int64_t doneV = static_cast<std::int64_t>(j) * 1000 / n;
@@ -393,13 +433,16 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         if (f.m_background.size() < ud)
             f.m_background.resize(ud);
         std::copy(working.begin(), working.begin() + d, f.m_background.begin());
-        const bool complete = d == n && !canceled;
+        const bool complete = d == n && !canceled && !readShort;
         f.AddValidBlocks(0, n, false);
         f.m_allAnalysed = complete;
         if (complete)
             f.m_finishedSent = true;
-        SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
+        if (!readShort)
+            SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
     }
+    if (readShort)
+        ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
     std::int32_t k = 0, without = 0;
     for (std::size_t i = 0; i < f.m_background.size(); ++i) {
         const BlockEntry& e = f.m_background[i];
@@ -413,6 +456,26 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         Orvik::DebugMessenger::getInstance().writeMessage(
             u"Block size is not sufficient %d blocks have no line info -- recommended size is %d.", without,
             static_cast<std::int64_t>(without) * bs * 2);
+}
+
+void LineFileBackground::ReportChangedUnderPass(std::int32_t state) {
+    if (tracing())
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Line info incomplete: %s changed under the pass",
+                                                          Orvik::fromUtf8(m_file.GetPath()));
+    VirtualLineFile& f = m_file;
+    f.m_fileState = state;
+    {
+        // As a check would: the view's acknowledgment rebuilds the table.
+        TracedLock hold(f.m_changeStateLock);
+        f.m_changeLevel = std::max(f.m_changeLevel, state);
+    }
+    CallbackEvent event;
+    event.sequence = CallbackEvent::NextSequence();
+    event.kind = eCallbackEvent_AsyncActionFinished;
+    event.action = eAsyncActionType_LineInfo;
+    event.value = state;
+    f.SendEvent(std::move(event));
+    Notify(state);
 }
 
 void LineFileBackground::CheckForUpdate() {

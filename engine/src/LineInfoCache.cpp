@@ -116,7 +116,15 @@ std::string LineInfoCache::GetCacheFileName(const std::string& path) {
 std::string LineInfoCache::GetCacheFileName(const std::string& folder, const std::string& path) {
     if (folder.empty())
         return {};
-    std::u16string upper = Orvik::fromUtf8(path);
+    // One file, one name: "x.log", "./x.log" and "/logs/../logs/x.log" are the same file.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        absolute = path;
+    std::string normal = absolute.lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    std::u16string upper = Orvik::fromUtf8(normal);
     for (char16_t& c : upper)
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
@@ -211,14 +219,22 @@ std::optional<LineInfoCache::Content> LineInfoCache::Load(const std::string& cac
                                                           const std::string& path, std::uint32_t blockSize) {
     if (cacheName.empty() || ::access(cacheName.c_str(), F_OK) != 0)
         return std::nullopt;
-    std::FILE* file = std::fopen(cacheName.c_str(), "rb");
+    // Non-blocking: a named pipe in the cache folder would stall every open of a file.
+    int fd = ::open(cacheName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat cacheStat {};
+    if (fd >= 0 && (::fstat(fd, &cacheStat) != 0 || !S_ISREG(cacheStat.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         if (tracing())
             Orvik::DebugMessenger::getInstance().writeMessage(u"Line info does not match");
         return std::nullopt;
     }
-    struct stat cacheStat {};
-    const std::int64_t length = ::fstat(::fileno(file), &cacheStat) == 0 ? cacheStat.st_size : 0;
+    const std::int64_t length = cacheStat.st_size;
     Source in(file, length);
     const auto now = QueryAttributes(path);
 

@@ -99,9 +99,10 @@ bool PatternItemList<CharT>::Match(const CharT* text, const CharT* end) {
     if (items.empty()) return false;
     if (anchor != nullptr) return FindSimplePattern(*this, text, end);
     lineStart = text;
+    // The line feed ends the line: no item matches it.
     const CharT* limit = text;
     while (limit < end && *limit != CharT('\n')) ++limit;
-    lineEnd = limit < end ? limit + 1 : end;
+    lineEnd = limit;
     return MatchSimplePattern(&items.front(), text, lineEnd);
 }
 

@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace vuna::posix {
 
 std::int64_t ReadAt(int fd, void* dest, std::int64_t count, std::int64_t position) {
     if (fd < 0 || count <= 0 || position < 0) return 0;
+    count = std::min(count, std::numeric_limits<std::int64_t>::max() - position);
     auto* out = static_cast<char*>(dest);
     std::int64_t done = 0;
     while (done < count) {

@@ -1,19 +1,27 @@
 #include "engine/QuickInfo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "engine/DetectTimePattern.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 
 namespace vuna {
 
 QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>& timePatterns) {
-    (void)timePatterns;  // no time-stamp format exists yet to search them with
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a named pipe would wait for a writer; only a regular file has a head to read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
         auto& log = Orvik::DebugMessenger::getInstance();
         if (log.getLevel() > 1)
@@ -62,6 +70,23 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
         }
         if (zeroHigh > got / 10)
             wide = true;
+    }
+
+    if (timePatterns.empty() || got <= static_cast<std::size_t>(contentOffset))
+        return;
+    const std::size_t offset = static_cast<std::size_t>(contentOffset);
+    if (wide) {
+        // UTF-16 units; the copy keeps them aligned whatever the offset.
+        std::u16string text((got - offset) / 2, u'\0');
+        std::memcpy(text.data(), d + offset, text.size() * 2);
+        patternIndex = DetectTimePattern(timePatterns, text.data(), text.data() + text.size());
+    } else {
+        std::vector<std::string> narrow;
+        narrow.reserve(timePatterns.size());
+        for (const std::u16string& p : timePatterns)
+            narrow.push_back(Orvik::toUtf8(p));
+        const auto* text = reinterpret_cast<const char*>(d + offset);
+        patternIndex = DetectTimePattern(narrow, text, text + (got - offset));
     }
 }
 

@@ -7,16 +7,23 @@ namespace vuna {
 
 namespace {
 
-// Limits per search call. The match limit stops backtracking explosions; the heap limit (KiB)
-// bounds the interpreter's frames; the JIT stack bounds the compiled code's backtracking. A
-// search that hits the JIT stack is retried by the interpreter, which needs no stack of its own.
-constexpr std::uint32_t kMatchLimit = 10'000'000;
-constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
+// Limits per search call, chosen so that one call ends within tens of milliseconds: a caller
+// that polls its cancel flag between calls then stops promptly. The match limit stops
+// backtracking explosions; the heap limit (KiB) bounds the interpreter's frames; the JIT stack
+// bounds the compiled code's backtracking. A line search that hits the JIT stack is retried by
+// the interpreter, which needs no stack of its own but is several times slower, hence its lower
+// match limit. A scan of many lines only tells whether the fast whole-text search works out.
+constexpr std::uint32_t kLineMatchLimit = 10'000'000;
+constexpr std::uint32_t kInterpreterMatchLimit = 5'000'000;
+constexpr std::uint32_t kScanMatchLimit = 1'000'000;
+constexpr std::uint32_t kHeapLimitKiB = 32 * 1024;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 4 * 1024 * 1024;
 
+// NO_DOTSTAR_ANCHOR: with MATCH_INVALID_UTF a leading ".*" would only be tried at line starts,
+// so an invalid unit before the match hid it.
 constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
-                                          PCRE2_MULTILINE;
+                                          PCRE2_MULTILINE | PCRE2_NO_DOTSTAR_ANCHOR;
 
 #define VUNA_PCRE2_API(W)                                                                                            \
     template <>                                                                                                      \
@@ -53,8 +60,8 @@ constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLA
         static PCRE2_SIZE* ovector(MatchData* m) { return pcre2_get_ovector_pointer_##W(m); }                        \
         static MatchContext* matchContextCreate() { return pcre2_match_context_create_##W(nullptr); }               \
         static void matchContextFree(MatchContext* c) { pcre2_match_context_free_##W(c); }                           \
-        static void setLimits(MatchContext* c) {                                                                     \
-            pcre2_set_match_limit_##W(c, kMatchLimit);                                                               \
+        static void setLimits(MatchContext* c, std::uint32_t matchLimit) {                                           \
+            pcre2_set_match_limit_##W(c, matchLimit);                                                                \
             pcre2_set_heap_limit_##W(c, kHeapLimitKiB);                                                              \
         }                                                                                                            \
         static JitStack* jitStackCreate() { return pcre2_jit_stack_create_##W(kJitStackStart, kJitStackMax, nullptr); } \
@@ -84,8 +91,14 @@ struct ThreadMatchState {
     typename P::JitStack* stack = P::jitStackCreate();
 
     ThreadMatchState() {
-        P::setLimits(context);
+        P::setLimits(context, kLineMatchLimit);
         if (stack != nullptr) P::jitStackAssign(context, stack);
+    }
+    // The interpreter keeps its frames in the match data: after a heavy search they go, so a
+    // thread does not hold on to the heap limit's worth of memory.
+    void RenewData() {
+        P::matchDataFree(data);
+        data = P::matchDataCreate();
     }
     ~ThreadMatchState() {
         P::matchDataFree(data);
@@ -101,6 +114,24 @@ struct ThreadMatchState {
     }
 };
 
+// Look-arounds and the subject assertions (\A, \z, \Z, \G) depend on text outside the match,
+// so whether such a pattern matches a line cannot be told from a search over many lines. Read
+// loosely: an escaped look-alike only costs speed.
+template <class CharT>
+bool seesBeyondMatch(std::basic_string_view<CharT> pattern) {
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        const auto c = static_cast<std::uint32_t>(pattern[i]);
+        const auto d = static_cast<std::uint32_t>(pattern[i + 1]);
+        if (c == '\\' && (d == 'A' || d == 'z' || d == 'Z' || d == 'G')) return true;
+        if (c == '(' && d == '*') return true;
+        if (c == '(' && d == '?' && i + 2 < pattern.size()) {
+            const auto e = static_cast<std::uint32_t>(pattern[i + 2]);
+            if (e == '=' || e == '!' || e == '<') return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 template <class CharT>
@@ -108,6 +139,7 @@ struct Regex<CharT>::Code {
     using P = Pcre<kWidth<CharT>>;
     typename P::Code* code = nullptr;
     bool jit = false;
+    bool seesBeyondMatch = false;
 
     ~Code() {
         if (code != nullptr) P::codeFree(code);
@@ -141,6 +173,7 @@ Regex<CharT>::Regex(View pattern, bool ignoreCase, bool utf, bool jit) {
     }
     auto compiled = std::make_shared<Code>();
     compiled->code = code;
+    compiled->seesBeyondMatch = seesBeyondMatch(pattern);
     compiled->jit = jit && P::jitCompile(code) && P::isJit(code);
     m_code = std::move(compiled);
 }
@@ -151,17 +184,30 @@ bool Regex<CharT>::UsesJit() const {
 }
 
 template <class CharT>
-eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match) const {
+bool Regex<CharT>::SeesBeyondMatch() const {
+    return m_code != nullptr && m_code->seesBeyondMatch;
+}
+
+template <class CharT>
+eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match, eRegexBudget budget) const {
     using P = Pcre<kWidth<CharT>>;
     if (m_code == nullptr || start > subject.size()) return eRegex_NoMatch;
     static const CharT empty[1] = {};
     const auto* text = reinterpret_cast<const typename P::Unit*>(subject.empty() ? empty : subject.data());
     auto& state = ThreadMatchState<kWidth<CharT>>::get();
     if (state.data == nullptr || state.context == nullptr) return eRegex_Aborted;
-    const std::uint32_t options = m_code->jit ? 0u : PCRE2_NO_JIT;
-    int rc = P::match(m_code->code, text, subject.size(), start, options, state.data, state.context);
-    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+    const bool scan = budget == eRegexBudget_Scan;
+    int rc = 0;
+    if (m_code->jit) {
+        P::setLimits(state.context, scan ? kScanMatchLimit : kLineMatchLimit);
+        rc = P::match(m_code->code, text, subject.size(), start, 0u, state.data, state.context);
+    }
+    if (!m_code->jit || (rc == PCRE2_ERROR_JIT_STACKLIMIT && !scan)) {
+        P::setLimits(state.context, scan ? kScanMatchLimit : kInterpreterMatchLimit);
         rc = P::match(m_code->code, text, subject.size(), start, PCRE2_NO_JIT, state.data, state.context);
+        if (rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_MATCHLIMIT) state.RenewData();
+        if (state.data == nullptr) return eRegex_Aborted;
+    }
     if (rc == PCRE2_ERROR_NOMATCH) return eRegex_NoMatch;
     // rc 0 only says the match data holds fewer pairs than the pattern has groups.
     if (rc < 0) return eRegex_Aborted;

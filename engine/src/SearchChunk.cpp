@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "CharFold.h"
+#include "engine/RegexLineSearch.h"
 #include "engine/SimplePatternMatcher.h"
 #include "engine/ValueDictionary.h"
 
@@ -68,8 +69,11 @@ std::int64_t parseValue(const CharT* begin, const CharT* end, std::int32_t value
 template <class CharT>
 class TermSearch {
 public:
-    TermSearch(const SearchTerm<CharT>& term, PatternItemList<CharT>* pattern, const CharT* base, const CharT* end)
-        : m_term(term), m_pattern(pattern), m_base(base), m_end(end) {}
+    TermSearch(const SearchTerm<CharT>& term, PatternItemList<CharT>* pattern, const CharT* base, const CharT* end,
+               const std::atomic<std::uint8_t>* cancel)
+        : m_term(term), m_pattern(pattern), m_base(base), m_end(end), m_regex(term.regex, base, end, cancel) {}
+
+    std::int64_t CutLines() const { return m_regex.CutLines(); }
 
     // The next hit at or after from; false when there is none (or the expression ran away).
     bool Next(const CharT* from, Hit<CharT>& hit) {
@@ -92,10 +96,8 @@ public:
 
 private:
     bool NextRegex(const CharT* from, Hit<CharT>& hit) {
-        // The whole chunk is the subject, so that look-behinds and '^' see the text before from.
-        const std::basic_string_view<CharT> subject(m_base, static_cast<std::size_t>(m_end - m_base));
         RegexMatch m;
-        if (m_term.regex.Search(subject, static_cast<std::size_t>(from - m_base), m) != eRegex_Match) return false;
+        if (!m_regex.Next(from, m)) return false;
         hit.begin = m_base + m.begin;
         hit.end = m_base + m.end;
         hit.valueBegin = hit.valueEnd = nullptr;
@@ -128,12 +130,12 @@ private:
     bool MatchUnanchored(const CharT* from) {
         PatternItemList<CharT>& list = *m_pattern;
         for (const CharT* line = from; line < m_end;) {
+            // The line feed ends the line: no item matches it.
             const CharT* lineEnd = TextSearcher<CharT>::LineEnd(line, m_end);
-            const CharT* limit = lineEnd < m_end ? lineEnd + 1 : m_end;
             list.lineStart = line;
-            list.lineEnd = limit;
+            list.lineEnd = lineEnd;
             for (const CharT* at = line; at < lineEnd; ++at)
-                if (MatchSimplePattern(&list.items.front(), at, limit)) return true;
+                if (MatchSimplePattern(&list.items.front(), at, lineEnd)) return true;
             line = lineEnd + 1;
         }
         return false;
@@ -143,6 +145,7 @@ private:
     PatternItemList<CharT>* m_pattern;
     const CharT* m_base;
     const CharT* m_end;
+    RegexLineSearch<CharT> m_regex;
 };
 
 }  // namespace
@@ -163,7 +166,7 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
 
     for (std::size_t i = 0; i < setup.terms.size(); ++i) {
         const SearchTerm<CharT>& term = setup.terms[i];
-        TermSearch<CharT> search(term, i < patterns.size() ? &patterns[i] : nullptr, base, end);
+        TermSearch<CharT> search(term, i < patterns.size() ? &patterns[i] : nullptr, base, end, cancel);
         std::int32_t found = 0;
         std::int64_t line = 0;
         const CharT* counted = base;  // line feeds before here are in line
@@ -174,7 +177,10 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
                 result->interrupted = true;
                 break;
             }
-            if (!search.Next(from, hit)) break;
+            if (!search.Next(from, hit)) {
+                if (canceled()) result->interrupted = true;
+                break;
+            }
             if (term.wholeWords && ((hit.begin > base && isWordCharacter(hit.begin[-1])) ||
                                     (hit.end < end && isWordCharacter(*hit.end)))) {
                 from = hit.begin + 1;
@@ -211,6 +217,7 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
             from = lineEnd + 1;
         }
         result->expressionCounts.push_back(found);
+        result->cutLines += search.CutLines();
     }
     result->lines = std::count(base, end, CharT('\n')) + 1;
     if (setup.terms.size() > 1 && result->matches.size() > 1)

@@ -1,5 +1,7 @@
 #include "engine/SearchContext.h"
 
+#include <algorithm>
+
 #include "engine/MultiExpression.h"
 #include "engine/TracedLock.h"
 #include "orvik/DebugMessenger.h"
@@ -60,7 +62,7 @@ template <class CharT>
 void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
     // After a chunk whose search was cut short nothing more is taken, so that the lists never
     // skip matches: they hold the matches of the file up to some point, in order.
-    if (interrupted) {
+    if (interrupted || m_full.load()) {
         ++nextChunk;
         return;
     }
@@ -75,7 +77,17 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
         }
         matches.resize(kept);
     }
+    if (!m_request.countOnly) {
+        // The first matches in search order fill the lists; none is stored beyond the maximum.
+        const std::int64_t stored = static_cast<std::int64_t>(wrappedMatches.size() + firstMatches.size());
+        const std::int64_t room = std::max<std::int64_t>(m_request.maxMatches - stored, 0);
+        if (static_cast<std::int64_t>(matches.size()) >= room) {
+            matches.resize(static_cast<std::size_t>(room));
+            m_full.store(true);
+        }
+    }
     totalMatches += result.matchCount;
+    cutLines += result.cutLines;
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(
             u"Adding %d matches from block %d (total = %lld - wrap = %s)", static_cast<int>(matches.size()),

@@ -32,7 +32,15 @@ void SearchWorkPackage<CharT>::run(std::int32_t worker) {
         own = m_context.CopyPatterns();
         patterns = &own;
     }
-    std::shared_ptr<TextSearchResult> result = SearchChunk(*m_chunk, m_context.Setup(), *patterns, m_cancel);
+    std::shared_ptr<TextSearchResult> result;
+    if (m_context.IsFull()) {
+        // Lies after the chunk that filled the lists: nothing of it would be stored.
+        result = std::make_shared<TextSearchResult>();
+        result->chunk = m_chunk->sequence;
+        result->wrapped = m_chunk->final != 0;
+    } else {
+        result = SearchChunk(*m_chunk, m_context.Setup(), *patterns, m_cancel);
+    }
     auto& log = Orvik::DebugMessenger::getInstance();
     if (log.getLevel() > 2) {
         const auto* owner = dynamic_cast<const ReadBlock<CharT>*>(m_chunk->owner);

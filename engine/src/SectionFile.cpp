@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "engine/TracedLock.h"
@@ -119,6 +120,10 @@ void SectionFile::SplitAgainst(const ReadBuffer& buffer) {
 
 std::int64_t SectionFile::Read(void* dest, std::int64_t count, std::int64_t position, bool shareBuffers) {
     if (dest == nullptr || count <= 0 || position < 0) return 0;
+    // No byte lies at 2^63 or beyond: a range reaching there is cut, never wrapped.
+    count = std::min(count, std::numeric_limits<std::int64_t>::max() - position);
+    if (count == 0)
+        return 0;
     TracedLock hold(m_bufferLock);
     m_fileSegments.clear();
     m_memorySegments.clear();

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <limits>
 
 #include "FileDescriptor.h"
 #include "PosixIo.h"
@@ -32,7 +35,8 @@ std::int64_t tickMs() {
 FileSnapshot fromStat(const struct stat& st, std::int64_t offset) {
     FileSnapshot s;
     s.offset = offset;
-    s.size = static_cast<std::int64_t>(st.st_size);
+    // A folder or device has no content to show, whatever its size field says.
+    s.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     s.device = static_cast<std::uint64_t>(st.st_dev);
     s.inode = static_cast<std::uint64_t>(st.st_ino);
     s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -68,6 +72,7 @@ int SharedFileHandle::Acquire() {
         struct stat st {};
         if (::stat(m_path.c_str(), &st) != 0) {
             m_lastError = errno;
+            m_openError = errno;
             return -1;
         }
         m_openError = 0;
@@ -119,6 +124,12 @@ int SharedFileHandle::GetOpenError() const {
     return m_openError;
 }
 
+std::string SharedFileHandle::ErrorText(int error) {
+    if (error == kNotRegularFile)
+        return "not a regular file";
+    return std::strerror(error);
+}
+
 FileSnapshot SharedFileHandle::GetStoredState() const {
     TracedLock hold(m_lock);
     return m_stored;
@@ -150,7 +161,7 @@ std::int64_t SharedFileHandle::GetFileSize() {
     }
     struct stat st {};
     if (fd ? ::fstat(fd->Get(), &st) != 0 : ::stat(m_path.c_str(), &st) != 0) return 0;
-    return static_cast<std::int64_t>(st.st_size);
+    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
 std::int64_t SharedFileHandle::SetSectionStart(std::int64_t offset) {
@@ -267,7 +278,10 @@ std::int64_t SharedFileHandle::Read(void* dest, std::int64_t count, std::int64_t
         priority = m_priority;
     }
     if (!fd) return 0;
-    const std::int64_t at = m_baseOffset.load() + position;
+    std::int64_t at = 0;
+    if (__builtin_add_overflow(m_baseOffset.load(), position, &at))
+        return 0;
+    count = std::min(count, std::numeric_limits<std::int64_t>::max() - at);
     if (mirror) {
         trace(u"File::Reading from mirror: %d at %llX", count, position);
         return mirror->Read(dest, count, at, fd->Get(), priority);

@@ -251,9 +251,9 @@ bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text, const Ch
     for (const CharT* r = FindAnchor(list, text, textEnd); r != nullptr; r = FindAnchor(list, r + length, textEnd)) {
         SetPatternItemMatch(anchor, r, r + length);
         if (anchor->next != nullptr) {
+            // The line feed ends the line: no item matches it.
             const CharT* lineEnd = r;
             while (lineEnd < textEnd && *lineEnd != CharT('\n')) ++lineEnd;
-            if (lineEnd < textEnd) ++lineEnd;
             list.lineEnd = lineEnd;
             if (!MatchSimplePattern(anchor->next, r + length, lineEnd)) continue;
         }

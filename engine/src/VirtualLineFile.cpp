@@ -4,7 +4,9 @@
 #include "engine/LineFileBackground.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <random>
 
@@ -119,7 +121,8 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
     BuildTimePatternTextLists();
     m_flagC = flagC;
-    m_reader.GetHandle().CheckChange(m_settings.flagE);
+    SharedFileHandle& handle = m_reader.GetHandle();
+    const FileState state = handle.CheckChange(m_settings.flagE);
     if (!m_backgroundWork)
         m_backgroundWork = std::make_unique<LineFileBackground>(*this);
     m_backgroundWork->Start();
@@ -127,7 +130,34 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
     ResetBlockInfo();
     m_backgroundWork->Actions().QueueAction(eAsyncAction_lines);
     m_lineCount = GetLineCount();
-    return true;
+    // A source that cannot be read must not pass for an empty file.
+    const int error = GetOpenError();
+    if (error == 0)
+        return true;
+    CallbackEvent event;
+    event.sequence = CallbackEvent::NextSequence();
+    event.kind = eCallbackEvent_FileChanged;
+    event.value = state;
+    event.text = Orvik::fromUtf8(GetOpenErrorText());
+    event.secondText = Orvik::fromUtf8(GetPath());
+    SendEvent(std::move(event));
+    return false;
+}
+
+int VirtualLineFile::GetOpenError() {
+    if (m_tooManyBlocks.load())
+        return EFBIG;
+    SharedFileHandle& handle = m_reader.GetHandle();
+    // The last open may be long past: try again, so that the answer is about the file as it is.
+    if (handle.Acquire() == -1)
+        return handle.GetOpenError();
+    handle.ReleaseUse();
+    return 0;
+}
+
+std::string VirtualLineFile::GetOpenErrorText() {
+    const int error = GetOpenError();
+    return error == 0 ? std::string() : SharedFileHandle::ErrorText(error);
 }
 
 void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset) {
@@ -192,10 +222,10 @@ void VirtualLineFile::DropReadWindows(bool reopen) {
     for (ReadBuffer* b : {m_page, m_analysis}) {
         if (b == nullptr)
             continue;
+        // The bytes stay: a record handed out before still points into them until its reader's
+        // next call, and a reset from the update checker must not change them under it.
         b->windowOffset = -1;
         b->dataLength = 0;
-        b->data[0] = 0;
-        b->data[1] = 0;
     }
     DropRecords();
     m_reader.InvalidateBuffers(reopen);
@@ -292,15 +322,15 @@ void VirtualLineFile::ResetBlockInfo() {
     m_timesAscending = true;
     m_lastTimestamp = -1;
     DropReadWindows(false);
-    if (m_page != nullptr) {
-        UsePageOfSize(m_settings.pageSize);
-        m_page->data[0] = 0;
-        m_page->data[1] = 0;
+    // The page keeps its buffer and bytes: this may run on the update checker while a reader still
+    // holds a record that points into them; its next load sizes the page again.
+    if (m_page != nullptr)
         m_reader.ResetMarks(m_page);
-    }
 
     const std::int64_t bs = m_settings.blockSize;
-    const auto n = static_cast<std::int32_t>((m_sectionSize + bs - 1) / bs);
+    const std::int64_t blocks = (m_sectionSize + bs - 1) / bs;
+    m_tooManyBlocks = blocks > kMaxBlocks;
+    const auto n = static_cast<std::int32_t>(m_tooManyBlocks ? 0 : blocks);
     m_live.reserve(static_cast<std::size_t>(std::max(n, 128)));
     std::uint32_t estimate = 0;
     const bool cached = m_backgroundWork && m_backgroundWork->LoadLineInfoCache();
@@ -477,6 +507,11 @@ void VirtualLineFile::AppendBlocks() {
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
     m_lastTimestamp = -1;
+    const std::int64_t blocks = (m_sectionSize + m_settings.blockSize - 1) / m_settings.blockSize;
+    if (blocks > kMaxBlocks) {
+        m_tooManyBlocks = true;
+        return;
+    }
     if (m_background.empty() || (m_background.size() == 1 && !m_background[0].IsFull())) {
         if (m_background.empty())
             m_background.emplace_back();
@@ -495,6 +530,10 @@ void VirtualLineFile::AppendBlocks() {
         // empty block (and no phantom line).
         while (m_background.back().IsFull() &&
                static_cast<std::int64_t>(m_background.size()) * bs < m_sectionSize) {
+            if (static_cast<std::int64_t>(m_background.size()) >= kMaxBlocks) {
+                m_tooManyBlocks = true;
+                break;
+            }
             m_background.emplace_back();
             const auto index = static_cast<std::int32_t>(m_background.size() - 1);
             if (firstChanged < 0)
@@ -710,8 +749,10 @@ void VirtualLineFile::UsePageOfSize(std::int64_t capacity) {
 
 void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     // A page must hold every line that starts in its first block to the line's end, or the line
-    // and its number would be lost. A line longer than the page grows the page until it fits.
+    // would be lost. A line longer than the page grows the page until it fits, up to the bound;
+    // beyond it the line keeps its first part (BuildBlockLineTable).
     const std::int64_t bs = m_settings.blockSize;
+    const std::int64_t bound = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
     for (;;) {
         if (PageAtEnd())
             return;
@@ -722,7 +763,9 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
         if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr)
             return;
         const std::int64_t before = m_page->capacity;
-        UsePageOfSize(before * 2);
+        if (before >= bound)
+            return;
+        UsePageOfSize(std::min(before * 2, bound));
         if (m_page->capacity == before)
             return;  // no memory for more
         m_sectionSize = m_reader.GetSize();
@@ -820,7 +863,19 @@ void VirtualLineFile::BuildBlockLineTable() {
         p = lf + unit;
     }
     m_recordsNextStart = base + (p - d);
-    if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
+    const bool startsInFirstBlock = p - d < static_cast<std::int64_t>(m_settings.blockSize);
+    if (!PageAtEnd() && p < end && startsInFirstBlock) {
+        // A line longer than the page may grow: its first part, and the next line found beyond.
+        LineRecord r;
+        r.position = base + (p - d);
+        r.line = line;
+        r.text = p;
+        r.decoder = &m_decoder;
+        r.wide = m_wide;
+        r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_records.push_back(r);
+        m_recordsNextStart = LineStartAfter(base + length);
+    } else if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
         LineRecord r;
         r.position = base + (p - d);
         r.line = line;
@@ -831,6 +886,42 @@ void VirtualLineFile::BuildBlockLineTable() {
         m_records.push_back(r);
         m_recordsNextStart = -1;
     }
+}
+
+std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
+    const std::int64_t bs = m_settings.blockSize;
+    const std::int64_t unit = m_wide ? 2 : 1;
+    constexpr std::int64_t kPiece = 1 << 20;
+    const std::int64_t size = m_reader.GetSize();
+    std::vector<std::uint8_t> piece;
+    std::int64_t at = position + (m_wide ? position % 2 : 0);  // wide units sit at even offsets
+    std::int64_t scanned = 0;
+    while (at < size && scanned < kMaxLineScan) {
+        const std::int64_t block = at / bs;
+        const std::int64_t blockEnd = std::min((block + 1) * bs, size);
+        if (at == block * bs && block > 0 && block < static_cast<std::int64_t>(m_live.size()) &&
+            !m_live[static_cast<std::size_t>(block)].IsEstimate()) {
+            // An analysed block knows its first line start, or that it holds none.
+            const BlockEntry& e = m_live[static_cast<std::size_t>(block)];
+            if (e.HasLineStart())
+                return at + e.firstLineOffset;
+            at = blockEnd;
+            continue;
+        }
+        piece.resize(static_cast<std::size_t>(kPiece));
+        const std::int64_t got = m_reader.Read(piece.data(), std::min(blockEnd - at, kPiece), at, false);
+        if (got <= 0)
+            return -1;
+        const std::int64_t whole = got / unit * unit;
+        const std::uint8_t* lf = findLineFeed(piece.data(), piece.data(), piece.data() + whole, m_wide);
+        if (lf != nullptr)
+            return at + (lf - piece.data()) + unit;
+        if (whole == 0)
+            return -1;
+        at += whole;
+        scanned += whole;
+    }
+    return -1;
 }
 
 const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {
@@ -894,6 +985,23 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     r.findMatch = false;
     r.pattern = -1;
     r.wide = m_wide;
+    {
+        // Both lists are sorted by position: the last entry at or before the line's end is on
+        // the line when it starts at or after the line's start.
+        const std::int64_t lineEnd = r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1);
+        auto lastAtOrBefore = [lineEnd](const std::vector<FindMatch>& list) -> const FindMatch* {
+            auto after = std::upper_bound(list.begin(), list.end(), lineEnd,
+                                          [](std::int64_t p, const FindMatch& m) { return p < m.position; });
+            return after == list.begin() ? nullptr : &*std::prev(after);
+        };
+        TracedLock holdResults(m_findResultLock);
+        if (const FindMatch* m = lastAtOrBefore(m_resultSlots[0]->matches); m != nullptr && m->position >= r.position) {
+            r.findMatch = true;
+            r.pattern = m->expression;
+        }
+        if (const FindMatch* b = lastAtOrBefore(m_bookmarks); b != nullptr)
+            r.bookmarked = b->position >= r.position;
+    }
     return &r;
 }
 

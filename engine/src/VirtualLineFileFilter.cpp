@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/AsyncAction.h"
 #include "engine/FilterPassDriver.h"
+#include "engine/FindTexts.h"
 #include "engine/LineFileBackground.h"
 #include "engine/RuntimeFilterThread.h"
 #include "engine/TracedLock.h"
@@ -204,13 +206,18 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     const bool wide = m_wide;
     FilterPassResult result =
         wide ? FilterPassDriver<char16_t>::Run(input, pool) : FilterPassDriver<char>::Run(input, pool);
-    const bool canceled = result.canceled || IsCanceled();
+    const bool failed = result.writeFailed;
+    const bool canceled = result.canceled || failed || IsCanceled();
     auto passEnded = [this] {
         m_passRunning = false;
         m_passEnded.notify_all();
     };
     if (canceled) {
         std::lock_guard<std::mutex> hold(m_driverLock);
+        // The lines written before the failure are no filter result: nothing may pass for one.
+        if (failed && (::ftruncate(input.outputFd, 0) != 0 || ::lseek(input.outputFd, 0, SEEK_SET) != 0))
+            Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError,
+                                                              u"Cannot truncate the filtered output file");
         passEnded();
     } else {
         const std::int64_t unit = wide ? 2 : 1;
@@ -229,6 +236,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         start.tailLength = result.tailLength;
         start.tailPassed = result.tailPassed;
         start.intervalMs = m_settings.updateInterval;
+        start.pendingLimit = m_settings.pendingLineLimit;
         {
             TracedLock lock(m_filterLock);
             m_filterRuns = std::move(result.runs);
@@ -249,8 +257,18 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         NotifyUpdateTarget(true);
     }
     CallbackEvent finished = filterEvent(eCallbackEvent_AsyncActionFinished);
-    finished.text = Orvik::format(u"Filter finished%s, used time = %s", canceled ? u" (canceled)" : u"",
-                                  usedTime(timer.stop()));
+    std::u16string how = canceled ? u" (canceled)" : u"";
+    if (failed) {
+        how = u" (cannot write the output: " + Orvik::fromUtf8(std::strerror(result.writeError)) + u")";
+        finished.error = result.writeError;
+        Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError,
+                                                          u"Cannot write the filtered output file \"%s\": %s",
+                                                          Orvik::fromUtf8(GetFilteredOutputPath()),
+                                                          Orvik::fromUtf8(std::strerror(result.writeError)));
+    }
+    finished.text =
+        Orvik::format(u"Filter finished%s, used time = %s", how, usedTime(timer.stop())) + CutLinesText(result.cutLines);
+    finished.cutLines = result.cutLines;
     finished.secondText = Orvik::fromUtf8(GetFilteredOutputPath());
     finished.canceled = canceled;
     SendEvent(std::move(finished));

@@ -223,8 +223,9 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
         TracedLock hold(m_findResultLock);
         finished.value = request.countOnly ? m_findResult.totalCount
                                            : static_cast<std::int64_t>(m_findResult.matches.size());
+        finished.cutLines = m_findResult.cutLines;
         finished.text = MakeFindFinishText(request, finished.canceled, finished.value,
-                                           std::max(m_findResult.elapsedSeconds, 0.0));
+                                           std::max(m_findResult.elapsedSeconds, 0.0), finished.cutLines);
         finished.percent = m_findResult.percent;
     }
     SendEvent(std::move(finished));
@@ -237,6 +238,7 @@ void VirtualLineFile::ResetFindState() {
     m_findResult.expressionCounts.assign(request.expressions.size(), 0);
     m_findResult.matchesBeforeStart = m_findResult.matchesFromStart = 0;
     m_findResult.totalCount = 0;
+    m_findResult.cutLines = 0;
     m_findResult.percent = 0;
     m_findResult.slot = request.slot;
     m_findResult.requestId = request.requestId;
@@ -251,7 +253,8 @@ void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double s
         const std::u16string message =
             Orvik::format(u"Search finished%s: %lld matches, used time = %s",
                           stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
-                          static_cast<long long>(m_findResult.matches.size()), UsedTimeText(seconds));
+                          static_cast<long long>(m_findResult.matches.size()), UsedTimeText(seconds)) +
+            CutLinesText(m_findResult.cutLines);
         m_findResult.messages.push_back(message);
         if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"%s", message);
     }
@@ -310,7 +313,18 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         bool firstChunk = true;
         Clock::time_point lastSent = Clock::now();
         std::int64_t lastPermille = 0;
+        auto stopAtLimit = [&] {
+            m_maxMatchesExceeded.store(true);
+            stoppedByLimit = true;
+            if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
+        };
         while (!provider.IsExhausted() && !canceled()) {
+            // Checked before every hand-out: a chunk after the one that filled the lists is not read.
+            if (context.IsFull()) {
+                stopAtLimit();
+                break;
+            }
+            // Comes back empty after a short wait, so that a cancel is seen while blocks are busy.
             Chunk<CharT>* chunk = provider.NextChunk();
             if (chunk == nullptr) continue;
             if (canceled()) {
@@ -332,11 +346,9 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
                 break;
             }
 
-            std::int64_t stored = 0;
             std::int64_t permille = 0;
             {
                 TracedLock hold(context.Lock());
-                stored = static_cast<std::int64_t>(context.wrappedMatches.size() + context.firstMatches.size());
                 permille = context.bytesProcessed * 100 / size * 10;
             }
             const std::int64_t elapsed = millisecondsSince(lastSent);
@@ -367,16 +379,16 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
                 }
                 SendEvent(std::move(progress));
             }
-            if (!request.countOnly && stored >= request.maxMatches) {
-                m_maxMatchesExceeded.store(true);
-                stoppedByLimit = true;
-                if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
+            if (context.IsFull()) {
+                stopAtLimit();
                 break;
             }
         }
         // Nothing more is read once the loop ended early; the queued chunks are searched.
         stopReading.store(true);
         pool.waitForFinished();
+        // The last chunks may have filled the lists after the last hand-out.
+        if (context.IsFull() && !stoppedByLimit) stopAtLimit();
     }
 
     const bool wasCanceled = canceled() || stoppedByLimit;
@@ -401,6 +413,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     m_findResult.elapsedSeconds = seconds;
     m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
     m_findResult.totalCount = context.totalMatches;
+    m_findResult.cutLines = context.cutLines;
     m_findResult.expressionCounts = context.expressionCounts;
     FinishFindRun(stoppedByLimit, wasCanceled, seconds);
 }
@@ -583,6 +596,7 @@ void VirtualLineFile::CommitFindResults() {
     slot.expressionCounts = m_findResult.expressionCounts;
     slot.matches = m_findResult.matches;
     slot.totalCount = m_findResult.totalCount;
+    slot.cutLines = m_findResult.cutLines;
     slot.percent = m_findResult.percent;
     slot.matchesBeforeStart = m_findResult.matchesBeforeStart;
     slot.matchesFromStart = m_findResult.matchesFromStart;

@@ -316,6 +316,8 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
                                    canceled ? u" (canceled)" : u"", static_cast<long long>(count),
                                    UsedTimeText(timer.lap()));
         m_findResult.messages.push_back(finishText);
+        // The view's slot tells a cut result from a whole one, as after a find.
+        m_resultSlots[0]->canceled = canceled ? 1 : 0;
     }
     CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch,
                                        finishText, percent, count);

@@ -1,7 +1,8 @@
 #include "engine/WorkTuningTable.h"
 
 #include <array>
-#include <thread>
+
+#include "orvik/ThreadPool.h"
 
 namespace vuna {
 namespace {
@@ -50,6 +51,6 @@ WorkTuning WorkTuningTable::Get(std::int32_t category) {
     return m_map.try_emplace(category, WorkTuning{}).first->second;
 }
 
-void InitWorkTuningTable() { WorkTuningTable::Instance().Init(std::thread::hardware_concurrency()); }
+void InitWorkTuningTable() { WorkTuningTable::Instance().Init(Orvik::ThreadPool::getCpuCount()); }
 
 }  // namespace vuna

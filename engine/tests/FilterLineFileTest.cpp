@@ -1,6 +1,9 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "engine/AsyncAction.h"
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 
 using namespace vuna;
@@ -303,6 +307,47 @@ TEST_F(FilterLineFileTest, CancelledPassInstallsNoTableAndStartsNoRuntimeFilter)
     }
 }
 
+// An output that refuses a write (here the file-size limit, as a full disk would) ends the pass
+// as a failure: the event says so and why, no table and no runtime filter are installed, and
+// the output holds nothing that could pass for the result.
+TEST_F(FilterLineFileTest, AnOutputThatCannotBeWrittenFailsThePass) {
+    const std::string path = Path("a.log");
+    std::vector<int> hits;
+    for (int i = 0; i < 200000; ++i) hits.push_back(i);
+    WriteFile(path, Lines(200000, hits));
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        FilterEvents events;
+        auto file = std::make_unique<VirtualLineFile>(false, path, 4096, -1, false, false);
+        file->Open(&events, false, {}, true, true);
+        file->SetFilterThreads(threads);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        file->StartFilter({Entry("hit")}, false, -1);
+        const CallbackEvent finished = events.Finished();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_TRUE(finished.canceled);
+        EXPECT_EQ(finished.error, EFBIG);
+        EXPECT_EQ(Orvik::toUtf8(finished.text).rfind("Filter finished (cannot write the output: ", 0), 0u)
+            << Orvik::toUtf8(finished.text);
+        EXPECT_TRUE(file->GetFilterRuns().empty());
+        EXPECT_EQ(file->GetFilteredLineCount(), 0u);
+        EXPECT_FALSE(file->IsRuntimeFilterRunning());
+        EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), "");
+        // Room again: the next pass is whole.
+        file->StartFilter({Entry("hit")}, false, -1);
+        const CallbackEvent again = events.Finished(2);
+        EXPECT_FALSE(again.canceled);
+        EXPECT_EQ(again.error, 0);
+        EXPECT_EQ(file->GetFilteredLineCount(), 200000u);
+    }
+}
+
 // The appends land in separate rounds of the runtime filter; a last line without line feed is
 // finished by the first one, a half-written line by the second.
 TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
@@ -387,6 +432,96 @@ TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
             EXPECT_EQ(file->FileLineToFilteredLine(c.sources[f]), static_cast<std::int64_t>(f));
         }
     }
+}
+
+// An appended line that grows past the pending limit without its line feed is not held whole:
+// its head decides it as soon as the limit is reached, and the rest of the line follows that
+// verdict when it comes, with the table and the line numbers after it right.
+TEST_F(FilterLineFileTest, RuntimeFilterDecidesAnOverlongPendingLineByItsHead) {
+    const std::string head = "head " + std::string(6000, 'x');
+    const struct {
+        const char* name;
+        std::string pending;  // appended without line feed, past the limit
+        std::string written;  // what the output holds once the limit is reached
+        std::string rest;     // the end of that line, then a short line
+        std::string output;   // appended to the output in all
+        std::vector<std::int64_t> sources;
+    } cases[] = {
+        {"the head matches", "hit " + head, "hit " + head.substr(0, 4096 - 4),
+         " end\nnext hit\n", "hit " + head + " end\nnext hit\n", {1, 3, 4}},
+        {"a match past the head", head + " hit", "", " end hit\nnext hit\n", "next hit\n", {1, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterEvents events;
+        const std::string path = Path(std::string(c.name) + ".log");
+        const std::string initial = Lines(3, {1});
+        WriteFile(path, initial);
+        OpenSettings settings;
+        settings.pageSize = 4096;
+        settings.blockSize = 2048;
+        settings.updateInterval = 20;
+        settings.pendingLineLimit = 4096;
+        auto file = std::make_unique<VirtualLineFile>(settings, path);
+        file->Open(&events, false, {}, true, false);
+        file->StartFilter({Entry("hit")}, false, -1);
+        events.Finished();
+        const std::string before = ReadAll(file->GetFilteredOutputPath());
+        ASSERT_EQ(before, Expected(3, {1}));
+        AppendFile(path, c.pending);
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (file->GetLastFilteredPosition() < static_cast<std::int64_t>(initial.size() + 4096) &&
+               Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string decided = ReadAll(file->GetFilteredOutputPath());
+        EXPECT_TRUE(decided == before + c.written) << "decided at the limit: " << decided.size() << " bytes, not "
+                                                   << before.size() + c.written.size();
+        AppendFile(path, c.rest);
+        ASSERT_TRUE(WaitForLines(*file, static_cast<std::uint32_t>(c.sources.size())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // nothing more may come
+        EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), before + c.output);
+        ASSERT_EQ(file->GetFilteredLineCount(), c.sources.size());
+        for (std::size_t f = 0; f < c.sources.size(); ++f)
+            EXPECT_EQ(file->FilteredLineToFileLine(static_cast<std::int64_t>(f)), c.sources[f]);
+    }
+}
+
+// The runtime filter traces its steps at debug level, in the texts its log readers look for.
+TEST_F(FilterLineFileTest, RuntimeFilterTracesItsSteps) {
+    const std::string path = Path("a.log");
+    const std::string initial = Lines(3, {1});
+    WriteFile(path, initial);
+    auto& log = Orvik::DebugMessenger::getInstance();
+    const std::string tracePath = Path("trace.log");
+    log.openDumpFile(Orvik::fromUtf8(tracePath).c_str(), false);
+    const auto previous = log.getLevel();
+    log.setLevel(Orvik::eLevelDebug);
+    {
+        auto file = Open(path, 20);
+        file->StartFilter({Entry("hit")}, false, -1);
+        m_events.Finished();
+        AppendFile(path, "line 3 hit\n");
+        EXPECT_TRUE(WaitForLines(*file, 2));
+        file->StopFilter();
+    }
+    log.setLevel(previous);
+    log.closeDumpFile();
+    const std::string trace = ReadAll(tracePath);
+    const std::string size = std::to_string(initial.size());
+    for (const std::string& text : std::vector<std::string>{
+             // The size is the file's when the thread starts, with or without the appended line.
+             "Filter thread: Runtime filter started from " + size + " -- size = ",
+             std::string(" - lines = 3"),
+             "Filter thread: open input file " + path + " handle = ",
+             "File pointer set returned " + size,
+             "YYY FileEndFilter with 3 total lines = ",
+             "YYY FileEndFilter increased by 1",
+             std::string("Breaking the thread (handling)... "),
+             std::string("Sending update "),
+             std::string("Closing the file ("),
+             std::string("Filter thread: Runtime filter Finished"),
+         })
+        EXPECT_NE(trace.find(text), std::string::npos) << text << "\n" << trace;
 }
 
 // A line longer than a portion makes its portion longer instead of ending the pass.
@@ -520,4 +655,29 @@ TEST_F(FilterLineFileTest, ACodePageFileIsFilteredByItsOwnBytes) {
         EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), expected);
         file->Close();
     }
+}
+
+TEST_F(FilterLineFileTest, AStopDuringARunawayRegexReturnsPromptlyAndCommitsNoPartialPortion) {
+    // Every line but the "hit" ones runs the pattern into its limits.
+    std::string text, expected;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line =
+            i % 50 == 0 ? "hit " + std::to_string(i) + " Z\n" : "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa aaaaaaaaaa-Z\n";
+        text += line;
+        if (i % 50 == 0)
+            expected += line;
+    }
+    const std::string path = Path("runaway.log");
+    WriteFile(path, text);
+    auto file = Open(path, -1);
+    file->SetFilterThreads(4);
+    file->StartFilter({FilterEntry(u"(\\w+\\s?)*Z", "(\\w+\\s?)*Z", eMatchMode_Regex, true)}, false, -1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = Clock::now();
+    file->StopDriverThread(false, true);
+    const CallbackEvent finished = m_events.Finished();
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(200));
+    ASSERT_TRUE(finished.canceled) << "the pass ended before the stop";
+    const std::string written = ReadAll(file->GetFilteredOutputPath());
+    EXPECT_EQ(expected.compare(0, written.size(), written), 0) << "whole portions only";
 }

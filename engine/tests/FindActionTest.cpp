@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "FindTestView.h"
 #include "TestFolder.h"
@@ -243,9 +245,8 @@ TEST_F(FindActionTest, TheMatchLimitStopsHandingOutChunks) {
     ASSERT_TRUE(Run(request));
     EXPECT_TRUE(file.MaxMatchesExceeded());
     const FindResultSlot* slot = file.GetFindResultSlot(0);
-    EXPECT_GE(slot->matches.size(), 10u);
-    EXPECT_LT(slot->matches.size(), 400000u);
-    EXPECT_EQ(Lines(slot->matches).back(), static_cast<std::int64_t>(slot->matches.size()) - 1);
+    // Exactly the first ten in file order, whatever the chunks already handed out held.
+    EXPECT_EQ(Lines(slot->matches), (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     ASSERT_EQ(slot->messages.size(), 2u);
     EXPECT_EQ(slot->messages[0], u"Search for \"line\" (match case)");
     EXPECT_EQ(slot->messages[1].rfind(u"Search finished (max. matches exceeded): ", 0), 0u);
@@ -400,4 +401,81 @@ TEST_F(FindActionTest, BookmarksToggleAndTakeInFindMatches) {
     EXPECT_EQ(marks[1].position, 20);
     EXPECT_EQ(marks[2].position, 30);
     EXPECT_EQ(marks[2].expression, 0);
+}
+
+TEST_F(FindActionTest, AStopDuringARunawayRegexReturnsPromptly) {
+    // Every line runs the pattern into its limits: without polling inside the search a stop
+    // would wait for whole chunks of such lines.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa aaaaaaaaaa-Z\n";
+    VirtualLineFile& file = OpenText(text);
+    FindParameters request;
+    request.countOnly = true;
+    request.expressions.push_back(Expression(u"(\\w+\\s?)*Z", eFindExpression_Regex));
+    m_view.Clear();
+    ASSERT_EQ(file.PrepareFind(request), 0);
+    ASSERT_TRUE(m_view.WaitFor([](const CallbackEvent& e) { return e.kind == eCallbackEvent_AsyncActionProgress; }));
+    // Well inside the search: every worker is in the middle of some line.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = std::chrono::steady_clock::now();
+    file.StopFind();
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(waited, std::chrono::milliseconds(200));
+    ASSERT_TRUE(m_view.WaitForFinished(eAsyncActionType_Count));
+    EXPECT_TRUE(m_view.Events(eAsyncActionType_Count).back().canceled) << "the count ended before the stop";
+}
+
+TEST_F(FindActionTest, LinesCutShortAreCountedAndTheSearchGoesOn) {
+    // The middle line runs (x+x+)+y into its limits; "ok" lines on both sides of it are found.
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "ok\n";
+    text += std::string(40, 'x') + "zy\n";
+    for (int i = 0; i < 2000; ++i) text += "ok\n";
+    VirtualLineFile& file = OpenText(text);
+    for (const bool count : {false, true}) {
+        FindParameters request;
+        request.countOnly = count;
+        request.maxMatches = 100000;
+        request.expressions.push_back(Expression(u"(x+x+)+y|ok", eFindExpression_Regex));
+        ASSERT_TRUE(Run(request));
+        const FindResultSlot* slot = file.GetFindResultSlot(0);
+        EXPECT_EQ(count ? slot->totalCount : static_cast<std::int64_t>(slot->matches.size()), 4000) << count;
+        EXPECT_EQ(slot->cutLines, 1) << count;
+        const CallbackEvent finished = m_view.Events(count ? eAsyncActionType_Count : eAsyncActionType_Find).back();
+        EXPECT_FALSE(finished.canceled);
+        EXPECT_EQ(finished.cutLines, 1);
+        EXPECT_EQ(finished.text.substr(finished.text.size() - 18), u", 1 line cut short");
+    }
+}
+
+TEST_F(FindActionTest, GetLineCarriesTheLinesMatchAndBookmark) {
+    VirtualLineFile& file = Open(40);
+    FindParameters request;
+    request.expressions.push_back(Expression(u"marker"));
+    request.expressions.push_back(Expression(u"seven"));
+    ASSERT_TRUE(Run(request));
+    file.SetFocusLine(3);
+    file.ToggleBookmark();
+    struct Case {
+        std::int64_t line;
+        bool match;
+        std::int32_t pattern;
+        bool bookmark;
+    };
+    // Line 0 holds both: the last expression on the line names it.
+    const Case cases[] = {{0, true, 1, false}, {3, false, -1, true}, {7, true, 1, false},
+                          {10, true, 0, false}, {11, false, -1, false}, {39, false, -1, false}};
+    for (const Case& c : cases) {
+        const LineRecord* r = file.GetLine(c.line, false);
+        ASSERT_NE(r, nullptr) << c.line;
+        EXPECT_EQ(r->findMatch, c.match) << c.line;
+        EXPECT_EQ(r->pattern, c.pattern) << c.line;
+        EXPECT_EQ(r->bookmarked, c.bookmark) << c.line;
+    }
+    // A new find that matches nothing clears the marks on the next read.
+    FindParameters none;
+    none.expressions.push_back(Expression(u"nowhere"));
+    ASSERT_TRUE(Run(none));
+    EXPECT_FALSE(file.GetLine(10, false)->findMatch);
+    EXPECT_TRUE(file.GetLine(3, false)->bookmarked);
 }

@@ -242,6 +242,26 @@ TEST_F(SearchContextTest, NothingIsTakenAfterAChunkWhoseSearchWasCutShort) {
     EXPECT_EQ(context.nextChunk, 4);
 }
 
+TEST_F(SearchContextTest, TheListsStopAtTheMaximumInChunkOrder) {
+    request.expressions.push_back(Expression("x", eFindExpression_Text));
+    request.maxMatches = 4;
+    SearchContext<char> context(request, setup, 0, 0, 1);
+    context.AddResult(Result(2, 10, {1, 2}), 1);
+    context.AddResult(Result(1, 10, {5, 6, 7}), 1);
+    EXPECT_FALSE(context.IsFull()) << "chunk 1 waits for chunk 0";
+    context.AddResult(Result(0, 10, {3, 4}), 1);
+    EXPECT_TRUE(context.IsFull());
+    EXPECT_EQ(Lines(context.firstMatches), (std::vector<std::int64_t>{3, 4, 15, 16}));
+    context.AddResult(Result(3, 10, {0}), 1);
+    EXPECT_EQ(context.firstMatches.size(), 4u) << "nothing after the maximum";
+
+    request.countOnly = true;
+    SearchContext<char> counting(request, setup, 0, 0, 1);
+    counting.AddResult(Result(0, 10, {1, 2, 3, 4, 5}), 1);
+    EXPECT_FALSE(counting.IsFull()) << "a count has no maximum";
+    EXPECT_EQ(counting.totalMatches, 5);
+}
+
 TEST_F(SearchContextTest, SkippingKeepsEveryThirdMatchAcrossChunks) {
     request.expressions.push_back(Expression("x", eFindExpression_Text));
     request.skipCount = 2;

@@ -153,6 +153,41 @@ TEST_F(LineFileBackgroundTest, IndexesInTheBackgroundToTheExactCount) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->text), last->length), "line 39999");
 }
 
+// A file that goes away or shrinks while it is indexed: a block read short never becomes exact,
+// and the pass ends incomplete with the file's new state. Without change checks only the pass
+// can tell (as in the driver's index command).
+TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplete) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        FileState state;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, eFileState_Deleted},
+        {"truncated", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 1000000), 0); },
+         eFileState_Recreated},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(std::string(c.what) + ".log");
+        WriteFile(path, Lines(0, 400000));  // 32-byte blocks: the pass takes a while
+        View view;
+        auto file = std::make_unique<VirtualLineFile>(false, path, 64, 20, false, false);
+        file->Open(&view, false, {}, true, true);
+        c.change(path);
+        CallbackEvent finished;
+        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_LineInfo, finished))
+            << c.what;
+        EXPECT_FALSE(finished.complete) << c.what;
+        EXPECT_FALSE(finished.canceled) << c.what;
+        EXPECT_EQ(finished.value, c.state) << c.what;
+        EXPECT_TRUE(view.Until(*file, [&] { return view.Notified(c.state); })) << c.what;
+        EXPECT_EQ(file->GetFileState(), c.state) << c.what;
+        file->CommitBlockUpdates();
+        EXPECT_FALSE(file->IsAllAnalysed()) << c.what;
+        EXPECT_EQ(view.Completes(), 0) << c.what;
+    }
+}
+
 TEST_F(LineFileBackgroundTest, GrowthDuringIndexingIsNotLost) {
     WriteFile(Path("g.log"), Lines(0, 20000));
     View view;

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <future>
 
 #include "TestFolder.h"
 #include "engine/BufferedFileReader.h"
@@ -24,6 +27,20 @@ TEST(LineInfoCacheName, DigestOfTheUpperCasedUtf16Path) {
     };
     for (const auto& c : cases) EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", c.path), c.name) << c.path;
     EXPECT_EQ(LineInfoCache::GetCacheFileName("", "/var/log/app.log"), "");
+}
+
+// The name belongs to the file, not to the spelling of its path: relative paths and paths with
+// "." or ".." name the cache of the absolute path.
+TEST(LineInfoCacheName, AbsoluteNormalisedPath) {
+    const std::string here = std::filesystem::current_path().string();
+    const std::string expected = LineInfoCache::GetCacheFileName("/c", here + "/logs/app.log");
+    for (const std::string& path :
+         {std::string("logs/app.log"), std::string("./logs/app.log"), std::string("logs/../logs/./app.log"),
+          here + "/logs//app.log", here + "/x/../logs/app.log"})
+        EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", path), expected) << path;
+    EXPECT_NE(LineInfoCache::GetCacheFileName("/c", "logs/other.log"), expected);
+    EXPECT_EQ(LineInfoCache::GetCacheFileName("/c", "/var/log/./app.log"),
+              "/c/2d109b7583e750c81d0b2a43c961c53d.li");
 }
 
 TEST(BufferedFileReader, DeliversAcrossRefillsAndStopsAtTheEnd) {
@@ -133,6 +150,24 @@ TEST_F(LineInfoCacheTest, RejectionRules) {
         c.change();
         EXPECT_EQ(Load().has_value(), c.accepted);
     }
+}
+
+// A named pipe or a folder in place of the cache file is no cache, and reading it never waits.
+TEST_F(LineInfoCacheTest, ACacheThatIsNoRegularFileIsRejectedAtOnce) {
+    ASSERT_TRUE(Save());
+    ASSERT_EQ(std::remove(m_cache.c_str()), 0);
+    ASSERT_EQ(::mkfifo(m_cache.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [&] { return Load().has_value(); });
+    if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        const int writer = ::open(m_cache.c_str(), O_WRONLY | O_CLOEXEC);  // ends the blocked open
+        if (writer >= 0)
+            ::close(writer);
+        ADD_FAILURE() << "loading still waits on the pipe after 3 s";
+    }
+    EXPECT_FALSE(loading.get());
+    ASSERT_EQ(std::remove(m_cache.c_str()), 0);
+    ASSERT_EQ(::mkdir(m_cache.c_str(), 0700), 0);
+    EXPECT_FALSE(Load());
 }
 
 TEST_F(LineInfoCacheTest, EveryTruncationIsRejected) {

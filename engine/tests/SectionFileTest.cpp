@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -83,6 +84,15 @@ TEST_F(SectionFileTest, ZeroAndPastTheEnd) {
     EXPECT_EQ(m_file->GetCounters().diskReads, 0) << "a read of 0 bytes touches nothing";
     EXPECT_EQ(Read(100, 950), m_content.substr(950)) << "short count at the end";
     EXPECT_EQ(Read(100, 5000), "");
+    // Ranges that reach 2^63 end there instead of wrapping (with and without a section start).
+    constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t position : {kLast - 50, kLast - 1, kLast}) {
+        EXPECT_EQ(Read(100, position), "") << position;
+        EXPECT_EQ(Read(100, position, false), "") << position;
+        SectionFile tail(m_path, 600);
+        std::string out(100, '\0');
+        EXPECT_EQ(tail.Read(out.data(), 100, position, true), 0) << position;
+    }
 }
 
 TEST_F(SectionFileTest, SectionStartShiftsEveryPosition) {

@@ -154,11 +154,12 @@ TEST(SimplePatternMatcher, Cases) {
         // Backwards only the nearest run is tried.
         {"x[d2]*ERROR", "x12 ERROR", true, "0-9", ""},
         {"x[d2]*ERROR", "x12 34 ERROR", true, nullptr, ""},
-        // '?' may take the line feed, but not the end of the text.
-        {"ab?", "ab\n", true, "0-3", ""},
+        // '?' takes neither the line feed nor the end of the text; a CR is a character of the line.
+        {"ab?", "ab\n", true, nullptr, ""},
+        {"ab?", "ab\r\n", true, "0-3", ""},
         {"ab?", "ab", true, nullptr, ""},
-        // A trailing '*' takes the rest of the line; its value ends before CR LF.
-        {"v=(*)", "v=12\r\nnext", true, "0-6", "2-4"},
+        // A trailing '*' takes the rest of the line up to its line feed; its value ends before CR LF.
+        {"v=(*)", "v=12\r\nnext", true, "0-5", "2-4"},
         {"v=(*)", "v=12", true, "0-4", "2-4"},
         {"id=([d])end", "x id=42end", true, "2-10", "5-7"},
         {"a(bc)d", "abcd", true, "0-4", "1-3"},

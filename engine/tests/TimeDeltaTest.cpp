@@ -354,6 +354,7 @@ TEST_F(TimeDeltaTest, CancelEndsTheSearchWithCanceledText) {
     EXPECT_EQ(done.text.substr(0, 38), u"Delta time search finished (canceled):");
     EXPECT_LT(done.value, static_cast<std::int64_t>(pieceLines) * repeats - 1);
     TracedLock hold(file.FindResultLock());
+    EXPECT_EQ(file.GetFindResultSlot(0)->canceled, 1) << "the view's slot shows the result as cut";
     EXPECT_EQ(file.FindResult().messages.back(), done.text);
     // What was found before the cancel is a gap-free start of the file.
     const auto& m = file.FindResult().matches;

@@ -240,6 +240,60 @@ TEST_F(VirtualLineFileTest, RandomTextsOnTinyPages) {
     }
 }
 
+// A line longer than the page may grow to: its record holds its first part, so memory stays
+// bounded, and every line, line start and position around it is still right. With the line
+// information built (the table tells where the line ends) and without (the end is scanned for).
+TEST_F(VirtualLineFileTest, ALineLongerThanThePageBoundShowsItsFirstPart) {
+    const std::int64_t longLength = VirtualLineFile::kMaxPageBytes + 12345;
+    for (bool wide : {false, true}) {
+        std::string head = "first\nsecond\n";
+        std::string tail = "\nafter\r\nlast";
+        std::string longLine(static_cast<std::size_t>(longLength), 'L');
+        for (std::size_t i = 0; i < longLine.size(); i += 4099) longLine[i] = static_cast<char>('a' + i % 26);
+        std::string content = head + longLine + tail;
+        if (wide)
+            content = "\xFF\xFE" + utf16(content);
+        const std::int64_t unit = wide ? 2 : 1;
+        const std::int64_t mark = wide ? 2 : 0;
+        const std::int64_t longStart = mark + static_cast<std::int64_t>(head.size()) * unit;
+        const std::int64_t afterStart = longStart + (longLength + 1) * unit;
+        for (std::uint32_t page : {4096u, 262144u}) {
+            for (bool exact : {true, false}) {
+                const std::string what = std::string(wide ? "utf16" : "8-bit") + " page " +
+                                         std::to_string(page) + (exact ? " indexed" : " estimated");
+                auto f = OpenFile(content, page, exact);
+                const LineRecord* r = f->GetLine(2);
+                ASSERT_NE(r, nullptr) << what;
+                EXPECT_EQ(r->position, longStart) << what;
+                ASSERT_GT(r->length, 0u) << what;
+                EXPECT_LE(static_cast<std::int64_t>(r->length) * unit, VirtualLineFile::kMaxPageBytes)
+                    << what;
+                EXPECT_EQ(std::memcmp(r->text, content.data() + longStart,
+                                      r->length * static_cast<std::size_t>(unit)),
+                          0)
+                    << what;
+                if (!exact)
+                    continue;  // later line numbers are estimates until the blocks are analysed
+                ASSERT_EQ(f->GetLineCount(), 5u) << what;
+                const LineRecord* after = f->GetLine(3);
+                ASSERT_NE(after, nullptr) << what;
+                EXPECT_EQ(after->position, afterStart) << what;
+                EXPECT_EQ(after->length, 5u) << what;
+                EXPECT_EQ(f->LineToPosition(3), afterStart) << what;
+                const std::vector<std::pair<std::int64_t, std::int64_t>> positions = {
+                    {longStart, 2},
+                    {longStart + longLength / 2 * unit, 2},
+                    {afterStart - unit, 2},
+                    {afterStart, 3},
+                    {longStart - unit, 1}};
+                for (const auto& [position, line] : positions)
+                    EXPECT_EQ(f->PositionToLine(position), line) << what << " position " << position;
+                EXPECT_EQ(f->GetLine(1)->position, mark + 6 * unit) << what;
+            }
+        }
+    }
+}
+
 // Whole blocks: the last line is neither lost nor doubled, and appending to such a file adds no
 // block.
 TEST_F(VirtualLineFileTest, FileOfWholeBlocks) {

@@ -7,6 +7,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <string>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -148,12 +151,29 @@ struct Entry {
     zip_uint64_t size;
 };
 
-// Writes one entry with no more than its recorded size; libzip checks the CRC at the end.
+// Opens a new file beside target under a free name; -1 when none could be made.
+int openBeside(const std::filesystem::path& target, std::filesystem::path& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target;
+        temp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes one entry with no more than its recorded size; libzip checks the CRC at the end. The
+// data goes to a name beside the target first, so that a failed entry leaves an existing file as
+// it was.
 bool extractEntry(zip_t* za, const Entry& e, const std::filesystem::path& target) {
+    // Only a regular file is replaced: a symbolic link lying at the target stays as it is.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     zip_file_t* zf = zip_fopen_index(za, e.index, 0);
     if (!zf) return false;
-    // O_NOFOLLOW: a symbolic link already lying at the target is not written through.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::filesystem::path temp;
+    const int fd = openBeside(target, temp);
     if (fd < 0) {
         zip_fclose(zf);
         return false;
@@ -189,7 +209,9 @@ bool extractEntry(zip_t* za, const Entry& e, const std::filesystem::path& target
     }
     if (zip_fclose(zf) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    return ok && written == e.size;
+    ok = ok && written == e.size && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 }  // namespace

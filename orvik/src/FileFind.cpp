@@ -96,6 +96,12 @@ std::uint64_t FileFind::findDirectories(std::u16string_view pattern, bool recurs
     return m_entries.size();
 }
 
+std::uint64_t FileFind::listFolder(std::u16string_view folder, bool withFolders, bool withFiles) {
+    m_entries.clear();
+    appendMatches(std::u16string(folder), u"*", withFolders, withFiles, nullptr, nullptr);
+    return m_entries.size();
+}
+
 std::uint64_t FileFind::listShares(std::u16string_view server) {
     (void)server;
     m_entries.clear();

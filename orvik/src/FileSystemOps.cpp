@@ -89,6 +89,8 @@ bool copyFileData(const std::string& source, const std::string& target, bool fai
     }
     ok = ::close(out) == 0 && ok;
     ::close(in);
+    // A half-written copy would pass for the file it copies.
+    if (!ok) ::unlink(target.c_str());
     return ok;
 }
 

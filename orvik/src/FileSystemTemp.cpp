@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "FileSystemPosix.h"
 #include "orvik/FilePathString.h"
@@ -53,6 +54,52 @@ std::u16string ensurePrivateFolder(const std::u16string& folder) {
     std::string pattern = path + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return folder;
     return Orvik::fromUtf8(pattern);
+}
+
+// "PID-START" of a running process, START being its start time in clock ticks after boot: a later
+// process that gets the same number has another name. Empty when the process does not run.
+std::string processName(long pid) {
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char text[1024];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return {};
+    const std::string stat(text, static_cast<std::size_t>(n));
+    // The command name in parentheses may hold anything; the fields after it are numbers.
+    std::size_t at = stat.rfind(')');
+    if (at == std::string::npos) return {};
+    for (int field = 2; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return {};
+    const std::size_t end = stat.find_first_not_of("0123456789", at + 1);
+    const std::string start = stat.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    return start.empty() ? std::string() : std::to_string(pid) + "-" + start;
+}
+
+// The folder of a process: "PID-START".
+bool isProcessFolderName(const std::string& name) {
+    const std::size_t dash = name.find('-');
+    return dash != std::string::npos && dash > 0 && dash + 1 < name.size() &&
+           name.find_first_not_of("0123456789") == dash && name.find_first_not_of("0123456789", dash + 1) == std::string::npos;
+}
+
+// The folder of this process inside the user's private folder; outputs of processes that no
+// longer run (one killed midway leaves a filter output of any size) are removed first. The
+// user's folder itself when the process cannot be named.
+std::u16string processFolder(const std::u16string& userFolder) {
+    const std::string own = processName(static_cast<long>(::getpid()));
+    if (own.empty()) return userFolder;
+    const std::string base = sys(userFolder);
+    for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(userFolder, u"*")) {
+        const std::string name = Orvik::toUtf8(e.name);
+        if (!e.isDir || e.isLink || name == own || !isProcessFolderName(name)) continue;
+        if (processName(std::stol(name.substr(0, name.find('-')))) == name) continue;  // still runs
+        FileSystem::removeDirectory(OrvikFs::join(userFolder, e.name));
+    }
+    const std::string path = base + "/" + own;
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return userFolder;
+    if (!isPrivateFolder(path)) return userFolder;
+    return Orvik::fromUtf8(path);
 }
 
 // Creates the file exclusively (mode 0600), so the name is ours. 1: created, 0: taken, -1: error.
@@ -111,7 +158,7 @@ void FileSystem::checkTempFolder() {
     CritSectLock lock(m_tempFolderLock);
     if (m_tempFolder.empty()) m_tempFolder = privateTempFolder();
     if (m_tempFolder == privateTempFolder()) {
-        m_tempFolder = ensurePrivateFolder(m_tempFolder);
+        m_tempFolder = processFolder(ensurePrivateFolder(m_tempFolder));
     } else if (!existsDir(m_tempFolder)) {
         if (createDirsForFile(m_tempFolder) && !existsDir(m_tempFolder)) mkdir(sys(m_tempFolder).c_str(), 0700);
     }

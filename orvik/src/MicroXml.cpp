@@ -1,6 +1,7 @@
 #include "orvik/MicroXml.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,10 +63,16 @@ bool MicroXml<H>::parseFile(const char16_t* name) {
     if (name == nullptr || m_file >= 0) return true;
     const std::string path = Orvik::toUtf8(name);
     int fd;
+    // Non-blocking: a named pipe would wait for a writer for ever.
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;  // an unreadable file is not an empty one
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     m_file = fd;
     reset();
     const bool result = parse();

@@ -1,9 +1,11 @@
 #include "orvik/Compress.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +192,25 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // Raw deflate data (no header) of plain, and its CRC, for hand-made entries.
+    static std::string rawDeflate(const std::string& plain) {
+        std::string raw(plain.size() / 2 + 1000, '\0');
+        z_stream zs{};
+        EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+        zs.avail_in = static_cast<uInt>(plain.size());
+        zs.next_out = reinterpret_cast<Bytef*>(raw.data());
+        zs.avail_out = static_cast<uInt>(raw.size());
+        EXPECT_EQ(::deflate(&zs, Z_FINISH), Z_STREAM_END);
+        raw.resize(zs.total_out);
+        deflateEnd(&zs);
+        return raw;
+    }
+    static std::uint32_t crcOf(const std::string& plain) {
+        return static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size())));
+    }
+
     std::size_t countTree(const fs::path& p) const {
         return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(p), {}));
     }
@@ -270,22 +291,54 @@ TEST_F(InflateFile, CapsEntryCountAndTotalSize) {
 // An entry whose data expands beyond its recorded size fails and is not written past that size.
 TEST_F(InflateFile, FailsOnEntryLargerThanRecorded) {
     const std::string plain(100000, 'a');
-    std::string raw(1000, '\0');
-    z_stream zs{};
-    ASSERT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    zs.avail_in = static_cast<uInt>(plain.size());
-    zs.next_out = reinterpret_cast<Bytef*>(raw.data());
-    zs.avail_out = static_cast<uInt>(raw.size());
-    ASSERT_EQ(::deflate(&zs, Z_FINISH), Z_STREAM_END);
-    raw.resize(zs.total_out);
-    deflateEnd(&zs);
-    const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(plain.data()), 100000));
+    const std::string raw = rawDeflate(plain);
+    const auto crc = crcOf(plain);
     EXPECT_FALSE(unpack(makeRawZip(1, 10, raw, crc)));
     const fs::path written = target / "f0";
     EXPECT_TRUE(!fs::exists(written) || fs::file_size(written) <= 10);
     EXPECT_TRUE(unpack(makeRawZip(1, 100000, raw, crc)));  // the same entry, honestly recorded
     EXPECT_EQ(fs::file_size(written), 100000u);
+}
+
+// An entry that cannot be written whole leaves the file of its name as it was, and nothing
+// beside it: a damaged archive or a full disk must not cost the user the old copy.
+TEST_F(InflateFile, FailedEntryKeepsTheExistingFile) {
+    const std::string plain(100000, 'a');
+    const std::string raw = rawDeflate(plain);
+    const std::uint32_t crc = crcOf(plain);
+    const struct {
+        const char* why;
+        std::uint32_t declaredSize;
+        std::uint32_t crc;
+        rlim_t fileSizeLimit;
+    } cases[] = {
+        {"wrong checksum", 100000, crc ^ 1u, RLIM_INFINITY},
+        {"more data than recorded", 10, crc, RLIM_INFINITY},
+        {"less data than recorded", 150000, crc, RLIM_INFINITY},
+        {"file-size limit reached", 100000, crc, 4096},
+    };
+    const std::string old = "the user's own copy";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::ofstream(target / "f0") << old;
+        const fs::path archive = makeRawZip(1, c.declaredSize, raw, c.crc);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = c.fileSizeLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool unpacked = unpack(archive);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(unpacked);
+        EXPECT_EQ(read(target / "f0"), old);
+        EXPECT_EQ(countTree(target), 1u);
+    }
+    // The same entry, honestly recorded, replaces it.
+    EXPECT_TRUE(unpack(makeRawZip(1, 100000, raw, crc)));
+    EXPECT_EQ(read(target / "f0"), plain);
+    EXPECT_EQ(countTree(target), 1u);
 }
 
 }  // namespace

@@ -162,13 +162,13 @@ TEST_F(ConfigBaseTest, AMissingFileKeepsItsNameForTheNextSave) {
     EXPECT_EQ(readFile(m_dir.path("other.xml")), readFile(m_dir.path("new.xml")));
 }
 
-TEST_F(ConfigBaseTest, AFileThatCannotBeReadLoadsAsEmptyAndKeepsTheRoot) {
+TEST_F(ConfigBaseTest, AFileThatCannotBeReadFailsToLoadAndKeepsTheRoot) {
     m_base = createConfigBase();
     ConfigObject* root = m_base->createRoot(m_dir.wpath("x.xml").c_str(), &m_factory, 6);
     root->Release();
-    // A folder exists but gives no bytes.
+    // A folder exists but gives no bytes: no configuration, and not an empty one either.
     std::filesystem::create_directory(m_dir.path("folder.xml"));
-    EXPECT_TRUE(m_base->load(m_dir.wpath("folder.xml").c_str(), &m_factory));
+    EXPECT_FALSE(m_base->load(m_dir.wpath("folder.xml").c_str(), &m_factory));
     m_root = dynamic_cast<Node*>(m_base->getRoot());
     EXPECT_EQ(m_root, root);
 }

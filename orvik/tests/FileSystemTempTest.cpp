@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <set>
 #include <thread>
 
@@ -28,6 +31,16 @@ protected:
         TempTree::TearDown();
     }
     std::string privateName() const { return "vuna-" + std::to_string(geteuid()); }
+    // "PID-START" of a process, START read from its stat record on its own.
+    static std::string processName(long pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int n = 3; n <= 22; ++n) fields >> field;
+        return std::to_string(pid) + "-" + field;
+    }
+    static std::string ownName() { return processName(getpid()); }
 };
 
 TEST_F(TempFiles, NumberedNamesSkipTakenFilesAndFolders) {
@@ -110,11 +123,14 @@ TEST_F(TempFiles, DefaultFolderIsPrivate) {
     ScopedEnv tmp("TMPDIR", at("sys"));
     mkdirs("sys");
     FileSystem::setTempFolder(wat("missing"));
-    EXPECT_EQ(u8(FileSystem::getTempFolder()), at("sys/" + privateName()));
+    // The process's own folder inside the user's.
+    EXPECT_EQ(u8(FileSystem::getTempFolder()), at("sys/" + privateName() + "/" + ownName()));
     struct stat st {};
-    ASSERT_EQ(lstat(at("sys/" + privateName()).c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    for (const std::string& folder : {"sys/" + privateName(), "sys/" + privateName() + "/" + ownName()}) {
+        ASSERT_EQ(lstat(at(folder).c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
     EXPECT_FALSE(exists("missing"));
 
     // Someone planted a link where the private folder belongs: it is not used.
@@ -124,13 +140,50 @@ TEST_F(TempFiles, DefaultFolderIsPrivate) {
     fs::create_symlink(at("elsewhere"), at("shared/" + privateName()));
     FileSystem::setTempFolder(u"");
     const std::string folder = u8(FileSystem::getTempFolder());
-    EXPECT_NE(folder, at("shared/" + privateName()));
+    EXPECT_NE(fs::path(folder).parent_path().string(), at("shared/" + privateName()));
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     const std::string file = u8(FileSystem::getTempFileName(u"c", u".txt", 2, false));
     EXPECT_EQ(fs::path(file).parent_path().string(), folder);
     EXPECT_TRUE(fs::is_empty(at("elsewhere")));
+}
+
+// A process killed midway leaves its outputs in its folder; the next process to start removes the
+// folders of processes that no longer run, and nothing else.
+TEST_F(TempFiles, FoldersOfEndedProcessesAreRemovedAtStart) {
+    ScopedEnv tmp("TMPDIR", at("sys"));
+    const std::string user = "sys/" + privateName() + "/";
+    const std::string parent = processName(getppid());
+    const struct {
+        const char* what;
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {"a process that ended", "999999999-1", false},
+        {"a later process with the same number", std::to_string(getppid()) + "-1", false},
+        {"a process that runs", parent, true},
+        {"no process name", "keep-me", true},
+        {"a number alone", "12345", true},
+    };
+    for (const auto& c : cases) write(user + c.name + "/output.log", "85 MB of filtered lines");
+    ::chmod(at(user).c_str(), 0700);
+    mkdirs("outside");
+    write("outside/x.log", "not ours");
+    fs::create_directory_symlink(at("outside"), at(user + "999999998-1"));
+
+    FileSystem::setTempFolder(wat("missing"));
+    const std::string own = u8(FileSystem::getTempFolder());
+    EXPECT_EQ(own, at(user + ownName()));
+    for (const auto& c : cases) EXPECT_EQ(exists(user + c.name + "/output.log"), c.kept) << c.what;
+    EXPECT_TRUE(exists("outside/x.log")) << "a link is not followed";
+    EXPECT_TRUE(fs::is_symlink(at(user + "999999998-1")));
+
+    // The folder of the process itself stays while it runs, also when it looks again.
+    write(user + ownName() + "/mine.log", "in use");
+    FileSystem::setTempFolder(wat("missing"));
+    EXPECT_EQ(u8(FileSystem::getTempFolder()), own);
+    EXPECT_TRUE(exists(user + ownName() + "/mine.log"));
 }
 
 TEST_F(TempFiles, SetTempFolderTakesQuotesAndVariables) {

@@ -1,10 +1,12 @@
 #include "orvik/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <set>
 #include <thread>
 
@@ -30,6 +32,22 @@ std::set<std::string> treeOf(const std::string& root) {
         names.insert(fs::relative(it->path(), root).string());
     return names;
 }
+
+// Holds the process's file-size limit at bytes, as a full disk would stop a write.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) : previous(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    void (*previous)(int);
+};
 
 // --- Names and tests ---------------------------------------------------------------------
 
@@ -215,6 +233,14 @@ TEST_F(FileSystemFiles, CopyFile) {
     EXPECT_FALSE(FileSystem::copyFile(wat("src/a.log"), wat("src/pipe"), false));
     EXPECT_FALSE(FileSystem::copyFile(wat("src/missing"), wat("dst/x"), false));
     EXPECT_FALSE(FileSystem::copyFile(wat("src"), wat("dst/x"), false));  // a folder is no file
+
+    // A copy that stops half-way leaves no target that would pass for the file.
+    write("src/big.log", std::string(200000, 'b'));
+    for (const bool failIfExists : {true, false}) {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(FileSystem::copyFile(wat("src/big.log"), wat("dst/big.log"), failIfExists));
+        EXPECT_FALSE(fs::exists(at("dst/big.log")));
+    }
 }
 
 TEST_F(FileSystemFiles, UpdateFileCopiesOnlyChangedFiles) {

@@ -1,5 +1,12 @@
 #include "orvik/MicroXml.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +94,27 @@ TEST_F(MicroXmlTest, AMissingFileFails) {
     const auto result = parseEvents(m_dir.wpath("missing.xml"), 32768);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.events.empty());
+}
+
+// A folder or a named pipe in place of the file fails at once: a pipe without a writer would
+// block the open for ever, and a folder is no empty configuration.
+TEST_F(MicroXmlTest, AFileThatIsNoRegularFileFailsAtOnce) {
+    std::filesystem::create_directory(m_dir.path("folder.xml"));
+    ASSERT_EQ(::mkfifo(m_dir.path("pipe.xml").c_str(), 0600), 0);
+    for (const char* name : {"folder.xml", "pipe.xml"}) {
+        SCOPED_TRACE(name);
+        auto parsing = std::async(std::launch::async, [&] { return parseEvents(m_dir.wpath(name), 32768); });
+        if (parsing.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+            // Give the blocked open a writer so that the test ends.
+            const int writer = ::open(m_dir.path(name).c_str(), O_WRONLY | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+            ADD_FAILURE() << "the open still waits after 2 s";
+        }
+        const auto result = parsing.get();
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.events.empty());
+    }
 }
 
 TEST_F(MicroXmlTest, LongTextArrivesWholeAcrossRefills) {

@@ -55,6 +55,7 @@ const StockObjects& Stock() {
         auto bitmap = std::make_shared<BitmapData>();
         bitmap->surface = Surface({1, 1}, RGB(0, 0, 0));
         bitmap->monochrome = true;
+        bitmap->bitsPixel = 1;
         s.bitmap = Bitmaps().Add(std::move(bitmap));
         return s;
     }();

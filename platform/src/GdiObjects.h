@@ -38,6 +38,8 @@ struct PenData {
 struct BitmapData {
     Surface surface;
     bool monochrome = false;
+    // 1, 24 or 32: the layout GetBitmapBits gives; the surface itself is always 32-bit.
+    uint16_t bitsPixel = 32;
 };
 
 struct RegionData {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -258,6 +259,31 @@ TEST(DrawingPixels, EdgesUseTheSystemColoursAndAdjust) {
     EXPECT_EQ(top, (Rect{0, 0, 8, 6})) << "no BF_ADJUST";
     EXPECT_EQ(target.GetPixel(7, 0), GetSysColor(COLOR_3DHILIGHT));
     EXPECT_EQ(target.GetPixel(0, 1), GetSysColor(COLOR_3DSHADOW)) << "the left side stays as it was";
+}
+
+TEST(DrawingPixels, TwentyFourBitBitmapsKeepWordAlignedRows) {
+    // 3 pixels of blue, green and red bytes, each row padded to 10 bytes.
+    const uint8_t bits[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0};
+    const HBitmap bitmap = CreateBitmap(3, 2, 1, 24, bits);
+    BitmapInfo info;
+    ASSERT_TRUE(GetObject(bitmap, &info));
+    EXPECT_EQ(info.bitsPixel, 24);
+    EXPECT_EQ(info.widthBytes, 10);
+    uint8_t back[20] = {};
+    EXPECT_EQ(GetBitmapBits(bitmap, sizeof back, back), sizeof back);
+    EXPECT_TRUE(std::equal(std::begin(bits), std::end(bits), back));
+    DeviceContext* memory = CreateCompatibleDC(nullptr);
+    const HBitmap previous = memory->SelectObject(bitmap);
+    EXPECT_EQ(memory->GetPixel(1, 1), RGB(15, 14, 13));
+    memory->SetPixel(2, 0, RGB(200, 100, 50));
+    memory->SelectObject(previous);
+    DeleteDC(memory);
+    EXPECT_EQ(GetBitmapBits(bitmap, sizeof back, back), sizeof back);
+    EXPECT_EQ(back[6], 50);
+    EXPECT_EQ(back[8], 200);
+    EXPECT_EQ(back[9], 0) << "padding stays zero";
+    DeleteObject(bitmap);
+    EXPECT_FALSE(CreateBitmap(3, 2, 1, 16, nullptr)) << "no other depths";
 }
 
 TEST(DrawingPixels, MemoryContextsDrawOnTheirBitmap) {

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +62,21 @@ public:
 // xml-parse FILE [WINDOW]: the element events of the configuration reader.
 int xmlParse(const std::vector<std::string>& args) {
     if (args.empty() || args.size() > 2) return 2;
-    const std::size_t window = args.size() == 2 ? std::strtoull(args[1].c_str(), nullptr, 10) : 32768;
+    // The reader allocates its window at once: a size is checked before it costs memory.
+    constexpr unsigned long long kMinWindow = 16, kMaxWindow = 64ull << 20;
+    unsigned long long window = 32768;
+    if (args.size() == 2) {
+        const std::string& text = args[1];
+        char* end = nullptr;
+        errno = 0;
+        window = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || errno != 0 ||
+            window < kMinWindow || window > kMaxWindow) {
+            std::fprintf(stderr, "orvik_probe xml-parse: bad window size '%s' (%llu to %llu bytes)\n", text.c_str(),
+                         kMinWindow, kMaxWindow);
+            return 2;
+        }
+    }
     PrintingHandler printer;
     XMLConfigHandler reader(window);
     reader.pushHandler(&printer);

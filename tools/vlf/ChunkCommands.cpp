@@ -110,6 +110,8 @@ int cmdChunks(const Args& argsIn) {
                    stderr);
         return 2;
     }
+    if (sourceFailed("chunks", args[0], sourceError(args[0])))
+        return 1;
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "vlf: cannot open %s\n", args[0].c_str());

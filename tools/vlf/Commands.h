@@ -31,6 +31,7 @@ int cmdPropose(const Args& args);
 int cmdSelect(const Args& args);
 int cmdSplitFile(const Args& args);
 int cmdModify(const Args& args);
+int cmdMerge(const Args& args);
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);
@@ -39,5 +40,17 @@ bool takeFlag(Args& args, const std::string& name);
 // Parses a whole decimal number; false on anything else.
 bool parseNumber(const std::string& text, long long& value);
 void printUtf16(const std::u16string& text);
+
+namespace vuna {
+class SharedFileHandle;
+class VirtualLineFile;
+}  // namespace vuna
+// The reason why the source path cannot be read (SharedFileHandle's open error), 0 when it can.
+int sourceError(const std::string& path);
+int sourceError(vuna::SharedFileHandle& handle);
+// Prints "vlf COMMAND: cannot read PATH: reason" and returns true when error is set.
+bool sourceFailed(const char* command, const std::string& path, int error);
+// Open's answer of a line file: false (after the message) when its source cannot be read.
+bool sourceOpened(const char* command, vuna::VirtualLineFile& file, bool opened);
 // Loads the code-page mapping files ("--dir DIR", else the installed folder).
 void loadPages(Args& args);

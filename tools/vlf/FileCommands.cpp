@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -55,17 +56,29 @@ int cmdRead(const Args& argsIn) {
     std::string tempPath;
     {
         SectionFile file(args[0], section, &mirrorFlag);
+        if (sourceFailed("read", args[0], sourceError(file.GetHandle())))
+            return 1;
         ReadBuffer* window = nullptr;
         if (bufferOffset >= 0) {
             window = file.CreateReadBuffer(bufferCapacity, true);
             if (window != nullptr) FillReadBuffer(window, bufferOffset, false);
             file.ResetCounters();
         }
+        // In pieces: a length is what was asked for, not what the file holds.
+        constexpr long long kPiece = 1 << 20;
+        std::vector<char> bytes;
         for (const auto& [offset, length] : reads) {
-            std::vector<char> bytes(static_cast<std::size_t>(length));
-            const std::int64_t n = file.Read(bytes.data(), length, offset, true);
-            std::fwrite(bytes.data(), 1, static_cast<std::size_t>(n), stdout);
-            if (n < length) std::fprintf(stderr, "short read: %lld of %lld bytes at %lld\n", static_cast<long long>(n), length, offset);
+            bytes.resize(static_cast<std::size_t>(std::min(length, kPiece)));
+            long long done = 0;
+            while (done < length && !std::ferror(stdout)) {
+                const long long piece = std::min(length - done, kPiece);
+                const std::int64_t n = file.Read(bytes.data(), piece, offset + done, true);
+                if (n > 0) std::fwrite(bytes.data(), 1, static_cast<std::size_t>(n), stdout);
+                done += std::max<std::int64_t>(n, 0);
+                if (n < piece) break;
+            }
+            if (done < length && !std::ferror(stdout))
+                std::fprintf(stderr, "short read: %lld of %lld bytes at %lld\n", done, length, offset);
         }
         std::fflush(stdout);
         if (counters) {
@@ -102,6 +115,10 @@ int cmdCheck(const Args& argsIn) {
     printUtf16(FileStateName(handle.FirstCheck()));
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    if (sourceFailed("check", args[0], sourceError(handle))) {
+        while (held-- > 0) handle.ReleaseUse();
+        return 1;
+    }
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "quit") break;

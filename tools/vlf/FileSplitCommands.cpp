@@ -1,4 +1,6 @@
 // File splitting and modification subcommands.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,7 +31,8 @@ int cmdSplitFile(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    file.Open(nullptr, false, {}, false, true);
+    if (!sourceOpened("splitfile", file, file.Open(nullptr, false, {}, false, true)))
+        return 1;
     std::vector<SplitPart> plan;
     const bool ok = file.SplitFile(Orvik::fromUtf8(folder), parts, size, plan);
     if (plan.empty()) {
@@ -38,6 +41,12 @@ int cmdSplitFile(const Args& argsIn) {
     }
     for (const SplitPart& part : plan) {
         const std::string path = Orvik::toUtf8(part.name);
+        // A part that failed was removed: it is no result.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            std::fprintf(stderr, "vlf splitfile: %s was not written\n", path.c_str());
+            continue;
+        }
         VirtualLineFile written(false, path, 262144, 250, true, false);
         written.Open(nullptr, false, {}, false, true);
         written.BuildLineInfo();
@@ -61,7 +70,8 @@ int cmdModify(const Args& args) {
     modification.endLine = static_cast<std::uint64_t>(last + 1);
     for (std::size_t i = 3; i < args.size(); ++i) modification.lines.push_back(Orvik::fromUtf8(args[i]));
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    file.Open(nullptr, false, {}, false, true);
+    if (!sourceOpened("modify", file, file.Open(nullptr, false, {}, false, true)))
+        return 1;
     // Line numbers of blocks not yet analysed are estimates.
     file.BuildLineInfo();
     file.CommitBlockUpdates();

@@ -1,6 +1,7 @@
 // The filter command: filters a file into its filtered-output file and prints the run table.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -16,10 +17,17 @@ using namespace vuna;
 
 namespace {
 
-// Waits for the end of the filter action.
+// Copies the output; a copy that fails leaves no part of it behind.
 bool copyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
+    const auto status = std::filesystem::status(to, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return false;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(to, ignored);
+    }
     return !ec;
 }
 
@@ -67,7 +75,8 @@ int cmdFilter(const Args& argsIn) {
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)
         file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
-    file.Open(&view, false, {}, true, false);
+    if (!sourceOpened("filter", file, file.Open(&view, false, {}, true, false)))
+        return 1;
     file.StartFilter(entries, exclude, -1);
     CallbackEvent finished;
     if (!view.WaitFinished(eAsyncActionType_Filter, std::chrono::steady_clock::now() + std::chrono::hours(1),
@@ -83,6 +92,7 @@ int cmdFilter(const Args& argsIn) {
     std::printf("output: %s\n", path.c_str());
     std::printf("finished: %s\n", Orvik::toUtf8(finished.text).c_str());
     std::printf("canceled: %d\n", finished.canceled ? 1 : 0);
+    std::printf("cut: %lld\n", static_cast<long long>(finished.cutLines));
     std::printf("lines: %u\n", file.GetFilteredLineCount());
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());
@@ -94,6 +104,11 @@ int cmdFilter(const Args& argsIn) {
             std::printf("map %lld %lld%s\n", static_cast<long long>(f), static_cast<long long>(s),
                         exact ? "" : " ~");
         }
+    }
+    if (finished.error != 0) {
+        std::fprintf(stderr, "vlf filter: cannot write the filtered output: %s\n", std::strerror(finished.error));
+        file.Close();
+        return 1;
     }
     if (!copy.empty() && !path.empty() && !copyFile(path, copy)) {
         std::fprintf(stderr, "vlf filter: cannot copy the output to '%s'\n", copy.c_str());

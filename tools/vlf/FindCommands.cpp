@@ -76,7 +76,8 @@ int cmdFind(const Args& argsIn) {
     DriverView view;
     VirtualLineFile file(false, args[0], 262144, 250, false, false);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
-    file.Open(&view, false, {}, true, true);
+    if (!sourceOpened("find", file, file.Open(&view, false, {}, true, true)))
+        return 1;
     if (threads > 0) file.SetFindThreadCount(static_cast<std::int32_t>(threads));
 
     // Exact line numbers: the find starts once the line information is complete.
@@ -141,6 +142,7 @@ int cmdFind(const Args& argsIn) {
     std::printf("matches %lld\n", static_cast<long long>(count));
     if (slot != nullptr) {
         std::printf("total %lld\n", static_cast<long long>(slot->totalCount));
+        std::printf("cut %lld\n", static_cast<long long>(slot->cutLines));
         std::printf("before-start %lld\n", static_cast<long long>(slot->matchesBeforeStart));
         for (const std::u16string& message : slot->messages) {
             std::fputs("message ", stdout);

@@ -24,9 +24,11 @@ struct Opened {
 };
 
 // Takes the common options (--page P, --fixed, --estimate) and opens the file; with exact the
-// line information of every block is built before the command looks at it.
-bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exact,
+// line information of every block is built before the command looks at it. False (the exit code
+// in code) on bad options or a source that cannot be read.
+bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exact, int& code,
                   bool* estimateOnly = nullptr) {
+    code = 2;
     out.rest = argsIn;
     std::string value;
     long long page = kDefaultPage;
@@ -46,7 +48,10 @@ bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exa
     out.file = std::make_unique<VirtualLineFile>(false, out.rest[0], static_cast<std::uint32_t>(page), 250,
                                                  true, false);
     out.rest.erase(out.rest.begin());
-    out.file->Open(nullptr, false, {}, false, true);
+    if (!sourceOpened(command, *out.file, out.file->Open(nullptr, false, {}, false, true))) {
+        code = 1;
+        return false;
+    }
     if (exact && !estimate) {
         out.file->BuildLineInfo();
         out.file->CommitBlockUpdates();
@@ -97,8 +102,9 @@ int forEachNumber(const char* command, const Args& args, F f) {
 int cmdCount(const Args& args) {
     Opened o;
     bool estimate = false;
-    if (!openLineFile("count", args, o, false, &estimate))
-        return 2;
+    int code = 0;
+    if (!openLineFile("count", args, o, false, code, &estimate))
+        return code;
     if (estimate) {
         std::printf("estimate: %llu\n", static_cast<unsigned long long>(o.file->GetLineCount()));
         const auto table = o.file->CopyBlockTable();
@@ -122,8 +128,9 @@ int cmdCount(const Args& args) {
 
 int cmdLines(const Args& args) {
     Opened o;
-    if (!openLineFile("lines", args, o, true))
-        return 2;
+    int code = 0;
+    if (!openLineFile("lines", args, o, true, code))
+        return code;
     std::string value;
     long long tab = 0;
     if (takeOption(o.rest, "--tab", value) && !parseNumber(value, tab)) {
@@ -159,10 +166,17 @@ int cmdLines(const Args& args) {
 
 int cmdInfo(const Args& args) {
     Opened o;
-    if (!openLineFile("info", args, o, true))
-        return 2;
+    int code = 0;
+    // A source that cannot be read still shows its empty state, then fails.
+    const bool opened = openLineFile("info", args, o, true, code);
+    if (!opened && (code != 1 || !o.file))
+        return code;
     VirtualLineFile& f = *o.file;
-    const QuickInfo q(f.GetPath(), {});
+    std::vector<std::u16string> patterns;
+    std::string pattern;
+    while (takeOption(o.rest, "--patterns", pattern))
+        patterns.push_back(Orvik::fromUtf8(pattern));
+    const QuickInfo q(f.GetPath(), patterns);
     std::printf("encoding: %d\n", f.GetEncoding());
     std::printf("encoding name: %s\n", Orvik::toUtf8(GetCodePageDisplayName(f.GetEncoding())).c_str());
     std::printf("bom: %u\nwide: %d\nutf8 mark: %d\nbinary: %d\nlf only: %d\nnul: %d\n", f.GetBomLength(),
@@ -172,19 +186,21 @@ int cmdInfo(const Args& args) {
     std::printf(
         "quick read: %d\nquick content offset: %d\nquick utf8 mark: %d\nquick wide: %d\nquick pattern: %d\n",
         q.read, q.contentOffset, q.utf8Mark, q.wide, q.patternIndex);
-    return 0;
+    return opened ? 0 : 1;
 }
 
 int cmdPos2Line(const Args& args) {
     Opened o;
-    if (!openLineFile("pos2line", args, o, true))
-        return 2;
+    int code = 0;
+    if (!openLineFile("pos2line", args, o, true, code))
+        return code;
     return forEachNumber("pos2line", o.rest, [&](long long p) { return o.file->PositionToLine(p); });
 }
 
 int cmdLine2Pos(const Args& args) {
     Opened o;
-    if (!openLineFile("line2pos", args, o, true))
-        return 2;
+    int code = 0;
+    if (!openLineFile("line2pos", args, o, true, code))
+        return code;
     return forEachNumber("line2pos", o.rest, [&](long long n) { return o.file->LineToPosition(n); });
 }

@@ -11,6 +11,7 @@
 #include "engine/DataProvider.h"
 #include "engine/PatternItemList.h"
 #include "engine/Regex.h"
+#include "engine/RegexLineSearch.h"
 #include "engine/SimplePatternParser.h"
 #include "engine/TextSearcher.h"
 #include "engine/WildcardToRegex.h"
@@ -63,9 +64,9 @@ public:
     }
     const std::string& error() const { return m_error; }
 
-    // The chunk [base, end) holds whole lines and *end is 0. False when the match limit ended
-    // the search.
-    bool count(const CharT* base, const CharT* end, std::size_t& count) {
+    // The chunk [base, end) holds whole lines and *end is 0. Lines the match limit cut short
+    // count as not matching and are added to cut.
+    void count(const CharT* base, const CharT* end, std::size_t& count, std::size_t& cut) {
         auto report = [&](const CharT* b, const CharT* e) {
             ++count;
             if (m_lines) std::printf("%s\n", narrow(b, e).c_str());
@@ -75,7 +76,7 @@ public:
                 report(b, e);
                 return true;
             });
-            return true;
+            return;
         }
         if (m_mode == Mode::Simple) {
             for (const CharT* from = base; from < end;) {
@@ -89,20 +90,17 @@ public:
                 report(TextSearcher<CharT>::LineStart(from, hit), lineEnd);
                 from = lineEnd + 1;
             }
-            return true;
+            return;
         }
-        const std::basic_string_view<CharT> subject(base, static_cast<std::size_t>(end - base));
+        RegexLineSearch<CharT> search(m_regex, base, end, nullptr);
         RegexMatch m;
-        for (std::size_t at = 0; at <= subject.size();) {
-            const eRegexResult result = m_regex.Search(subject, at, m);
-            if (result == eRegex_Aborted) return false;
-            if (result == eRegex_NoMatch) break;
+        for (const CharT* from = base; from <= end && search.Next(from, m);) {
             const CharT* hit = base + m.begin;
             const CharT* lineEnd = TextSearcher<CharT>::LineEnd(hit, end);
-            report(TextSearcher<CharT>::LineStart(base + at, hit), lineEnd);
-            at = static_cast<std::size_t>(lineEnd - base) + 1;
+            report(TextSearcher<CharT>::LineStart(from, hit), lineEnd);
+            from = lineEnd + 1;
         }
-        return true;
+        cut += static_cast<std::size_t>(search.CutLines());
     }
 
 private:
@@ -120,13 +118,13 @@ template <class CharT>
 class CountPackage : public Orvik::WorkPackage {
 public:
     CountPackage(DataProvider<CharT>& provider, Chunk<CharT>* chunk, const LineMatcher<CharT>& matcher,
-                 std::atomic<std::size_t>& total, std::atomic<bool>& aborted)
-        : WorkPackage(true), m_provider(provider), m_chunk(chunk), m_matcher(matcher), m_total(total),
-          m_aborted(aborted) {}
+                 std::atomic<std::size_t>& total, std::atomic<std::size_t>& cut)
+        : WorkPackage(true), m_provider(provider), m_chunk(chunk), m_matcher(matcher), m_total(total), m_cut(cut) {}
     void run(std::int32_t) override {
-        std::size_t count = 0;
-        if (!m_matcher.count(m_chunk->text, m_chunk->text + m_chunk->length, count)) m_aborted.store(true);
+        std::size_t count = 0, cut = 0;
+        m_matcher.count(m_chunk->text, m_chunk->text + m_chunk->length, count, cut);
         m_total += count;
+        m_cut += cut;
         m_provider.ReleaseChunk(m_chunk);
     }
 
@@ -135,7 +133,7 @@ private:
     Chunk<CharT>* m_chunk;
     LineMatcher<CharT> m_matcher;
     std::atomic<std::size_t>& m_total;
-    std::atomic<bool>& m_aborted;
+    std::atomic<std::size_t>& m_cut;
 };
 
 // Reads the file through a DataProvider, as the engine's search does, and counts chunk by chunk,
@@ -150,7 +148,7 @@ int matchFile(const std::string& path, std::uint64_t skip, const std::basic_stri
     }
     std::atomic<bool> cancel{false};
     std::atomic<std::size_t> total{0};
-    std::atomic<bool> aborted{false};
+    std::atomic<std::size_t> cut{0};
     {
         std::unique_ptr<Orvik::ThreadPool> pool;
         if (threads > 1) pool = std::make_unique<Orvik::ThreadPool>(threads, false, u"match");
@@ -160,21 +158,23 @@ int matchFile(const std::string& path, std::uint64_t skip, const std::basic_stri
             Chunk<CharT>* chunk = provider.NextChunk();
             if (chunk == nullptr) continue;
             if (pool) {
-                pool->addPackage(new CountPackage<CharT>(provider, chunk, matcher, total, aborted));
+                pool->addPackage(new CountPackage<CharT>(provider, chunk, matcher, total, cut));
                 continue;
             }
-            std::size_t count = 0;
-            if (!aborted.load() && !matcher.count(chunk->text, chunk->text + chunk->length, count)) aborted.store(true);
+            std::size_t count = 0, cutHere = 0;
+            matcher.count(chunk->text, chunk->text + chunk->length, count, cutHere);
             total += count;
+            cut += cutHere;
             provider.ReleaseChunk(chunk);
         }
         if (pool) pool->waitForFinished();
     }
-    if (aborted.load()) {
-        std::fprintf(stderr, "search ended by the match limit\n");
+    if (!lines) std::printf("%zu\n", total.load());
+    // The count leaves those lines out: not a complete answer.
+    if (cut.load() > 0) {
+        std::fprintf(stderr, "%zu lines cut short by the match limit\n", cut.load());
         return 1;
     }
-    if (!lines) std::printf("%zu\n", total.load());
     return 0;
 }
 
@@ -199,6 +199,8 @@ int cmdMatch(const Args& argsIn) {
     }
     std::uint64_t skip = 0;
     bool utf16 = encoding == "utf16";
+    if (sourceFailed("match", args[2], sourceError(args[2])))
+        return 1;
     {
         std::ifstream in(args[2], std::ios::binary);
         if (!in) {

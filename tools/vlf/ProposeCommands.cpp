@@ -15,12 +15,9 @@ int cmdPropose(const Args& args) {
         std::fputs("usage: vlf propose FILE\n", stderr);
         return 2;
     }
-    if (!std::ifstream(args[0], std::ios::binary)) {
-        std::fprintf(stderr, "vlf propose: cannot read '%s'\n", args[0].c_str());
-        return 1;
-    }
     VirtualLineFile file(false, args[0], 262144, -1, true, false);
-    file.Open(nullptr, false, {}, false, true);
+    if (!sourceOpened("propose", file, file.Open(nullptr, false, {}, false, true)))
+        return 1;
     file.BuildLineInfo();
     file.CommitBlockUpdates();
     TimePatternDetector detector;

@@ -34,7 +34,8 @@ int cmdSelect(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    file.Open(nullptr, false, {}, false, true);
+    if (!sourceOpened("select", file, file.Open(nullptr, false, {}, false, true)))
+        return 1;
     file.BuildLineInfo();
     file.CommitBlockUpdates();
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "engine/CodePages.h"
 #include "engine/WorkTuningTable.h"
+#include "orvik/ThreadPool.h"
 #include "orvik/TextConvert.h"
 
 using namespace vuna;
@@ -114,7 +115,8 @@ int cmdEncode(const Args& argsIn) {
 int cmdTuning(const Args& argsIn) {
     Args args = argsIn;
     std::string value;
-    long long cpus = static_cast<long long>(std::thread::hardware_concurrency());
+    // The count the start-up fill used.
+    long long cpus = static_cast<long long>(Orvik::ThreadPool::getCpuCount());
     if (takeOption(args, "--cpus", value) && (!parseNumber(value, cpus) || cpus < 0)) {
         std::fprintf(stderr, "vlf tuning: bad processor count '%s'\n", value.c_str());
         return 2;

@@ -32,9 +32,11 @@ void printEvents(const std::vector<CallbackEvent>& events) {
     }
 }
 
-// Opens FILE (the first argument) with the pattern of --pattern as the only candidate.
+// Opens FILE (the first argument) with the pattern of --pattern as the only candidate; null with
+// the exit code in code when that fails.
 std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args,
-                                                 VirtualLineFileCallback* view) {
+                                                 VirtualLineFileCallback* view, int& code) {
+    code = 2;
     std::string pattern;
     if (!takeOption(args, "--pattern", pattern) || args.empty()) {
         std::fprintf(stderr, "vlf %s: FILE --pattern P required\n", command);
@@ -42,7 +44,10 @@ std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args
     }
     auto file = std::make_unique<VirtualLineFile>(false, args[0], kPage, -1, true, false);
     args.erase(args.begin());
-    file->Open(view, false, {Orvik::fromUtf8(pattern)}, false, true);
+    if (!sourceOpened(command, *file, file->Open(view, false, {Orvik::fromUtf8(pattern)}, false, true))) {
+        code = 1;
+        return nullptr;
+    }
     return file;
 }
 
@@ -50,11 +55,12 @@ std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args
 
 int cmdTimestamps(const Args& argsIn) {
     Args args = argsIn;
-    auto file = openWithPattern("timestamps", args, nullptr);
+    int code = 2;
+    auto file = openWithPattern("timestamps", args, nullptr, code);
     if (!file || !args.empty()) {
         if (file)
             std::fprintf(stderr, "vlf timestamps: unexpected '%s'\n", args[0].c_str());
-        return 2;
+        return file ? 2 : code;
     }
     file->BuildLineInfo();
     file->CommitBlockUpdates();
@@ -84,7 +90,10 @@ int cmdDeltas(const Args& argsIn) {
                     number("--block", block) && block >= 0;
     const bool collect = takeFlag(args, "--collect");
     DriverView view;
-    auto file = ok ? openWithPattern("deltas", args, &view) : nullptr;
+    int code = 2;
+    auto file = ok ? openWithPattern("deltas", args, &view, code) : nullptr;
+    if (!file && code == 1)
+        return 1;
     if (!file || !args.empty()) {
         std::fputs(
             "usage: vlf deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n",

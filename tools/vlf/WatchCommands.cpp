@@ -8,9 +8,11 @@
 
 #include "Commands.h"
 #include "DriverView.h"
+#include "engine/FileState.h"
 #include "engine/LineDisplayText.h"
 #include "engine/LineInfoCache.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/TextConvert.h"
 
 using namespace vuna;
 
@@ -62,7 +64,8 @@ int cmdIndex(const Args& argsIn) {
     const auto start = Clock::now();
     DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
-    file.Open(&view, useCache, {}, true, true);
+    if (!sourceOpened("index", file, file.Open(&view, useCache, {}, true, true)))
+        return 1;
     const bool cached = file.IsAllAnalysed();
     // What a view shows at once: the first screen, and the tail from the estimated table.
     double firstScreen = -1;
@@ -73,8 +76,10 @@ int cmdIndex(const Args& argsIn) {
         estimated > 0 && file.GetLine(static_cast<std::int64_t>(estimated) - 1) != nullptr)
         tailAtOpen = since(start);
     bool done = false;
+    bool ended = false;
+    std::int64_t changedTo = 0;  // the file's state when the pass found it changed
     const auto deadline = Clock::now() + std::chrono::hours(1);
-    while (!done && Clock::now() < deadline) {
+    while (!done && !ended && Clock::now() < deadline) {
         auto batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
         if (batch.linesAdded)
             file.CommitBlockUpdates();
@@ -83,9 +88,14 @@ int cmdIndex(const Args& argsIn) {
                 std::printf("event %d %s %s %u%s%s\n", e.sequence, CallbackEventName(e.kind),
                             AsyncActionTypeName(e.action), static_cast<unsigned>(e.percent),
                             e.complete ? " complete" : "", e.canceled ? " canceled" : "");
-            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
-                e.complete)
-                done = true;
+            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo) {
+                done = done || e.complete;
+                // An incomplete end without a cancel: the file changed under the pass.
+                if (!e.complete && !e.canceled && e.value != 0) {
+                    ended = true;
+                    changedTo = e.value;
+                }
+            }
         }
     }
     file.CommitBlockUpdates();
@@ -102,6 +112,12 @@ int cmdIndex(const Args& argsIn) {
     file.Close();
     if (useCache)
         std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
+    if (!done && changedTo != 0)
+        std::fprintf(stderr, "vlf index: %s: changed while it was indexed (%s), the count is incomplete\n",
+                     args[0].c_str(),
+                     Orvik::toUtf8(FileStateName(static_cast<std::int32_t>(changedTo))).c_str());
+    else if (!done)
+        std::fprintf(stderr, "vlf index: %s: the line information did not complete\n", args[0].c_str());
     return done ? 0 : 1;
 }
 
@@ -126,7 +142,8 @@ int cmdFollow(const Args& argsIn) {
     DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
                          static_cast<std::int32_t>(interval), false, false);
-    file.Open(&view, false, {}, true, false);
+    if (!sourceOpened("follow", file, file.Open(&view, false, {}, true, false)))
+        return 1;
     const auto end = start + std::chrono::seconds(seconds);
     std::uint64_t shown = file.GetLineCount();
     std::printf("%.0f lines %llu first %s\n", since(start), static_cast<unsigned long long>(shown),

@@ -1,10 +1,17 @@
 // vlf: opens files through the line engine and prints what it computes.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Commands.h"
+#include "engine/WorkTuningTable.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/FileSystem.h"
+#include "engine/SharedFileHandle.h"
+#include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -57,7 +64,8 @@ const Command kCommands[] = {
     {"lines", cmdLines,
      "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"},
     {"info", cmdInfo,
-     "  info FILE                      encoding and content flags, and the quick head check\n"},
+     "  info FILE [--patterns P]...    encoding and content flags, and the quick head check\n"
+     "                                 (the index of the first pattern P found in the head)\n"},
     {"pos2line", cmdPos2Line,
      "  pos2line FILE [POS ...]        the line holding each position\n"},
     {"line2pos", cmdLine2Pos,
@@ -105,10 +113,18 @@ const Command kCommands[] = {
     {"modify", cmdModify,
      "  modify FILE FIRST LAST [TEXT...]  replaces lines FIRST..LAST by one line per TEXT\n"
      "                                 (LAST = FIRST - 1 inserts before FIRST)\n"},
+    {"merge", cmdMerge,
+     "  merge --out F [--concat] [--pattern P]... [--encoding CP] [--prefix N=TEXT]...\n"
+     "        [--follow --start-at-end --idle MS] [--dir DIR] IN...\n"
+     "                                 merges the inputs by their time stamps (the first pattern\n"
+     "                                 that fits each) or concatenates them; input N (from 1) gets\n"
+     "                                 TEXT before each line; a followed merge ends on SIGINT\n"},
 };
 
 void usage() {
-    std::fputs("usage: vlf <command> [arguments]\n", stderr);
+    std::fputs("usage: vlf <command> [arguments]\n"
+               "  (VLF_LOG=FILE writes the engine's debug log, at its most detailed level, to FILE)\n",
+               stderr);
     for (const Command& c : kCommands) std::fputs(c.help, stderr);
 }
 
@@ -144,6 +160,30 @@ bool parseNumber(const std::string& text, long long& value) {
     return used == text.size();
 }
 
+int sourceError(vuna::SharedFileHandle& handle) {
+    if (handle.Acquire() == -1)
+        return handle.GetOpenError();
+    handle.ReleaseUse();
+    return 0;
+}
+
+int sourceError(const std::string& path) {
+    vuna::SharedFileHandle handle(path);
+    return sourceError(handle);
+}
+
+bool sourceFailed(const char* command, const std::string& path, int error) {
+    if (error == 0)
+        return false;
+    std::fprintf(stderr, "vlf %s: cannot read %s: %s\n", command, path.c_str(),
+                 vuna::SharedFileHandle::ErrorText(error).c_str());
+    return true;
+}
+
+bool sourceOpened(const char* command, vuna::VirtualLineFile& file, bool opened) {
+    return opened || !sourceFailed(command, file.GetPath(), file.GetOpenError());
+}
+
 void printUtf16(const std::u16string& text) {
     const std::string bytes = Orvik::toUtf8(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -154,10 +194,29 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // As in every program that opens line files: the work split by processor count.
+    vuna::InitWorkTuningTable();
+    if (const char* log = std::getenv("VLF_LOG"); log != nullptr && *log != '\0') {
+        auto& messenger = Orvik::DebugMessenger::getInstance();
+        messenger.setLevel(Orvik::eLevelDebug);
+        messenger.openDumpFile(Orvik::fromUtf8(log).c_str(), false);
+    }
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);
-    for (const Command& c : kCommands)
-        if (c.name != nullptr && command == c.name) return c.run(args);
+    // As the program does at its start: what ended processes left in the temporary folder goes.
+    FileSystem::checkTempFolder();
+    for (const Command& c : kCommands) {
+        if (c.name == nullptr || command != c.name) continue;
+        const int code = c.run(args);
+        // Output cut short by a full disk or a closed reader is no success.
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "vlf %s: cannot write the output%s%s\n", c.name, errno != 0 ? ": " : "",
+                         errno != 0 ? std::strerror(errno) : "");
+            return code != 0 ? code : 1;
+        }
+        return code;
+    }
     usage();
     return 2;
 }

@@ -49,6 +49,9 @@ struct CallbackEvent {
     std::int64_t value = 0;
     std::int64_t zero = 0;
     std::int32_t requestNumber = -1;
+    // Finished find, count and filter: lines a regular expression's limits cut short.
+    std::int64_t cutLines = 0;
+    std::int32_t error = 0;  // errno of what made the action fail (canceled is set too)
 
     // The process-wide running number; the first event gets 1.
     static std::int32_t NextSequence();

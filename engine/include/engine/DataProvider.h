@@ -47,8 +47,8 @@ public:
     DataProvider(const DataProvider&) = delete;
     DataProvider& operator=(const DataProvider&) = delete;
 
-    // The next chunk in plan order, numbered; null when none is ready after a wait (ask again
-    // unless IsExhausted), when the plan is done, or once cancelled and nothing is queued.
+    // The next chunk in plan order, numbered; null when none is ready after a short wait (ask
+    // again unless IsExhausted), when the plan is done, or once cancelled and nothing is queued.
     Chunk<CharT>* NextChunk();
     // Every block read and every chunk handed out.
     bool IsExhausted();

@@ -19,6 +19,8 @@ struct FilterCoreOutput {
     std::uint64_t trailingLines = 0;  // source lines after the last run (all of them without runs)
     std::size_t tailLength = 0;       // characters of an unterminated last line, 0 when none
     bool tailPassed = false;          // that line passed and is in text
+    std::int64_t cutLines = 0;        // lines a regex's limits cut short (they did not match)
+    bool canceled = false;            // the cancel flag ended the search: the output is incomplete
 };
 
 // Filters the lines of [text, text + length) (text[length] is NUL): keeps the lines that any

@@ -28,6 +28,8 @@ struct FilterJob {
         output.trailingLines = 0;
         output.tailLength = 0;
         output.tailPassed = false;
+        output.cutLines = 0;
+        output.canceled = false;
         result = 0;
         threadIndex = -1;
     }

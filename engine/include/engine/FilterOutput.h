@@ -41,6 +41,9 @@ public:
         std::uint64_t sourceLines = 0;
         std::int64_t outputBytes = 0;
         bool writeFailed = false;
+        std::int64_t cutLines = 0;  // lines a regex's limits cut short in the committed jobs
+        bool canceled = false;      // a job the cancel flag cut short ended the commits
+        int writeError = 0;  // errno of the failed write
         // The unterminated last line of the last committed job: its length and whether it passed.
         std::size_t tailLength = 0;
         bool tailPassed = false;

@@ -35,7 +35,8 @@ struct FilterPassInput {
 // What it produced. Runs are absolute; committedPosition is where filtering goes on.
 struct FilterPassResult {
     bool canceled = false;
-    bool writeFailed = false;
+    bool writeFailed = false;  // the output refused a write: the pass ended there
+    int writeError = 0;
     std::vector<FilterRun> runs;
     std::uint32_t filteredLines = 0;
     std::uint64_t sourceLines = 0;  // source lines up to committedPosition
@@ -43,6 +44,7 @@ struct FilterPassResult {
     std::int64_t outputBytes = 0;
     std::size_t tailLength = 0;  // characters of an unterminated last line inside the committed text
     bool tailPassed = false;
+    std::int64_t cutLines = 0;  // lines a regex's limits cut short (they did not match)
 };
 
 // One pass over the section: portions of whole lines (a line longer than a portion makes its

@@ -23,6 +23,7 @@ struct FindResultSlot {
     std::int64_t matchesFromStart = 0;
     CallbackEvent::Guid requestId{};
     std::int64_t totalCount = 0;  // of a count-only request
+    std::int64_t cutLines = 0;    // lines the regex limits left unsearched (they hold no match)
     std::vector<std::u16string> messages;
     std::vector<std::u16string> valueTexts;  // valueTexts[i]: the text that value index i stands for
     std::vector<std::int64_t> valueCounts;

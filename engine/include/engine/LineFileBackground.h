@@ -61,6 +61,9 @@ private:
     void Initialise();
     void Notify(std::int32_t code);
     void SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete, bool canceled);
+    // Ends a line-information pass that found the file shorter than planned: an incomplete
+    // finished event with the file's new state as value, and the change notification.
+    void ReportChangedUnderPass(std::int32_t state);
 
     VirtualLineFile& m_file;
     ActionThread m_actions;

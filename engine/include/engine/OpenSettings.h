@@ -16,6 +16,9 @@ struct OpenSettings {
     std::uint32_t blockSize = 131072;         // half the page
     std::int32_t updateInterval = 250;        // ms between two checks of the file; -1 waits without limit
     VirtualLineFile* updateSource = nullptr;  // a file whose changes this one follows
+    // Bytes of an unterminated appended line the runtime filter holds; a longer line is decided
+    // by its head of this many bytes.
+    std::uint64_t pendingLineLimit = 64u << 20;
 };
 
 }  // namespace vuna

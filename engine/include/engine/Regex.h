@@ -14,6 +14,14 @@ enum eRegexResult {
     eRegex_Aborted = 2,
 };
 
+// How much work one search may do.
+enum eRegexBudget {
+    // A search within one line: the limits stop only runaway patterns (tens of milliseconds).
+    eRegexBudget_Line = 0,
+    // A quick try over many lines at once; running out only means "search line by line".
+    eRegexBudget_Scan = 1,
+};
+
 // A match as code-unit offsets into the subject, end exclusive.
 struct RegexMatch {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -52,8 +60,13 @@ public:
     bool UsesJit() const;
 
     // The first match that starts at or after start. eRegex_Aborted when the limits ended the
-    // search; the caller drops this expression's search, nothing else is affected.
-    eRegexResult Search(View subject, std::size_t start, RegexMatch& match) const;
+    // search (a runaway pattern on this subject); nothing else is affected.
+    eRegexResult Search(View subject, std::size_t start, RegexMatch& match,
+                        eRegexBudget budget = eRegexBudget_Line) const;
+
+    // Whether a match depends on text outside it (look-arounds, \A, \z, \G): such a pattern is
+    // only right when each line is its own subject.
+    bool SeesBeyondMatch() const;
 
     struct Code;
 

@@ -19,6 +19,7 @@ struct RunningFindResult {
     std::int32_t slot = 0;
     CallbackEvent::Guid requestId{};
     std::int64_t totalCount = 0;  // of a count-only request
+    std::int64_t cutLines = 0;    // lines the regex limits left unsearched
     std::uint16_t percent = 0;
     bool uncommitted = false;
     double elapsedSeconds = -1.0;

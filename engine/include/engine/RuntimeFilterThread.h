@@ -16,7 +16,9 @@ class VirtualLineFile;
 // Follows a growing file after a complete filter pass: at every update interval it filters the
 // complete lines appended since the last filtered position, writes them to the filtered output
 // and adds their runs to the file's table. Ends when the stop event is set, setting the finished
-// event on its way out.
+// event on its way out. A line that grows past the pending limit without its line feed is decided
+// by its head: the head is filtered as a line, and the rest of the line up to its line feed
+// follows that verdict as it arrives, never held whole.
 class RuntimeFilterThread {
 public:
     struct Start {
@@ -33,6 +35,7 @@ public:
         std::size_t tailLength = 0;       // characters of that line already filtered by the pass
         bool tailPassed = false;          // ... and written to the output
         std::int32_t intervalMs = 250;    // -1: wait for the stop event only
+        std::uint64_t pendingLimit = 64u << 20;  // bytes of an unterminated line held before it is decided
     };
 
     RuntimeFilterThread(VirtualLineFile& file, Start start, EventEx& stop, EventEx& finished);

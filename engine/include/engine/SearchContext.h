@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     // A fresh copy of the compiled patterns, for a worker without a set.
     std::vector<PatternItemList<CharT>> CopyPatterns() const { return m_patterns.front(); }
 
+    // The lists hold the request's maximum of matches: later chunks are neither searched nor
+    // stored. Readable without the lock.
+    bool IsFull() const { return m_full.load(); }
+
     const FindParameters& Request() const { return m_request; }
     const SearchSetup<CharT>& Setup() const { return m_setup; }
     TracedCriticalSection& Lock() { return m_lock; }
@@ -40,6 +45,7 @@ public:
     std::int64_t wrappedLineBase = 0;
     std::int64_t firstLineBase = 0;
     std::int64_t totalMatches = 0;
+    std::int64_t cutLines = 0;
     std::int64_t bytesProcessed = 0;
     std::vector<std::int64_t> expressionCounts;
     std::int64_t sectionStart = 0;
@@ -61,6 +67,7 @@ private:
     std::vector<std::vector<PatternItemList<CharT>>> m_patterns;  // at least one set
     std::map<std::int64_t, std::shared_ptr<TextSearchResult>> m_pending;
     TracedCriticalSection m_lock;
+    std::atomic<bool> m_full{false};  // set under the lock, once
 };
 
 extern template class SearchContext<char>;

@@ -32,8 +32,10 @@ public:
     SharedFileHandle& operator=(const SharedFileHandle&) = delete;
 
     // Opens the file when no use holds it and counts one use. Returns the descriptor, or -1 when
-    // the file is missing or cannot be opened (nothing counted; GetLastError / GetOpenError tell
-    // why). The number identifies the open file; read through Read, since a reopen replaces it.
+    // the file is missing, cannot be opened or is no regular file (nothing counted; GetOpenError
+    // tells why, GetLastError also keeps a failed look-up of the path). The open never blocks, so
+    // a named pipe in place of the file cannot stall a reader. The number identifies the open
+    // file; read through Read, since a reopen replaces it.
     int Acquire();
     // Counts one use off; the last closes the file.
     void ReleaseUse();
@@ -59,7 +61,8 @@ public:
     void ClearSectionMoved();
     std::int64_t GetSectionStart() const { return m_baseOffset.load(); }
 
-    // Size of the physical file now: of the open descriptor, else of the path; 0 when missing.
+    // Size of the physical file now: of the open descriptor, else of the path; 0 when missing or
+    // not a regular file.
     std::int64_t GetFileSize();
     // Closes and opens the file again when it is open (to follow a replaced path).
     void Reopen();
@@ -69,7 +72,12 @@ public:
     std::shared_ptr<NetworkMirror> GetMirror() const;
     void SetPriority(bool priority);
     int GetLastError() const;
+    // errno of the last failed open (0 after a successful one), EISDIR for a folder,
+    // kNotRegularFile for a pipe, device or socket.
     int GetOpenError() const;
+    static constexpr int kNotRegularFile = -2;
+    // The reason for an open error: the system's text, or "not a regular file".
+    static std::string ErrorText(int error);
     const std::string& GetPath() const { return m_path; }
     std::uint8_t FlagA() const { return m_flagA; }
     std::uint8_t FlagB() const { return m_flagB; }

@@ -15,6 +15,7 @@ struct TextSearchResult {
     std::int64_t matchCount = 0;  // every match, also when counting only and before skipping
     bool wrapped = false;         // the chunk lies before the start position
     bool interrupted = false;     // the cancel flag stopped the search before the chunk's end
+    std::int64_t cutLines = 0;    // lines the regex limits cut short (no match there)
     std::vector<FindMatch> matches;
     std::vector<std::int32_t> expressionCounts;  // one per expression
 };

@@ -59,6 +59,11 @@ struct SearchSetup;
 class VirtualLineFile final : public LineTranslator, public FileChangeCallback {
 public:
     static constexpr std::uint32_t kRecordSize = 32;  // fixed-record mode
+    // Blocks are numbered in 32 bits: a section of more blocks is refused (GetOpenError EFBIG).
+    static constexpr std::int64_t kMaxBlocks = INT32_MAX;
+    // The page grows to hold a long line up to this size (or the page size when that is larger);
+    // a longer line is shown by its first part, and where it ends is found by scanning.
+    static constexpr std::int64_t kMaxPageBytes = 16 << 20;
 
     // The block size is half the page size. pageSize is rounded down to a multiple of 4 (at
     // least 16), so that UTF-16 units never straddle a block boundary.
@@ -73,7 +78,9 @@ public:
 
     // Attaches the callback and builds the block table: block 0 and the last two blocks analysed,
     // every other block estimated. flagD: analyse the rest in the background; flagF: no change
-    // checking. Always true.
+    // checking. False when the file cannot be read (GetOpenError tells why, and the view gets an
+    // eCallbackEvent_FileChanged event with the file state as value and the reason as text); the
+    // file still follows the path, so a file that appears later is shown.
     bool Open(VirtualLineFileCallback* callback, bool flagC, const std::vector<std::u16string>& patterns,
               bool flagD, bool flagF);
     // Attaches (or with null detaches) the view; with reset the block table is rebuilt.
@@ -95,7 +102,8 @@ public:
     void CommitBlockUpdates();
 
     std::uint64_t GetLineCount();
-    // The record of line n, or null when the file has no such line.
+    // The record of line n, or null when the file has no such line. The text of a line longer
+    // than the page can grow to (kMaxPageBytes) is its first part.
     const LineRecord* GetLine(std::int64_t n, bool withShiftedTime = false);
     // The block whose page serves line n, or -1.
     std::int32_t LineToBlock(std::int64_t n);
@@ -187,7 +195,19 @@ public:
     // Removes the line-information cache of this file / of path (a save replaces that file).
     void DeleteCacheFile();
     static void DeleteLineInfoCache(const std::string& path);
+    // The listed files appended into a new temporary file (extension of file's path), as a line
+    // file with file's page size and update interval, not yet opened; the caller owns it. Null,
+    // with no temporary file left, when the merge failed or was cancelled.
+    static std::unique_ptr<VirtualLineFile> CreateMergedFile(const VirtualLineFile& file,
+                                                             const std::vector<std::u16string>& names,
+                                                             std::atomic<std::uint16_t>* progress,
+                                                             const std::atomic<bool>* cancel);
     std::int32_t GetFileState() const { return m_fileState; }
+    // Why the file cannot be read: the errno of the last failed open (EISDIR for a folder,
+    // SharedFileHandle::kNotRegularFile for a pipe or device), EFBIG when its blocks would not fit
+    // the block table; 0 when it can. The text is the reason for the user.
+    int GetOpenError();
+    std::string GetOpenErrorText();
     // Forgets the records of the page, so that the next GetLine rebuilds them from the file.
     void InvalidatePageRecords();
 
@@ -464,6 +484,12 @@ private:
     void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry);
     void BuildBlockLineTable();
     void EnsurePageHoldsLines(std::int32_t index);
+    // The start of the line after the line feed at or after position, or -1 when none follows:
+    // found through the analysed blocks of the table and by scanning the others in pieces. The
+    // scan of blocks not analysed yet gives up (-1) after kMaxLineScan bytes, so that a view of a
+    // huge line does not wait for its end (PositionToLine asks only about positions in the page).
+    std::int64_t LineStartAfter(std::int64_t position);
+    static constexpr std::int64_t kMaxLineScan = 64 << 20;
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
     void DropRecords();
@@ -526,6 +552,9 @@ private:
     // The known size of the section: written under the block lock and by GetFileSize (a fresh
     // query of the size), read anywhere.
     std::atomic<std::int64_t> m_sectionSize{-1};
+    // Set while the section has more blocks than the table can number (a tiny page over a huge
+    // file): the table stays empty instead of wrapping the count.
+    std::atomic<bool> m_tooManyBlocks{false};
 
     std::int64_t m_focusLine = -1;
     std::int64_t m_focusPosition = -1;

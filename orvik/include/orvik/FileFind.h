@@ -56,6 +56,9 @@ public:
     // Matching folders; with recursive, after them the whole tree under the first, then under the
     // second, and so on; the mask applies at every level.
     std::uint64_t findDirectories(std::u16string_view pattern, bool recursive, const std::atomic<bool>* stop);
+    // The folders and (or) files of one folder named literally: a path read from the disk or
+    // already resolved, never a pattern text, so "%", quotes and "*" in it stand for themselves.
+    std::uint64_t listFolder(std::u16string_view folder, bool withFolders, bool withFiles);
     // Linux has no share listing: always 0 entries.
     std::uint64_t listShares(std::u16string_view server);
 

@@ -18,8 +18,8 @@ struct BitmapInfo {
     uint16_t bitsPixel = 0;
 };
 
-// bitsPixel 1 (rows of 16-bit words, most significant bit first; a 1 bit is white) or 32
-// (0x00RRGGBB per pixel); bits may be null for a white bitmap.
+// bitsPixel 1 (most significant bit first; a 1 bit is white), 24 (blue, green, red bytes) or 32
+// (0x00RRGGBB per pixel), every row padded to 16-bit words; bits may be null for a white bitmap.
 HBitmap CreateBitmap(int32_t width, int32_t height, uint32_t planes, uint32_t bitsPixel, const void* bits);
 // The pixel format of the context's surface; for a memory context, that of its selected bitmap.
 HBitmap CreateCompatibleBitmap(const DeviceContext* dc, int32_t width, int32_t height);

@@ -79,18 +79,19 @@ for f in "$WORK"/ref-all/*; do
 done
 check "UTF-16" "$WORK/wide.log" "$WORK/ref-wide" --block-size 4096 --threads 4
 
-# The last line without a line feed stays without one.
+# The last line without a line feed stays without one. Outputs go to the folder of the process
+# inside the user's private temporary folder.
 printf 'x\n[8]\nlast' > "$WORK/tail.log"
 out=$("$VLF" split "$WORK/tail.log")
-[ "$out" == "$TMPDIR/vuna-$(id -u)/tail.8.log 2" ] || fail "unterminated tail listing [$out]"
-[ "$(cat "$TMPDIR/vuna-$(id -u)/tail.8.log")" == "$(printf '[8]\nlast')" ] || fail "unterminated tail content"
+[[ "$out" == "$TMPDIR/vuna-$(id -u)/"[0-9]*-[0-9]*"/tail.8.log 2" ]] || fail "unterminated tail listing [$out]"
+[ "$(cat "${out% 2}")" == "$(printf '[8]\nlast')" ] || fail "unterminated tail content"
 
-# An output that cannot be created is reported, not listed, and the others are still written.
-mkdir "$TMPDIR/vuna-$(id -u)/tail.9.log"
-printf '[8]\na\n[9]\nb\n' > "$WORK/tail.log"
-out=$("$VLF" split "$WORK/tail.log" 2> "$WORK/err"); rc=$?
+# An output that cannot be written (the file-size limit) is reported, not listed, and the others
+# are still written.
+printf '[8]\na\n[9]\n%s\n' "$(head -c 4000 /dev/zero | tr '\0' b)" > "$WORK/tail.log"
+out=$( (trap '' XFSZ; ulimit -f 2; exec "$VLF" split "$WORK/tail.log") 2> "$WORK/err"); rc=$?
 [ $rc -eq 1 ] || fail "failed output: exit $rc"
-[ "$out" == "$TMPDIR/vuna-$(id -u)/tail.8.log 2" ] || fail "failed output listing [$out]"
+[[ "$out" == "$TMPDIR/vuna-$(id -u)/"[0-9]*-[0-9]*"/tail.8.log 2" ]] || fail "failed output listing [$out]"
 grep -q 'tail.9.log' "$WORK/err" || fail "failed output not reported: $(cat "$WORK/err")"
 
 # A pattern that does not compile is an error, with nothing written.

@@ -40,6 +40,24 @@ expect_eq "$(grep '^lines' <<< "$third")" "lines 150002" "count after the change
 head -c 5000 /dev/urandom > "$name"
 fourth=$("$VLF" index "$WORK/a.log" --cache "$WORK/cache" 2>/dev/null)
 expect_eq "$(grep '^lines' <<< "$fourth")" "lines 150002" "count despite a foreign cache"
+# Every spelling of the path finds the cache of the one file.
+mkdir "$WORK/sub"
+vlf=$(realpath "$VLF")
+for spelling in "a.log" "./a.log" "sub/../a.log" "$WORK//sub/./../a.log"; do
+    run=$(cd "$WORK" && "$vlf" index "$spelling" --cache "$WORK/cache" 2>/dev/null)
+    expect_eq "$(grep '^cached' <<< "$run")" "cached yes" "cache through $spelling"
+    expect_eq "$(grep '^cache /' <<< "$run" | cut -d' ' -f2)" "$name" "cache name of $spelling"
+done
+# A file deleted while it is indexed (the pass over 32-byte blocks takes seconds): never a
+# complete count, always a failure that names the file.
+seq 1 3000000 > "$WORK/gone.log"
+"$VLF" index "$WORK/gone.log" --page 64 > "$WORK/gone.out" 2> "$WORK/gone.err" &
+pid=$!
+sleep 0.3
+rm "$WORK/gone.log"
+wait $pid
+expect_eq "$?" 1 "deleted while indexed: exit code"
+grep -qF "$WORK/gone.log: " "$WORK/gone.err" || fail "deleted while indexed: message [$(cat "$WORK/gone.err")]"
 # Without --cache nothing is written to the default folder either.
 "$VLF" index "$WORK/a.log" > /dev/null 2>&1
 [ -e "$XDG_CACHE_HOME" ] && fail "cache written without --cache"

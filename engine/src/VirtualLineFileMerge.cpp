@@ -1,0 +1,33 @@
+// The append-files command's merged copy of several files as a line file.
+
+#include "engine/VirtualLineFile.h"
+#include "orvik/FileSystem.h"
+#include "orvik/FileTools.h"
+#include "orvik/TextConvert.h"
+
+namespace vuna {
+
+std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateMergedFile(const VirtualLineFile& file,
+                                                                   const std::vector<std::u16string>& names,
+                                                                   std::atomic<std::uint16_t>* progress,
+                                                                   const std::atomic<bool>* cancel) {
+    const std::u16string path = Orvik::fromUtf8(file.GetPath());
+    const std::u16string temp = FileSystem::getTempFileName(FileSystem::getFileExtension(path), false);
+    if (temp.empty()) return nullptr;
+    if (!FileTools::mergeFiles(temp, names, true, progress, cancel)) {
+        FileSystem::removeFile(temp);
+        return nullptr;
+    }
+    OpenSettings settings;
+    settings.mirror = false;
+    settings.mirrorChoice = false;
+    settings.backgroundPassOff = file.GetSettings().backgroundPassOff;
+    settings.flagE = true;
+    settings.pageSize = file.GetSettings().pageSize;
+    settings.blockSize = settings.pageSize / 2;
+    settings.updateInterval = file.GetSettings().updateInterval;
+    settings.updateSource = nullptr;
+    return std::make_unique<VirtualLineFile>(settings, Orvik::toUtf8(temp));
+}
+
+}  // namespace vuna
