@@ -507,8 +507,8 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
     }
 }
 
-int ConfigObjectImpl::orderPass(int i, bool forFingerprint) const {
-    if (m_class.hooks && (m_class.hooks->tableOrder || (forFingerprint && m_class.hooks->fingerprintTableOrder))) return 0;
+int ConfigObjectImpl::orderPass(int i) const {
+    if (m_class.hooks && m_class.hooks->tableOrder) return 0;
     const PropKind kind = prop(i).kind;
     return kind == PropKind::Child ? 1 : (kind == PropKind::Children ? 2 : 0);
 }
@@ -521,7 +521,7 @@ int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            if (orderPass(i, false) != pass) continue;
+            if (orderPass(i) != pass) continue;
             int c = 0;
             switch (kind) {
                 case PropKind::Real: c = threeWay(realAt(i), other.realAt(i)); break;
@@ -568,7 +568,7 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            if (orderPass(i, true) != pass) continue;
+            if (orderPass(i) != pass) continue;
             switch (kind) {
                 case PropKind::Flag: {
                     const unsigned char b = flagAt(i) ? 1 : 0;

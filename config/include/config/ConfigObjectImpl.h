@@ -135,7 +135,7 @@ private:
     bool valueIsDefault(int i) const;
     bool valueIsInitial(int i) const;
     bool storeInt(int i, std::int64_t value);
-    int orderPass(int i, bool forFingerprint) const;
+    int orderPass(int i) const;
     int findLegacyProp(const char* xmlName) const;
     void readLegacyEntry(int i, const char* utf8);
     void writeProtected(XMLStream& stream, int i) const;
