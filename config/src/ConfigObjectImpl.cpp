@@ -663,7 +663,7 @@ void ConfigObjectImpl::setFromText(int i, const char* utf8) {
         case PropKind::Enum: setInt(i, valueOf(*p.words, utf8)); break;
         case PropKind::Text:
         case PropKind::Scrambled: {
-            std::u16string text = Orvik::fromUtf8(utf8 ? utf8 : "");
+            std::u16string text = Orvik::fromSavedUtf8(utf8 ? utf8 : "");
             if (p.flags & kProtected) text = RevealSecret(text);
             setText(i, text.c_str());
             break;
@@ -760,7 +760,8 @@ void ConfigObjectImpl::EndChild(const XMLElement& element, XMLHandler<XMLConfigH
     if (i >= 0 && prop(i).form != XmlForm::Never) {
         switch (prop(i).kind) {
             case PropKind::TextList:
-                list<std::u16string>(i).push_back(Orvik::fromUtf8(element.getText() ? element.getText() : ""));
+                list<std::u16string>(i).push_back(
+                    Orvik::fromSavedUtf8(element.getText() ? element.getText() : ""));
                 return;
             case PropKind::IntList:
                 if (prop(i).flags & kUnsignedText) {
