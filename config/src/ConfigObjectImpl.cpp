@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "config/Md5Context.h"
 #include "config/PasswordScrambler.h"
@@ -174,6 +175,7 @@ bool ConfigObjectImpl::setText(int i, const char16_t* value) {
     if (cur == value) return false;
     m_modified = true;
     cur = value;
+    if (static_cast<std::size_t>(i) < m_unopened.size()) m_unopened[static_cast<std::size_t>(i)].clear();
     return true;
 }
 
@@ -400,6 +402,7 @@ bool ConfigObjectImpl::valueIsDefault(int i) const {
         case PropKind::Real: return realAt(i) == defaultReal(i);
         case PropKind::Text:
         case PropKind::Scrambled:
+            if (hasUnopenedForm(i)) return false;
             if (p.flags & kUnlessEmpty) return std::get<std::u16string>(m_values[i]).empty();
             return std::get<std::u16string>(m_values[i]) == defaultText(i);
         case PropKind::TextList:
@@ -420,6 +423,7 @@ bool ConfigObjectImpl::valueIsInitial(int i) const {
         case PropKind::Real: return realAt(i) == p.initReal;
         case PropKind::Text:
         case PropKind::Scrambled:
+            if (hasUnopenedForm(i)) return false;
             // A text that is written whenever it is not empty makes its object non-empty too.
             if (p.flags & kUnlessEmpty) return std::get<std::u16string>(m_values[i]).empty();
             return std::get<std::u16string>(m_values[i]) == (p.initText ? p.initText : u"");
@@ -454,7 +458,10 @@ void ConfigObjectImpl::resetAll() {
                     break;
                 }
                 [[fallthrough]];
-            case PropKind::Scrambled: setText(i, defaultText(i)); break;
+            case PropKind::Scrambled:
+                setText(i, defaultText(i));
+                setUnopenedForm(i, {});
+                break;
             case PropKind::TextList: list<std::u16string>(i).clear(); break;
             case PropKind::IntList: list<int>(i).clear(); break;
             case PropKind::UIntList: list<unsigned int>(i).clear(); break;
@@ -475,7 +482,10 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
         switch (prop(i).kind) {
             case PropKind::Real: setReal(i, other.realAt(i)); break;
             case PropKind::Text:
-            case PropKind::Scrambled: setText(i, other.textAt(i)); break;
+            case PropKind::Scrambled:
+                setText(i, other.textAt(i));
+                setUnopenedForm(i, other.hasUnopenedForm(i) ? other.m_unopened[k] : std::u16string());
+                break;
             case PropKind::TextList:
                 list<std::u16string>(i).clear();
                 for (const auto& v : other.list<std::u16string>(i)) listAdd<std::u16string>(i, v, true);
@@ -664,7 +674,12 @@ void ConfigObjectImpl::setFromText(int i, const char* utf8) {
         case PropKind::Text:
         case PropKind::Scrambled: {
             std::u16string text = Orvik::fromSavedUtf8(utf8 ? utf8 : "");
-            if (p.flags & kProtected) text = RevealSecret(text);
+            if (p.flags & kProtected) {
+                const std::optional<std::u16string> secret = RevealSecret(text);
+                setText(i, secret ? secret->c_str() : u"");
+                setUnopenedForm(i, secret ? std::u16string() : std::move(text));
+                break;
+            }
             setText(i, text.c_str());
             break;
         }
@@ -682,7 +697,7 @@ void ConfigObjectImpl::Write(XMLStream& stream) {
         if (!p.always() && valueIsDefault(i)) continue;
         if ((p.flags & kMarked) && !marked(i)) continue;
         if (p.flags & kProtected) {
-            const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+            const std::u16string stored = protectedForm(i);
             if (!stored.empty()) stream << xpv(p.xml16, stored);
             continue;
         }
@@ -816,8 +831,26 @@ void ConfigObjectImpl::readLegacyEntry(int i, const char* utf8) {
 
 void ConfigObjectImpl::writeProtected(XMLStream& stream, int i) const {
     // No protected form (no key could be had): leave the element out rather than write the key.
-    const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+    const std::u16string stored = protectedForm(i);
     if (!stored.empty()) stream << xst(prop(i).xml16) << stored.c_str() << xet();
+}
+
+std::u16string ConfigObjectImpl::protectedForm(int i) const {
+    if (hasUnopenedForm(i)) return m_unopened[static_cast<std::size_t>(i)];
+    return ProtectSecret(std::get<std::u16string>(m_values[i]));
+}
+
+bool ConfigObjectImpl::hasUnopenedForm(int i) const {
+    return static_cast<std::size_t>(i) < m_unopened.size() && !m_unopened[static_cast<std::size_t>(i)].empty();
+}
+
+void ConfigObjectImpl::setUnopenedForm(int i, std::u16string form) {
+    const auto row = static_cast<std::size_t>(i);
+    if (form.empty() && row >= m_unopened.size()) return;
+    m_unopened.resize(m_class.props.size());
+    if (m_unopened[row] == form) return;
+    m_unopened[row] = std::move(form);
+    m_modified = true;  // what Write puts out changes
 }
 
 }  // namespace config
