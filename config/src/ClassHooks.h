@@ -9,16 +9,12 @@ namespace config {
 template <class C>
 inline constexpr const ClassHooks* kClassHooks = nullptr;
 
-// Children in table order: its fingerprint and comparison interleave child objects and
+// Children in table order: their fingerprints and comparisons interleave child objects and
 // collections as the rows list them.
 inline constexpr ClassHooks kTableOrderHooks{.tableOrder = true};
 template <>
 inline constexpr const ClassHooks* kClassHooks<::RecentSettings> = &kTableOrderHooks;
-
-// Its fingerprint interleaves child objects and collections as the rows list them; Compare keeps
-// the generic order.
-inline constexpr ClassHooks kFingerprintTableOrderHooks{.fingerprintTableOrder = true};
 template <>
-inline constexpr const ClassHooks* kClassHooks<::AppConfig> = &kFingerprintTableOrderHooks;
+inline constexpr const ClassHooks* kClassHooks<::AppConfig> = &kTableOrderHooks;
 
 }  // namespace config

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "config/Md5Context.h"
 #include "config/PasswordScrambler.h"
@@ -174,6 +175,7 @@ bool ConfigObjectImpl::setText(int i, const char16_t* value) {
     if (cur == value) return false;
     m_modified = true;
     cur = value;
+    if (static_cast<std::size_t>(i) < m_unopened.size()) m_unopened[static_cast<std::size_t>(i)].clear();
     return true;
 }
 
@@ -400,6 +402,7 @@ bool ConfigObjectImpl::valueIsDefault(int i) const {
         case PropKind::Real: return realAt(i) == defaultReal(i);
         case PropKind::Text:
         case PropKind::Scrambled:
+            if (hasUnopenedForm(i)) return false;
             if (p.flags & kUnlessEmpty) return std::get<std::u16string>(m_values[i]).empty();
             return std::get<std::u16string>(m_values[i]) == defaultText(i);
         case PropKind::TextList:
@@ -420,6 +423,7 @@ bool ConfigObjectImpl::valueIsInitial(int i) const {
         case PropKind::Real: return realAt(i) == p.initReal;
         case PropKind::Text:
         case PropKind::Scrambled:
+            if (hasUnopenedForm(i)) return false;
             // A text that is written whenever it is not empty makes its object non-empty too.
             if (p.flags & kUnlessEmpty) return std::get<std::u16string>(m_values[i]).empty();
             return std::get<std::u16string>(m_values[i]) == (p.initText ? p.initText : u"");
@@ -454,7 +458,10 @@ void ConfigObjectImpl::resetAll() {
                     break;
                 }
                 [[fallthrough]];
-            case PropKind::Scrambled: setText(i, defaultText(i)); break;
+            case PropKind::Scrambled:
+                setText(i, defaultText(i));
+                setUnopenedForm(i, {});
+                break;
             case PropKind::TextList: list<std::u16string>(i).clear(); break;
             case PropKind::IntList: list<int>(i).clear(); break;
             case PropKind::UIntList: list<unsigned int>(i).clear(); break;
@@ -475,7 +482,10 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
         switch (prop(i).kind) {
             case PropKind::Real: setReal(i, other.realAt(i)); break;
             case PropKind::Text:
-            case PropKind::Scrambled: setText(i, other.textAt(i)); break;
+            case PropKind::Scrambled:
+                setText(i, other.textAt(i));
+                setUnopenedForm(i, other.hasUnopenedForm(i) ? other.m_unopened[k] : std::u16string());
+                break;
             case PropKind::TextList:
                 list<std::u16string>(i).clear();
                 for (const auto& v : other.list<std::u16string>(i)) listAdd<std::u16string>(i, v, true);
@@ -507,8 +517,8 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
     }
 }
 
-int ConfigObjectImpl::orderPass(int i, bool forFingerprint) const {
-    if (m_class.hooks && (m_class.hooks->tableOrder || (forFingerprint && m_class.hooks->fingerprintTableOrder))) return 0;
+int ConfigObjectImpl::orderPass(int i) const {
+    if (m_class.hooks && m_class.hooks->tableOrder) return 0;
     const PropKind kind = prop(i).kind;
     return kind == PropKind::Child ? 1 : (kind == PropKind::Children ? 2 : 0);
 }
@@ -521,7 +531,7 @@ int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            if (orderPass(i, false) != pass) continue;
+            if (orderPass(i) != pass) continue;
             int c = 0;
             switch (kind) {
                 case PropKind::Real: c = threeWay(realAt(i), other.realAt(i)); break;
@@ -568,7 +578,7 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
         for (std::size_t k = 0; k < m_class.props.size(); ++k) {
             const int i = static_cast<int>(k);
             const PropKind kind = prop(i).kind;
-            if (orderPass(i, true) != pass) continue;
+            if (orderPass(i) != pass) continue;
             switch (kind) {
                 case PropKind::Flag: {
                     const unsigned char b = flagAt(i) ? 1 : 0;
@@ -663,8 +673,13 @@ void ConfigObjectImpl::setFromText(int i, const char* utf8) {
         case PropKind::Enum: setInt(i, valueOf(*p.words, utf8)); break;
         case PropKind::Text:
         case PropKind::Scrambled: {
-            std::u16string text = Orvik::fromUtf8(utf8 ? utf8 : "");
-            if (p.flags & kProtected) text = RevealSecret(text);
+            std::u16string text = Orvik::fromSavedUtf8(utf8 ? utf8 : "");
+            if (p.flags & kProtected) {
+                const std::optional<std::u16string> secret = RevealSecret(text);
+                setText(i, secret ? secret->c_str() : u"");
+                setUnopenedForm(i, secret ? std::u16string() : std::move(text));
+                break;
+            }
             setText(i, text.c_str());
             break;
         }
@@ -682,7 +697,7 @@ void ConfigObjectImpl::Write(XMLStream& stream) {
         if (!p.always() && valueIsDefault(i)) continue;
         if ((p.flags & kMarked) && !marked(i)) continue;
         if (p.flags & kProtected) {
-            const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+            const std::u16string stored = protectedForm(i);
             if (!stored.empty()) stream << xpv(p.xml16, stored);
             continue;
         }
@@ -760,7 +775,8 @@ void ConfigObjectImpl::EndChild(const XMLElement& element, XMLHandler<XMLConfigH
     if (i >= 0 && prop(i).form != XmlForm::Never) {
         switch (prop(i).kind) {
             case PropKind::TextList:
-                list<std::u16string>(i).push_back(Orvik::fromUtf8(element.getText() ? element.getText() : ""));
+                list<std::u16string>(i).push_back(
+                    Orvik::fromSavedUtf8(element.getText() ? element.getText() : ""));
                 return;
             case PropKind::IntList:
                 if (prop(i).flags & kUnsignedText) {
@@ -815,8 +831,26 @@ void ConfigObjectImpl::readLegacyEntry(int i, const char* utf8) {
 
 void ConfigObjectImpl::writeProtected(XMLStream& stream, int i) const {
     // No protected form (no key could be had): leave the element out rather than write the key.
-    const std::u16string stored = ProtectSecret(std::get<std::u16string>(m_values[i]));
+    const std::u16string stored = protectedForm(i);
     if (!stored.empty()) stream << xst(prop(i).xml16) << stored.c_str() << xet();
+}
+
+std::u16string ConfigObjectImpl::protectedForm(int i) const {
+    if (hasUnopenedForm(i)) return m_unopened[static_cast<std::size_t>(i)];
+    return ProtectSecret(std::get<std::u16string>(m_values[i]));
+}
+
+bool ConfigObjectImpl::hasUnopenedForm(int i) const {
+    return static_cast<std::size_t>(i) < m_unopened.size() && !m_unopened[static_cast<std::size_t>(i)].empty();
+}
+
+void ConfigObjectImpl::setUnopenedForm(int i, std::u16string form) {
+    const auto row = static_cast<std::size_t>(i);
+    if (form.empty() && row >= m_unopened.size()) return;
+    m_unopened.resize(m_class.props.size());
+    if (m_unopened[row] == form) return;
+    m_unopened[row] = std::move(form);
+    m_modified = true;  // what Write puts out changes
 }
 
 }  // namespace config

@@ -159,17 +159,17 @@ std::u16string ProtectSecret(const std::u16string& secret) {
     return kMark + Orvik::fromUtf8(text);
 }
 
-std::u16string RevealSecret(const std::u16string& stored) {
+std::optional<std::u16string> RevealSecret(const std::u16string& stored) {
     const std::u16string_view mark(kMark);
     if (stored.compare(0, mark.size(), mark) != 0)
         return stored;
     const std::string path = SecretKeyFile();
     const auto key = path.empty() ? std::nullopt : readKey(path);
     if (!key)
-        return {};
+        return std::nullopt;
     const auto plain = unseal(*key, Orvik::Base64::decode(Orvik::toUtf8(stored.substr(mark.size()))));
     if (!plain)
-        return {};
+        return std::nullopt;
     return Orvik::fromUtf8(*plain);
 }
 

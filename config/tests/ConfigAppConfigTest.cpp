@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -305,16 +306,16 @@ TEST_F(AppConfigTest, ResetAssignCompareKeepRules) {
     EXPECT_EQ(appearance->GetTabSize(), 8);
 }
 
-// Compare takes values, child objects, then collections; the fingerprint takes children in
-// table order, collections and child objects interleaved.
+// Compare and the fingerprint both take children in table order, collections and child objects
+// interleaved.
 TEST_F(AppConfigTest, CompareAndFingerprintOrderOfChildren) {
     auto a = Ref<AppConfig>::create();
     auto b = Ref<AppConfig>::create();
-    Ref<WindowsPosition> wp(a->AddNewWindowsPosition());  // a has more positions
+    Ref<WindowsPosition> wp(a->AddNewWindowsPosition());  // a has more positions, listed first
     Ref<Appearance> ap(b->GetAppearance());
     ap->SetTabSize(9);  // b's appearance is greater
-    EXPECT_LT(a->Compare(b.get()), 0);
-    EXPECT_GT(b->Compare(a.get()), 0);
+    EXPECT_GT(a->Compare(b.get()), 0);
+    EXPECT_LT(b->Compare(a.get()), 0);
 
     wp->SetName(u"Main");
     Ref<Command> cmd(a->AddNewCommand());
@@ -357,6 +358,64 @@ TEST_F(AppConfigTest, CompareAndFingerprintOrderOfChildren) {
         }
     }
     EXPECT_EQ(u8(a->Fingerprint(nullptr)), u8(config::HexEncode(md5.Final(), 16)));
+}
+
+// Changes one row of o so that o no longer compares equal to a fresh object of its class.
+bool changeRow(config::ConfigObjectImpl& o, int i) {
+    const config::PropDesc& p = o.classDesc().props[static_cast<std::size_t>(i)];
+    switch (p.kind) {
+        case config::PropKind::Children: o.addNewChild(i)->Release(); return true;
+        case config::PropKind::Child: {
+            config::ConfigObjectImpl& child = *o.childObject(i);
+            for (std::size_t k = 0; k < child.classDesc().props.size(); ++k) {
+                if (changeRow(child, static_cast<int>(k))) return true;
+            }
+            return false;
+        }
+        case config::PropKind::Text: return o.setText(i, (std::u16string(o.textAt(i)) + u"x").c_str());
+        case config::PropKind::TextList: o.listAdd<std::u16string>(i, u"x", true); return true;
+        case config::PropKind::Flag:
+        case config::PropKind::Int:
+        case config::PropKind::UInt: return o.setInt(i, o.intAt(i) ^ 1);
+        default: return false;
+    }
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// The two classes whose children interleave single objects and collections take them in the
+// order of their rows: of two child rows that differ, the earlier one decides.
+TEST(AppConfigOrder, ChildrenCompareInTableOrder) {
+    for (const std::uint32_t typeId : {AppConfig::kTypeId, RecentSettings::kTypeId}) {
+        auto make = [typeId] { return std::unique_ptr<config::ConfigObjectImpl, void (*)(config::ConfigObjectImpl*)>(
+                                   config::createConfigImpl(typeId), [](config::ConfigObjectImpl* o) { o->Release(); }); };
+        const auto fresh = make();
+        // The child rows, each with the way a change of it turns the comparison against a fresh
+        // object (a child with no values of its own can hold no difference).
+        std::vector<int> rows, way;
+        for (std::size_t k = 0; k < fresh->classDesc().props.size(); ++k) {
+            const auto kind = fresh->classDesc().props[k].kind;
+            if (kind != config::PropKind::Child && kind != config::PropKind::Children) continue;
+            const auto changed = make();
+            if (!changeRow(*changed, static_cast<int>(k))) continue;
+            rows.push_back(static_cast<int>(k));
+            way.push_back(sign(changed->compareWith(*fresh)));
+            ASSERT_NE(way.back(), 0) << typeId << " row " << k;
+        }
+        ASSERT_GT(rows.size(), 2u);
+        for (std::size_t n = 0; n + 1 < rows.size(); ++n) {
+            // a differs in the earlier row one way and in the later row the other way.
+            auto a = make();
+            auto b = make();
+            changeRow(*a, rows[n]);
+            changeRow(way[n + 1] == way[n] ? *b : *a, rows[n + 1]);
+            const std::string where = std::to_string(typeId) + ": " +
+                                      fresh->classDesc().props[static_cast<std::size_t>(rows[n])].name + " before " +
+                                      fresh->classDesc().props[static_cast<std::size_t>(rows[n + 1])].name;
+            EXPECT_EQ(sign(a->compareWith(*b)), way[n]) << where;
+            EXPECT_EQ(sign(b->compareWith(*a)), -way[n]) << where;
+        }
+    }
 }
 
 TEST_F(AppConfigTest, CollectionOperations) {

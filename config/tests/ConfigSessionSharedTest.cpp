@@ -4,6 +4,8 @@
 #include "config/ItemCompare.h"
 #include "config/SecretStore.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 class SessionShared : public TempDirTest {
@@ -326,6 +328,55 @@ TEST_F(SessionShared, EncryptionIdIsNeverWrittenInTheClear) {
     config::SetSecretKeyFile((dir / "short.key").string());
     EXPECT_FALSE(contains(save(shared.get(), "short.cfg"), "EncryptionID"));
     EXPECT_EQ(read(file("short.key")), "12345");
+}
+
+// A stored form that does not open here (the key file of another machine, a damaged text) reads
+// as no key, but the file keeps it: it is written back as it was, also from a copy and inside
+// the program's root, until a key is set. Reset drops it.
+TEST_F(SessionShared, UnreadableEncryptionIdIsWrittenBackUntilSet) {
+    auto shared = Ref<SharedConfig>::create();
+    shared->SetEncryptionID(u"correct horse battery");
+    const std::string bytes = save(shared.get(), "mine.cfg");
+    const std::size_t start = bytes.find("vuna-protected:1:");
+    ASSERT_NE(start, std::string::npos);
+    const std::string stored = bytes.substr(start, bytes.find('<', start) - start);
+    const auto element = [](const std::string& form) { return "<EncryptionID>" + form + "</EncryptionID>"; };
+
+    const fs::path mine = config::SecretKeyFile();
+    config::SetSecretKeyFile((dir / "other.key").string());
+    for (const std::string& form : {stored, std::string("vuna-protected:1:!!!")}) {
+        auto unread = readText<SharedConfig>("<Root Type=\"73\">" + element(form) + "</Root>");
+        ASSERT_NE(unread.get(), nullptr);
+        EXPECT_EQ(unread->GetEncryptionID(), std::u16string());
+        EXPECT_FALSE(unread->IsModified());
+        EXPECT_TRUE(contains(save(unread.get()), element(form).c_str())) << form;
+        EXPECT_FALSE(unread->SetEncryptionID(u""));  // no change: still kept
+        Ref<SharedConfig> copy(unread->Clone());
+        copy->AddRef();
+        EXPECT_TRUE(contains(save(copy.get()), element(form).c_str())) << form;
+    }
+
+    // Inside the program's root the shared configuration still counts as holding something.
+    auto root = readText<AppConfig>("<Root Type=\"6\"><SharedConfig Type=\"73\">" + element(stored) +
+                                    "</SharedConfig></Root>");
+    ASSERT_NE(root.get(), nullptr);
+    const std::string resaved = save(root.get(), "root.cfg");
+    EXPECT_TRUE(contains(resaved, element(stored).c_str())) << resaved;
+    // Back on the machine whose key made it, the re-saved file opens.
+    config::SetSecretKeyFile(mine.string());
+    auto back = loadAs<AppConfig>("root.cfg");
+    Ref<SharedConfig> backShared(back->GetSharedConfig());
+    EXPECT_EQ(backShared->GetEncryptionID(), std::u16string(u"correct horse battery"));
+
+    // A new key replaces it; a reset drops it.
+    config::SetSecretKeyFile((dir / "other.key").string());
+    auto replaced = readText<SharedConfig>("<Root Type=\"73\">" + element(stored) + "</Root>");
+    EXPECT_TRUE(replaced->SetEncryptionID(u"new key"));
+    EXPECT_FALSE(contains(save(replaced.get(), "replaced.cfg"), stored.c_str()));
+    EXPECT_EQ(loadAs<SharedConfig>("replaced.cfg")->GetEncryptionID(), std::u16string(u"new key"));
+    auto reset = readText<SharedConfig>("<Root Type=\"73\">" + element(stored) + "</Root>");
+    reset->Reset();
+    EXPECT_FALSE(contains(save(reset.get()), "EncryptionID"));
 }
 
 TEST(ItemCompareTree, ChildrenKeepCallOrderAndLevels) {

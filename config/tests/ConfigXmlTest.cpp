@@ -97,6 +97,28 @@ TEST_F(ConfigXml, SpecialCharactersSurvive) {
     EXPECT_EQ(back->Compare(t.get()), 0);
 }
 
+// Earlier builds wrote a character above U+FFFF as its two surrogate halves, three bytes each.
+// Attributes, element texts and text lists read it as the one character, and it is saved back in
+// the four-byte form; a half without its partner still reads as replacements.
+TEST_F(ConfigXml, SplitSurrogatePairsOfEarlierFilesReadAsOneCharacter) {
+    const std::string pair = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600
+    const std::string lone = "\xED\xA0\xBD";
+    auto t = readText<Translate>("<Root Type=\"49\" Text=\"a" + pair + "b\" DisplayName=\"" + lone + "x\"/>");
+    ASSERT_NE(t.get(), nullptr);
+    EXPECT_EQ(std::u16string(t->GetText()), u"a\U0001F600b");
+    EXPECT_EQ(std::u16string(t->GetDisplayName()), u"\uFFFD\uFFFD\uFFFDx");
+    const std::string bytes = save(t.get());
+    EXPECT_NE(bytes.find("Text=\"a\xF0\x9F\x98\x80" "b\""), std::string::npos) << bytes;
+
+    auto cmd = readText<Command>("<Root Type=\"31\"><CommandName>" + pair + "</CommandName></Root>");
+    ASSERT_NE(cmd.get(), nullptr);
+    EXPECT_EQ(std::u16string(cmd->GetCommandName()), u"\U0001F600");
+
+    auto list = readText<StringList>("<Root Type=\"11\"><String>" + pair + pair + "</String></Root>");
+    ASSERT_NE(list.get(), nullptr);
+    EXPECT_EQ(list.impl().list<std::u16string>(0), std::vector<std::u16string>{u"\U0001F600\U0001F600"});
+}
+
 // Gives every property of an object a value other than its default, recursing into children.
 void fill(ConfigObjectImpl& o, int depth) {
     const auto& props = o.classDesc().props;

@@ -34,6 +34,33 @@ TEST(PasswordScrambler, DamagedStoredFormsStayInside) {
     EXPECT_EQ(config::UnscramblePassword(stored.substr(0, stored.size() - 4)), u"abcde");
 }
 
+// The generator values pin the four variants; variant 0 yields the state shifted right by 16
+// with bit 15 cleared, the higher bits kept. Only the low byte feeds the keystream, so the
+// stored form of an earlier version still reads back.
+TEST(PasswordScrambler, KeystreamGeneratorValues) {
+    struct Case {
+        unsigned variant;
+        std::uint8_t seed;
+        std::uint64_t values[3];
+    };
+    const Case cases[] = {
+        {0, 0x00, {0x26, 0x7E1E27, 0x19BD8FE52F6}},
+        {0, 0xA7, {0x247, 0x77301CF, 0x18537B90588A}},
+        {1, 0xA7, {0xB17BC50BECED77AA, 0x30657FC08974E031, 0xCAD744BA24B038EC}},
+        {2, 0xA7, {0x2AE85D5954, 0x63C90F2CBEED0FD, 0xDD850F49790A41F2}},
+        {3, 0xA7, {0x4D0085DA, 0x7A3BF6D149B71, 0x9533D322A72DE1C}},
+    };
+    for (const Case& c : cases) {
+        config::KeystreamGenerator gen(c.variant, c.seed);
+        for (std::uint64_t want : c.values) EXPECT_EQ(gen.next(), want) << "variant " << c.variant;
+    }
+    config::KeystreamGenerator outside(4, 0xA7);
+    EXPECT_EQ(outside.next(), 0u);
+    EXPECT_EQ(outside.next(), 0u);
+
+    EXPECT_EQ(config::UnscramblePassword(u"5CA7AE12CB86ED80"), u"ab");  // variant 0, seed 0xA7
+}
+
 TEST(PasswordScrambler, PlainTextAccessors) {
     auto a = Ref<AccountSettings>::create();
     a->SetPlainPassword(u"");

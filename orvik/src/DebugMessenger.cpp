@@ -73,6 +73,8 @@ void DebugMessenger::dumpLevel(std::u16string& out, std::int32_t level) { out +=
 void DebugMessenger::setFileSizeLimit(std::uint64_t bytes) {
     CritSectLock guard(m_lock);
     m_fileSizeLimit = bytes;
+    // The new limit is checked at the next plain message, not where the old count had got to.
+    m_lineCountdown = 1;
 }
 
 void DebugMessenger::registerCallback(Callback callback) { m_callback.store(callback, std::memory_order_relaxed); }

@@ -49,7 +49,7 @@ std::uint64_t KeystreamGenerator::next() {
     if (m_variant > 3) return 0;
     const Lcg& g = kVariants[m_variant];
     m_state = m_state * g.multiplier + g.addend;
-    if (m_variant == 0) return (m_state >> 16) & 0x7FFF;
+    if (m_variant == 0) return (m_state >> 16) & ~std::uint64_t{0x8000};
     return m_state;
 }
 

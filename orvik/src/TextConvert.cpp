@@ -60,6 +60,45 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, std::size_t i, cha
     return len;
 }
 
+// The half of a surrogate pair encoded on its own at s[i] (ED A0..BF xx), or 0.
+char16_t surrogateHalf(const unsigned char* s, std::size_t n, std::size_t i) {
+    if (i + 3 > n || s[i] != 0xED || s[i + 1] < 0xA0 || s[i + 1] > 0xBF || (s[i + 2] & 0xC0) != 0x80) return 0;
+    return static_cast<char16_t>(0xD000 | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+}
+
+void decodeInto(std::u16string& out, std::string_view text, bool splitPairs) {
+    out.reserve(out.size() + text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            out.push_back(s[i++]);
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t len = decodeUtf8(s, n, i, c);
+        if (len == 0) {
+            if (splitPairs) {
+                const char16_t high = surrogateHalf(s, n, i);
+                const char16_t low = high >= 0xD800 && high <= 0xDBFF ? surrogateHalf(s, n, i + 3) : 0;
+                if (low >= 0xDC00) {
+                    out.push_back(high);
+                    out.push_back(low);
+                    i += 6;
+                    continue;
+                }
+            }
+            // Replace the lead byte and resynchronise on the next byte.
+            out.push_back(static_cast<char16_t>(kReplacement));
+            ++i;
+            continue;
+        }
+        putUtf16(out, c);
+        i += len;
+    }
+}
+
 }  // namespace
 
 void appendUtf8(std::string& out, std::u16string_view text) {
@@ -94,28 +133,7 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-void appendUtf16(std::u16string& out, std::string_view text) {
-    out.reserve(out.size() + text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (s[i] < 0x80) {
-            out.push_back(s[i++]);
-            continue;
-        }
-        char32_t c = 0;
-        const std::size_t len = decodeUtf8(s, n, i, c);
-        if (len == 0) {
-            // Replace the lead byte and resynchronise on the next byte.
-            out.push_back(static_cast<char16_t>(kReplacement));
-            ++i;
-            continue;
-        }
-        putUtf16(out, c);
-        i += len;
-    }
-}
+void appendUtf16(std::u16string& out, std::string_view text) { decodeInto(out, text, false); }
 
 std::string toUtf8(std::u16string_view text) {
     std::string out;
@@ -125,7 +143,13 @@ std::string toUtf8(std::u16string_view text) {
 
 std::u16string fromUtf8(std::string_view text) {
     std::u16string out;
-    appendUtf16(out, text);
+    decodeInto(out, text, false);
+    return out;
+}
+
+std::u16string fromSavedUtf8(std::string_view text) {
+    std::u16string out;
+    decodeInto(out, text, true);
     return out;
 }
 

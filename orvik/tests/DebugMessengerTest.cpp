@@ -148,6 +148,29 @@ TEST_F(DebugLog, RollOverToBackupEveryHundredMessages) {
     EXPECT_EQ(fs::file_size(path), 0u);
 }
 
+// A new limit holds from the next message on, however far the count of the old one had run.
+TEST_F(DebugLog, SettingTheLimitChecksTheNextMessage) {
+    open();
+    log.setFileSizeLimit(1);
+    log.writeMessage(u"first");  // rolls over
+    const fs::path backup = dir / "trace.log_0";
+    for (int i = 0; i < 10; ++i) log.writeMessage(u"line %d", i);
+    ASSERT_EQ(lines(path).size(), 10u);
+    log.setFileSizeLimit(1);
+    log.writeMessage(u"checked");
+    EXPECT_EQ(lines(backup).size(), 12u);
+    EXPECT_EQ(fs::file_size(path), 0u);
+
+    // Switched off and on again: the same.
+    log.writeMessage(u"one");
+    log.setFileSizeLimit(0);
+    log.writeMessage(u"two");
+    log.setFileSizeLimit(1);
+    log.writeMessage(u"three");
+    EXPECT_EQ(lines(backup).size(), 4u);
+    EXPECT_EQ(fs::file_size(path), 0u);
+}
+
 TEST_F(DebugLog, FailedRollOverRenameKeepsTheLog) {
     fs::create_directories(dir / "trace.log_0" / "busy");  // a rename over a non-empty folder fails
     open();

@@ -94,4 +94,38 @@ TEST(TextConvert, ValidityMatchesTheDecoder) {
     EXPECT_EQ(out, u"\U0001F600\ufffd");
 }
 
+// U+1F600 as its two surrogate halves, each written as a three-byte sequence of its own.
+const std::string kSplitPair = "\xED\xA0\xBD\xED\xB8\x80";
+const std::string kHigh = "\xED\xA0\xBD";
+const std::string kLow = "\xED\xB8\x80";
+const std::u16string kThreeBad = u"\uFFFD\uFFFD\uFFFD";  // one replacement per byte of a bad sequence
+
+TEST(TextConvert, SavedTextReadsSplitSurrogatePairs) {
+    struct Case {
+        std::string bytes;
+        std::u16string strict;  // fromUtf8
+        std::u16string saved;   // fromSavedUtf8
+    };
+    const Case cases[] = {
+        {"a" + kSplitPair + "b", u"a" + kThreeBad + kThreeBad + u"b", u"a\U0001F600b"},
+        {kSplitPair + kSplitPair, kThreeBad + kThreeBad + kThreeBad + kThreeBad, u"\U0001F600\U0001F600"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600", u"\U0001F600"},
+        {"\xC3\xA9\xE2\x82\xAC", u"\u00E9\u20AC", u"\u00E9\u20AC"},
+        // Halves that do not make a pair stay malformed.
+        {kHigh + "x", kThreeBad + u"x", kThreeBad + u"x"},
+        {kLow + "x", kThreeBad + u"x", kThreeBad + u"x"},
+        {kLow + kHigh, kThreeBad + kThreeBad, kThreeBad + kThreeBad},
+        {kHigh + kHigh + kLow, kThreeBad + kThreeBad + kThreeBad, kThreeBad + u"\U0001F600"},
+        {kHigh, kThreeBad, kThreeBad},
+        {kHigh + "\xED\xB8", kThreeBad + u"\uFFFD\uFFFD", kThreeBad + u"\uFFFD\uFFFD"},  // cut short
+        {kHigh + "\xF0\x9F\x98\x80", kThreeBad + u"\U0001F600", kThreeBad + u"\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Orvik::fromUtf8(c.bytes), c.strict) << Orvik::toUtf8(c.saved);
+        EXPECT_EQ(Orvik::fromSavedUtf8(c.bytes), c.saved) << Orvik::toUtf8(c.saved);
+    }
+    // What is read back is saved in the standard four-byte form.
+    EXPECT_EQ(Orvik::toUtf8(Orvik::fromSavedUtf8(kSplitPair)), "\xF0\x9F\x98\x80");
+}
+
 }  // namespace

@@ -135,10 +135,13 @@ private:
     bool valueIsDefault(int i) const;
     bool valueIsInitial(int i) const;
     bool storeInt(int i, std::int64_t value);
-    int orderPass(int i, bool forFingerprint) const;
+    int orderPass(int i) const;
     int findLegacyProp(const char* xmlName) const;
     void readLegacyEntry(int i, const char* utf8);
     void writeProtected(XMLStream& stream, int i) const;
+    std::u16string protectedForm(int i) const;
+    bool hasUnopenedForm(int i) const;
+    void setUnopenedForm(int i, std::u16string form);
 
     const ClassDesc& m_class;
     ConfigObject* m_owner = nullptr;
@@ -146,6 +149,10 @@ private:
     bool m_modified = false;
     std::vector<Value> m_values;
     std::vector<bool> m_marks;  // by row; empty until a kMarked row is set
+    // By row: the stored form of a kProtected text that did not open here (another machine's key,
+    // damaged). The value reads as empty, and the form is written back as read until the value
+    // changes, so the key is not lost for good. Empty until such a form is read.
+    std::vector<std::u16string> m_unopened;
 };
 
 // The library's one factory: creates every class of the table by its type id, with one

@@ -90,8 +90,6 @@ struct ClassHooks {
     // Compare and Fingerprint walk the rows in table order instead of values, then child
     // objects, then collections.
     bool tableOrder = false;
-    // Only Fingerprint walks the rows in table order; Compare keeps the generic order.
-    bool fingerprintTableOrder = false;
 };
 
 struct ClassDesc {

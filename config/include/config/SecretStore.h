@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Key texts kept in configuration files (the shared configuration's encryption id) are written
@@ -17,7 +18,7 @@ std::string SecretKeyFile();
 std::u16string ProtectSecret(const std::u16string& secret);
 
 // The secret of a stored form. A text without the mark is a value of an older file and is the
-// secret itself; a marked text that does not decrypt (other key, damaged) gives the empty text.
-std::u16string RevealSecret(const std::u16string& stored);
+// secret itself; a marked text that does not decrypt (other key, damaged) gives nothing.
+std::optional<std::u16string> RevealSecret(const std::u16string& stored);
 
 }  // namespace config
