@@ -196,8 +196,9 @@ TEST(TextSearcher, CodePageLettersFold) {
         const TextSearcher<char> searcher(needle, false, decoder.Table());
         EXPECT_EQ(searcher.Find(text.data(), text.data() + text.size()) != nullptr, c.found) << c.page << " " << c.needle;
         // Read as UTF-8 the same bytes are no letters.
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(TextSearcher<char>(needle, false).Find(text.data(), text.data() + text.size()), nullptr) << c.page;
+        }
     }
     LoadCodePages("/nonexistent/*.txt");  // as other tests expect to find them
 }
