@@ -720,5 +720,228 @@ TEST_F(TreeListControlTest, ADialogTemplateMakesAListByItsClassName) {
     EXPECT_TRUE(plat::ClassRegistry::Unregister(u"TestRecordingList"));
 }
 
+
+// A list with a caption of its own and a hook that a test can steer.
+class CaptionedList : public CTreeListView<CaptionedList> {
+public:
+    CaptionedList() { m_caption = u"Matches"; }
+    std::vector<Kind> kinds;
+    bool HandleListEvent(TreeListEvent& e) {
+        kinds.push_back(e.kind);
+        return true;
+    }
+    using TreeListControlCore::m_font;
+    using TreeListControlCore::m_headerFont;
+    using TreeListControlCore::m_iconSize;
+    using TreeListControlCore::m_imageList;
+    using TreeListControlCore::m_layout;
+    using TreeListControlCore::m_metricsValid;
+    using TreeListControlCore::NewPaintBuffer;
+};
+
+TEST_F(TreeListControlTest, CreationSetsCaptionImagesAndFontThenReportsCreated) {
+    Manager().Initialize(nullptr, 96);
+    CaptionedList list;
+    list.m_headerFont = nullptr;
+    ASSERT_TRUE(list.Create(Host(), kListRect, u"ignored"));
+    EXPECT_EQ(plat::GetWindowText(list.GetHwnd()), u"Matches");
+    EXPECT_EQ(list.m_imageList, Manager().GetImageList());
+    EXPECT_EQ(list.m_iconSize, Manager().GetIconSize());
+    EXPECT_EQ(list.m_font, Manager().GetDefaultFont());
+    EXPECT_EQ(list.m_headerFont, Manager().GetDefaultFont());
+    ASSERT_FALSE(list.kinds.empty());
+    EXPECT_EQ(list.kinds.front(), Kind::Created);
+
+    // A later font goes to the rows; the header keeps the one it has.
+    PaintBuffer* buffer = list.NewPaintBuffer(100, 20);
+    GetPaintedTextEntry(*buffer, 0).length = 3;
+    buffer->lastFillColour = 0x123456;
+    list.m_layout.averageCharWidth = 7;
+    plat::HFont* bold = Manager().GetBoldFont();
+    list.SetFont(bold);
+    EXPECT_EQ(list.m_font, bold);
+    EXPECT_EQ(list.m_headerFont, Manager().GetDefaultFont());
+    EXPECT_EQ(list.m_layout.averageCharWidth, -1);
+    EXPECT_FALSE(list.m_metricsValid);
+    EXPECT_LT(GetPaintedTextEntry(*buffer, 0).length, 0);
+    EXPECT_EQ(buffer->lastFillColour, plat::CLR_INVALID);
+}
+
+TEST_F(TreeListControlTest, TheListsAnswersDecideWhatFollows) {
+    struct Case {
+        bool answer;
+        std::vector<Kind> want;
+    };
+    for (const Case& c : {Case{true, {Kind::ContextMenu}}, Case{false, {Kind::ContextMenu, Kind::RightUp}}}) {
+        RecordingList list;
+        ASSERT_TRUE(list.Create(Host(), kListRect));
+        list.events.clear();
+        list.onEvent = [&](TreeListEvent& e) { return e.kind == Kind::ContextMenu ? c.answer : false; };
+        plat::SendMessage(list.GetHwnd(), plat::WM_RBUTTONUP, 0, plat::MakeLParam(7, 9));
+        EXPECT_EQ(list.Kinds(), c.want) << c.answer;
+    }
+}
+
+TEST_F(TreeListControlTest, InputMessagesMoveTheFocusToTheList) {
+    plat::Window other;
+    ASSERT_TRUE(other.Create(Host(), {250, 0, 300, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+    struct Case {
+        const char* name;
+        plat::MsgId msg;
+        plat::WParam wParam;
+        bool withEditor;
+    };
+    const Case cases[] = {
+        {"right press", plat::WM_RBUTTONDOWN, 0, false},
+        {"combo selection ended", plat::WM_COMMAND, plat::MakeWParam(0, plat::CBN_SELENDOK), false},
+        {"combo closed", plat::WM_COMMAND, plat::MakeWParam(0, plat::CBN_CLOSEUP), false},
+        {"size with an editor open", plat::WM_SIZE, 0, true},
+    };
+    for (const Case& c : cases) {
+        RecordingList list;
+        ASSERT_TRUE(list.Create(Host(), kListRect)) << c.name;
+        if (c.withEditor) {
+            ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+        }
+        plat::SetFocus(other.GetHwnd());
+        ASSERT_EQ(plat::GetFocus(), other.GetHwnd()) << c.name;
+        plat::SendMessage(list.GetHwnd(), c.msg, c.wParam, 0);
+        EXPECT_EQ(plat::GetFocus(), list.GetHwnd()) << c.name;
+    }
+    // Without an editor a size change leaves the focus where it is.
+    RecordingList list;
+    ASSERT_TRUE(list.Create(Host(), kListRect));
+    plat::SetFocus(other.GetHwnd());
+    plat::SendMessage(list.GetHwnd(), plat::WM_SIZE, 0, plat::MakeLParam(50, 50));
+    EXPECT_EQ(plat::GetFocus(), other.GetHwnd());
+}
+
+TEST_F(TreeListControlTest, AMessageSentFromAHandlerLeavesTheOuterMessageHandled) {
+    RecordingList list;
+    ASSERT_TRUE(list.Create(Host(), kListRect));
+    // The inner message clears the handled flag for itself only.
+    list.onEvent = [&](TreeListEvent& e) {
+        if (e.kind == Kind::FocusLost) {
+            plat::SendMessage(list.GetHwnd(), plat::WM_SHOWWINDOW, 1, 0);
+        }
+        return false;
+    };
+    list.defaultProc.clear();
+    plat::SendMessage(list.GetHwnd(), plat::WM_KILLFOCUS, 0, 0);
+    EXPECT_TRUE(list.ReachedDefault(plat::WM_SHOWWINDOW));
+    EXPECT_FALSE(list.ReachedDefault(plat::WM_KILLFOCUS));
+}
+
+// The layer of an output pane, between the list class and the view layer.
+template <class T>
+class OutputLayer : public CTreeListView<T> {
+public:
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override {
+        if (msg == plat::WM_USER + 1) {
+            result = 11;
+            return true;
+        }
+        return CTreeListView<T>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    }
+};
+
+class PaneList : public OutputLayer<PaneList> {
+public:
+    std::vector<Kind> kinds;
+    bool HandleListEvent(TreeListEvent& e) {
+        kinds.push_back(e.kind);
+        return false;
+    }
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override {
+        if (msg == plat::WM_USER + 2) {
+            result = 22;
+            return true;
+        }
+        return OutputLayer::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    }
+};
+
+TEST_F(TreeListControlTest, AnOutputLayerSlotsInBetweenTheListAndTheView) {
+    PaneList list;
+    ASSERT_TRUE(list.Create(Host(), kListRect));
+    const plat::Hwnd h = list.GetHwnd();
+    EXPECT_EQ(plat::SendMessage(h, plat::WM_USER + 2, 0, 0), 22);
+    EXPECT_EQ(plat::SendMessage(h, plat::WM_USER + 1, 0, 0), 11);
+    EXPECT_EQ(plat::SendMessage(h, plat::WM_GETDLGCODE, 0, 0), 0x81);
+    EXPECT_EQ(plat::SendMessage(h, plat::WM_ERASEBKGND, 0, 0), 1);
+    list.kinds.clear();
+    plat::SendMessage(h, plat::WM_LBUTTONDBLCLK, 0, plat::MakeLParam(3, 3));
+    EXPECT_EQ(list.kinds, std::vector<Kind>{Kind::DoubleClick});
+}
+
+TEST_F(TreeListControlTest, OnlyPressesReleasesDoubleClicksAndEditsMoveTheCurrentLine) {
+    for (int32_t k = 0; k <= 32; ++k) {
+        const Kind kind = Kind(k);
+        CellsOnlyList list;
+        TreeListEvent e(kind);
+        e.line = 4;
+        list.DispatchEvent(e);
+        const bool tracked = k == 1 || (k >= 6 && k <= 8) || (k >= 13 && k <= 17);
+        EXPECT_EQ(list.m_currentLine, tracked ? 4 : -1) << k;
+        EXPECT_EQ(TracksCurrentLine(kind), tracked) << k;
+    }
+}
+
+// Exposes the cell call of the control for lists with and without a cell hook.
+class CellList : public CTreeListView<CellList> {
+public:
+    bool GetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell) {
+        if (line > 2) return false;
+        cell.text = u"cell";
+        cell.span = column + columnId;
+        return true;
+    }
+    using TreeListControlCore::CallGetCellInfo;
+};
+class EventsOnlyList : public CTreeListView<EventsOnlyList> {
+public:
+    bool HandleListEvent(TreeListEvent&) { return false; }
+    using TreeListControlCore::CallGetCellInfo;
+};
+
+TEST_F(TreeListControlTest, CellsAreAskedOfTheListWithTheirPresets) {
+    const ThemeColors& theme = Manager().GetThemeColors();
+    const TreeListCellInfo paint = TreeListCellInfo::Defaults(2, theme);
+    const TreeListCellInfo hit = TreeListCellInfo::HitTestDefaults(1);
+    struct Case {
+        const char* name;
+        const TreeListCellInfo& cell;
+        int32_t format;
+        plat::ColorRef text, back;
+    };
+    const Case cases[] = {
+        {"painting", paint, 2, theme[ThemeColors::windowText].GetColor(), theme[ThemeColors::windowBack].GetColor()},
+        {"hit test", hit, 1, 0, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.cell.text, nullptr) << c.name;
+        EXPECT_EQ(c.cell.text[0], u'\0') << c.name;
+        EXPECT_EQ(c.cell.kind, eCellKind_Text) << c.name;
+        EXPECT_EQ(c.cell.span, 1) << c.name;
+        EXPECT_EQ(c.cell.indent, 0) << c.name;
+        EXPECT_EQ(c.cell.imageCount, 0) << c.name;
+        EXPECT_EQ(c.cell.selected, 0) << c.name;
+        EXPECT_EQ(c.cell.format, c.format) << c.name;
+        EXPECT_EQ(c.cell.textColor, c.text) << c.name;
+        EXPECT_EQ(c.cell.backColor, c.back) << c.name;
+    }
+    CellList cells;
+    TreeListCellInfo cell = hit;
+    EXPECT_TRUE(cells.CallGetCellInfo(1, 2, 3, cell));
+    EXPECT_EQ(std::u16string(cell.text), u"cell");
+    EXPECT_EQ(cell.span, 5);
+    EXPECT_FALSE(cells.CallGetCellInfo(3, 0, 0, cell));
+    // Without a cell hook no cell exists.
+    EventsOnlyList events;
+    EXPECT_FALSE(events.CallGetCellInfo(0, 0, 0, cell));
+}
+
 }  // namespace
 }  // namespace vuna::test
