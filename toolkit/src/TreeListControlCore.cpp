@@ -82,9 +82,7 @@ plat::MsgId TreeListControlCore::RegisterLayoutChangedMessage() {
 bool TreeListControlCore::DispatchEvent(TreeListEvent& event) {
     // A list class without an event handler answers every event with true.
     const bool answer = m_hooks.handleListEvent ? m_hooks.handleListEvent(*this, event) : true;
-    if (TracksCurrentLine(event.kind) && event.line >= 0) {
-        m_currentLine = event.line;
-    }
+    TakeCurrentLine(event);
     return answer;
 }
 

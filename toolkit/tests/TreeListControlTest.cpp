@@ -63,6 +63,14 @@ public:
     }
     bool GetCellInfo(int64_t, int32_t, int32_t, TreeListCellInfo&) { return true; }
 
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override {
+        received.push_back(msg);
+        return CTreeListView::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    }
+    size_t Received(plat::MsgId msg) const { return size_t(std::count(received.begin(), received.end(), msg)); }
+    std::vector<plat::MsgId> received;
+
     plat::LResult DefWindowProc(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) override {
         defaultProc.push_back(msg);
         return CTreeListView::DefWindowProc(msg, wParam, lParam);
@@ -207,6 +215,8 @@ TEST_F(TreeListControlTest, TheMessageMapAnswersAndRaisesEventsAsItsTableSays) {
         {"erase background", plat::WM_ERASEBKGND, 0, 0, kGiven, 1, false, {}},
         {"hit test", plat::WM_NCHITTEST, 0, plat::MakeLParam(5, 5), kGiven, 1, false, {}},
         {"frame size", plat::WM_NCCALCSIZE, 1, 0, kGiven, 0, false, {}},
+        {"frame size, no rectangles", plat::WM_NCCALCSIZE, 0, 0, kGiven, 0, false, {}},
+        {"paint", plat::WM_PAINT, 0, 0, kGiven, 0, false, {}},
         {"position changed", plat::WM_WINDOWPOSCHANGED, 0, 0, kGiven, -1, true, {}},
         {"unknown message", plat::WM_USER + 77, 0, 0, kGiven, -1, true, {}},
         {"touch", plat::WM_TOUCH, 3, 0x1234, kGiven, 0, false, {}},
@@ -481,6 +491,30 @@ TEST_F(TreeListControlTest, InvalidateLineReadsTheLineAsASigned32BitNumber) {
         }
     }
     EXPECT_TRUE(list.events.empty());
+}
+
+TEST_F(TreeListControlTest, RefreshRepaintsEveryRowNowOrWithTheQueue) {
+    for (const bool now : {false, true}) {
+        RecordingList list;
+        ASSERT_TRUE(list.Create(Host(), kListRect));
+        plat::test::Drain();
+        PaintBuffer* b = list.NewPaintBuffer(100, 20);
+        ReassignPaintBuffer(*b, 3);
+        b->dirtyRect = {};
+        list.m_lineBuffers[3] = b;
+        list.received.clear();
+        list.Refresh(now);
+        EXPECT_TRUE(list.m_lineBuffers.empty()) << now;
+        EXPECT_EQ(b->line, -1) << now;
+        EXPECT_FALSE(b->dirtyRect.IsEmpty()) << now;
+        EXPECT_EQ(list.Received(plat::WM_PAINT), now ? 1u : 0u) << now;
+        plat::test::Drain();
+        EXPECT_EQ(list.Received(plat::WM_PAINT), 1u) << now;
+    }
+    // Without a window there is nothing to repaint.
+    RecordingList unmade;
+    EXPECT_FALSE(unmade.InvalidateAll());
+    unmade.Refresh(true);
 }
 
 // A parent that records what its lists send it.

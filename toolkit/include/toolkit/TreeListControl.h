@@ -26,8 +26,13 @@ public:
         return handled;
     }
 
-    // The list class's answer, with the current-line rule applied afterwards.
-    bool DispatchEvent(TreeListEvent& event) { return TreeListControlCore::DispatchEvent(event); }
+    // The list class's answer, with the current-line rule applied afterwards; the hook is called
+    // directly here, so that small handlers inline.
+    bool DispatchEvent(TreeListEvent& event) {
+        const bool answer = HandleListEventHook(*this, event);
+        TakeCurrentLine(event);
+        return answer;
+    }
 
     // This instance's copies of the registered ids; every instance has the same values.
     static plat::MsgId InvalidateLineMessageId() {

@@ -108,6 +108,12 @@ protected:
         m_invalidateLineMsg = invalidateLine;
         m_editItemMsg = editItem;
     }
+    // After every call of the event hook: a tracked kind that names a line makes it current.
+    void TakeCurrentLine(const TreeListEvent& event) {
+        if (TracksCurrentLine(event.kind) && event.line >= 0) {
+            m_currentLine = event.line;
+        }
+    }
     bool CallGetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell);
 
     // The view layer's window creation and font change.
