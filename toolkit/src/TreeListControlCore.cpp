@@ -86,7 +86,8 @@ bool TreeListControlCore::DispatchEvent(TreeListEvent& event) {
     return answer;
 }
 
-bool TreeListControlCore::CallGetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell) {
+bool TreeListControlCore::CallGetCellInfo(int64_t line, int32_t column, int32_t columnId,
+                                          TreeListCellInfo& cell) {
     return m_hooks.getCellInfo && m_hooks.getCellInfo(*this, line, column, columnId, cell);
 }
 
@@ -165,8 +166,10 @@ void TreeListControlCore::LoadColumnWidths(std::u16string_view key, std::span<co
         widths.push_back(std::max(plat::MulDiv(width, dpi, 96), 0));
     }
     const std::vector<int32_t> stored = LoadListColumns(key);
-    if (stored.size() == widths.size() && std::any_of(stored.begin(), stored.end(), [](int32_t w) { return w != 0; })) {
-        std::transform(stored.begin(), stored.end(), widths.begin(), [](int32_t w) { return std::max(w, 0); });
+    if (stored.size() == widths.size() &&
+        std::any_of(stored.begin(), stored.end(), [](int32_t w) { return w != 0; })) {
+        std::transform(stored.begin(), stored.end(), widths.begin(),
+                       [](int32_t w) { return std::max(w, 0); });
     }
     const size_t n = std::min(widths.size(), m_layout.columns.size());
     for (size_t i = 0; i < n; ++i) {
@@ -237,8 +240,9 @@ void TreeListControlCore::InvalidateLine(int64_t line, int32_t column) {
     if (column < 0) {
         InvalidatePaintBuffer(*it->second, false);
     } else {
-        AddPaintBufferDirtyRect(*it->second, {TreeListColumnsWidth(m_layout, column), 0,
-                                              TreeListColumnsWidth(m_layout, column + 1), m_layout.lineHeight});
+        AddPaintBufferDirtyRect(*it->second,
+                                {TreeListColumnsWidth(m_layout, column), 0,
+                                 TreeListColumnsWidth(m_layout, column + 1), m_layout.lineHeight});
     }
 }
 
@@ -361,8 +365,8 @@ plat::LResult TreeListControlCore::OnEditNotify(plat::LParam) {
 
 // The message map ---------------------------------------------------------------------------------
 
-bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                        plat::LResult& result, uint32_t mapId) {
+bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                        plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     using namespace plat;
     if (mapId != 0) {
         return false;
@@ -413,7 +417,8 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                   }) ||
            map.On(WM_KEYDOWN,
                   [&] {
-                      OnKeyDown(uint32_t(wParam), LoWord(uintptr_t(lParam)), HiWord(uintptr_t(lParam)), false);
+                      OnKeyDown(uint32_t(wParam), LoWord(uintptr_t(lParam)), HiWord(uintptr_t(lParam)),
+                                false);
                       return 0;
                   }) ||
            map.On(WM_SYSKEYDOWN,

@@ -70,7 +70,8 @@ TreeListEvent& MakeTreeListValueEvent(TreeListEvent& event, TreeListEventKind ki
     return event;
 }
 
-TreeListEvent& MakeTreeListContextEvent(TreeListEvent& event, TreeListEventKind kind, const TreeListHitInfo& hit) {
+TreeListEvent& MakeTreeListContextEvent(TreeListEvent& event, TreeListEventKind kind,
+                                        const TreeListHitInfo& hit) {
     Reset(event, kind);
     event.clientPoint = hit.clientPoint;
     event.screenPoint = hit.screenPoint;
@@ -106,8 +107,8 @@ TreeListEvent& MakeTreeListTextEvent(TreeListEvent& event, TreeListEventKind kin
     return event;
 }
 
-TreeListEvent& MakeTreeListDetailEvent(TreeListEvent& event, TreeListEventKind kind, int32_t detail, int32_t pane,
-                                       int64_t line, int32_t column, int32_t columnId) {
+TreeListEvent& MakeTreeListDetailEvent(TreeListEvent& event, TreeListEventKind kind, int32_t detail,
+                                       int32_t pane, int64_t line, int32_t column, int32_t columnId) {
     Reset(event, kind);
     event.detail = detail;
     event.pane = pane;

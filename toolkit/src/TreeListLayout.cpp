@@ -120,7 +120,8 @@ void TreeListLayoutPaneScrollBar(TreeListPane& pane) {
         pane.thumbProportional = true;
         pane.thumbTravel = track;
     }
-    pane.thumbRect.top = pane.trackRect.top + int32_t(double(track - length) * double(pane.topLine) / double(maxTop));
+    pane.thumbRect.top =
+        pane.trackRect.top + int32_t(double(track - length) * double(pane.topLine) / double(maxTop));
     pane.thumbRect.bottom = pane.thumbRect.top + length;
 }
 

@@ -1,9 +1,9 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ToolkitTestSupport.h"
@@ -68,7 +68,9 @@ public:
         received.push_back(msg);
         return CTreeListView::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     }
-    size_t Received(plat::MsgId msg) const { return size_t(std::count(received.begin(), received.end(), msg)); }
+    size_t Received(plat::MsgId msg) const {
+        return size_t(std::count(received.begin(), received.end(), msg));
+    }
     std::vector<plat::MsgId> received;
 
     plat::LResult DefWindowProc(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) override {
@@ -178,8 +180,10 @@ TEST_F(TreeListControlTest, TheWindowStyleDecidesSplittingAndTheDialogCodeIsFixe
     };
     const Case cases[] = {
         {0, 0x56000000, true},
-        {plat::WS_CHILD | plat::WS_VISIBLE | 0x00040000, plat::WS_CHILD | plat::WS_VISIBLE | 0x00040000, false},
-        {plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER, true},
+        {plat::WS_CHILD | plat::WS_VISIBLE | 0x00040000, plat::WS_CHILD | plat::WS_VISIBLE | 0x00040000,
+         false},
+        {plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER,
+         plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER, true},
     };
     for (const Case& c : cases) {
         FreshList list;
@@ -188,9 +192,11 @@ TEST_F(TreeListControlTest, TheWindowStyleDecidesSplittingAndTheDialogCodeIsFixe
         EXPECT_EQ(list.m_layout.splitEnabled, c.split) << c.style;
         EXPECT_EQ(list.m_layout.splitBoxHeight, 0) << c.style;
 
-        for (const uint32_t key : {plat::VK_TAB, plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_DOWN, uint32_t('A')}) {
+        for (const uint32_t key :
+             {plat::VK_TAB, plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_DOWN, uint32_t('A')}) {
             plat::Msg pending{list.GetHwnd(), plat::WM_KEYDOWN, key, 0};
-            EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_GETDLGCODE, key, plat::LParam(&pending)), 0x81)
+            EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_GETDLGCODE, key, plat::LParam(&pending)),
+                      0x81)
                 << key;
         }
         EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_GETDLGCODE, 0, 0), 0x81);
@@ -231,12 +237,32 @@ TEST_F(TreeListControlTest, TheMessageMapAnswersAndRaisesEventsAsItsTableSays) {
         {"shown", plat::WM_SHOWWINDOW, 1, 0, kGiven, -1, true, {}},
         {"set focus", plat::WM_SETFOCUS, 0, 0, kGiven, 1, false, {}},
         {"size", plat::WM_SIZE, 0, plat::MakeLParam(100, 50), kGiven, 1, false, {Kind::Resized}},
-        {"edit changed without an editor", plat::WM_COMMAND, plat::MakeWParam(0, plat::EN_CHANGE), 0, kGiven, 0, false, {}},
+        {"edit changed without an editor",
+         plat::WM_COMMAND,
+         plat::MakeWParam(0, plat::EN_CHANGE),
+         0,
+         kGiven,
+         0,
+         false,
+         {}},
         {"combo closed", plat::WM_COMMAND, plat::MakeWParam(0, plat::CBN_CLOSEUP), 0, kGiven, 0, false, {}},
         {"other command", plat::WM_COMMAND, plat::MakeWParam(5, 0), 0, kGiven, -1, true, {}},
-        {"double click", plat::WM_LBUTTONDBLCLK, 0, plat::MakeLParam(4, 4), kGiven, 0, false, {Kind::DoubleClick}},
+        {"double click",
+         plat::WM_LBUTTONDBLCLK,
+         0,
+         plat::MakeLParam(4, 4),
+         kGiven,
+         0,
+         false,
+         {Kind::DoubleClick}},
         {"right press", plat::WM_RBUTTONDOWN, 0, plat::MakeLParam(4, 4), kGiven, 0, false, {Kind::RightDown}},
-        {"right release, menu declined", plat::WM_RBUTTONUP, 0, plat::MakeLParam(4, 4), kGiven, 0, false,
+        {"right release, menu declined",
+         plat::WM_RBUTTONUP,
+         0,
+         plat::MakeLParam(4, 4),
+         kGiven,
+         0,
+         false,
          {Kind::ContextMenu, Kind::RightUp}},
         {"close", plat::WM_CLOSE, 0, 0, kGiven, 0, false, {Kind::Closing}},
     };
@@ -245,8 +271,9 @@ TEST_F(TreeListControlTest, TheMessageMapAnswersAndRaisesEventsAsItsTableSays) {
         ASSERT_TRUE(list.Create(Host(), kListRect)) << c.name;
         list.events.clear();
         list.defaultProc.clear();
-        const plat::LParam lParam =
-            c.param == kSelf ? list.GetHwnd().ToLParam() : c.param == kHost ? Host().ToLParam() : c.lParam;
+        const plat::LParam lParam = c.param == kSelf   ? list.GetHwnd().ToLParam()
+                                    : c.param == kHost ? Host().ToLParam()
+                                                       : c.lParam;
         const plat::LResult result = plat::SendMessage(list.GetHwnd(), c.msg, c.wParam, lParam);
         if (c.result != -1) {
             EXPECT_EQ(result, c.result) << c.name;
@@ -331,8 +358,9 @@ TEST_F(TreeListControlTest, AWindowClosedFromItsOwnHandlerLastsUntilTheHandlerRe
         EXPECT_TRUE(deleted) << msg;
         EXPECT_FALSE(plat::IsWindow(hwnd)) << msg;
         // The focus handler went on to its last event after the window was destroyed.
-        const std::vector<Kind> want =
-            msg == plat::WM_CLOSE ? std::vector<Kind>{Kind::Closing} : std::vector<Kind>{Kind::FocusLost, Kind::MouseReleased};
+        const std::vector<Kind> want = msg == plat::WM_CLOSE
+                                           ? std::vector<Kind>{Kind::Closing}
+                                           : std::vector<Kind>{Kind::FocusLost, Kind::MouseReleased};
         EXPECT_EQ(log, want) << msg;
     }
 }
@@ -440,8 +468,8 @@ TEST_F(TreeListControlTest, EditItemRaisesAnEditRequestOnceTheQueueRuns) {
         AddThreeColumns(list);
         list.m_layout.activePane = 2;
         list.events.clear();
-        ASSERT_TRUE(plat::PostMessage(list.GetHwnd(), CTreeListControl<RecordingList>::EditItemMessageId(), c.column,
-                                      c.line));
+        ASSERT_TRUE(plat::PostMessage(list.GetHwnd(), CTreeListControl<RecordingList>::EditItemMessageId(),
+                                      c.column, c.line));
         EXPECT_TRUE(list.events.empty());
         plat::test::Drain();
         ASSERT_EQ(list.Kinds(), std::vector<Kind>{Kind::EditRequest}) << c.column;
@@ -523,7 +551,8 @@ public:
     std::vector<std::pair<plat::MsgId, plat::WParam>> received;
     bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult&,
                               uint32_t) override {
-        if (msg >= plat::kFirstRegisteredMessage) received.emplace_back(msg, wParam);
+        if (msg >= plat::kFirstRegisteredMessage)
+            received.emplace_back(msg, wParam);
         return false;
     }
 };
@@ -536,7 +565,8 @@ TEST_F(TreeListControlTest, EditorChangesAndColumnResizesReachTheirReceivers) {
     AddThreeColumns(list);
     list.m_editLine = 17;
     list.m_editColumn = 2;
-    ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), {0, 0, 50, 20}, u"draft", plat::WS_CHILD | plat::WS_VISIBLE));
+    ASSERT_TRUE(
+        list.m_edit.Create(list.GetHwnd(), {0, 0, 50, 20}, u"draft", plat::WS_CHILD | plat::WS_VISIBLE));
     list.events.clear();
     EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(0, plat::EN_CHANGE),
                                 list.m_edit.GetHwnd().ToLParam()),
@@ -571,7 +601,8 @@ TEST_F(TreeListControlTest, AddColumnInsertsBeforeTheLastColumnAtMost) {
         list.AddColumn(u"New", 33, 7, 1, -1, c.position, 1);
         EXPECT_EQ(Titles(list), c.want) << c.position;
         const auto& cols = list.m_layout.columns;
-        const auto it = std::find_if(cols.begin(), cols.end(), [](const TreeListColumn& col) { return col.id == 7; });
+        const auto it =
+            std::find_if(cols.begin(), cols.end(), [](const TreeListColumn& col) { return col.id == 7; });
         ASSERT_NE(it, cols.end());
         EXPECT_EQ(it->width, 33);
         EXPECT_EQ(it->format, 1);
@@ -591,12 +622,13 @@ TEST_F(TreeListControlTest, RememberedWidthsReplaceTheGivenOnesByTheOrderColumns
     RecordingList list;
     list.m_savedColumnWidths = {300, 100, 500};
     list.AddColumn(u"A", 10, 0, 0, -1, -1, 0);
-    list.AddColumn(u"B", 20, 1, 0, -1, 0, 0);   // inserted in front, still the second to arrive
+    list.AddColumn(u"B", 20, 1, 0, -1, 0, 0);  // inserted in front, still the second to arrive
     list.AddColumn(u"C", 30, 2, 0, -1, -1, 0);
     list.AddColumn(u"D", 40, 3, 0, -1, -1, 0);  // nothing remembered for it
     std::vector<std::pair<std::u16string, int32_t>> got;
     for (const TreeListColumn& c : list.m_layout.columns) got.emplace_back(c.title, c.width);
-    EXPECT_EQ(got, (std::vector<std::pair<std::u16string, int32_t>>{{u"B", 100}, {u"A", 300}, {u"C", 500}, {u"D", 40}}));
+    EXPECT_EQ(got, (std::vector<std::pair<std::u16string, int32_t>>{
+                       {u"B", 100}, {u"A", 300}, {u"C", 500}, {u"D", 40}}));
 }
 
 // A root made by the factory stands for the loaded configuration.
@@ -701,7 +733,8 @@ TEST_F(TreeListControlTest, DestroyingTheObjectFreesWhatItOwnsAndLeavesWhatItBor
         }
         list->m_memDC = plat::CreateCompatibleDC(nullptr);
         list->m_extraBrushes = {0x112233, plat::CreateSolidBrush(0x112233), plat::CreatePen(0, 1, 0x112233)};
-        list->m_backgroundBrush = {0x445566, plat::CreateSolidBrush(0x445566), plat::CreatePen(0, 1, 0x445566)};
+        list->m_backgroundBrush = {0x445566, plat::CreateSolidBrush(0x445566),
+                                   plat::CreatePen(0, 1, 0x445566)};
         const GdiObjectPair pairs[] = {list->m_extraBrushes, list->m_backgroundBrush};
         plat::HFont* font = list->m_font;
         plat::HImageList* images = list->m_imageList;
@@ -737,7 +770,8 @@ TEST_F(TreeListControlTest, ADialogTemplateMakesAListByItsClassName) {
     tmpl.title = u"Lists";
     tmpl.rect = {0, 0, 200, 120};
     tmpl.items.push_back({u"TestRecordingList", u"", 1001, 0, 0, {5, 5, 90, 50}, {}});
-    tmpl.items.push_back({u"TestRecordingList", u"", 1002, plat::WS_BORDER | 0x00040000, 0, {100, 5, 90, 50}, {}});
+    tmpl.items.push_back(
+        {u"TestRecordingList", u"", 1002, plat::WS_BORDER | 0x00040000, 0, {100, 5, 90, 50}, {}});
     plat::Dialog dialog(tmpl);
     ASSERT_TRUE(dialog.Create(Host()));
     for (const int32_t id : {1001, 1002}) {
@@ -753,7 +787,6 @@ TEST_F(TreeListControlTest, ADialogTemplateMakesAListByItsClassName) {
     plat::DestroyWindow(dialog.GetHwnd());
     EXPECT_TRUE(plat::ClassRegistry::Unregister(u"TestRecordingList"));
 }
-
 
 // A list with a caption of its own and a hook that a test can steer.
 class CaptionedList : public CTreeListView<CaptionedList> {
@@ -835,7 +868,8 @@ TEST_F(TreeListControlTest, InputMessagesMoveTheFocusToTheList) {
         RecordingList list;
         ASSERT_TRUE(list.Create(Host(), kListRect)) << c.name;
         if (c.withEditor) {
-            ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+            ASSERT_TRUE(
+                list.m_edit.Create(list.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
         }
         plat::SetFocus(other.GetHwnd());
         ASSERT_EQ(plat::GetFocus(), other.GetHwnd()) << c.name;
@@ -927,7 +961,8 @@ TEST_F(TreeListControlTest, OnlyPressesReleasesDoubleClicksAndEditsMoveTheCurren
 class CellList : public CTreeListView<CellList> {
 public:
     bool GetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell) {
-        if (line > 2) return false;
+        if (line > 2)
+            return false;
         cell.text = u"cell";
         cell.span = column + columnId;
         return true;
@@ -951,7 +986,8 @@ TEST_F(TreeListControlTest, CellsAreAskedOfTheListWithTheirPresets) {
         plat::ColorRef text, back;
     };
     const Case cases[] = {
-        {"painting", paint, 2, theme[ThemeColors::windowText].GetColor(), theme[ThemeColors::windowBack].GetColor()},
+        {"painting", paint, 2, theme[ThemeColors::windowText].GetColor(),
+         theme[ThemeColors::windowBack].GetColor()},
         {"hit test", hit, 1, 0, 0xFFFFFF},
     };
     for (const Case& c : cases) {

@@ -117,10 +117,24 @@ TEST(TreeListGeometry, FitColumnsSharesWhatTheFixedColumnsLeave) {
         std::vector<int32_t> wantWidths;
     };
     const Case cases[] = {
-        {"three stretch, 100 left", 300, false, {Column(100), Column(INT_MAX, true), Column(100), Column(0, true), Column(5, true)},
-         300, {100, 33, 100, 33, 33}},
-        {"the vertical bar takes its thickness", 300, true, {Column(100), Column(100), Column(1, true)}, 284, {100, 100, 84}},
-        {"fixed columns wider than the client", 300, false, {Column(200), Column(200), Column(1, true)}, 300, {200, 200, -100}},
+        {"three stretch, 100 left",
+         300,
+         false,
+         {Column(100), Column(INT_MAX, true), Column(100), Column(0, true), Column(5, true)},
+         300,
+         {100, 33, 100, 33, 33}},
+        {"the vertical bar takes its thickness",
+         300,
+         true,
+         {Column(100), Column(100), Column(1, true)},
+         284,
+         {100, 100, 84}},
+        {"fixed columns wider than the client",
+         300,
+         false,
+         {Column(200), Column(200), Column(1, true)},
+         300,
+         {200, 200, -100}},
         {"no stretch column", 300, true, {Column(100), Column(500)}, 284, {100, 500}},
     };
     for (const Case& c : cases) {
@@ -143,7 +157,8 @@ TEST(TreeListGeometry, ColumnEdgesSumOnlyTheColumnsThatExist) {
     layout.columns = {Column(10), Column(20), Column(30)};
     layout.lineHeight = 18;
     layout.hScrollPos = 7;
-    const std::pair<int32_t, int32_t> edges[] = {{-3, 0}, {0, 0}, {1, 10}, {2, 30}, {3, 60}, {4, 60}, {INT_MAX, 60}};
+    const std::pair<int32_t, int32_t> edges[] = {{-3, 0}, {0, 0},  {1, 10},      {2, 30},
+                                                 {3, 60}, {4, 60}, {INT_MAX, 60}};
     for (const auto& [n, want] : edges) {
         EXPECT_EQ(TreeListColumnsWidth(layout, n), want) << n;
     }
@@ -166,13 +181,14 @@ TEST(TreeListGeometry, PaneFromPointFindsTheScrollBarUnderThePoint) {
         int32_t want;
     };
     const Case cases[] = {
-        {true, {0, 200}, 1},    {true, {299, 215}, 1}, {true, {150, 208}, 1},  {false, {150, 208}, -1},
-        {true, {300, 0}, 0},    {true, {315, 95}, 0},  {true, {316, 50}, -1},  {true, {305, 96}, -1},
-        {true, {305, 100}, 1},  {true, {50, 50}, -1},  {true, {300, 216}, -1},
+        {true, {0, 200}, 1},   {true, {299, 215}, 1}, {true, {150, 208}, 1},  {false, {150, 208}, -1},
+        {true, {300, 0}, 0},   {true, {315, 95}, 0},  {true, {316, 50}, -1},  {true, {305, 96}, -1},
+        {true, {305, 100}, 1}, {true, {50, 50}, -1},  {true, {300, 216}, -1},
     };
     for (const Case& c : cases) {
         layout.hScrollVisible = c.hBar;
-        EXPECT_EQ(TreeListPaneFromPoint(layout, c.point), c.want) << c.point.x << "," << c.point.y << " " << c.hBar;
+        EXPECT_EQ(TreeListPaneFromPoint(layout, c.point), c.want)
+            << c.point.x << "," << c.point.y << " " << c.hBar;
     }
 }
 
@@ -279,8 +295,10 @@ struct BufferList {
         for (PaintBuffer* p : order) {
             p->previous = previous;
             p->next = nullptr;
-            if (previous) previous->next = p;
-            else tail = p;
+            if (previous)
+                previous->next = p;
+            else
+                tail = p;
             previous = p;
             ++count;
         }
@@ -290,7 +308,8 @@ struct BufferList {
         std::vector<PaintBuffer*> out;
         for (PaintBuffer* p = tail; p; p = p->next) {
             out.push_back(p);
-            if (out.size() > 10) break;
+            if (out.size() > 10)
+                break;
         }
         return out;
     }
@@ -298,7 +317,8 @@ struct BufferList {
         std::vector<PaintBuffer*> out;
         for (PaintBuffer* p = head; p; p = p->previous) {
             out.insert(out.begin(), p);
-            if (out.size() > 10) break;
+            if (out.size() > 10)
+                break;
         }
         return out;
     }
@@ -424,32 +444,122 @@ TEST_F(ModifierKeys, EveryEventMakerFillsItsOwnFields) {
     {
         TreeListEvent e = dirty();
         MakeTreeListEvent(e, TreeListEventKind::KeyLeft, &payload);
-        wants.push_back({"plain", e, TreeListEventKind::KeyLeft, {}, {}, 0, &payload, -1, -1, -1, 0, -1, -1, nullptr, 0, kept});
+        wants.push_back({"plain",
+                         e,
+                         TreeListEventKind::KeyLeft,
+                         {},
+                         {},
+                         0,
+                         &payload,
+                         -1,
+                         -1,
+                         -1,
+                         0,
+                         -1,
+                         -1,
+                         nullptr,
+                         0,
+                         kept});
     }
     {
         TreeListEvent e = dirty();
         MakeTreeListValueEvent(e, TreeListEventKind::KeyDown, 121);
-        wants.push_back({"value", e, TreeListEventKind::KeyDown, {}, {}, 121, nullptr, -1, -1, -1, 0, -1, -1, nullptr, 0, kept});
+        wants.push_back({"value",
+                         e,
+                         TreeListEventKind::KeyDown,
+                         {},
+                         {},
+                         121,
+                         nullptr,
+                         -1,
+                         -1,
+                         -1,
+                         0,
+                         -1,
+                         -1,
+                         nullptr,
+                         0,
+                         kept});
     }
     {
         TreeListEvent e = dirty();
         MakeTreeListContextEvent(e, TreeListEventKind::RightUp, hit);
-        wants.push_back({"context", e, TreeListEventKind::RightUp, {3, 4}, {103, 204}, 0, nullptr, 12, 2, 20, 1, 0, 1, nullptr, 0, kept});
+        wants.push_back({"context",
+                         e,
+                         TreeListEventKind::RightUp,
+                         {3, 4},
+                         {103, 204},
+                         0,
+                         nullptr,
+                         12,
+                         2,
+                         20,
+                         1,
+                         0,
+                         1,
+                         nullptr,
+                         0,
+                         kept});
     }
     {
         TreeListEvent e = dirty();
         MakeTreeListItemEvent(e, TreeListEventKind::EditEnded, item, 2, 1ll << 40, 3, 30);
-        wants.push_back({"item", e, TreeListEventKind::EditEnded, {}, {}, 0, nullptr, 1ll << 40, 3, 30, 2, -1, -1, u"", 0, item});
+        wants.push_back({"item",
+                         e,
+                         TreeListEventKind::EditEnded,
+                         {},
+                         {},
+                         0,
+                         nullptr,
+                         1ll << 40,
+                         3,
+                         30,
+                         2,
+                         -1,
+                         -1,
+                         u"",
+                         0,
+                         item});
     }
     {
         TreeListEvent e = dirty();
         MakeTreeListTextEvent(e, TreeListEventKind::EditChanged, text, 1, 8, 0, 5);
-        wants.push_back({"text", e, TreeListEventKind::EditChanged, {}, {}, 0, nullptr, 8, 0, 5, 1, -1, -1, text, 0, kept});
+        wants.push_back({"text",
+                         e,
+                         TreeListEventKind::EditChanged,
+                         {},
+                         {},
+                         0,
+                         nullptr,
+                         8,
+                         0,
+                         5,
+                         1,
+                         -1,
+                         -1,
+                         text,
+                         0,
+                         kept});
     }
     {
         TreeListEvent e = dirty();
         MakeTreeListDetailEvent(e, TreeListEventKind::EditEnded, 0x123456, 1, 9, 4, -1);
-        wants.push_back({"detail", e, TreeListEventKind::EditEnded, {}, {}, 0, nullptr, 9, 4, -1, 1, -1, -1, nullptr, 0x123456, kept});
+        wants.push_back({"detail",
+                         e,
+                         TreeListEventKind::EditEnded,
+                         {},
+                         {},
+                         0,
+                         nullptr,
+                         9,
+                         4,
+                         -1,
+                         1,
+                         -1,
+                         -1,
+                         nullptr,
+                         0x123456,
+                         kept});
     }
     for (const Want& w : wants) {
         const TreeListEvent& e = w.event;

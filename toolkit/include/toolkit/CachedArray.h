@@ -44,7 +44,8 @@ struct CachedArray {
 // returned, when index lies beyond the count, the count would overflow or the array cannot grow;
 // the entries stay as they were.
 template <class Entry, uint64_t MinCapacity>
-Entry* InsertArrayEntries(CachedArray<Entry, MinCapacity>& array, const Entry* source, uint64_t index, uint64_t n) {
+Entry* InsertArrayEntries(CachedArray<Entry, MinCapacity>& array, const Entry* source, uint64_t index,
+                          uint64_t n) {
     if (index > array.m_count || n > std::numeric_limits<uint64_t>::max() - array.m_count) {
         return nullptr;
     }
@@ -68,7 +69,8 @@ Entry* InsertArrayEntries(CachedArray<Entry, MinCapacity>& array, const Entry* s
         if (!grown) {
             return nullptr;
         }
-        std::memset(static_cast<void*>(grown + array.m_count), 0, size_t((capacity - array.m_count) * sizeof(Entry)));
+        std::memset(static_cast<void*>(grown + array.m_count), 0,
+                    size_t((capacity - array.m_count) * sizeof(Entry)));
         array.m_items = grown;
         array.m_capacity = capacity;
     }

@@ -49,11 +49,15 @@ protected:
     ~CTreeListControl() override { UnbindHooks(); }
 
 private:
-    static T& List(TreeListControlCore& control) { return static_cast<T&>(static_cast<CTreeListControl&>(control)); }
+    static T& List(TreeListControlCore& control) {
+        return static_cast<T&>(static_cast<CTreeListControl&>(control));
+    }
 
     static bool HandleListEventHook(TreeListControlCore& control, TreeListEvent& event) {
         T& list = List(control);
-        if constexpr (requires { { list.HandleListEvent(event) } -> std::convertible_to<bool>; }) {
+        if constexpr (requires {
+                          { list.HandleListEvent(event) } -> std::convertible_to<bool>;
+                      }) {
             return list.HandleListEvent(event);
         } else {
             return true;
@@ -63,7 +67,9 @@ private:
     static bool GetCellInfoHook(TreeListControlCore& control, int64_t line, int32_t column, int32_t columnId,
                                 TreeListCellInfo& cell) {
         T& list = List(control);
-        if constexpr (requires { { list.GetCellInfo(line, column, columnId, cell) } -> std::convertible_to<bool>; }) {
+        if constexpr (requires {
+                          { list.GetCellInfo(line, column, columnId, cell) } -> std::convertible_to<bool>;
+                      }) {
             return list.GetCellInfo(line, column, columnId, cell);
         } else {
             return false;

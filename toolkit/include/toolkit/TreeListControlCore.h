@@ -53,8 +53,8 @@ public:
     ~TreeListControlCore() override;
 
     // Style 0 gives kDefaultStyle.
-    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text = {}, uint32_t style = 0,
-                      uint32_t exStyle = 0, int32_t id = 0);
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text = {},
+                      uint32_t style = 0, uint32_t exStyle = 0, int32_t id = 0);
 
     // The map of the control: every message the layers above pass on. False for a map id other
     // than 0 and for messages it leaves to the default procedure.
@@ -72,8 +72,8 @@ public:
     // width INT_MAX makes a stretch column. A negative position appends; any other inserts there
     // but never behind the last column (n - 1 or more inserts before it). A width remembered for
     // the n-th column added replaces the given one.
-    void AddColumn(const char16_t* title, int32_t width, int32_t id, int32_t format, int32_t value, int32_t position,
-                   uint8_t flag);
+    void AddColumn(const char16_t* title, int32_t width, int32_t id, int32_t format, int32_t value,
+                   int32_t position, uint8_t flag);
     void Refresh(bool updateNow);
     // defaults are widths at 96 DPI, ended by -1 (or the span's end). The stored widths apply when
     // there are as many as defaults and one is not 0, else the scaled defaults; they go to the

@@ -112,13 +112,14 @@ bool IsAltKeyDown();
 // fields. Only the item event writes itemRect; the others leave it as the record holds it.
 TreeListEvent& MakeTreeListEvent(TreeListEvent& event, TreeListEventKind kind, void* data);
 TreeListEvent& MakeTreeListValueEvent(TreeListEvent& event, TreeListEventKind kind, int32_t value);
-TreeListEvent& MakeTreeListContextEvent(TreeListEvent& event, TreeListEventKind kind, const TreeListHitInfo& hit);
+TreeListEvent& MakeTreeListContextEvent(TreeListEvent& event, TreeListEventKind kind,
+                                        const TreeListHitInfo& hit);
 // itemRect takes the 16 bytes at item; text is an empty text, not null.
 TreeListEvent& MakeTreeListItemEvent(TreeListEvent& event, TreeListEventKind kind, const plat::Rect& item,
                                      int32_t pane, int64_t line, int32_t column, int32_t columnId);
 TreeListEvent& MakeTreeListTextEvent(TreeListEvent& event, TreeListEventKind kind, const char16_t* text,
                                      int32_t pane, int64_t line, int32_t column, int32_t columnId);
-TreeListEvent& MakeTreeListDetailEvent(TreeListEvent& event, TreeListEventKind kind, int32_t detail, int32_t pane,
-                                       int64_t line, int32_t column, int32_t columnId);
+TreeListEvent& MakeTreeListDetailEvent(TreeListEvent& event, TreeListEventKind kind, int32_t detail,
+                                       int32_t pane, int64_t line, int32_t column, int32_t columnId);
 
 }  // namespace vuna
