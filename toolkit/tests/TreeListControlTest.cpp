@@ -772,14 +772,16 @@ TEST_F(TreeListControlTest, ADialogTemplateMakesAListByItsClassName) {
     tmpl.items.push_back({u"TestRecordingList", u"", 1001, 0, 0, {5, 5, 90, 50}, {}});
     tmpl.items.push_back(
         {u"TestRecordingList", u"", 1002, plat::WS_BORDER | 0x00040000, 0, {100, 5, 90, 50}, {}});
+    // A template may also name its own maker.
+    tmpl.items.push_back({u"AnyName", u"", 1003, 0, 0, {5, 60, 90, 50}, &RecordingList::MakeDialogControl});
     plat::Dialog dialog(tmpl);
     ASSERT_TRUE(dialog.Create(Host()));
-    for (const int32_t id : {1001, 1002}) {
+    for (const int32_t id : {1001, 1002, 1003}) {
         auto* list = dynamic_cast<RecordingList*>(dialog.Control(id));
         ASSERT_NE(list, nullptr) << id;
         const uint32_t style = uint32_t(plat::GetWindowLong(list->GetHwnd(), plat::GWL_STYLE));
         EXPECT_TRUE(style & plat::WS_BORDER) << id;
-        EXPECT_EQ(list->m_layout.splitEnabled, id == 1001) << id;
+        EXPECT_EQ(list->m_layout.splitEnabled, id != 1002) << id;
         ASSERT_FALSE(list->events.empty()) << id;
         EXPECT_EQ(list->events.front().kind, Kind::Created) << id;
         EXPECT_EQ(plat::GetParent(list->GetHwnd()), dialog.GetHwnd()) << id;

@@ -36,14 +36,17 @@ public:
 
     void SetFont(plat::HFont* font) { this->ApplyFont(font); }
 
-    // Registers T under name, so that a dialog template that names it gets a T, with a border
-    // when the template gives it none. False when the name is taken.
+    // A T for a dialog template to create (DialogItem::make): it gets a border when the template
+    // gives it none.
+    static std::unique_ptr<plat::Window> MakeDialogControl() {
+        auto list = std::make_unique<T>();
+        list->SetAddBorder(true);
+        return list;
+    }
+    // Registers T under name, so that a dialog template that names that class makes one with
+    // MakeDialogControl. False when the name is taken.
     static bool RegisterDialogClass(std::u16string_view name) {
-        return plat::ClassRegistry::Register(name, [] {
-            auto list = std::make_unique<T>();
-            list->SetAddBorder(true);
-            return std::unique_ptr<plat::Window>(std::move(list));
-        });
+        return plat::ClassRegistry::Register(name, &MakeDialogControl);
     }
 
 protected:
