@@ -321,6 +321,8 @@ void TreeListControlCore::HitTest(plat::Point point, TreeListHitInfo& hit) const
     hit.window = GetHwnd();
 }
 
+// Forgets the cell of the shown title tip; hiding the shared tip window itself joins here once the
+// list shows tips.
 void TreeListControlCore::HideCellTip() {
     if (m_titleTipShown && m_titleTipLine >= 0 && m_titleTipColumn >= 0) {
         m_titleTipLine = -1;
@@ -329,15 +331,11 @@ void TreeListControlCore::HideCellTip() {
     m_titleTipShown = false;
 }
 
-void TreeListControlCore::EndMouseTracking() {
-    m_pressEvent = TreeListEvent();
-}
+void TreeListControlCore::EndMouseTracking() {}
 
 void TreeListControlCore::ActivatePaneAt(plat::Point) {}
 
-void TreeListControlCore::EndDrag() {
-    m_sizingColumn = -1;
-}
+void TreeListControlCore::EndDrag() {}
 
 plat::LResult TreeListControlCore::OnMouseWheel(plat::MsgId, plat::WParam, plat::LParam, bool&) {
     return 0;
@@ -345,9 +343,7 @@ plat::LResult TreeListControlCore::OnMouseWheel(plat::MsgId, plat::WParam, plat:
 
 void TreeListControlCore::OnKeyDown(uint32_t, uint32_t, uint32_t, bool) {}
 
-void TreeListControlCore::OnMouseMove(uint32_t, plat::Point point) {
-    m_mousePoint = point;
-}
+void TreeListControlCore::OnMouseMove(uint32_t, plat::Point) {}
 
 void TreeListControlCore::OnTimer(uintptr_t) {}
 
