@@ -12,10 +12,14 @@ DIR=$(mktemp -d /tmp/vuna-merge-bench-XXXXXX)
 trap 'rm -rf "$DIR"' EXIT INT TERM
 P='YYYY-MM-DD hh:mm:ss.lll'
 
-seconds() { # command...: wall time in seconds
-  local t0 t1
-  t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-  echo "$t1 - $t0" | bc -l
+seconds() { # command...: the best wall time of three runs, in seconds
+  local t0 t1 t best=""
+  for _ in 1 2 3; do
+    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+    t=$(echo "$t1 - $t0" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  done
+  echo "$best"
 }
 
 printf '%-7s %-12s %10s %10s %8s\n' inputs kind vlf_MB/s other_MB/s ratio

@@ -21,6 +21,12 @@ QRect ClientArea(const WindowState& st) {
     return QRect(0, 0, st.rect.Width(), st.rect.Height());
 }
 
+// Where drawing reaches: the client area, within the window region when there is one.
+QRegion DrawableArea(const WindowState& st) {
+    const QRegion client(ClientArea(st));
+    return st.windowRegion ? client.intersected(*st.windowRegion) : client;
+}
+
 QRect AreaOf(const WindowState& st, const Rect* rect) {
     return rect ? ToQRect(*rect).intersected(ClientArea(st)) : ClientArea(st);
 }
@@ -151,7 +157,7 @@ DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct* ps) {
     if (!st || !ps) {
         return nullptr;
     }
-    const QRegion area = st->update.intersected(ClientArea(*st));
+    const QRegion area = st->update.intersected(DrawableArea(*st));
     const bool erase = st->erasePending;
     st->update = QRegion();
     st->erasePending = false;
@@ -186,7 +192,7 @@ DeviceContext* GetDC(Hwnd hwnd) {
         return nullptr;
     }
     auto* dc = new DeviceContext(st->surface);
-    DeviceContextAccess::SetClip(*dc, ClientArea(*st));
+    DeviceContextAccess::SetClip(*dc, DrawableArea(*st));
     dc->SetDrawLog(st->drawLog);
     return dc;
 }

@@ -62,9 +62,11 @@ bool SetWindowRgn(Hwnd hwnd, HRgn region, bool redraw) {
     }
     if (const std::shared_ptr<RegionData> data = Regions().Find(region)) {
         st->widget->setMask(data->region);
+        st->windowRegion = data->region;
         DeleteObject(region);
     } else {
         st->widget->clearMask();
+        st->windowRegion.reset();
     }
     if (redraw) {
         InvalidateRect(hwnd, nullptr, true);

@@ -1,10 +1,13 @@
 #include "platform/Shell.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
@@ -135,6 +138,35 @@ bool Shell::SendMail(std::u16string_view to, std::u16string_view subject, std::u
 }
 
 bool Shell::IsElevated() { return ::geteuid() == 0; }
+
+bool Shell::IsUserAdministrator() {
+    const int count = ::getgroups(0, nullptr);
+    if (count < 0) return false;
+    std::vector<gid_t> groups(size_t(count) + 1);
+    const int n = ::getgroups(int(groups.size()), groups.data());
+    if (n < 0) return false;
+    groups.resize(size_t(n));
+    // The primary group counts too: getgroups need not list it.
+    groups.push_back(::getegid());
+    std::vector<char> buffer(16384);
+    for (const char* name : {"sudo", "wheel", "admin"}) {
+        group entry{};
+        group* found = nullptr;
+        if (::getgrnam_r(name, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) continue;
+        for (const gid_t g : groups) {
+            if (g == found->gr_gid) return true;
+        }
+    }
+    return false;
+}
+
+std::u16string Shell::GetExecutablePath() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || size_t(n) >= path.size()) return {};
+    path.resize(size_t(n));
+    return Orvik::fromUtf8(path);
+}
 
 bool Shell::StartElevated(const std::vector<std::u16string>& argv) {
     if (argv.empty()) return false;

@@ -9,6 +9,7 @@
 #include "platform/Codes.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/MinMaxInfo.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "platform/WindowPlacement.h"
@@ -260,6 +261,16 @@ bool EnableWindow(Hwnd hwnd, bool enable) {
     }
     if (st->widget) {
         st->widget->setEnabled(enable);
+        if (!enable) {
+            // Qt disables a widget's windows with it; owned windows (a dialog over its disabled
+            // owner) keep their own state.
+            for (Hwnd owned : st->owned) {
+                WindowState* os = Manager().State(owned);
+                if (os && os->widget && !(os->style & WS_DISABLED)) {
+                    os->widget->setEnabled(true);
+                }
+            }
+        }
     }
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
@@ -371,6 +382,24 @@ bool SetWindowPos(Hwnd hwnd, Hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy,
     if (!(flags & SWP_NOSIZE)) {
         next.right = next.left + std::max(cx, 0);
         next.bottom = next.top + std::max(cy, 0);
+    }
+    if (!(st->style & WS_CHILD) && next.GetSize() != old.GetSize()) {
+        // The window may ask for a minimum size before it changes; the window system keeps it too.
+        MinMaxInfo info;
+        info.ptMaxTrackSize = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+        SendMessage(hwnd, WM_GETMINMAXINFO, 0, LParam(&info));
+        if ((st = Manager().State(hwnd)) == nullptr) {
+            return false;
+        }
+        const int32_t minWidth = std::clamp(info.ptMinTrackSize.x, 0, int32_t(QWIDGETSIZE_MAX));
+        const int32_t minHeight = std::clamp(info.ptMinTrackSize.y, 0, int32_t(QWIDGETSIZE_MAX));
+        next.right = next.left + std::max(next.Width(), minWidth);
+        next.bottom = next.top + std::max(next.Height(), minHeight);
+        if (st->widget && st->widget->minimumSize() != QSize(minWidth, minHeight)) {
+            st->applyingGeometry = true;
+            st->widget->setMinimumSize(minWidth, minHeight);
+            st->applyingGeometry = false;
+        }
     }
     const bool moved = next.TopLeft() != old.TopLeft();
     const bool sized = next.GetSize() != old.GetSize();

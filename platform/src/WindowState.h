@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct WindowState {
     // Tests: what the window's device contexts draw is recorded here.
     DrawLog* drawLog = nullptr;
     QRegion update;
+    // SetWindowRgn: the window shows and paints only inside it (window coordinates).
+    std::optional<QRegion> windowRegion;
     bool erasePending = false;
     bool redraw = true;
     // Counts BeginPaint calls, so that a WM_PAINT handler that never began painting does not get

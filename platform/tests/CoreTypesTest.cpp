@@ -2,6 +2,7 @@
 
 #include "platform/ColorRef.h"
 #include "platform/MessageParams.h"
+#include "platform/Messages.h"
 #include "platform/MulDiv.h"
 #include "platform/Rect.h"
 
@@ -104,6 +105,32 @@ TEST(ColorRef, IsBlueGreenRedFromHighToLow) {
     EXPECT_EQ(GetRValue(c), 0x12);
     EXPECT_EQ(GetGValue(c), 0x34);
     EXPECT_EQ(GetBValue(c), 0x56);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+// Popups hand a click over the frame on as the non-client message of the same button.
+TEST(Messages, NonClientMouseMessagesKeepTheirCustomaryNumbers) {
+    struct Case {
+        MsgId client;
+        MsgId nonClient;
+        MsgId want;
+    };
+    const Case cases[] = {
+        {WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0x00A0},         {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, 0x00A1},
+        {WM_LBUTTONUP, WM_NCLBUTTONUP, 0x00A2},         {WM_LBUTTONDBLCLK, WM_NCLBUTTONDBLCLK, 0x00A3},
+        {WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, 0x00A4},     {WM_RBUTTONUP, WM_NCRBUTTONUP, 0x00A5},
+        {WM_RBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, 0x00A6}, {WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, 0x00A7},
+        {WM_MBUTTONUP, WM_NCMBUTTONUP, 0x00A8},         {WM_MBUTTONDBLCLK, WM_NCMBUTTONDBLCLK, 0x00A9},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.nonClient, c.want) << std::hex << c.client;
+        EXPECT_EQ(c.client - c.nonClient, WM_MOUSEMOVE - WM_NCMOUSEMOVE) << std::hex << c.client;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,38 @@ TEST(ShellTest, MailtoUrlEncodesEveryPart) {
     for (const Case& c : cases) {
         EXPECT_EQ(Orvik::toUtf8(Shell::MailtoUrl(c.to, c.subject, c.body)), Orvik::toUtf8(c.url));
     }
+}
+
+// The groups as id(1) reports them decide, the primary group included.
+TEST(ShellTest, AdministratorsAreMembersOfAnAdministratorsGroup) {
+    std::FILE* pipe = ::popen("id -Gn", "r");
+    ASSERT_TRUE(pipe);
+    std::string groups;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) groups += buffer;
+    ASSERT_EQ(::pclose(pipe), 0);
+    std::set<std::string> names;
+    std::string name;
+    for (const char c : groups + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!name.empty()) names.insert(name);
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    ASSERT_FALSE(names.empty());
+    const bool member = names.count("sudo") || names.count("wheel") || names.count("admin");
+    EXPECT_EQ(Shell::IsUserAdministrator(), member) << groups;
+}
+
+TEST(ShellTest, ExecutablePathNamesTheRunningProgram) {
+    const std::string path = Orvik::toUtf8(Shell::GetExecutablePath());
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    EXPECT_EQ(std::filesystem::path(path).filename(), "platform_tests");
+    EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe"));
 }
 
 }  // namespace

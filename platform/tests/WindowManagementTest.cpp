@@ -256,6 +256,64 @@ TEST_F(WindowManagementTest, PopupsShowWithoutFocusAndCanBeTranslucentOrShaped) 
     DestroyWindow(tip.GetHwnd());
 }
 
+// As GDI clips to the window region: a shaped window's corners keep what they held, whether it
+// paints on WM_PAINT or through GetDC, until the region goes again.
+TEST_F(WindowManagementTest, PaintingStaysInsideTheWindowRegion) {
+    const ColorRef fill = RGB(255, 255, 225);
+    FilledWindow tip(fill);
+    ASSERT_TRUE(tip.Create(Host(), {0, 0, 40, 30}, u"", WS_POPUP, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+    ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), CreateRoundRectRgn(0, 0, 40, 30, 12, 12), true));
+    ASSERT_TRUE(Popup::ShowNoActivate(tip.GetHwnd(), {100, 90}));
+    test::Drain();
+    const QRgb filled = qRgb(255, 255, 225);
+    QImage shot = test::Snapshot(tip.GetHwnd());
+    EXPECT_EQ(shot.pixel(20, 15) & 0xFFFFFFu, filled & 0xFFFFFFu);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 29), QPoint(39, 29)}) {
+        EXPECT_NE(shot.pixel(corner) & 0xFFFFFFu, filled & 0xFFFFFFu) << corner.x() << "," << corner.y();
+    }
+
+    DeviceContext* dc = GetDC(tip.GetHwnd());
+    dc->FillSolidRect({0, 0, 40, 30}, RGB(255, 0, 0));
+    ReleaseDC(tip.GetHwnd(), dc);
+    shot = test::Snapshot(tip.GetHwnd());
+    EXPECT_EQ(shot.pixel(20, 15) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
+    EXPECT_NE(shot.pixel(0, 0) & 0xFFFFFFu, qRgb(255, 0, 0) & 0xFFFFFFu);
+
+    ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), HRgn(), true));
+    test::Drain();
+    shot = test::Snapshot(tip.GetHwnd());
+    EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFFu, filled & 0xFFFFFFu) << "without a region the corners paint";
+    DestroyWindow(tip.GetHwnd());
+}
+
+// A dialog disables its owner while it runs; the dialog itself, and what it holds, stays usable.
+TEST_F(WindowManagementTest, DisablingAnOwnerLeavesItsOwnedWindowsEnabled) {
+    RecordingWindow owner;
+    ASSERT_TRUE(owner.Create(Hwnd(), {100, 100, 400, 300}, u"owner", WS_POPUP | WS_VISIBLE));
+    RecordingWindow ownerChild;
+    ASSERT_TRUE(ownerChild.Create(owner.GetHwnd(), {0, 0, 50, 20}, u"", WS_CHILD | WS_VISIBLE));
+    RecordingWindow dialog;
+    ASSERT_TRUE(dialog.Create(owner.GetHwnd(), {150, 150, 350, 250}, u"dialog", WS_POPUP | WS_VISIBLE));
+    RecordingWindow dialogChild;
+    ASSERT_TRUE(dialogChild.Create(dialog.GetHwnd(), {0, 0, 50, 20}, u"", WS_CHILD | WS_VISIBLE));
+    RecordingWindow disabledPopup;
+    ASSERT_TRUE(disabledPopup.Create(owner.GetHwnd(), {150, 150, 250, 200}, u"", WS_POPUP | WS_DISABLED));
+
+    EnableWindow(owner.GetHwnd(), false);
+    EXPECT_FALSE(WidgetOf(owner.GetHwnd())->isEnabled());
+    EXPECT_FALSE(WidgetOf(ownerChild.GetHwnd())->isEnabled()) << "children go with their parent";
+    EXPECT_TRUE(WidgetOf(dialog.GetHwnd())->isEnabled());
+    EXPECT_TRUE(WidgetOf(dialogChild.GetHwnd())->isEnabled());
+    EXPECT_FALSE(WidgetOf(disabledPopup.GetHwnd())->isEnabled()) << "its own state";
+    EXPECT_TRUE(IsWindowEnabled(dialog.GetHwnd()));
+
+    EnableWindow(owner.GetHwnd(), true);
+    EXPECT_TRUE(WidgetOf(ownerChild.GetHwnd())->isEnabled());
+    EXPECT_TRUE(WidgetOf(dialog.GetHwnd())->isEnabled());
+    EXPECT_FALSE(WidgetOf(disabledPopup.GetHwnd())->isEnabled());
+    DestroyWindow(owner.GetHwnd());
+}
+
 TEST_F(WindowManagementTest, HalftoneGhostBarInvertsAndComesOffAgain) {
     FilledWindow splitter(RGB(255, 255, 255));
     ASSERT_TRUE(splitter.Create(Host(), {0, 0, 100, 60}, u"", WS_CHILD | WS_VISIBLE));

@@ -1,8 +1,10 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]              pages: icons, colours, cells
-//   toolkit_gallery print TOPIC [--dpi N] [--dark]     topics: metrics, theme, icons
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs
+//   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
+//       topics: metrics, theme, icons, layout WIDTH HEIGHT
+//   toolkit_gallery print ticks MIN MAX TYPE [relative]
 //
 // A page takes the screen's DPI. Exits 1 when the picture could not be saved or holds nothing but
 // the page background, 2 on a wrong command line.
@@ -11,8 +13,10 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <chrono>
 #include <clocale>
@@ -26,7 +30,10 @@
 #include <vector>
 
 #include "CellsPage.h"
+#include "ChartsPage.h"
+#include "ChartsPrint.h"
 #include "ColoursPage.h"
+#include "DialogsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
 #include "platform/MessageQueue.h"
@@ -48,11 +55,15 @@ const PageEntry kPages[] = {
     {"icons", [] { return std::make_unique<vuna::gallery::IconsPage>(); }},
     {"colours", [] { return std::make_unique<vuna::gallery::ColoursPage>(); }},
     {"cells", [] { return std::make_unique<vuna::gallery::CellsPage>(); }},
+    {"charts", [] { return std::make_unique<vuna::gallery::ChartsPage>(); }},
+    {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
 };
 
 struct Options {
     std::string command;
     std::string argument;
+    // The words after a print topic.
+    std::vector<std::string_view> more;
     int dpi = 0;
     bool dark = false;
 };
@@ -60,8 +71,9 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
-                 "       toolkit_gallery print TOPIC [--dpi N] [--dark]\n"
-                 "pages: icons, colours, cells; topics: metrics, theme, icons\n");
+                 "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
+                 "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
+                 "pages: icons, colours, cells, charts, dialogs; topics: metrics, theme, icons, layout WIDTH HEIGHT\n");
     return 2;
 }
 
@@ -85,10 +97,14 @@ bool Parse(int argc, char** argv, Options* options) {
             plain.push_back(arg);
         }
     }
-    if (plain.size() != 2)
+    if (plain.size() < 2)
         return false;
     options->command = plain[0];
     options->argument = plain[1];
+    options->more.assign(plain.begin() + 2, plain.end());
+    // Only a print topic takes arguments of its own.
+    if (!options->more.empty() && options->command != "print")
+        return false;
     // Pages read the screen; only printing takes a DPI of its own.
     return options->command == "print" || options->dpi == 0;
 }
@@ -127,7 +143,17 @@ int ShowPage(const PageEntry& entry, const QString& out) {
     }
     plat::ShowWindow(hwnd, plat::SW_SHOW);
     Settle();
-    const QImage shot = plat::WidgetOf(hwnd)->grab().toImage();
+    page->OnShown();
+    Settle();
+    QImage shot;
+    if (page->CapturesScreen()) {
+        // What a user sees there: the page with every window over it.
+        const plat::Rect r = plat::GetWindowRect(hwnd);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            shot = screen->grabWindow(0, r.left, r.top, r.Width(), r.Height()).toImage();
+    }
+    if (shot.isNull())
+        shot = plat::WidgetOf(hwnd)->grab().toImage();
     if (shot.isNull() || !shot.save(out, "PNG")) {
         std::fprintf(stderr, "toolkit_gallery: no picture written to %s\n", qPrintable(out));
         return 1;
@@ -146,8 +172,13 @@ int Run(const Options& options) {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     appearance.SetDarkMode(options.dark);
     appearance.Initialize(nullptr, options.dpi);
+    if (options.command == "print" && options.argument == "ticks") {
+        if (!vuna::gallery::PrintTicks(std::vector<std::string>(options.more.begin(), options.more.end()), stdout))
+            return Usage();
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (options.command == "print") {
-        if (!vuna::gallery::PrintTopic(options.argument, stdout))
+        if (!vuna::gallery::PrintTopic(options.argument, options.more, stdout))
             return Usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -20,6 +20,10 @@ public:
     virtual plat::Size GetPageSize() const = 0;
     // What the page shows where it draws nothing; a picture of only this colour shows nothing.
     virtual plat::ColorRef GetBackground() const = 0;
+    // Once the page is shown: pages that show further windows make them here.
+    virtual void OnShown() {}
+    // The picture is taken from the screen, with every window over the page, not from the page.
+    virtual bool CapturesScreen() const { return false; }
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;

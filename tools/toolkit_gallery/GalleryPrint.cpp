@@ -1,7 +1,9 @@
 #include "GalleryPrint.h"
 
+#include <charconv>
 #include <string>
 
+#include "FindFilesSample.h"
 #include "orvik/TextConvert.h"
 #include "platform/Font.h"
 #include "platform/LogFont.h"
@@ -100,9 +102,40 @@ void PrintIcons(std::FILE* out) {
     }
 }
 
+bool ParseSize(std::string_view text, int32_t* value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, *value);
+    return error == std::errc() && at == end && *value > 0 && *value <= 20000;
+}
+
+// The find-in-files rules at a client size: one line per item, in id order.
+bool PrintLayout(const std::vector<std::string_view>& arguments, std::FILE* out) {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (arguments.size() != 2 || !ParseSize(arguments[0], &width) || !ParseSize(arguments[1], &height))
+        return false;
+    FindFilesSample dialog({100, 80});
+    if (!dialog.Create({}))
+        return false;
+    dialog.SetClientSize(width, height);
+    const plat::Rect client = plat::GetClientRect(dialog.GetHwnd());
+    Line(out, FormatString(u"client %d x %d at %d DPI", client.Width(), client.Height(),
+                           Appearance().GetScreenDpi().vertical));
+    for (const int32_t id : FindFilesSample::LayoutItems()) {
+        const plat::Rect r = dialog.ItemRect(id);
+        Line(out, FormatString(u"%5d  (%d, %d, %d, %d)", id, r.left, r.top, r.right, r.bottom));
+    }
+    plat::DestroyWindow(dialog.GetHwnd());
+    return true;
+}
+
 }  // namespace
 
-bool PrintTopic(std::string_view topic, std::FILE* out) {
+bool PrintTopic(std::string_view topic, const std::vector<std::string_view>& arguments, std::FILE* out) {
+    if (topic == "layout")
+        return PrintLayout(arguments, out);
+    if (!arguments.empty())
+        return false;
     if (topic == "metrics") {
         PrintMetrics(out);
     } else if (topic == "theme") {

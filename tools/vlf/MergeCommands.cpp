@@ -75,7 +75,13 @@ int cmdMerge(const Args& argsIn) {
         job.idleTimeout = static_cast<std::int32_t>(ms);
     }
     const bool hasEncoding = takeOption(args, "--encoding", value);
-    loadPages(args);
+    // The mapping files are read only for an encoding that needs them.
+    if (hasEncoding) {
+        loadPages(args);
+    } else {
+        std::string unused;
+        takeOption(args, "--dir", unused);
+    }
     if (hasEncoding && !resolveEncoding(value, job.encodingName)) {
         std::fprintf(stderr, "vlf merge: unknown encoding '%s' (see vlf codepages)\n", value.c_str());
         return 2;

@@ -1,28 +1,18 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// The keyless scrambling of stored user names and passwords. It only keeps them from being read
-// at a glance in the configuration files: the program can always turn them back, so it is no
-// protection against anyone who has this code.
+#include "orvik/PasswordScrambling.h"
+
+// The scrambling of stored user names and passwords. The core lives in orvik, where the
+// remote-file classes unscramble the same forms.
 namespace config {
 
-// One keystream generator: four linear congruential variants over a 64-bit state.
-class KeystreamGenerator {
-public:
-    KeystreamGenerator(unsigned variant, std::uint8_t seed) : m_variant(variant), m_state(seed) {}
-    // The value of one step; 0 for a variant outside 0 to 3 (state unchanged).
-    std::uint64_t Next();
-
-private:
-    unsigned m_variant;
-    std::uint64_t m_state;
-};
+using KeystreamGenerator = Orvik::KeystreamGenerator;
 
 // Upper-case hexadecimal stored form of 4L + 8 digits for a text of L units; "" for "".
-std::u16string ScramblePassword(const std::u16string& plain);
+inline std::u16string ScramblePassword(const std::u16string& plain) { return Orvik::scramblePassword(plain); }
 // The clear text; "" for a stored form shorter than 6 digits. Never reads past the text.
-std::u16string UnscramblePassword(const std::u16string& stored);
+inline std::u16string UnscramblePassword(const std::u16string& stored) { return Orvik::unscramblePassword(stored); }
 
 }  // namespace config

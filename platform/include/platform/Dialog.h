@@ -6,18 +6,14 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/MessageParams.h"
+#include "platform/Msg.h"
 #include "platform/Rect.h"
 #include "platform/Window.h"
 
 namespace plat {
 
-// The message a control's WM_GETDLGCODE handler gets in lParam (null when the dialog only asks).
-struct Msg {
-    Hwnd hwnd;
-    MsgId message = 0;
-    WParam wParam = 0;
-    LParam lParam = 0;
-};
+// A control's WM_GETDLGCODE handler gets the message as a Msg (Msg.h) in lParam, null when the
+// dialog only asks.
 
 // A dialog window made from a template. Its controls are children in template order (also the Tab
 // order); WM_INITDIALOG arrives with the first control that takes Tab in wParam and the caller's

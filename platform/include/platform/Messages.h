@@ -51,6 +51,18 @@ constexpr MsgId WM_NCHITTEST = 0x0084;
 constexpr MsgId WM_NCPAINT = 0x0085;
 constexpr MsgId WM_NCACTIVATE = 0x0086;
 constexpr MsgId WM_GETDLGCODE = 0x0087;
+// Mouse messages over the non-client part (frame, caption): wParam is the WM_NCHITTEST code, lParam
+// the screen point.
+constexpr MsgId WM_NCMOUSEMOVE = 0x00A0;
+constexpr MsgId WM_NCLBUTTONDOWN = 0x00A1;
+constexpr MsgId WM_NCLBUTTONUP = 0x00A2;
+constexpr MsgId WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr MsgId WM_NCRBUTTONDOWN = 0x00A4;
+constexpr MsgId WM_NCRBUTTONUP = 0x00A5;
+constexpr MsgId WM_NCRBUTTONDBLCLK = 0x00A6;
+constexpr MsgId WM_NCMBUTTONDOWN = 0x00A7;
+constexpr MsgId WM_NCMBUTTONUP = 0x00A8;
+constexpr MsgId WM_NCMBUTTONDBLCLK = 0x00A9;
 constexpr MsgId WM_KEYFIRST = 0x0100;
 constexpr MsgId WM_KEYDOWN = 0x0100;
 constexpr MsgId WM_KEYUP = 0x0101;

@@ -28,6 +28,10 @@ public:
     static bool SendMail(std::u16string_view to, std::u16string_view subject, std::u16string_view body);
 
     static bool IsElevated();
+    // Whether the user could act as administrator: a member of the group "sudo", "wheel" or "admin".
+    static bool IsUserAdministrator();
+    // The absolute path of the running program; empty when it cannot be told.
+    static std::u16string GetExecutablePath();
     // Starts argv with administrator rights through pkexec, which asks the user. Only ever called
     // for an action the user chose explicitly; nothing here elevates on its own.
     static bool StartElevated(const std::vector<std::u16string>& argv);

@@ -1,13 +1,12 @@
-#include "config/PasswordScrambler.h"
+#include "orvik/PasswordScrambling.h"
 
 #include <sys/random.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
-#include "config/Md5Context.h"
-
-namespace config {
+namespace Orvik {
 namespace {
 
 constexpr std::size_t kKeystreamLength = 517;
@@ -27,8 +26,8 @@ std::array<unsigned char, kKeystreamLength> keystream(unsigned variant, std::uin
     std::array<unsigned char, kKeystreamLength> ks{};
     KeystreamGenerator gen(variant, seed);
     for (auto& b : ks) {
-        gen.Next();
-        b = static_cast<unsigned char>(gen.Next() & 0xFF);
+        gen.next();
+        b = static_cast<unsigned char>(gen.next() & 0xFF);
     }
     return ks;
 }
@@ -40,9 +39,13 @@ int nibble(char16_t c) {
     return 0;
 }
 
+void wipeBytes(void* data, std::size_t size) {
+    if (size != 0) explicit_bzero(data, size);
+}
+
 }  // namespace
 
-std::uint64_t KeystreamGenerator::Next() {
+std::uint64_t KeystreamGenerator::next() {
     if (m_variant > 3) return 0;
     const Lcg& g = kVariants[m_variant];
     m_state = m_state * g.multiplier + g.addend;
@@ -50,7 +53,7 @@ std::uint64_t KeystreamGenerator::Next() {
     return m_state;
 }
 
-std::u16string ScramblePassword(const std::u16string& plain) {
+std::u16string scramblePassword(const std::u16string& plain) {
     if (plain.empty()) return {};
     // Header and seed only need to vary; the system's random source does that best.
     unsigned char random[2] = {};
@@ -73,10 +76,17 @@ std::u16string ScramblePassword(const std::u16string& plain) {
     record.push_back(0);
     record.push_back(0);
     for (std::size_t p = 2; p < record.size(); ++p) record[p] ^= ks[(p - 2) % kKeystreamLength];
-    return HexEncode(record.data(), record.size());
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string stored;
+    stored.reserve(record.size() * 2);
+    for (unsigned char b : record) {
+        stored.push_back(kDigits[b >> 4]);
+        stored.push_back(kDigits[b & 15]);
+    }
+    return stored;
 }
 
-std::u16string UnscramblePassword(const std::u16string& stored) {
+std::u16string unscramblePassword(const std::u16string& stored) {
     if (stored.size() < 6) return {};
     std::vector<unsigned char> record(stored.size() / 2);
     for (std::size_t i = 0; i < record.size(); ++i) {
@@ -87,13 +97,25 @@ std::u16string UnscramblePassword(const std::u16string& stored) {
     record[record.size() - 1] = 0;
     record[record.size() - 2] = 0;
     std::u16string plain;
+    plain.reserve(record.size() / 2);
     // The forced zeros end the text inside the record whatever the stored form held.
     for (std::size_t p = 2; p + 1 < record.size(); p += 2) {
         const char16_t u = static_cast<char16_t>(record[p] | (record[p + 1] << 8));
         if (u == 0) break;
         plain.push_back(u);
     }
+    wipeBytes(record.data(), record.size());
     return plain;
 }
 
-}  // namespace config
+void wipeSecret(std::u16string& text) {
+    wipeBytes(text.data(), text.size() * sizeof(char16_t));
+    text.clear();
+}
+
+void wipeSecret(std::string& text) {
+    wipeBytes(text.data(), text.size());
+    text.clear();
+}
+
+}  // namespace Orvik
