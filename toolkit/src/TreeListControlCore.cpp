@@ -23,6 +23,7 @@
 #include "toolkit/DrawingPrimitives.h"
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/PaintBuffer.h"
+#include "toolkit/TitleTip.h"
 
 namespace vuna {
 
@@ -321,12 +322,11 @@ void TreeListControlCore::HitTest(plat::Point point, TreeListHitInfo& hit) const
     hit.window = GetHwnd();
 }
 
-// Forgets the cell of the shown title tip; hiding the shared tip window itself joins here once the
-// list shows tips.
 void TreeListControlCore::HideCellTip() {
     if (m_titleTipShown && m_titleTipLine >= 0 && m_titleTipColumn >= 0) {
         m_titleTipLine = -1;
         m_titleTipColumn = -1;
+        HideTitleTip();
     }
     m_titleTipShown = false;
 }

@@ -31,6 +31,7 @@
 #include "platform/Styles.h"
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/PaintBuffer.h"
+#include "toolkit/TitleTip.h"
 #include "toolkit/TreeListView.h"
 
 namespace vuna::test {
@@ -103,6 +104,9 @@ public:
     using TreeListControlCore::m_lineBuffers;
     using TreeListControlCore::m_memDC;
     using TreeListControlCore::m_savedColumnWidths;
+    using TreeListControlCore::m_titleTipColumn;
+    using TreeListControlCore::m_titleTipLine;
+    using TreeListControlCore::m_titleTipShown;
     using TreeListControlCore::m_vScrollBitmap;
     using TreeListControlCore::NewPaintBuffer;
 };
@@ -543,6 +547,42 @@ TEST_F(TreeListControlTest, RefreshRepaintsEveryRowNowOrWithTheQueue) {
     RecordingList unmade;
     EXPECT_FALSE(unmade.InvalidateAll());
     unmade.Refresh(true);
+}
+
+TEST_F(TreeListControlTest, ClicksAndFocusLossHideTheTitleTipOfACell) {
+    CreateTitleTip(Host());
+    struct Case {
+        const char* name;
+        plat::MsgId msg;
+        bool shown;
+        int64_t line;
+        int32_t column;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"double click", plat::WM_LBUTTONDBLCLK, true, 2, 1, true},
+        {"right press", plat::WM_RBUTTONDOWN, true, 0, 0, true},
+        {"right release", plat::WM_RBUTTONUP, true, 5, 3, true},
+        {"focus lost", plat::WM_KILLFOCUS, true, 2, 1, true},
+        {"a tip of no cell", plat::WM_KILLFOCUS, true, -1, 1, false},
+        {"no tip of the list's", plat::WM_KILLFOCUS, false, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        RecordingList list;
+        ASSERT_TRUE(list.Create(Host(), kListRect)) << c.name;
+        const plat::Point at{20, 20};
+        ASSERT_TRUE(ShowTitleTip(&at, false, list.GetHwnd(), u"a long cell text", u"", -1, 0)) << c.name;
+        ASSERT_TRUE(plat::IsWindowVisible(GetTitleTip()->GetHwnd())) << c.name;
+        list.m_titleTipShown = c.shown;
+        list.m_titleTipLine = c.line;
+        list.m_titleTipColumn = c.column;
+        plat::SendMessage(list.GetHwnd(), c.msg, 0, plat::MakeLParam(4, 4));
+        EXPECT_EQ(plat::IsWindowVisible(GetTitleTip()->GetHwnd()), !c.hides) << c.name;
+        EXPECT_FALSE(list.m_titleTipShown) << c.name;
+        EXPECT_EQ(list.m_titleTipLine, c.hides ? -1 : c.line) << c.name;
+        HideTitleTip();
+    }
+    DestroyTitleTip();
 }
 
 // A parent that records what its lists send it.
