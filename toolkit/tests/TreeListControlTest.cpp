@@ -747,9 +747,11 @@ TEST_F(ColumnWidthsTest, SavedWidthsComeBack) {
     EXPECT_EQ(LoadListColumns(u"Saved::List"), (std::vector<int32_t>{80, 77, 120}));
     RecordingList again;
     AddThreeColumns(again);
-    const int32_t defaults[] = {10, 10, 10, -1};
-    again.LoadColumnWidths(u"Saved::List", defaults);
+    again.LoadColumnWidths(u"Saved::List", {10, 10, 10, -1});
     EXPECT_EQ(Widths(again), (std::vector<int32_t>{80, 77, 120}));
+    // Saved under another key, the defaults apply.
+    again.LoadColumnWidths(u"Other::List", {10, 20, 30, -1});
+    EXPECT_EQ(Widths(again), (std::vector<int32_t>{13, 25, 38}));
 }
 
 TEST_F(TreeListControlTest, DestroyingTheObjectFreesWhatItOwnsAndLeavesWhatItBorrows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
@@ -79,6 +80,9 @@ public:
     // there are as many as defaults and one is not 0, else the scaled defaults; they go to the
     // columns in order and are remembered for columns added later. Never negative.
     void LoadColumnWidths(std::u16string_view key, std::span<const int32_t> defaults);
+    void LoadColumnWidths(std::u16string_view key, std::initializer_list<int32_t> defaults) {
+        LoadColumnWidths(key, std::span<const int32_t>(defaults.begin(), defaults.size()));
+    }
     void SaveColumnWidths(std::u16string_view key) const;
 
     // Every buffer dirty and unmapped, the whole window invalidated; false without a window.
