@@ -7,6 +7,7 @@
 
 #include "InputInternal.h"
 #include "platform/ButtonControl.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Codes.h"
 #include "platform/ComboBoxControl.h"
 #include "platform/ControlMessages.h"
@@ -59,7 +60,8 @@ std::unique_ptr<Window> MakeControl(std::u16string_view className) {
         return std::make_unique<DateTimePickerControl>();
     if (SameClass(className, u"msctls_progress32"))
         return std::make_unique<ProgressBarControl>();
-    return nullptr;
+    // The program's own classes, such as its list windows.
+    return ClassRegistry::Make(className);
 }
 
 Dialog* DialogOf(Hwnd hwnd) {

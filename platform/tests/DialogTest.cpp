@@ -8,6 +8,7 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Codes.h"
 #include "platform/ComboBoxControl.h"
 #include "platform/ControlMessages.h"
@@ -211,6 +212,29 @@ TEST_F(DialogTest, TemplateUnitsFollowTheFont) {
     EXPECT_GT(rb.Width(), ra.Width());
     EXPECT_GT(rb.Height(), ra.Height());
     EXPECT_EQ(GetWindowRect(GetDlgItem(a.GetHwnd(), IDOK)).Width(), 50 * ra.Width() / 4);
+}
+
+TEST_F(DialogTest, TemplatesMakeControlsOfRegisteredClasses) {
+    int made = 0;
+    ASSERT_TRUE(ClassRegistry::Register(u"DialogTestList", [&] {
+        ++made;
+        return std::make_unique<RecordingWindow>();
+    }));
+    DialogTemplate t;
+    t.rect = Rect::FromSize(0, 0, 160, 90);
+    t.items.push_back({u"dialogtestlist", u"", kFirst, WS_TABSTOP, 0, Rect::FromSize(7, 7, 60, 40), {}});
+    t.items.push_back({u"NoSuchClass", u"", kSecond, 0, 0, Rect::FromSize(7, 50, 60, 12), {}});
+    TestDialog dialog(t);
+    ASSERT_TRUE(dialog.Create(Host()));
+    auto* list = dynamic_cast<RecordingWindow*>(dialog.Control(kFirst));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(GetParent(list->GetHwnd()), dialog.GetHwnd());
+    EXPECT_EQ(list->Count(WM_CREATE), 1u);
+    // A class nobody made is left out, as before.
+    EXPECT_EQ(dialog.Control(kSecond), nullptr);
+    DestroyWindow(dialog.GetHwnd());
+    EXPECT_TRUE(ClassRegistry::Unregister(u"DialogTestList"));
 }
 
 }  // namespace

@@ -216,6 +216,14 @@ TreeListCellInfo TreeListCellInfo::Defaults(int32_t columnFormat, const ThemeCol
     return cell;
 }
 
+TreeListCellInfo TreeListCellInfo::HitTestDefaults(int32_t columnFormat) {
+    TreeListCellInfo cell;
+    cell.format = columnFormat;
+    cell.textColor = 0;
+    cell.backColor = 0xFFFFFF;
+    return cell;
+}
+
 bool ItemPaintContext::AddDrawItem(const CellDrawItem& item) {
     if (item.rect.right > rightmostEdge) {
         rightmostEdge = item.rect.right;

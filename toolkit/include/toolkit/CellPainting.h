@@ -73,6 +73,8 @@ struct TreeListCellInfo {
     // The record the control hands a list class for painting: the column's format and the theme's
     // window text on the window background.
     static TreeListCellInfo Defaults(int32_t columnFormat, const ThemeColors& colors);
+    // The record the hit tests hand a list class: the column's format, black on white.
+    static TreeListCellInfo HitTestDefaults(int32_t columnFormat);
 };
 
 enum DrawItemKind : int32_t {
@@ -107,6 +109,9 @@ struct CellDrawItem {
     plat::ColorRef textColour = plat::CLR_INVALID;
     plat::ColorRef backColour = plat::CLR_INVALID;
 };
+
+// The control keeps the draw items of the row it paints under this name.
+using RowPaintItem = CellDrawItem;
 
 // The state of one row paint.
 struct ItemPaintContext {

@@ -96,8 +96,30 @@ struct TreeListLayout {
     int32_t splitBoxHeight = 0;
 };
 
+// The defaults of a new control: no panes, no columns, the metrics of a 32-pixel row, and the
+// cell inset (6) and scroll-bar size (16) at the appearance manager's horizontal screen DPI. The
+// split box keeps no height: splitting is switched on only later, when the window is made.
+TreeListLayout& InitTreeListLayout(TreeListLayout& layout);
+void DestroyTreeListLayout(TreeListLayout& layout);
+
 // The left edge of column index in column coordinates: the sum of the widths before it (of all
 // columns for an index at or past the end).
 int32_t TreeListColumnsWidth(const TreeListLayout& layout, int32_t index);
+// Columns first .. first + count - 1, one row high; scrolled moves it left by hScrollPos.
+plat::Rect TreeListColumnSpanRect(const TreeListLayout& layout, int32_t first, int32_t count, bool scrolled);
+bool TreeListHasStretchColumn(const TreeListLayout& layout);
+// The thickness of a scroll bar: scrollBarSize x scrollBarScale / 10.
+int32_t TreeListScrollBarThickness(const TreeListLayout& layout);
+// columnsWidth becomes the width the columns may use (innerRect less a shown vertical bar); the
+// stretch columns share out what the fixed ones leave, the remainder of the division unused. The
+// share is negative when the fixed columns are wider than that.
+void TreeListFitColumns(TreeListLayout& layout);
+// Clamps the pane's top line and lays out its vertical scroll bar right of its rectangle. With no
+// more lines than fit, the thumb fills the track and the travel and proportional flag keep their
+// values; a thumb that would be shorter than a button is one button long.
+void TreeListLayoutPaneScrollBar(TreeListPane& pane);
+// The pane whose scroll bar lies under the client point: the active pane on the horizontal bar,
+// else the first pane whose vertical strip holds the point; -1 on no scroll bar.
+int32_t TreeListPaneFromPoint(const TreeListLayout& layout, plat::Point point);
 
 }  // namespace vuna

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ComboBoxControl.h"
+#include "platform/DateTimePickerControl.h"
+#include "platform/EditControl.h"
+#include "platform/GdiHandle.h"
+#include "platform/Hwnd.h"
+#include "platform/MessageParams.h"
+#include "platform/Rect.h"
+#include "platform/Window.h"
+#include "toolkit/CellPainting.h"
+#include "toolkit/TreeListEvent.h"
+#include "toolkit/TreeListHelpers.h"
+#include "toolkit/TreeListLayout.h"
+
+namespace plat {
+class DeviceContext;
+}
+
+namespace vuna {
+
+struct PaintBuffer;
+class TreeListControlCore;
+
+// The two calls into a list class, bound when the template is built for it.
+struct TreeListHooks {
+    bool (*handleListEvent)(TreeListControlCore& control, TreeListEvent& event) = nullptr;
+    bool (*getCellInfo)(TreeListControlCore& control, int64_t line, int32_t column, int32_t columnId,
+                        TreeListCellInfo& cell) = nullptr;
+};
+
+// Everything of the tree-list that does not depend on the list class: the fields, the message map
+// and the operations. CTreeListControl<T> binds its list class's hooks and is what list classes
+// derive from. User-interface thread only; nothing here is locked.
+class TreeListControlCore : public plat::Window {
+public:
+    // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
+    static constexpr uint32_t kDefaultStyle = 0x56000000;
+    // WS_THICKFRAME in a list's style switches splitting off.
+    static constexpr uint32_t kNoSplitStyle = 0x00040000;
+    // WM_NOTIFY code with which the in-place editors end an edit.
+    static constexpr int32_t kEditEndNotify = -1505;
+    // WM_GETDLGCODE: arrows and characters; Enter, Escape and Tab stay with the dialog.
+    static constexpr plat::LResult kDialogCode = 0x81;
+
+    ~TreeListControlCore() override;
+
+    // Style 0 gives kDefaultStyle.
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text = {},
+                      uint32_t style = 0, uint32_t exStyle = 0, int32_t id = 0);
+
+    // The map of the control: every message the layers above pass on. False for a map id other
+    // than 0 and for messages it leaves to the default procedure.
+    bool HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                       plat::LResult& result, uint32_t mapId);
+
+    // Hands the event to the list class and returns its answer; afterwards a press, release,
+    // double click or in-place edit that names a line makes it the current line.
+    bool DispatchEvent(TreeListEvent& event);
+    // FocusChanged; the current line stays.
+    bool NotifyFocusChanged();
+    // "TreeList::LayoutChanged" to the parent, sent once a column resize ends.
+    void NotifyLayoutChanged();
+
+    // width INT_MAX makes a stretch column. A negative position appends; any other inserts there
+    // but never behind the last column (n - 1 or more inserts before it). A width remembered for
+    // the n-th column added replaces the given one.
+    void AddColumn(const char16_t* title, int32_t width, int32_t id, int32_t format, int32_t value,
+                   int32_t position, uint8_t flag);
+    void Refresh(bool updateNow);
+    // defaults are widths at 96 DPI, ended by -1 (or the span's end). The stored widths apply when
+    // there are as many as defaults and one is not 0, else the scaled defaults; they go to the
+    // columns in order and are remembered for columns added later. Never negative.
+    void LoadColumnWidths(std::u16string_view key, std::span<const int32_t> defaults);
+    void LoadColumnWidths(std::u16string_view key, std::initializer_list<int32_t> defaults) {
+        LoadColumnWidths(key, std::span<const int32_t>(defaults.begin(), defaults.size()));
+    }
+    void SaveColumnWidths(std::u16string_view key) const;
+
+    // Every buffer dirty and unmapped, the whole window invalidated; false without a window.
+    bool InvalidateAll();
+    // The row (column -1) or the cell of the line, in every pane that shows it, and its buffer.
+    void InvalidateLine(int64_t line, int32_t column);
+    // Every buffer freed; the next paint makes them again.
+    void ReleasePaintBuffers();
+
+    // The process-wide ids of the control's registered messages.
+    static plat::MsgId RegisterInvalidateLineMessage();
+    static plat::MsgId RegisterEditItemMessage();
+    static plat::MsgId RegisterLayoutChangedMessage();
+
+    // A list that a dialog template names gets a border when its style has none.
+    void SetAddBorder(bool add) { m_addBorder = add; }
+
+    const TreeListLayout& Layout() const { return m_layout; }
+
+protected:
+    TreeListControlCore();
+
+    void BindHooks(const TreeListHooks& hooks) { m_hooks = hooks; }
+    // Before the list class is gone: no event reaches it any more.
+    void UnbindHooks();
+    void SetRegisteredMessages(plat::MsgId invalidateLine, plat::MsgId editItem) {
+        m_invalidateLineMsg = invalidateLine;
+        m_editItemMsg = editItem;
+    }
+    // After every call of the event hook: a tracked kind that names a line makes it current.
+    void TakeCurrentLine(const TreeListEvent& event) {
+        if (TracksCurrentLine(event.kind) && event.line >= 0) {
+            m_currentLine = event.line;
+        }
+    }
+    bool CallGetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell);
+
+    // The view layer's window creation and font change.
+    void OnViewCreate(const std::u16string& caption);
+    void ApplyFont(plat::HFont* font);
+
+    // A new buffer of the window's, linked at the most recently used end.
+    PaintBuffer* NewPaintBuffer(int32_t width, int32_t height);
+
+    // Operations of the layout, painting, mouse, keyboard, scrolling and editing; they do their
+    // work as those parts of the control arrive.
+    void UpdateLayout(int64_t lineCount, bool followEnd);
+    void InitializeMetrics();
+    bool PaintBuffersValid() const;
+    void UpdatePaintBuffers();
+    void Paint(plat::DeviceContext& dc, const plat::Rect& update);
+    void HitTest(plat::Point point, TreeListHitInfo& hit) const;
+    void HideCellTip();
+    void EndMouseTracking();
+    void ActivatePaneAt(plat::Point point);
+    void EndDrag();
+    plat::LResult OnMouseWheel(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
+    void OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags, bool systemKey);
+    void OnMouseMove(uint32_t keys, plat::Point point);
+    void OnTimer(uintptr_t id);
+    plat::LResult OnChar(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
+    void OnLButtonUp(uint32_t keys, plat::Point point);
+    void OnLButtonDown(uint32_t keys, plat::Point point);
+    plat::LResult OnEditNotify(plat::LParam lParam);
+
+    // The column id of a column index; -1 outside the column list.
+    int32_t ColumnIdOf(int32_t column) const;
+    void DispatchContextEvent(TreeListEventKind kind, plat::Point point);
+
+    bool m_titleTipShown = false;
+    int32_t m_titleTipColumn = -1;
+    int64_t m_titleTipLine = -1;
+    bool m_metricsValid = false;
+    bool m_focusHeader = false;
+    bool m_lockActivePane = false;
+    std::u16string m_typeAhead;
+    uint32_t m_typeAheadTick = 0;
+    bool m_simpleTextRows = false;
+    bool m_focusOnClick = true;
+    std::vector<int32_t> m_savedColumnWidths;
+    plat::Point m_mousePoint;
+    int32_t m_hoverColumn = -1;
+    int64_t m_hoverLine = -1;
+    int64_t m_currentLine = -1;
+    TreeListLayout m_layout;
+    plat::HImageList* m_systemImageList = nullptr;
+    int32_t m_borderStyle = 0;
+    std::vector<RowPaintItem> m_rowItems;
+    plat::DeviceContext* m_memDC = nullptr;
+    plat::HFont* m_font = nullptr;
+    plat::HFont* m_headerFont = nullptr;
+    plat::HImageList* m_imageList = nullptr;
+    plat::Size m_iconSize;
+    int32_t m_sizingOffset = -1;
+    int32_t m_sizingColumn = -1;
+    int32_t m_splitterDrag = -1;
+    int32_t m_splitterDragPos = 0;
+    int32_t m_thumbDrag = -1;
+    plat::Point m_thumbGrab[2];
+    int32_t m_autoScrollTimer = 0;
+    int32_t m_autoScrollTicks = 0;
+    int32_t m_wheelRemainder = 0;
+    bool m_ignoreItemGlyphs = false;
+    bool m_themeCellColours = true;
+    GdiObjectPair m_extraBrushes;
+    GdiObjectPair m_backgroundBrush;
+    plat::Rect m_sizingBarRect;
+    plat::EditControl m_edit;
+    plat::ComboBoxControl m_combo;
+    plat::DateTimePickerControl m_date;
+    int64_t m_editLine = 0;
+    int32_t m_editColumn = 0;
+    std::map<int64_t, PaintBuffer*> m_lineBuffers;
+    PaintBuffer* m_bufferTail = nullptr;
+    PaintBuffer* m_bufferHead = nullptr;
+    uint64_t m_bufferCount = 0;
+    plat::HBitmap m_vScrollBitmap;
+    plat::HBitmap m_hScrollBitmap;
+    plat::HBitmap m_headerBitmap;
+    bool m_columnsChanged = false;
+    std::vector<ScrollMarkerKind> m_scrollMarkers;
+    TreeListEvent m_pressEvent;
+
+private:
+    TreeListHooks m_hooks;
+    plat::MsgId m_invalidateLineMsg = 0;
+    plat::MsgId m_editItemMsg = 0;
+    bool m_addBorder = false;
+};
+
+}  // namespace vuna
