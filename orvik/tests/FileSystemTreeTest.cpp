@@ -212,7 +212,10 @@ TEST_F(FileSystemTreeTest, IconsAreCachedByExtension) {
         index = 40 + calls;
         return !fail;
     });
-    const std::u16string ext = u".orvikicon" + Orvik::fromUtf8(std::to_string(getpid()));
+    // The cache is the process's: each run of the test needs extensions it has not seen yet.
+    static int run = 0;
+    const std::string unique = std::to_string(getpid()) + "_" + std::to_string(++run);
+    const std::u16string ext = u".orvikicon" + Orvik::fromUtf8(unique);
     EXPECT_EQ(FileSystemTree::registerIcon(u"//srv/x" + ext).networkIconIndex, -1);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(FileSystemTree::registerIcon(wat("a") + ext).iconIndex, -1);  // a failure is not kept
@@ -226,7 +229,7 @@ TEST_F(FileSystemTreeTest, IconsAreCachedByExtension) {
     const FileInfoEx network = FileSystemTree::registerIcon(u"//srv/y" + ext);
     EXPECT_EQ(network.networkIconIndex, 42);
     EXPECT_EQ(network.iconIndex, -1);
-    EXPECT_EQ(FileSystemTree::registerIcon(wat("d") + u".ORVIKICON").iconIndex, 43);  // case counts
+    EXPECT_EQ(FileSystemTree::registerIcon(wat("d") + u".ORVIKICON" + Orvik::fromUtf8(unique)).iconIndex, 43);  // case counts
     FileSystemTree::setIconProvider(nullptr);
 }
 
