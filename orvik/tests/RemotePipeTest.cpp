@@ -181,6 +181,10 @@ Received g_flat;
 void onFlat(RemotePipe* pipe, unsigned char* data, unsigned int length, int) { g_flat.add(pipe, data, length); }
 
 TEST_F(RemotePipeTest, FlatFunctionsForwardToTheRegisteredCallback) {
+    {
+        const std::lock_guard<std::mutex> hold(g_flat.lock);
+        g_flat.messages.clear();
+    }
     registerPipeCallback({onFlat, nullptr});
     RemotePipe* server = createNamedPipe();
     RemotePipe* client = createNamedPipe();
