@@ -3,7 +3,7 @@
 //
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
-//       topics: metrics, theme, icons, layout WIDTH HEIGHT
+//       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
 //
 // A page takes the screen's DPI. Exits 1 when the picture could not be saved or holds nothing but
@@ -75,7 +75,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist; topics: metrics, theme, icons, layout WIDTH HEIGHT\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

@@ -1,9 +1,13 @@
 #include "TreeListPage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "platform/DeviceContext.h"
+#include "platform/DrawLog.h"
+#include "platform/MessageQueue.h"
+#include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
 #include "toolkit/AppearanceManager.h"
@@ -114,5 +118,77 @@ void TreeListPage::OnShown() {
 }
 
 void TreeListPage::Paint(plat::DeviceContext&) {}
+
+namespace {
+
+class CountingList : public CTreeListView<CountingList> {
+public:
+    int64_t calls = 0;
+    bool GetCellInfo(int64_t line, int32_t, int32_t, TreeListCellInfo& cell) {
+        ++calls;
+        m_text = Number(line);
+        cell.text = m_text.c_str();
+        return true;
+    }
+    const TreeListLayout& L() const { return m_layout; }
+    size_t Mapped() const { return m_lineBuffers.size(); }
+    uint64_t Pool() const { return m_bufferCount; }
+    // The line whose buffer the map holds for the pane's last whole row.
+    int64_t LastWholeRowLine() const {
+        const TreeListPane& p = m_layout.panes[0];
+        const int64_t line = p.topLine + p.visibleLines - 1;
+        return m_lineBuffers.count(line) ? line : -1;
+    }
+
+private:
+    std::u16string m_text;
+};
+
+void PaintNow(CountingList& list) {
+    plat::UpdateWindow(list.GetHwnd());
+    plat::MessageQueue::ProcessPending();
+}
+
+}  // namespace
+
+bool PrintTreeListScroll(const std::vector<std::string_view>& arguments, std::FILE* out) {
+    int64_t lines = 0;
+    if (arguments.size() != 1 ||
+        std::from_chars(arguments[0].data(), arguments[0].data() + arguments[0].size(), lines).ec != std::errc() ||
+        lines < 1) {
+        return false;
+    }
+    CountingList list;
+    if (!list.Create({}, {0, 0, 600, 410}, u"", plat::WS_POPUP | plat::WS_VISIBLE)) {
+        return false;
+    }
+    for (int32_t i = 0; i < 3; ++i) list.AddColumn(u"Column", 150, i, 0, -1, -1, 0);
+    list.SetLineCount(lines);
+    list.InvalidateAll();
+    list.calls = 0;
+    PaintNow(list);
+    const TreeListPane& pane = list.L().panes[0];
+    std::fprintf(out, "lines %lld rows %d partial %d\n", (long long)lines, pane.visibleLines,
+                 pane.visibleLinesPartial);
+    std::fprintf(out, "first paint cells %lld\n", (long long)list.calls);
+    plat::DrawLog log;
+    plat::SetWindowDrawLog(list.GetHwnd(), &log);
+    list.calls = 0;
+    list.SetTopLine(pane.topLine + 1, 0);
+    PaintNow(list);
+    plat::SetWindowDrawLog(list.GetHwnd(), nullptr);
+    int32_t copies = 0;
+    for (const plat::DrawRecord& r : log.OfKind(plat::DrawKind::BitBlt)) {
+        copies += plat::Rect::Intersect(r.rect, pane.rect) == r.rect && r.rect.Height() <= list.L().lineHeight;
+    }
+    std::fprintf(out, "step rows %lld cells %lld copies %d\n", (long long)(list.calls / 3), (long long)list.calls,
+                 copies);
+    std::fprintf(out, "pool %llu mapped %zu\n", (unsigned long long)list.Pool(), list.Mapped());
+    list.SetTopLine(lines, 0);
+    PaintNow(list);
+    std::fprintf(out, "last whole row %lld\n", (long long)list.LastWholeRowLine());
+    plat::DestroyWindow(list.GetHwnd());
+    return true;
+}
 
 }  // namespace vuna::gallery

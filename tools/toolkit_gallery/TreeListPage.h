@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "GalleryPage.h"
 
@@ -25,5 +28,10 @@ protected:
 private:
     std::unique_ptr<GalleryTreeList> m_list;
 };
+
+// The counters of a one-line scroll in a 600 x 410 list of LINES lines and three columns: cells
+// asked by the first paint, rows rendered, cells asked and rows copied by the step, the buffer pool,
+// and the line in the last whole row after scrolling past the end. False on a bad argument.
+bool PrintTreeListScroll(const std::vector<std::string_view>& arguments, std::FILE* out);
 
 }  // namespace vuna::gallery
