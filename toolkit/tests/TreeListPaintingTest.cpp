@@ -106,7 +106,9 @@ public:
     using TreeListControlCore::m_rowItems;
     using TreeListControlCore::InvertSizingBar;
     using TreeListControlCore::PaintScrollMarkers;
+    using TreeListControlCore::RemoveEmptyPanes;
     using TreeListControlCore::UpdateMarkerPositions;
+    using TreeListControlCore::m_splitterDrag;
 
 private:
     std::u16string m_text;
@@ -280,6 +282,73 @@ TEST_F(TreeListPaintingTest, FollowingTheEndAndLineRectangles) {
     EXPECT_EQ(r, (plat::Rect{0, last.rect.top + kRow, list.m_layout.innerRect.Width(), last.rect.top + 2 * kRow}));
     EXPECT_EQ(list.GetLineRect(last.topLine + 1, -1), r);
     EXPECT_EQ(list.GetLineRect(list.m_layout.panes[0].topLine - 1, 0).top, list.m_layout.panes[0].rect.top - kRow);
+}
+
+TEST_F(TreeListPaintingTest, APaneWithoutAWholeRowGoesOnceNoDividerIsDragged) {
+    // A first pane of 9 rows leaves the second 200 - 180 - 4 = 16 pixels: less than a row.
+    for (const bool dragging : {false, true}) {
+        RowList list;
+        Make(list, 300, 220, {100}, 1000);
+        list.m_splitterDrag = dragging ? 0 : -1;
+        TreeListPane second;
+        list.m_layout.panes[0].visibleLines = 9;
+        list.m_layout.panes.push_back(second);
+        list.m_layout.activePane = 1;
+        list.UpdateLayout(-1, false);
+        auto& panes = list.m_layout.panes;
+        ASSERT_EQ(panes.size(), dragging ? 2u : 1u) << dragging;
+        EXPECT_LT(list.m_layout.activePane, int32_t(panes.size())) << dragging;
+        EXPECT_EQ(panes.back().rect.bottom, list.m_layout.innerRect.bottom) << dragging;
+        if (dragging) {
+            // After the drag: a pane of no height goes, the others take its place.
+            EXPECT_EQ(panes[1].visibleLines, 0);
+            panes[1].visibleLines = 0;
+            list.m_splitterDrag = -1;
+            panes[0].visibleLines = 10;
+            list.UpdateLayout(-1, false);
+            EXPECT_EQ(panes.size(), 1u);
+            list.RemoveEmptyPanes();
+            EXPECT_EQ(panes.size(), 1u);
+            EXPECT_EQ(list.m_layout.activePane, 0);
+        }
+    }
+}
+
+TEST_F(TreeListPaintingTest, LineRectanglesBeyondTwoToTheThirtyFirstLines) {
+    RowList list;
+    Make(list, 300, 220, {100}, int64_t(5) << 32);
+    list.SetTopLine(int64_t(3) << 32, -1);
+    const int64_t top = list.m_layout.panes[0].topLine;
+    ASSERT_EQ(top, int64_t(3) << 32);
+    EXPECT_EQ(list.GetLineRect(top + 2, 0).top, 20 + 2 * kRow);
+    // A line 2^32 + 2 below: far below the pane, not at the third row.
+    EXPECT_GT(list.GetLineRect(top + (int64_t(1) << 32) + 2, 0).top, 100000);
+}
+
+TEST_F(TreeListPaintingTest, HidingFreesTheBuffersAndTheNextPaintMakesThemAgain) {
+    RowList list;
+    Make(list, 300, 220, {100}, 1000);
+    ASSERT_GT(list.m_bufferCount, 0u);
+    plat::ShowWindow(list.GetHwnd(), plat::SW_HIDE);
+    plat::test::Drain();
+    EXPECT_EQ(list.m_bufferCount, 0u);
+    EXPECT_TRUE(list.m_lineBuffers.empty());
+    plat::ShowWindow(list.GetHwnd(), plat::SW_SHOW);
+    list.calls.clear();
+    list.InvalidateAll();
+    Paint(list);
+    EXPECT_EQ(list.m_bufferCount, uint64_t(list.m_layout.innerRect.Height() / kRow + 1));
+    EXPECT_EQ(list.calls.size(), size_t(list.m_layout.panes[0].visibleLinesPartial));
+
+    // A line scrolled out of view keeps its buffer until reused; invalidating it dirties only that.
+    list.SetTopLine(1, -1);
+    Paint(list);
+    ASSERT_TRUE(list.m_lineBuffers.count(0));
+    list.paintRects.clear();
+    list.InvalidateLine(0, -1);
+    EXPECT_FALSE(list.m_lineBuffers[0]->dirtyRect.IsEmpty());
+    Paint(list);
+    EXPECT_TRUE(list.paintRects.empty());
 }
 
 TEST_F(TreeListPaintingTest, TopLineIsClampedAndReportedOnce) {
