@@ -134,7 +134,8 @@ void TreeListControlCore::UpdateLayout(int64_t lineCount, bool followEnd) {
     plat::Rect below = l.innerRect;
     if (l.headerVisible) {
         const plat::Rect header{l.innerRect.left, l.innerRect.top,
-                                std::max(l.columnsWidth, l.clientRect.Width()), l.innerRect.top + l.headerHeight};
+                                std::max(l.columnsWidth, l.clientRect.Width()),
+                                l.innerRect.top + l.headerHeight};
         below.top += l.headerHeight;
         if (header != l.headerRect) {
             l.headerRect = header;
@@ -542,8 +543,8 @@ bool TreeListControlCore::PaintBuffersValid() const {
     }
     // A buffer gets its bitmap at its first render; until then its size fields speak for it.
     plat::BitmapInfo info;
-    return !head.bitmap || (plat::GetObject(head.bitmap, &info) && info.width == head.width &&
-                            info.height == head.height);
+    return !head.bitmap ||
+           (plat::GetObject(head.bitmap, &info) && info.width == head.width && info.height == head.height);
 }
 
 void TreeListControlCore::UpdatePaintBuffers() {

@@ -65,8 +65,8 @@ void EnsureBitmapSize(plat::HBitmap& bitmap, const plat::Rect& rect, const plat:
     bitmap = plat::CreateCompatibleBitmap(dc, rect.Width(), rect.Height());
 }
 
-uint64_t FindFirstMarkerLine(const std::vector<ScrollMarkerKind::Range>& ranges, int64_t value, uint64_t first,
-                             uint64_t last) {
+uint64_t FindFirstMarkerLine(const std::vector<ScrollMarkerKind::Range>& ranges, int64_t value,
+                             uint64_t first, uint64_t last) {
     if (ranges.empty() || first > last) {
         return last + 1;
     }
@@ -150,7 +150,8 @@ PaintBuffer* TreeListControlCore::PaintLineToBuffer(int64_t line) {
     }
     ItemPaintContext context;
     InitItemPaintContext(context, &m_rowItems, &l, m_simpleTextRows, m_themeCellColours, buffer->width,
-                         m_imageList, m_iconSize, {l.hScrollPos, 0, l.hScrollPos + buffer->width, l.lineHeight});
+                         m_imageList, m_iconSize,
+                         {l.hScrollPos, 0, l.hScrollPos + buffer->width, l.lineHeight});
     context.systemImageList = m_systemImageList;
     bool shellImages = false;
     if (line >= 0 && line < l.lineCount) {
@@ -223,7 +224,8 @@ void TreeListControlCore::Paint(plat::DeviceContext& dc, const plat::Rect& updat
             const int64_t end = std::min(pane.topLine + pane.visibleLinesPartial, l.lineCount);
             for (int64_t line = first; line < end; ++line) {
                 const plat::Rect row = RowRect(pane, line - pane.topLine, lh);
-                const plat::Rect clipped = plat::Rect::Intersect(plat::Rect::Intersect(row, u), pane.clipRect);
+                const plat::Rect clipped =
+                    plat::Rect::Intersect(plat::Rect::Intersect(row, u), pane.clipRect);
                 if (clipped.IsEmpty()) {
                     continue;
                 }
@@ -371,7 +373,8 @@ void TreeListControlCore::PaintScrollBars(plat::DeviceContext& dc) {
             dc.SetViewportOrgEx(-l.vScrollRect.left, -l.vScrollRect.top, &origin);
             dc.FillRect(l.vScrollRect, colors[TC::scrollTrack].GetBrush());
             dc.FrameRect(l.vScrollRect, line);
-            const int32_t k = std::min(l.scrollBarSize / 2, (TreeListScrollBarThickness(l) - l.scrollBarSize) / 4);
+            const int32_t k =
+                std::min(l.scrollBarSize / 2, (TreeListScrollBarThickness(l) - l.scrollBarSize) / 4);
             for (TreeListPane& pane : l.panes) {
                 dc.FillRect(pane.thumbRect, colors[TC::scrollThumb].GetBrush());
                 plat::Rect up = pane.upButtonRect;
@@ -422,8 +425,9 @@ void TreeListControlCore::PaintScrollBars(plat::DeviceContext& dc) {
             dc.FillRect(l.hThumbRect, colors[TC::scrollThumb].GetBrush());
             dc.FrameRect(l.hThumbRect, line);
             if (l.vScrollVisible) {
-                dc.FrameRect({l.hScrollRect.right, l.hScrollStrip.top, l.hScrollStrip.right, l.hScrollStrip.bottom},
-                             line);
+                dc.FrameRect(
+                    {l.hScrollRect.right, l.hScrollStrip.top, l.hScrollStrip.right, l.hScrollStrip.bottom},
+                    line);
             }
             l.hScrollDirty = false;
             dc.SetViewportOrgEx(origin.x, origin.y, nullptr);
@@ -431,7 +435,8 @@ void TreeListControlCore::PaintScrollBars(plat::DeviceContext& dc) {
     }
 }
 
-void TreeListControlCore::UpdateMarkerPositions(const std::vector<ScrollMarkerKind>& kinds, TreeListPane& pane) {
+void TreeListControlCore::UpdateMarkerPositions(const std::vector<ScrollMarkerKind>& kinds,
+                                                TreeListPane& pane) {
     const int64_t lines = m_layout.lineCount;
     const int32_t height = pane.scrollStrip.Height();
     if (pane.markerLineCount == lines && pane.markerHeight == height) {
@@ -485,7 +490,8 @@ void TreeListControlCore::PaintScrollMarkers(const std::vector<ScrollMarkerKind>
         if (p.empty() || right <= left) {
             continue;
         }
-        const plat::HPen pen = plat::CreatePen(plat::PS_SOLID, plat::MulDiv(2, dpi, 96), kinds[size_t(i)].colour);
+        const plat::HPen pen =
+            plat::CreatePen(plat::PS_SOLID, plat::MulDiv(2, dpi, 96), kinds[size_t(i)].colour);
         if (!pen) {
             continue;
         }
@@ -507,8 +513,9 @@ void TreeListControlCore::PaintScrollMarkers(const std::vector<ScrollMarkerKind>
 }
 
 void TreeListControlCore::PaintThumbMarkers(const std::vector<int32_t>& positions, int32_t afterTop,
-                                            int32_t beforeBottom, plat::DeviceContext& dc, const TreeListPane& pane,
-                                            const ScrollMarkerKind& kind, int32_t left, int32_t right) {
+                                            int32_t beforeBottom, plat::DeviceContext& dc,
+                                            const TreeListPane& pane, const ScrollMarkerKind& kind,
+                                            int32_t left, int32_t right) {
     const std::vector<ScrollMarkerKind::Range>& ranges = kind.ranges;
     const int64_t lines = m_layout.lineCount;
     const int64_t top = pane.topLine;
@@ -526,7 +533,8 @@ void TreeListControlCore::PaintThumbMarkers(const std::vector<int32_t>& position
     const double travel = pane.thumbTravel;
     auto between = [&](double m) {
         return (afterTop < 1 || positions[size_t(afterTop) - 1] < int32_t(m)) &&
-               (size_t(beforeBottom) + 1 >= positions.size() || int32_t(m) < positions[size_t(beforeBottom) + 1]);
+               (size_t(beforeBottom) + 1 >= positions.size() ||
+                int32_t(m) < positions[size_t(beforeBottom) + 1]);
     };
     auto shownAnywhere = [&](int64_t l) {
         return std::any_of(m_layout.panes.begin(), m_layout.panes.end(),
@@ -546,7 +554,8 @@ void TreeListControlCore::PaintThumbMarkers(const std::vector<int32_t>& position
                     DrawHorizontalLine(y, left, right, dc);
                     lastY = y;
                 }
-                const int64_t next = travel > 0 ? int64_t(std::ceil((std::floor(m) + 1) * lines / travel)) : top;
+                const int64_t next =
+                    travel > 0 ? int64_t(std::ceil((std::floor(m) + 1) * lines / travel)) : top;
                 l = std::min(std::max(next, l + 1), std::min(top, end));
                 continue;
             }

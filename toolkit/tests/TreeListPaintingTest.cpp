@@ -93,6 +93,7 @@ public:
         return CTreeListView::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     }
 
+    using TreeListControlCore::InvertSizingBar;
     using TreeListControlCore::m_backgroundBrush;
     using TreeListControlCore::m_borderStyle;
     using TreeListControlCore::m_bufferCount;
@@ -100,15 +101,14 @@ public:
     using TreeListControlCore::m_layout;
     using TreeListControlCore::m_lineBuffers;
     using TreeListControlCore::m_memDC;
+    using TreeListControlCore::m_rowItems;
     using TreeListControlCore::m_scrollMarkers;
     using TreeListControlCore::m_sizingBarRect;
+    using TreeListControlCore::m_splitterDrag;
     using TreeListControlCore::m_systemImageList;
-    using TreeListControlCore::m_rowItems;
-    using TreeListControlCore::InvertSizingBar;
     using TreeListControlCore::PaintScrollMarkers;
     using TreeListControlCore::RemoveEmptyPanes;
     using TreeListControlCore::UpdateMarkerPositions;
-    using TreeListControlCore::m_splitterDrag;
 
 private:
     std::u16string m_text;
@@ -124,7 +124,7 @@ protected:
     // A list of w x h at the host's origin with rows and header of 20 pixels, the given column
     // widths (INT_MAX: stretch) and lines; painted once, its calls and paints forgotten.
     void Make(RowList& list, int32_t w, int32_t h, const std::vector<int32_t>& widths, int64_t lines,
-                     uint32_t style = 0) {
+              uint32_t style = 0) {
         ASSERT_TRUE(list.Create(Host(), {0, 0, w, h}, u"", style));
         list.m_layout.lineHeight = kRow;
         list.m_layout.headerHeight = kRow;
@@ -163,7 +163,9 @@ protected:
         const QRgb c = image.pixel(x, y);
         return plat::ColorRef(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
     }
-    static plat::ColorRef Theme(int32_t entry) { return Manager().GetThemeColors()[size_t(entry)].GetColor(); }
+    static plat::ColorRef Theme(int32_t entry) {
+        return Manager().GetThemeColors()[size_t(entry)].GetColor();
+    }
 };
 
 TEST_F(TreeListPaintingTest, ScrollBarsAndPanesFollowTheContentAndTheColumns) {
@@ -279,9 +281,11 @@ TEST_F(TreeListPaintingTest, FollowingTheEndAndLineRectangles) {
     list.m_layout.activePane = 1;
     const TreeListPane& last = list.m_layout.panes[1];
     const plat::Rect r = list.GetLineRect(last.topLine + 1, 7);
-    EXPECT_EQ(r, (plat::Rect{0, last.rect.top + kRow, list.m_layout.innerRect.Width(), last.rect.top + 2 * kRow}));
+    EXPECT_EQ(
+        r, (plat::Rect{0, last.rect.top + kRow, list.m_layout.innerRect.Width(), last.rect.top + 2 * kRow}));
     EXPECT_EQ(list.GetLineRect(last.topLine + 1, -1), r);
-    EXPECT_EQ(list.GetLineRect(list.m_layout.panes[0].topLine - 1, 0).top, list.m_layout.panes[0].rect.top - kRow);
+    EXPECT_EQ(list.GetLineRect(list.m_layout.panes[0].topLine - 1, 0).top,
+              list.m_layout.panes[0].rect.top - kRow);
 }
 
 TEST_F(TreeListPaintingTest, APaneWithoutAWholeRowGoesOnceNoDividerIsDragged) {
@@ -363,9 +367,10 @@ TEST_F(TreeListPaintingTest, TopLineIsClampedAndReportedOnce) {
         const int64_t before = list.m_layout.panes[0].topLine;
         list.SetTopLine(c.line, -1);
         EXPECT_EQ(list.m_layout.panes[0].topLine, c.want) << c.line;
-        const size_t raised = size_t(std::count_if(list.events.begin(), list.events.end(), [](const TreeListEvent& e) {
-            return e.kind == TreeListEventKind::TopLineChanged;
-        }));
+        const size_t raised =
+            size_t(std::count_if(list.events.begin(), list.events.end(), [](const TreeListEvent& e) {
+                return e.kind == TreeListEventKind::TopLineChanged;
+            }));
         EXPECT_EQ(raised, before == c.want ? 0u : 1u) << c.line;
         if (raised) {
             EXPECT_EQ(list.events.back().line, c.want);
@@ -431,7 +436,8 @@ TEST_F(TreeListPaintingTest, VirtualRowsCostTheVisibleRowsOnly) {
         const auto copies = RowCopies(list, log);
         EXPECT_NE(std::find(copies.begin(), copies.end(), lastRow), copies.end()) << lines;
         EXPECT_EQ(list.GetLineRect(lines - 1, 0).top, lastRow.top) << lines;
-        EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), RowList::Call{lines - 1, 0}), list.calls.end());
+        EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), RowList::Call{lines - 1, 0}),
+                  list.calls.end());
         EXPECT_LE(list.m_lineBuffers.size(), size_t(p.visibleLines + 1)) << lines;
 
         // Growth: a following pane keeps the end, another stays.
@@ -598,8 +604,8 @@ TEST_F(TreeListPaintingTest, TheFrameTakesTheColourOfTheBorderStyle) {
         int32_t style;
         int32_t entry;
     };
-    const Case cases[] = {{0, TC::frameLine},   {1, TC::borderRed},        {2, TC::borderGreen},
-                          {3, TC::borderBlue},  {4, TC::borderSoftGreen},  {7, TC::frameLine}};
+    const Case cases[] = {{0, TC::frameLine},  {1, TC::borderRed},       {2, TC::borderGreen},
+                          {3, TC::borderBlue}, {4, TC::borderSoftGreen}, {7, TC::frameLine}};
     for (const Case& c : cases) {
         RowList list;
         Make(list, 300, 220, {100}, 5, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER);
@@ -646,8 +652,9 @@ TEST_F(TreeListPaintingTest, ArrowsAreNarrowedByTheThicknessBeyondTheButton) {
         const std::vector<DrawRecord> expected = want.OfKind(DrawKind::Line);
         ASSERT_FALSE(expected.empty());
         std::vector<DrawRecord> lines = log.OfKind(DrawKind::Line);
-        const auto at = std::search(lines.begin(), lines.end(), expected.begin(), expected.end(),
-                                    [](const DrawRecord& a, const DrawRecord& b) { return a.rect == b.rect; });
+        const auto at =
+            std::search(lines.begin(), lines.end(), expected.begin(), expected.end(),
+                        [](const DrawRecord& a, const DrawRecord& b) { return a.rect == b.rect; });
         EXPECT_NE(at, lines.end()) << c.scale;
         EXPECT_EQ(l.vScrollRect.Width(), 16 * c.scale / 10) << c.scale;
     }
@@ -658,7 +665,8 @@ TEST_F(TreeListPaintingTest, ArrowsAreNarrowedByTheThicknessBeyondTheButton) {
 std::vector<DrawRecord> MarksOf(const plat::DrawLog& log, plat::ColorRef colour) {
     std::vector<DrawRecord> out;
     for (const DrawRecord& r : log.OfKind(DrawKind::Line)) {
-        if (r.color == colour) out.push_back(r);
+        if (r.color == colour)
+            out.push_back(r);
     }
     return out;
 }
@@ -738,7 +746,8 @@ TEST_F(TreeListPaintingTest, AMillionMarkedLinesDrawAtMostOneMarkPerPixelRowAndS
     const int32_t dy = -list.m_layout.vScrollRect.top;
     std::map<int32_t, int32_t> outside;
     for (const DrawRecord& m : MarksOf(log, 0x0000F0)) {
-        if (m.rect.top < p.thumbRect.top + dy || m.rect.top >= p.thumbRect.bottom + dy) ++outside[m.rect.top];
+        if (m.rect.top < p.thumbRect.top + dy || m.rect.top >= p.thumbRect.bottom + dy)
+            ++outside[m.rect.top];
     }
     EXPECT_FALSE(outside.empty());
     for (const auto& [y, n] : outside) EXPECT_EQ(n, 1) << y;
@@ -757,8 +766,8 @@ TEST_F(TreeListPaintingTest, AMillionMarkedLinesDrawAtMostOneMarkPerPixelRowAndS
     Paint(one);
     one.m_memDC->SetDrawLog(nullptr);
     const TreeListPane& q = one.m_layout.panes[0];
-    const int32_t want = int32_t(5.0 / q.visibleLines * q.thumbRect.Height()) + q.thumbRect.top -
-                         one.m_layout.vScrollRect.top;
+    const int32_t want =
+        int32_t(5.0 / q.visibleLines * q.thumbRect.Height()) + q.thumbRect.top - one.m_layout.vScrollRect.top;
     const auto marks = MarksOf(thumbLog, 0x00F000);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].rect.top, want);
@@ -831,7 +840,8 @@ TEST_F(TreeListPaintingTest, TheCellLoopAsksOnlyForTheColumnsItShows) {
         for (int64_t line = 0; line < 3; ++line) {
             std::vector<int32_t> asked;
             for (const RowList::Call& call : list.calls) {
-                if (call.line == line) asked.push_back(call.column);
+                if (call.line == line)
+                    asked.push_back(call.column);
             }
             EXPECT_EQ(asked, c.asked) << c.name << " line " << line;
         }

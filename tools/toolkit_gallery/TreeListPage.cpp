@@ -73,11 +73,13 @@ public:
         AddColumn(u"Colour", 70, 2, 1, -1, -1, 0);
         AddColumn(u"Details", 420, 3, 0, -1, -1, 0);
         m_layout.sortColumn = -2;
-        const plat::ColorRef colours[] = {plat::RGB(220, 40, 40), plat::RGB(40, 170, 40), plat::RGB(40, 90, 230)};
+        const plat::ColorRef colours[] = {plat::RGB(220, 40, 40), plat::RGB(40, 170, 40),
+                                          plat::RGB(40, 90, 230)};
         for (int32_t k = 0; k < 3; ++k) {
             ScrollMarkerKind kind;
             kind.colour = colours[k];
-            for (int64_t l = 1000 + k * 7000; l < kLines; l += 50000 + k * 13000) kind.ranges.push_back({l, l});
+            for (int64_t l = 1000 + k * 7000; l < kLines; l += 50000 + k * 13000)
+                kind.ranges.push_back({l, l});
             m_scrollMarkers.push_back(kind);
         }
         SetLineCount(kLines);
@@ -154,7 +156,8 @@ void PaintNow(CountingList& list) {
 bool PrintTreeListScroll(const std::vector<std::string_view>& arguments, std::FILE* out) {
     int64_t lines = 0;
     if (arguments.size() != 1 ||
-        std::from_chars(arguments[0].data(), arguments[0].data() + arguments[0].size(), lines).ec != std::errc() ||
+        std::from_chars(arguments[0].data(), arguments[0].data() + arguments[0].size(), lines).ec !=
+            std::errc() ||
         lines < 1) {
         return false;
     }
@@ -179,10 +182,11 @@ bool PrintTreeListScroll(const std::vector<std::string_view>& arguments, std::FI
     plat::SetWindowDrawLog(list.GetHwnd(), nullptr);
     int32_t copies = 0;
     for (const plat::DrawRecord& r : log.OfKind(plat::DrawKind::BitBlt)) {
-        copies += plat::Rect::Intersect(r.rect, pane.rect) == r.rect && r.rect.Height() <= list.L().lineHeight;
+        copies +=
+            plat::Rect::Intersect(r.rect, pane.rect) == r.rect && r.rect.Height() <= list.L().lineHeight;
     }
-    std::fprintf(out, "step rows %lld cells %lld copies %d\n", (long long)(list.calls / 3), (long long)list.calls,
-                 copies);
+    std::fprintf(out, "step rows %lld cells %lld copies %d\n", (long long)(list.calls / 3),
+                 (long long)list.calls, copies);
     std::fprintf(out, "pool %llu mapped %zu\n", (unsigned long long)list.Pool(), list.Mapped());
     list.SetTopLine(lines, 0);
     PaintNow(list);
