@@ -303,18 +303,6 @@ void TreeListControlCore::ApplyFont(plat::HFont* font) {
 
 // Operations that the layout, painting and input parts of the control fill in -------------------
 
-void TreeListControlCore::UpdateLayout(int64_t, bool) {}
-
-void TreeListControlCore::InitializeMetrics() {}
-
-bool TreeListControlCore::PaintBuffersValid() const {
-    return true;
-}
-
-void TreeListControlCore::UpdatePaintBuffers() {}
-
-void TreeListControlCore::Paint(plat::DeviceContext&, const plat::Rect&) {}
-
 void TreeListControlCore::HitTest(plat::Point point, TreeListHitInfo& hit) const {
     hit = TreeListHitInfo();
     hit.clientPoint = point;
@@ -517,6 +505,10 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                       }
                       TreeListEvent released(TreeListEventKind::MouseReleased);
                       DispatchEvent(released);
+                      // The header leaves the focused colour with the focus.
+                      if (m_focusHeader && IsWindow()) {
+                          InvalidateRect(GetHwnd(), &m_layout.headerRect, true);
+                      }
                       if (IsWindow() && !IsWindowVisible(GetHwnd())) {
                           ReleasePaintBuffers();
                       }

@@ -536,9 +536,18 @@ TEST_F(TreeListControlTest, RefreshRepaintsEveryRowNowOrWithTheQueue) {
         list.m_lineBuffers[3] = b;
         list.received.clear();
         list.Refresh(now);
-        EXPECT_TRUE(list.m_lineBuffers.empty()) << now;
-        EXPECT_EQ(b->line, -1) << now;
-        EXPECT_FALSE(b->dirtyRect.IsEmpty()) << now;
+        if (now) {
+            // Painted at once: every row went to a buffer again and was rendered anew.
+            EXPECT_FALSE(list.m_lineBuffers.empty());
+            for (const auto& [line, buffer] : list.m_lineBuffers) {
+                EXPECT_EQ(buffer->line, line);
+                EXPECT_TRUE(buffer->dirtyRect.IsEmpty()) << line;
+            }
+        } else {
+            EXPECT_TRUE(list.m_lineBuffers.empty());
+            EXPECT_EQ(b->line, -1);
+            EXPECT_FALSE(b->dirtyRect.IsEmpty());
+        }
         EXPECT_EQ(list.Received(plat::WM_PAINT), now ? 1u : 0u) << now;
         plat::test::Drain();
         EXPECT_EQ(list.Received(plat::WM_PAINT), 1u) << now;
@@ -773,7 +782,9 @@ TEST_F(TreeListControlTest, DestroyingTheObjectFreesWhatItOwnsAndLeavesWhatItBor
         for (const plat::HBitmap b : {list->m_headerBitmap, list->m_hScrollBitmap, list->m_vScrollBitmap}) {
             bitmaps.push_back(b);
         }
-        list->m_memDC = plat::CreateCompatibleDC(nullptr);
+        if (!list->m_memDC) {
+            list->m_memDC = plat::CreateCompatibleDC(nullptr);
+        }
         list->m_extraBrushes = {0x112233, plat::CreateSolidBrush(0x112233), plat::CreatePen(0, 1, 0x112233)};
         list->m_backgroundBrush = {0x445566, plat::CreateSolidBrush(0x445566),
                                    plat::CreatePen(0, 1, 0x445566)};
@@ -872,8 +883,17 @@ TEST_F(TreeListControlTest, CreationSetsCaptionImagesAndFontThenReportsCreated) 
     list.SetFont(bold);
     EXPECT_EQ(list.m_font, bold);
     EXPECT_EQ(list.m_headerFont, Manager().GetDefaultFont());
-    EXPECT_EQ(list.m_layout.averageCharWidth, -1);
-    EXPECT_FALSE(list.m_metricsValid);
+    // The metrics are taken again, and the repaint measures the new font's average width.
+    EXPECT_TRUE(list.m_metricsValid);
+    {
+        plat::DeviceContext* dc = plat::GetDC(list.GetHwnd());
+        const plat::HFont previous = dc->SelectObject(*bold);
+        plat::Size extent;
+        ASSERT_TRUE(dc->GetTextExtentPoint32(u"12345678901234567890", &extent));
+        dc->SelectObject(previous);
+        plat::ReleaseDC(list.GetHwnd(), dc);
+        EXPECT_EQ(list.m_layout.averageCharWidth, extent.cx / 20);
+    }
     EXPECT_LT(GetPaintedTextEntry(*buffer, 0).length, 0);
     EXPECT_EQ(buffer->lastFillColour, plat::CLR_INVALID);
 }

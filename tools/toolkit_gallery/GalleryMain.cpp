@@ -1,9 +1,9 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
-//       topics: metrics, theme, icons, layout WIDTH HEIGHT
+//       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
 //
 // A page takes the screen's DPI. Exits 1 when the picture could not be saved or holds nothing but
@@ -36,6 +36,7 @@
 #include "DialogsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "TreeListPage.h"
 #include "platform/MessageQueue.h"
 #include "platform/QtBridge.h"
 #include "platform/Styles.h"
@@ -57,6 +58,7 @@ const PageEntry kPages[] = {
     {"cells", [] { return std::make_unique<vuna::gallery::CellsPage>(); }},
     {"charts", [] { return std::make_unique<vuna::gallery::ChartsPage>(); }},
     {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
+    {"treelist", [] { return std::make_unique<vuna::gallery::TreeListPage>(); }},
 };
 
 struct Options {
@@ -73,7 +75,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs; topics: metrics, theme, icons, layout WIDTH HEIGHT\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

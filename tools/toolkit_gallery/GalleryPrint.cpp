@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FindFilesSample.h"
+#include "TreeListPage.h"
 #include "orvik/TextConvert.h"
 #include "platform/Font.h"
 #include "platform/LogFont.h"
@@ -134,6 +135,8 @@ bool PrintLayout(const std::vector<std::string_view>& arguments, std::FILE* out)
 bool PrintTopic(std::string_view topic, const std::vector<std::string_view>& arguments, std::FILE* out) {
     if (topic == "layout")
         return PrintLayout(arguments, out);
+    if (topic == "treelist-scroll")
+        return PrintTreeListScroll(arguments, out);
     if (!arguments.empty())
         return false;
     if (topic == "metrics") {

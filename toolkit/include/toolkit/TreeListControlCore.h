@@ -102,6 +102,26 @@ public:
 
     const TreeListLayout& Layout() const { return m_layout; }
 
+    // The whole geometry again; lineCount -1 keeps the count, followEnd keeps panes that show the
+    // last line showing it.
+    void UpdateLayout(int64_t lineCount, bool followEnd);
+    // Row metrics from the fonts (once per font), then a layout.
+    void InitializeMetrics();
+    // Pane -1 is the active pane. Clamped; TopLineChanged when the line moved.
+    void SetTopLine(int64_t line, int32_t pane);
+    void SetHorizontalOffset(int32_t offset);
+    // Panes that follow the end keep showing it.
+    void SetLineCount(int64_t count);
+    // The least scroll that shows the line; pane -1 is the active pane.
+    void EnsureLineVisible(int64_t line, int32_t pane);
+    // The rows of the shown lines first .. last (inclusive) and their buffers.
+    void InvalidateLines(int64_t first, int64_t last);
+    // x in row-buffer coordinates, y in client coordinates. Pane -1 is the active pane; a pane past
+    // the last is the last.
+    plat::Rect GetLineRect(int64_t line, int32_t pane) const;
+    // With a stretch column at or before it, the next column gives or takes the difference.
+    void SetColumnWidth(int32_t column, int32_t width);
+
 protected:
     TreeListControlCore();
 
@@ -127,13 +147,35 @@ protected:
     // A new buffer of the window's, linked at the most recently used end.
     PaintBuffer* NewPaintBuffer(int32_t width, int32_t height);
 
-    // Operations of the layout, painting, mouse, keyboard, scrolling and editing; they do their
-    // work as those parts of the control arrive.
-    void UpdateLayout(int64_t lineCount, bool followEnd);
-    void InitializeMetrics();
+    // Layout.
+    plat::Rect LayoutScrollBars(const plat::Rect& area);
+    bool ScrollBarsWouldChange(const plat::Rect& area) const;
+    plat::Rect LayoutPanes(const plat::Rect& area);
+    // True when everything must be repainted or a layout was done again.
+    bool UpdateHorizontalScroll(bool check);
+    void RemoveEmptyPanes();
+    void MarkPanesAtEnd();
+    void FollowEndInMarkedPanes();
     bool PaintBuffersValid() const;
     void UpdatePaintBuffers();
+
+    // Painting.
     void Paint(plat::DeviceContext& dc, const plat::Rect& update);
+    PaintBuffer* PaintLineToBuffer(int64_t line);
+    PaintBuffer* GetPaintBuffer(int64_t line);
+    void UpdatePaintResources();
+    void PaintHeader();
+    void PaintScrollBars(plat::DeviceContext& dc);
+    void PaintScrollMarkers(const std::vector<ScrollMarkerKind>& kinds, TreeListPane& pane,
+                            plat::DeviceContext& dc);
+    void PaintThumbMarkers(const std::vector<int32_t>& positions, int32_t afterTop, int32_t beforeBottom,
+                           plat::DeviceContext& dc, const TreeListPane& pane, const ScrollMarkerKind& kind,
+                           int32_t left, int32_t right);
+    void UpdateMarkerPositions(const std::vector<ScrollMarkerKind>& kinds, TreeListPane& pane);
+    // The ghost bar of a column or pane-divider drag; twice restores the window.
+    int InvertSizingBar();
+    // The DC a buffer is drawn from and into: its own, or m_memDC with its bitmap selected.
+    plat::DeviceContext* BufferDC(PaintBuffer& buffer);
     void HitTest(plat::Point point, TreeListHitInfo& hit) const;
     void HideCellTip();
     void EndMouseTracking();
@@ -211,6 +253,17 @@ private:
     plat::MsgId m_invalidateLineMsg = 0;
     plat::MsgId m_editItemMsg = 0;
     bool m_addBorder = false;
+    // Nesting of UpdateLayout: a bar decision that flips relays out once, never without end.
+    int32_t m_layoutDepth = 0;
 };
+
+// True when the bitmap exists at exactly that size; a size of 0 deletes the bitmap and answers true.
+bool BitmapHasSize(plat::HBitmap& bitmap, int32_t width, int32_t height);
+// The bitmap made as large as the rectangle, compatible with dc.
+void EnsureBitmapSize(plat::HBitmap& bitmap, const plat::Rect& rect, const plat::DeviceContext* dc);
+// The index of the first range in first .. last whose lines reach value (its last line >= value);
+// past last when none does. Ranges ascend and do not overlap.
+uint64_t FindFirstMarkerLine(const std::vector<ScrollMarkerKind::Range>& ranges, int64_t value, uint64_t first,
+                             uint64_t last);
 
 }  // namespace vuna

@@ -44,7 +44,8 @@ struct TreeListPane {
     int32_t visibleLines = 0;
     int32_t visibleLinesPartial = 0;
     bool thumbProportional = false;
-    std::vector<std::vector<uint16_t>> markerPositions;
+    // Per marker kind, ascending offsets along thumbTravel; 32 bits, so that tall bars place marks right.
+    std::vector<std::vector<int32_t>> markerPositions;
     int32_t markerHeight = -1;
     int64_t markerLineCount = -1;
     bool atEnd = false;

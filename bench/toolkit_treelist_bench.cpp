@@ -1,0 +1,106 @@
+// One-line scroll plus paint of a tree-list against its line count, and a full repaint of the same
+// window, on the offscreen platform. Counters: rows rendered and cell calls per step, and the
+// peak resident size after the run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/MessageQueue.h"
+#include "platform/Painting.h"
+#include "platform/Styles.h"
+#include "platform/Window.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/TreeListView.h"
+
+namespace {
+
+class BenchList : public vuna::CTreeListView<BenchList> {
+public:
+    int64_t cellCalls = 0;
+    bool GetCellInfo(int64_t line, int32_t column, int32_t, vuna::TreeListCellInfo& cell) {
+        ++cellCalls;
+        m_text = u"line ";
+        for (int64_t v = line + column; v > 0; v /= 10) m_text += char16_t(u'0' + v % 10);
+        cell.text = m_text.c_str();
+        return true;
+    }
+    int64_t RowsRendered() const { return cellCalls / 3; }
+    const vuna::TreeListLayout& L() const { return Layout(); }
+
+private:
+    std::u16string m_text;
+};
+
+std::unique_ptr<BenchList> MakeList(int64_t lines) {
+    auto list = std::make_unique<BenchList>();
+    list->Create({}, {0, 0, 600, 410}, u"bench", plat::WS_POPUP | plat::WS_VISIBLE);
+    for (int32_t i = 0; i < 3; ++i) list->AddColumn(u"Column", 180, i, 0, -1, -1, 0);
+    list->SetLineCount(lines);
+    plat::UpdateWindow(list->GetHwnd());
+    plat::MessageQueue::ProcessPending();
+    return list;
+}
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_ScrollOneLine(benchmark::State& state) {
+    const int64_t lines = state.range(0);
+    auto list = MakeList(lines);
+    const int32_t visible = list->L().panes[0].visibleLines;
+    int64_t top = 0;
+    int64_t steps = 0;
+    list->cellCalls = 0;
+    for (auto _ : state) {
+        // Down to the end and back: every step is one line.
+        top = top + 1 > lines - visible ? 0 : top + 1;
+        list->SetTopLine(top, 0);
+        plat::UpdateWindow(list->GetHwnd());
+        ++steps;
+    }
+    state.counters["rows_per_step"] = double(list->RowsRendered()) / double(steps);
+    state.counters["cells_per_step"] = double(list->cellCalls) / double(steps);
+    state.counters["peak_rss_kb"] = double(PeakRssKb());
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    auto list = MakeList(state.range(0));
+    int64_t steps = 0;
+    list->cellCalls = 0;
+    for (auto _ : state) {
+        list->Refresh(false);
+        plat::UpdateWindow(list->GetHwnd());
+        ++steps;
+    }
+    state.counters["rows_per_step"] = double(list->RowsRendered()) / double(steps);
+    state.counters["cells_per_step"] = double(list->cellCalls) / double(steps);
+}
+
+BENCHMARK(BM_ScrollOneLine)->Arg(1000)->Arg(1000000)->Arg(100000000);
+BENCHMARK(BM_FullRepaint)->Arg(1000)->Arg(100000000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The layer scales by the screen's DPI itself; Qt must not scale a second time.
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    if (!getenv("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    vuna::AppearanceManager::GetInstance().Initialize(nullptr, 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
