@@ -280,12 +280,12 @@ void VirtualLineFile::DeliverNotice(const Notice& notice) {
             callback->OnLinesAdded(notice.first, notice.count);
             break;
         case Notice::kNotify:
-            callback->OnNotify(notice.first, notice.value);
+            callback->OnNotify(static_cast<eFileNotify>(notice.first), notice.value);
             break;
     }
 }
 
-void VirtualLineFile::Notify(std::int32_t code, std::int64_t value) {
+void VirtualLineFile::Notify(eFileNotify code, std::int64_t value) {
     Notice notice;
     notice.kind = Notice::kNotify;
     notice.first = code;
@@ -1125,7 +1125,7 @@ void VirtualLineFile::SetFixedRecordMode(bool on) {
         m_currentBlock = -1;
         DropRecords();
     }
-    Notify(4, on ? 1 : 0);
+    Notify(eFileNotify_FixedRecordMode, on ? 1 : 0);
 }
 
 }  // namespace vuna

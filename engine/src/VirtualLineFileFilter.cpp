@@ -37,7 +37,7 @@ std::u16string usedTime(double seconds) {
     return Orvik::format(u"%d ms", static_cast<int>(ms));
 }
 
-CallbackEvent filterEvent(std::int32_t kind) {
+CallbackEvent filterEvent(eCallbackEvent kind) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = kind;
@@ -276,7 +276,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
 
 void VirtualLineFile::StopFilter() {
     if (GetRunningAction() == eAsyncAction_filter) {
-        CancelAction(1);
+        CancelAction(eCancelReason_Stop);
         if (!m_allAnalysed)
             QueueAction(eAsyncAction_lines);
     }

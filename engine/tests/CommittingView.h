@@ -27,7 +27,7 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         Called();
     }
-    void OnNotify(std::int32_t code, std::int64_t) override {
+    void OnNotify(eFileNotify code, std::int64_t) override {
         std::lock_guard<std::mutex> g(m_lock);
         Called();
         m_notifies.push_back(code);

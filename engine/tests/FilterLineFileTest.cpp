@@ -39,7 +39,7 @@ public:
         m_cv.notify_all();
     }
     void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
+    void OnNotify(eFileNotify, std::int64_t) override {}
 
     // The n-th Finished event (1-based), waiting for it.
     CallbackEvent Finished(int n = 1) {

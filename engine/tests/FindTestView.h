@@ -18,7 +18,7 @@ public:
         m_cv.notify_all();
     }
     void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
+    void OnNotify(vuna::eFileNotify, std::int64_t) override {}
 
     // Waits (at most a minute) for an event that test accepts; false when none came.
     bool WaitFor(const std::function<bool(const vuna::CallbackEvent&)>& test) {

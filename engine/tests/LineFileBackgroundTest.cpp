@@ -59,7 +59,7 @@ public:
         Probe();
         CommittingView::OnLinesAdded(first, count);
     }
-    void OnNotify(std::int32_t code, std::int64_t value) override {
+    void OnNotify(eFileNotify code, std::int64_t value) override {
         Probe();
         CommittingView::OnNotify(code, value);
     }
@@ -107,7 +107,7 @@ public:
         std::unique_lock<std::mutex> g(m_holdLock);
         return m_holdChanged.wait_for(g, kDeadline, [&] { return m_holding; });
     }
-    void OnNotify(std::int32_t code, std::int64_t value) override {
+    void OnNotify(eFileNotify code, std::int64_t value) override {
         {
             std::unique_lock<std::mutex> g(m_holdLock);
             m_holding = m_hold;
@@ -180,7 +180,7 @@ TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplet
         EXPECT_FALSE(finished.complete) << c.what;
         EXPECT_FALSE(finished.canceled) << c.what;
         EXPECT_EQ(finished.value, c.state) << c.what;
-        EXPECT_TRUE(view.Until(*file, [&] { return view.Notified(c.state); })) << c.what;
+        EXPECT_TRUE(view.Until(*file, [&] { return view.Notified(FileNotifyOf(c.state)); })) << c.what;
         EXPECT_EQ(file->GetFileState(), c.state) << c.what;
         file->CommitBlockUpdates();
         EXPECT_FALSE(file->IsAllAnalysed()) << c.what;
@@ -237,7 +237,7 @@ TEST_F(LineFileBackgroundTest, TruncationAndReplacementAreFollowed) {
     // A long interval: only the folder watch can tell of the truncation in time.
     auto file = OpenFile(view, Path("t.log"), 60000);
     ASSERT_EQ(::truncate(Path("t.log").c_str(), 0), 0);
-    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(4); }));
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileNotify_Recreated); }));
     file->AcknowledgeChange();
     EXPECT_EQ(file->GetLineCount(), 0u);
 
@@ -334,7 +334,7 @@ TEST_F(LineFileBackgroundTest, NoNoticeComesWhileTheBlockLockIsHeld) {
     AppendFile(Path("p.log"), Lines(20000, 500));
     ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 20500u; }));
     WriteFile(Path("p.log"), Lines(0, 3));  // replaced: small enough to be exact at once
-    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileState_Recreated); }));
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileNotify_Recreated); }));
     file->AcknowledgeChange();
     ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 3u; }));
     file->Close();

@@ -30,7 +30,7 @@ public:
         events.push_back(event);
     }
     void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
+    void OnNotify(eFileNotify, std::int64_t) override {}
 
     std::mutex lock;
     std::vector<CallbackEvent> events;

@@ -32,7 +32,7 @@ public:
         m_events.push_back(e);
     }
     void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
+    void OnNotify(eFileNotify, std::int64_t) override {}
     std::vector<CallbackEvent> Of(std::int32_t kind) {
         std::lock_guard<std::mutex> g(m_lock);
         std::vector<CallbackEvent> out;

@@ -22,7 +22,7 @@ public:
         m_linesAdded = true;
         m_cv.notify_all();
     }
-    void OnNotify(std::int32_t code, std::int64_t) override {
+    void OnNotify(vuna::eFileNotify code, std::int64_t) override {
         std::lock_guard<std::mutex> g(m_lock);
         m_notifies.push_back(code);
         m_cv.notify_all();

@@ -156,7 +156,7 @@ int cmdFollow(const Args& argsIn) {
             file.CommitBlockUpdates();
         for (std::int32_t code : batch.notifies) {
             std::printf("%.0f notify %d\n", since(start), code);
-            if (code == 3 || code == 4)
+            if (code == vuna::eFileNotify_Deleted || code == vuna::eFileNotify_Recreated)
                 file.AcknowledgeChange();
             changed = true;
         }

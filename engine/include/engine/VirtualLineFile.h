@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AsyncAction.h"
 #include "engine/BlockEntry.h"
 #include "engine/CallbackEvent.h"
 #include "engine/CodePageDecoder.h"
@@ -35,6 +36,7 @@
 #include "engine/TracedCriticalSection.h"
 #include "engine/ValueDictionary.h"
 #include "engine/VirtualLineFileCallback.h"
+#include "engine/WorkTuning.h"
 #include "orvik/EventEx.h"
 
 namespace Orvik {
@@ -142,7 +144,7 @@ public:
     std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
                                  bool skipFirstLine);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
-    // Sends OnNotify (4, on) when the mode changes.
+    // Sends OnNotify (eFileNotify_FixedRecordMode, on) when the mode changes.
     void SetFixedRecordMode(bool on);
     bool GetFixedRecordMode() const { return m_fixedRecordMode; }
     // Also the running update checker's interval (VirtualLineFileBackground.cpp).
@@ -173,9 +175,9 @@ public:
 
     // ---- background work (VirtualLineFileBackground.cpp) ----
     // Queues an action of the action thread (eAsyncAction); with wait returns once it is idle.
-    void QueueAction(std::int32_t code, bool wait = false, bool clearQueue = false);
+    void QueueAction(eAsyncAction code, bool wait = false, bool clearQueue = false);
     // Drops the queue, cancels the running action and returns once it has ended.
-    void CancelAction(std::int32_t reason);
+    void CancelAction(eCancelReason reason);
     std::int32_t GetRunningAction() const;
     void StopFind();
     // Stops the update checker, then the action thread. Close and destruction call it.
@@ -236,7 +238,7 @@ public:
     // compile: then nothing changes and nothing is queued.
     std::int32_t PrepareFind(const FindParameters& request);
     // 1 to 5 for the current request: picks its WorkTuningTable entry.
-    std::int32_t GetSearchCategory() const;
+    eWorkCategory GetSearchCategory() const;
     // The current request; changed only by PrepareFind (UI thread).
     const FindParameters& GetFindParameters() const { return m_findParameters; }
     // Finds the bytes in the section (one match per line, or every occurrence when counting).
@@ -590,7 +592,7 @@ private:
     friend class BlockLockScope;
     void PostNotice(Notice notice);
     // OnNotify (code, value) to the view.
-    void Notify(std::int32_t code, std::int64_t value);
+    void Notify(eFileNotify code, std::int64_t value);
     void DeliverNotice(const Notice& notice);
     // Delivers what waits, unless the calling thread still holds the block lock.
     void DeliverNotices();
@@ -612,7 +614,7 @@ private:
     template <class CharT>
     void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
     static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
-    static std::int32_t SearchCategoryOf(const FindParameters& request);
+    static eWorkCategory SearchCategoryOf(const FindParameters& request);
     // Empties the running find result for a new run of the current request.
     void ResetFindState();
     // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the
