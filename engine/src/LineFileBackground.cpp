@@ -181,7 +181,7 @@ void LineFileBackground::Start() {
     };
     if (!m_checker.IsRunning()) {
         if (!m_fullReload.exchange(false))
-            f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
+            f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
         m_checker.Start(std::move(hooks), f.m_settings.updateInterval, checking);
     }
     if (!m_actions.IsRunning()) {
@@ -482,7 +482,7 @@ void LineFileBackground::CheckForUpdate() {
     VirtualLineFile& f = m_file;
     std::int32_t state = m_fullReload.exchange(false)
                              ? eFileState_Recreated
-                             : f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
+                             : f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
     if (f.m_changeRequests.exchange(0) != 0)
         state = eFileState_Recreated;
     if (state == eFileState_Continued) {
@@ -585,7 +585,7 @@ void LineFileBackground::ResetView() {
 
 bool LineFileBackground::LoadLineInfoCache() {
     VirtualLineFile& f = m_file;
-    if (!f.m_flagC || f.m_reader.GetHandle().GetSectionStart() != 0)
+    if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0)
         return false;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
     auto content = LineInfoCache::Load(name, f.GetPath(), f.m_settings.blockSize);

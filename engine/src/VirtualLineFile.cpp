@@ -78,8 +78,9 @@ OpenSettings normalisedSettings(OpenSettings settings) {
 }  // namespace
 
 VirtualLineFile::VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
-                                 std::int32_t updateInterval, bool backgroundPassOff, bool flagE)
-    : VirtualLineFile(OpenSettings{mirrorChoice, mirrorChoice, backgroundPassOff, flagE, normalisedPageSize(pageSize),
+                                 std::int32_t updateInterval, bool backgroundPassOff, bool allowForcedReload)
+    : VirtualLineFile(OpenSettings{mirrorChoice, mirrorChoice, backgroundPassOff, allowForcedReload,
+                                   normalisedPageSize(pageSize),
                                    normalisedPageSize(pageSize) >> 1, updateInterval, nullptr},
                       path) {}
 
@@ -109,20 +110,24 @@ VirtualLineFile::~VirtualLineFile() {
     m_reader.ReleaseReadBuffer(m_analysis);
 }
 
-bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
-                           const std::vector<std::u16string>& patterns, bool flagD, bool flagF) {
-    m_settings.backgroundPassOff = !flagD;
-    m_noChangeCheck = flagF;
-    if (flagF)
+bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool useLineInfoCache,
+                           const std::vector<std::u16string>& timePatterns, bool analyseInBackground,
+                           bool noChangeCheck) {
+    return Open(callback, OpenOptions{useLineInfoCache, timePatterns, analyseInBackground, noChangeCheck});
+}
+
+bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions& options) {
+    m_settings.backgroundPassOff = !options.analyseInBackground;
+    m_noChangeCheck = options.noChangeCheck;
+    if (options.noChangeCheck)
         m_settings.updateInterval = -1;
-    if (&patterns != &m_patterns)
-        m_patterns = patterns;
+    m_patterns = options.timePatterns;
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
     BuildTimePatternTextLists();
-    m_flagC = flagC;
+    m_useLineInfoCache = options.useLineInfoCache;
     SharedFileHandle& handle = m_reader.GetHandle();
-    const FileState state = handle.CheckChange(m_settings.flagE);
+    const FileState state = handle.CheckChange(m_settings.allowForcedReload);
     if (!m_backgroundWork)
         m_backgroundWork = std::make_unique<LineFileBackground>(*this);
     m_backgroundWork->Start();

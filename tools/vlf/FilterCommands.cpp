@@ -75,7 +75,7 @@ int cmdFilter(const Args& argsIn) {
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)
         file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
-    if (!sourceOpened("filter", file, file.Open(&view, false, {}, true, false)))
+    if (!sourceOpened("filter", file, file.Open(&view, OpenOptions{})))
         return 1;
     file.StartFilter(entries, exclude, -1);
     CallbackEvent finished;

@@ -76,7 +76,7 @@ int cmdFind(const Args& argsIn) {
     DriverView view;
     VirtualLineFile file(false, args[0], 262144, 250, false, false);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
-    if (!sourceOpened("find", file, file.Open(&view, false, {}, true, true)))
+    if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(true))))
         return 1;
     if (threads > 0) file.SetFindThreadCount(static_cast<std::int32_t>(threads));
 

@@ -44,7 +44,9 @@ std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args
     }
     auto file = std::make_unique<VirtualLineFile>(false, args[0], kPage, -1, true, false);
     args.erase(args.begin());
-    if (!sourceOpened(command, *file, file->Open(view, false, {Orvik::fromUtf8(pattern)}, false, true))) {
+    OpenOptions options = withoutChangeChecks(false);
+    options.timePatterns = {Orvik::fromUtf8(pattern)};
+    if (!sourceOpened(command, *file, file->Open(view, options))) {
         code = 1;
         return nullptr;
     }

@@ -64,7 +64,9 @@ int cmdIndex(const Args& argsIn) {
     const auto start = Clock::now();
     DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
-    if (!sourceOpened("index", file, file.Open(&view, useCache, {}, true, true)))
+    OpenOptions options = withoutChangeChecks(true);
+    options.useLineInfoCache = useCache;
+    if (!sourceOpened("index", file, file.Open(&view, options)))
         return 1;
     const bool cached = file.IsAllAnalysed();
     // What a view shows at once: the first screen, and the tail from the estimated table.
@@ -142,7 +144,7 @@ int cmdFollow(const Args& argsIn) {
     DriverView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
                          static_cast<std::int32_t>(interval), false, false);
-    if (!sourceOpened("follow", file, file.Open(&view, false, {}, true, false)))
+    if (!sourceOpened("follow", file, file.Open(&view, OpenOptions{})))
         return 1;
     const auto end = start + std::chrono::seconds(seconds);
     std::uint64_t shown = file.GetLineCount();

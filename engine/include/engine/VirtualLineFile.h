@@ -25,6 +25,7 @@
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
 #include "engine/MatchLocation.h"
+#include "engine/OpenOptions.h"
 #include "engine/OpenSettings.h"
 #include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
@@ -68,9 +69,10 @@ public:
     static constexpr std::int64_t kMaxPageBytes = 16 << 20;
 
     // The block size is half the page size. pageSize is rounded down to a multiple of 4 (at
-    // least 16), so that UTF-16 units never straddle a block boundary.
+    // least 16), so that UTF-16 units never straddle a block boundary. A shorthand for the
+    // constructor from OpenSettings.
     VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
-                    std::int32_t updateInterval, bool backgroundPassOff, bool flagE);
+                    std::int32_t updateInterval, bool backgroundPassOff, bool allowForcedReload);
     // The settings are taken whole (page size rounded as above); with an update source set,
     // this file registers as that file's update target until it is destroyed.
     VirtualLineFile(const OpenSettings& settings, const std::string& path);
@@ -79,12 +81,14 @@ public:
     VirtualLineFile& operator=(const VirtualLineFile&) = delete;
 
     // Attaches the callback and builds the block table: block 0 and the last two blocks analysed,
-    // every other block estimated. flagD: analyse the rest in the background; flagF: no change
-    // checking. False when the file cannot be read (GetOpenError tells why, and the view gets an
-    // eCallbackEvent_FileChanged event with the file state as value and the reason as text); the
-    // file still follows the path, so a file that appears later is shown.
-    bool Open(VirtualLineFileCallback* callback, bool flagC, const std::vector<std::u16string>& patterns,
-              bool flagD, bool flagF);
+    // every other block estimated (or all of it from the line-information cache). False when the
+    // file cannot be read (GetOpenError tells why, and the view gets an eCallbackEvent_FileChanged
+    // event with the file state as value and the reason as text); the file still follows the
+    // path, so a file that appears later is shown.
+    bool Open(VirtualLineFileCallback* callback, const OpenOptions& options);
+    // A shorthand for Open with OpenOptions.
+    bool Open(VirtualLineFileCallback* callback, bool useLineInfoCache,
+              const std::vector<std::u16string>& timePatterns, bool analyseInBackground, bool noChangeCheck);
     // Attaches (or with null detaches) the view; with reset the block table is rebuilt.
     void SetCallback(VirtualLineFileCallback* callback, bool reset);
     // Once: marks the file closed and empties the read windows; the object still answers.
@@ -517,8 +521,8 @@ private:
     std::atomic<bool> m_utf8Mark{false};
     std::atomic<bool> m_binary{false};
     std::atomic<bool> m_lfOnly{false};
-    bool m_noChangeCheck = false;  // Open's flag F
-    bool m_flagC = false;
+    bool m_noChangeCheck = false;
+    bool m_useLineInfoCache = false;
 
     std::u16string m_timePattern;
     std::vector<std::u16string> m_patterns;
