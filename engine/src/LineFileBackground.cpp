@@ -1,4 +1,4 @@
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 
 #include "BlockLockScope.h"
 #include "engine/BlockLineCounter.h"
-#include "engine/FolderWatcher.h"
+#include "engine/internal/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
 #include "engine/ReadBuffer.h"
 #include "engine/SectionFile.h"

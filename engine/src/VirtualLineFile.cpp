@@ -1,7 +1,7 @@
 #include "engine/VirtualLineFile.h"
 
 #include "BlockLockScope.h"
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include "engine/BlockLineCounter.h"
 #include "engine/CodePages.h"
 #include "engine/NetworkPath.h"
-#include "engine/SharedFileHandleUse.h"
+#include "engine/internal/SharedFileHandleUse.h"
 #include "engine/TracedLock.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"

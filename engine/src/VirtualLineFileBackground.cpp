@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "BlockLockScope.h"
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 #include "engine/LineInfoCache.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "engine/AsyncAction.h"
-#include "engine/FilterPassDriver.h"
-#include "engine/FindTexts.h"
-#include "engine/LineFileBackground.h"
-#include "engine/RuntimeFilterThread.h"
+#include "engine/internal/FilterPassDriver.h"
+#include "engine/internal/FindTexts.h"
+#include "engine/internal/LineFileBackground.h"
+#include "engine/internal/RuntimeFilterThread.h"
 #include "engine/TracedLock.h"
-#include "engine/UpdateChecker.h"
+#include "engine/internal/UpdateChecker.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"

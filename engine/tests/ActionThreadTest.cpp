@@ -1,4 +1,4 @@
-#include "engine/ActionThread.h"
+#include "engine/internal/ActionThread.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "CommittingView.h"
 #include "TestFolder.h"
-#include "engine/FolderWatcher.h"
+#include "engine/internal/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
 #include "engine/VirtualLineFile.h"
 

@@ -10,7 +10,7 @@
 
 #include "FindTestView.h"
 #include "TestFolder.h"
-#include "engine/ExportSelection.h"
+#include "engine/internal/ExportSelection.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/FileSystem.h"
 

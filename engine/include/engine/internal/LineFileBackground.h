@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ActionThread.h"
+#include "engine/internal/ActionThread.h"
 #include "engine/CallbackEvent.h"
-#include "engine/UpdateChecker.h"
+#include "engine/internal/UpdateChecker.h"
 
 namespace Orvik {
 class ThreadPool;
