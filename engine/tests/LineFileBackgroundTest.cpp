@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "CommittingView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/internal/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
@@ -21,7 +21,7 @@ using namespace vuna;
 
 namespace {
 
-using View = CommittingView;
+using View = RecordingView;
 
 std::string Lines(int from, int count, const char* prefix = "line ") {
     std::string s;
@@ -48,20 +48,20 @@ std::size_t Entries(const char* folder) {
 // A view whose every notice waits for another thread (the view's own, as a message sent to it
 // would) to read the line count: that thread needs the block lock, so a notice delivered while
 // the engine holds it would hang the view. The probe gives up after a while and counts it.
-class ProbingView : public CommittingView {
+class ProbingView : public RecordingView {
 public:
     void Watch(VirtualLineFile* file) { m_file = file; }
     void OnEvent(const CallbackEvent& e) override {
         Probe();
-        CommittingView::OnEvent(e);
+        RecordingView::OnEvent(e);
     }
     void OnLinesAdded(std::int32_t first, std::int32_t count) override {
         Probe();
-        CommittingView::OnLinesAdded(first, count);
+        RecordingView::OnLinesAdded(first, count);
     }
     void OnNotify(eFileNotify code, std::int64_t value) override {
         Probe();
-        CommittingView::OnNotify(code, value);
+        RecordingView::OnNotify(code, value);
     }
     int Probes() const { return m_probes.load(); }
     int Blocked() const { return m_blocked.load(); }
@@ -92,7 +92,7 @@ private:
 };
 
 // A view whose change notices can be held up, as a busy view thread holds up the update checker.
-class HoldingView : public CommittingView {
+class HoldingView : public RecordingView {
 public:
     void Hold() {
         std::lock_guard<std::mutex> g(m_holdLock);
@@ -114,7 +114,7 @@ public:
             m_holdChanged.notify_all();
             m_holdChanged.wait(g, [&] { return !m_hold; });
         }
-        CommittingView::OnNotify(code, value);
+        RecordingView::OnNotify(code, value);
     }
 
 private:

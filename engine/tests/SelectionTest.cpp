@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "FindTestView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/internal/ExportSelection.h"
 #include "engine/VirtualLineFile.h"
@@ -70,7 +70,7 @@ protected:
         m_file->CommitFindResults();
     }
 
-    FindTestView m_view;
+    RecordingView m_view;
     std::unique_ptr<VirtualLineFile> m_file;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CommittingView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/AsyncAction.h"
 #include "engine/internal/CollectionDriver.h"
@@ -26,7 +26,7 @@ namespace {
 
 const std::u16string kMicroPattern = u"hh:mm:ss.lll.iii";
 
-using Recorder = CommittingView;
+using Recorder = RecordingView;
 
 // A clock-scale stamp of the pattern above for a time in microseconds.
 std::string Stamp(std::int64_t us) {

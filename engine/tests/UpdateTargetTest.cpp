@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "CommittingView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/FileState.h"
 #include "engine/LineInfoCache.h"
@@ -18,7 +18,7 @@ using namespace vuna;
 
 namespace {
 
-using View = CommittingView;
+using View = RecordingView;
 
 std::string Lines(int from, int count, const char* prefix = "line ") {
     std::string s;

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/FilterEntry.h"
 #include "engine/ValueExtractionPattern.h"
 #include "engine/VirtualLineFile.h"
@@ -70,7 +70,7 @@ int cmdFilter(const Args& argsIn) {
         }
     }
 
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/LineDisplayText.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -91,7 +91,7 @@ int cmdDeltas(const Args& argsIn) {
     const bool ok = number("--min", minimum) && number("--max", maximum) && number("--limit", limit) &&
                     number("--block", block) && block >= 0;
     const bool collect = takeFlag(args, "--collect");
-    DriverView view;
+    RecordingView view;
     int code = 2;
     auto file = ok ? openWithPattern("deltas", args, &view, code) : nullptr;
     if (!file && code == 1)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/FileState.h"
 #include "engine/LineDisplayText.h"
 #include "engine/LineInfoCache.h"
@@ -62,7 +62,7 @@ int cmdIndex(const Args& argsIn) {
     }
     LineInfoCache::SetCacheFolder(useCache ? cache : std::string());
     const auto start = Clock::now();
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
     OpenOptions options = withoutChangeChecks(true);
     options.useLineInfoCache = useCache;
@@ -141,7 +141,7 @@ int cmdFollow(const Args& argsIn) {
     }
     LineInfoCache::SetCacheFolder({});
     const auto start = Clock::now();
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
                          static_cast<std::int32_t>(interval), false, false);
     if (!sourceOpened("follow", file, file.Open(&view, OpenOptions{})))
