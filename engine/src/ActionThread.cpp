@@ -1,4 +1,4 @@
-#include "engine/ActionThread.h"
+#include "engine/internal/ActionThread.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void ActionThread::CancelLocked() {
         m_cancel.store(1);
 }
 
-void ActionThread::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
+void ActionThread::QueueAction(eAsyncAction code, bool wait, bool clearQueue) {
     std::unique_lock<std::mutex> guard(m_lock);
     if (m_exiting)
         return;
@@ -86,7 +86,7 @@ void ActionThread::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
                    [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
 }
 
-void ActionThread::CancelAction(int /*reason*/) {
+void ActionThread::CancelAction(eCancelReason /*reason*/) {
     std::unique_lock<std::mutex> guard(m_lock);
     if (m_running.load() == eAsyncAction_none)
         return;

@@ -1,4 +1,4 @@
-#include "engine/BufferedFileReader.h"
+#include "engine/internal/BufferedFileReader.h"
 
 #include <cstring>
 

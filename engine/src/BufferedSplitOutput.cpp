@@ -1,4 +1,4 @@
-#include "engine/BufferedSplitOutput.h"
+#include "engine/internal/BufferedSplitOutput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/CollectTimeMerge.h"
+#include "engine/internal/CollectTimeMerge.h"
 
 #include "engine/TracedLock.h"
 

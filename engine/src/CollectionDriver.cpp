@@ -1,8 +1,8 @@
-#include "engine/CollectionDriver.h"
+#include "engine/internal/CollectionDriver.h"
 
 #include "TimePassLoop.h"
-#include "engine/CollectTimeMerge.h"
-#include "engine/TimestampCollectWorkPackage.h"
+#include "engine/internal/CollectTimeMerge.h"
+#include "engine/internal/TimestampCollectWorkPackage.h"
 
 namespace vuna {
 

@@ -1,8 +1,8 @@
-#include "engine/DeltaSearchDriver.h"
+#include "engine/internal/DeltaSearchDriver.h"
 
 #include "TimePassLoop.h"
-#include "engine/TimeSearchMerge.h"
-#include "engine/TimestampWorkPackage.h"
+#include "engine/internal/TimeSearchMerge.h"
+#include "engine/internal/TimestampWorkPackage.h"
 
 namespace vuna {
 

@@ -1,4 +1,4 @@
-#include "engine/DetectTimePattern.h"
+#include "engine/internal/DetectTimePattern.h"
 
 #include "engine/TimestampFormat.h"
 

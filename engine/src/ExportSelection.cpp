@@ -1,4 +1,4 @@
-#include "engine/ExportSelection.h"
+#include "engine/internal/ExportSelection.h"
 
 #include <fcntl.h>
 #include <unistd.h>

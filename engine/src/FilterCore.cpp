@@ -1,4 +1,4 @@
-#include "engine/FilterCore.h"
+#include "engine/internal/FilterCore.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/FilterExpressionSet.h"
+#include "engine/internal/FilterExpressionSet.h"
 
 #include <string_view>
 
-#include "engine/SimplePatternMatcher.h"
+#include "engine/internal/SimplePatternMatcher.h"
 #include "engine/ValueExtractionPattern.h"
 
 namespace vuna {

@@ -1,4 +1,4 @@
-#include "engine/FilterOutput.h"
+#include "engine/internal/FilterOutput.h"
 
 #include <unistd.h>
 

@@ -1,13 +1,13 @@
-#include "engine/FilterPassDriver.h"
+#include "engine/internal/FilterPassDriver.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "engine/FilterExpressionSet.h"
-#include "engine/FilterOutput.h"
-#include "engine/FilterWorkPackage.h"
+#include "engine/internal/FilterExpressionSet.h"
+#include "engine/internal/FilterOutput.h"
+#include "engine/internal/FilterWorkPackage.h"
 #include "engine/SectionFile.h"
-#include "engine/UpdateChecker.h"
+#include "engine/internal/UpdateChecker.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/ThreadPool.h"
 

@@ -1,7 +1,7 @@
-#include "engine/FilterWorkPackage.h"
+#include "engine/internal/FilterWorkPackage.h"
 
-#include "engine/FilterCore.h"
-#include "engine/FilterOutput.h"
+#include "engine/internal/FilterCore.h"
+#include "engine/internal/FilterOutput.h"
 
 namespace vuna {
 

@@ -1,7 +1,7 @@
-#include "engine/FindTexts.h"
+#include "engine/internal/FindTexts.h"
 
-#include "engine/FormatGroupedNumber.h"
-#include "engine/UsedTimeText.h"
+#include "engine/internal/FormatGroupedNumber.h"
+#include "engine/internal/UsedTimeText.h"
 #include "orvik/Format.h"
 
 namespace vuna {

@@ -1,4 +1,4 @@
-#include "engine/FolderWatcher.h"
+#include "engine/internal/FolderWatcher.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "engine/FormatGroupedNumber.h"
+#include "engine/internal/FormatGroupedNumber.h"
 
 #include "orvik/Format.h"
 

@@ -1,4 +1,4 @@
-#include "engine/JoinAndDeleteThread.h"
+#include "engine/internal/JoinAndDeleteThread.h"
 
 namespace vuna {
 

@@ -1,4 +1,4 @@
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 
 #include "BlockLockScope.h"
 #include "engine/BlockLineCounter.h"
-#include "engine/FolderWatcher.h"
+#include "engine/internal/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
 #include "engine/ReadBuffer.h"
 #include "engine/SectionFile.h"
@@ -176,12 +176,12 @@ void LineFileBackground::Start() {
     hooks.disconnect = [this] { Disconnect(); };
     // Drop the queue and cancel first: a stop must not wait for a whole indexing pass.
     hooks.stop = [this] {
-        m_actions.CancelAction(2);
+        m_actions.CancelAction(eCancelReason_Exit);
         m_file.StopDriverThread(true, true);
     };
     if (!m_checker.IsRunning()) {
         if (!m_fullReload.exchange(false))
-            f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
+            f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
         m_checker.Start(std::move(hooks), f.m_settings.updateInterval, checking);
     }
     if (!m_actions.IsRunning()) {
@@ -197,11 +197,11 @@ void LineFileBackground::Stop() {
     m_actions.Stop();
 }
 
-void LineFileBackground::Notify(std::int32_t code) {
-    m_file.Notify(code, code);
+void LineFileBackground::Notify(std::int32_t fileState) {
+    m_file.Notify(FileNotifyOf(fileState), fileState);
 }
 
-void LineFileBackground::SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete,
+void LineFileBackground::SendLineInfo(eCallbackEvent kind, std::uint16_t percent, bool complete,
                                       bool canceled) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
@@ -231,7 +231,7 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             break;
         case eAsyncAction_lines:
             if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
-                pool.setSize(WorkTuningTable::Instance().Get(0).threads);
+                pool.setSize(WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads);
                 BuildLineInfo(pool);
             }
             break;
@@ -242,7 +242,7 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             f.RunFind(pool);
             break;
         case eAsyncAction_search:
-            pool.setSize(WorkTuningTable::Instance().Get(2).threads);
+            pool.setSize(WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch).threads);
             f.SearchDeltaTimes(pool);
             break;
         case eAsyncAction_filter:
@@ -482,7 +482,7 @@ void LineFileBackground::CheckForUpdate() {
     VirtualLineFile& f = m_file;
     std::int32_t state = m_fullReload.exchange(false)
                              ? eFileState_Recreated
-                             : f.m_reader.GetHandle().CheckChange(f.m_settings.flagE);
+                             : f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
     if (f.m_changeRequests.exchange(0) != 0)
         state = eFileState_Recreated;
     if (state == eFileState_Continued) {
@@ -493,7 +493,7 @@ void LineFileBackground::CheckForUpdate() {
         }
         m_actions.QueueAction(eAsyncAction_append);
         if (f.GetFilteredOutputHandle() < 0)
-            Notify(f.m_changeRequests.load() != 0 ? 4 : 2);
+            Notify(f.m_changeRequests.load() != 0 ? eFileState_Recreated : eFileState_Continued);
     } else if (state == eFileState_Deleted || state == eFileState_Recreated) {
         m_lastChange = UpdateChecker::Now();
         if (!(state == m_lastState && state == eFileState_Deleted)) {
@@ -504,7 +504,7 @@ void LineFileBackground::CheckForUpdate() {
             }
             f.m_allAnalysed = false;
             f.DropReadWindows(true);
-            m_actions.CancelAction(1);
+            m_actions.CancelAction(eCancelReason_Stop);
             f.ResetBlockInfo();
             m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter
                                                                    : eAsyncAction_lines);
@@ -521,7 +521,7 @@ void LineFileBackground::CheckForUpdate() {
         }
         if (covered >= 0 && f.m_reader.GetSize() > covered) {
             m_actions.QueueAction(eAsyncAction_append);
-            Notify(2);
+            Notify(eFileState_Continued);
         }
     }
     m_lastState = state;
@@ -571,7 +571,7 @@ void LineFileBackground::ClearView() {
         f.DropReadWindows(true);
     }
     f.ResetBlockInfo();
-    Notify(4);
+    Notify(eFileState_Recreated);
 }
 
 void LineFileBackground::ResetView() {
@@ -585,7 +585,7 @@ void LineFileBackground::ResetView() {
 
 bool LineFileBackground::LoadLineInfoCache() {
     VirtualLineFile& f = m_file;
-    if (!f.m_flagC || f.m_reader.GetHandle().GetSectionStart() != 0)
+    if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0)
         return false;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
     auto content = LineInfoCache::Load(name, f.GetPath(), f.m_settings.blockSize);

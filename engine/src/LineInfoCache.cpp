@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "engine/BufferedFileReader.h"
+#include "engine/internal/BufferedFileReader.h"
 #include "engine/BufferedFileWriter.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "engine/MergeInfo.h"
+#include "engine/internal/MergeInfo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/CodePages.h"
-#include "engine/MergeInfo.h"
+#include "engine/internal/MergeInfo.h"
 #include "engine/QuickInfo.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileTools.h"

@@ -1,4 +1,4 @@
-#include "engine/MergeWorkers.h"
+#include "engine/internal/MergeWorkers.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/MultiExpression.h"
+#include "engine/internal/MultiExpression.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SimplePatternMatcher.h"
+#include "engine/internal/SimplePatternMatcher.h"
 #include "engine/SimplePatternParser.h"
 
 namespace vuna {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/DetectTimePattern.h"
+#include "engine/internal/DetectTimePattern.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 

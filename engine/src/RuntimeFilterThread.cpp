@@ -1,4 +1,4 @@
-#include "engine/RuntimeFilterThread.h"
+#include "engine/internal/RuntimeFilterThread.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/FilterCore.h"
-#include "engine/FilterExpressionSet.h"
+#include "engine/internal/FilterCore.h"
+#include "engine/internal/FilterExpressionSet.h"
 #include "engine/SectionFile.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"

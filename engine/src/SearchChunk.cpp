@@ -1,4 +1,4 @@
-#include "engine/SearchChunk.h"
+#include "engine/internal/SearchChunk.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include "CharFold.h"
 #include "engine/RegexLineSearch.h"
-#include "engine/SimplePatternMatcher.h"
+#include "engine/internal/SimplePatternMatcher.h"
 #include "engine/ValueDictionary.h"
 
 namespace vuna {

@@ -1,8 +1,8 @@
-#include "engine/SearchContext.h"
+#include "engine/internal/SearchContext.h"
 
 #include <algorithm>
 
-#include "engine/MultiExpression.h"
+#include "engine/internal/MultiExpression.h"
 #include "engine/TracedLock.h"
 #include "orvik/DebugMessenger.h"
 

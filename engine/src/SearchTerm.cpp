@@ -1,4 +1,4 @@
-#include "engine/SearchTerm.h"
+#include "engine/internal/SearchTerm.h"
 
 namespace vuna {
 

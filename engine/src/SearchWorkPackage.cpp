@@ -1,7 +1,7 @@
-#include "engine/SearchWorkPackage.h"
+#include "engine/internal/SearchWorkPackage.h"
 
 #include "engine/ReadBlock.h"
-#include "engine/SearchChunk.h"
+#include "engine/internal/SearchChunk.h"
 #include "orvik/DebugMessenger.h"
 
 namespace vuna {

@@ -48,10 +48,11 @@ std::string fileNameOf(const std::string& path) { return path.substr(path.find_l
 
 }  // namespace
 
-SharedFileHandle::SharedFileHandle(std::string path, std::int64_t baseOffset, std::uint8_t flagA, std::uint8_t flagB,
+SharedFileHandle::SharedFileHandle(std::string path, std::int64_t baseOffset, std::uint8_t reservedFirst,
+                                   std::uint8_t reservedSecond,
                                    std::atomic<bool>* ownerMirrorFlag)
-    : m_ownerMirrorFlag(ownerMirrorFlag), m_path(std::move(path)), m_baseOffset(baseOffset), m_flagA(flagA),
-      m_flagB(flagB) {
+    : m_ownerMirrorFlag(ownerMirrorFlag), m_path(std::move(path)), m_baseOffset(baseOffset),
+      m_reservedFirst(reservedFirst), m_reservedSecond(reservedSecond) {
     m_stored.offset = baseOffset;
     if (m_ownerMirrorFlag != nullptr && m_ownerMirrorFlag->load() && IsNetworkPath(m_path)) {
         m_mirror = FileMirrorRegistry::Acquire(m_path);

@@ -1,4 +1,4 @@
-#include "engine/SimplePatternMatcher.h"
+#include "engine/internal/SimplePatternMatcher.h"
 
 #include "CharFold.h"
 

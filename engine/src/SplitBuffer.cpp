@@ -1,4 +1,4 @@
-#include "engine/SplitBuffer.h"
+#include "engine/internal/SplitBuffer.h"
 
 #include <cstdlib>
 #include <cstring>

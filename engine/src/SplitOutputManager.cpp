@@ -1,4 +1,4 @@
-#include "engine/SplitOutputManager.h"
+#include "engine/internal/SplitOutputManager.h"
 
 #include <cstring>
 

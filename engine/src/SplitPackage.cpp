@@ -1,8 +1,8 @@
-#include "engine/SplitPackage.h"
+#include "engine/internal/SplitPackage.h"
 
 #include <exception>
 
-#include "engine/SplitOutputManager.h"
+#include "engine/internal/SplitOutputManager.h"
 #include "engine/TextSearcher.h"
 #include "orvik/Format.h"
 #include "orvik/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "engine/SplitPassDriver.h"
+#include "engine/internal/SplitPassDriver.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/DataProvider.h"
-#include "engine/SplitPackage.h"
+#include "engine/internal/SplitPackage.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/Format.h"
 #include "orvik/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "engine/SplitString.h"
+#include "engine/internal/SplitString.h"
 
 namespace vuna {
 

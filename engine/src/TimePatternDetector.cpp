@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/LineDisplayText.h"
-#include "engine/SimplePatternMatcher.h"
+#include "engine/internal/SimplePatternMatcher.h"
 #include "engine/TimestampFormat.h"
 #include "engine/ValueExtractionPattern.h"
 #include "engine/VirtualLineFile.h"

@@ -1,4 +1,4 @@
-#include "engine/TimeSearchMerge.h"
+#include "engine/internal/TimeSearchMerge.h"
 
 #include "engine/TracedLock.h"
 

@@ -1,4 +1,4 @@
-#include "engine/TimestampCollectWorkPackage.h"
+#include "engine/internal/TimestampCollectWorkPackage.h"
 
 namespace vuna {
 

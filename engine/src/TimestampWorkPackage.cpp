@@ -1,4 +1,4 @@
-#include "engine/TimestampWorkPackage.h"
+#include "engine/internal/TimestampWorkPackage.h"
 
 #include <algorithm>
 

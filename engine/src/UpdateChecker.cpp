@@ -1,4 +1,4 @@
-#include "engine/UpdateChecker.h"
+#include "engine/internal/UpdateChecker.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "engine/UsedTimeText.h"
+#include "engine/internal/UsedTimeText.h"
 
 #include "orvik/Format.h"
 

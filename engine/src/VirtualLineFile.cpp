@@ -1,7 +1,7 @@
 #include "engine/VirtualLineFile.h"
 
 #include "BlockLockScope.h"
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include "engine/BlockLineCounter.h"
 #include "engine/CodePages.h"
 #include "engine/NetworkPath.h"
-#include "engine/SharedFileHandleUse.h"
+#include "engine/internal/SharedFileHandleUse.h"
 #include "engine/TracedLock.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
@@ -78,8 +78,9 @@ OpenSettings normalisedSettings(OpenSettings settings) {
 }  // namespace
 
 VirtualLineFile::VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
-                                 std::int32_t updateInterval, bool backgroundPassOff, bool flagE)
-    : VirtualLineFile(OpenSettings{mirrorChoice, mirrorChoice, backgroundPassOff, flagE, normalisedPageSize(pageSize),
+                                 std::int32_t updateInterval, bool backgroundPassOff, bool allowForcedReload)
+    : VirtualLineFile(OpenSettings{mirrorChoice, mirrorChoice, backgroundPassOff, allowForcedReload,
+                                   normalisedPageSize(pageSize),
                                    normalisedPageSize(pageSize) >> 1, updateInterval, nullptr},
                       path) {}
 
@@ -109,20 +110,24 @@ VirtualLineFile::~VirtualLineFile() {
     m_reader.ReleaseReadBuffer(m_analysis);
 }
 
-bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool flagC,
-                           const std::vector<std::u16string>& patterns, bool flagD, bool flagF) {
-    m_settings.backgroundPassOff = !flagD;
-    m_noChangeCheck = flagF;
-    if (flagF)
+bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool useLineInfoCache,
+                           const std::vector<std::u16string>& timePatterns, bool analyseInBackground,
+                           bool noChangeCheck) {
+    return Open(callback, OpenOptions{useLineInfoCache, timePatterns, analyseInBackground, noChangeCheck});
+}
+
+bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions& options) {
+    m_settings.backgroundPassOff = !options.analyseInBackground;
+    m_noChangeCheck = options.noChangeCheck;
+    if (options.noChangeCheck)
         m_settings.updateInterval = -1;
-    if (&patterns != &m_patterns)
-        m_patterns = patterns;
+    m_patterns = options.timePatterns;
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
     BuildTimePatternTextLists();
-    m_flagC = flagC;
+    m_useLineInfoCache = options.useLineInfoCache;
     SharedFileHandle& handle = m_reader.GetHandle();
-    const FileState state = handle.CheckChange(m_settings.flagE);
+    const FileState state = handle.CheckChange(m_settings.allowForcedReload);
     if (!m_backgroundWork)
         m_backgroundWork = std::make_unique<LineFileBackground>(*this);
     m_backgroundWork->Start();
@@ -280,12 +285,12 @@ void VirtualLineFile::DeliverNotice(const Notice& notice) {
             callback->OnLinesAdded(notice.first, notice.count);
             break;
         case Notice::kNotify:
-            callback->OnNotify(notice.first, notice.value);
+            callback->OnNotify(static_cast<eFileNotify>(notice.first), notice.value);
             break;
     }
 }
 
-void VirtualLineFile::Notify(std::int32_t code, std::int64_t value) {
+void VirtualLineFile::Notify(eFileNotify code, std::int64_t value) {
     Notice notice;
     notice.kind = Notice::kNotify;
     notice.first = code;
@@ -1125,7 +1130,7 @@ void VirtualLineFile::SetFixedRecordMode(bool on) {
         m_currentBlock = -1;
         DropRecords();
     }
-    Notify(4, on ? 1 : 0);
+    Notify(eFileNotify_FixedRecordMode, on ? 1 : 0);
 }
 
 }  // namespace vuna

@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "BlockLockScope.h"
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 #include "engine/LineInfoCache.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -16,12 +16,12 @@ void VirtualLineFile::SetUpdateInterval(std::int32_t milliseconds) {
         m_backgroundWork->Checker().SetInterval(milliseconds);
 }
 
-void VirtualLineFile::QueueAction(std::int32_t code, bool wait, bool clearQueue) {
+void VirtualLineFile::QueueAction(eAsyncAction code, bool wait, bool clearQueue) {
     if (m_backgroundWork)
         m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
 }
 
-void VirtualLineFile::CancelAction(std::int32_t reason) {
+void VirtualLineFile::CancelAction(eCancelReason reason) {
     if (m_backgroundWork)
         m_backgroundWork->Actions().CancelAction(reason);
 }
@@ -42,7 +42,7 @@ void VirtualLineFile::StopFind() {
     const std::int32_t running = GetRunningAction();
     if (running != eAsyncAction_find && running != eAsyncAction_search && running != eAsyncAction_collect)
         return;
-    CancelAction(1);
+    CancelAction(eCancelReason_Stop);
     if (!m_allAnalysed)
         QueueAction(eAsyncAction_lines);
 }

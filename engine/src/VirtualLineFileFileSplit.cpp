@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/BufferedFileWriter.h"
-#include "engine/LineFileBackground.h"
+#include "engine/internal/LineFileBackground.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"

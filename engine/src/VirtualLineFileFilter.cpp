@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "engine/AsyncAction.h"
-#include "engine/FilterPassDriver.h"
-#include "engine/FindTexts.h"
-#include "engine/LineFileBackground.h"
-#include "engine/RuntimeFilterThread.h"
+#include "engine/internal/FilterPassDriver.h"
+#include "engine/internal/FindTexts.h"
+#include "engine/internal/LineFileBackground.h"
+#include "engine/internal/RuntimeFilterThread.h"
 #include "engine/TracedLock.h"
-#include "engine/UpdateChecker.h"
+#include "engine/internal/UpdateChecker.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
@@ -37,7 +37,7 @@ std::u16string usedTime(double seconds) {
     return Orvik::format(u"%d ms", static_cast<int>(ms));
 }
 
-CallbackEvent filterEvent(std::int32_t kind) {
+CallbackEvent filterEvent(eCallbackEvent kind) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = kind;
@@ -276,7 +276,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
 
 void VirtualLineFile::StopFilter() {
     if (GetRunningAction() == eAsyncAction_filter) {
-        CancelAction(1);
+        CancelAction(eCancelReason_Stop);
         if (!m_allAnalysed)
             QueueAction(eAsyncAction_lines);
     }

@@ -6,13 +6,13 @@
 #include "CaseFolding.h"
 #include "engine/AsyncAction.h"
 #include "engine/DataProvider.h"
-#include "engine/FindTexts.h"
-#include "engine/UsedTimeText.h"
-#include "engine/LineFileBackground.h"
-#include "engine/MultiExpression.h"
+#include "engine/internal/FindTexts.h"
+#include "engine/internal/UsedTimeText.h"
+#include "engine/internal/LineFileBackground.h"
+#include "engine/internal/MultiExpression.h"
 #include "engine/PatternItemList.h"
-#include "engine/SearchContext.h"
-#include "engine/SearchWorkPackage.h"
+#include "engine/internal/SearchContext.h"
+#include "engine/internal/SearchWorkPackage.h"
 #include "engine/SharedFileHandle.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -154,22 +154,22 @@ std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
     return 0;
 }
 
-std::int32_t VirtualLineFile::GetSearchCategory() const {
+eWorkCategory VirtualLineFile::GetSearchCategory() const {
     return SearchCategoryOf(m_findParameters);
 }
 
-std::int32_t VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
+eWorkCategory VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
     const auto& expressions = request.expressions;
-    if (expressions.empty()) return 1;
+    if (expressions.empty()) return eWorkCategory_Text;
     bool pattern = false;
     bool ignoreCase = false;
     for (const FindExpression& e : expressions) {
-        if (e.type == eFindExpression_Regex) return 3;
+        if (e.type == eFindExpression_Regex) return eWorkCategory_Regex;
         if (e.type == eFindExpression_SimplePattern) pattern = true;
         if (!e.matchCase) ignoreCase = true;
     }
-    if (pattern) return ignoreCase ? 5 : 4;
-    return ignoreCase ? 2 : 1;
+    if (pattern) return ignoreCase ? eWorkCategory_SimplePatternIgnoreCase : eWorkCategory_SimplePattern;
+    return ignoreCase ? eWorkCategory_TextIgnoreCase : eWorkCategory_Text;
 }
 
 // ---- the find action -----------------------------------------------------------------------
@@ -182,7 +182,7 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
         m_runningRequest = m_findParameters;
     }
     const FindParameters& request = m_runningRequest;
-    const std::int32_t action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
+    const eAsyncActionType action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
     m_eventRequestNumber = request.slot;
     m_eventRequestId = request.requestId;
 

@@ -22,7 +22,7 @@ std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateMergedFile(const Virtual
     settings.mirror = false;
     settings.mirrorChoice = false;
     settings.backgroundPassOff = file.GetSettings().backgroundPassOff;
-    settings.flagE = true;
+    settings.allowForcedReload = true;
     settings.pageSize = file.GetSettings().pageSize;
     settings.blockSize = settings.pageSize / 2;
     settings.updateInterval = file.GetSettings().updateInterval;

@@ -6,11 +6,11 @@
 #include "BlockLockScope.h"
 #include "TimePassLoop.h"
 #include "engine/AsyncAction.h"
-#include "engine/CollectionDriver.h"
-#include "engine/DeltaSearchDriver.h"
-#include "engine/DetectTimePattern.h"
-#include "engine/UsedTimeText.h"
-#include "engine/FormatGroupedNumber.h"
+#include "engine/internal/CollectionDriver.h"
+#include "engine/internal/DeltaSearchDriver.h"
+#include "engine/internal/DetectTimePattern.h"
+#include "engine/internal/UsedTimeText.h"
+#include "engine/internal/FormatGroupedNumber.h"
 #include "engine/TracedLock.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/DebugMessenger.h"
@@ -25,13 +25,12 @@ namespace {
 constexpr std::int64_t kDetectionBytes = 1048576;
 constexpr std::int64_t kDayMicroseconds = 86400000000LL;
 constexpr std::int64_t kLastTimestampLines = 1000;  // lines before the last one
-constexpr std::int32_t kDeltaSearchCategory = 2;
 
 bool tracing() {
     return Orvik::DebugMessenger::getInstance().getLevel() > 2;
 }
 
-CallbackEvent TimeEvent(std::int32_t kind, std::int32_t action, std::u16string text = {},
+CallbackEvent TimeEvent(eCallbackEvent kind, eAsyncActionType action, std::u16string text = {},
                         std::uint16_t percent = 0, std::int64_t value = 0) {
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
@@ -216,7 +215,7 @@ TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
             input.format = m_format16;
     }
     input.cancel = CancelFlag();
-    const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
+    const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
     input.plan = m_havePassPlan ? m_passPlan : TimePassPlan::FromTuning(tuning);
     return input;
 }
@@ -274,7 +273,7 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     }
     SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, startText));
 
-    const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
+    const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
     pool.setSize(tuning.threads);
     TraceTimePassTuning(tuning);
     const std::int64_t size = m_reader.GetSize();
@@ -338,7 +337,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
         m_deltaTableChanged = true;
     }
 
-    const WorkTuning tuning = WorkTuningTable::Instance().Get(kDeltaSearchCategory);
+    const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
     pool.setSize(tuning.threads);
     TraceTimePassTuning(tuning);
     std::uint16_t reached = 0;

@@ -61,7 +61,7 @@ void VirtualLineFile::MarkRecreated() {
         TracedLock hold(m_changeStateLock);
         m_changeLevel = std::max(m_changeLevel, std::int32_t{eFileState_Recreated});
     }
-    Notify(m_fileState, m_fileState);
+    Notify(FileNotifyOf(m_fileState), m_fileState);
     QueueAction(eAsyncAction_init);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/ActionThread.h"
+#include "engine/internal/ActionThread.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST(ActionThread, FindCancelsLinesAndLinesResumeAfterIt) {
 
 TEST(ActionThread, CancelWaitsForTheRunningActionOnly) {
     struct Case {
-        std::int32_t running;
+        eAsyncAction running;
         bool cancelled;
     } cases[] = {{eAsyncAction_lines, true},
                  {eAsyncAction_filter, true},
@@ -119,7 +119,7 @@ TEST(ActionThread, CancelWaitsForTheRunningActionOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.running);
         Fixture f(c.running);
-        f.thread.CancelAction(0);  // nothing runs: returns at once
+        f.thread.CancelAction(eCancelReason_MakeRoom);  // nothing runs: returns at once
         f.thread.QueueAction(c.running);
         ASSERT_TRUE(f.recorder.WaitEntered());
         f.thread.QueueAction(eAsyncAction_clear);
@@ -131,14 +131,14 @@ TEST(ActionThread, CancelWaitsForTheRunningActionOnly) {
                     std::this_thread::yield();
                 f.recorder.Release();
             });
-            f.thread.CancelAction(0);
+            f.thread.CancelAction(eCancelReason_MakeRoom);
             releaser.join();
         } else {
-            f.thread.CancelAction(0);
+            f.thread.CancelAction(eCancelReason_MakeRoom);
         }
         // Returned only after the action ended; the queued clear was dropped.
         ASSERT_EQ(f.recorder.Ran().size(), 1u);
-        EXPECT_EQ(f.recorder.Ran()[0], std::make_pair(c.running, c.cancelled));
+        EXPECT_EQ(f.recorder.Ran()[0], std::make_pair(std::int32_t{c.running}, c.cancelled));
         f.thread.QueueAction(eAsyncAction_append, true);
         EXPECT_EQ(f.recorder.Ran().back().first, eAsyncAction_append);
     }

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "TestFolder.h"
-#include "engine/FilterCore.h"
-#include "engine/FilterOutput.h"
-#include "engine/FilterPassDriver.h"
+#include "engine/internal/FilterCore.h"
+#include "engine/internal/FilterOutput.h"
+#include "engine/internal/FilterPassDriver.h"
 #include "orvik/TextConvert.h"
 
 using namespace vuna;

@@ -15,6 +15,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
+#include "testsupport/RecordingView.h"
 
 using namespace vuna;
 
@@ -27,43 +28,24 @@ FilterEntry Entry(const std::string& text) {
 }
 
 // Records the filter's events; onStarted runs on the action thread.
-class FilterEvents : public VirtualLineFileCallback {
+class FilterEvents : public RecordingView {
 public:
     void OnEvent(const CallbackEvent& event) override {
-        if (event.action != eAsyncActionType_Filter)
-            return;
-        if (event.kind == eCallbackEvent_AsyncActionStarted && onStarted)
+        if (event.action == eAsyncActionType_Filter && event.kind == eCallbackEvent_AsyncActionStarted && onStarted)
             onStarted();
-        std::lock_guard<std::mutex> g(m_lock);
-        m_events.push_back(event);
-        m_cv.notify_all();
+        RecordingView::OnEvent(event);
     }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
 
-    // The n-th Finished event (1-based), waiting for it.
+    // The n-th Finished event (1-based) of the filter, waiting for it.
     CallbackEvent Finished(int n = 1) {
-        std::unique_lock<std::mutex> g(m_lock);
         CallbackEvent found;
-        const bool ok = m_cv.wait_for(g, std::chrono::seconds(60), [&] {
-            int seen = 0;
-            for (const CallbackEvent& e : m_events)
-                if (e.kind == eCallbackEvent_AsyncActionFinished && ++seen == n) {
-                    found = e;
-                    return true;
-                }
-            return false;
-        });
+        const bool ok = WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_Filter, found,
+                                static_cast<std::size_t>(n - 1));
         EXPECT_TRUE(ok) << "no filter end";
         return found;
     }
 
     std::function<void()> onStarted;
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    std::vector<CallbackEvent> m_events;
 };
 
 // Source lines 0..n-1, "hit" on those listed.

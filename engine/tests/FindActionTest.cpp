@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "FindTestView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
@@ -81,7 +81,7 @@ protected:
         return lines;
     }
 
-    FindTestView m_view;
+    RecordingView m_view;
     std::unique_ptr<VirtualLineFile> m_file;
 };
 

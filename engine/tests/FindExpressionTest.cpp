@@ -2,8 +2,8 @@
 
 #include "TestFolder.h"
 #include "engine/FindResultSlot.h"
-#include "engine/FindTexts.h"
-#include "engine/FormatGroupedNumber.h"
+#include "engine/internal/FindTexts.h"
+#include "engine/internal/FormatGroupedNumber.h"
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"

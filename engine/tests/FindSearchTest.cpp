@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/MultiExpression.h"
-#include "engine/SearchChunk.h"
-#include "engine/SearchContext.h"
+#include "engine/internal/MultiExpression.h"
+#include "engine/internal/SearchChunk.h"
+#include "engine/internal/SearchContext.h"
 #include "engine/ValueDictionary.h"
 
 using namespace vuna;

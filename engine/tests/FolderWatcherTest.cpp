@@ -1,4 +1,4 @@
-#include "engine/FolderWatcher.h"
+#include "engine/internal/FolderWatcher.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 
 #include "TestFolder.h"
 #include "engine/LineInfoCache.h"
-#include "engine/UpdateChecker.h"
+#include "engine/internal/UpdateChecker.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "CommittingView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
-#include "engine/FolderWatcher.h"
+#include "engine/internal/FolderWatcher.h"
 #include "engine/LineInfoCache.h"
 #include "engine/VirtualLineFile.h"
 
@@ -21,7 +21,7 @@ using namespace vuna;
 
 namespace {
 
-using View = CommittingView;
+using View = RecordingView;
 
 std::string Lines(int from, int count, const char* prefix = "line ") {
     std::string s;
@@ -48,20 +48,20 @@ std::size_t Entries(const char* folder) {
 // A view whose every notice waits for another thread (the view's own, as a message sent to it
 // would) to read the line count: that thread needs the block lock, so a notice delivered while
 // the engine holds it would hang the view. The probe gives up after a while and counts it.
-class ProbingView : public CommittingView {
+class ProbingView : public RecordingView {
 public:
     void Watch(VirtualLineFile* file) { m_file = file; }
     void OnEvent(const CallbackEvent& e) override {
         Probe();
-        CommittingView::OnEvent(e);
+        RecordingView::OnEvent(e);
     }
     void OnLinesAdded(std::int32_t first, std::int32_t count) override {
         Probe();
-        CommittingView::OnLinesAdded(first, count);
+        RecordingView::OnLinesAdded(first, count);
     }
-    void OnNotify(std::int32_t code, std::int64_t value) override {
+    void OnNotify(eFileNotify code, std::int64_t value) override {
         Probe();
-        CommittingView::OnNotify(code, value);
+        RecordingView::OnNotify(code, value);
     }
     int Probes() const { return m_probes.load(); }
     int Blocked() const { return m_blocked.load(); }
@@ -92,7 +92,7 @@ private:
 };
 
 // A view whose change notices can be held up, as a busy view thread holds up the update checker.
-class HoldingView : public CommittingView {
+class HoldingView : public RecordingView {
 public:
     void Hold() {
         std::lock_guard<std::mutex> g(m_holdLock);
@@ -107,14 +107,14 @@ public:
         std::unique_lock<std::mutex> g(m_holdLock);
         return m_holdChanged.wait_for(g, kDeadline, [&] { return m_holding; });
     }
-    void OnNotify(std::int32_t code, std::int64_t value) override {
+    void OnNotify(eFileNotify code, std::int64_t value) override {
         {
             std::unique_lock<std::mutex> g(m_holdLock);
             m_holding = m_hold;
             m_holdChanged.notify_all();
             m_holdChanged.wait(g, [&] { return !m_hold; });
         }
-        CommittingView::OnNotify(code, value);
+        RecordingView::OnNotify(code, value);
     }
 
 private:
@@ -180,7 +180,7 @@ TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplet
         EXPECT_FALSE(finished.complete) << c.what;
         EXPECT_FALSE(finished.canceled) << c.what;
         EXPECT_EQ(finished.value, c.state) << c.what;
-        EXPECT_TRUE(view.Until(*file, [&] { return view.Notified(c.state); })) << c.what;
+        EXPECT_TRUE(view.Until(*file, [&] { return view.Notified(FileNotifyOf(c.state)); })) << c.what;
         EXPECT_EQ(file->GetFileState(), c.state) << c.what;
         file->CommitBlockUpdates();
         EXPECT_FALSE(file->IsAllAnalysed()) << c.what;
@@ -237,7 +237,7 @@ TEST_F(LineFileBackgroundTest, TruncationAndReplacementAreFollowed) {
     // A long interval: only the folder watch can tell of the truncation in time.
     auto file = OpenFile(view, Path("t.log"), 60000);
     ASSERT_EQ(::truncate(Path("t.log").c_str(), 0), 0);
-    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(4); }));
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileNotify_Recreated); }));
     file->AcknowledgeChange();
     EXPECT_EQ(file->GetLineCount(), 0u);
 
@@ -334,7 +334,7 @@ TEST_F(LineFileBackgroundTest, NoNoticeComesWhileTheBlockLockIsHeld) {
     AppendFile(Path("p.log"), Lines(20000, 500));
     ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 20500u; }));
     WriteFile(Path("p.log"), Lines(0, 3));  // replaced: small enough to be exact at once
-    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileState_Recreated); }));
+    ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileNotify_Recreated); }));
     file->AcknowledgeChange();
     ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 3u; }));
     file->Close();

@@ -11,7 +11,7 @@
 #include <future>
 
 #include "TestFolder.h"
-#include "engine/BufferedFileReader.h"
+#include "engine/internal/BufferedFileReader.h"
 
 using vuna::BlockEntry;
 using vuna::LineInfoCache;

@@ -11,7 +11,7 @@
 #include "TestFolder.h"
 #include "engine/BufferedFileWriter.h"
 #include "engine/CodePages.h"
-#include "engine/MergeWorkers.h"
+#include "engine/internal/MergeWorkers.h"
 #include "engine/QuickInfo.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "FindTestView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
-#include "engine/ExportSelection.h"
+#include "engine/internal/ExportSelection.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/FileSystem.h"
 
@@ -70,7 +70,7 @@ protected:
         m_file->CommitFindResults();
     }
 
-    FindTestView m_view;
+    RecordingView m_view;
     std::unique_ptr<VirtualLineFile> m_file;
 };
 

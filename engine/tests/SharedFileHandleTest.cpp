@@ -11,7 +11,7 @@
 #include "engine/FileMirrorRegistry.h"
 #include "engine/NetworkPath.h"
 #include "engine/SharedFileHandle.h"
-#include "engine/SharedFileHandleUse.h"
+#include "engine/internal/SharedFileHandleUse.h"
 
 using namespace vuna;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/PatternItemList.h"
-#include "engine/SimplePatternMatcher.h"
+#include "engine/internal/SimplePatternMatcher.h"
 #include "engine/SimplePatternParser.h"
 #include "engine/ValueExtractionPattern.h"
 #include "engine/WildcardToRegex.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TestFolder.h"
-#include "engine/BufferedSplitOutput.h"
-#include "engine/SplitBuffer.h"
-#include "engine/SplitOutputManager.h"
-#include "engine/SplitPackage.h"
+#include "engine/internal/BufferedSplitOutput.h"
+#include "engine/internal/SplitBuffer.h"
+#include "engine/internal/SplitOutputManager.h"
+#include "engine/internal/SplitPackage.h"
 #include "engine/ThreadSplitSettings.h"
 #include "orvik/TextConvert.h"
 

@@ -13,6 +13,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
+#include "testsupport/RecordingView.h"
 
 using namespace vuna;
 using namespace std::string_literals;
@@ -20,21 +21,6 @@ using namespace std::string_literals;
 namespace {
 
 using Outputs = std::map<std::string, std::string>;  // file name -> content
-
-class EventLog : public VirtualLineFileCallback {
-public:
-    void OnEvent(const CallbackEvent& event) override {
-        if (event.action != eAsyncActionType_SplitThreads)
-            return;
-        std::lock_guard<std::mutex> hold(lock);
-        events.push_back(event);
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
-
-    std::mutex lock;
-    std::vector<CallbackEvent> events;
-};
 
 // The bytes of the text in UTF-16 little endian (the machine's order).
 std::string Wide(const std::string& text) {
@@ -313,25 +299,25 @@ TEST_F(SplitThreadsTest, LeftoversAtTheOutputPathsAreReplacedOrReported) {
 }
 
 TEST_F(SplitThreadsTest, EventsAndCancel) {
-    EventLog log;
+    RecordingView log;
     std::atomic<bool> cancel{false};
     EXPECT_EQ(Split("[1]\na\n", Settings(), "server.log", &cancel, &log).size(), 1u);
     cancel.store(true);
     EXPECT_TRUE(Split("[1]\na\n", Settings(), "server.log", &cancel, &log).empty());
-    std::lock_guard<std::mutex> hold(log.lock);
-    ASSERT_EQ(log.events.size(), 4u);
-    const std::string done = Orvik::toUtf8(log.events[1].text);
-    const std::string canceled = Orvik::toUtf8(log.events[3].text);
+    const std::vector<CallbackEvent> events = log.Events(eAsyncActionType_SplitThreads);
+    ASSERT_EQ(events.size(), 4u);
+    const std::string done = Orvik::toUtf8(events[1].text);
+    const std::string canceled = Orvik::toUtf8(events[3].text);
     for (int i : {0, 2}) {
-        EXPECT_EQ(log.events[i].kind, eCallbackEvent_AsyncActionStarted);
-        EXPECT_EQ(log.events[i].text, u"Start thread splitting...");
+        EXPECT_EQ(events[i].kind, eCallbackEvent_AsyncActionStarted);
+        EXPECT_EQ(events[i].text, u"Start thread splitting...");
     }
-    EXPECT_EQ(log.events[1].kind, eCallbackEvent_AsyncActionFinished);
+    EXPECT_EQ(events[1].kind, eCallbackEvent_AsyncActionFinished);
     EXPECT_EQ(done.rfind("Split finished, used time = ", 0), 0u) << done;
     EXPECT_EQ(done.substr(done.size() - 3), " ms");
-    EXPECT_FALSE(log.events[1].canceled);
+    EXPECT_FALSE(events[1].canceled);
     EXPECT_EQ(canceled.rfind("Split finished (canceled), used time = ", 0), 0u) << canceled;
-    EXPECT_TRUE(log.events[3].canceled);
+    EXPECT_TRUE(events[3].canceled);
 }
 
 // Cancelled part way, every output holds a beginning of what the whole split writes.

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "CommittingView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/AsyncAction.h"
-#include "engine/CollectionDriver.h"
-#include "engine/DeltaSearchDriver.h"
-#include "engine/DetectTimePattern.h"
+#include "engine/internal/CollectionDriver.h"
+#include "engine/internal/DeltaSearchDriver.h"
+#include "engine/internal/DetectTimePattern.h"
 #include "engine/FindParameters.h"
-#include "engine/FormatGroupedNumber.h"
+#include "engine/internal/FormatGroupedNumber.h"
 #include "engine/LineInfoCache.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -26,7 +26,7 @@ namespace {
 
 const std::u16string kMicroPattern = u"hh:mm:ss.lll.iii";
 
-using Recorder = CommittingView;
+using Recorder = RecordingView;
 
 // A clock-scale stamp of the pattern above for a time in microseconds.
 std::string Stamp(std::int64_t us) {

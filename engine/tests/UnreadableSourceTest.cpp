@@ -18,6 +18,7 @@
 #include "engine/SharedFileHandle.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
+#include "testsupport/RecordingView.h"
 
 using namespace vuna;
 
@@ -25,26 +26,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Events : public VirtualLineFileCallback {
+class Events : public RecordingView {
 public:
-    void OnEvent(const CallbackEvent& e) override {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_events.push_back(e);
-    }
-    void OnLinesAdded(std::int32_t, std::int32_t) override {}
-    void OnNotify(std::int32_t, std::int64_t) override {}
     std::vector<CallbackEvent> Of(std::int32_t kind) {
-        std::lock_guard<std::mutex> g(m_lock);
         std::vector<CallbackEvent> out;
-        for (const auto& e : m_events)
+        for (const auto& e : RecordingView::Events())
             if (e.kind == kind)
                 out.push_back(e);
         return out;
     }
-
-private:
-    std::mutex m_lock;
-    std::vector<CallbackEvent> m_events;
 };
 
 struct Kind {

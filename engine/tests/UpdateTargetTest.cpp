@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "CommittingView.h"
+#include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/FileState.h"
 #include "engine/LineInfoCache.h"
@@ -18,7 +18,7 @@ using namespace vuna;
 
 namespace {
 
-using View = CommittingView;
+using View = RecordingView;
 
 std::string Lines(int from, int count, const char* prefix = "line ") {
     std::string s;
@@ -92,12 +92,12 @@ TEST_F(UpdateTargetTest, AnOpenFollowerReloadsOnAnUpdate) {
     auto follower = Follower(source);
     follower->Open(&view, false, {}, true, false);
     ASSERT_TRUE(view.Until(*follower, [&] { return view.Completes() >= 1; }));
-    const std::size_t before = view.Notifies(eFileState_Recreated);
+    const std::size_t before = view.Notifies(eFileNotify_Recreated);
 
     WriteFile(Path("follower.log"), Lines(0, 20, "new "));
     source.SendUpdate(true);
     ASSERT_TRUE(view.Until(*follower, [&] {
-        return view.Notifies(eFileState_Recreated) > before && follower->GetChangeRequests() == 0 &&
+        return view.Notifies(eFileNotify_Recreated) > before && follower->GetChangeRequests() == 0 &&
                follower->GetLineCount() == 20;
     }));
     EXPECT_EQ(LineText(*follower, 19), "new 19");
@@ -129,12 +129,12 @@ TEST_F(UpdateTargetTest, MarkRecreatedNotifiesAndReinitialises) {
     file.Open(&view, false, {}, true, false);
     ASSERT_TRUE(view.Until(file, [&] { return view.Completes() >= 1; }));
     EXPECT_EQ(file.GetFileState(), eFileState_Unchanged);
-    const std::size_t before = view.Notifies(eFileState_Recreated);
+    const std::size_t before = view.Notifies(eFileNotify_Recreated);
 
     AppendFile(Path("source.log"), Lines(100, 50));
     file.MarkRecreated();
     EXPECT_EQ(file.GetFileState(), eFileState_Recreated);
-    EXPECT_GT(view.Notifies(eFileState_Recreated), before);
+    EXPECT_GT(view.Notifies(eFileNotify_Recreated), before);
     // The re-initialisation builds the line information of the file as it is now.
     ASSERT_TRUE(view.Until(file, [&] { return view.Completes() >= 2 && file.GetLineCount() == 150; }));
     EXPECT_EQ(LineText(file, 149), "line 149");

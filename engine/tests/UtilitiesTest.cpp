@@ -7,10 +7,10 @@
 #include "TestFolder.h"
 #include "engine/Engine.h"  // the umbrella header must stand on its own
 #include "engine/BufferedFileWriter.h"
-#include "engine/JoinAndDeleteThread.h"
-#include "engine/SplitString.h"
+#include "engine/internal/JoinAndDeleteThread.h"
+#include "engine/internal/SplitString.h"
 #include "engine/TracedLock.h"
-#include "engine/UsedTimeText.h"
+#include "engine/internal/UsedTimeText.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 

@@ -68,7 +68,7 @@ class Recorder : public VirtualLineFileCallback {
 public:
     void OnEvent(const CallbackEvent& e) override { events.push_back(e); }
     void OnLinesAdded(std::int32_t first, std::int32_t count) override { added.emplace_back(first, count); }
-    void OnNotify(std::int32_t code, std::int64_t value) override { notes.emplace_back(code, value); }
+    void OnNotify(eFileNotify code, std::int64_t value) override { notes.emplace_back(code, value); }
     int Finished() const {
         int n = 0;
         for (const auto& e : events)
@@ -406,7 +406,7 @@ TEST_F(VirtualLineFileTest, FixedRecordMode) {
         f->SetFixedRecordMode(true);
         f->SetFixedRecordMode(true);
         ASSERT_EQ(rec.notes.size(), 1u);
-        EXPECT_EQ(rec.notes[0], std::make_pair(4, std::int64_t{1}));
+        EXPECT_EQ(rec.notes[0], std::make_pair(std::int32_t{eFileNotify_FixedRecordMode}, std::int64_t{1}));
         ASSERT_EQ(f->GetLineCount(), c.records);
         for (std::int64_t n = 0; n < static_cast<std::int64_t>(c.records); ++n) {
             const LineRecord* r = f->GetLine(n);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenOptions.h"
+
 // Subcommands of the engine driver; each returns the process exit code.
 using Args = std::vector<std::string>;
 
@@ -32,6 +34,14 @@ int cmdSelect(const Args& args);
 int cmdSplitFile(const Args& args);
 int cmdModify(const Args& args);
 int cmdMerge(const Args& args);
+
+// Commands take the file as it is: no change checks, a background pass only where asked.
+inline vuna::OpenOptions withoutChangeChecks(bool analyseInBackground) {
+    vuna::OpenOptions options;
+    options.analyseInBackground = analyseInBackground;
+    options.noChangeCheck = true;
+    return options;
+}
 
 // Takes "--name VALUE" out of args; false when absent.
 bool takeOption(Args& args, const std::string& name, std::string& value);

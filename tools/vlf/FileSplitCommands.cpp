@@ -31,7 +31,7 @@ int cmdSplitFile(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    if (!sourceOpened("splitfile", file, file.Open(nullptr, false, {}, false, true)))
+    if (!sourceOpened("splitfile", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     std::vector<SplitPart> plan;
     const bool ok = file.SplitFile(Orvik::fromUtf8(folder), parts, size, plan);
@@ -48,7 +48,7 @@ int cmdSplitFile(const Args& argsIn) {
             continue;
         }
         VirtualLineFile written(false, path, 262144, 250, true, false);
-        written.Open(nullptr, false, {}, false, true);
+        written.Open(nullptr, withoutChangeChecks(false));
         written.BuildLineInfo();
         written.CommitBlockUpdates();
         std::printf("%s %llu\n", path.c_str(), static_cast<unsigned long long>(written.GetLineCount()));
@@ -70,7 +70,7 @@ int cmdModify(const Args& args) {
     modification.endLine = static_cast<std::uint64_t>(last + 1);
     for (std::size_t i = 3; i < args.size(); ++i) modification.lines.push_back(Orvik::fromUtf8(args[i]));
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    if (!sourceOpened("modify", file, file.Open(nullptr, false, {}, false, true)))
+    if (!sourceOpened("modify", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     // Line numbers of blocks not yet analysed are estimates.
     file.BuildLineInfo();

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/FilterEntry.h"
 #include "engine/ValueExtractionPattern.h"
 #include "engine/VirtualLineFile.h"
@@ -70,12 +70,12 @@ int cmdFilter(const Args& argsIn) {
         }
     }
 
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)
         file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
-    if (!sourceOpened("filter", file, file.Open(&view, false, {}, true, false)))
+    if (!sourceOpened("filter", file, file.Open(&view, OpenOptions{})))
         return 1;
     file.StartFilter(entries, exclude, -1);
     CallbackEvent finished;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/CodePages.h"
 #include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
@@ -73,10 +73,10 @@ int cmdFind(const Args& argsIn) {
         return 2;
     }
 
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], 262144, 250, false, false);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
-    if (!sourceOpened("find", file, file.Open(&view, false, {}, true, true)))
+    if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(true))))
         return 1;
     if (threads > 0) file.SetFindThreadCount(static_cast<std::int32_t>(threads));
 
@@ -84,7 +84,7 @@ int cmdFind(const Args& argsIn) {
     const auto deadline = Clock::now() + std::chrono::minutes(30);
     bool indexed = file.IsAllAnalysed();
     while (!indexed && Clock::now() < deadline) {
-        const DriverView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
+        const RecordingView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
         for (const CallbackEvent& e : batch.events)
             if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete)
                 indexed = true;
@@ -116,7 +116,7 @@ int cmdFind(const Args& argsIn) {
     const std::int32_t action = countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
     bool finished = false;
     while (!finished && Clock::now() < deadline) {
-        const DriverView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
+        const RecordingView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
         for (const CallbackEvent& e : batch.events) {
             if (e.action != action) continue;
             printEvent(e);

@@ -48,7 +48,7 @@ bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exa
     out.file = std::make_unique<VirtualLineFile>(false, out.rest[0], static_cast<std::uint32_t>(page), 250,
                                                  true, false);
     out.rest.erase(out.rest.begin());
-    if (!sourceOpened(command, *out.file, out.file->Open(nullptr, false, {}, false, true))) {
+    if (!sourceOpened(command, *out.file, out.file->Open(nullptr, withoutChangeChecks(false)))) {
         code = 1;
         return false;
     }

@@ -16,7 +16,7 @@ int cmdPropose(const Args& args) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, -1, true, false);
-    if (!sourceOpened("propose", file, file.Open(nullptr, false, {}, false, true)))
+    if (!sourceOpened("propose", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     file.BuildLineInfo();
     file.CommitBlockUpdates();

@@ -34,7 +34,7 @@ int cmdSelect(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    if (!sourceOpened("select", file, file.Open(nullptr, false, {}, false, true)))
+    if (!sourceOpened("select", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     file.BuildLineInfo();
     file.CommitBlockUpdates();

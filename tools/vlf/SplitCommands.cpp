@@ -70,7 +70,7 @@ int cmdSplit(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(false, args[0], 262144, 250, true, false);
-    if (!sourceOpened("split", file, file.Open(nullptr, false, {}, false, true)))
+    if (!sourceOpened("split", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     const std::vector<std::u16string> paths = file.SplitThreads(settings, nullptr, nullptr);
     for (const std::u16string& path : paths) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/LineDisplayText.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -44,7 +44,9 @@ std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args
     }
     auto file = std::make_unique<VirtualLineFile>(false, args[0], kPage, -1, true, false);
     args.erase(args.begin());
-    if (!sourceOpened(command, *file, file->Open(view, false, {Orvik::fromUtf8(pattern)}, false, true))) {
+    OpenOptions options = withoutChangeChecks(false);
+    options.timePatterns = {Orvik::fromUtf8(pattern)};
+    if (!sourceOpened(command, *file, file->Open(view, options))) {
         code = 1;
         return nullptr;
     }
@@ -89,7 +91,7 @@ int cmdDeltas(const Args& argsIn) {
     const bool ok = number("--min", minimum) && number("--max", maximum) && number("--limit", limit) &&
                     number("--block", block) && block >= 0;
     const bool collect = takeFlag(args, "--collect");
-    DriverView view;
+    RecordingView view;
     int code = 2;
     auto file = ok ? openWithPattern("deltas", args, &view, code) : nullptr;
     if (!file && code == 1)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Commands.h"
-#include "DriverView.h"
+#include "testsupport/RecordingView.h"
 #include "engine/FileState.h"
 #include "engine/LineDisplayText.h"
 #include "engine/LineInfoCache.h"
@@ -62,9 +62,11 @@ int cmdIndex(const Args& argsIn) {
     }
     LineInfoCache::SetCacheFolder(useCache ? cache : std::string());
     const auto start = Clock::now();
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
-    if (!sourceOpened("index", file, file.Open(&view, useCache, {}, true, true)))
+    OpenOptions options = withoutChangeChecks(true);
+    options.useLineInfoCache = useCache;
+    if (!sourceOpened("index", file, file.Open(&view, options)))
         return 1;
     const bool cached = file.IsAllAnalysed();
     // What a view shows at once: the first screen, and the tail from the estimated table.
@@ -139,10 +141,10 @@ int cmdFollow(const Args& argsIn) {
     }
     LineInfoCache::SetCacheFolder({});
     const auto start = Clock::now();
-    DriverView view;
+    RecordingView view;
     VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
                          static_cast<std::int32_t>(interval), false, false);
-    if (!sourceOpened("follow", file, file.Open(&view, false, {}, true, false)))
+    if (!sourceOpened("follow", file, file.Open(&view, OpenOptions{})))
         return 1;
     const auto end = start + std::chrono::seconds(seconds);
     std::uint64_t shown = file.GetLineCount();
@@ -156,7 +158,7 @@ int cmdFollow(const Args& argsIn) {
             file.CommitBlockUpdates();
         for (std::int32_t code : batch.notifies) {
             std::printf("%.0f notify %d\n", since(start), code);
-            if (code == 3 || code == 4)
+            if (code == vuna::eFileNotify_Deleted || code == vuna::eFileNotify_Recreated)
                 file.AcknowledgeChange();
             changed = true;
         }

@@ -19,6 +19,13 @@ enum eAsyncAction : std::int32_t {
     eAsyncAction_reset = 10,
 };
 
+// Why a running action is cancelled.
+enum eCancelReason : std::int32_t {
+    eCancelReason_MakeRoom = 0,  // a find, search or collect is queued in its place
+    eCancelReason_Stop = 1,      // the user stopped it, or the file changed under it
+    eCancelReason_Exit = 2,      // the background threads stop
+};
+
 // Commands of the update checker.
 enum eAsyncCommand : std::int32_t {
     eAsyncCommand_stopAndExit = 0,

@@ -36,10 +36,10 @@ struct CallbackEvent {
     using Guid = std::array<std::uint8_t, 16>;
 
     std::int32_t sequence = 0;  // NextSequence() of the sender
-    std::int32_t kind = eCallbackEvent_AsyncActionStarted;
+    eCallbackEvent kind = eCallbackEvent_AsyncActionStarted;
     Guid fileId{};     // filled in by the file when it sends the event
     Guid requestId{};  // find and count only
-    std::int32_t action = eAsyncActionType_None;
+    eAsyncActionType action = eAsyncActionType_None;
     std::int32_t one = 1;
     std::u16string text;
     std::u16string secondText;

@@ -24,9 +24,10 @@ class SharedFileHandle {
 public:
     // ownerMirrorFlag: the owner's "mirror network files" setting; a network path is mirrored
     // only when it is given and set, and the handle clears it when it drops its mirror.
-    // Takes the first snapshot at once (FirstCheck).
-    explicit SharedFileHandle(std::string path, std::int64_t baseOffset = 0, std::uint8_t flagA = 1,
-                              std::uint8_t flagB = 0, std::atomic<bool>* ownerMirrorFlag = nullptr);
+    // Takes the first snapshot at once (FirstCheck). The two reserved bytes are kept for the
+    // owner and not read here.
+    explicit SharedFileHandle(std::string path, std::int64_t baseOffset = 0, std::uint8_t reservedFirst = 1,
+                              std::uint8_t reservedSecond = 0, std::atomic<bool>* ownerMirrorFlag = nullptr);
     ~SharedFileHandle();
     SharedFileHandle(const SharedFileHandle&) = delete;
     SharedFileHandle& operator=(const SharedFileHandle&) = delete;
@@ -79,8 +80,8 @@ public:
     // The reason for an open error: the system's text, or "not a regular file".
     static std::string ErrorText(int error);
     const std::string& GetPath() const { return m_path; }
-    std::uint8_t FlagA() const { return m_flagA; }
-    std::uint8_t FlagB() const { return m_flagB; }
+    std::uint8_t ReservedFirst() const { return m_reservedFirst; }
+    std::uint8_t ReservedSecond() const { return m_reservedSecond; }
     FileSnapshot GetStoredState() const;
 
     // Process-wide ReloadTimeout in milliseconds (0, the default, is off).
@@ -103,8 +104,8 @@ private:
     int m_lastError = 0;
     std::shared_ptr<FileDescriptor> m_fd;
     std::atomic<std::int64_t> m_baseOffset;
-    std::uint8_t m_flagA;
-    std::uint8_t m_flagB;
+    std::uint8_t m_reservedFirst;
+    std::uint8_t m_reservedSecond;
     bool m_priority = false;
     int m_useCount = 0;
     FileState m_firstCheck = eFileState_Unknown;

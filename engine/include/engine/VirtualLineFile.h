@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AsyncAction.h"
 #include "engine/BlockEntry.h"
 #include "engine/CallbackEvent.h"
 #include "engine/CodePageDecoder.h"
@@ -24,6 +25,7 @@
 #include "engine/LineRecord.h"
 #include "engine/LineTranslator.h"
 #include "engine/MatchLocation.h"
+#include "engine/OpenOptions.h"
 #include "engine/OpenSettings.h"
 #include "engine/RunningFindResult.h"
 #include "engine/SectionFile.h"
@@ -35,6 +37,7 @@
 #include "engine/TracedCriticalSection.h"
 #include "engine/ValueDictionary.h"
 #include "engine/VirtualLineFileCallback.h"
+#include "engine/WorkTuning.h"
 #include "orvik/EventEx.h"
 
 namespace Orvik {
@@ -66,9 +69,10 @@ public:
     static constexpr std::int64_t kMaxPageBytes = 16 << 20;
 
     // The block size is half the page size. pageSize is rounded down to a multiple of 4 (at
-    // least 16), so that UTF-16 units never straddle a block boundary.
+    // least 16), so that UTF-16 units never straddle a block boundary. A shorthand for the
+    // constructor from OpenSettings.
     VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
-                    std::int32_t updateInterval, bool backgroundPassOff, bool flagE);
+                    std::int32_t updateInterval, bool backgroundPassOff, bool allowForcedReload);
     // The settings are taken whole (page size rounded as above); with an update source set,
     // this file registers as that file's update target until it is destroyed.
     VirtualLineFile(const OpenSettings& settings, const std::string& path);
@@ -77,12 +81,14 @@ public:
     VirtualLineFile& operator=(const VirtualLineFile&) = delete;
 
     // Attaches the callback and builds the block table: block 0 and the last two blocks analysed,
-    // every other block estimated. flagD: analyse the rest in the background; flagF: no change
-    // checking. False when the file cannot be read (GetOpenError tells why, and the view gets an
-    // eCallbackEvent_FileChanged event with the file state as value and the reason as text); the
-    // file still follows the path, so a file that appears later is shown.
-    bool Open(VirtualLineFileCallback* callback, bool flagC, const std::vector<std::u16string>& patterns,
-              bool flagD, bool flagF);
+    // every other block estimated (or all of it from the line-information cache). False when the
+    // file cannot be read (GetOpenError tells why, and the view gets an eCallbackEvent_FileChanged
+    // event with the file state as value and the reason as text); the file still follows the
+    // path, so a file that appears later is shown.
+    bool Open(VirtualLineFileCallback* callback, const OpenOptions& options);
+    // A shorthand for Open with OpenOptions.
+    bool Open(VirtualLineFileCallback* callback, bool useLineInfoCache,
+              const std::vector<std::u16string>& timePatterns, bool analyseInBackground, bool noChangeCheck);
     // Attaches (or with null detaches) the view; with reset the block table is rebuilt.
     void SetCallback(VirtualLineFileCallback* callback, bool reset);
     // Once: marks the file closed and empties the read windows; the object still answers.
@@ -142,7 +148,7 @@ public:
     std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
                                  bool skipFirstLine);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
-    // Sends OnNotify (4, on) when the mode changes.
+    // Sends OnNotify (eFileNotify_FixedRecordMode, on) when the mode changes.
     void SetFixedRecordMode(bool on);
     bool GetFixedRecordMode() const { return m_fixedRecordMode; }
     // Also the running update checker's interval (VirtualLineFileBackground.cpp).
@@ -173,9 +179,9 @@ public:
 
     // ---- background work (VirtualLineFileBackground.cpp) ----
     // Queues an action of the action thread (eAsyncAction); with wait returns once it is idle.
-    void QueueAction(std::int32_t code, bool wait = false, bool clearQueue = false);
+    void QueueAction(eAsyncAction code, bool wait = false, bool clearQueue = false);
     // Drops the queue, cancels the running action and returns once it has ended.
-    void CancelAction(std::int32_t reason);
+    void CancelAction(eCancelReason reason);
     std::int32_t GetRunningAction() const;
     void StopFind();
     // Stops the update checker, then the action thread. Close and destruction call it.
@@ -236,7 +242,7 @@ public:
     // compile: then nothing changes and nothing is queued.
     std::int32_t PrepareFind(const FindParameters& request);
     // 1 to 5 for the current request: picks its WorkTuningTable entry.
-    std::int32_t GetSearchCategory() const;
+    eWorkCategory GetSearchCategory() const;
     // The current request; changed only by PrepareFind (UI thread).
     const FindParameters& GetFindParameters() const { return m_findParameters; }
     // Finds the bytes in the section (one match per line, or every occurrence when counting).
@@ -515,8 +521,8 @@ private:
     std::atomic<bool> m_utf8Mark{false};
     std::atomic<bool> m_binary{false};
     std::atomic<bool> m_lfOnly{false};
-    bool m_noChangeCheck = false;  // Open's flag F
-    bool m_flagC = false;
+    bool m_noChangeCheck = false;
+    bool m_useLineInfoCache = false;
 
     std::u16string m_timePattern;
     std::vector<std::u16string> m_patterns;
@@ -590,7 +596,7 @@ private:
     friend class BlockLockScope;
     void PostNotice(Notice notice);
     // OnNotify (code, value) to the view.
-    void Notify(std::int32_t code, std::int64_t value);
+    void Notify(eFileNotify code, std::int64_t value);
     void DeliverNotice(const Notice& notice);
     // Delivers what waits, unless the calling thread still holds the block lock.
     void DeliverNotices();
@@ -612,7 +618,7 @@ private:
     template <class CharT>
     void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
     static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
-    static std::int32_t SearchCategoryOf(const FindParameters& request);
+    static eWorkCategory SearchCategoryOf(const FindParameters& request);
     // Empties the running find result for a new run of the current request.
     void ResetFindState();
     // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the

@@ -8,8 +8,7 @@
 
 namespace vuna {
 
-// The process-wide table of WorkTuning by work category: 0 line positions, 1-5 the search
-// categories of a find (2 also the delta-time search). Filled once at start-up by the processor
+// The process-wide table of WorkTuning by work category (eWorkCategory). Filled once at start-up by the processor
 // count; a category it does not hold is added with the default {4, 10, 5, 4}.
 class WorkTuningTable {
 public:

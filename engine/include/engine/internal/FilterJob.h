@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/FilterCore.h"
+#include "engine/internal/FilterCore.h"
 
 namespace vuna {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/CollectTimeResult.h"
-#include "engine/OrderedCommit.h"
+#include "engine/internal/CollectTimeResult.h"
+#include "engine/internal/OrderedCommit.h"
 #include "engine/TracedCriticalSection.h"
 
 namespace vuna {

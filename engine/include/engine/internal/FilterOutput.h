@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/FilterJob.h"
+#include "engine/internal/FilterJob.h"
 #include "engine/FilterRun.h"
 #include "engine/TracedCriticalSection.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/Chunk.h"
 #include "engine/ProviderBlockRelease.h"
-#include "engine/SearchContext.h"
+#include "engine/internal/SearchContext.h"
 #include "orvik/WorkPackage.h"
 
 namespace vuna {

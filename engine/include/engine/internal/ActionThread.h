@@ -45,10 +45,10 @@ public:
     // queue is emptied first. Find, search and collect cancel what runs and drop the queue, then
     // queue themselves followed by lines, so the line information resumes after them. With wait,
     // returns when the thread has nothing left to do.
-    void QueueAction(std::int32_t code, bool wait = false, bool clearQueue = false);
+    void QueueAction(eAsyncAction code, bool wait = false, bool clearQueue = false);
     // Drops the queue and cancels the running action when it is cancellable; returns once that
     // action has ended. Returns at once when nothing runs.
-    void CancelAction(int reason);
+    void CancelAction(eCancelReason reason);
     // Raises the cancel flag and waits until nothing runs or is queued.
     void WaitUntilIdle();
     // Drops the queue, cancels what runs and ends the thread; returns when it has ended.
@@ -73,7 +73,7 @@ private:
     std::thread m_thread;
     std::mutex m_lock;
     std::condition_variable m_changed;  // queue, running action or finished count moved
-    std::deque<std::int32_t> m_queue;
+    std::deque<eAsyncAction> m_queue;
     std::atomic<std::int32_t> m_running{eAsyncAction_none};
     std::uint64_t m_started = 0;   // actions taken off the queue
     std::uint64_t m_finished = 0;  // actions ended

@@ -4,8 +4,8 @@
 
 #include "engine/Chunk.h"
 #include "engine/ProviderBlockRelease.h"
-#include "engine/TimeSearchMerge.h"
-#include "engine/TimeSearchResult.h"
+#include "engine/internal/TimeSearchMerge.h"
+#include "engine/internal/TimeSearchResult.h"
 #include "engine/TimestampFormat.h"
 #include "orvik/WorkPackage.h"
 

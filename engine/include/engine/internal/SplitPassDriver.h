@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SplitOutputManager.h"
+#include "engine/internal/SplitOutputManager.h"
 #include "engine/ThreadSplitSettings.h"
 
 namespace vuna {

@@ -9,8 +9,8 @@
 #include "engine/FindMatch.h"
 #include "engine/FindParameters.h"
 #include "engine/PatternItemList.h"
-#include "engine/SearchTerm.h"
-#include "engine/TextSearchResult.h"
+#include "engine/internal/SearchTerm.h"
+#include "engine/internal/TextSearchResult.h"
 #include "engine/TracedCriticalSection.h"
 
 namespace vuna {

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ActionThread.h"
-#include "engine/UpdateChecker.h"
+#include "engine/internal/ActionThread.h"
+#include "engine/CallbackEvent.h"
+#include "engine/internal/UpdateChecker.h"
 
 namespace Orvik {
 class ThreadPool;
@@ -59,8 +60,9 @@ public:
 private:
     // The init action: rebuilt table, mirror choice restored, then the line information.
     void Initialise();
-    void Notify(std::int32_t code);
-    void SendLineInfo(std::int32_t kind, std::uint16_t percent, bool complete, bool canceled);
+    // OnNotify with the notification of a file state; the value is the state itself.
+    void Notify(std::int32_t fileState);
+    void SendLineInfo(eCallbackEvent kind, std::uint16_t percent, bool complete, bool canceled);
     // Ends a line-information pass that found the file shorter than planned: an incomplete
     // finished event with the file's new state as value, and the change notification.
     void ReportChangedUnderPass(std::int32_t state);

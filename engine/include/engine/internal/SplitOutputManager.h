@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/BufferedSplitOutput.h"
-#include "engine/SplitBuffer.h"
-#include "engine/SplitResult.h"
+#include "engine/internal/BufferedSplitOutput.h"
+#include "engine/internal/SplitBuffer.h"
+#include "engine/internal/SplitResult.h"
 #include "engine/TracedCriticalSection.h"
 
 namespace vuna {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/FilterExpressionSet.h"
-#include "engine/FilterJob.h"
+#include "engine/internal/FilterExpressionSet.h"
+#include "engine/internal/FilterJob.h"
 #include "orvik/WorkPackage.h"
 
 namespace vuna {

@@ -7,8 +7,8 @@
 
 #include "engine/Chunk.h"
 #include "engine/PatternItemList.h"
-#include "engine/SearchTerm.h"
-#include "engine/TextSearchResult.h"
+#include "engine/internal/SearchTerm.h"
+#include "engine/internal/TextSearchResult.h"
 
 namespace vuna {
 

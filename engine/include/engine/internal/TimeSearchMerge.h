@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/FindMatch.h"
-#include "engine/OrderedCommit.h"
-#include "engine/TimeSearchResult.h"
+#include "engine/internal/OrderedCommit.h"
+#include "engine/internal/TimeSearchResult.h"
 #include "engine/TracedCriticalSection.h"
 
 namespace vuna {

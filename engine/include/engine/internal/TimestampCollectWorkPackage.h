@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/Chunk.h"
-#include "engine/CollectTimeMerge.h"
-#include "engine/CollectTimeResult.h"
+#include "engine/internal/CollectTimeMerge.h"
+#include "engine/internal/CollectTimeResult.h"
 #include "engine/ProviderBlockRelease.h"
 #include "engine/TimestampFormat.h"
 #include "orvik/WorkPackage.h"

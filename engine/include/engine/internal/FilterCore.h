@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FilterExpressionSet.h"
+#include "engine/internal/FilterExpressionSet.h"
 #include "engine/FilterRun.h"
 
 namespace vuna {
