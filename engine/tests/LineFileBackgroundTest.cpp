@@ -65,30 +65,22 @@ public:
     }
     int Probes() const { return m_probes.load(); }
     int Blocked() const { return m_blocked.load(); }
-    // The probes that waited past their limit end once the engine lets the lock go.
-    void Settle() {
-        std::lock_guard<std::mutex> g(m_pendingLock);
-        m_pending.clear();
-    }
 
 private:
+    // The notice runs on the thread that sent it: that thread must not hold the block lock, or a
+    // view that takes its own lock deadlocks against its user-interface thread reading lines.
     void Probe() {
         VirtualLineFile* file = m_file;
         if (file == nullptr)
             return;
-        auto reader = std::async(std::launch::async, [file] { return file->GetLineCount(); });
         ++m_probes;
-        if (reader.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+        if (file->IsBlockLockHeldByCurrentThread())
             ++m_blocked;
-        std::lock_guard<std::mutex> g(m_pendingLock);
-        m_pending.push_back(std::move(reader));
     }
 
     std::atomic<VirtualLineFile*> m_file{nullptr};
     std::atomic<int> m_probes{0};
     std::atomic<int> m_blocked{0};
-    std::mutex m_pendingLock;
-    std::vector<std::future<std::uint64_t>> m_pending;
 };
 
 // A view whose change notices can be held up, as a busy view thread holds up the update checker.
@@ -339,7 +331,6 @@ TEST_F(LineFileBackgroundTest, NoNoticeComesWhileTheBlockLockIsHeld) {
     ASSERT_TRUE(view.Until(*file, [&] { return file->GetLineCount() == 3u; }));
     file->Close();
     view.Watch(nullptr);
-    view.Settle();
     EXPECT_GT(view.Probes(), 0);
     EXPECT_EQ(view.Blocked(), 0) << "notices delivered under the block lock";
 }

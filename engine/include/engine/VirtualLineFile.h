@@ -166,6 +166,8 @@ public:
     bool IsClosed() const { return m_closed; }
     bool IsNetworkPath() const { return m_isNetworkPath; }
     const OpenSettings& GetSettings() const { return m_settings; }
+    // For checks of the rule that no notice reaches the view while the block lock is held.
+    bool IsBlockLockHeldByCurrentThread() const { return m_blockLock.HeldByCurrentThread(); }
     const CallbackEvent::Guid& GetId() const { return m_id; }
     const std::string& GetPath() const { return m_reader.GetPath(); }
     CodePageDecoder& GetDecoder() { return m_decoder; }
