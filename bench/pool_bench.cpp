@@ -1,16 +1,24 @@
 // Empty work packages through Orvik::ThreadPool against the smallest mutex-and-condition-variable
 // queue with the same number of threads. Each iteration queues a batch and waits until it is done,
 // so both sides pay for waking their threads as well as for the queue itself.
+// BM_IdlePoolsAndTimerThread: what idle pools and timer threads cost the process while nothing
+// happens; its CPU column (the whole process) should stay near zero.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <latch>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "orvik/ThreadPool.h"
+#include "orvik/TimerAction.h"
+#include "orvik/TimerThread.h"
 #include "orvik/WorkPackage.h"
 
 namespace {
@@ -108,10 +116,66 @@ void BM_MutexCondVarQueue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+// Holds its thread until released, so that the pool has to start one thread per package.
+class HoldingPackage : public Orvik::WorkPackage {
+public:
+    HoldingPackage(std::atomic<int>& started, std::latch& release) : m_started(started), m_release(release) {}
+    void run(std::int32_t) override {
+        m_started.fetch_add(1);
+        m_started.notify_all();
+        m_release.wait();
+    }
+
+private:
+    std::atomic<int>& m_started;
+    std::latch& m_release;
+};
+
+// Leaves n idle threads in the pool. A pool starts a thread only while none is idle, so each
+// package is added once the one before it holds its thread.
+void startIdleThreads(Orvik::ThreadPool& pool, int n) {
+    std::atomic<int> started{0};
+    std::latch release(1);
+    std::vector<std::unique_ptr<HoldingPackage>> packages;
+    for (int i = 0; i < n; ++i) {
+        packages.push_back(std::make_unique<HoldingPackage>(started, release));
+        pool.addPackage(packages.back().get());
+        started.wait(i);
+    }
+    release.count_down();
+    pool.waitForFinished();
+}
+
+class FarAction : public Orvik::TimerAction {
+public:
+    FarAction() : TimerAction(60000) {}
+    void run() override {}
+};
+
+void BM_IdlePoolsAndTimerThread(benchmark::State& state) {
+    Orvik::ThreadPool dynamicPool(4, true, u"bench dynamic");  // registers at the standard timer thread
+    Orvik::ThreadPool fixedPool(4, false, u"bench fixed");
+    startIdleThreads(dynamicPool, 4);
+    startIdleThreads(fixedPool, 4);
+    Orvik::TimerThread timer;
+    timer.init();
+    FarAction far;
+    timer.addAction(&far);
+    for (auto _ : state) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    timer.removeAction(&far);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ThreadPool)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
 BENCHMARK(BM_ThreadPoolAddPackages)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
 BENCHMARK(BM_MutexCondVarQueue)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+
+// Ten idle intervals of 100 ms, well inside the dynamic pool's 5 s reduction tick.
+BENCHMARK(BM_IdlePoolsAndTimerThread)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 # Helpers shared by every folder's CMakeLists.
 
 set(VUNA_WARNINGS -Wall -Wextra -Wpedantic)
+if(VUNA_WERROR)
+  list(APPEND VUNA_WARNINGS -Werror)
+endif()
 
 # vuna_warnings(target [CONVERSION])
 function(vuna_warnings target)

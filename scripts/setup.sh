@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones), configures and builds.
 #   scripts/setup.sh [test|release|all]   (default: all)
+# VUNA_WERROR=1 (CI sets it) turns the warnings of our own targets into errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
@@ -22,9 +23,11 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Clones and work trees in other folders share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
+werror=OFF; [[ ${VUNA_WERROR:-0} == 1 ]] && werror=ON
+
 configure_and_build() { # dir, extra cmake args...
   local dir=$1; shift
-  cmake -S "$root" -B "$root/build/$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$root" -B "$root/build/$dir" -G Ninja -DVUNA_WERROR="$werror" "$@" >/dev/null
   cmake --build "$root/build/$dir" -j "$jobs"
 }
 

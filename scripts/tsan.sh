@@ -2,7 +2,8 @@
 # Builds orvik and the line engine with ThreadSanitizer into build/tsan and runs their tests.
 #   scripts/tsan.sh              every test case in its own process, in parallel under CTest
 #   scripts/tsan.sh --repeat N   each test program N times in one process, in shuffled order
-# Any report fails the run (halt_on_error, exit code 66). VUNA_JOBS overrides the core count.
+# Any report fails the run (halt_on_error, exit code 66). VUNA_JOBS overrides the core count;
+# VUNA_WERROR=1 turns warnings into errors, as in scripts/setup.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 repeat=0
@@ -16,8 +17,10 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:exitcode=66:second_deadlock_stack=1}
 
+werror=OFF; [[ ${VUNA_WERROR:-0} == 1 ]] && werror=ON
+
 build=$root/build/tsan
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUNA_SANITIZE=thread \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUNA_SANITIZE=thread -DVUNA_WERROR="$werror" \
   -DVUNA_BUILD_TESTS=ON -DVUNA_BUILD_BENCH=OFF -DVUNA_BUILD_GUI=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target orvik_tests engine_tests
 

@@ -13,7 +13,7 @@ std::u16string FormatNumber(double value, int precision) {
             text.pop_back();
     }
     if (text == u"-0")
-        text = u"0";
+        text.erase(0, 1);  // no sign on zero
     return text;
 }
 

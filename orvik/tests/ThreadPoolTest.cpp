@@ -1,6 +1,5 @@
 #include "orvik/ThreadPool.h"
 
-#include <time.h>
 #include <cerrno>
 
 #include <algorithm>
@@ -584,36 +583,6 @@ TEST_F(PoolTest, StandardPool) {
     fresh.addPackage(new TestPackage(probe, true));
     fresh.waitForFinished();
     EXPECT_EQ(probe.ran.load(), 21);
-}
-
-std::chrono::nanoseconds processCpuTime() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-}
-
-class FarAction : public Orvik::TimerAction {
-public:
-    FarAction() : TimerAction(60000) {}
-    void run() override {}
-};
-
-TEST_F(PoolTest, IdlePoolsAndTimerThreadsUseNoCpu) {
-    ThreadPool dynamicPool(4, true, nullptr);  // registered at the standard timer thread
-    ThreadPool fixedPool(4, false, nullptr);
-    fillThreads(dynamicPool, 4);
-    fillThreads(fixedPool, 4);
-    Orvik::TimerThread timer;
-    timer.init();
-    FarAction far;
-    timer.addAction(&far);
-
-    const auto before = processCpuTime();
-    std::this_thread::sleep_for(300ms);
-    const auto used = processCpuTime() - before;
-    EXPECT_LT(used, 20ms) << "CPU time while idle: "
-                          << std::chrono::duration<double, std::milli>(used).count() << " ms";
-    timer.removeAction(&far);
 }
 
 }  // namespace

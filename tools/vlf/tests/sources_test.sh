@@ -21,6 +21,16 @@ elif command -v setpriv > /dev/null; then
 elif command -v runuser > /dev/null; then
     as_other=(runuser -u nobody --)
 fi
+# A build inside a private folder (a checkout in mktemp -d) cannot be started by that user.
+if [ ${#as_other[@]} -gt 0 ]; then
+    "${as_other[@]}" "$VLF" < /dev/null > /dev/null 2>&1
+    code=$?
+    if [ "$code" -eq 126 ] || [ "$code" -eq 127 ]; then
+        echo "SKIP unreadable: another user cannot start $VLF from where it was built"
+        as_other=()
+        skipped_other=1
+    fi
+fi
 
 # kind, path, the reason the message must give, the runner.
 kinds=(
@@ -30,7 +40,7 @@ kinds=(
 )
 if [ ${#as_other[@]} -gt 0 ]; then
     kinds+=("unreadable|$WORK/secret.log|Permission denied|other")
-else
+elif [ -z "${skipped_other:-}" ]; then
     echo "SKIP unreadable: neither setpriv nor runuser is available to drop privileges"
 fi
 
