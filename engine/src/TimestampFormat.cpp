@@ -277,15 +277,19 @@ std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, cons
         if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 ||
             day > monthLength(year, month) || hour > 23 || minute > 59 || second > 59)
             return -1;
-        SYSTEMTIME st{};
-        st.wYear = static_cast<std::uint16_t>(year);
-        st.wMonth = static_cast<std::uint16_t>(month);
-        st.wDay = static_cast<std::uint16_t>(day);
-        st.wHour = static_cast<std::uint16_t>(hour);
-        st.wMinute = static_cast<std::uint16_t>(minute);
-        st.wSecond = static_cast<std::uint16_t>(second);
-        st.wMilliseconds = static_cast<std::uint16_t>(milli);
-        value = Calendar::systemTimeToFileTime64(st) / 10;
+        // Stamps in a row mostly share their day: its start is converted once per thread and day.
+        thread_local std::int64_t cachedDay = -1;
+        thread_local std::uint64_t cachedStart = 0;
+        const std::int64_t dayKey = (year * 16 + month) * 32 + day;
+        if (dayKey != cachedDay) {
+            SYSTEMTIME st{};
+            st.wYear = static_cast<std::uint16_t>(year);
+            st.wMonth = static_cast<std::uint16_t>(month);
+            st.wDay = static_cast<std::uint16_t>(day);
+            cachedStart = Calendar::systemTimeToFileTime64(st) / 10;
+            cachedDay = dayKey;
+        }
+        value = cachedStart + ((hour * 3600 + minute * 60 + second) * 1000 + static_cast<std::uint64_t>(milli)) * 1000;
     } else {
         value = fieldOrZero(stamp, f.hourPos, 2) * 3600 * kMicrosPerSecond +
                 fieldOrZero(stamp, f.minutePos, 2) * 60 * kMicrosPerSecond +
