@@ -20,6 +20,7 @@
 #include "toolkit/TreeListEvent.h"
 #include "toolkit/TreeListHelpers.h"
 #include "toolkit/TreeListLayout.h"
+#include "toolkit/TreeListScrollZone.h"
 
 namespace plat {
 class DeviceContext;
@@ -122,6 +123,16 @@ public:
     // With a stretch column at or before it, the next column gives or takes the difference.
     void SetColumnWidth(int32_t column, int32_t width);
 
+    // The rectangle of a zone of the pane's vertical bar, or of the horizontal bar; empty for a
+    // zone of the other bar. Right and bottom are exclusive, so the pixel before and after a
+    // thumb belongs to no zone.
+    plat::Rect GetPaneScrollZoneRect(const TreeListPane& pane, TreeListScrollZone zone) const;
+    plat::Rect GetHorizontalScrollZoneRect(TreeListScrollZone zone) const;
+
+    // The repeat timer of the hover check.
+    static constexpr uintptr_t kHoverTimer = 2001;
+    static constexpr uint32_t kHoverDelayMs = 500;
+
 protected:
     TreeListControlCore();
 
@@ -178,7 +189,19 @@ protected:
     plat::DeviceContext* BufferDC(PaintBuffer& buffer);
     void HitTest(plat::Point point, TreeListHitInfo& hit) const;
     void HideCellTip();
-    void EndMouseTracking();
+    // True when a column resize, a divider drag or a thumb drag was ended; otherwise a held zone
+    // is let go and the pending press cleared.
+    bool EndMouseTracking();
+    // The zone under the point: the horizontal bar's first, then every pane's.
+    TreeListScrollZone ScrollZoneAt(plat::Point point) const;
+    // A left press that landed on a scroll bar.
+    void PressScrollBar(plat::Point point);
+    void BeginThumbDrag(plat::Point point);
+    // One step of a running thumb drag; always true.
+    bool DragScrollThumb(plat::Point point);
+    // One tick of the held zone, the pointer being inside it.
+    void RepeatScrollStep(TreeListScrollZone zone);
+    plat::Point CursorInClient() const;
     void ActivatePaneAt(plat::Point point);
     void EndDrag();
     plat::LResult OnMouseWheel(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
