@@ -407,5 +407,104 @@ TEST_F(TreeListScrollingTest, ALockedActivePaneIsTheOneEveryBarMoves) {
     }
 }
 
+plat::WParam WheelDelta(int32_t delta) {
+    return plat::WParam(uint32_t(uint16_t(int16_t(delta))) << 16);
+}
+
+TEST_F(TreeListScrollingTest, TheWheelScrollsThePaneUnderThePointerByItsNotchRule) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> deltas;
+        std::vector<uint32_t> keys;
+        int64_t moved;  // towards the end
+    };
+    // Seven whole rows: Shift scrolls 3 x trunc(7 / 2) lines per notch.
+    const Case cases[] = {
+        {"notch", {120}, {}, -3},
+        {"five lines", {200}, {}, -5},
+        {"towards the end", {-120}, {}, 3},
+        {"Shift", {120}, {plat::VK_SHIFT}, -9},
+        {"Alt", {120}, {plat::VK_MENU}, -15},
+        {"Ctrl+Shift", {120}, {plat::VK_CONTROL, plat::VK_SHIFT}, -45},
+        {"Ctrl+Shift+Alt", {-120}, {plat::VK_CONTROL, plat::VK_SHIFT, plat::VK_MENU}, 225},
+        {"Ctrl alone", {120}, {plat::VK_CONTROL}, 0},
+        {"1 then 1", {1, 1}, {}, -1},
+        {"1 then -1", {1, -1}, {}, 0},
+        {"3", {3}, {}, -3},
+        {"a remainder of 1 plus 3", {1, 3}, {}, -3},
+        {"10", {-10}, {}, 30},
+        {"60", {60}, {}, -930},
+    };
+    for (const Case& c : cases) {
+        ScrollList list;
+        Make(list, 100000);
+        list.SetTopLine(5000, -1);
+        list.events.clear();
+        plat::ResetKeyState();
+        for (const uint32_t key : c.keys) {
+            plat::SetKeyDown(key, true);
+        }
+        Point(list, Center(list.m_layout.panes[0].rect));
+        for (const int32_t delta : c.deltas) {
+            plat::SendMessage(list.GetHwnd(), plat::WM_MOUSEWHEEL, WheelDelta(delta), 0);
+        }
+        EXPECT_EQ(list.Top(), 5000 + c.moved) << c.name;
+        const bool unhandled =
+            std::count(list.defaultProc.begin(), list.defaultProc.end(), plat::WM_MOUSEWHEEL) > 0;
+        EXPECT_EQ(unhandled, c.keys.size() == 1 && c.keys[0] == plat::VK_CONTROL) << c.name;
+        for (const TreeListEvent& e : list.TopLineChanges()) {
+            EXPECT_TRUE(e.tracking && e.tracking2) << c.name;
+        }
+        EXPECT_EQ(list.m_thumbDrag, -1) << c.name;
+        EXPECT_LE(std::abs(list.m_wheelRemainder), 1) << c.name;
+    }
+}
+
+TEST_F(TreeListScrollingTest, TheWheelIgnoresBarsAndHeaderAndLeavesTheActivePane) {
+    ScrollList list;
+    Make(list, 100000, 3000, 3);
+    ASSERT_EQ(list.m_layout.panes.size(), 2u);
+    list.SetTopLine(500, 0);
+    list.SetTopLine(500, 1);
+    list.m_layout.activePane = 0;
+    const TreeListLayout& l = list.m_layout;
+    for (const plat::Point p : {Center(l.panes[0].scrollStrip), Center(l.hScrollRect), Center(l.headerRect)}) {
+        Point(list, p);
+        plat::SendMessage(list.GetHwnd(), plat::WM_MOUSEWHEEL, WheelDelta(120), 0);
+        EXPECT_EQ(list.Top(0), 500) << p.x << "," << p.y;
+        EXPECT_EQ(list.Top(1), 500) << p.x << "," << p.y;
+    }
+    Point(list, Center(l.panes[1].rect));
+    plat::SendMessage(list.GetHwnd(), plat::WM_MOUSEWHEEL, WheelDelta(-120), 0);
+    EXPECT_EQ(list.Top(0), 500);
+    EXPECT_EQ(list.Top(1), 503);
+    EXPECT_EQ(l.activePane, 0);
+}
+
+TEST_F(TreeListScrollingTest, AFineWheelStepIsTracedAtTheDebugLevel) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vuna-treelist-wheel-" + std::to_string(::getpid()) + ".log");
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    const Orvik::eMessageLevel level = log.getLevel();
+    for (const Orvik::eMessageLevel at : {Orvik::eLevelDebug, Orvik::eLevelWarning}) {
+        log.openDumpFile(Orvik::fromUtf8(path.string()).c_str(), false);
+        log.setLevel(at);
+        ScrollList list;
+        Make(list, 100000);
+        Point(list, Center(list.m_layout.panes[0].rect));
+        plat::SendMessage(list.GetHwnd(), plat::WM_MOUSEWHEEL, WheelDelta(-60), 0);
+        log.closeDumpFile();
+        log.setLevel(level);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::filesystem::remove(path);
+        EXPECT_EQ(list.Top(), 930);
+        EXPECT_EQ(text.str().find("delta = -60 -> -930") != std::string::npos, at == Orvik::eLevelDebug)
+            << text.str();
+    }
+}
+
 }  // namespace
 }  // namespace vuna::test
