@@ -112,12 +112,12 @@ int32_t TreeListControlCore::ColumnIdOf(int32_t column) const {
     return m_layout.columns[size_t(column)].id;
 }
 
-void TreeListControlCore::DispatchContextEvent(TreeListEventKind kind, plat::Point point) {
+bool TreeListControlCore::DispatchContextEvent(TreeListEventKind kind, plat::Point point) {
     TreeListHitInfo hit;
     HitTest(point, hit);
     TreeListEvent event;
     MakeTreeListContextEvent(event, kind, hit);
-    DispatchEvent(event);
+    return DispatchEvent(event);
 }
 
 // Columns -----------------------------------------------------------------------------------------
@@ -304,13 +304,6 @@ void TreeListControlCore::ApplyFont(plat::HFont* font) {
 
 // Operations that the layout, painting and input parts of the control fill in -------------------
 
-void TreeListControlCore::HitTest(plat::Point point, TreeListHitInfo& hit) const {
-    hit = TreeListHitInfo();
-    hit.clientPoint = point;
-    hit.screenPoint = plat::ClientToScreen(GetHwnd(), point);
-    hit.window = GetHwnd();
-}
-
 void TreeListControlCore::HideCellTip() {
     if (m_titleTipShown && m_titleTipLine >= 0 && m_titleTipColumn >= 0) {
         m_titleTipLine = -1;
@@ -319,8 +312,6 @@ void TreeListControlCore::HideCellTip() {
     }
     m_titleTipShown = false;
 }
-
-void TreeListControlCore::ActivatePaneAt(plat::Point) {}
 
 void TreeListControlCore::EndDrag() {}
 

@@ -290,6 +290,16 @@ void TreeListControlCore::OnTimer(uintptr_t id) {
     const bool repeatZone = (IsVerticalZone(zone) && zone != Zone::VerticalThumb) ||
                             (IsHorizontalZone(zone) && zone != Zone::HorizontalThumb);
     if (id == kHoverTimer) {
+        const int64_t line = LineAt(point);
+        const int32_t column = ColumnAt(point);
+        if (line == m_hoverLine && column == m_hoverColumn && m_hoverColumn >= 0 && m_hoverLine >= 0) {
+            DispatchContextEvent(TreeListEventKind::HoverTimeout, point);
+            // A tip the list class showed for this cell stays while the pointer is inside it.
+            if (m_titleTipShown) {
+                m_titleTipLine = LineAt(point);
+                m_titleTipColumn = ColumnAt(point);
+            }
+        }
         plat::KillTimer(GetHwnd(), id);
         SetMsgHandled(false);
         return;
@@ -364,23 +374,153 @@ plat::LResult TreeListControlCore::OnMouseWheel(plat::MsgId, plat::WParam wParam
     return 0;
 }
 
+// Hit tests -------------------------------------------------------------------------------------
+
+int32_t TreeListControlCore::ColumnAt(plat::Point point) const {
+    const auto& columns = m_layout.columns;
+    if (columns.empty()) {
+        return -1;
+    }
+    int64_t left = -int64_t(m_layout.hScrollPos);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (left <= point.x && point.x < left + columns[i].width) {
+            return int32_t(i);
+        }
+        left += columns[i].width;
+    }
+    return int32_t(columns.size()) - 1;
+}
+
+plat::Rect TreeListControlCore::HeaderCellRect(int32_t column) const {
+    plat::Rect r = m_layout.columnsRect;
+    r.left += TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
+    r.right = r.left + (column >= 0 && size_t(column) < m_layout.columns.size() ? m_layout.columns[size_t(column)].width : 0);
+    return r;
+}
+
+int32_t TreeListControlCore::ColumnDividerAt(plat::Point point) const {
+    // Not scaled: the grip is as wide at every DPI.
+    constexpr int32_t kGrip = 8;
+    int32_t right = -1;
+    int32_t left = -1;
+    int64_t edge = -int64_t(m_layout.hScrollPos);
+    for (size_t i = 0; i < m_layout.columns.size(); ++i) {
+        edge += m_layout.columns[i].width;
+        if (edge - kGrip < point.x && point.x < edge + kGrip) {
+            if (point.x >= edge) {
+                right = int32_t(i);
+            } else if (left < 0) {
+                left = int32_t(i);
+            }
+        }
+    }
+    return right >= 0 ? right : left;
+}
+
+int32_t TreeListControlCore::PaneAt(plat::Point point) const {
+    for (const TreeListPane& pane : m_layout.panes) {
+        if (plat::PtInRect(pane.rect, point)) {
+            return pane.index;
+        }
+    }
+    return -1;
+}
+
+int64_t TreeListControlCore::LineAt(plat::Point point) const {
+    const int32_t pane = m_lockActivePane ? m_layout.activePane : PaneAt(point);
+    if (pane < 0 || size_t(pane) >= m_layout.panes.size() || m_layout.lineHeight <= 0) {
+        return -1;
+    }
+    const TreeListPane& p = m_layout.panes[size_t(pane)];
+    return p.topLine + (point.y - p.rect.top) / m_layout.lineHeight;
+}
+
+bool TreeListControlCore::IsOnCheckBox(plat::Point point) {
+    const int32_t column = ColumnAt(point);
+    const int64_t line = LineAt(point);
+    if (line < 0 || line >= m_layout.lineCount || column < 0) {
+        return false;
+    }
+    TreeListCellInfo cell;
+    if (!CallGetCellInfo(line, column, ColumnIdOf(column), cell) || cell.kind != eCellKind_CheckBox) {
+        return false;
+    }
+    const int32_t left = TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
+    return point.x >= left && point.x < left + m_iconSize.cx + 2 * m_layout.cellInset;
+}
+
+void TreeListControlCore::HitTest(plat::Point point, TreeListHitInfo& hit) const {
+    hit = TreeListHitInfo();
+    hit.clientPoint = point;
+    hit.screenPoint = plat::ClientToScreen(GetHwnd(), point);
+    hit.window = GetHwnd();
+    hit.line = LineAt(point);
+    hit.column = ColumnAt(point);
+    hit.columnId = ColumnIdOf(hit.column);
+    hit.pane = PaneAt(point);
+    if (hit.column >= 0) {
+        const plat::Rect cell = HeaderCellRect(hit.column);
+        const int32_t w = m_iconSize.cx + m_layout.cellInset;
+        if (cell.left <= point.x && point.x < cell.right && cell.top < cell.bottom && w > 0) {
+            hit.iconFromRight = (cell.right - m_layout.cellInset - point.x) / w;
+            hit.iconFromLeft = (point.x - cell.left) / w;
+        }
+    }
+}
+
+void TreeListControlCore::ActivatePaneAt(plat::Point point) {
+    if (m_lockActivePane) {
+        return;
+    }
+    const int32_t pane = PaneAt(point);
+    if (pane >= 0) {
+        m_layout.activePane = pane;
+    }
+}
+
 // Left button -----------------------------------------------------------------------------------
 
 void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point point) {
     HideCellTip();
+    ActivatePaneAt(point);
     if (m_focusOnClick) {
         plat::SetFocus(GetHwnd());
+    }
+    if (IsOnCheckBox(point) && DispatchContextEvent(TreeListEventKind::EditRequest, point)) {
+        return;
+    }
+    if (plat::PtInRect(m_layout.headerRect, point)) {
+        return;
     }
     if (TreeListPaneFromPoint(m_layout, point) >= 0) {
         PressScrollBar(point);
         return;
     }
+    m_pressEvent = TreeListEvent();
+    TreeListHitInfo hit;
+    HitTest(point, hit);
+    TreeListEvent press;
+    MakeTreeListContextEvent(press, TreeListEventKind::LeftDown, hit);
+    // The pending press is the event as made, before the list class sees it.
+    m_pressEvent = press;
+    SetMsgHandled(DispatchEvent(press));
 }
 
 void TreeListControlCore::OnLButtonUp(uint32_t, plat::Point point) {
     HideCellTip();
     if (!EndMouseTracking()) {
         DispatchContextEvent(TreeListEventKind::LeftUp, point);
+        if (ColumnAt(point) >= 0) {
+            const int32_t pane = m_lockActivePane ? m_layout.activePane : PaneAt(point);
+            const bool noLine = pane < 0 || size_t(pane) >= m_layout.panes.size() ||
+                                m_layout.panes[size_t(pane)].topLine +
+                                        (point.y - m_layout.panes[size_t(pane)].rect.top) /
+                                            std::max(m_layout.lineHeight, 1) <
+                                    0;
+            if (noLine && plat::PtInRect(m_layout.columnsRect, point)) {
+                DispatchContextEvent(TreeListEventKind::HeaderClick, point);
+            }
+        }
     }
     DispatchContextEvent(TreeListEventKind::MouseReleased, point);
 }
@@ -388,7 +528,31 @@ void TreeListControlCore::OnLButtonUp(uint32_t, plat::Point point) {
 void TreeListControlCore::OnMouseMove(uint32_t, plat::Point point) {
     if (m_thumbDrag >= 0) {
         DragScrollThumb(point);
+        return;
     }
+    if (m_pressEvent.line >= 0 && (std::abs(point.x - m_pressEvent.clientPoint.x) >= 5 ||
+                                   std::abs(point.y - m_pressEvent.clientPoint.y) >= 5)) {
+        TreeListEvent drag = m_pressEvent;
+        drag.kind = TreeListEventKind::DragStart;
+        m_pressEvent = TreeListEvent();
+        DispatchEvent(drag);
+    }
+    if (plat::PtInRect(m_layout.headerRect, point)) {
+        HideCellTip();
+        return;
+    }
+    const int64_t line = LineAt(point);
+    const int32_t column = ColumnAt(point);
+    m_mousePoint = point;
+    m_hoverColumn = column;
+    m_hoverLine = line;
+    if (column >= 0 && line >= 0) {
+        plat::SetTimer(GetHwnd(), kHoverTimer, kHoverDelayMs);
+    }
+    if (m_titleTipShown && (column != m_titleTipColumn || line != m_titleTipLine)) {
+        HideCellTip();
+    }
+    DispatchContextEvent(TreeListEventKind::MouseHover, point);
 }
 
 }  // namespace vuna

@@ -32,9 +32,21 @@ public:
     std::vector<TreeListEvent> events;
     std::vector<plat::MsgId> defaultProc;
 
+    // The answer to every event of the kind, false to the others.
+    std::vector<TreeListEventKind> handled;
+
     bool HandleListEvent(TreeListEvent& e) {
         events.push_back(e);
-        return false;
+        return std::find(handled.begin(), handled.end(), e.kind) != handled.end();
+    }
+    std::vector<TreeListEventKind> Kinds() const {
+        std::vector<TreeListEventKind> out;
+        for (const TreeListEvent& e : events) {
+            if (e.kind != TreeListEventKind::FocusChanged) {
+                out.push_back(e.kind);
+            }
+        }
+        return out;
     }
     bool GetCellInfo(int64_t, int32_t, int32_t, TreeListCellInfo&) { return true; }
     plat::LResult DefWindowProc(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) override {
@@ -55,6 +67,8 @@ public:
     int32_t paints = 0;
     int64_t Top(int32_t pane = 0) const { return m_layout.panes[size_t(pane)].topLine; }
 
+    using TreeListControlCore::ColumnAt;
+    using TreeListControlCore::ColumnDividerAt;
     using TreeListControlCore::DragScrollThumb;
     using TreeListControlCore::m_autoScrollTicks;
     using TreeListControlCore::m_autoScrollTimer;
@@ -504,6 +518,120 @@ TEST_F(TreeListScrollingTest, AFineWheelStepIsTracedAtTheDebugLevel) {
         EXPECT_EQ(text.str().find("delta = -60 -> -930") != std::string::npos, at == Orvik::eLevelDebug)
             << text.str();
     }
+}
+
+using Kind = TreeListEventKind;
+
+TEST_F(TreeListScrollingTest, DividersAndColumnsUnderThePointer) {
+    ScrollList list;
+    ASSERT_TRUE(list.Create(Host(), {0, 0, 300, 190}));
+    // Right edges 100, 200, 300, 300, 300, 400.
+    for (const int32_t width : {100, 100, 100, 0, 0, 100}) {
+        list.AddColumn(u"Col", width, 100, 0, -1, -1, 0);
+    }
+    list.UpdateLayout(-1, false);
+    struct Case {
+        int32_t x;
+        int32_t divider;
+        int32_t column;
+    };
+    const Case cases[] = {
+        {100, 0, 1}, {107, 0, 1}, {93, 0, 0}, {92, -1, 0}, {108, -1, 1},
+        // Zero-width columns share an edge: at or right of it the last of them, left of it the one before.
+        {300, 4, 5}, {305, 4, 5}, {299, 2, 2}, {293, 2, 2},
+        // Right of the last column: the last column.
+        {600, -1, 5}, {0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.ColumnDividerAt({c.x, 10}), c.divider) << c.x;
+        EXPECT_EQ(list.ColumnAt({c.x, 10}), c.column) << c.x;
+    }
+}
+
+TEST_F(TreeListScrollingTest, PressesAndReleasesRaiseTheirEvents) {
+    ScrollList list;
+    Make(list, 3);
+    const TreeListLayout& l = list.m_layout;
+    const plat::Point header{50, l.headerRect.top + 5};
+    Press(list, header);
+    EXPECT_TRUE(list.Kinds().empty()) << "a press in the header away from a divider";
+    Send(list, plat::WM_LBUTTONUP, header);
+    EXPECT_EQ(list.Kinds(), (std::vector<Kind>{Kind::LeftUp, Kind::HeaderClick, Kind::MouseReleased}));
+
+    // Below the last line the press names the line under it.
+    list.events.clear();
+    const plat::Point below{50, l.panes[0].rect.top + 5 * kRow + 5};
+    Press(list, below);
+    ASSERT_EQ(list.Kinds(), std::vector<Kind>{Kind::LeftDown});
+    EXPECT_EQ(list.events.back().line, 5);
+    // DragStart comes once the pointer moved 5 pixels, and only once.
+    Send(list, plat::WM_MOUSEMOVE, {below.x + 4, below.y - 4}, 1);
+    const auto early = list.Kinds();
+    EXPECT_EQ(std::count(early.begin(), early.end(), Kind::DragStart), 0);
+    Send(list, plat::WM_MOUSEMOVE, {below.x, below.y + 5}, 1);
+    Send(list, plat::WM_MOUSEMOVE, {below.x + 20, below.y + 5}, 1);
+    const auto kinds = list.Kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), Kind::DragStart), 1);
+    const auto drag = std::find_if(list.events.begin(), list.events.end(),
+                                   [](const TreeListEvent& e) { return e.kind == Kind::DragStart; });
+    ASSERT_NE(drag, list.events.end());
+    EXPECT_EQ(drag->line, 5);
+    EXPECT_EQ(drag->clientPoint, below);
+    Send(list, plat::WM_LBUTTONUP, below);
+
+    // A handled context menu takes the place of RightUp.
+    for (const bool menuHandled : {false, true}) {
+        list.events.clear();
+        list.handled = menuHandled ? std::vector<Kind>{Kind::ContextMenu} : std::vector<Kind>{};
+        Send(list, plat::WM_RBUTTONUP, below);
+        EXPECT_EQ(list.Kinds(), menuHandled ? std::vector<Kind>{Kind::ContextMenu}
+                                            : (std::vector<Kind>{Kind::ContextMenu, Kind::RightUp}));
+    }
+}
+
+TEST_F(TreeListScrollingTest, APointerRestingOnACellRaisesHoverTimeoutOnce) {
+    ScrollList list;
+    Make(list, 100);
+    const plat::Point cell{50, list.m_layout.panes[0].rect.top + 2 * kRow + 5};
+    auto move = [&](plat::Point p) {
+        Point(list, p);
+        Send(list, plat::WM_MOUSEMOVE, p);
+    };
+    auto timeouts = [&] {
+        const auto kinds = list.Kinds();
+        return std::count(kinds.begin(), kinds.end(), Kind::HoverTimeout);
+    };
+    move(cell);
+    Ticks(49);
+    EXPECT_EQ(timeouts(), 0);
+    Ticks(1);
+    EXPECT_EQ(timeouts(), 1);
+    EXPECT_EQ(list.events.back().line, 2);
+    Ticks(200);
+    EXPECT_EQ(timeouts(), 1) << "one check per rest";
+
+    // A move inside the cell starts the 500 ms again.
+    list.events.clear();
+    move(cell);
+    Ticks(30);
+    move({cell.x + 3, cell.y + 2});
+    Ticks(30);
+    EXPECT_EQ(timeouts(), 0);
+    Ticks(20);
+    EXPECT_EQ(timeouts(), 1);
+
+    // Leaving before it fires raises nothing.
+    list.events.clear();
+    move(cell);
+    Ticks(20);
+    move({cell.x, list.m_layout.headerRect.top + 5});
+    Ticks(100);
+    EXPECT_EQ(timeouts(), 0);
+    // So does resting on another cell than the one the move was over.
+    move(cell);
+    Point(list, {cell.x, cell.y + 3 * kRow});
+    Ticks(100);
+    EXPECT_EQ(timeouts(), 0);
 }
 
 }  // namespace

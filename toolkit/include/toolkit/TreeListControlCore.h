@@ -202,6 +202,16 @@ protected:
     // One tick of the held zone, the pointer being inside it.
     void RepeatScrollStep(TreeListScrollZone zone);
     plat::Point CursorInClient() const;
+    // Hit tests in client coordinates. ColumnAt gives the last column right of every column;
+    // ColumnDividerAt the column whose right edge lies within 8 pixels, -1 when none.
+    int32_t ColumnAt(plat::Point point) const;
+    plat::Rect HeaderCellRect(int32_t column) const;
+    int32_t ColumnDividerAt(plat::Point point) const;
+    // The first pane whose line area holds the point, -1 when none.
+    int32_t PaneAt(plat::Point point) const;
+    // Not tested against the line count; -1 without a pane.
+    int64_t LineAt(plat::Point point) const;
+    bool IsOnCheckBox(plat::Point point);
     void ActivatePaneAt(plat::Point point);
     void EndDrag();
     plat::LResult OnMouseWheel(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
@@ -215,7 +225,7 @@ protected:
 
     // The column id of a column index; -1 outside the column list.
     int32_t ColumnIdOf(int32_t column) const;
-    void DispatchContextEvent(TreeListEventKind kind, plat::Point point);
+    bool DispatchContextEvent(TreeListEventKind kind, plat::Point point);
 
     bool m_titleTipShown = false;
     int32_t m_titleTipColumn = -1;
