@@ -48,7 +48,13 @@ public:
         }
         return out;
     }
-    bool GetCellInfo(int64_t, int32_t, int32_t, TreeListCellInfo&) { return true; }
+    bool checkBoxes = false;
+    bool GetCellInfo(int64_t, int32_t, int32_t, TreeListCellInfo& cell) {
+        if (checkBoxes) {
+            cell.kind = eCellKind_CheckBox;
+        }
+        return true;
+    }
     plat::LResult DefWindowProc(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) override {
         defaultProc.push_back(msg);
         return CTreeListView::DefWindowProc(msg, wParam, lParam);
@@ -632,6 +638,43 @@ TEST_F(TreeListScrollingTest, APointerRestingOnACellRaisesHoverTimeoutOnce) {
     Point(list, {cell.x, cell.y + 3 * kRow});
     Ticks(100);
     EXPECT_EQ(timeouts(), 0);
+}
+
+TEST_F(TreeListScrollingTest, ACheckBoxPressAsksForAnEditFirst) {
+    for (const bool answered : {false, true}) {
+        ScrollList list;
+        Make(list, 10);
+        list.checkBoxes = true;
+        list.handled = answered ? std::vector<Kind>{Kind::EditRequest} : std::vector<Kind>{};
+        const int32_t y = list.m_layout.panes[0].rect.top + kRow + 5;
+        Press(list, {3, y});
+        EXPECT_EQ(list.Kinds(), answered ? std::vector<Kind>{Kind::EditRequest}
+                                         : (std::vector<Kind>{Kind::EditRequest, Kind::LeftDown}))
+            << answered;
+        EXPECT_EQ(list.events.front().line, 1);
+        Send(list, plat::WM_LBUTTONUP, {3, y});
+        // Right of the box the press is an ordinary one.
+        list.events.clear();
+        Press(list, {150, y});
+        EXPECT_EQ(list.Kinds(), std::vector<Kind>{Kind::LeftDown}) << answered;
+        Send(list, plat::WM_LBUTTONUP, {150, y});
+    }
+}
+
+TEST_F(TreeListScrollingTest, OnlyTheLossOfTheCaptureToAnotherWindowEndsAHold) {
+    ScrollList list;
+    Make(list, 1000);
+    const plat::Point down = ZonePoint(list, Zone::LineDown);
+    Press(list, down);
+    Ticks(1);
+    // The capture moving to the list itself and the loss of the focus leave the hold running.
+    plat::SendMessage(list.GetHwnd(), plat::WM_CAPTURECHANGED, 0, list.GetHwnd().ToLParam());
+    plat::SetFocus(Host());
+    Ticks(21);
+    EXPECT_EQ(list.Top(), 2);
+    EXPECT_EQ(list.m_autoScrollTimer, int32_t(Zone::LineDown));
+    Send(list, plat::WM_LBUTTONUP, down);
+    EXPECT_EQ(list.m_autoScrollTimer, 0);
 }
 
 }  // namespace
