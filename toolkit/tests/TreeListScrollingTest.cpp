@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -35,7 +36,12 @@ public:
     // The answer to every event of the kind, false to the others.
     std::vector<TreeListEventKind> handled;
 
+    bool throwOnScroll = false;
+
     bool HandleListEvent(TreeListEvent& e) {
+        if (throwOnScroll && e.kind == TreeListEventKind::TopLineChanged) {
+            throw std::runtime_error("list class failed");
+        }
         events.push_back(e);
         return std::find(handled.begin(), handled.end(), e.kind) != handled.end();
     }
@@ -76,6 +82,7 @@ public:
     using TreeListControlCore::ColumnAt;
     using TreeListControlCore::ColumnDividerAt;
     using TreeListControlCore::DragScrollThumb;
+    using TreeListControlCore::OnMouseWheel;
     using TreeListControlCore::m_autoScrollTicks;
     using TreeListControlCore::m_autoScrollTimer;
     using TreeListControlCore::m_layout;
@@ -675,6 +682,21 @@ TEST_F(TreeListScrollingTest, OnlyTheLossOfTheCaptureToAnotherWindowEndsAHold) {
     EXPECT_EQ(list.m_autoScrollTimer, int32_t(Zone::LineDown));
     Send(list, plat::WM_LBUTTONUP, down);
     EXPECT_EQ(list.m_autoScrollTimer, 0);
+}
+
+TEST_F(TreeListScrollingTest, AWheelStepThatThrowsStillEndsTheTracking) {
+    ScrollList list;
+    Make(list, 1000);
+    list.SetTopLine(100, -1);
+    Point(list, Center(list.m_layout.panes[0].rect));
+    list.throwOnScroll = true;
+    bool handled = true;
+    EXPECT_THROW(list.OnMouseWheel(plat::WM_MOUSEWHEEL, WheelDelta(120), 0, handled), std::runtime_error);
+    EXPECT_EQ(list.m_thumbDrag, -1);
+    list.throwOnScroll = false;
+    list.SetTopLine(300, -1);
+    ASSERT_FALSE(list.TopLineChanges().empty());
+    EXPECT_FALSE(list.TopLineChanges().back().tracking) << "a program call after it is no wheel step";
 }
 
 }  // namespace
