@@ -108,6 +108,10 @@ Point GetCursorPos() {
     return State().cursorPos;
 }
 
+void SetCursorPos(Point screenPoint) {
+    State().cursorPos = screenPoint;
+}
+
 HCursor SetCursor(HCursor cursor) {
     InputState& s = State();
     const HCursor previous = s.cursor;

@@ -19,6 +19,7 @@
 #include "platform/NotifyHeader.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
+#include "platform/TimerService.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/DrawingPrimitives.h"
 #include "toolkit/ListColumnStore.h"
@@ -111,12 +112,12 @@ int32_t TreeListControlCore::ColumnIdOf(int32_t column) const {
     return m_layout.columns[size_t(column)].id;
 }
 
-void TreeListControlCore::DispatchContextEvent(TreeListEventKind kind, plat::Point point) {
+bool TreeListControlCore::DispatchContextEvent(TreeListEventKind kind, plat::Point point) {
     TreeListHitInfo hit;
     HitTest(point, hit);
     TreeListEvent event;
     MakeTreeListContextEvent(event, kind, hit);
-    DispatchEvent(event);
+    return DispatchEvent(event);
 }
 
 // Columns -----------------------------------------------------------------------------------------
@@ -303,13 +304,6 @@ void TreeListControlCore::ApplyFont(plat::HFont* font) {
 
 // Operations that the layout, painting and input parts of the control fill in -------------------
 
-void TreeListControlCore::HitTest(plat::Point point, TreeListHitInfo& hit) const {
-    hit = TreeListHitInfo();
-    hit.clientPoint = point;
-    hit.screenPoint = plat::ClientToScreen(GetHwnd(), point);
-    hit.window = GetHwnd();
-}
-
 void TreeListControlCore::HideCellTip() {
     if (m_titleTipShown && m_titleTipLine >= 0 && m_titleTipColumn >= 0) {
         m_titleTipLine = -1;
@@ -319,29 +313,13 @@ void TreeListControlCore::HideCellTip() {
     m_titleTipShown = false;
 }
 
-void TreeListControlCore::EndMouseTracking() {}
-
-void TreeListControlCore::ActivatePaneAt(plat::Point) {}
-
 void TreeListControlCore::EndDrag() {}
 
-plat::LResult TreeListControlCore::OnMouseWheel(plat::MsgId, plat::WParam, plat::LParam, bool&) {
-    return 0;
-}
-
 void TreeListControlCore::OnKeyDown(uint32_t, uint32_t, uint32_t, bool) {}
-
-void TreeListControlCore::OnMouseMove(uint32_t, plat::Point) {}
-
-void TreeListControlCore::OnTimer(uintptr_t) {}
 
 plat::LResult TreeListControlCore::OnChar(plat::MsgId, plat::WParam, plat::LParam, bool&) {
     return 0;
 }
-
-void TreeListControlCore::OnLButtonUp(uint32_t, plat::Point) {}
-
-void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point) {}
 
 plat::LResult TreeListControlCore::OnEditNotify(plat::LParam) {
     return 0;
@@ -519,6 +497,17 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                       TreeListEvent event(Hwnd::FromParam(uintptr_t(lParam)) == hwnd
                                               ? TreeListEventKind::CaptureToSelf
                                               : TreeListEventKind::CaptureLost);
+                      // A hold or thumb drag whose release went to another window would run on
+                      // with no button pressed.
+                      if (event.kind == TreeListEventKind::CaptureLost) {
+                          if (m_thumbDrag == 0 || m_thumbDrag == 1) {
+                              m_thumbDrag = -1;
+                          }
+                          if (m_autoScrollTimer > 0) {
+                              KillTimer(hwnd, uintptr_t(m_autoScrollTimer));
+                              m_autoScrollTimer = 0;
+                          }
+                      }
                       DispatchEvent(event);
                       return 0;
                   }) ||

@@ -286,7 +286,12 @@ TEST_F(TreeListControlTest, TheMessageMapAnswersAndRaisesEventsAsItsTableSays) {
         EXPECT_EQ(list.Kinds(), c.events) << c.name;
         for (const Seen& s : list.events) {
             EXPECT_TRUE(s.windowAlive) << c.name;
-            EXPECT_EQ(s.line, -1) << c.name;
+            // Only the events of a point name the line under it.
+            const bool ofAPoint = s.kind == Kind::DoubleClick || s.kind == Kind::RightDown ||
+                                  s.kind == Kind::ContextMenu || s.kind == Kind::RightUp;
+            if (!ofAPoint) {
+                EXPECT_EQ(s.line, -1) << c.name;
+            }
         }
     }
 }

@@ -19,6 +19,8 @@ void ResetKeyState();
 
 // Screen coordinates of the pointer as the last mouse event reported it.
 Point GetCursorPos();
+// Places the pointer (screen coordinates) for tests and simulated input; no mouse event is sent.
+void SetCursorPos(Point screenPoint);
 
 // Cursors, SetCursor and TrackMouseEvent are declared in Cursor.h.
 

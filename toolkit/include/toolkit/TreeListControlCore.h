@@ -20,6 +20,7 @@
 #include "toolkit/TreeListEvent.h"
 #include "toolkit/TreeListHelpers.h"
 #include "toolkit/TreeListLayout.h"
+#include "toolkit/TreeListScrollZone.h"
 
 namespace plat {
 class DeviceContext;
@@ -122,6 +123,16 @@ public:
     // With a stretch column at or before it, the next column gives or takes the difference.
     void SetColumnWidth(int32_t column, int32_t width);
 
+    // The rectangle of a zone of the pane's vertical bar, or of the horizontal bar; empty for a
+    // zone of the other bar. Right and bottom are exclusive, so the pixel before and after a
+    // thumb belongs to no zone.
+    plat::Rect GetPaneScrollZoneRect(const TreeListPane& pane, TreeListScrollZone zone) const;
+    plat::Rect GetHorizontalScrollZoneRect(TreeListScrollZone zone) const;
+
+    // The repeat timer of the hover check.
+    static constexpr uintptr_t kHoverTimer = 2001;
+    static constexpr uint32_t kHoverDelayMs = 500;
+
 protected:
     TreeListControlCore();
 
@@ -178,7 +189,29 @@ protected:
     plat::DeviceContext* BufferDC(PaintBuffer& buffer);
     void HitTest(plat::Point point, TreeListHitInfo& hit) const;
     void HideCellTip();
-    void EndMouseTracking();
+    // True when a column resize, a divider drag or a thumb drag was ended; otherwise a held zone
+    // is let go and the pending press cleared.
+    bool EndMouseTracking();
+    // The zone under the point: the horizontal bar's first, then every pane's.
+    TreeListScrollZone ScrollZoneAt(plat::Point point) const;
+    // A left press that landed on a scroll bar.
+    void PressScrollBar(plat::Point point);
+    void BeginThumbDrag(plat::Point point);
+    // One step of a running thumb drag; always true.
+    bool DragScrollThumb(plat::Point point);
+    // One tick of the held zone, the pointer being inside it.
+    void RepeatScrollStep(TreeListScrollZone zone);
+    plat::Point CursorInClient() const;
+    // Hit tests in client coordinates. ColumnAt gives the last column right of every column;
+    // ColumnDividerAt the column whose right edge lies within 8 pixels, -1 when none.
+    int32_t ColumnAt(plat::Point point) const;
+    plat::Rect HeaderCellRect(int32_t column) const;
+    int32_t ColumnDividerAt(plat::Point point) const;
+    // The first pane whose line area holds the point, -1 when none.
+    int32_t PaneAt(plat::Point point) const;
+    // Not tested against the line count; -1 without a pane.
+    int64_t LineAt(plat::Point point) const;
+    bool IsOnCheckBox(plat::Point point);
     void ActivatePaneAt(plat::Point point);
     void EndDrag();
     plat::LResult OnMouseWheel(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
@@ -192,7 +225,7 @@ protected:
 
     // The column id of a column index; -1 outside the column list.
     int32_t ColumnIdOf(int32_t column) const;
-    void DispatchContextEvent(TreeListEventKind kind, plat::Point point);
+    bool DispatchContextEvent(TreeListEventKind kind, plat::Point point);
 
     bool m_titleTipShown = false;
     int32_t m_titleTipColumn = -1;
