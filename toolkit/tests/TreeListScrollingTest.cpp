@@ -93,10 +93,6 @@ public:
     using TreeListControlCore::ScrollZoneAt;
 };
 
-void PrintTo(Zone zone, std::ostream* os) {
-    *os << int32_t(zone);
-}
-
 plat::Point Center(const plat::Rect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
