@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "engine/CodePages.h"
@@ -139,13 +140,14 @@ bool MergeJob::Prepare(MergeJob& job) {
 
 bool MergeJob::Concatenate(MergeJob& job) {
     constexpr std::size_t kCopy = kWriterCapacity;
-    std::vector<char> buffer(kCopy + 2);
+    // Not cleared: most files go through the kernel copy and never touch it.
+    const std::unique_ptr<char[]> buffer(new char[kCopy + 2]);
     bool anyPrefix = false;
     for (const Input& in : job.inputs) anyPrefix = anyPrefix || !in.prefix.empty();
     for (const Input& in : job.inputs) {
         const std::string prefix = Orvik::toUtf8(in.prefix);
         // A file that cannot be read is passed over.
-        job.writer->AppendFile(buffer.data(), kCopy, in.FullPath(), anyPrefix ? &prefix : nullptr);
+        job.writer->AppendFile(buffer.get(), kCopy, in.FullPath(), anyPrefix ? &prefix : nullptr);
         if (job.writer->Failed()) return false;
     }
     return true;

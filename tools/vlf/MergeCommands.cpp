@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -107,17 +109,24 @@ int cmdMerge(const Args& argsIn) {
     job.stop = &g_stop;
     std::atomic<std::uint16_t> progress{0};
     job.progress = &progress;
-    std::atomic<bool> done{false};
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;  // guarded by lock
     std::thread reporter([&] {
         int shown = -1;
-        while (!done.load()) {
+        std::unique_lock<std::mutex> hold(lock);
+        while (!done) {
             const int p = progress.load();
             if (p != shown) std::fprintf(stderr, "progress %d%%\n", shown = p);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            wake.wait_for(hold, std::chrono::milliseconds(200));
         }
     });
     const bool ok = RunMerge(job);
-    done.store(true);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+    }
+    wake.notify_one();
     reporter.join();
     if (!ok && !(job.follow && g_stop.load())) {
         std::fprintf(stderr, "vlf merge: %s\n", Orvik::toUtf8(job.error).c_str());
