@@ -869,26 +869,23 @@ void VirtualLineFile::BuildBlockLineTable() {
     }
     m_recordsNextStart = base + (p - d);
     const bool startsInFirstBlock = p - d < static_cast<std::int64_t>(m_settings.blockSize);
+    // The record of the line from p to the end of what the page holds.
+    const auto recordRest = [&] {
+        LineRecord r;
+        r.position = base + (p - d);
+        r.line = line;
+        r.text = p;
+        r.decoder = &m_decoder;
+        r.wide = m_wide;
+        r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_records.push_back(r);
+    };
     if (!PageAtEnd() && p < end && startsInFirstBlock) {
         // A line longer than the page may grow: its first part, and the next line found beyond.
-        LineRecord r;
-        r.position = base + (p - d);
-        r.line = line;
-        r.text = p;
-        r.decoder = &m_decoder;
-        r.wide = m_wide;
-        r.length = static_cast<std::uint32_t>((end - p) / unit);
-        m_records.push_back(r);
+        recordRest();
         m_recordsNextStart = LineStartAfter(base + length);
     } else if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
-        LineRecord r;
-        r.position = base + (p - d);
-        r.line = line;
-        r.text = p;
-        r.decoder = &m_decoder;
-        r.wide = m_wide;
-        r.length = static_cast<std::uint32_t>((end - p) / unit);
-        m_records.push_back(r);
+        recordRest();
         m_recordsNextStart = -1;
     }
 }

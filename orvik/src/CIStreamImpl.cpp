@@ -32,24 +32,6 @@ bool isLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-void putUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 std::u16string lowerAscii(std::u16string s) {
     for (char16_t& c : s)
         if (c >= u'A' && c <= u'Z')
@@ -363,7 +345,7 @@ void CIStreamImpl::flushStaging(bool final) {
         } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
             cp = 0xFFFD;  // a lone half cannot be written as UTF-8
         }
-        putUtf8(bytes, cp);
+        Orvik::appendCodePointUtf8(bytes, cp);
         ++m_s.outColumn;
     }
     m_s.target->write(bytes.data(), 1, bytes.size());

@@ -120,6 +120,8 @@ void appendUtf8(std::string& out, std::u16string_view text) {
     }
 }
 
+void appendCodePointUtf8(std::string& out, char32_t c) { putUtf8(out, c > 0x10FFFF ? kReplacement : c); }
+
 void appendCodePoint(std::u16string& out, char32_t c) { putUtf16(out, c > 0x10FFFF ? kReplacement : c); }
 
 bool isValidUtf8(std::string_view text) {

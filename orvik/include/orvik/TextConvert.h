@@ -25,5 +25,7 @@ ORVIK_API std::u16string fromSavedUtf8(std::string_view text);
 ORVIK_API bool isValidUtf8(std::string_view text);
 // One code point as UTF-16 (a surrogate pair above U+FFFF); beyond U+10FFFF gives U+FFFD.
 ORVIK_API void appendCodePoint(std::u16string& out, char32_t c);
+// One code point as UTF-8 (1 to 4 bytes); beyond U+10FFFF gives U+FFFD.
+ORVIK_API void appendCodePointUtf8(std::string& out, char32_t c);
 
 }  // namespace Orvik
