@@ -313,8 +313,6 @@ void TreeListControlCore::HideCellTip() {
     m_titleTipShown = false;
 }
 
-void TreeListControlCore::EndDrag() {}
-
 void TreeListControlCore::OnKeyDown(uint32_t, uint32_t, uint32_t, bool) {}
 
 plat::LResult TreeListControlCore::OnChar(plat::MsgId, plat::WParam, plat::LParam, bool&) {
@@ -506,6 +504,10 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                           if (m_autoScrollTimer > 0) {
                               KillTimer(hwnd, uintptr_t(m_autoScrollTimer));
                               m_autoScrollTimer = 0;
+                          }
+                          // So would a resize or divider drag, and its ghost bar would stay.
+                          if (m_sizingColumn >= 0 || m_splitterDrag >= 0) {
+                              EndMouseTracking();
                           }
                       }
                       DispatchEvent(event);

@@ -133,6 +133,12 @@ public:
     static constexpr uintptr_t kHoverTimer = 2001;
     static constexpr uint32_t kHoverDelayMs = 500;
 
+    // Shows the title tip for this window (point in client coordinates unless pointIsScreen; icon
+    // -1 for none) or hides it. A list class calls it while handling HoverTimeout; the control then
+    // keeps the tip up until the pointer leaves the cell.
+    void ShowCellTip(bool show, std::u16string_view title, std::u16string_view text, plat::Point point,
+                     int32_t icon, bool pointIsScreen);
+
 protected:
     TreeListControlCore();
 
@@ -213,7 +219,24 @@ protected:
     int64_t LineAt(plat::Point point) const;
     bool IsOnCheckBox(plat::Point point);
     void ActivatePaneAt(plat::Point point);
+    // Ends a column resize or a divider drag; the parent hears of a finished column resize.
     void EndDrag();
+    void BeginColumnResize(plat::Point point, int32_t column);
+    // One step of a column resize: relayout, repaint now, then the ghost bar; false when none runs.
+    bool DragColumnDivider(plat::Point point);
+    // A new pane inserted at position pane, above the divider that the drag then moves.
+    void BeginSplit(plat::Point point, int32_t pane);
+    void BeginDividerDrag(plat::Point point);
+    // One step of a divider drag: the pane above gets the nearest whole lines; always true.
+    bool DragPaneDivider(plat::Point point);
+    // The position of the pane whose divider band below it holds the point, -1 when none.
+    int32_t PaneDividerAt(plat::Point point) const;
+    bool IsOnPaneDivider(plat::Point point) const;
+    bool IsOnSplitBox(plat::Point point) const;
+    // The position of the first pane whose rows span y, both ends included; -1 when none.
+    int32_t PaneIndexAtY(plat::Point point) const;
+    // A press on the expander or a leading image of a cell as drawn; true when it raised an event.
+    bool PressCellGlyph(plat::Point point, int64_t line, int32_t column);
     plat::LResult OnMouseWheel(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
     void OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags, bool systemKey);
     void OnMouseMove(uint32_t keys, plat::Point point);
