@@ -538,10 +538,10 @@ void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point point) {
 
 bool TreeListControlCore::PressCellGlyph(plat::Point point, int64_t line, int32_t column) {
     const TreeListLayout& l = m_layout;
-    if (column < 0 || l.activePane < 0 || size_t(l.activePane) >= l.panes.size()) {
+    if (column < 0 || size_t(column) >= l.columns.size() || l.activePane < 0 || size_t(l.activePane) >= l.panes.size()) {
         return false;
     }
-    TreeListCellInfo cell;
+    TreeListCellInfo cell = TreeListCellInfo::HitTestDefaults(l.columns[size_t(column)].format);
     if (!CallGetCellInfo(line, column, ColumnIdOf(column), cell)) {
         return false;
     }
