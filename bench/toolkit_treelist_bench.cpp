@@ -1,6 +1,6 @@
-// One-line scroll plus paint of a tree-list against its line count, and a full repaint of the same
-// window, on the offscreen platform. Counters: rows rendered and cell calls per step, and the
-// peak resident size after the run.
+// One-line scroll plus paint of a tree-list against its line count, a wheel notch (three lines)
+// through the window's message, and a full repaint of the same window, on the offscreen platform.
+// Counters: rows rendered and cell calls per step, and the peak resident size after the run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/Input.h"
 #include "platform/MessageQueue.h"
+#include "platform/Messages.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
@@ -70,6 +72,30 @@ void BM_ScrollOneLine(benchmark::State& state) {
     state.counters["peak_rss_kb"] = double(PeakRssKb());
 }
 
+void BM_WheelNotch(benchmark::State& state) {
+    const int64_t lines = state.range(0);
+    auto list = MakeList(lines);
+    const vuna::TreeListPane& pane = list->L().panes[0];
+    const plat::Point centre{(pane.rect.left + pane.rect.right) / 2, (pane.rect.top + pane.rect.bottom) / 2};
+    plat::SetCursorPos(plat::ClientToScreen(list->GetHwnd(), centre));
+    int32_t delta = -120;
+    int64_t notches = 0;
+    list->cellCalls = 0;
+    for (auto _ : state) {
+        // Down to the end and back; the handler paints before it returns.
+        if (pane.topLine + 3 > lines - pane.visibleLines) {
+            delta = 120;
+        } else if (pane.topLine < 3) {
+            delta = -120;
+        }
+        plat::SendMessage(list->GetHwnd(), plat::WM_MOUSEWHEEL, plat::WParam(uint32_t(uint16_t(int16_t(delta))) << 16),
+                          0);
+        ++notches;
+    }
+    state.counters["rows_per_notch"] = double(list->RowsRendered()) / double(notches);
+    state.counters["cells_per_notch"] = double(list->cellCalls) / double(notches);
+}
+
 void BM_FullRepaint(benchmark::State& state) {
     auto list = MakeList(state.range(0));
     int64_t steps = 0;
@@ -84,6 +110,7 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScrollOneLine)->Arg(1000)->Arg(1000000)->Arg(100000000);
+BENCHMARK(BM_WheelNotch)->Arg(1000000)->Arg(100000000);
 BENCHMARK(BM_FullRepaint)->Arg(1000)->Arg(100000000);
 
 }  // namespace
