@@ -282,16 +282,18 @@ TEST_F(TreeListDraggingTest, AColumnResizeFollowsThePointerFromTheColumnsLeftEdg
 }
 
 TEST_F(TreeListDraggingTest, HowEverAResizeEndsTheParentHearsOnceAndNoBarIsLeft) {
+    enum How { kMessage, kFocusLost, kCaptureTaken };
     struct Case {
         const char* name;
-        plat::MsgId msg;  // 0: the focus moves away; WM_NULL: another window takes the capture
+        How how;
+        plat::MsgId msg;
     };
     const Case cases[] = {
-        {"release", plat::WM_LBUTTONUP},
-        {"right press", plat::WM_RBUTTONDOWN},
-        {"right release", plat::WM_RBUTTONUP},
-        {"focus lost", 0},
-        {"capture taken", plat::WM_NULL},
+        {"release", kMessage, plat::WM_LBUTTONUP},
+        {"right press", kMessage, plat::WM_RBUTTONDOWN},
+        {"right release", kMessage, plat::WM_RBUTTONUP},
+        {"focus lost", kFocusLost, 0},
+        {"capture taken", kCaptureTaken, 0},
     };
     for (const Case& c : cases) {
         DragList list;
@@ -303,9 +305,9 @@ TEST_F(TreeListDraggingTest, HowEverAResizeEndsTheParentHearsOnceAndNoBarIsLeft)
         ASSERT_EQ(list.m_layout.columns[0].width, 140) << c.name;
         ASSERT_FALSE(list.m_sizingBarRect.IsEmpty()) << c.name;
         plat::Window other;
-        if (c.msg == 0) {
+        if (c.how == kFocusLost) {
             plat::SetFocus(parent.GetHwnd());
-        } else if (c.msg == plat::WM_NULL) {
+        } else if (c.how == kCaptureTaken) {
             ASSERT_TRUE(other.Create(parent.GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
             plat::SetCapture(other.GetHwnd());
         } else {
@@ -314,7 +316,7 @@ TEST_F(TreeListDraggingTest, HowEverAResizeEndsTheParentHearsOnceAndNoBarIsLeft)
         EXPECT_EQ(parent.layoutChanges, 1) << c.name;
         EXPECT_EQ(list.m_sizingColumn, -1) << c.name;
         EXPECT_TRUE(list.m_sizingBarRect.IsEmpty()) << c.name;
-        EXPECT_EQ(plat::GetCapture(), c.msg == plat::WM_NULL ? other.GetHwnd() : plat::Hwnd()) << c.name;
+        EXPECT_EQ(plat::GetCapture(), c.how == kCaptureTaken ? other.GetHwnd() : plat::Hwnd()) << c.name;
         const QImage after = plat::test::Snapshot(list.GetHwnd());
         EXPECT_EQ(after, FreshPicture(list)) << c.name;
         // Nothing else ends it a second time.
@@ -359,6 +361,26 @@ TEST_F(TreeListDraggingTest, ADividerDragGivesThePaneAboveTheNearestWholeLine) {
         EXPECT_EQ(l.panes.size(), c.lines > 0 ? 2u : 1u) << c.offset;
         EXPECT_LT(l.activePane, int32_t(l.panes.size()));
     }
+}
+
+TEST_F(TreeListDraggingTest, ADividerDragOutlivesTheFocusButNotTheCapture) {
+    DragList list;
+    Make(list, 1000, {500}, {3});
+    const TreeListLayout& l = list.m_layout;
+    plat::SetFocus(list.GetHwnd());
+    Send(list, plat::WM_LBUTTONDOWN, {60, l.panes[0].rect.bottom + 1}, 1);
+    ASSERT_EQ(list.m_splitterDrag, 0);
+    plat::SetFocus(parent.GetHwnd());
+    Send(list, plat::WM_MOUSEMOVE, {60, l.panes[0].rect.top + 5 * 20}, 1);
+    EXPECT_EQ(l.panes[0].visibleLines, 5) << "the focus going elsewhere leaves the drag running";
+    plat::Window other;
+    ASSERT_TRUE(other.Create(parent.GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+    plat::SetCapture(other.GetHwnd());
+    EXPECT_EQ(list.m_splitterDrag, -1);
+    EXPECT_EQ(plat::GetCapture(), other.GetHwnd()) << "the other window keeps what it took";
+    Send(list, plat::WM_MOUSEMOVE, {60, l.panes[0].rect.top + 2 * 20});
+    EXPECT_EQ(l.panes[0].visibleLines, 5);
+    plat::ReleaseCapture();
 }
 
 TEST_F(TreeListDraggingTest, ASplitInsertsAPaneAboveTheDividerItDrags) {
