@@ -395,7 +395,7 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                   }) ||
            map.On(WM_GETMINMAXINFO,
                   [&] {
-                      if (auto* info = reinterpret_cast<MinMaxInfo*>(lParam)) {
+                      if (auto* info = UnpackPointer<MinMaxInfo>(lParam)) {
                           info->ptMinTrackSize = {1, 1};
                       }
                       return 0;
@@ -515,7 +515,7 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                   }) ||
            map.On(WM_NOTIFY,
                   [&]() -> LResult {
-                      const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+                      const auto* header = UnpackPointer<const NotifyHeader>(lParam);
                       if (!header || header->code != kEditEndNotify) {
                           return 0;
                       }
