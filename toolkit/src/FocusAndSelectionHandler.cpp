@@ -11,16 +11,18 @@ namespace {
 uint64_t FirstStartingAfter(const SelectionBlocks& blocks, int64_t line) {
     const SelectionBlock* begin = blocks.m_items;
     const SelectionBlock* end = begin + blocks.m_count;
-    return uint64_t(std::upper_bound(begin, end, line, [](int64_t l, const SelectionBlock& b) { return l < b.first; }) -
-                    begin);
+    return uint64_t(
+        std::upper_bound(begin, end, line, [](int64_t l, const SelectionBlock& b) { return l < b.first; }) -
+        begin);
 }
 
 // The first block that ends at or after line; the lasts ascend as the firsts do.
 uint64_t FirstEndingFrom(const SelectionBlocks& blocks, int64_t line) {
     const SelectionBlock* begin = blocks.m_items;
     const SelectionBlock* end = begin + blocks.m_count;
-    return uint64_t(std::lower_bound(begin, end, line, [](const SelectionBlock& b, int64_t l) { return b.last < l; }) -
-                    begin);
+    return uint64_t(
+        std::lower_bound(begin, end, line, [](const SelectionBlock& b, int64_t l) { return b.last < l; }) -
+        begin);
 }
 
 }  // namespace
@@ -58,7 +60,8 @@ void MergeSelectionBlocks(SelectionBlocks& blocks) {
         }
     }
     // Entries past the count stay zero, as the array hands them out.
-    std::memset(static_cast<void*>(blocks.m_items + kept), 0, size_t((blocks.m_count - kept) * sizeof(SelectionBlock)));
+    std::memset(static_cast<void*>(blocks.m_items + kept), 0,
+                size_t((blocks.m_count - kept) * sizeof(SelectionBlock)));
     blocks.m_count = kept;
 }
 
@@ -104,7 +107,8 @@ std::vector<int64_t> SelectionBlockLines(const SelectionBlocks& blocks) {
     return lines;
 }
 
-void InvalidateShownSelection(TreeListControlCore& control, const SelectionBlocks& blocks, SelectionBlock range) {
+void InvalidateShownSelection(TreeListControlCore& control, const SelectionBlocks& blocks,
+                              SelectionBlock range) {
     const TreeListLayout& layout = control.Layout();
     for (size_t p = 0; p < layout.panes.size(); ++p) {
         const int64_t top = layout.panes[p].topLine;

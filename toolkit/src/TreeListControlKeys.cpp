@@ -78,7 +78,8 @@ bool TreeListControlCore::RunDefaultKey(uint32_t key) {
     if (key == plat::VK_LEFT || key == plat::VK_RIGHT) {
         TreeListEvent side;
         // The window handle's value travels in the pointer field.
-        MakeTreeListEvent(side, key == plat::VK_LEFT ? TreeListEventKind::KeyLeft : TreeListEventKind::KeyRight,
+        MakeTreeListEvent(side,
+                          key == plat::VK_LEFT ? TreeListEventKind::KeyLeft : TreeListEventKind::KeyRight,
                           reinterpret_cast<void*>(uintptr_t(GetHwnd().Value())));
         SetMsgHandled(DispatchEvent(side));
         return true;

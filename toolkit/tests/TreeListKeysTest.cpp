@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ToolkitTestSupport.h"
@@ -85,7 +85,8 @@ public:
     std::vector<std::u16string> Texts() const {
         std::vector<std::u16string> out;
         for (const Seen& s : seen) {
-            if (s.kind == Kind::TypeAhead) out.push_back(s.text);
+            if (s.kind == Kind::TypeAhead)
+                out.push_back(s.text);
         }
         return out;
     }
@@ -154,9 +155,12 @@ TEST_F(TreeListKeysTest, TypedCharactersJoinWithin1000MsAndStartAfreshAfterALong
         {"999 ms apart", {{0, u'a'}, {999, u'b'}}, {u"a", u"ab"}},
         {"exactly 1000 ms apart", {{0, u'a'}, {1000, u'b'}}, {u"a", u"ab"}},
         {"1001 ms apart", {{0, u'a'}, {1001, u'b'}}, {u"a", u"b"}},
-        {"every pause counts from the last character", {{0, u'a'}, {800, u'b'}, {800, u'c'}, {1001, u'd'}},
+        {"every pause counts from the last character",
+         {{0, u'a'}, {800, u'b'}, {800, u'c'}, {1001, u'd'}},
          {u"a", u"ab", u"abc", u"d"}},
-        {"Backspace is a character of the text", {{0, u'a'}, {500, u'\b'}, {10, u'c'}}, {u"a", u"a\b", u"a\bc"}},
+        {"Backspace is a character of the text",
+         {{0, u'a'}, {500, u'\b'}, {10, u'c'}},
+         {u"a", u"a\b", u"a\bc"}},
         {"Enter, Tab and Escape too", {{0, u'\r'}, {1, u'\t'}, {1, u'\x1b'}}, {u"\r", u"\r\t", u"\r\t\x1b"}},
     };
     for (const Case& c : cases) {
@@ -254,8 +258,10 @@ TEST_F(TreeListKeysTest, KeyAndCharacterTracesAppearAtTheDebugLevelOnly) {
         size_t n = 0;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            n += line.size() >= what.size() && line.compare(line.size() - what.size(), what.size(), what) == 0;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            n +=
+                line.size() >= what.size() && line.compare(line.size() - what.size(), what.size(), what) == 0;
         }
         return n;
     };
@@ -302,7 +308,8 @@ TEST_F(TreeListKeysTest, AKeyWithoutADefaultIsOfferedTwiceBeforeTheDefaultProced
             EXPECT_EQ(s.column, -1) << c.name;
         }
         const plat::MsgId msg = c.key == plat::VK_F10 ? plat::WM_SYSKEYDOWN : plat::WM_KEYDOWN;
-        EXPECT_EQ(list.defaultProc, c.reachesDefault ? std::vector<plat::MsgId>{msg} : std::vector<plat::MsgId>{})
+        EXPECT_EQ(list.defaultProc,
+                  c.reachesDefault ? std::vector<plat::MsgId>{msg} : std::vector<plat::MsgId>{})
             << c.name;
         EXPECT_EQ(list.Top(), 0) << c.name;
     }
@@ -320,7 +327,10 @@ TEST_F(TreeListKeysTest, ShiftF10IsAContextMenuAndOnceAKeyWhenRefused) {
         {"taken", {plat::VK_SHIFT}, {0}, {Kind::ContextMenu}, false},
         {"refused, then the key taken", {plat::VK_SHIFT}, {1}, {Kind::ContextMenu, Kind::KeyDown}, false},
         {"both refused", {plat::VK_SHIFT}, {}, {Kind::ContextMenu, Kind::KeyDown}, true},
-        {"Ctrl and Alt do not matter", {plat::VK_SHIFT, plat::VK_CONTROL, plat::VK_MENU}, {0}, {Kind::ContextMenu},
+        {"Ctrl and Alt do not matter",
+         {plat::VK_SHIFT, plat::VK_CONTROL, plat::VK_MENU},
+         {0},
+         {Kind::ContextMenu},
          false},
     };
     for (const Case& c : cases) {
@@ -512,10 +522,20 @@ TEST_F(TreeListKeysTest, InADialogTheListGetsArrowsAndCharactersAndTheDialogTabE
         return made;
     };
     t.items.push_back(item);
-    t.items.push_back({u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0,
-                       plat::Rect::FromSize(70, 90, 50, 14), {}});
-    t.items.push_back({u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0,
-                       plat::Rect::FromSize(124, 90, 50, 14), {}});
+    t.items.push_back({u"Button",
+                       u"OK",
+                       plat::IDOK,
+                       plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+                       0,
+                       plat::Rect::FromSize(70, 90, 50, 14),
+                       {}});
+    t.items.push_back({u"Button",
+                       u"Cancel",
+                       plat::IDCANCEL,
+                       plat::WS_TABSTOP,
+                       0,
+                       plat::Rect::FromSize(124, 90, 50, 14),
+                       {}});
     KeyDialog dialog(t);
     ASSERT_TRUE(dialog.Create(Host()));
     ASSERT_NE(list, nullptr);
@@ -529,7 +549,8 @@ TEST_F(TreeListKeysTest, InADialogTheListGetsArrowsAndCharactersAndTheDialogTabE
     Press(hwnd, Qt::Key_Q, QStringLiteral("q"));
     Press(hwnd, Qt::Key_Return, QStringLiteral("\r"));
     Press(hwnd, Qt::Key_Escape, QStringLiteral("\x1b"));
-    EXPECT_EQ(list->Kinds(), (std::vector<Kind>{Kind::KeyDown, Kind::KeyDown, Kind::KeyDown, Kind::TypeAhead}));
+    EXPECT_EQ(list->Kinds(),
+              (std::vector<Kind>{Kind::KeyDown, Kind::KeyDown, Kind::KeyDown, Kind::TypeAhead}));
     EXPECT_EQ(list->seen[0].value, int32_t(plat::VK_DOWN));
     EXPECT_EQ(list->Top(), 1) << "the arrow's default ran";
     EXPECT_EQ(list->Texts(), std::vector<std::u16string>{u"q"});

@@ -22,7 +22,8 @@ constexpr int32_t kRow = 20;
 
 Blocks BlocksOf(const SelectionBlocks& blocks) {
     Blocks out;
-    for (uint64_t i = 0; i < blocks.m_count; ++i) out.emplace_back(blocks.m_items[i].first, blocks.m_items[i].last);
+    for (uint64_t i = 0; i < blocks.m_count; ++i)
+        out.emplace_back(blocks.m_items[i].first, blocks.m_items[i].last);
     return out;
 }
 
@@ -114,8 +115,11 @@ protected:
 TEST(SelectionBlocksTest, ALineIsSelectedExactlyWhenABlockHoldsIt) {
     SelectionBlocks blocks;
     Fill(blocks, {{2, 4}, {8, 9}});
-    for (const int64_t line : {2, 3, 4, 8, 9}) EXPECT_LT(FindSelectionBlock(blocks, line), blocks.m_count) << line;
-    for (const int64_t line : {int64_t(-1), int64_t(0), int64_t(1), int64_t(5), int64_t(7), int64_t(10), INT64_MAX}) EXPECT_EQ(FindSelectionBlock(blocks, line), 2u) << line;
+    for (const int64_t line : {2, 3, 4, 8, 9})
+        EXPECT_LT(FindSelectionBlock(blocks, line), blocks.m_count) << line;
+    for (const int64_t line :
+         {int64_t(-1), int64_t(0), int64_t(1), int64_t(5), int64_t(7), int64_t(10), INT64_MAX})
+        EXPECT_EQ(FindSelectionBlock(blocks, line), 2u) << line;
     EXPECT_EQ(FindSelectionBlock(blocks, 8), 1u);
     SelectionBlocks none;
     EXPECT_EQ(FindSelectionBlock(none, 0), 0u);
@@ -139,13 +143,15 @@ TEST(SelectionBlocksTest, TheSearchAnswersAsAWalkFromTheFirstBlockDoes) {
             // The walk: stop at the first block that starts after the line.
             bool walked = false;
             for (const auto& [first, last] : made) {
-                if (first > l) break;
+                if (first > l)
+                    break;
                 if (l <= last) {
                     walked = true;
                     break;
                 }
             }
-            ASSERT_EQ(FindSelectionBlock(blocks, l) < blocks.m_count, walked) << "round " << round << " line " << l;
+            ASSERT_EQ(FindSelectionBlock(blocks, l) < blocks.m_count, walked)
+                << "round " << round << " line " << l;
         }
     }
 }
@@ -156,14 +162,10 @@ TEST(SelectionBlocksTest, MergingJoinsTouchingAndOverlappingBlocksAndDropsEmptyO
         Blocks after;
     };
     const Case cases[] = {
-        {{{2, 4}, {5, 7}}, {{2, 7}}},
-        {{{2, 4}, {4, 6}}, {{2, 6}}},
-        {{{2, 8}, {3, 4}}, {{2, 8}}},
-        {{{2, 8}, {3, 4}, {9, 9}}, {{2, 9}}},
-        {{{2, 3}, {-1, -1}, {4, 5}}, {{2, 5}}},
-        {{{-1, -1}, {-1, -1}}, {}},
-        {{{2, 3}, {5, 6}}, {{2, 3}, {5, 6}}},
-        {{{0, 0}, {1, 1}, {2, 2}, {4, 4}}, {{0, 2}, {4, 4}}},
+        {{{2, 4}, {5, 7}}, {{2, 7}}},           {{{2, 4}, {4, 6}}, {{2, 6}}},
+        {{{2, 8}, {3, 4}}, {{2, 8}}},           {{{2, 8}, {3, 4}, {9, 9}}, {{2, 9}}},
+        {{{2, 3}, {-1, -1}, {4, 5}}, {{2, 5}}}, {{{-1, -1}, {-1, -1}}, {}},
+        {{{2, 3}, {5, 6}}, {{2, 3}, {5, 6}}},   {{{0, 0}, {1, 1}, {2, 2}, {4, 4}}, {{0, 2}, {4, 4}}},
     };
     for (const Case& c : cases) {
         SelectionBlocks blocks;
@@ -246,7 +248,8 @@ TEST_F(TreeListSelectionTest, ASingleSelectionIsClampedRepaintedScrolledAndRepor
     for (const Case& c : cases) {
         SingleList list;
         Make(list, c.lines);
-        if (c.before >= 0) list.SetSelectedLine(c.before);
+        if (c.before >= 0)
+            list.SetSelectedLine(c.before);
         list.SetTopLine(c.top, -1);
         plat::UpdateWindow(list.GetHwnd());
         plat::test::Drain();
@@ -301,7 +304,12 @@ TEST_F(TreeListSelectionTest, ClicksLeaveSortedMergedBlocks) {
          25,
          25,
          4},
-        {"Shift from an anchor after the blocks", {{'p', 5}, {'c', 30}, {'s', 10}}, {{5, 5}, {10, 30}}, 10, 10, 3},
+        {"Shift from an anchor after the blocks",
+         {{'p', 5}, {'c', 30}, {'s', 10}},
+         {{5, 5}, {10, 30}},
+         10,
+         10,
+         3},
         {"Shift from an unselected anchor deselects",
          {{'p', 5}, {'s', 15}, {'c', 10}, {'s', 13}},
          {{5, 9}, {14, 15}},
@@ -318,8 +326,9 @@ TEST_F(TreeListSelectionTest, ClicksLeaveSortedMergedBlocks) {
         EXPECT_EQ(list.m_focusLine, c.focus) << c.name;
         EXPECT_EQ(list.m_anchorLine, c.anchor) << c.name;
         for (int64_t line = 0; line < 100; ++line) {
-            const bool inBlock = std::any_of(c.blocks.begin(), c.blocks.end(),
-                                             [&](const auto& b) { return b.first <= line && line <= b.second; });
+            const bool inBlock = std::any_of(c.blocks.begin(), c.blocks.end(), [&](const auto& b) {
+                return b.first <= line && line <= b.second;
+            });
             ASSERT_EQ(list.IsLineSelected(line), inBlock) << c.name << " line " << line;
         }
         EXPECT_EQ(list.Count(Kind::FocusChanged), c.reports) << c.name;

@@ -34,7 +34,8 @@ void RemoveSelectionRange(SelectionBlocks& blocks, SelectionBlock range);
 std::vector<int64_t> SelectionBlockLines(const SelectionBlocks& blocks);
 // Repaints the selected lines of range that some pane of control shows. The cost follows the
 // rows shown, not the size of the blocks.
-void InvalidateShownSelection(TreeListControlCore& control, const SelectionBlocks& blocks, SelectionBlock range);
+void InvalidateShownSelection(TreeListControlCore& control, const SelectionBlocks& blocks,
+                              SelectionBlock range);
 
 // The selection mixin of a list with a focus line, an anchor line and any number of selected
 // lines kept as blocks. T derives from CTreeListView<T> and from this; the mixin reaches the
