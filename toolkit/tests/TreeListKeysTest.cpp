@@ -142,13 +142,13 @@ protected:
 // Type-ahead --------------------------------------------------------------------------------------
 
 TEST_F(TreeListKeysTest, TypedCharactersJoinWithin1000MsAndStartAfreshAfterALongerPause) {
-    struct Step {
+    struct Typed {
         uint64_t after;  // ms since the previous character
         char16_t c;
     };
     struct Case {
         const char* name;
-        std::vector<Step> steps;
+        std::vector<Typed> typed;
         std::vector<std::u16string> texts;
     };
     const Case cases[] = {
@@ -167,7 +167,7 @@ TEST_F(TreeListKeysTest, TypedCharactersJoinWithin1000MsAndStartAfreshAfterALong
         KeyList list;
         Make(list, 100);
         // A fresh control starts a text with its very first character, whatever the clock says.
-        for (const Step& s : c.steps) {
+        for (const Typed& s : c.typed) {
             Wait(s.after);
             Char(list, s.c);
         }
