@@ -313,12 +313,6 @@ void TreeListControlCore::HideCellTip() {
     m_titleTipShown = false;
 }
 
-void TreeListControlCore::OnKeyDown(uint32_t, uint32_t, uint32_t, bool) {}
-
-plat::LResult TreeListControlCore::OnChar(plat::MsgId, plat::WParam, plat::LParam, bool&) {
-    return 0;
-}
-
 plat::LResult TreeListControlCore::OnEditNotify(plat::LParam) {
     return 0;
 }

@@ -242,6 +242,8 @@ protected:
     void OnMouseMove(uint32_t keys, plat::Point point);
     void OnTimer(uintptr_t id);
     plat::LResult OnChar(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
+    // The control's own answer to a key the list class refused; false for a key without one.
+    bool RunDefaultKey(uint32_t key);
     void OnLButtonUp(uint32_t keys, plat::Point point);
     void OnLButtonDown(uint32_t keys, plat::Point point);
     plat::LResult OnEditNotify(plat::LParam lParam);
