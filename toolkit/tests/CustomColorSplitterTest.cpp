@@ -1,4 +1,5 @@
 #include <QImage>
+#include <algorithm>
 #include <vector>
 
 #include "ToolkitTestSupport.h"
@@ -55,8 +56,8 @@ public:
 class Pane : public plat::Window {
 public:
     explicit Pane(plat::ColorRef color = plat::RGB(40, 120, 200)) : color(color) {}
-    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult& result,
-                              uint32_t) override {
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam,
+                              plat::LResult& result, uint32_t) override {
         if (msg == plat::WM_SETREDRAW) {
             redraws.push_back(wParam != 0);
             return false;
@@ -111,7 +112,8 @@ protected:
     template <class S>
     static void Mouse(S& s, plat::MsgId msg, plat::Point p) {
         plat::SetCursorPos(plat::ClientToScreen(s.GetHwnd(), p));
-        plat::SendMessage(s.GetHwnd(), msg, msg == plat::WM_LBUTTONUP ? 0 : plat::MK_LBUTTON, plat::PackPoint(p));
+        plat::SendMessage(s.GetHwnd(), msg, msg == plat::WM_LBUTTONUP ? 0 : plat::MK_LBUTTON,
+                          plat::PackPoint(p));
     }
     template <class S>
     static void Key(S& s, uint32_t vk) {
@@ -154,7 +156,8 @@ TEST_F(CustomColorSplitterTest, SettingsFollowTheScreenDpiAndTheSystemEdge) {
 
     // A splitter with a client edge of its own has no minimum pane size; the bar edge stays 0.
     VSplit edged;
-    ASSERT_TRUE(edged.Create(parent.GetHwnd(), {0, 0, 300, 180}, u"", VSplit::kWindowStyle, plat::WS_EX_CLIENTEDGE));
+    ASSERT_TRUE(
+        edged.Create(parent.GetHwnd(), {0, 0, 300, 180}, u"", VSplit::kWindowStyle, plat::WS_EX_CLIENTEDGE));
     EXPECT_EQ(edged.m_minPaneSize, 0);
     EXPECT_EQ(edged.m_barEdge, 0);
 }
@@ -176,7 +179,8 @@ TEST_F(CustomColorSplitterTest, PositionIsLimitedAndStoredInTenThousandths) {
         // -1: the default, the middle of the usable extent unless one is set.
         {300, -1, false, -1, usable / 2, plat::MulDiv(usable / 2, 10000, usable)},
         {300, 70, false, -1, 70, plat::MulDiv(70, 10000, usable)},
-        {300, 2500, true, -1, plat::MulDiv(2500, usable, 10000), plat::MulDiv(plat::MulDiv(2500, usable, 10000), 10000, usable)},
+        {300, 2500, true, -1, plat::MulDiv(2500, usable, 10000),
+         plat::MulDiv(plat::MulDiv(2500, usable, 10000), 10000, usable)},
         // Both panes keep their minimum size.
         {300, -1, false, 0, min, plat::MulDiv(min, 10000, usable)},
         {300, -1, false, -2, min, plat::MulDiv(min, 10000, usable)},
@@ -374,11 +378,13 @@ TEST_F(CustomColorSplitterTest, GhostDragMovesThePanesOnlyAtTheDrop) {
     EXPECT_EQ(Inversions(log), 3u);
     EXPECT_EQ(PlaceOf(p2.GetHwnd()), second);
     const int32_t inPane = 160 - second.left + 1;
-    EXPECT_NE(plat::test::Snapshot(p2.GetHwnd()).pixel(inPane, 50) & 0xFFFFFFu, qRgb(200, 200, 40) & 0xFFFFFFu);
+    EXPECT_NE(plat::test::Snapshot(p2.GetHwnd()).pixel(inPane, 50) & 0xFFFFFFu,
+              qRgb(200, 200, 40) & 0xFFFFFFu);
     EXPECT_FALSE(paneLog.OfKind(plat::DrawKind::PatBlt).empty());
     // Moving on takes it off there again, exactly.
     Mouse(s, plat::WM_MOUSEMOVE, {201, 50});
-    EXPECT_EQ(plat::test::Snapshot(p2.GetHwnd()).pixel(inPane, 50) & 0xFFFFFFu, qRgb(200, 200, 40) & 0xFFFFFFu);
+    EXPECT_EQ(plat::test::Snapshot(p2.GetHwnd()).pixel(inPane, 50) & 0xFFFFFFu,
+              qRgb(200, 200, 40) & 0xFFFFFFu);
     // The same point again changes nothing.
     const size_t count = Inversions(log);
     Mouse(s, plat::WM_MOUSEMOVE, {201, 50});
@@ -434,14 +440,9 @@ TEST_F(CustomColorSplitterTest, KeysDuringADragMoveThePointerAlongTheBarOnly) {
     };
     // Bars at 100 of 300 x 180; the minimum keeps the far bound at the extent less bar and minimum.
     const Case cases[] = {
-        {true, plat::VK_RIGHT, 110},
-        {true, plat::VK_LEFT, 90},
-        {true, plat::VK_UP, 100},
-        {true, plat::VK_DOWN, 100},
-        {false, plat::VK_DOWN, 110},
-        {false, plat::VK_UP, 90},
-        {false, plat::VK_LEFT, 100},
-        {false, plat::VK_RIGHT, 100},
+        {true, plat::VK_RIGHT, 110}, {true, plat::VK_LEFT, 90},    {true, plat::VK_UP, 100},
+        {true, plat::VK_DOWN, 100},  {false, plat::VK_DOWN, 110},  {false, plat::VK_UP, 90},
+        {false, plat::VK_LEFT, 100}, {false, plat::VK_RIGHT, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.vertical ? "vertical" : "horizontal") << " key " << c.key);
@@ -453,7 +454,8 @@ TEST_F(CustomColorSplitterTest, KeysDuringADragMoveThePointerAlongTheBarOnly) {
             Mouse(v, plat::WM_LBUTTONDOWN, {101, 50});
             Key(v, c.key);
             EXPECT_EQ(v.GetSplitterPos(), c.position);
-            EXPECT_EQ(plat::GetCursorPos().x, plat::ClientToScreen(v.GetHwnd(), {101 + c.position - 100, 0}).x);
+            EXPECT_EQ(plat::GetCursorPos().x,
+                      plat::ClientToScreen(v.GetHwnd(), {101 + c.position - 100, 0}).x);
             Key(v, plat::VK_RETURN);
             EXPECT_EQ(v.GetSplitterPos(), c.position);
             EXPECT_EQ(PlaceOf(p1.GetHwnd()).right, c.position);
@@ -560,8 +562,8 @@ TEST_F(CustomColorSplitterTest, TheSizingCursorShowsOverTheBarOnly) {
         {false, {150, 100 + Scaled4()}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.vertical ? "vertical" : "horizontal") << " at " << c.point.x << ","
-                                        << c.point.y);
+        SCOPED_TRACE(testing::Message()
+                     << (c.vertical ? "vertical" : "horizontal") << " at " << c.point.x << "," << c.point.y);
         Pane p1, p2;
         VSplit v;
         HSplit h;
@@ -577,8 +579,8 @@ TEST_F(CustomColorSplitterTest, TheSizingCursorShowsOverTheBarOnly) {
         const plat::HCursor arrow = plat::LoadCursor(plat::IDC_ARROW);
         plat::SetCursor(arrow);
         plat::SetCursorPos(plat::ClientToScreen(hwnd, c.point));
-        const plat::LResult answer =
-            plat::SendMessage(hwnd, plat::WM_SETCURSOR, hwnd.ToWParam(), plat::MakeLParam(plat::HTCLIENT, plat::WM_MOUSEMOVE));
+        const plat::LResult answer = plat::SendMessage(hwnd, plat::WM_SETCURSOR, hwnd.ToWParam(),
+                                                       plat::MakeLParam(plat::HTCLIENT, plat::WM_MOUSEMOVE));
         EXPECT_EQ(answer, c.over ? 1 : 0);
         EXPECT_EQ(plat::GetCursor(), c.over ? sizing : arrow);
         plat::SetCursor(arrow);
@@ -586,7 +588,8 @@ TEST_F(CustomColorSplitterTest, TheSizingCursorShowsOverTheBarOnly) {
         EXPECT_EQ(plat::GetCursor(), c.over ? sizing : arrow);
         // Not for another window's hit.
         plat::SetCursor(arrow);
-        plat::SendMessage(hwnd, plat::WM_SETCURSOR, p1.GetHwnd().ToWParam(), plat::MakeLParam(plat::HTCLIENT, 0));
+        plat::SendMessage(hwnd, plat::WM_SETCURSOR, p1.GetHwnd().ToWParam(),
+                          plat::MakeLParam(plat::HTCLIENT, 0));
         EXPECT_EQ(plat::GetCursor(), arrow);
     }
 }
@@ -698,8 +701,9 @@ TEST_F(CustomColorSplitterTest, PaintingFillsTheBarAndEmptyPaneSlots) {
     ASSERT_EQ(log.OfKind(plat::DrawKind::DrawEdge).size(), 1u);
     EXPECT_EQ(log.OfKind(plat::DrawKind::DrawEdge)[0].rect, (plat::Rect{mid + b, 0, 300, 180}));
     const QImage shot = plat::test::Snapshot(s.GetHwnd());
-    EXPECT_EQ(shot.pixel(mid + 1, 90) & 0xFFFFFFu,
-              qRgb(plat::GetRValue(barColor), plat::GetGValue(barColor), plat::GetBValue(barColor)) & 0xFFFFFFu);
+    EXPECT_EQ(
+        shot.pixel(mid + 1, 90) & 0xFFFFFFu,
+        qRgb(plat::GetRValue(barColor), plat::GetGValue(barColor), plat::GetBValue(barColor)) & 0xFFFFFFu);
     // The background is never erased.
     EXPECT_EQ(plat::SendMessage(s.GetHwnd(), plat::WM_ERASEBKGND, 0, 0), 1);
 
@@ -713,6 +717,73 @@ TEST_F(CustomColorSplitterTest, PaintingFillsTheBarAndEmptyPaneSlots) {
     memory->SetDrawLog(nullptr);
     plat::DeleteDC(memory);
     plat::SetWindowDrawLog(s.GetHwnd(), nullptr);
+}
+
+// What a window deriving from the splitter replaces: its own rectangle below a top row, its own
+// limit on drags, its own layout and drag ending, each through the template's calls.
+class TopRowSplit : public CCustomColorSplitter<TopRowSplit, false> {
+    using Base = CCustomColorSplitter<TopRowSplit, false>;
+
+public:
+    static constexpr int32_t kRow = 25;
+    static constexpr int32_t kReach = 20;
+
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override {
+        if (msg == plat::WM_SIZE && mapId == 0) {
+            plat::Rect rect = plat::GetClientRect(hwnd);
+            rect.top = std::min(kRow, rect.bottom);
+            SetSplitterRect(&rect, true);
+            return false;
+        }
+        return Base::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    }
+    bool SetSplitterPos(int32_t position = -1, bool update = true) {
+        if (m_dragStart != -1 && position != -1) {
+            position = std::clamp(position, m_dragStart - kReach, m_dragStart + kReach);
+        }
+        return Base::SetSplitterPos(position, update);
+    }
+    void UpdateSplitterLayout() {
+        ++layouts;
+        Base::UpdateSplitterLayout();
+    }
+    void OnDragCaptureChanged() {
+        travels.push_back(m_position - m_dragStart);
+        Base::OnDragCaptureChanged();
+    }
+
+    int32_t layouts = 0;
+    std::vector<int32_t> travels;
+};
+
+TEST_F(CustomColorSplitterTest, ADerivedWindowReplacesTheRectangleTheLimitTheLayoutAndTheDragEnd) {
+    Pane p1, p2;
+    TopRowSplit s;
+    Make(s, p1, p2, -1);
+    const int32_t b = Scaled4();
+    const int32_t usable = 180 - TopRowSplit::kRow - b;
+    EXPECT_EQ(s.GetSplitterRect(), (plat::Rect{0, TopRowSplit::kRow, 300, 180}));
+    EXPECT_EQ(s.GetSplitterPos(), usable / 2);
+    const int32_t start = s.GetSplitterPos();
+    EXPECT_EQ(PlaceOf(p1.GetHwnd()), (plat::Rect{0, TopRowSplit::kRow, 300, TopRowSplit::kRow + start}));
+    EXPECT_GT(s.layouts, 0);
+
+    // The pointer keeps its place on the bar below the row; the drag goes no further than its reach.
+    const int32_t y = TopRowSplit::kRow + start + 1;
+    Mouse(s, plat::WM_LBUTTONDOWN, {50, y});
+    Mouse(s, plat::WM_MOUSEMOVE, {50, y + 10});
+    EXPECT_EQ(s.GetSplitterPos(), start + 10);
+    Mouse(s, plat::WM_MOUSEMOVE, {50, y + 100});
+    EXPECT_EQ(s.GetSplitterPos(), start + TopRowSplit::kReach);
+    const int32_t layouts = s.layouts;
+    Mouse(s, plat::WM_LBUTTONUP, {50, y + 100});
+    EXPECT_EQ(s.travels, std::vector<int32_t>{TopRowSplit::kReach});
+    EXPECT_GT(s.layouts, layouts);
+    EXPECT_EQ(PlaceOf(p2.GetHwnd()).top, TopRowSplit::kRow + start + TopRowSplit::kReach + b);
+    // No drag runs now: the program's own calls are not limited.
+    s.SetSplitterPos(10);
+    EXPECT_EQ(s.GetSplitterPos(), 10);
 }
 
 TEST_F(CustomColorSplitterTest, NotificationsOfThePanesGoToTheParent) {

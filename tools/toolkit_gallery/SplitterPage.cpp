@@ -21,8 +21,8 @@ public:
     GallerySplitPane(std::u16string title, std::vector<std::u16string> lines)
         : m_title(std::move(title)), m_lines(std::move(lines)) {}
 
-    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam, plat::LResult& result,
-                              uint32_t mapId) override {
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam,
+                              plat::LResult& result, uint32_t mapId) override {
         if (mapId != 0)
             return false;
         if (msg == plat::WM_ERASEBKGND) {
@@ -107,10 +107,11 @@ void SplitterPage::OnShown() {
 }
 
 void SplitterPage::Paint(plat::DeviceContext& dc) {
-    const plat::ColorRef text = AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::menuText].GetColor();
+    const plat::ColorRef text =
+        AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::menuText].GetColor();
     DrawLabel(dc, Scaled(10), Scaled(6), u"Splitters: the left bar is being dragged", text, true);
-    DrawLabel(dc, Scaled(10), Scaled(21), u"its ghost follows the pointer, the panes keep their size until the drop",
-              text);
+    DrawLabel(dc, Scaled(10), Scaled(21),
+              u"its ghost follows the pointer, the panes keep their size until the drop", text);
 }
 
 }  // namespace vuna::gallery

@@ -205,7 +205,8 @@ public:
         const plat::Rect& r = m_splitterRect;
         const int32_t lead = (m_vertical ? r.left : r.top) + m_position;
         const int32_t trail = lead + m_barWidth + m_barEdge;
-        *rect = m_vertical ? plat::Rect{lead, r.top, trail, r.bottom} : plat::Rect{r.left, lead, r.right, trail};
+        *rect =
+            m_vertical ? plat::Rect{lead, r.top, trail, r.bottom} : plat::Rect{r.left, lead, r.right, trail};
         return true;
     }
 
@@ -393,7 +394,8 @@ public:
         const plat::Point p = plat::UnpackPoint(lParam);
         switch (msg) {
             case plat::WM_SETCURSOR:
-                if (plat::Hwnd::FromParam(wParam) == hwnd && plat::LoWord(uintptr_t(lParam)) == plat::HTCLIENT) {
+                if (plat::Hwnd::FromParam(wParam) == hwnd &&
+                    plat::LoWord(uintptr_t(lParam)) == plat::HTCLIENT) {
                     const plat::Point at = plat::ScreenToClient(hwnd, plat::GetCursorPos());
                     if (IsOverSplitterBar(at.x, at.y)) {
                         plat::SetCursor(m_cursor);
@@ -453,7 +455,8 @@ protected:
     bool IsRightAligned() const { return (m_extendedStyle & SPLIT_RIGHTALIGNED) != 0; }
     bool IsInteractive() const { return (m_extendedStyle & SPLIT_NONINTERACTIVE) == 0; }
     bool HasClientEdge() const {
-        return (uint32_t(plat::GetWindowLong(Self()->GetHwnd(), plat::GWL_EXSTYLE)) & plat::WS_EX_CLIENTEDGE) != 0;
+        return (uint32_t(plat::GetWindowLong(Self()->GetHwnd(), plat::GWL_EXSTYLE)) &
+                plat::WS_EX_CLIENTEDGE) != 0;
     }
 
     int32_t TotalExtent() const { return m_vertical ? m_splitterRect.Width() : m_splitterRect.Height(); }
@@ -508,7 +511,8 @@ protected:
             return;
         }
         if (plat::IsWindow(m_panes[pane])) {
-            plat::SetWindowPos(m_panes[pane], {}, rect.left, rect.top, rect.Width(), rect.Height(), plat::SWP_NOZORDER);
+            plat::SetWindowPos(m_panes[pane], {}, rect.left, rect.top, rect.Width(), rect.Height(),
+                               plat::SWP_NOZORDER);
         } else {
             plat::InvalidateRect(Self()->GetHwnd(), &rect, false);
         }
@@ -577,7 +581,8 @@ protected:
         }
     }
 
-    plat::LResult OnMouseActivate(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) {
+    plat::LResult OnMouseActivate(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                  plat::LParam lParam) {
         constexpr plat::LResult kActivate = 1;
         constexpr plat::LResult kActivateAndEat = 2;
         plat::LResult answer = Self()->DefWindowProc(msg, wParam, lParam);
