@@ -33,6 +33,7 @@ TreeListControlCore::TreeListControlCore() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     m_font = appearance.GetDefaultFont();
     m_headerFont = appearance.GetDefaultFont();
+    m_edit.endOnArrows = true;
     TreeListPane pane;
     pane.layout = &m_layout;
     m_layout.panes.push_back(std::move(pane));
@@ -321,10 +322,6 @@ plat::LResult TreeListControlCore::OnChar(plat::MsgId, plat::WParam, plat::LPara
     return 0;
 }
 
-plat::LResult TreeListControlCore::OnEditNotify(plat::LParam) {
-    return 0;
-}
-
 // The message map ---------------------------------------------------------------------------------
 
 bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
@@ -517,7 +514,7 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                       if (!header || header->code != kEditEndNotify) {
                           return 0;
                       }
-                      const LResult r = OnEditNotify(lParam);
+                      const LResult r = OnEditorNotify(lParam);
                       const bool kept = IsMsgHandled();
                       SetMsgHandled(true);
                       return kept ? r : 0;
