@@ -318,6 +318,155 @@ TEST_F(TreeListEditingTest, NoEditorForALineTheEndRecordCannotCarry) {
     EXPECT_EQ(list.m_editLine, INT32_MAX);
 }
 
+// Combo box, date and colour ----------------------------------------------------------------
+
+class ComboEditTest : public TreeListEditingTest {
+protected:
+    const std::vector<std::u16string> kItems{u"north", u"a much longer entry than the cell holds", u"south"};
+
+    // A drop-down list over line 3, column 1, whose text is no entry.
+    QComboBox* Open(EditList& list) {
+        Make(list);
+        EXPECT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, 0, u"west", kItems));
+        list.events.clear();
+        return WidgetIn<QComboBox>(list.m_combo.GetHwnd());
+    }
+};
+
+TEST_F(ComboEditTest, ATextThatIsNoEntryOpensWithoutSelectionAndEndsEmpty) {
+    EditList list;
+    QComboBox* box = Open(list);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(plat::SendMessage(list.m_combo.GetHwnd(), plat::CB_GETCURSEL), plat::CB_ERR);
+    EXPECT_EQ(plat::GetFocus(), list.m_combo.GetHwnd());
+    PressKey(box, Qt::Key_Return);
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
+    EXPECT_EQ(list.Edits()[0].text, u"");
+    EXPECT_EQ(list.Edits()[0].listIndex, -1);
+    EXPECT_EQ(list.Edits()[0].columnId, 101);
+    EXPECT_FALSE(list.m_combo.IsWindow());
+}
+
+TEST_F(ComboEditTest, ChoosingAnEntryEndsTheEditAtOnceWithItsIndex) {
+    EditList list;
+    QComboBox* box = Open(list);
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QModelIndex entry = box->model()->index(2, 0);
+    view->setCurrentIndex(entry);
+    Click(view->viewport(), view->visualRect(entry).center());
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
+    EXPECT_EQ(list.Edits()[0].text, u"south");
+    EXPECT_EQ(list.Edits()[0].listIndex, 2);
+    EXPECT_FALSE(list.m_combo.IsWindow());
+    EXPECT_EQ(plat::GetFocus(), list.GetHwnd());
+}
+
+TEST_F(ComboEditTest, ClosingTheListWithoutAChoiceEndsTheEdit) {
+    EditList list;
+    QComboBox* box = Open(list);
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    PressKey(box->view(), Qt::Key_Escape);
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
+    EXPECT_EQ(list.Edits()[0].listIndex, -1);
+    EXPECT_FALSE(list.m_combo.IsWindow());
+}
+
+TEST_F(ComboEditTest, TheListIsAsWideAsItsWidestEntryAndTwelveEdges) {
+    EditList list;
+    QComboBox* box = Open(list);
+    ASSERT_NE(box, nullptr);
+    const int widest = QFontMetrics(box->font()).horizontalAdvance(QString::fromStdU16String(kItems[1]));
+    EXPECT_NEAR(box->view()->minimumWidth(), widest + 12 * plat::GetSystemMetrics(plat::SM_CXEDGE), 1);
+    // The combo box stands over the cell, a little in, and is tall enough for its list.
+    const plat::Rect r = plat::GetClientRect(list.m_combo.GetHwnd());
+    EXPECT_EQ(r.Width(), 270 - 123);
+    EXPECT_EQ(r.Height(), 7 * 20);
+    std::vector<std::u16string> fewer{u"x"};
+    list.m_combo.SetItems(fewer);
+    EXPECT_TRUE(fewer.empty());
+    EXPECT_EQ(plat::SendMessage(list.m_combo.GetHwnd(), plat::CB_GETCOUNT), 1);
+    EXPECT_LT(box->view()->minimumWidth(), widest);
+}
+
+TEST_F(TreeListEditingTest, ADateEditEndsWithItsValueInTheItemRectangle) {
+    EditList list;
+    Make(list);
+    const plat::SystemTime value{2023, 11, 4, 30, 23, 59, 58, 0};
+    ASSERT_TRUE(list.m_date.Create(list.GetHwnd(), 6, 0, {0, 140, 120, 160}, 0, value));
+    list.events.clear();
+    PressKey(WidgetIn<QDateTimeEdit>(list.m_date.GetHwnd()), Qt::Key_Tab);
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
+    const Seen end = list.Edits()[0];
+    EXPECT_EQ(std::memcmp(&end.date, &value, sizeof value), 0);
+    EXPECT_EQ(end.text, u"");
+    EXPECT_EQ(end.line, 6);
+    EXPECT_EQ(end.columnId, 100);
+    EXPECT_TRUE(end.tabForward);
+    EXPECT_FALSE(list.m_date.IsWindow());
+}
+
+TEST_F(TreeListEditingTest, TheColourDialogTakesTheListsCustomColoursAndReportsTheChoice) {
+    plat::CustomColors own;
+    for (size_t i = 0; i < own.size(); ++i) {
+        own[i] = plat::RGB(uint8_t(i), 10, 20);
+    }
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        EditList list;
+        Make(list);
+        list.onEvent = [&](TreeListEvent& e) {
+            if (e.kind != Kind::QueryCustomColors) {
+                return true;
+            }
+            std::memcpy(e.extra.data(), own.data(), sizeof own);
+            return true;
+        };
+        plat::CustomColors offered{};
+        plat::ColorRef start = 0;
+        plat::ColorDialog::SetTestHook([&](plat::ColorRef& color, plat::CustomColors& custom) {
+            offered = custom;
+            start = color;
+            color = plat::RGB(200, 100, 50);
+            return confirm;
+        });
+        list.EditCellColor(8, 1, plat::RGB(1, 2, 3));
+        EXPECT_EQ(offered, own);
+        EXPECT_EQ(start, plat::RGB(1, 2, 3));
+        if (!confirm) {
+            EXPECT_EQ(list.EditKinds(), std::vector<Kind>{Kind::QueryCustomColors});
+            continue;
+        }
+        ASSERT_EQ(list.EditKinds(), (std::vector<Kind>{Kind::QueryCustomColors, Kind::ColorChosen, Kind::EditEnded}));
+        EXPECT_EQ(list.Edits()[1].firstExtra, plat::RGB(200, 100, 50));
+        const Seen end = list.Edits()[2];
+        EXPECT_EQ(end.detail, int32_t(plat::RGB(200, 100, 50)));
+        EXPECT_EQ(end.line, 8);
+        EXPECT_EQ(end.columnId, 101);
+    }
+}
+
+TEST_F(TreeListEditingTest, WithoutColoursOfItsOwnTheListSharesOneTable) {
+    EditList list;
+    Make(list);
+    list.onEvent = [](TreeListEvent&) { return false; };
+    plat::ColorDialog::SetTestHook([](plat::ColorRef& color, plat::CustomColors& custom) {
+        custom[0] = plat::RGB(9, 9, 9);
+        color = 5;
+        return true;
+    });
+    list.EditCellColor(1, 0, 0);
+    plat::CustomColors offered{};
+    plat::ColorDialog::SetTestHook([&](plat::ColorRef&, plat::CustomColors& custom) {
+        offered = custom;
+        return false;
+    });
+    list.EditCellColor(1, 0, 0);
+    EXPECT_EQ(offered[0], plat::RGB(9, 9, 9));
+}
+
 // The editors on their own --------------------------------------------------------------------
 
 class EditorTest : public AppearanceWindowTest {
