@@ -86,6 +86,26 @@ struct ComboBoxControl::Impl {
     // the selection and the text in CBN_SELENDOK and CBN_CLOSEUP, as of the standard control.
     int picked = -1;
 
+    // The window is as tall as its selection field, as a standard combo box is; the height the
+    // program asks for is the room of the list, kept to give back when the field grows.
+    int requestedHeight = -1;
+    bool fitting = false;
+
+    int FieldHeight() const { return itemHeight >= 0 ? itemHeight + 6 : box ? box->sizeHint().height() : 0; }
+    void FitHeight(Hwnd self) {
+        if (fitting || !box || requestedHeight < 0) {
+            return;
+        }
+        const Rect r = GetClientRect(self);
+        const int want = std::min(requestedHeight, FieldHeight());
+        if (r.Height() == want) {
+            return;
+        }
+        fitting = true;
+        SetWindowPos(self, {}, 0, 0, r.Width(), want, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        fitting = false;
+    }
+
     int CurrentIndex() const { return picked >= 0 ? picked : box ? box->currentIndex() : -1; }
     QString CurrentText() const {
         return picked >= 0 && box && !box->isEditable() ? box->itemText(picked) : box ? box->currentText() : QString();
@@ -339,6 +359,20 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             return 1;
         case CB_SETITEMHEIGHT:
             d.itemHeight = int(lParam);
+            d.FitHeight(self);
+            return 0;
+        case WM_SETFONT: {
+            LResult ignored = 0;
+            d.host.Default(msg, wParam, lParam, ignored);
+            const LResult result = Window::DefWindowProc(msg, wParam, lParam);
+            d.FitHeight(self);
+            return result;
+        }
+        case WM_SIZE:
+            if (!d.fitting) {
+                d.requestedHeight = HiWord(WParam(lParam));
+            }
+            d.FitHeight(self);
             return 0;
         case CB_GETITEMHEIGHT:
             return d.itemHeight >= 0 ? d.itemHeight : (box ? box->fontMetrics().height() + 2 : 0);

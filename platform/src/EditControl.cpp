@@ -219,7 +219,9 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                 d.formatRect = *r;
                 d.hasFormatRect = true;
                 const Rect client = GetClientRect(self);
-                const QMargins margins(r->left, r->top, std::max(0, client.right - r->right),
+                // A single line stays in the middle of the field; a rectangle reaching above or
+                // below the window moves it no further.
+                const QMargins margins(r->left, std::max(0, r->top), std::max(0, client.right - r->right),
                                        std::max(0, client.bottom - r->bottom));
                 if (d.line)
                     d.line->setTextMargins(margins);

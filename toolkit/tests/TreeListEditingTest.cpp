@@ -380,10 +380,11 @@ TEST_F(ComboEditTest, TheListIsAsWideAsItsWidestEntryAndTwelveEdges) {
     ASSERT_NE(box, nullptr);
     const int widest = QFontMetrics(box->font()).horizontalAdvance(QString::fromStdU16String(kItems[1]));
     EXPECT_NEAR(box->view()->minimumWidth(), widest + 12 * plat::GetSystemMetrics(plat::SM_CXEDGE), 1);
-    // The combo box stands over the cell, a little in, and is tall enough for its list.
+    // The combo box stands over the cell, a little in.
     const plat::Rect r = plat::GetClientRect(list.m_combo.GetHwnd());
     EXPECT_EQ(r.Width(), 270 - 123);
-    EXPECT_EQ(r.Height(), 7 * 20);
+    // Its window is as tall as the cell; the height asked for is the room of its list.
+    EXPECT_EQ(r.Height(), 20);
     std::vector<std::u16string> fewer{u"x"};
     list.m_combo.SetItems(fewer);
     EXPECT_TRUE(fewer.empty());

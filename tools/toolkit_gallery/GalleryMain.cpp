@@ -1,7 +1,7 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist, editors
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -34,6 +34,7 @@
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
 #include "DialogsPage.h"
+#include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
 #include "TreeListPage.h"
@@ -59,6 +60,7 @@ const PageEntry kPages[] = {
     {"charts", [] { return std::make_unique<vuna::gallery::ChartsPage>(); }},
     {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
     {"treelist", [] { return std::make_unique<vuna::gallery::TreeListPage>(); }},
+    {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
 };
 
 struct Options {
@@ -75,7 +77,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, editors; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
