@@ -306,6 +306,27 @@ TEST_F(TreeListEditingTest, EveryOpenEditorIsClosedAndReportedInItsOrder) {
     EXPECT_FALSE(list.m_combo.IsWindow());
 }
 
+TEST_F(TreeListEditingTest, TabCanOpenTheNextCellsEditWhileTheLastOneCloses) {
+    EditList list;
+    Make(list);
+    list.onEvent = [&](TreeListEvent& e) {
+        if (e.kind == Kind::EditEnded && e.tabForward) {
+            list.EditCell(e.line, e.column + 1, u"next", false);
+        }
+        return true;
+    };
+    list.EditCell(3, 0, u"first", false);
+    PressKey(WidgetIn<QLineEdit>(list.m_edit.GetHwnd()), Qt::Key_Tab);
+    ASSERT_TRUE(list.m_edit.IsWindow());
+    EXPECT_EQ(list.m_editColumn, 1);
+    EXPECT_EQ(plat::GetWindowText(list.m_edit.GetHwnd()), u"next");
+    EXPECT_EQ(plat::GetFocus(), list.m_edit.GetHwnd());
+    list.onEvent = {};
+    PressKey(WidgetIn<QLineEdit>(list.m_edit.GetHwnd()), Qt::Key_Return);
+    EXPECT_FALSE(list.m_edit.IsWindow());
+    EXPECT_EQ(list.Edits().back().text, u"next");
+}
+
 TEST_F(TreeListEditingTest, NoEditorForALineTheEndRecordCannotCarry) {
     EditList list;
     Make(list);
