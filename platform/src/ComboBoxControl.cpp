@@ -140,6 +140,12 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
     const auto count = [&] { return box ? box->count() : 0; };
     switch (msg) {
         case WM_CREATE: {
+            // An object's next window starts afresh, whatever kind its last one was.
+            d.edit.reset();
+            d.itemHeight = -1;
+            d.lastIndex = -1;
+            d.picked = -1;
+            d.requestedHeight = -1;
             d.box = new HostedComboBox;
             box = d.box;
             const bool editable = (style & 3) == CBS_DROPDOWN || (style & 3) == CBS_SIMPLE;

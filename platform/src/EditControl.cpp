@@ -109,6 +109,10 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
     const uint32_t style = uint32_t(GetWindowLong(self, GWL_STYLE));
     switch (msg) {
         case WM_CREATE: {
+            // An object's next window starts afresh, whatever kind its last one was.
+            d.line = nullptr;
+            d.multi = nullptr;
+            d.hasFormatRect = false;
             QWidget* widget;
             if (d.adopted) {
                 d.line = d.adopted;

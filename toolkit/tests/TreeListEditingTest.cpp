@@ -211,6 +211,19 @@ TEST_F(TreeListEditingTest, ASixLinesEditIsTallAndMovesItsCaretWithTheArrows) {
     EXPECT_TRUE(list.Edits().empty() || list.Edits().back().kind == Kind::EditChanged);
 }
 
+TEST_F(TreeListEditingTest, ASingleLineEditAfterASixLinesOneIsSingleLineAgain) {
+    EditList list;
+    Make(list);
+    list.EditCell(3, 0, u"one\ntwo", true);
+    ASSERT_NE(WidgetIn<QPlainTextEdit>(list.m_edit.GetHwnd()), nullptr);
+    list.EditCell(4, 0, u"single", false);
+    ASSERT_TRUE(list.m_edit.IsWindow());
+    EXPECT_EQ(plat::SendMessage(list.m_edit.GetHwnd(), plat::EM_GETLINECOUNT), 1);
+    EXPECT_EQ(plat::GetClientRect(list.m_edit.GetHwnd()).Height(), kRow);
+    PressKey(WidgetIn<QLineEdit>(list.m_edit.GetHwnd()), Qt::Key_Down);
+    EXPECT_FALSE(list.m_edit.IsWindow());
+}
+
 TEST_F(TreeListEditingTest, EachTextChangeGivesOneEditChangedWithTheWholeText) {
     EditList list;
     Make(list);
@@ -393,6 +406,50 @@ TEST_F(ComboEditTest, ClosingTheListWithoutAChoiceEndsTheEdit) {
     ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
     EXPECT_EQ(list.Edits()[0].listIndex, -1);
     EXPECT_FALSE(list.m_combo.IsWindow());
+}
+
+TEST_F(ComboEditTest, TheEditableKindEndsWithItsTextAndTheListKindFindsItsEntryIgnoringCase) {
+    EditList list;
+    Make(list);
+    ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, kComboEditable | kEditWholeNumbers,
+                                    u"12", kItems));
+    QComboBox* box = WidgetIn<QComboBox>(list.m_combo.GetHwnd());
+    ASSERT_NE(box, nullptr);
+    // The focus went on to the inner edit without ending anything.
+    EXPECT_TRUE(list.Edits().empty());
+    EXPECT_TRUE(plat::IsChild(list.m_combo.GetHwnd(), plat::GetFocus()));
+    TypeText(box->lineEdit(), u"7x");
+    PressKey(box->lineEdit(), Qt::Key_Escape);
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditCancelled});
+    EXPECT_EQ(list.Edits()[0].text, u"7");
+    EXPECT_EQ(list.Edits()[0].listIndex, -1);
+    EXPECT_FALSE(list.m_combo.IsWindow());
+
+    list.events.clear();
+    ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, 0, u"SOUTH", kItems));
+    EXPECT_EQ(plat::SendMessage(list.m_combo.GetHwnd(), plat::CB_GETCURSEL), 2);
+    PressKey(WidgetIn<QComboBox>(list.m_combo.GetHwnd()), Qt::Key_Tab);
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
+    EXPECT_EQ(list.Edits()[0].text, u"south");
+    EXPECT_EQ(list.Edits()[0].listIndex, 2);
+    EXPECT_TRUE(list.Edits()[0].tabForward);
+}
+
+TEST_F(ComboEditTest, TheDropButtonIsHotWhileThePointerIsOverTheComboBox) {
+    EditList list;
+    ASSERT_NE(Open(list), nullptr);
+    const plat::Hwnd combo = list.m_combo.GetHwnd();
+    plat::SendMessage(combo, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(5, 5));
+    EXPECT_TRUE(list.m_combo.hot);
+    EXPECT_TRUE(list.m_combo.tracking);
+    plat::SendMessage(combo, plat::WM_MOUSELEAVE);
+    EXPECT_FALSE(list.m_combo.hot);
+    EXPECT_FALSE(list.m_combo.tracking);
+    // Inside a dialog the combo box wants every key; without ending on arrows Tab is the dialog's.
+    const plat::Msg tab{combo, plat::WM_KEYDOWN, plat::VK_TAB, 0};
+    EXPECT_EQ(plat::SendMessage(combo, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), plat::DLGC_WANTALLKEYS);
+    list.m_combo.endOnArrows = false;
+    EXPECT_EQ(plat::SendMessage(combo, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), 0);
 }
 
 TEST_F(ComboEditTest, TheListIsAsWideAsItsWidestEntryAndTwelveEdges) {
@@ -582,6 +639,16 @@ TEST_F(EditorTest, TheEditOpensOverItsCellInTheMessageFontWithItsTextSelected) {
     EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), plat::DLGC_WANTALLKEYS);
     edit.endOnArrows = false;
     EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), 0);
+}
+
+TEST_F(EditorTest, TheEditHandsWhatItsChildrenReportOnToItsParent) {
+    CListEdit edit;
+    ASSERT_TRUE(edit.Create(parent.GetHwnd(), 0, 0, {10, 10, 150, 30}, 0, u"x", 0));
+    parent.log.clear();
+    for (const plat::MsgId msg : {plat::WM_COMMAND, plat::WM_CTLCOLOREDIT, plat::WM_VSCROLL, plat::WM_DRAWITEM}) {
+        plat::SendMessage(edit.GetHwnd(), msg, 42, 0);
+        EXPECT_EQ(parent.Count(msg), 1u) << msg;
+    }
 }
 
 TEST_F(EditorTest, AnEditKeptOnFocusLossSendsNoEnd) {
