@@ -224,6 +224,35 @@ TEST_F(TreeListEditingTest, ASingleLineEditAfterASixLinesOneIsSingleLineAgain) {
     EXPECT_FALSE(list.m_edit.IsWindow());
 }
 
+TEST_F(TreeListEditingTest, TheEditLiesOverItsScrolledCellInTheRowFont) {
+    EditList list;
+    Make(list);
+    plat::LogFont log;
+    log.height = -15;
+    log.faceName = u"DejaVu Sans Mono";
+    plat::HFont rowFont = plat::CreateFontIndirect(log);
+    list.SetFont(&rowFont);
+    list.m_layout.lineHeight = kRow;
+    list.SetColumnWidth(1, 400);
+    list.UpdateLayout(-1, false);
+    list.SetTopLine(2, 0);
+    list.SetHorizontalOffset(30);
+    list.EditCell(5, 1, u"alpha", false);
+    ASSERT_TRUE(list.m_edit.IsWindow());
+    const plat::Rect listScreen = plat::GetWindowRect(list.GetHwnd());
+    const plat::Rect r = plat::GetWindowRect(list.m_edit.GetHwnd());
+    const TreeListPane& pane = list.m_layout.panes[0];
+    EXPECT_EQ(r.left - listScreen.left, 120 - 30);
+    EXPECT_EQ(r.right - listScreen.left, std::min(list.m_layout.innerRect.right, 520 - 30));
+    EXPECT_EQ(r.top - listScreen.top, pane.rect.top + 3 * kRow);
+    EXPECT_EQ(r.Height(), kRow);
+    EXPECT_EQ(plat::GetFont(list.m_edit.GetHwnd()), rowFont);
+    EXPECT_EQ(list.m_editLine, 5);
+    EXPECT_EQ(list.m_editColumn, 1);
+    plat::DestroyWindow(list.GetHwnd());
+    plat::DeleteObject(rowFont);
+}
+
 TEST_F(TreeListEditingTest, EachTextChangeGivesOneEditChangedWithTheWholeText) {
     EditList list;
     Make(list);
@@ -672,6 +701,7 @@ TEST_F(EditorTest, DatePickerEndsWithItsValueAndTellsWhetherItHasOne) {
         {"date and time", 0, {2024, 5, 5, 17, 8, 30, 15, 0}, u"1", {2024, 5, 5, 17, 8, 30, 15, 0}},
         {"date only zeroes the time", kDateOnly, {2024, 5, 5, 17, 8, 30, 15, 0}, u"1", {2024, 5, 5, 17, 0, 0, 0, 0}},
         {"no date", kDateShowNone, {}, u"0", {}},
+        {"time only zeroes the date", kTimeOnly, {0, 0, 0, 0, 8, 30, 15, 0}, u"1", {0, 0, 0, 0, 8, 30, 15, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
