@@ -36,8 +36,8 @@ CListCombo::~CListCombo() {
     }
 }
 
-bool CListCombo::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect, uint32_t flags_,
-                        std::u16string_view text, const std::vector<std::u16string>& items) {
+bool CListCombo::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect,
+                        uint32_t flags_, std::u16string_view text, const std::vector<std::u16string>& items) {
     using namespace plat;
     line = line_;
     column = column_;
@@ -137,7 +137,8 @@ void CListCombo::FitDroppedWidth() {
             continue;
         }
         std::u16string entry(size_t(length) + 1, u'\0');
-        entry.resize(size_t(std::max<LResult>(SendMessage(self, CB_GETLBTEXT, WParam(i), LParam(entry.data())), 0)));
+        entry.resize(
+            size_t(std::max<LResult>(SendMessage(self, CB_GETLBTEXT, WParam(i), LParam(entry.data())), 0)));
         Size extent;
         if (dc->GetTextExtentPoint32(entry, &extent)) {
             widest = std::max(widest, extent.cx);
@@ -148,13 +149,13 @@ void CListCombo::FitDroppedWidth() {
     SendMessage(self, CB_SETDROPPEDWIDTH, WParam(widest + 12 * GetSystemMetrics(SM_CXEDGE)));
 }
 
-bool CListCombo::HandleKey(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                           plat::LResult& result) {
+bool CListCombo::HandleKey(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result) {
     using namespace plat;
     if (msg == WM_GETDLGCODE) {
         const auto* pending = reinterpret_cast<const Msg*>(lParam);
-        const bool dialogKey = pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
-                               (pending->wParam == VK_TAB || pending->wParam == VK_UP || pending->wParam == VK_DOWN);
+        const bool dialogKey =
+            pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
+            (pending->wParam == VK_TAB || pending->wParam == VK_UP || pending->wParam == VK_DOWN);
         result = !endOnArrows && dialogKey ? 0 : DLGC_WANTALLKEYS;
         return true;
     }
@@ -180,7 +181,6 @@ bool CListCombo::HandleKey(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam
         SendMessage(self, WM_SETTEXT, 0, LParam(r.text.c_str()));
         SendMessage(self, CB_SETEDITSEL, 0, MakeLParam(int32_t(r.selectionStart), int32_t(r.selectionEnd)));
     }
-    (void)hwnd;
     return !r.accept;
 }
 
@@ -203,7 +203,8 @@ void CListCombo::EndOnFocusLoss(plat::Hwnd newFocus) {
         if (index >= 0) {
             const LResult length = SendMessage(self, CB_GETLBTEXTLEN, WParam(index));
             text.assign(size_t(std::max<LResult>(length, 0)) + 1, u'\0');
-            text.resize(size_t(std::max<LResult>(SendMessage(self, CB_GETLBTEXT, WParam(index), LParam(text.data())), 0)));
+            text.resize(size_t(
+                std::max<LResult>(SendMessage(self, CB_GETLBTEXT, WParam(index), LParam(text.data())), 0)));
         }
         end.listIndex = int32_t(index < 0 ? -1 : index);
     }
@@ -214,13 +215,13 @@ void CListCombo::EndOnFocusLoss(plat::Hwnd newFocus) {
     }
 }
 
-bool CListCombo::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                      plat::LResult& result, uint32_t mapId) {
+bool CListCombo::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     using namespace plat;
     if (mapId != 0) {
         return false;
     }
-    if (HandleKey(hwnd, msg, wParam, lParam, result)) {
+    if (HandleKey(msg, wParam, lParam, result)) {
         return true;
     }
     switch (msg) {
@@ -245,12 +246,12 @@ bool CListCombo::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WP
     }
 }
 
-plat::LResult CListCombo::InnerEditHook(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                        uintptr_t, uintptr_t refData) {
+plat::LResult CListCombo::InnerEditHook(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                        plat::LParam lParam, uintptr_t, uintptr_t refData) {
     using namespace plat;
     auto* combo = reinterpret_cast<CListCombo*>(refData);
     LResult result = 0;
-    if (combo->HandleKey(hwnd, msg, wParam, lParam, result)) {
+    if (combo->HandleKey(msg, wParam, lParam, result)) {
         return result;
     }
     if (msg == WM_KILLFOCUS) {

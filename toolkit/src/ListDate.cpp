@@ -39,8 +39,8 @@ CListDate::~CListDate() {
     }
 }
 
-bool CListDate::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect, uint32_t flags_,
-                       const plat::SystemTime& time) {
+bool CListDate::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect,
+                       uint32_t flags_, const plat::SystemTime& time) {
     using namespace plat;
     endKey = 0;
     line = line_;
@@ -58,8 +58,8 @@ bool CListDate::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const 
     }
     const int32_t x = rect.left + 3;
     const int32_t y = rect.top + 2;
-    if (!DateTimePickerControl::Create(parent, Rect::FromSize(x, y, rect.right - x - 3, rect.bottom - y - 2), {},
-                                       style)) {
+    if (!DateTimePickerControl::Create(parent, Rect::FromSize(x, y, rect.right - x - 3, rect.bottom - y - 2),
+                                       {}, style)) {
         return false;
     }
     const Hwnd self = GetHwnd();
@@ -68,7 +68,9 @@ bool CListDate::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const 
         SendMessage(self, WM_SETFONT, font.ToWParam(), 1);
         SendMessage(self, DTM_SETMCFONT, font.ToWParam(), 1);
     }
-    const char16_t* format = (flags & kDateOnly) ? kDateFormat : (flags & kTimeOnly) ? kTimeFormat : kDateTimeFormat;
+    const char16_t* format = (flags & kDateOnly)   ? kDateFormat
+                             : (flags & kTimeOnly) ? kTimeFormat
+                                                   : kDateTimeFormat;
     SendMessage(self, DTM_SETFORMAT, 0, LParam(format));
     const SystemTime range[2] = {kEarliest, kLatest};
     SendMessage(self, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, LParam(range));
@@ -125,8 +127,8 @@ void CListDate::EndEdit(plat::Hwnd newFocus) {
     }
 }
 
-bool CListDate::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                     plat::LResult& result, uint32_t mapId) {
+bool CListDate::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                     plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     using namespace plat;
     if (mapId != 0) {
         return false;

@@ -28,8 +28,8 @@ CListEdit::~CListEdit() {
     }
 }
 
-bool CListEdit::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect, uint32_t flags_,
-                       std::u16string_view text, uint32_t extraStyles_) {
+bool CListEdit::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect,
+                       uint32_t flags_, std::u16string_view text, uint32_t extraStyles_) {
     using namespace plat;
     endKey = 0;
     line = line_;
@@ -88,8 +88,8 @@ bool CListEdit::AcceptChar(char16_t c) {
     return r.accept;
 }
 
-bool CListEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                     plat::LResult& result, uint32_t mapId) {
+bool CListEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                     plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     using namespace plat;
     if (mapId != 0) {
         return false;

@@ -93,7 +93,8 @@ std::u16string ToggleNumberSign(uint32_t flags, std::u16string_view text, bool* 
         *negativeBefore = std::signbit(value);
         // Six decimals, whatever the locale.
         char buffer[400];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, -value, std::chars_format::fixed, 6);
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, -value, std::chars_format::fixed, 6);
         out += Widen(std::string_view(buffer, size_t(written.ptr - buffer)));
     } else {
         const int64_t value = ReadWhole(number);

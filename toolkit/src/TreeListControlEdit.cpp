@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ColorDialog.h"
 #include "platform/Codes.h"
+#include "platform/ColorDialog.h"
 #include "platform/ControlMessages.h"
 #include "platform/ControlStyles.h"
 #include "platform/Input.h"
@@ -112,7 +112,8 @@ void TreeListControlCore::EditCell(int64_t line, int32_t column, std::u16string_
     }
     m_editLine = line;
     m_editColumn = column;
-    const int32_t activePane = std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1);
+    const int32_t activePane =
+        std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1);
     if (m_layout.panes.empty()) {
         return;
     }
@@ -121,7 +122,8 @@ void TreeListControlCore::EditCell(int64_t line, int32_t column, std::u16string_
     const int64_t top = int64_t(pane.rect.top) + (line - pane.topLine) * int64_t(m_layout.lineHeight);
     Rect rect;
     rect.left = TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
-    rect.right = std::min(m_layout.innerRect.right, TreeListColumnsWidth(m_layout, column + 1) - m_layout.hScrollPos);
+    rect.right =
+        std::min(m_layout.innerRect.right, TreeListColumnsWidth(m_layout, column + 1) - m_layout.hScrollPos);
     rect.top = int32_t(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2));
     rect.bottom = rect.top + lines * m_layout.lineHeight;
     constexpr uint32_t kSixLineStyles = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
@@ -155,8 +157,8 @@ void TreeListControlCore::EditCellColor(int64_t line, int32_t column, plat::Colo
     std::memcpy(chosen.extra.data(), &color, sizeof color);
     DispatchEvent(chosen);
     TreeListEvent ended;
-    MakeTreeListDetailEvent(ended, TreeListEventKind::EditEnded, int32_t(color), m_layout.activePane, line, column,
-                            ColumnIdOf(column));
+    MakeTreeListDetailEvent(ended, TreeListEventKind::EditEnded, int32_t(color), m_layout.activePane, line,
+                            column, ColumnIdOf(column));
     DispatchEvent(ended);
 }
 

@@ -80,9 +80,11 @@ TEST_F(NumberFilterTest, TypingIntoTheEditAndTheEditableComboBox) {
                 plat::SendMessage(hwnd, plat::EM_SETSEL, c.start, plat::LParam(c.end));
                 line = WidgetIn<QLineEdit>(hwnd);
             } else {
-                ASSERT_TRUE(combo.Create(parent.GetHwnd(), 0, 0, cell, c.flags | kComboEditable, c.text, {u"1", u"2"}));
+                ASSERT_TRUE(combo.Create(parent.GetHwnd(), 0, 0, cell, c.flags | kComboEditable, c.text,
+                                         {u"1", u"2"}));
                 hwnd = combo.GetHwnd();
-                plat::SendMessage(hwnd, plat::CB_SETEDITSEL, 0, plat::MakeLParam(int32_t(c.start), int32_t(c.end)));
+                plat::SendMessage(hwnd, plat::CB_SETEDITSEL, 0,
+                                  plat::MakeLParam(int32_t(c.start), int32_t(c.end)));
                 line = WidgetIn<QComboBox>(hwnd)->lineEdit();
             }
             ASSERT_NE(line, nullptr);

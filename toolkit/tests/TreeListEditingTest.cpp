@@ -1,8 +1,8 @@
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
-#include <QAbstractItemView>
 
 #include <climits>
 #include <cstring>
@@ -23,8 +23,8 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/MessageFont.h"
-#include "platform/Msg.h"
 #include "platform/MessageQueue.h"
+#include "platform/Msg.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "platform/SystemMetrics.h"
@@ -61,8 +61,8 @@ public:
     std::set<int64_t> cellsAsked;
 
     bool HandleListEvent(TreeListEvent& e) {
-        Seen s{e.kind, e.text ? e.text : u"", e.line, e.column, e.columnId, e.listIndex, e.tabForward,
-               e.tabBackward, {}, e.detail, 0};
+        Seen s{e.kind,       e.text ? e.text : u"", e.line, e.column, e.columnId, e.listIndex,
+               e.tabForward, e.tabBackward,         {},     e.detail, 0};
         std::memcpy(&s.date, static_cast<const void*>(&e.itemRect), sizeof s.date);
         std::memcpy(&s.firstExtra, e.extra.data(), sizeof s.firstExtra);
         events.push_back(s);
@@ -309,7 +309,8 @@ TEST_F(TreeListEditingTest, OnlyTheEditControlsLineIsRepaintedAfterItsEnd) {
         list.cellsAsked.clear();
         plat::SetFocus(list.GetHwnd());
         plat::UpdateWindow(list.GetHwnd());
-        EXPECT_EQ(list.cellsAsked, editor == std::string("edit") ? std::set<int64_t>{4} : std::set<int64_t>{});
+        EXPECT_EQ(list.cellsAsked,
+                  editor == std::string("edit") ? std::set<int64_t>{4} : std::set<int64_t>{});
     }
 }
 
@@ -317,13 +318,14 @@ TEST_F(TreeListEditingTest, EveryOpenEditorIsClosedAndReportedInItsOrder) {
     EditList list;
     Make(list);
     // Each editor takes the focus from the one before; their ends are kept from the list meanwhile.
-    const plat::SubclassProc quiet = [](plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                        uintptr_t, uintptr_t) -> plat::LResult {
+    const plat::SubclassProc quiet = [](plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                        plat::LParam lParam, uintptr_t, uintptr_t) -> plat::LResult {
         return msg == plat::WM_NOTIFY ? 0 : plat::DefSubclassProc(hwnd, msg, wParam, lParam);
     };
     ASSERT_TRUE(plat::SetWindowSubclass(list.GetHwnd(), quiet, 1, 0));
     ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 5, 0, {0, 120, 120, 140}, 0, u"b", {u"a", u"b"}));
-    ASSERT_TRUE(list.m_date.Create(list.GetHwnd(), 5, 1, {120, 120, 270, 140}, 0, {2024, 5, 0, 17, 8, 30, 0, 0}));
+    ASSERT_TRUE(
+        list.m_date.Create(list.GetHwnd(), 5, 1, {120, 120, 270, 140}, 0, {2024, 5, 0, 17, 8, 30, 0, 0}));
     list.EditCell(3, 1, u"alpha", false);
     ASSERT_TRUE(plat::RemoveWindowSubclass(list.GetHwnd(), quiet, 1));
     // The edit and the date picker are gone when the list hears of them; the combo box is still
@@ -333,8 +335,8 @@ TEST_F(TreeListEditingTest, EveryOpenEditorIsClosedAndReportedInItsOrder) {
         if (e.kind == Kind::EditEnded) {
             seen.push_back(std::string(list.m_edit.IsWindow() ? "edit " : "") +
                            (list.m_date.IsWindow() ? "date " : "") +
-                           (list.m_combo.IsWindow() ? "combo " : "") + std::to_string(
-                               plat::SendMessage(list.m_combo.GetHwnd(), plat::CB_GETCOUNT)));
+                           (list.m_combo.IsWindow() ? "combo " : "") +
+                           std::to_string(plat::SendMessage(list.m_combo.GetHwnd(), plat::CB_GETCOUNT)));
         }
         return true;
     };
@@ -440,8 +442,8 @@ TEST_F(ComboEditTest, ClosingTheListWithoutAChoiceEndsTheEdit) {
 TEST_F(ComboEditTest, TheEditableKindEndsWithItsTextAndTheListKindFindsItsEntryIgnoringCase) {
     EditList list;
     Make(list);
-    ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, kComboEditable | kEditWholeNumbers,
-                                    u"12", kItems));
+    ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80},
+                                    kComboEditable | kEditWholeNumbers, u"12", kItems));
     QComboBox* box = WidgetIn<QComboBox>(list.m_combo.GetHwnd());
     ASSERT_NE(box, nullptr);
     // The focus went on to the inner edit without ending anything.
@@ -476,7 +478,8 @@ TEST_F(ComboEditTest, TheDropButtonIsHotWhileThePointerIsOverTheComboBox) {
     EXPECT_FALSE(list.m_combo.tracking);
     // Inside a dialog the combo box wants every key; without ending on arrows Tab is the dialog's.
     const plat::Msg tab{combo, plat::WM_KEYDOWN, plat::VK_TAB, 0};
-    EXPECT_EQ(plat::SendMessage(combo, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), plat::DLGC_WANTALLKEYS);
+    EXPECT_EQ(plat::SendMessage(combo, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)),
+              plat::DLGC_WANTALLKEYS);
     list.m_combo.endOnArrows = false;
     EXPECT_EQ(plat::SendMessage(combo, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), 0);
 }
@@ -547,7 +550,8 @@ TEST_F(TreeListEditingTest, TheColourDialogTakesTheListsCustomColoursAndReportsT
             EXPECT_EQ(list.EditKinds(), std::vector<Kind>{Kind::QueryCustomColors});
             continue;
         }
-        ASSERT_EQ(list.EditKinds(), (std::vector<Kind>{Kind::QueryCustomColors, Kind::ColorChosen, Kind::EditEnded}));
+        ASSERT_EQ(list.EditKinds(),
+                  (std::vector<Kind>{Kind::QueryCustomColors, Kind::ColorChosen, Kind::EditEnded}));
         EXPECT_EQ(list.Edits()[1].firstExtra, plat::RGB(200, 100, 50));
         const Seen end = list.Edits()[2];
         EXPECT_EQ(end.detail, int32_t(plat::RGB(200, 100, 50)));
@@ -587,8 +591,8 @@ protected:
                 return false;
             }
             const auto* r = reinterpret_cast<const TreeListEditNotify*>(lParam);
-            records.push_back({r->header.code, r->line, r->column, r->endKey, r->text ? r->text : u"", r->listIndex,
-                               r->date ? *r->date : plat::SystemTime{}, r->date != nullptr});
+            records.push_back({r->header.code, r->line, r->column, r->endKey, r->text ? r->text : u"",
+                               r->listIndex, r->date ? *r->date : plat::SystemTime{}, r->date != nullptr});
             result = 0;
             return true;
         };
@@ -643,10 +647,12 @@ TEST_F(EditorTest, UpAndDownEndTheEditOrGoToTheParentAsArrows) {
 
 TEST_F(EditorTest, TheEditOpensOverItsCellInTheMessageFontWithItsTextSelected) {
     CListEdit edit;
-    ASSERT_TRUE(edit.Create(parent.GetHwnd(), 0, 0, {10, 10, 150, 30}, kEditDecimals | kEditUpperCase, u"12.5", 0));
+    ASSERT_TRUE(
+        edit.Create(parent.GetHwnd(), 0, 0, {10, 10, 150, 30}, kEditDecimals | kEditUpperCase, u"12.5", 0));
     const plat::Hwnd hwnd = edit.GetHwnd();
-    EXPECT_EQ(plat::GetWindowRect(hwnd), plat::Rect::FromSize(plat::GetWindowRect(parent.GetHwnd()).left + 10,
-                                                               plat::GetWindowRect(parent.GetHwnd()).top + 10, 140, 20));
+    EXPECT_EQ(plat::GetWindowRect(hwnd),
+              plat::Rect::FromSize(plat::GetWindowRect(parent.GetHwnd()).left + 10,
+                                   plat::GetWindowRect(parent.GetHwnd()).top + 10, 140, 20));
     const uint32_t style = uint32_t(plat::GetWindowLong(hwnd, plat::GWL_STYLE));
     EXPECT_EQ(style & (plat::ES_RIGHT | plat::ES_UPPERCASE | plat::WS_BORDER | plat::ES_AUTOHSCROLL),
               plat::ES_RIGHT | plat::ES_UPPERCASE | plat::WS_BORDER | plat::ES_AUTOHSCROLL);
@@ -665,7 +671,8 @@ TEST_F(EditorTest, TheEditOpensOverItsCellInTheMessageFontWithItsTextSelected) {
     EXPECT_EQ(plat::GetFocus(), hwnd);
     // Inside a dialog the edit wants every key; without ending on arrows Tab and Escape are the dialog's.
     const plat::Msg tab{hwnd, plat::WM_KEYDOWN, plat::VK_TAB, 0};
-    EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), plat::DLGC_WANTALLKEYS);
+    EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)),
+              plat::DLGC_WANTALLKEYS);
     edit.endOnArrows = false;
     EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_GETDLGCODE, plat::VK_TAB, plat::LParam(&tab)), 0);
 }
@@ -674,7 +681,8 @@ TEST_F(EditorTest, TheEditHandsWhatItsChildrenReportOnToItsParent) {
     CListEdit edit;
     ASSERT_TRUE(edit.Create(parent.GetHwnd(), 0, 0, {10, 10, 150, 30}, 0, u"x", 0));
     parent.log.clear();
-    for (const plat::MsgId msg : {plat::WM_COMMAND, plat::WM_CTLCOLOREDIT, plat::WM_VSCROLL, plat::WM_DRAWITEM}) {
+    for (const plat::MsgId msg :
+         {plat::WM_COMMAND, plat::WM_CTLCOLOREDIT, plat::WM_VSCROLL, plat::WM_DRAWITEM}) {
         plat::SendMessage(edit.GetHwnd(), msg, 42, 0);
         EXPECT_EQ(parent.Count(msg), 1u) << msg;
     }
@@ -699,9 +707,17 @@ TEST_F(EditorTest, DatePickerEndsWithItsValueAndTellsWhetherItHasOne) {
     };
     const Case cases[] = {
         {"date and time", 0, {2024, 5, 5, 17, 8, 30, 15, 0}, u"1", {2024, 5, 5, 17, 8, 30, 15, 0}},
-        {"date only zeroes the time", kDateOnly, {2024, 5, 5, 17, 8, 30, 15, 0}, u"1", {2024, 5, 5, 17, 0, 0, 0, 0}},
+        {"date only zeroes the time",
+         kDateOnly,
+         {2024, 5, 5, 17, 8, 30, 15, 0},
+         u"1",
+         {2024, 5, 5, 17, 0, 0, 0, 0}},
         {"no date", kDateShowNone, {}, u"0", {}},
-        {"time only zeroes the date", kTimeOnly, {0, 0, 0, 0, 8, 30, 15, 0}, u"1", {0, 0, 0, 0, 8, 30, 15, 0}},
+        {"time only zeroes the date",
+         kTimeOnly,
+         {0, 0, 0, 0, 8, 30, 15, 0},
+         u"1",
+         {0, 0, 0, 0, 8, 30, 15, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,7 +81,8 @@ public:
         plat::SendMessage(m_combo.GetHwnd(), plat::WM_SETFONT, m_font->ToWParam(), 1);
         m_combo.FitDroppedWidth();
         // The editors that lost the focus hid themselves; the picture shows them all.
-        for (plat::Window* editor : {static_cast<plat::Window*>(&m_edit), static_cast<plat::Window*>(&m_date)}) {
+        for (plat::Window* editor :
+             {static_cast<plat::Window*>(&m_edit), static_cast<plat::Window*>(&m_date)}) {
             plat::ShowWindow(editor->GetHwnd(), plat::SW_SHOW);
         }
         plat::SendMessage(m_combo.GetHwnd(), plat::CB_SHOWDROPDOWN, 1);
@@ -92,7 +93,8 @@ private:
         const TreeListPane& pane = m_layout.panes[0];
         plat::Rect r;
         r.left = TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
-        r.right = std::min(m_layout.innerRect.right, TreeListColumnsWidth(m_layout, column + 1) - m_layout.hScrollPos);
+        r.right = std::min(m_layout.innerRect.right,
+                           TreeListColumnsWidth(m_layout, column + 1) - m_layout.hScrollPos);
         r.top = pane.rect.top + int32_t(line - pane.topLine) * m_layout.lineHeight;
         r.bottom = r.top + m_layout.lineHeight;
         return r;

@@ -53,11 +53,10 @@ public:
 
 private:
     // The keys of the combo box and of its inner edit; true when the message was answered.
-    bool HandleKey(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                   plat::LResult& result);
+    bool HandleKey(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
     void EndOnFocusLoss(plat::Hwnd newFocus);
-    static plat::LResult InnerEditHook(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                       uintptr_t id, uintptr_t refData);
+    static plat::LResult InnerEditHook(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                       plat::LParam lParam, uintptr_t id, uintptr_t refData);
 };
 
 }  // namespace vuna
