@@ -108,7 +108,7 @@ struct ComboBoxControl::Impl {
 
     int CurrentIndex() const { return picked >= 0 ? picked : box ? box->currentIndex() : -1; }
     QString CurrentText() const {
-        return picked >= 0 && box && !box->isEditable() ? box->itemText(picked) : box ? box->currentText() : QString();
+        return picked >= 0 && box ? box->itemText(picked) : box ? box->currentText() : QString();
     }
 };
 

@@ -428,6 +428,21 @@ TEST_F(ComboEditTest, ChoosingAnEntryEndsTheEditAtOnceWithItsIndex) {
     EXPECT_EQ(plat::GetFocus(), list.GetHwnd());
 }
 
+TEST_F(ComboEditTest, AnEntryChosenInTheEditableKindIsItsText) {
+    EditList list;
+    Make(list);
+    ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, kComboEditable, u"typed", kItems));
+    QComboBox* box = WidgetIn<QComboBox>(list.m_combo.GetHwnd());
+    ASSERT_NE(box, nullptr);
+    list.events.clear();
+    box->showPopup();
+    box->view()->setCurrentIndex(box->model()->index(0, 0));
+    PressKey(box->view(), Qt::Key_Return);
+    ASSERT_EQ(list.EditKinds(), std::vector<Kind>{Kind::EditEnded});
+    EXPECT_EQ(list.Edits()[0].text, u"north");
+    EXPECT_FALSE(list.m_combo.IsWindow());
+}
+
 TEST_F(ComboEditTest, ClosingTheListWithoutAChoiceEndsTheEdit) {
     EditList list;
     QComboBox* box = Open(list);
