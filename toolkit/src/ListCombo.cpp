@@ -36,10 +36,10 @@ CListCombo::~CListCombo() {
     }
 }
 
-bool CListCombo::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect,
+bool CListCombo::Create(plat::Hwnd parent, int32_t row_, int32_t column_, const plat::Rect& rect,
                         uint32_t flags_, std::u16string_view text, const std::vector<std::u16string>& items) {
     using namespace plat;
-    line = line_;
+    row = row_;
     column = column_;
     flags = flags_;
     endKey = 0;
@@ -192,7 +192,7 @@ void CListCombo::EndOnFocusLoss(plat::Hwnd newFocus) {
         return;
     }
     TreeListEditNotify end;
-    end.line = line;
+    end.line = row;
     end.column = column;
     end.endKey = endKey;
     std::u16string text;

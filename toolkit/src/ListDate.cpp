@@ -39,11 +39,11 @@ CListDate::~CListDate() {
     }
 }
 
-bool CListDate::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect,
+bool CListDate::Create(plat::Hwnd parent, int32_t row_, int32_t column_, const plat::Rect& rect,
                        uint32_t flags_, const plat::SystemTime& time) {
     using namespace plat;
     endKey = 0;
-    line = line_;
+    row = row_;
     column = column_;
     flags = flags_;
     if (IsWindow()) {
@@ -116,7 +116,7 @@ void CListDate::EndEdit(plat::Hwnd newFocus) {
         value.wYear = value.wMonth = value.wDayOfWeek = value.wDay = 0;
     }
     TreeListEditNotify end;
-    end.line = line;
+    end.line = row;
     end.column = column;
     end.endKey = endKey;
     end.text = hasValue ? u"1" : u"0";

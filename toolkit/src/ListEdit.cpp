@@ -28,18 +28,18 @@ CListEdit::~CListEdit() {
     }
 }
 
-bool CListEdit::Create(plat::Hwnd parent, int32_t line_, int32_t column_, const plat::Rect& rect,
-                       uint32_t flags_, std::u16string_view text, uint32_t extraStyles_) {
+bool CListEdit::Create(plat::Hwnd parent, int32_t row_, int32_t column_, const plat::Rect& rect,
+                       uint32_t flags_, std::u16string_view text, uint32_t extraStyle_) {
     using namespace plat;
     endKey = 0;
-    line = line_;
+    row = row_;
     column = column_;
     flags = flags_;
-    extraStyles = extraStyles_;
+    extraStyle = extraStyle_;
     if (IsWindow()) {
         DestroyWindow(GetHwnd());
     }
-    uint32_t style = WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | extraStyles;
+    uint32_t style = WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | extraStyle;
     if (flags & (kEditWholeNumbers | kEditDecimals)) {
         style |= ES_RIGHT;
     }
@@ -120,7 +120,7 @@ bool CListEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
             return !AcceptChar(c);
         }
         case WM_KEYDOWN:
-            if ((wParam == VK_UP || wParam == VK_DOWN) && !(extraStyles & ES_MULTILINE)) {
+            if ((wParam == VK_UP || wParam == VK_DOWN) && !(extraStyle & ES_MULTILINE)) {
                 endKey = uint16_t(wParam);
                 if (endOnArrows) {
                     SetFocus(GetParent(hwnd));
@@ -137,7 +137,7 @@ bool CListEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
                 // The parent usually closes the edit during this send.
                 const std::u16string text = GetWindowText(hwnd);
                 TreeListEditNotify end;
-                end.line = line;
+                end.line = row;
                 end.column = column;
                 end.endKey = endKey;
                 end.text = text.c_str();

@@ -24,7 +24,7 @@ public:
     // A lost focus hides the window and every key goes to the combo box; without it Tab, Up and
     // Down stay with a dialog.
     bool endOnArrows = true;
-    int32_t line = -1;
+    int32_t row = -1;
     int32_t column = -1;
     uint32_t flags = 0;
     uint16_t endKey = 0;
@@ -41,7 +41,7 @@ public:
     // the entries of items and the focus. The drop-down list selects the entry equal to text (case
     // ignored), none when there is none; the editable kind shows text all selected. False when the
     // window or its font cannot be made.
-    bool Create(plat::Hwnd parent, int32_t line, int32_t column, const plat::Rect& rect, uint32_t flags,
+    bool Create(plat::Hwnd parent, int32_t row, int32_t column, const plat::Rect& rect, uint32_t flags,
                 std::u16string_view text, const std::vector<std::u16string>& items);
     // The entries replaced by items, which is emptied; the list's width fitted to them.
     void SetItems(std::vector<std::u16string>& items);

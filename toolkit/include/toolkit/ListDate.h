@@ -18,7 +18,7 @@ public:
     CListDate() = default;
     ~CListDate() override;
 
-    int32_t line = -1;
+    int32_t row = -1;
     int32_t column = -1;
     uint32_t flags = 0;
     uint16_t endKey = 0;
@@ -26,7 +26,7 @@ public:
 
     // A child of parent inside the cell rect (client coordinates) showing time, with the focus. A
     // year of 0 means no date; a time-only picker keeps its own date. False when no window exists.
-    bool Create(plat::Hwnd parent, int32_t line, int32_t column, const plat::Rect& rect, uint32_t flags,
+    bool Create(plat::Hwnd parent, int32_t row, int32_t column, const plat::Rect& rect, uint32_t flags,
                 const plat::SystemTime& time);
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,

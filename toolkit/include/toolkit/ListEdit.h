@@ -21,10 +21,10 @@ public:
     // Up and Down give the focus back (ending the edit) and a lost focus hides the window; without
     // it they go to the parent as the arrow notification and Tab and Escape stay with a dialog.
     bool endOnArrows = true;
-    int32_t line = -1;
+    int32_t row = -1;
     int32_t column = -1;
     uint32_t flags = 0;
-    uint32_t extraStyles = 0;
+    uint32_t extraStyle = 0;
     uint16_t endKey = 0;
     plat::HFont font;
     // Set while the parent wants the edit to stay open without the focus (a tip under it).
@@ -32,8 +32,8 @@ public:
 
     // A child of parent over rect (client coordinates) with text all selected and the focus. False
     // when the window or its font cannot be made.
-    bool Create(plat::Hwnd parent, int32_t line, int32_t column, const plat::Rect& rect, uint32_t flags,
-                std::u16string_view text, uint32_t extraStyles);
+    bool Create(plat::Hwnd parent, int32_t row, int32_t column, const plat::Rect& rect, uint32_t flags,
+                std::u16string_view text, uint32_t extraStyle);
 
     // Whether character c may reach the text; a sign toggle is done here and answers false.
     bool AcceptChar(char16_t c);
