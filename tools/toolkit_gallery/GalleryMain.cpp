@@ -2,7 +2,7 @@
 // screenshot of it, or prints the computed values.
 //
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter
+//                                                        treelist-drag, splitter, editors
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -35,6 +35,7 @@
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
 #include "DialogsPage.h"
+#include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
 #include "SplitterPage.h"
@@ -64,6 +65,7 @@ const PageEntry kPages[] = {
     {"treelist", [] { return std::make_unique<vuna::gallery::TreeListPage>(); }},
     {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
     {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
+    {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
 };
 
 struct Options {
@@ -80,7 +82,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
