@@ -152,7 +152,7 @@ void CListCombo::FitDroppedWidth() {
 bool CListCombo::HandleKey(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result) {
     using namespace plat;
     if (msg == WM_GETDLGCODE) {
-        const auto* pending = reinterpret_cast<const Msg*>(lParam);
+        const auto* pending = UnpackPointer<const Msg>(lParam);
         const bool dialogKey =
             pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
             (pending->wParam == VK_TAB || pending->wParam == VK_UP || pending->wParam == VK_DOWN);
@@ -175,7 +175,7 @@ bool CListCombo::HandleKey(plat::MsgId msg, plat::WParam wParam, plat::LParam lP
     }
     uint32_t start = 0;
     uint32_t end = 0;
-    SendMessage(self, CB_GETEDITSEL, WParam(&start), LParam(&end));
+    SendMessage(self, CB_GETEDITSEL, PackPointer<WParam>(&start), PackPointer(&end));
     const NumberFilterResult r = FilterNumberChar(flags, c, GetWindowText(self), start, end);
     if (r.replaced) {
         SendMessage(self, WM_SETTEXT, 0, LParam(r.text.c_str()));
@@ -249,7 +249,7 @@ bool CListCombo::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WP
 plat::LResult CListCombo::InnerEditHook(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
                                         plat::LParam lParam, uintptr_t, uintptr_t refData) {
     using namespace plat;
-    auto* combo = reinterpret_cast<CListCombo*>(refData);
+    auto* combo = UnpackPointer<CListCombo>(refData);
     LResult result = 0;
     if (combo->HandleKey(msg, wParam, lParam, result)) {
         return result;

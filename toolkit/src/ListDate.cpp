@@ -76,18 +76,18 @@ bool CListDate::Create(plat::Hwnd parent, int32_t row_, int32_t column_, const p
     SendMessage(self, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, LParam(range));
     if (flags & kTimeOnly) {
         SystemTime value;
-        if (SendMessage(self, DTM_GETSYSTEMTIME, 0, LParam(&value)) != GDT_VALID) {
+        if (SendMessage(self, DTM_GETSYSTEMTIME, 0, PackPointer(&value)) != GDT_VALID) {
             value = kEarliest;
         }
         value.wHour = time.wHour;
         value.wMinute = time.wMinute;
         value.wSecond = time.wSecond;
         value.wMilliseconds = time.wMilliseconds;
-        SendMessage(self, DTM_SETSYSTEMTIME, WParam(GDT_VALID), LParam(&value));
+        SendMessage(self, DTM_SETSYSTEMTIME, WParam(GDT_VALID), PackPointer(&value));
     } else if (time.wYear == 0) {
         SendMessage(self, DTM_SETSYSTEMTIME, WParam(GDT_NONE), 0);
     } else {
-        SendMessage(self, DTM_SETSYSTEMTIME, WParam(GDT_VALID), LParam(&time));
+        SendMessage(self, DTM_SETSYSTEMTIME, WParam(GDT_VALID), PackPointer(&time));
     }
     ShowWindow(self, SW_SHOW);
     SetFocus(self);
@@ -105,7 +105,7 @@ void CListDate::EndEdit(plat::Hwnd newFocus) {
         ShowWindow(calendar, SW_HIDE);
     }
     SystemTime value;
-    if (SendMessage(self, DTM_GETSYSTEMTIME, 0, LParam(&value)) != GDT_VALID) {
+    if (SendMessage(self, DTM_GETSYSTEMTIME, 0, PackPointer(&value)) != GDT_VALID) {
         value = {};
     }
     const bool hasValue = value.wYear != 0;
@@ -149,7 +149,7 @@ bool CListDate::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
         }
         case OCM_NOTIFY: {
             // The calendar closed: the picker takes the focus back from it.
-            const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+            const auto* header = UnpackPointer<const NotifyHeader>(lParam);
             if (header && header->code == DTN_CLOSEUP) {
                 SetFocus(hwnd);
                 return true;

@@ -59,10 +59,10 @@ bool CListEdit::Create(plat::Hwnd parent, int32_t row_, int32_t column_, const p
     SendMessage(self, WM_SETTEXT, 0, LParam(copy.c_str()));
     // The line sits in the middle of a cell whatever the cell's height.
     Rect format;
-    SendMessage(self, EM_GETRECT, 0, LParam(&format));
+    SendMessage(self, EM_GETRECT, 0, PackPointer(&format));
     format.top = -10;
     format.bottom = rect.Height() + 5;
-    SendMessage(self, EM_SETRECT, 0, LParam(&format));
+    SendMessage(self, EM_SETRECT, 0, PackPointer(&format));
     ShowWindow(self, SW_SHOW);
     SendMessage(self, EM_SETSEL, 0, LParam(-1));
     SendMessage(self, EM_SCROLLCARET);
@@ -78,7 +78,7 @@ bool CListEdit::AcceptChar(char16_t c) {
     const Hwnd self = GetHwnd();
     uint32_t start = 0;
     uint32_t end = 0;
-    SendMessage(self, EM_GETSEL, WParam(&start), LParam(&end));
+    SendMessage(self, EM_GETSEL, PackPointer<WParam>(&start), PackPointer(&end));
     const NumberFilterResult r = FilterNumberChar(flags, c, GetWindowText(self), start, end);
     if (r.replaced) {
         SendMessage(self, WM_SETTEXT, 0, LParam(r.text.c_str()));
@@ -97,7 +97,7 @@ bool CListEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
     result = 0;
     switch (msg) {
         case WM_GETDLGCODE: {
-            const auto* pending = reinterpret_cast<const Msg*>(lParam);
+            const auto* pending = UnpackPointer<const Msg>(lParam);
             if (!endOnArrows && pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
                 (pending->wParam == VK_TAB || pending->wParam == VK_ESCAPE)) {
                 result = 0;

@@ -50,7 +50,7 @@ plat::LResult TreeListControlCore::OnEditorNotify(plat::LParam lParam) {
     using namespace plat;
     HideTitleTip();
     m_titleTipShown = false;
-    const auto* record = reinterpret_cast<const TreeListEditNotify*>(lParam);
+    const auto* record = UnpackPointer<const TreeListEditNotify>(lParam);
     if (!record) {
         return 0;
     }

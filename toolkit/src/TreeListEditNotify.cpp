@@ -15,7 +15,7 @@ bool SendEditNotify(plat::Hwnd editor, int32_t code, TreeListEditNotify& record)
     record.header.hwndFrom = editor;
     record.header.idFrom = uintptr_t(id);
     record.header.code = code;
-    plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(id), plat::LParam(&record));
+    plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(id), plat::PackPointer(&record));
     return true;
 }
 

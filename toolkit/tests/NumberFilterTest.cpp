@@ -94,7 +94,7 @@ TEST_F(NumberFilterTest, TypingIntoTheEditAndTheEditableComboBox) {
                 uint32_t start = 0;
                 uint32_t end = 0;
                 plat::SendMessage(hwnd, kind == std::string("edit") ? plat::EM_GETSEL : plat::CB_GETEDITSEL,
-                                  plat::WParam(&start), plat::LParam(&end));
+                                  plat::PackPointer<plat::WParam>(&start), plat::PackPointer(&end));
                 EXPECT_EQ(start, uint32_t(c.wantCaret));
                 EXPECT_EQ(end, uint32_t(c.wantCaret));
             }
