@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -111,14 +112,19 @@ public:
     void UpdateLineNumberWidth(bool force);
     void GoToPosition(int64_t position);
     void GoToPositionWhenValid(int64_t position);
+    // The row of the line is repainted through the template's InvalidateLine.
     void MarkLine(int64_t line, bool clearOthers);
-    void InvalidateLine(int64_t line, int32_t column);
     void OnFileChanged(int32_t state);
     void OnNewLineCount();
-    bool CheckAutoFollow();
     int64_t GetLineCount() const;
     int64_t GetFileSize() const;
     bool HasContent() const;
+    void StopFilter();
+    void StopFind();
+    // Asks the line file to check the file now.
+    void UpdateNow();
+    std::u16string GetCurrentLineText(uint32_t* flags = nullptr);
+    bool IsCleared() const;
 
     // ---- painting ----
     void UpdateColoring();
@@ -162,8 +168,13 @@ public:
     // The capacity of the event queue, and the events waiting in it.
     size_t EventQueueCapacity();
     size_t EventQueueSize();
-    // Cells prepared since the view was made (GetCellInfo calls that read a line).
-    uint64_t PreparedCellCount() const { return m_preparedCells; }
+    // Lines read for their rows since the view was made.
+    uint64_t PreparedLineCount() const { return m_preparedLines; }
+    // While on, every GetCellInfo call is recorded as (line, column kind); switching on empties it.
+    void SetCellLogging(bool on);
+    const std::vector<std::pair<int64_t, int32_t>>& CellLog() const { return m_cellLog; }
+    // The lines of the bookmark marks of the scroll bars.
+    std::vector<int64_t> BookmarkMarkLines() const;
     int32_t LongestLine() const { return m_longestLine; }
     // The cell texts of a line as the view prepares them, one per column kind 0, 1 and 4.
     std::vector<std::u16string> GetCellTexts(int64_t line);
@@ -186,6 +197,12 @@ private:
     plat::Hwnd TabStripWindow() const;
     void SendCheckStatusBar();
     bool PrepareLine(int64_t line, bool refresh);
+    // The line positions after the line file analysed more blocks: the panes keep their first
+    // lines' file positions.
+    void RefreshLinePositions();
+    void UpdateBookmarkMarks();
+    void OfferTimePattern();
+    void HandleEvent(const LineFileEvent& event);
     void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
     // Posts for the engine side when the window accepts notifications.
     bool Accepting() const { return m_acceptingNotifications.load(std::memory_order_acquire); }
@@ -196,6 +213,7 @@ private:
     // ---- owned state ----
     CIRecentFileSetting m_recentFile;
     std::u16string m_filePath;
+    bool m_nameRegistered = false;
     VirtualLineFile* m_originalFile = nullptr;
     VirtualLineFile* m_lineFile = nullptr;
     int32_t m_contentState = 0;
@@ -217,9 +235,8 @@ private:
     std::atomic<bool> m_acceptingNotifications{false};
     // The events waiting for the UI thread, under m_eventLock: capacity and count as the array.
     TracedCriticalSection m_eventLock;
-    LineFileEvent** m_eventQueue = nullptr;
+    std::vector<std::unique_ptr<LineFileEvent>> m_eventQueue;
     size_t m_eventCapacity = 0;
-    size_t m_eventCount = 0;
     // At most one line-position message queued: written under m_linePositionLock.
     TracedCriticalSection m_linePositionLock;
     std::atomic<int32_t> m_pendingLinePositionMessages{0};
@@ -263,7 +280,9 @@ private:
     // ---- painting ----
     PreparedLine m_lineInfo;
     int64_t m_preparedLine = -1;
-    uint64_t m_preparedCells = 0;
+    uint64_t m_preparedLines = 0;
+    bool m_cellLogging = false;
+    std::vector<std::pair<int64_t, int32_t>> m_cellLog;
     std::u16string m_textScratch;
     int64_t m_tabWidth = 8;
     int32_t m_averageCharWidth = 10;
