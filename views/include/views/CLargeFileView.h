@@ -25,6 +25,10 @@
 #include "views/ColorRecord.h"
 #include "views/PreparedLine.h"
 
+namespace plat {
+class DrawLog;
+}
+
 namespace vuna {
 
 class VirtualLineFile;
@@ -173,6 +177,9 @@ public:
     // While on, every GetCellInfo call is recorded as (line, column kind); switching on empties it.
     void SetCellLogging(bool on);
     const std::vector<std::pair<int64_t, int32_t>>& CellLog() const { return m_cellLog; }
+    // Records what the rows are painted with into log (null stops), in the contexts of the row
+    // buffers made so far; false before the first paint.
+    bool SetRowDrawLog(plat::DrawLog* log);
     // The lines of the bookmark marks of the scroll bars.
     std::vector<int64_t> BookmarkMarkLines() const;
     int32_t LongestLine() const { return m_longestLine; }
