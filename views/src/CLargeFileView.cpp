@@ -144,6 +144,9 @@ void CLargeFileView::InitializeContent() {
     options.analyseInBackground = true;
     options.noChangeCheck = false;
     m_lineFile->Open(this, options);
+    // The first screen is painted before any notification is handled: the number column follows
+    // the count the file has now.
+    UpdateLineNumberWidth(false);
     if (!m_lineFile->IsWide()) {
         const std::u16string encoding = m_recentFile.get() ? std::u16string(m_recentFile.getEncoding()) : u"";
         // No setting names a default encoding: without one in the entry the engine's detection stays.

@@ -285,6 +285,13 @@ bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
     return any;
 }
 
-PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) { return PaintLineToBuffer(line); }
+PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {
+    PaintBuffer* buffer = PaintLineToBuffer(line);
+    // The template measures the font's character width on its first row.
+    if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
+        m_charWidthCache = m_layout.averageCharWidth;
+    }
+    return buffer;
+}
 
 }  // namespace vuna

@@ -97,9 +97,9 @@ protected:
         SetViewDialogs(this);
         ASSERT_TRUE(frame.Create({}, {0, 0, kViewSize.cx + 40, kViewSize.cy + 40}, u"frame",
                                  plat::WS_POPUP | plat::WS_CLIPCHILDREN));
-        ASSERT_TRUE(m_tabs.Create(frame.GetHwnd(), {0, 0, kViewSize.cx + 20, kViewSize.cy + 20}, u"tabs",
+        ASSERT_TRUE(tabs.Create(frame.GetHwnd(), {0, 0, kViewSize.cx + 20, kViewSize.cy + 20}, u"tabs",
                                   plat::WS_CHILD | plat::WS_VISIBLE));
-        ASSERT_TRUE(m_fileView.Create(m_tabs.GetHwnd(), {0, 0, kViewSize.cx, kViewSize.cy}, u"file view",
+        ASSERT_TRUE(m_fileView.Create(tabs.GetHwnd(), {0, 0, kViewSize.cx, kViewSize.cy}, u"file view",
                                       plat::WS_CHILD | plat::WS_VISIBLE));
         plat::ShowWindow(frame.GetHwnd(), plat::SW_SHOW);
         plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
@@ -234,6 +234,8 @@ protected:
     std::filesystem::path Dir() const { return m_dir; }
 
     RecordingFrame frame;
+    // The tab strip: the view's grandparent.
+    RecordingFrame tabs;
     std::unique_ptr<CLargeFileView> view;
     std::vector<std::u16string> messageBoxes;
     int32_t messageBoxAnswer = plat::IDNO;
@@ -241,7 +243,6 @@ protected:
 private:
     std::filesystem::path m_dir;
     CIAppConfig m_config;
-    plat::Window m_tabs;
     plat::Window m_fileView;
 };
 
