@@ -193,6 +193,11 @@ void CLargeFileView::ReloadExtensions(bool connect) {
     }
 }
 
+bool CLargeFileView::HasMacroHandler(MacroHandler handler) const {
+    const size_t index = size_t(handler);
+    return m_macroConnection && index < m_macroConnection->handlers.size() && m_macroConnection->handlers[index];
+}
+
 void CLargeFileView::OnFinalMessage() {
     if (m_closing) {
         return;
