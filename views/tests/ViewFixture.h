@@ -125,7 +125,7 @@ protected:
     plat::Hwnd MainWindow() override { return frame.GetHwnd(); }
     CIAppConfig AppConfig() override { return m_config; }
     bool AutomationCallInProgress() override { return false; }
-    bool MacroRunning() override { return false; }
+    bool MacroRunning() override { return macroRunning; }
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
 
@@ -239,6 +239,7 @@ protected:
     std::unique_ptr<CLargeFileView> view;
     std::vector<std::u16string> messageBoxes;
     int32_t messageBoxAnswer = plat::IDNO;
+    bool macroRunning = false;
 
 private:
     std::filesystem::path m_dir;
