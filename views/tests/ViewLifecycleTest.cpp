@@ -96,6 +96,11 @@ TEST_F(ViewLifecycleTest, GrowingFileExtendsTheLineCount) {
     EXPECT_EQ(view->GetLineCount(), 250);
     EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(249).at(2)), NumberedLine(249));
     EXPECT_NE(view->GetSizeText().find(u"(250 lines)"), std::u16string::npos);
+    // Truncated while shown: the file is read anew and the count shrinks.
+    std::filesystem::resize_file(path, std::stoull(Shell("head -40 '" + path + "' | wc -c")));
+    ASSERT_TRUE(PumpUntil([this] { return view->GetLayout().lineCount == 40; }));
+    EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(39).at(2)), NumberedLine(39));
+    EXPECT_TRUE(view->GetCellTexts(40).empty());
 }
 
 // After the close the column-size message is ignored, the line-length one still applied.
