@@ -119,3 +119,19 @@ TEST_F(ViewLifecycleTest, LateMessagesAfterTheClose) {
 
 }  // namespace
 }  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A file that cannot be read opens an empty view whose status text tells why, in the error colour.
+TEST_F(ViewLifecycleTest, UnreadableFileReportsWhyInTheStatus) {
+    const std::string path = (Dir() / "missing.log").string();
+    OpenView(path, NewEntry(path));
+    EXPECT_EQ(view->GetLineCount(), 0);
+    EXPECT_EQ(view->GetStatusText().rfind(u"C:E|", 0), 0u);
+    EXPECT_GT(view->GetStatusText().size(), 4u);
+    EXPECT_GE(frame.Count(u"CMainFrame::CheckStatusBar"), 1u);
+}
+
+}  // namespace
+}  // namespace vuna::test
