@@ -115,6 +115,8 @@ public:
     void ShowLine(int64_t line, bool recenter, int32_t row);
     void SetLineCount(int64_t count);
     void UpdateLineNumberWidth(bool force);
+    // The hexadecimal digits of the offsets of a hex view of a file of that size.
+    static int32_t HexOffsetDigits(uint64_t fileSize);
     void GoToPosition(int64_t position);
     void GoToPositionWhenValid(int64_t position);
     // The row of the line is repainted through the template's InvalidateLine.
