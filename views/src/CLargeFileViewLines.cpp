@@ -118,6 +118,9 @@ void CLargeFileView::SetLinePositionsValid(bool valid) {
     UpdateSizeText();
     UpdateLineNumberWidth(false);
     OfferTimePattern();
+    // A position saved before a switch of the content is used once.
+    RestorePositions();
+    m_savedPosition = SavedPosition();
     if (m_pendingPosition >= 0) {
         const int64_t position = m_pendingPosition;
         m_pendingPosition = -1;
