@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ViewFixture.h"
+#include "engine/VirtualLineFile.h"
 #include "platform/DrawLog.h"
 
 namespace vuna::test {
@@ -84,6 +85,29 @@ TEST_F(ViewScrollTest, HugeLineShowsItsStart) {
     EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
     EXPECT_LE(size_t(view->LongestLine()), CLargeFileView::kMaxRowTextUnits);
     EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(1001)[2]), NumberedLine(1001));
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A view without room for a row still opens, moves and paints: nothing divides by a zero size.
+TEST_F(ViewScrollTest, ViewWithoutRoomForARowStillWorks) {
+    const std::string path = WriteLines("tiny.log", 500, NumberedLine);
+    view = std::make_unique<CLargeFileView>(Orvik::fromUtf8(path), NewEntry(path), 0);
+    ASSERT_TRUE(view->Create(frame.GetHwnd(), {0, 0, 0, 0}));
+    view->InitializeContent();
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->ShowLine(250, true, -1);
+    view->ShowLine(260, false, 3);
+    view->SetCurrentLine(499, true, false, false);
+    view->GoToPosition(view->GetLineFile()->LineToPosition(100));
+    view->InvalidateAll();
+    plat::UpdateWindow(view->GetHwnd());
+    plat::test::Drain();
+    EXPECT_EQ(view->GetFocusLine(), 100);
 }
 
 }  // namespace
