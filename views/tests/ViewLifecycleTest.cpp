@@ -54,7 +54,8 @@ TEST_F(ViewLifecycleTest, MacroConnectionTakesTheRuntimesAnswers) {
     EXPECT_FALSE(view->HasMacroConnection());
     view->ReloadExtensions(true);
     ASSERT_TRUE(view->HasMacroConnection());
-    for (int32_t h = 0; h < kMacroHandlerCount; ++h) EXPECT_FALSE(view->HasMacroHandler(MacroHandler(h))) << h;
+    for (int32_t h = 0; h < kMacroHandlerCount; ++h)
+        EXPECT_FALSE(view->HasMacroHandler(MacroHandler(h))) << h;
     view->ReloadExtensions(false);
     EXPECT_FALSE(view->HasMacroConnection());
     FakeConnector fake;
@@ -62,7 +63,8 @@ TEST_F(ViewLifecycleTest, MacroConnectionTakesTheRuntimesAnswers) {
     view->ReloadExtensions(true);
     ASSERT_EQ(fake.names.size(), 1u);
     EXPECT_EQ(fake.names[0], u"macro.log");
-    for (int32_t h = 0; h < kMacroHandlerCount; ++h) EXPECT_EQ(view->HasMacroHandler(MacroHandler(h)), h % 2 == 0) << h;
+    for (int32_t h = 0; h < kMacroHandlerCount; ++h)
+        EXPECT_EQ(view->HasMacroHandler(MacroHandler(h)), h % 2 == 0) << h;
     view->ReloadExtensions(false);
     view->ReloadExtensions(false);
     EXPECT_EQ(fake.disconnected, std::vector<int64_t>{42});

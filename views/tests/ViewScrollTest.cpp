@@ -52,7 +52,8 @@ TEST_F(ViewScrollTest, OneLineScrollPreparesAndPaintsOneRow) {
         EXPECT_GE(r.rect.top, 0);
         EXPECT_LE(r.rect.bottom, rowHeight);
     }
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const plat::DrawRecord& r) { return r.text == cells[2]; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const plat::DrawRecord& r) { return r.text == cells[2]; }));
     const plat::Rect rowRect = view->GetLineRect(painted, 0);
     for (const plat::DrawRecord& r : window.OfKind(plat::DrawKind::ExtTextOut)) {
         EXPECT_EQ(plat::Rect::Intersect(r.rect, rowRect), r.rect) << Orvik::toUtf8(r.text);
