@@ -163,6 +163,12 @@ void CLargeFileView::InitializeContent() {
             m_lineFile->SetCodePage(u"UTF8");
         }
     }
+    // Content that is no text is shown as a hex dump of 32-byte rows, and the entry remembers it.
+    if (m_recentFile.get() && (m_lineFile->IsBinary() || m_recentFile.getHexMode())) {
+        m_recentFile.setHexMode(true);
+        m_originalFile->SetFixedRecordMode(true);
+        UpdateLineNumberWidth(true);
+    }
     UpdateColoring();
     if (m_lineFile->IsAllAnalysed()) {
         m_linePositionsValidEvent.set();

@@ -137,3 +137,35 @@ TEST_F(ViewLifecycleTest, UnreadableFileReportsWhyInTheStatus) {
 
 }  // namespace
 }  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// Bytes that are no text turn the hex view on at the first open, and the entry keeps it.
+TEST_F(ViewLifecycleTest, BinaryContentOpensAsHexRows) {
+    const std::string path = (Dir() / "data.bin").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int round = 0; round < 16; ++round)
+            for (int b = 0; b < 256; ++b) out.put(char(b));
+    }
+    CIRecentFileSetting entry = NewEntry(path);
+    OpenView(path, entry);
+    plat::test::Drain();
+    EXPECT_TRUE(entry.getHexMode());
+    EXPECT_TRUE(view->GetLineFile()->GetFixedRecordMode());
+    EXPECT_EQ(view->GetLineCount(), 4096 / 32);
+    const std::vector<std::u16string> cells = view->GetCellTexts(1);
+    ASSERT_EQ(cells.size(), 3u);
+    // Row 1 holds the bytes from offset 32 on.
+    EXPECT_EQ(cells[2].substr(0, 3), u" !\"");
+    EXPECT_LE(cells[2].size(), 32u);
+    // A text file stays a text view.
+    const std::string text = WriteLines("plain.log", 5, NumberedLine);
+    CIRecentFileSetting plain = NewEntry(text);
+    OpenView(text, plain);
+    EXPECT_FALSE(plain.getHexMode());
+}
+
+}  // namespace
+}  // namespace vuna::test
