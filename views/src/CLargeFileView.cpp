@@ -274,7 +274,7 @@ void CLargeFileView::OnFinalMessage() {
         if (m_deleteOnClose) {
             const std::u16string path = Orvik::fromUtf8(m_originalFile->GetPath());
             m_originalFile->CloseAndDelete();
-            SendToMainFrame(CloseDeleteMessageId(), reinterpret_cast<plat::WParam>(path.c_str()),
+            SendToMainFrame(CloseDeleteMessageId(), plat::PackPointer<plat::WParam>(path.c_str()),
                             GetHwnd().ToLParam());
         } else {
             m_originalFile->Close();

@@ -19,7 +19,7 @@ intptr_t NotifyMainFrame(int32_t code, plat::Hwnd from, const std::array<uint8_t
     record.header.hwndFrom = from;
     record.header.code = code;
     record.payload = payload;
-    return plat::SendMessage(frame, plat::WM_NOTIFY, 0, reinterpret_cast<plat::LParam>(&record));
+    return plat::SendMessage(frame, plat::WM_NOTIFY, 0, plat::PackPointer(&record));
 }
 
 }  // namespace vuna

@@ -60,7 +60,7 @@ public:
     bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t) override {
         if (msg == plat::WM_NOTIFY) {
-            notifications.push_back(reinterpret_cast<const FrameNotification*>(lParam)->header.code);
+            notifications.push_back(plat::UnpackPointer<const FrameNotification>(lParam)->header.code);
             result = 0;
             return true;
         }
@@ -70,7 +70,7 @@ public:
         }
         Received r{std::u16string(name), wParam, lParam, {}};
         if (msg == CloseDeleteMessageId() && wParam) {
-            r.text = reinterpret_cast<const char16_t*>(wParam);
+            r.text = plat::UnpackPointer<const char16_t>(wParam);
         }
         received.push_back(r);
         result = msg == MoveDeleteFlagMessageId() ? moveDeleteAnswer : 0;
