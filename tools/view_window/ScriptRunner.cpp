@@ -67,6 +67,12 @@ bool ScriptRunner::Fail(const ScriptStep& step, const std::string& message) {
     return false;
 }
 
+void ScriptRunner::RunLeadingAnswers() {
+    while (m_next < m_steps.size() && m_steps[m_next].op == ScriptOp::Answer) {
+        m_frame.QueueMessageBoxAnswer(AnswerOf(m_steps[m_next++].words[0]));
+    }
+}
+
 bool ScriptRunner::Tick() {
     // A command that pumps messages (a screenshot) must not start the next one from inside.
     if (m_busy) {

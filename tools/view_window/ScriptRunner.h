@@ -22,6 +22,9 @@ public:
 
     ScriptRunner(ViewFrame& frame, std::vector<ScriptStep> steps);
 
+    // The answers at the start of the script are given before the file opens, so that the
+    // message boxes of the opening get them.
+    void RunLeadingAnswers();
     // Runs what can run now; true when the script has ended (its last command, quit or a failed
     // command), with the exit code given to the frame.
     bool Tick();

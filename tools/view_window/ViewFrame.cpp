@@ -91,14 +91,23 @@ bool ViewFrame::LoadConfig(std::string& error) {
             error = "the configuration " + m_options.configFile + " is damaged or not a configuration file";
             return false;
         }
-        m_root = CIAppConfig(m_configBase->getRoot(), false);
+        // The wrapper takes its own reference: a root of another class gives an empty one.
+        ConfigObject* root = m_configBase->getRoot();
+        m_root = CIAppConfig(root, true);
+        if (root) {
+            root->Release();
+        }
         if (!m_root.get()) {
             error = "the configuration " + m_options.configFile + " holds no application configuration";
             return false;
         }
     } else {
         const std::u16string path = Orvik::fromUtf8(m_options.saveConfig);
-        m_root = CIAppConfig(m_configBase->createRoot(path.c_str(), GetConfigFactory(), ::AppConfig::kTypeId), false);
+        ConfigObject* root = m_configBase->createRoot(path.c_str(), GetConfigFactory(), ::AppConfig::kTypeId);
+        m_root = CIAppConfig(root, true);
+        if (root) {
+            root->Release();
+        }
         if (!m_root.get()) {
             error = "no default configuration could be made";
             return false;
@@ -184,12 +193,15 @@ bool ViewFrame::Open(std::string& error) {
         return false;
     }
     Layout();
+    if (m_options.hasScript) {
+        m_runner = std::make_unique<ScriptRunner>(*this, m_options.script);
+        m_runner->RunLeadingAnswers();
+    }
     m_view->InitializeContent();
     plat::ShowWindow(GetHwnd(), plat::SW_SHOW);
     plat::SetFocus(m_view->GetHwnd());
     RefreshStatus();
-    if (m_options.hasScript) {
-        m_runner = std::make_unique<ScriptRunner>(*this, m_options.script);
+    if (m_runner) {
         plat::SetTimer(GetHwnd(), ScriptRunner::kTimerId, ScriptRunner::kTickMs);
     }
     return true;
