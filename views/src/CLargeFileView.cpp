@@ -144,6 +144,9 @@ void CLargeFileView::InitializeContent() {
     options.analyseInBackground = true;
     options.noChangeCheck = false;
     m_lineFile->Open(this, options);
+    // The first screen is painted before any notification is handled: the number column follows
+    // the count the file has now.
+    UpdateLineNumberWidth(false);
     if (!m_lineFile->IsWide()) {
         const std::u16string encoding = m_recentFile.get() ? std::u16string(m_recentFile.getEncoding()) : u"";
         // No setting names a default encoding: without one in the entry the engine's detection stays.
@@ -188,6 +191,11 @@ void CLargeFileView::ReloadExtensions(bool connect) {
         }
         m_macroConnection.reset();
     }
+}
+
+bool CLargeFileView::HasMacroHandler(MacroHandler handler) const {
+    const size_t index = size_t(handler);
+    return m_macroConnection && index < m_macroConnection->handlers.size() && m_macroConnection->handlers[index];
 }
 
 void CLargeFileView::OnFinalMessage() {

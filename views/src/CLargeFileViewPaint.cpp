@@ -10,6 +10,7 @@
 #include "platform/TextMetric.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/ColorShading.h"
+#include "toolkit/PaintBuffer.h"
 #include "toolkit/ScreenDpi.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewMessages.h"
@@ -269,6 +270,28 @@ void CLargeFileView::SetColumnWidth(int32_t column, int32_t width) {
     InvalidateAll();
 }
 
-PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) { return PaintLineToBuffer(line); }
+bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
+    bool any = false;
+    if (m_memDC) {
+        m_memDC->SetDrawLog(log);
+        any = true;
+    }
+    for (PaintBuffer* b = m_bufferTail; b; b = b->next) {
+        if (b->memoryDC) {
+            b->memoryDC->SetDrawLog(log);
+            any = true;
+        }
+    }
+    return any;
+}
+
+PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {
+    PaintBuffer* buffer = PaintLineToBuffer(line);
+    // The template measures the font's character width on its first row.
+    if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
+        m_charWidthCache = m_layout.averageCharWidth;
+    }
+    return buffer;
+}
 
 }  // namespace vuna

@@ -25,11 +25,16 @@
 #include "views/ColorRecord.h"
 #include "views/PreparedLine.h"
 
+namespace plat {
+class DrawLog;
+}
+
 namespace vuna {
 
 class VirtualLineFile;
 struct LineRecord;
 class ViewMacroConnector;
+enum class MacroHandler : int32_t;
 
 // The line engine's event record as the view queues it: a plain copy.
 using LineFileEvent = CallbackEvent;
@@ -173,6 +178,12 @@ public:
     // While on, every GetCellInfo call is recorded as (line, column kind); switching on empties it.
     void SetCellLogging(bool on);
     const std::vector<std::pair<int64_t, int32_t>>& CellLog() const { return m_cellLog; }
+    // Records what the rows are painted with into log (null stops), in the contexts of the row
+    // buffers made so far; false before the first paint.
+    bool SetRowDrawLog(plat::DrawLog* log);
+    // Whether the view is connected to a macro runtime, and whether its macros have the handler.
+    bool HasMacroConnection() const { return m_macroConnection != nullptr; }
+    bool HasMacroHandler(MacroHandler handler) const;
     // The lines of the bookmark marks of the scroll bars.
     std::vector<int64_t> BookmarkMarkLines() const;
     int32_t LongestLine() const { return m_longestLine; }
