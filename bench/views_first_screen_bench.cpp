@@ -106,14 +106,17 @@ struct BenchFile {
     std::filesystem::path path;
 };
 
-std::filesystem::path MakeFile(const std::filesystem::path& dir, const std::string& name, uint64_t bytes) {
+// A log of at least bytes, or with longLine the file of the long line; an earlier run's file of
+// the size is taken as it is.
+std::filesystem::path MakeFile(const std::filesystem::path& dir, const std::string& name, uint64_t bytes,
+                               bool longLine = false) {
     const std::filesystem::path path = dir / name;
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) >= bytes && bytes > 0) {
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) >= bytes) {
         return path;
     }
     std::fprintf(stderr, "making %s ...\n", path.c_str());
-    if (bytes == 0) {
+    if (longLine) {
         WriteLongLine(path);
     } else {
         WriteLog(path, bytes);
@@ -232,7 +235,7 @@ int main(int argc, char** argv) {
         {"1 GB", MakeFile(dir, "log-1GB.log", 1ull << 30)},
     };
     if (getenv("VUNA_BENCH_10GB")) files.push_back({"10 GB", MakeFile(dir, "log-10GB.log", 10ull << 30)});
-    files.push_back({"64 MiB line", MakeFile(dir, "long-line.log", 0)});
+    files.push_back({"64 MiB line", MakeFile(dir, "long-line.log", (64ull << 20) + 1, true)});
 
     std::printf("load average before: %s\n", LoadAverage().c_str());
     std::vector<Row> rows;
@@ -244,9 +247,9 @@ int main(int argc, char** argv) {
         Row row;
         row.name = file.name;
         row.mb = double(std::filesystem::file_size(file.path)) / 1048576.0;
-        // The first screen, five times; each open starts a new view over a file in the page cache.
+        // The first screen, ten times; each open starts a new view over a file in the page cache.
         std::vector<double> opens;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 11; ++i) {
             double ms = 0;
             auto view = Open(host, file.path, &ms);
             if (i > 0) opens.push_back(ms);  // the first run only brings the file's start into memory
