@@ -26,6 +26,10 @@ done
 # A message posted by name reaches the view: its progress becomes the temporary status text.
 out=$("$VW" "$WORK/t.log" --print-status --script "answer msgbox=NO; wait indexed; post CLargeFileView::Progress 2 42; wait ms 100" 2>"$WORK/err")
 expect_eq "$(last_text temporary "$out")" "P:42:Index: 42%" "temporary text of a posted progress"
+# The temporary text leaves the status line five seconds after its last change.
+out=$("$VW" "$WORK/t.log" --print-status --script "answer msgbox=NO; wait indexed; post CLargeFileView::Progress 2 42; wait ms 5600" 2>/dev/null)
+expect_eq "$(grep '^temporary: ' <<< "$out" | tail -2 | tr '\n' '|')" "temporary: P:42:Index: 42%|temporary: |" \
+    "temporary text emptied after five seconds"
 # The main-frame messages that the status line does not take are written with their names.
 grep -q '^message CMainFrame::UpdateLineDetails wParam 0x0 lParam 0x' "$WORK/err" || fail "line details message"
 
