@@ -143,7 +143,10 @@ void CLargeFileView::InitializeContent() {
     }
     options.analyseInBackground = true;
     options.noChangeCheck = false;
-    m_lineFile->Open(this, options);
+    if (!m_lineFile->Open(this, options)) {
+        // The view stays and shows the file once it can be read; meanwhile the status says why not.
+        SetStatusText(u"C:E|" + Orvik::fromUtf8(m_lineFile->GetOpenErrorText()));
+    }
     // The first screen is painted before any notification is handled: the number column follows
     // the count the file has now.
     UpdateLineNumberWidth(false);

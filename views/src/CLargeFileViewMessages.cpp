@@ -232,20 +232,23 @@ void CLargeFileView::OnLineFileEvents() {
         return;
     }
     for (;;) {
-        std::unique_ptr<LineFileEvent> event;
+        // What waits is taken at once, in order; what arrives meanwhile waits for the next round.
+        std::vector<std::unique_ptr<LineFileEvent>> events;
         {
             TracedLock lock(m_eventLock);
             if (m_eventQueue.empty()) {
                 break;
             }
-            event = std::move(m_eventQueue.front());
-            m_eventQueue.erase(m_eventQueue.begin());
+            events.swap(m_eventQueue);
+            m_eventQueue.reserve(m_eventCapacity);
         }
-        HandleEvent(*event);
-        if (m_closing) {
-            break;
+        for (const auto& event : events) {
+            if (m_closing) {
+                return;
+            }
+            HandleEvent(*event);
+            UpdateLineNumberWidth(false);
         }
-        UpdateLineNumberWidth(false);
     }
 }
 

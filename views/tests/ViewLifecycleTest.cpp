@@ -96,6 +96,11 @@ TEST_F(ViewLifecycleTest, GrowingFileExtendsTheLineCount) {
     EXPECT_EQ(view->GetLineCount(), 250);
     EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(249).at(2)), NumberedLine(249));
     EXPECT_NE(view->GetSizeText().find(u"(250 lines)"), std::u16string::npos);
+    // Truncated while shown: the file is read anew and the count shrinks.
+    std::filesystem::resize_file(path, std::stoull(Shell("head -40 '" + path + "' | wc -c")));
+    ASSERT_TRUE(PumpUntil([this] { return view->GetLayout().lineCount == 40; }));
+    EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(39).at(2)), NumberedLine(39));
+    EXPECT_TRUE(view->GetCellTexts(40).empty());
 }
 
 // After the close the column-size message is ignored, the line-length one still applied.
@@ -110,6 +115,22 @@ TEST_F(ViewLifecycleTest, LateMessagesAfterTheClose) {
     EXPECT_EQ(plat::SendMessage(hwnd, LinePositionUpdateMessageId(), 1, 0), 0);
     EXPECT_TRUE(plat::IsWindow(hwnd));
     EXPECT_EQ(view->GetLineFile(), nullptr);
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A file that cannot be read opens an empty view whose status text tells why, in the error colour.
+TEST_F(ViewLifecycleTest, UnreadableFileReportsWhyInTheStatus) {
+    const std::string path = (Dir() / "missing.log").string();
+    OpenView(path, NewEntry(path));
+    EXPECT_EQ(view->GetLineCount(), 0);
+    EXPECT_EQ(view->GetStatusText().rfind(u"C:E|", 0), 0u);
+    EXPECT_GT(view->GetStatusText().size(), 4u);
+    EXPECT_GE(frame.Count(u"CMainFrame::CheckStatusBar"), 1u);
 }
 
 }  // namespace
