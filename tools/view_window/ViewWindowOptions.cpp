@@ -111,6 +111,10 @@ void PrintUsage(std::FILE* out) {
                  "  --script \"CMD; ...\"  run the commands, then end; without a script the window stays open\n"
                  "script commands (lines count from 1):\n");
     PrintScriptCommands(out);
+    std::fprintf(out,
+                 "Every message box is printed with its caption and text; answers given at the start of a script\n"
+                 "go to the boxes of the opening, and in a script a box without an answer gets No, Cancel or OK.\n"
+                 "Messages of the view to the main frame and frame notifications are written to standard error.\n");
 }
 
 }  // namespace vuna::viewwindow
