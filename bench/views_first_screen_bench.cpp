@@ -206,6 +206,8 @@ struct Row {
     double mb = 0;
     int64_t lines = 0;
     double firstScreen = 0, firstScreenMax = 0;
+    // Lines read for the first screen: the measure covers a painted page, not an empty window.
+    uint64_t firstScreenLines = 0;
     double pageStart = 0, pageRandom = 0, pageRandomMax = 0;
 };
 
@@ -253,6 +255,7 @@ int main(int argc, char** argv) {
             double ms = 0;
             auto view = Open(host, file.path, &ms);
             if (i > 0) opens.push_back(ms);  // the first run only brings the file's start into memory
+            row.firstScreenLines = view->PreparedLineCount();
             Close(view);
         }
         row.firstScreen = Median(opens);
@@ -304,9 +307,10 @@ int main(int argc, char** argv) {
         }
         Close(view);
         rows.push_back(row);
-        std::printf("%-12s %9.1f MB %11lld lines  first screen %7.2f ms (max %7.2f)  page down: start %6.3f ms, "
-                    "random %6.3f ms (max %6.3f)   load %s\n",
-                    row.name.c_str(), row.mb, (long long)row.lines, row.firstScreen, row.firstScreenMax, row.pageStart,
+        std::printf("%-12s %9.1f MB %11lld lines  first screen %7.2f ms (max %7.2f, %llu rows)  page down: start "
+                    "%6.3f ms, random %6.3f ms (max %6.3f)   load %s\n",
+                    row.name.c_str(), row.mb, (long long)row.lines, row.firstScreen, row.firstScreenMax,
+                    (unsigned long long)row.firstScreenLines, row.pageStart,
                     row.pageRandom, row.pageRandomMax, LoadAverage().c_str());
         std::fflush(stdout);
     }
