@@ -310,7 +310,13 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
     }
     digits = std::max(digits, 0);
     int32_t width = 0;
-    if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+    if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
+        m_charWidthCache = m_layout.averageCharWidth;
+    }
+    if (digits > 64 && m_charWidthCache > 0) {
+        // A long run (the content column) is cheaper to compute from the measured cell than to measure.
+        width = digits * m_charWidthCache;
+    } else if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
         const plat::HFont previous = m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
         plat::Size extent;
         if (dc->GetTextExtentPoint32(std::u16string(size_t(digits), u'0'), &extent)) {

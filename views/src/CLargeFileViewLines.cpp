@@ -118,6 +118,9 @@ void CLargeFileView::SetLinePositionsValid(bool valid) {
     UpdateSizeText();
     UpdateLineNumberWidth(false);
     OfferTimePattern();
+    // A position saved before a switch of the content is used once.
+    RestorePositions();
+    m_savedPosition = SavedPosition();
     if (m_pendingPosition >= 0) {
         const int64_t position = m_pendingPosition;
         m_pendingPosition = -1;
@@ -238,8 +241,33 @@ void CLargeFileView::SetLineCount(int64_t count) {
     TreeListControlCore::SetLineCount(count);
 }
 
+int32_t CLargeFileView::HexOffsetDigits(uint64_t fileSize) {
+    struct Step {
+        uint64_t upTo;
+        int32_t digits;
+    };
+    static constexpr Step kSteps[] = {{0xFF, 2},         {0xFFFF, 4},         {0xFFFFF, 5},        {0xFFFFFF, 6},
+                                      {0xFFFFFFFF, 8},   {0xFFFFFFFFFF, 10},  {0xFFFFFFFFFFFF, 12}};
+    for (const Step& step : kSteps) {
+        if (fileSize <= step.upTo) {
+            return step.digits;
+        }
+    }
+    return 16;
+}
+
 void CLargeFileView::UpdateLineNumberWidth(bool force) {
     if (!m_lineFile) {
+        return;
+    }
+    if (m_lineFile->GetFixedRecordMode()) {
+        // The hex view numbers its rows by their offsets.
+        const int32_t digits = HexOffsetDigits(uint64_t(std::max<int64_t>(GetFileSize(), 0)));
+        if (digits != m_lineNumberDigits || force) {
+            m_lineNumberDigits = digits;
+            m_preparedLine = -1;
+            SizeColumnToDigits(eColumn_LineNumber, digits);
+        }
         return;
     }
     const int64_t lines = GetLineCount();

@@ -3,6 +3,7 @@
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
+#include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "platform/MessageQueue.h"
 #include "platform/TimerService.h"
@@ -180,6 +181,10 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
     const bool handled = Base::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     SetMsgHandled(saved);
     if (handled) {
+        return true;
+    }
+    if (msg == plat::WM_MOUSEWHEEL && (wParam & plat::MK_CONTROL) != 0) {
+        // The wheel with Ctrl (the font size) comes with the input handling; it answers 0 until then.
         return true;
     }
     // Events whose message got lost are handled with the next message that comes this far.

@@ -43,6 +43,17 @@ TEST(OpenFileNameTable, SameNameInTwoFoldersKeepsBothUntilEachLeaves) {
     EXPECT_TRUE(table.PathsOf(u"server.log").empty());
 }
 
+TEST(HexOffsetDigits, FollowTheFileSize) {
+    struct Case {
+        uint64_t size;
+        int32_t digits;
+    };
+    const Case cases[] = {{0, 2},          {0xFF, 2},          {0x100, 4},           {0xFFFF, 4},
+                          {0x10000, 5},    {0xFFFFFF, 6},      {0x1000000, 8},       {0xFFFFFFFF, 8},
+                          {0x100000000, 10}, {0xFFFFFFFFFFFF, 12}, {0x1000000000000, 16}};
+    for (const Case& c : cases) EXPECT_EQ(CLargeFileView::HexOffsetDigits(c.size), c.digits) << std::hex << c.size;
+}
+
 class ViewStatusTest : public ViewFixture {};
 
 // The line-number column is as wide as the count has digits.

@@ -115,6 +115,30 @@ public:
     void ShowLine(int64_t line, bool recenter, int32_t row);
     void SetLineCount(int64_t count);
     void UpdateLineNumberWidth(bool force);
+    // The hexadecimal digits of the offsets of a hex view of a file of that size.
+    static int32_t HexOffsetDigits(uint64_t fileSize);
+    // Carrying the position across a switch of the shown content. The kinds say how the saved
+    // current line is numbered in the content shown next: 0 the lines of originalFile that the
+    // spans (kept lines) map to, 1 the source line of a filtered line, 2 as it is, 3 the spans
+    // removed, 4 only the spans kept.
+    struct LineSpan {
+        int64_t first = 0;  // both ends included
+        int64_t last = 0;
+    };
+    enum SaveKind : int32_t {
+        eSave_KeptOfOriginal = 0,
+        eSave_FilteredSource = 1,
+        eSave_Translated = 2,
+        eSave_Removed = 3,
+        eSave_SelectionKept = 4,
+    };
+    void SavePosition(int32_t kind, const std::vector<LineSpan>& spans = {});
+    void RestorePositions();
+    // The line in the numbering of kinds 0, 3 and 4; approximate (may be null) is set for a line
+    // that the next content does not show itself.
+    static int64_t TranslateSavedLine(int32_t kind, int64_t line, const std::vector<LineSpan>& spans,
+                                      bool* approximate);
+    bool IsPositionApproximate() const { return m_savedPosition.approximate; }
     void GoToPosition(int64_t position);
     void GoToPositionWhenValid(int64_t position);
     // The row of the line is repainted through the template's InvalidateLine.
@@ -197,8 +221,20 @@ private:
         int64_t connectionId = 0;
         ViewMacroConnector* runtime = nullptr;
     };
-    struct PaneState {
-        int64_t topPosition = -1;
+    struct SavedPosition {
+        struct Pane {
+            int64_t topLine = 0;
+            bool follow = false;
+            int32_t fullRows = 0;
+            int32_t row = -1;  // of the current line, -1 when it was not visible
+        };
+        std::vector<Pane> panes;
+        int32_t horizontalOffset = -1;
+        int64_t currentLine = -1;
+        bool derived = false;
+        int64_t time = -1;
+        std::u16string timeText;
+        bool approximate = false;
     };
 
     plat::LResult OnCreate();
@@ -268,6 +304,7 @@ private:
     bool m_inLinePositionUpdate = false;
     bool m_restored = false;
     std::vector<int64_t> m_storedTopPositions;
+    SavedPosition m_savedPosition;
     int64_t m_storedCurrentPosition = -1;
 
     // ---- follow-tail and file changes ----
