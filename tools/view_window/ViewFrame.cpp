@@ -1,6 +1,8 @@
 #include "ViewFrame.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -154,6 +156,13 @@ bool ViewFrame::Open(std::string& error) {
             error = "cannot open " + m_options.file + ": not a regular file";
             return false;
         }
+        // A file that cannot be read would keep a script waiting for its lines.
+        const int fd = ::open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot open " + m_options.file + ": " + std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
     }
     if (!LoadConfig(error)) {
         return false;

@@ -46,6 +46,14 @@ $WORK/a.log --script "answer YES"|script command "answer YES": the answer is msg
 $WORK/a.log --script "quit now"|script command "quit now": quit takes no argument
 EOF2
 
+# A file that cannot be read (permissions do not bind root).
+if [ "$(id -u)" -ne 0 ]; then
+    cp "$WORK/a.log" "$WORK/locked.log" && chmod 000 "$WORK/locked.log"
+    err=$("$VW" "$WORK/locked.log" --script "wait indexed" 2>&1 >/dev/null)
+    expect_eq "$?" 2 "exit code of an unreadable file"
+    expect_match "$err" "cannot open $WORK/locked.log: Permission denied" "message of an unreadable file"
+fi
+
 # Keys with modifiers, hexadecimal numbers and empty commands are accepted.
 "$VW" "$WORK/a.log" --script " ; key Ctrl+Shift+End; key f5; key a; post CLargeFileView::TriggerMatch 0x10 -1;; scroll -3" \
     >/dev/null 2>&1
