@@ -27,7 +27,9 @@ namespace {
 
 std::atomic<int32_t> g_clientNumber{0};
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+bool Tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
 
 std::array<uint8_t, 16> NewGuid() {
     std::random_device device;
@@ -76,10 +78,11 @@ CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSet
     try {
         if (type == kTypeSnippets) {
             const std::u16string temp = FileSystem::getTempFileName(u".txt", true);
-            m_originalFile = new VirtualLineFile(false, Orvik::toUtf8(temp), pageSize, updateInterval, false, true);
-        } else {
             m_originalFile =
-                new VirtualLineFile(mirror, Orvik::toUtf8(path), pageSize, updateInterval, openFlag != 0, true);
+                new VirtualLineFile(false, Orvik::toUtf8(temp), pageSize, updateInterval, false, true);
+        } else {
+            m_originalFile = new VirtualLineFile(mirror, Orvik::toUtf8(path), pageSize, updateInterval,
+                                                 openFlag != 0, true);
         }
     } catch (...) {
         OpenFileNameTable::Instance().Unregister(m_filePath);
@@ -138,7 +141,8 @@ void CLargeFileView::InitializeContent() {
     const CIAppConfig cfg = Config();
     OpenOptions options;
     if (cfg.get()) {
-        options.useLineInfoCache = cfg.getRecentSettings().get() && cfg.getRecentSettings().getSaveLineInfos();
+        options.useLineInfoCache =
+            cfg.getRecentSettings().get() && cfg.getRecentSettings().getSaveLineInfos();
         options.timePatterns = cfg.getDateTimePattern();
     }
     options.analyseInBackground = true;
@@ -159,6 +163,12 @@ void CLargeFileView::InitializeContent() {
             m_lineFile->SetCodePage(u"UTF8");
         }
     }
+    // Content that is no text is shown as a hex dump of 32-byte rows, and the entry remembers it.
+    if (m_recentFile.get() && (m_lineFile->IsBinary() || m_recentFile.getHexMode())) {
+        m_recentFile.setHexMode(true);
+        m_originalFile->SetFixedRecordMode(true);
+        UpdateLineNumberWidth(true);
+    }
     UpdateColoring();
     if (m_lineFile->IsAllAnalysed()) {
         m_linePositionsValidEvent.set();
@@ -175,7 +185,8 @@ void CLargeFileView::ReloadExtensions(bool connect) {
         ViewMacroConnector* runtime = host ? host->MacroConnector() : nullptr;
         auto record = std::make_unique<MacroConnection>();
         if (runtime) {
-            const std::u16string path = m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : u"";
+            const std::u16string path =
+                m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : u"";
             record->connectionId =
                 runtime->Connect(GetFileViewWindow(), FileSystem::getFileName(path), record->text);
             for (int32_t h = 0; h < kMacroHandlerCount; ++h) {
@@ -198,7 +209,8 @@ void CLargeFileView::ReloadExtensions(bool connect) {
 
 bool CLargeFileView::HasMacroHandler(MacroHandler handler) const {
     const size_t index = size_t(handler);
-    return m_macroConnection && index < m_macroConnection->handlers.size() && m_macroConnection->handlers[index];
+    return m_macroConnection && index < m_macroConnection->handlers.size() &&
+           m_macroConnection->handlers[index];
 }
 
 void CLargeFileView::OnFinalMessage() {
@@ -211,7 +223,8 @@ void CLargeFileView::OnFinalMessage() {
     if (Tracing()) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Closing %p", static_cast<const void*>(this));
     }
-    if (m_deleteOnClose && SendToMainFrame(MoveDeleteFlagMessageId(), GetFileViewWindow().ToWParam(), 0) != 0) {
+    if (m_deleteOnClose &&
+        SendToMainFrame(MoveDeleteFlagMessageId(), GetFileViewWindow().ToWParam(), 0) != 0) {
         m_deleteOnClose = false;
     }
     if (Tracing()) {
@@ -220,7 +233,8 @@ void CLargeFileView::OnFinalMessage() {
     const CIAppConfig cfg = Config();
     if (m_recentFile.get()) {
         m_recentFile.clearBookmark();
-        const bool store = cfg.get() && cfg.getRecentSettings().get() && cfg.getRecentSettings().getStoreBookmarks();
+        const bool store =
+            cfg.get() && cfg.getRecentSettings().get() && cfg.getRecentSettings().getStoreBookmarks();
         if (store && m_lineFile) {
             const auto& bookmarks = m_lineFile->GetBookmarks();
             const size_t limit = size_t(std::max(cfg.getMaxStoredBookmarks(), 0));
@@ -228,7 +242,8 @@ void CLargeFileView::OnFinalMessage() {
             for (size_t i = 0; i < n; ++i) {
                 const FindMatch& b = bookmarks[i];
                 m_recentFile.addBookmark(
-                    FormatString(u"%lld:%lld:%d", (long long)b.position, (long long)b.line, int(b.length)).c_str(),
+                    FormatString(u"%lld:%lld:%d", (long long)b.position, (long long)b.line, int(b.length))
+                        .c_str(),
                     true);
             }
         }
@@ -242,9 +257,9 @@ void CLargeFileView::OnFinalMessage() {
                 }
             }
             m_recentFile.setCurrentLineOffset(offset);
-            m_recentFile.setCurrentLine(FormatString(u"%lld:%lld", (long long)m_lineFile->GetFocusPosition(),
-                                                     (long long)current)
-                                            .c_str());
+            m_recentFile.setCurrentLine(
+                FormatString(u"%lld:%lld", (long long)m_lineFile->GetFocusPosition(), (long long)current)
+                    .c_str());
         }
         m_recentFile.setFilterActive(m_lineFile && m_lineFile != m_originalFile && m_contentState == 1);
     }
@@ -317,7 +332,8 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
         // A long run (the content column) is cheaper to compute from the measured cell than to measure.
         width = digits * m_charWidthCache;
     } else if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
-        const plat::HFont previous = m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
+        const plat::HFont previous =
+            m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
         plat::Size extent;
         if (dc->GetTextExtentPoint32(std::u16string(size_t(digits), u'0'), &extent)) {
             width = extent.cx;
@@ -330,9 +346,13 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
     SetColumnWidth(index, width);
 }
 
-plat::Hwnd CLargeFileView::GetFileViewWindow() const { return plat::GetParent(GetHwnd()); }
+plat::Hwnd CLargeFileView::GetFileViewWindow() const {
+    return plat::GetParent(GetHwnd());
+}
 
-plat::Hwnd CLargeFileView::TabStripWindow() const { return plat::GetParent(GetFileViewWindow()); }
+plat::Hwnd CLargeFileView::TabStripWindow() const {
+    return plat::GetParent(GetFileViewWindow());
+}
 
 plat::LResult CLargeFileView::SendToMainFrame(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) {
     ViewHost* host = GetViewHost();
@@ -344,11 +364,17 @@ plat::LResult CLargeFileView::RequestOpenFile(plat::LParam request) {
     return SendToMainFrame(OpenFileMessageId(), GetFileViewWindow().ToWParam(), request);
 }
 
-int64_t CLargeFileView::GetLineCount() const { return m_lineFile ? int64_t(m_lineFile->GetLineCount()) : 0; }
+int64_t CLargeFileView::GetLineCount() const {
+    return m_lineFile ? int64_t(m_lineFile->GetLineCount()) : 0;
+}
 
-int64_t CLargeFileView::GetFileSize() const { return m_lineFile ? m_lineFile->GetFileSize(false) : 0; }
+int64_t CLargeFileView::GetFileSize() const {
+    return m_lineFile ? m_lineFile->GetFileSize(false) : 0;
+}
 
-bool CLargeFileView::HasContent() const { return GetLineCount() > 0; }
+bool CLargeFileView::HasContent() const {
+    return GetLineCount() > 0;
+}
 
 void CLargeFileView::StopFilter() {
     if (m_lineFile) {
@@ -375,9 +401,13 @@ std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
     return m_lineFile ? m_lineFile->GetCurrentLineText(flags) : std::u16string();
 }
 
-bool CLargeFileView::IsCleared() const { return m_lineFile && m_lineFile->HasStartOffset(); }
+bool CLargeFileView::IsCleared() const {
+    return m_lineFile && m_lineFile->HasStartOffset();
+}
 
-int64_t CLargeFileView::GetFocusLine() const { return m_lineFile ? m_lineFile->GetFocusLine() : -1; }
+int64_t CLargeFileView::GetFocusLine() const {
+    return m_lineFile ? m_lineFile->GetFocusLine() : -1;
+}
 
 size_t CLargeFileView::EventQueueCapacity() {
     TracedLock lock(m_eventLock);
@@ -390,7 +420,9 @@ size_t CLargeFileView::EventQueueSize() {
 }
 
 int64_t CLargeFileView::ActivePaneIndex() const {
-    return m_layout.panes.empty() ? -1 : std::clamp<int64_t>(m_layout.activePane, 0, int64_t(m_layout.panes.size()) - 1);
+    return m_layout.panes.empty()
+               ? -1
+               : std::clamp<int64_t>(m_layout.activePane, 0, int64_t(m_layout.panes.size()) - 1);
 }
 
 }  // namespace vuna

@@ -16,7 +16,9 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+bool Tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
 
 template <class... A>
 void Trace(std::u16string_view format, const A&... args) {
@@ -131,8 +133,8 @@ void CLargeFileView::SetLinePositionsValid(bool valid) {
 void CLargeFileView::OfferTimePattern() {
     ViewHost* host = GetViewHost();
     const CIAppConfig cfg = Config();
-    if (m_timePatternOffered || !m_lineFile || (host && host->MacroRunning()) || m_lineFile->HasTimePattern() ||
-        !cfg.get() || !cfg.getAutoDetectTimePatterns()) {
+    if (m_timePatternOffered || !m_lineFile || (host && host->MacroRunning()) ||
+        m_lineFile->HasTimePattern() || !cfg.get() || !cfg.getAutoDetectTimePatterns()) {
         return;
     }
     m_timePatternOffered = true;
@@ -149,8 +151,10 @@ void CLargeFileView::OfferTimePattern() {
         return;
     }
     const std::u16string text = FormatString(
-        u"The following time stamp pattern was detected:\n\"%s\".\nSay \"yes\" to apply and add it to the predefined "
-        u"patterns.\n\nIf you see this message frequently and are annoyed:\nTime stamp detection can be disabled in "
+        u"The following time stamp pattern was detected:\n\"%s\".\nSay \"yes\" to apply and add it to the "
+        u"predefined "
+        u"patterns.\n\nIf you see this message frequently and are annoyed:\nTime stamp detection can be "
+        u"disabled in "
         u"\"Settings -> Preferences -> DateTimePatterns\"",
         pattern);
     if (plat::MessageBox(GetHwnd(), text, u"Time stamps detected", plat::MB_ICONQUESTION | plat::MB_YESNO) !=
@@ -242,15 +246,16 @@ void CLargeFileView::SetLineCount(int64_t count) {
 }
 
 int32_t CLargeFileView::HexOffsetDigits(uint64_t fileSize) {
-    struct Step {
+    struct Bound {
         uint64_t upTo;
         int32_t digits;
     };
-    static constexpr Step kSteps[] = {{0xFF, 2},         {0xFFFF, 4},         {0xFFFFF, 5},        {0xFFFFFF, 6},
-                                      {0xFFFFFFFF, 8},   {0xFFFFFFFFFF, 10},  {0xFFFFFFFFFFFF, 12}};
-    for (const Step& step : kSteps) {
-        if (fileSize <= step.upTo) {
-            return step.digits;
+    static constexpr Bound kBounds[] = {{0xFF, 2},           {0xFFFF, 4},     {0xFFFFF, 5},
+                                        {0xFFFFFF, 6},       {0xFFFFFFFF, 8}, {0xFFFFFFFFFF, 10},
+                                        {0xFFFFFFFFFFFF, 12}};
+    for (const Bound& bound : kBounds) {
+        if (fileSize <= bound.upTo) {
+            return bound.digits;
         }
     }
     return 16;

@@ -4,8 +4,8 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "platform/Keys.h"
-#include "platform/Messages.h"
 #include "platform/MessageQueue.h"
+#include "platform/Messages.h"
 #include "platform/TimerService.h"
 #include "platform/Window.h"
 #include "toolkit/AppearanceManager.h"
@@ -19,7 +19,9 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+bool Tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
 
 // The view's change states; the engine's Recreated notice has a number of its own.
 constexpr int32_t kStateRecreated = 4;
@@ -59,7 +61,8 @@ void CLargeFileView::OnLinesAdded(int32_t firstBlock, int32_t count) {
     }
     TracedLock lock(m_linePositionLock);
     if (m_pendingLinePositionMessages.fetch_add(1) == 0) {
-        plat::PostMessage(m_hwndCache, LinePositionUpdateMessageId(), plat::WParam(count), plat::LParam(firstBlock));
+        plat::PostMessage(m_hwndCache, LinePositionUpdateMessageId(), plat::WParam(count),
+                          plat::LParam(firstBlock));
     } else {
         // A message is waiting already and will read the newest positions.
         m_pendingLinePositionMessages.fetch_sub(1);
@@ -114,7 +117,8 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         default:
             break;
     }
-    if (msg == SelectLineMessageId() || msg == TimePatternTestMessageId() || msg == HighlightDialogApplyMessageId()) {
+    if (msg == SelectLineMessageId() || msg == TimePatternTestMessageId() ||
+        msg == HighlightDialogApplyMessageId()) {
         return true;
     }
     if (msg == ProgressMessageId()) {
@@ -265,8 +269,7 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
     }
     switch (event.kind) {
         case eCallbackEvent_AsyncActionProgress:
-            SetTemporaryStatusText(
-                FormatString(u"P:%d:Index: %d%%", int(event.percent), int(event.percent)));
+            SetTemporaryStatusText(FormatString(u"P:%d:Index: %d%%", int(event.percent), int(event.percent)));
             break;
         case eCallbackEvent_AsyncActionFinished: {
             if (m_indexReported && !event.canceled) {

@@ -66,7 +66,8 @@ void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, 
     p.deltaText.clear();
     GetLineDisplayText(record, p.content, int(m_tabWidth), kMaxRowTextUnits);
     char number[32];
-    std::snprintf(number, sizeof number, "%*llu", int(numberWidth), static_cast<unsigned long long>(record.line + 1));
+    std::snprintf(number, sizeof number, "%*llu", int(numberWidth),
+                  static_cast<unsigned long long>(record.line + 1));
     p.lineNumber.assign(number, number + std::char_traits<char>::length(number));
     p.selected = record.selected;
     p.exactPosition = record.inAnalysedRegion;
@@ -163,7 +164,8 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
 
 std::vector<std::u16string> CLargeFileView::GetCellTexts(int64_t line) {
     std::vector<std::u16string> texts;
-    for (const int32_t kind : {int32_t(eColumn_Marker), int32_t(eColumn_LineNumber), int32_t(eColumn_Content)}) {
+    for (const int32_t kind :
+         {int32_t(eColumn_Marker), int32_t(eColumn_LineNumber), int32_t(eColumn_Content)}) {
         TreeListCellInfo cell;
         if (!GetCellInfo(line, kind == eColumn_Marker ? 0 : 1, kind, cell)) {
             return {};

@@ -21,12 +21,14 @@ namespace {
 
 // The parts of a stored "a:b[:c]" text as decimal numbers; none when a part is not a plain
 // decimal number (no sign, no blank, no other character) or the count is not allowed.
-std::optional<std::vector<int64_t>> ParseStoredNumbers(std::u16string_view text, size_t minParts, size_t maxParts) {
+std::optional<std::vector<int64_t>> ParseStoredNumbers(std::u16string_view text, size_t minParts,
+                                                       size_t maxParts) {
     std::vector<int64_t> values;
     size_t start = 0;
     for (;;) {
         const size_t colon = text.find(u':', start);
-        const std::u16string_view part = text.substr(start, colon == std::u16string_view::npos ? text.npos : colon - start);
+        const std::u16string_view part =
+            text.substr(start, colon == std::u16string_view::npos ? text.npos : colon - start);
         if (part.empty() || part.size() > 19) {
             return std::nullopt;
         }
@@ -49,11 +51,15 @@ std::optional<std::vector<int64_t>> ParseStoredNumbers(std::u16string_view text,
     return values;
 }
 
-size_t CountParts(std::u16string_view text) { return size_t(std::count(text.begin(), text.end(), u':')) + 1; }
+size_t CountParts(std::u16string_view text) {
+    return size_t(std::count(text.begin(), text.end(), u':')) + 1;
+}
 
 }  // namespace
 
-void CLargeFileView::SendCheckStatusBar() { SendToMainFrame(CheckStatusBarMessageId(), 0, 0); }
+void CLargeFileView::SendCheckStatusBar() {
+    SendToMainFrame(CheckStatusBarMessageId(), 0, 0);
+}
 
 void CLargeFileView::SetStatusText(const std::u16string& text) {
     m_statusText = text;
@@ -91,8 +97,9 @@ void CLargeFileView::UpdateSizeText() {
 std::u16string CLargeFileView::GetPositionText() {
     m_positionText.clear();
     if (m_lineFile && m_lineFile->GetFocusLine() >= 0) {
-        m_positionText = FormatString(u"Line %s, Offset %s", FormatGroupedNumber(m_lineFile->GetFocusLine() + 1),
-                                      FormatGroupedNumber(std::max<int64_t>(m_lineFile->GetFocusPosition(), 0)));
+        m_positionText =
+            FormatString(u"Line %s, Offset %s", FormatGroupedNumber(m_lineFile->GetFocusLine() + 1),
+                         FormatGroupedNumber(std::max<int64_t>(m_lineFile->GetFocusPosition(), 0)));
     }
     return m_positionText;
 }

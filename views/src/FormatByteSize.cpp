@@ -11,7 +11,8 @@ std::u16string FormatByteSize(uint64_t bytes) {
     // to_chars keeps the point a point whatever the process locale says.
     const auto fixed = [](double value, int precision, const char* unit) {
         char text[64];
-        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
+        const auto end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
         return Orvik::fromUtf8(std::string(text, end) + unit);
     };
     if (bytes >= (uint64_t(1) << 30) + 1) {

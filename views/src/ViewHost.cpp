@@ -13,9 +13,17 @@ std::atomic<ViewHost*> g_host{nullptr};
 std::atomic<ViewDialogs*> g_dialogs{nullptr};
 }  // namespace
 
-void SetViewHost(ViewHost* host) { g_host.store(host); }
-ViewHost* GetViewHost() { return g_host.load(); }
-void SetViewDialogs(ViewDialogs* dialogs) { g_dialogs.store(dialogs); }
-ViewDialogs* GetViewDialogs() { return g_dialogs.load(); }
+void SetViewHost(ViewHost* host) {
+    g_host.store(host);
+}
+ViewHost* GetViewHost() {
+    return g_host.load();
+}
+void SetViewDialogs(ViewDialogs* dialogs) {
+    g_dialogs.store(dialogs);
+}
+ViewDialogs* GetViewDialogs() {
+    return g_dialogs.load();
+}
 
 }  // namespace vuna

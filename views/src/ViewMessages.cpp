@@ -4,10 +4,10 @@
 
 namespace vuna {
 
-#define VIEW_MESSAGE(getter, name)                                        \
-    plat::MsgId getter() {                                                \
+#define VIEW_MESSAGE(getter, name)                                       \
+    plat::MsgId getter() {                                               \
         static const plat::MsgId id = plat::RegisterWindowMessage(name); \
-        return id;                                                        \
+        return id;                                                       \
     }
 #include "ViewMessages.def"
 #undef VIEW_MESSAGE

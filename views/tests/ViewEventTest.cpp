@@ -31,22 +31,23 @@ protected:
 // The line-information reports in the temporary status text: progress, the end once, and a
 // cancelled end that clears it; the end also tells the main frame.
 TEST_F(ViewEventTest, LineInfoReportsInTheTemporaryStatusText) {
-    struct Step {
+    struct Report {
         CallbackEvent event;
         const char16_t* text;
         size_t endNotifications;
     };
-    const Step steps[] = {
+    const Report reports[] = {
         {LineInfo(eCallbackEvent_AsyncActionProgress, 40), u"P:40:Index: 40%", 0},
         {LineInfo(eCallbackEvent_AsyncActionFinished, 100), u"P:40:Index: 40%", 0},
         {LineInfo(eCallbackEvent_AsyncActionFinished, 100, true), u"", 1},
     };
     // The real indexing reported its end already: a second end changes nothing.
-    for (const Step& s : steps) {
+    for (const Report& s : reports) {
         view->OnEvent(s.event);
         view->OnLineFileEvents();
         EXPECT_EQ(view->GetTemporaryStatusText(), s.text);
-        EXPECT_EQ(std::count(frame.notifications.begin(), frame.notifications.end(), -2190), int(s.endNotifications));
+        EXPECT_EQ(std::count(frame.notifications.begin(), frame.notifications.end(), -2190),
+                  int(s.endNotifications));
     }
     EXPECT_EQ(view->EventQueueSize(), 0u);
     view->OnProgress(2, 70);
@@ -56,7 +57,8 @@ TEST_F(ViewEventTest, LineInfoReportsInTheTemporaryStatusText) {
 // Events of the other actions wait for their features and only leave the queue.
 TEST_F(ViewEventTest, OtherActionsOnlyLeaveTheQueue) {
     const std::u16string before = view->GetStatusText();
-    for (const eAsyncActionType action : {eAsyncActionType_Find, eAsyncActionType_Count, eAsyncActionType_Filter}) {
+    for (const eAsyncActionType action :
+         {eAsyncActionType_Find, eAsyncActionType_Count, eAsyncActionType_Filter}) {
         CallbackEvent e;
         e.kind = eCallbackEvent_AsyncActionFinished;
         e.action = action;

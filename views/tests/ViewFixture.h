@@ -98,14 +98,15 @@ protected:
         ASSERT_TRUE(frame.Create({}, {0, 0, kViewSize.cx + 40, kViewSize.cy + 40}, u"frame",
                                  plat::WS_POPUP | plat::WS_CLIPCHILDREN));
         ASSERT_TRUE(tabs.Create(frame.GetHwnd(), {0, 0, kViewSize.cx + 20, kViewSize.cy + 20}, u"tabs",
-                                  plat::WS_CHILD | plat::WS_VISIBLE));
+                                plat::WS_CHILD | plat::WS_VISIBLE));
         ASSERT_TRUE(m_fileView.Create(tabs.GetHwnd(), {0, 0, kViewSize.cx, kViewSize.cy}, u"file view",
                                       plat::WS_CHILD | plat::WS_VISIBLE));
         plat::ShowWindow(frame.GetHwnd(), plat::SW_SHOW);
-        plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
-            messageBoxes.push_back(std::u16string(caption) + u": " + std::u16string(text));
-            return messageBoxAnswer;
-        });
+        plat::SetMessageBoxHook(
+            [this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
+                messageBoxes.push_back(std::u16string(caption) + u": " + std::u16string(text));
+                return messageBoxAnswer;
+            });
     }
 
     void TearDown() override {
@@ -132,7 +133,8 @@ protected:
     CIAppConfig& Config() { return m_config; }
 
     // A new file of count lines, line i (0-based) being line(i), each ended by "\n".
-    std::string WriteLines(const std::string& name, int64_t count, const std::function<std::string(int64_t)>& line) {
+    std::string WriteLines(const std::string& name, int64_t count,
+                           const std::function<std::string(int64_t)>& line) {
         const std::string path = (m_dir / name).string();
         std::ofstream out(path, std::ios::binary);
         std::string chunk;
@@ -152,7 +154,8 @@ protected:
     }
 
     CIRecentFileSetting NewEntry(const std::string& path) {
-        CIRecentFileSetting entry(GetConfigFactory()->CreateConfigObject(::RecentFileSetting::kTypeId), false);
+        CIRecentFileSetting entry(GetConfigFactory()->CreateConfigObject(::RecentFileSetting::kTypeId),
+                                  false);
         entry.setFilePath(Orvik::fromUtf8(path).c_str());
         entry.setCurrentPath(Orvik::fromUtf8(path).c_str());
         return entry;

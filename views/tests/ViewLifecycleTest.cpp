@@ -54,7 +54,8 @@ TEST_F(ViewLifecycleTest, MacroConnectionTakesTheRuntimesAnswers) {
     EXPECT_FALSE(view->HasMacroConnection());
     view->ReloadExtensions(true);
     ASSERT_TRUE(view->HasMacroConnection());
-    for (int32_t h = 0; h < kMacroHandlerCount; ++h) EXPECT_FALSE(view->HasMacroHandler(MacroHandler(h))) << h;
+    for (int32_t h = 0; h < kMacroHandlerCount; ++h)
+        EXPECT_FALSE(view->HasMacroHandler(MacroHandler(h))) << h;
     view->ReloadExtensions(false);
     EXPECT_FALSE(view->HasMacroConnection());
     FakeConnector fake;
@@ -62,7 +63,8 @@ TEST_F(ViewLifecycleTest, MacroConnectionTakesTheRuntimesAnswers) {
     view->ReloadExtensions(true);
     ASSERT_EQ(fake.names.size(), 1u);
     EXPECT_EQ(fake.names[0], u"macro.log");
-    for (int32_t h = 0; h < kMacroHandlerCount; ++h) EXPECT_EQ(view->HasMacroHandler(MacroHandler(h)), h % 2 == 0) << h;
+    for (int32_t h = 0; h < kMacroHandlerCount; ++h)
+        EXPECT_EQ(view->HasMacroHandler(MacroHandler(h)), h % 2 == 0) << h;
     view->ReloadExtensions(false);
     view->ReloadExtensions(false);
     EXPECT_EQ(fake.disconnected, std::vector<int64_t>{42});
@@ -131,6 +133,38 @@ TEST_F(ViewLifecycleTest, UnreadableFileReportsWhyInTheStatus) {
     EXPECT_EQ(view->GetStatusText().rfind(u"C:E|", 0), 0u);
     EXPECT_GT(view->GetStatusText().size(), 4u);
     EXPECT_GE(frame.Count(u"CMainFrame::CheckStatusBar"), 1u);
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// Bytes that are no text turn the hex view on at the first open, and the entry keeps it.
+TEST_F(ViewLifecycleTest, BinaryContentOpensAsHexRows) {
+    const std::string path = (Dir() / "data.bin").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int round = 0; round < 16; ++round)
+            for (int b = 0; b < 256; ++b) out.put(char(b));
+    }
+    CIRecentFileSetting entry = NewEntry(path);
+    OpenView(path, entry);
+    plat::test::Drain();
+    EXPECT_TRUE(entry.getHexMode());
+    EXPECT_TRUE(view->GetLineFile()->GetFixedRecordMode());
+    EXPECT_EQ(view->GetLineCount(), 4096 / 32);
+    const std::vector<std::u16string> cells = view->GetCellTexts(1);
+    ASSERT_EQ(cells.size(), 3u);
+    // Row 1 holds the bytes from offset 32 on.
+    EXPECT_EQ(cells[2].substr(0, 3), u" !\"");
+    EXPECT_LE(cells[2].size(), 32u);
+    // A text file stays a text view.
+    const std::string text = WriteLines("plain.log", 5, NumberedLine);
+    CIRecentFileSetting plain = NewEntry(text);
+    OpenView(text, plain);
+    EXPECT_FALSE(plain.getHexMode());
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST(TranslateSavedLine, NumbersTheLineInTheNextContent) {
     };
     for (const Case& c : cases) {
         bool approximate = !c.approximate;
-        EXPECT_EQ(CLargeFileView::TranslateSavedLine(c.kind, c.line, c.spans, &approximate), c.expected) << c.name;
+        EXPECT_EQ(CLargeFileView::TranslateSavedLine(c.kind, c.line, c.spans, &approximate), c.expected)
+            << c.name;
         EXPECT_EQ(approximate, c.approximate) << c.name;
     }
 }

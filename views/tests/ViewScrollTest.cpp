@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ViewFixture.h"
+#include "engine/VirtualLineFile.h"
 #include "platform/DrawLog.h"
 
 namespace vuna::test {
@@ -51,7 +52,8 @@ TEST_F(ViewScrollTest, OneLineScrollPreparesAndPaintsOneRow) {
         EXPECT_GE(r.rect.top, 0);
         EXPECT_LE(r.rect.bottom, rowHeight);
     }
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const plat::DrawRecord& r) { return r.text == cells[2]; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const plat::DrawRecord& r) { return r.text == cells[2]; }));
     const plat::Rect rowRect = view->GetLineRect(painted, 0);
     for (const plat::DrawRecord& r : window.OfKind(plat::DrawKind::ExtTextOut)) {
         EXPECT_EQ(plat::Rect::Intersect(r.rect, rowRect), r.rect) << Orvik::toUtf8(r.text);
@@ -84,6 +86,29 @@ TEST_F(ViewScrollTest, HugeLineShowsItsStart) {
     EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
     EXPECT_LE(size_t(view->LongestLine()), CLargeFileView::kMaxRowTextUnits);
     EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(1001)[2]), NumberedLine(1001));
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A view without room for a row still opens, moves and paints: nothing divides by a zero size.
+TEST_F(ViewScrollTest, ViewWithoutRoomForARowStillWorks) {
+    const std::string path = WriteLines("tiny.log", 500, NumberedLine);
+    view = std::make_unique<CLargeFileView>(Orvik::fromUtf8(path), NewEntry(path), 0);
+    ASSERT_TRUE(view->Create(frame.GetHwnd(), {0, 0, 0, 0}));
+    view->InitializeContent();
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->ShowLine(250, true, -1);
+    view->ShowLine(260, false, 3);
+    view->SetCurrentLine(499, true, false, false);
+    view->GoToPosition(view->GetLineFile()->LineToPosition(100));
+    view->InvalidateAll();
+    plat::UpdateWindow(view->GetHwnd());
+    plat::test::Drain();
+    EXPECT_EQ(view->GetFocusLine(), 100);
 }
 
 }  // namespace

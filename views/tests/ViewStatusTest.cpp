@@ -1,3 +1,6 @@
+#include <set>
+#include <thread>
+
 #include "ViewFixture.h"
 #include "engine/VirtualLineFile.h"
 #include "views/FormatByteSize.h"
@@ -48,10 +51,19 @@ TEST(HexOffsetDigits, FollowTheFileSize) {
         uint64_t size;
         int32_t digits;
     };
-    const Case cases[] = {{0, 2},          {0xFF, 2},          {0x100, 4},           {0xFFFF, 4},
-                          {0x10000, 5},    {0xFFFFFF, 6},      {0x1000000, 8},       {0xFFFFFFFF, 8},
-                          {0x100000000, 10}, {0xFFFFFFFFFFFF, 12}, {0x1000000000000, 16}};
-    for (const Case& c : cases) EXPECT_EQ(CLargeFileView::HexOffsetDigits(c.size), c.digits) << std::hex << c.size;
+    const Case cases[] = {{0, 2},
+                          {0xFF, 2},
+                          {0x100, 4},
+                          {0xFFFF, 4},
+                          {0x10000, 5},
+                          {0xFFFFFF, 6},
+                          {0x1000000, 8},
+                          {0xFFFFFFFF, 8},
+                          {0x100000000, 10},
+                          {0xFFFFFFFFFFFF, 12},
+                          {0x1000000000000, 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CLargeFileView::HexOffsetDigits(c.size), c.digits) << std::hex << c.size;
 }
 
 class ViewStatusTest : public ViewFixture {};
@@ -118,6 +130,30 @@ TEST_F(ViewStatusTest, CtrlOnTheCurrentLineStillSelects) {
     EXPECT_TRUE(view->SetCurrentLine(5000, false, false, false));
     EXPECT_EQ(view->GetFocusLine(), 99);
     EXPECT_EQ(frame.Count(u"CMainFrame::UpdateLineDetails"), 1u);
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// Every name of the table has its own id, the same on every thread, and is found back by its id.
+TEST(ViewMessages, NamesRegisterOnceWithDistinctIds) {
+    std::vector<ViewMessageEntry> fromWorker;
+    std::thread worker([&] { fromWorker = ViewMessageNames(); });
+    const std::vector<ViewMessageEntry> here = ViewMessageNames();
+    worker.join();
+    ASSERT_EQ(here.size(), fromWorker.size());
+    std::set<plat::MsgId> ids;
+    for (size_t i = 0; i < here.size(); ++i) {
+        EXPECT_EQ(here[i].id, fromWorker[i].id) << Orvik::toUtf8(std::u16string(here[i].name));
+        EXPECT_EQ(here[i].id, plat::RegisterWindowMessage(here[i].name));
+        EXPECT_EQ(NameOfViewMessage(here[i].id), here[i].name);
+        ids.insert(here[i].id);
+    }
+    EXPECT_EQ(ids.size(), here.size());
+    EXPECT_TRUE(NameOfViewMessage(plat::WM_PAINT).empty());
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(ViewTimePatternTest, DetectedPatternIsOfferedOnce) {
         view->SetLinePositionsValid(true);
         ASSERT_EQ(messageBoxes.size(), c.questions);
         if (c.questions) {
-            EXPECT_EQ(messageBoxes[0].rfind(u"Time stamps detected: The following time stamp pattern was detected:", 0),
+            EXPECT_EQ(messageBoxes[0].rfind(
+                          u"Time stamps detected: The following time stamp pattern was detected:", 0),
                       0u);
         }
         EXPECT_EQ(Config().getDateTimePatternCount(), c.added ? 1u : 0u);

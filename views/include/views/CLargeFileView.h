@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/ConfigWrappers.h"
@@ -84,8 +84,8 @@ public:
 
     // Creates the window as a child of parent; style 0 stands for WS_CHILD | WS_VISIBLE |
     // WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
-    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view name = {}, uint32_t style = 0,
-                      uint32_t exStyle = 0, int32_t id = 0);
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view name = {},
+                      uint32_t style = 0, uint32_t exStyle = 0, int32_t id = 0);
     // Opens the content once the window exists.
     void InitializeContent();
     // Connects to the host's macro runtime, or disconnects.
