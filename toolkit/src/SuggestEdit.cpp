@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Codes.h"
 #include "platform/ControlMessages.h"
 #include "platform/ControlStyles.h"
 #include "platform/Focus.h"
@@ -163,11 +164,18 @@ bool CSuggestEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                     result = 0;
                     return true;
                 case u'\r':
-                    if (KeyDown(plat::VK_CONTROL)) {
-                        return false;
+                    if (!KeyDown(plat::VK_CONTROL)) {
+                        result = 0;
+                        return true;
                     }
-                    result = 0;
-                    return true;
+                    // Ctrl+Enter belongs to the edit: a multi-line one breaks the line, which the
+                    // layer's edit leaves to the key's owner.
+                    if (plat::GetWindowLong(hwnd, plat::GWL_STYLE) & plat::ES_MULTILINE) {
+                        plat::SendMessage(hwnd, plat::EM_REPLACESEL, 1, plat::PackPointer(u"\n"));
+                        result = 0;
+                        return true;
+                    }
+                    return false;
                 case u'\x1b':
                     m_endKey = 27;
                     result = 0;
