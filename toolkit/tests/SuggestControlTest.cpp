@@ -391,5 +391,52 @@ TEST_F(SuggestControlTest, AnOwnerThatReplacesTheEntriesWhileHearingAChoiceReads
     EXPECT_EQ(popup.Layout().lineCount, 100);
 }
 
+// Shaped like the program's in-place editor, as far as opening an input field needs it.
+class FieldEdit : public plat::Window {
+public:
+    plat::Hwnd Create(plat::Hwnd parent, int32_t r, int32_t c, const Rect& rect, int32_t f, std::u16string_view text,
+                      uint32_t extra) {
+        ++creates;
+        row = r;
+        column = c;
+        flags = f;
+        extraStyle = extra;
+        return plat::Window::Create(parent, rect, text, plat::WS_CHILD);
+    }
+    int32_t endKey = 13;
+    int creates = 0;
+    int32_t row = -1, column = -1, flags = -1;
+    uint32_t extraStyle = 1;
+};
+
+TEST_F(SuggestControlTest, AnInputFieldIsCreatedOverTheRectangleOnceAndMovedAfterwards) {
+    FieldEdit field;
+    const Point a = plat::ClientToScreen(Host(), {20, 30});
+    ShowEditField(field, Rect{a.x, a.y, a.x + 100, a.y + 24}, u"typed", Host());
+    ASSERT_TRUE(field.IsWindow());
+    EXPECT_EQ(field.creates, 1);
+    EXPECT_EQ(field.endKey, 0);
+    EXPECT_EQ((std::vector<int32_t>{field.row, field.column, field.flags, int32_t(field.extraStyle)}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(plat::GetParent(field.GetHwnd()), Host());
+    EXPECT_TRUE(plat::IsWindowVisible(field.GetHwnd()));
+    EXPECT_EQ(plat::GetWindowText(field.GetHwnd()), u"typed");
+    EXPECT_EQ(plat::ScreenToClient(Host(), plat::GetWindowRect(field.GetHwnd()).TopLeft()), (Point{20, 30}));
+    EXPECT_EQ(plat::GetWindowRect(field.GetHwnd()).GetSize(), (plat::Size{100, 24}));
+
+    field.endKey = 27;
+    plat::ShowWindow(field.GetHwnd(), plat::SW_HIDE);
+    const Point b = plat::ClientToScreen(Host(), {150, 60});
+    ShowEditField(field, Rect{b.x, b.y, b.x + 80, b.y + 20}, u"other", Host());
+    EXPECT_EQ(field.creates, 1);
+    EXPECT_EQ(field.endKey, 0);
+    EXPECT_TRUE(plat::IsWindowVisible(field.GetHwnd()));
+    EXPECT_EQ(plat::GetWindowText(field.GetHwnd()), u"typed");
+    EXPECT_EQ(plat::ScreenToClient(Host(), plat::GetWindowRect(field.GetHwnd()).TopLeft()), (Point{150, 60}));
+    EXPECT_EQ(plat::GetWindowRect(field.GetHwnd()).GetSize(), (plat::Size{80, 20}));
+
+    EXPECT_EQ(ScreenRectToClient(plat::Hwnd{}, Rect{1, 2, 3, 4}), Rect{});
+}
+
 }  // namespace
 }  // namespace vuna::test
