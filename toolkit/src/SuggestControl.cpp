@@ -385,9 +385,11 @@ bool SuggestControl::GetCellInfo(int64_t line, int32_t, int32_t, TreeListCellInf
     const SuggestItem& item = m_items[size_t(line)];
     cell.text = item.text.c_str();
     if (item.image != -1 || m_showImages) {
-        const int32_t index = AppearanceManager::GetInstance().GetImageIndex(uint32_t(item.image));
-        if (index >= 0) {
-            m_cellImage = uint32_t(index);
+        const int32_t index =
+            item.image == -1 ? -1 : AppearanceManager::GetInstance().GetImageIndex(uint32_t(item.image));
+        // Without an image of its own an entry keeps an empty slot, so that the texts line up.
+        if (index >= 0 || m_showImages) {
+            m_cellImage = index >= 0 ? uint32_t(index) : 0xFFFFu;
             cell.images = &m_cellImage;
             cell.imageCount = 1;
         }
