@@ -29,6 +29,27 @@ constexpr uint32_t kPopupStyle =
 
 std::atomic<int32_t> g_popupNumber{0};
 
+// Keys pressed on the way to a combination (Alt before Alt+Enter): no choice of their own.
+bool IsModifierKey(uint32_t key) {
+    switch (key) {
+        case plat::VK_SHIFT:
+        case plat::VK_CONTROL:
+        case plat::VK_MENU:
+        case plat::VK_LSHIFT:
+        case plat::VK_RSHIFT:
+        case plat::VK_LCONTROL:
+        case plat::VK_RCONTROL:
+        case plat::VK_LMENU:
+        case plat::VK_RMENU:
+        case plat::VK_LWIN:
+        case plat::VK_RWIN:
+        case plat::VK_CAPITAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Tracing() {
     const Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
     return log.isActive() && log.getLevel() > 2;
@@ -362,7 +383,9 @@ bool SuggestControl::OnListEvent(TreeListEvent& event) {
                     }
                     break;
                 default:
-                    NotifyChoice();
+                    if (!IsModifierKey(uint32_t(event.value))) {
+                        NotifyChoice();
+                    }
                     break;
             }
             return true;

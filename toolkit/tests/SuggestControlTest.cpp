@@ -263,6 +263,9 @@ TEST_F(SuggestControlTest, EnterInAnActivatedPopupNotifiesTwiceUnlessAltIsDown) 
         ASSERT_FALSE(owner.heard.empty());
         EXPECT_EQ(owner.heard.back().action, SuggestNotify::kNavigated);
         owner.heard.clear();
+        // As a keyboard gives it: the modifier first, on its own.
+        if (c.mods == Qt::AltModifier)
+            PressOnly(popup.GetHwnd(), Qt::Key_Alt, Qt::AltModifier);
         SendKey(popup.GetHwnd(), Qt::Key_Return, c.mods, QStringLiteral("\r"));
         EXPECT_EQ(owner.Choices(), c.choices);
         for (const Heard& h : owner.heard) {

@@ -119,6 +119,16 @@ inline void SendKey(plat::Hwnd target, Qt::Key key, Qt::KeyboardModifiers mods =
     plat::ResetKeyState();
 }
 
+// A key pressed and held (a modifier on its way to a combination).
+inline void PressOnly(plat::Hwnd target, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWidget* w = plat::WidgetOf(target);
+    if (QWidget* proxy = w ? w->focusProxy() : nullptr)
+        w = proxy;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    plat::test::Drain();
+}
+
 inline std::vector<SuggestItem> NumberedItems(int n) {
     std::vector<SuggestItem> items;
     for (int i = 0; i < n; ++i) {
