@@ -139,15 +139,16 @@ void SuggestControl::Show(const plat::Rect& anchor, int32_t maxVisible, const st
         r.bottom = anchor.top;
     }
     if (m_autoWidth) {
-        r.right = r.left + WidestTextWidth() + 3 * m_layout.cellInset + TreeListScrollBarThickness(m_layout) + h +
-                  2 * p;
+        r.right = r.left + WidestTextWidth() + 3 * m_layout.cellInset + TreeListScrollBarThickness(m_layout) +
+                  h + 2 * p;
         if (m_showImages) {
             r.right += h + m_layout.cellInset;
         }
     }
     plat::MoveWindow(hwnd, r.left, r.top, r.Width(), r.Height(), true);
     UpdateLayout(-1, false);
-    const auto first = std::find_if(m_items.begin(), m_items.end(), [](const SuggestItem& i) { return i.highlighted; });
+    const auto first =
+        std::find_if(m_items.begin(), m_items.end(), [](const SuggestItem& i) { return i.highlighted; });
     if (first != m_items.end() && !m_layout.panes.empty()) {
         const int64_t line = int64_t(first - m_items.begin());
         const TreeListPane& pane = m_layout.panes[0];

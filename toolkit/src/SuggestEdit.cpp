@@ -138,8 +138,8 @@ bool CSuggestEdit::OnSysKeyDown(uint32_t key) {
     return true;
 }
 
-bool CSuggestEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                        plat::LResult& result, uint32_t mapId) {
+bool CSuggestEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                        plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0) {
         return false;
     }
@@ -151,7 +151,8 @@ bool CSuggestEdit::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                 const bool keyMessage = m->message == plat::WM_KEYDOWN || m->message == plat::WM_KEYUP ||
                                         m->message == plat::WM_SYSKEYDOWN || m->message == plat::WM_SYSKEYUP;
                 // A character's code is no key code: 's' is no F4.
-                const bool escape = (keyMessage || m->message == plat::WM_CHAR) && m->wParam == plat::VK_ESCAPE;
+                const bool escape =
+                    (keyMessage || m->message == plat::WM_CHAR) && m->wParam == plat::VK_ESCAPE;
                 if (escape || (keyMessage && m->wParam == plat::VK_F4)) {
                     result = 0;
                 }

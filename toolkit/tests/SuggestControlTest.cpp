@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         AppearanceWindowTest::SetUp();
         Manager().Initialize(nullptr, 96);
-        ASSERT_TRUE(owner.Create(Host(), Rect::FromSize(10, 10, 200, 24), {}, plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            owner.Create(Host(), Rect::FromSize(10, 10, 200, 24), {}, plat::WS_CHILD | plat::WS_VISIBLE));
         plat::SetFocus(owner.GetHwnd());
     }
     void TearDown() override {
@@ -57,7 +58,8 @@ protected:
 
 TEST_F(SuggestControlTest, TheHeightIsTheVisibleRowsBelowTheAnchorOrAboveItAtTheMonitorsBottom) {
     plat::MonitorInfo monitor;
-    ASSERT_TRUE(plat::GetMonitorInfo(plat::MonitorFromRect(Anchor(), plat::MONITOR_DEFAULTTONEAREST), &monitor));
+    ASSERT_TRUE(
+        plat::GetMonitorInfo(plat::MonitorFromRect(Anchor(), plat::MONITOR_DEFAULTTONEAREST), &monitor));
     struct Case {
         int items;
         int maxVisible;
@@ -66,7 +68,10 @@ TEST_F(SuggestControlTest, TheHeightIsTheVisibleRowsBelowTheAnchorOrAboveItAtThe
         bool scrollBar;
     };
     const Case cases[] = {
-        {30, 15, false, 15, true}, {3, 15, false, 3, false}, {30, 15, true, 15, true}, {3, 15, true, 3, false},
+        {30, 15, false, 15, true},
+        {3, 15, false, 3, false},
+        {30, 15, true, 15, true},
+        {3, 15, true, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items << " items, near the bottom " << c.nearBottom);
@@ -95,6 +100,43 @@ TEST_F(SuggestControlTest, TheHeightIsTheVisibleRowsBelowTheAnchorOrAboveItAtThe
         EXPECT_EQ(plat::GetFocus(), owner.GetHwnd());
         EXPECT_EQ(plat::GetCapture(), popup.GetHwnd());
         EXPECT_TRUE(owner.heard.empty());
+    }
+}
+
+TEST_F(SuggestControlTest, AtA144DpiScreenTheFramePixelsScaleAndTheRowsStayWhole) {
+    AppearanceManager::Shutdown();
+    Manager().Initialize(nullptr, 144);
+    SuggestControl popup;
+    Open(popup, 30, 15);
+    const int32_t h = popup.Layout().lineHeight;
+    // MulDiv(1, 144, 96) rounds to 2.
+    EXPECT_EQ(plat::GetWindowRect(popup.GetHwnd()).Height(), 15 * h + 2 * 2);
+    EXPECT_EQ(popup.Layout().panes[0].visibleLines, 15);
+    EXPECT_TRUE(popup.Layout().vScrollVisible);
+}
+
+TEST_F(SuggestControlTest, TheListTakesTheFontOfTheRelatedWindowElseOfItsParent) {
+    plat::HFont* large = Manager().GetLargeFont();
+    ASSERT_TRUE(large && *large);
+    int32_t plainRow = 0;
+    {
+        SuggestControl popup;
+        Open(popup, 3);
+        plainRow = popup.Layout().lineHeight;
+    }
+    struct Case {
+        bool onRelated;
+        bool onParent;
+        bool large;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "related " << c.onRelated << " parent " << c.onParent);
+        plat::SetFont(owner.GetHwnd(), c.onRelated ? *large : plat::HFont(), false);
+        plat::SetFont(Host(), c.onParent ? *large : plat::HFont(), false);
+        SuggestControl popup;
+        Open(popup, 3);
+        EXPECT_EQ(popup.Layout().lineHeight > plainRow, c.large)
+            << popup.Layout().lineHeight << " " << plainRow;
     }
 }
 
@@ -219,11 +261,11 @@ TEST_F(SuggestControlTest, MovesDrivenByTheOwnerNeverCountAsAChoice) {
         int64_t selection;
     };
     const Step steps[] = {
-        {&SuggestControl::SelectNext, 0},     {&SuggestControl::SelectNext, 1},
-        {&SuggestControl::PageDown, 16},      {&SuggestControl::SelectPrevious, 15},
-        {&SuggestControl::PageUp, 0},         {&SuggestControl::SelectPrevious, 0},
-        {&SuggestControl::PageDown, 15},      {&SuggestControl::PageDown, 30},
-        {&SuggestControl::PageDown, 39},      {&SuggestControl::SelectNext, 39},
+        {&SuggestControl::SelectNext, 0}, {&SuggestControl::SelectNext, 1},
+        {&SuggestControl::PageDown, 16},  {&SuggestControl::SelectPrevious, 15},
+        {&SuggestControl::PageUp, 0},     {&SuggestControl::SelectPrevious, 0},
+        {&SuggestControl::PageDown, 15},  {&SuggestControl::PageDown, 30},
+        {&SuggestControl::PageDown, 39},  {&SuggestControl::SelectNext, 39},
     };
     for (const Step& s : steps) {
         (popup.*s.move)();
@@ -232,7 +274,8 @@ TEST_F(SuggestControlTest, MovesDrivenByTheOwnerNeverCountAsAChoice) {
     }
     EXPECT_EQ(popup.GetSelectedText(), u"entry N+");
     EXPECT_EQ(owner.Choices(), 0u);
-    EXPECT_TRUE(std::none_of(owner.heard.begin(), owner.heard.end(), [](const Heard& h) { return h.selectItem; }));
+    EXPECT_TRUE(
+        std::none_of(owner.heard.begin(), owner.heard.end(), [](const Heard& h) { return h.selectItem; }));
     ASSERT_TRUE(popup.IsWindow());
     // The selected line was scrolled into view: the last page.
     EXPECT_EQ(popup.Layout().panes[0].topLine, 40 - 15);
@@ -326,8 +369,8 @@ TEST_F(SuggestControlTest, ADoubleClickOnAKeptOpenPopupAsksTheOwnerToTakeTheEntr
 // The owner closes the popup while the popup's own click is still being handled, and the popup
 // closes itself after that too.
 TEST_F(SuggestControlTest, APopupClosedFromInsideItsOwnClickOpensAgainAndLogsItsSteps) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vuna-suggest-trace-" + std::to_string(::getpid()) + ".log");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vuna-suggest-trace-" + std::to_string(::getpid()) + ".log");
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
     const Orvik::eMessageLevel level = log.getLevel();
     SuggestControl popup;
@@ -353,8 +396,8 @@ TEST_F(SuggestControlTest, APopupClosedFromInsideItsOwnClickOpensAgainAndLogsIts
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        for (const char* what : {"Close with selection change ...", "Closing ...", "Is a window  ...",
-                                 "back to related ..."}) {
+        for (const char* what :
+             {"Close with selection change ...", "Closing ...", "Is a window  ...", "back to related ..."}) {
             const std::string w = what;
             if (line.size() >= w.size() && line.compare(line.size() - w.size(), w.size(), w) == 0)
                 lines.push_back(w);
@@ -397,8 +440,8 @@ TEST_F(SuggestControlTest, AnOwnerThatReplacesTheEntriesWhileHearingAChoiceReads
 // Shaped like the program's in-place editor, as far as opening an input field needs it.
 class FieldEdit : public plat::Window {
 public:
-    plat::Hwnd Create(plat::Hwnd parent, int32_t r, int32_t c, const Rect& rect, int32_t f, std::u16string_view text,
-                      uint32_t extra) {
+    plat::Hwnd Create(plat::Hwnd parent, int32_t r, int32_t c, const Rect& rect, int32_t f,
+                      std::u16string_view text, uint32_t extra) {
         ++creates;
         row = r;
         column = c;

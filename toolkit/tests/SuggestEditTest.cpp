@@ -46,8 +46,7 @@ public:
     }
     std::vector<int32_t> Codes() const {
         std::vector<int32_t> out;
-        for (const Note& n : notes)
-            out.push_back(n.code);
+        for (const Note& n : notes) out.push_back(n.code);
         return out;
     }
 
@@ -60,7 +59,8 @@ protected:
     void SetUp() override {
         AppearanceWindowTest::SetUp();
         Manager().Initialize(nullptr, 96);
-        ASSERT_TRUE(parent.Create(Host(), Rect::FromSize(0, 0, 300, 180), {}, plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            parent.Create(Host(), Rect::FromSize(0, 0, 300, 180), {}, plat::WS_CHILD | plat::WS_VISIBLE));
         ASSERT_TRUE(other.Create(parent.GetHwnd(), Rect::FromSize(10, 120, 100, 24), {},
                                  plat::WS_CHILD | plat::WS_VISIBLE));
     }
@@ -76,7 +76,8 @@ protected:
         parent.notes.clear();
     }
     void ShowPopup(int items = 5) {
-        popup.Show(plat::GetWindowRect(edit.GetHwnd()), 15, NumberedItems(items), edit.GetHwnd(), true, false);
+        popup.Show(plat::GetWindowRect(edit.GetHwnd()), 15, NumberedItems(items), edit.GetHwnd(), true,
+                   false);
         edit.SetPopupWindow(popup.GetHwnd());
         plat::test::Drain();
         ASSERT_TRUE(plat::IsWindowVisible(popup.GetHwnd()));
@@ -279,10 +280,12 @@ TEST_F(SuggestEditTest, AltF4ClosesTheParentAndTheDialogCodeLeavesEscapeAndF4ToT
     };
     for (const Case& c : cases) {
         plat::Msg m{edit.GetHwnd(), c.message, c.key, 0};
-        EXPECT_EQ(plat::SendMessage(edit.GetHwnd(), plat::WM_GETDLGCODE, c.key, plat::PackPointer(&m)), c.code)
+        EXPECT_EQ(plat::SendMessage(edit.GetHwnd(), plat::WM_GETDLGCODE, c.key, plat::PackPointer(&m)),
+                  c.code)
             << c.message << " " << c.key;
     }
-    EXPECT_EQ(plat::SendMessage(edit.GetHwnd(), plat::WM_GETDLGCODE, 0, 0), plat::LResult(plat::DLGC_WANTALLKEYS));
+    EXPECT_EQ(plat::SendMessage(edit.GetHwnd(), plat::WM_GETDLGCODE, 0, 0),
+              plat::LResult(plat::DLGC_WANTALLKEYS));
 }
 
 }  // namespace

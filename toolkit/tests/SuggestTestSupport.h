@@ -61,8 +61,7 @@ public:
     }
     size_t Choices() const {
         size_t n = 0;
-        for (const Heard& h : heard)
-            n += !h.selectItem && h.action == SuggestNotify::kChosen;
+        for (const Heard& h : heard) n += !h.selectItem && h.action == SuggestNotify::kChosen;
         return n;
     }
 
@@ -133,7 +132,8 @@ inline std::vector<SuggestItem> NumberedItems(int n) {
     std::vector<SuggestItem> items;
     for (int i = 0; i < n; ++i) {
         SuggestItem item;
-        item.text = u"entry " + std::u16string(1, char16_t(u'A' + i % 26)) + std::u16string(size_t(i / 26), u'+');
+        item.text =
+            u"entry " + std::u16string(1, char16_t(u'A' + i % 26)) + std::u16string(size_t(i / 26), u'+');
         items.push_back(item);
     }
     return items;

@@ -21,9 +21,9 @@ constexpr int32_t kFieldHeight = 24;
 
 std::vector<SuggestItem> PathItems() {
     const char16_t* const names[] = {
-        u"/var/log/syslog",          u"/var/log/syslog.1",        u"/var/log/syslog.2.gz",
-        u"/var/log/system-update/",  u"/var/log/sysstat/",        u"/var/log/systemd-journal/",
-        u"/var/log/sysadmin-notes",  u"/var/log/syslog-ng/",      u"/var/log/sysbench.log",
+        u"/var/log/syslog",          u"/var/log/syslog.1",         u"/var/log/syslog.2.gz",
+        u"/var/log/system-update/",  u"/var/log/sysstat/",         u"/var/log/systemd-journal/",
+        u"/var/log/sysadmin-notes",  u"/var/log/syslog-ng/",       u"/var/log/sysbench.log",
         u"/var/log/sys-monitor.log", u"/var/log/sysctl-apply.log", u"/var/log/sysupgrade.log",
     };
     std::vector<SuggestItem> items;
@@ -64,20 +64,22 @@ plat::ColorRef SuggestPage::GetBackground() const {
 
 void SuggestPage::OnShown() {
     const plat::Hwnd page = GetHwnd();
-    const plat::Rect path = plat::Rect::FromSize(Scaled(kMargin), Scaled(40), Scaled(kFieldWidth), Scaled(kFieldHeight));
-    const plat::Rect command =
-        plat::Rect::FromSize(Scaled(kMargin * 2 + kFieldWidth), Scaled(40), Scaled(kFieldWidth), Scaled(kFieldHeight));
+    const plat::Rect path =
+        plat::Rect::FromSize(Scaled(kMargin), Scaled(40), Scaled(kFieldWidth), Scaled(kFieldHeight));
+    const plat::Rect command = plat::Rect::FromSize(Scaled(kMargin * 2 + kFieldWidth), Scaled(40),
+                                                    Scaled(kFieldWidth), Scaled(kFieldHeight));
     if (!m_commandEdit.Create(page, command, u"Fi", plat::WS_VISIBLE) ||
         !m_pathEdit.Create(page, path, u"/var/log/sys", plat::WS_VISIBLE)) {
         return;
     }
     m_pathEdit.SetText(u"/var/log/sys");
-    m_commandPopup.Show(plat::GetWindowRect(m_commandEdit.GetHwnd()), 8, CommandItems(), m_commandEdit.GetHwnd(),
-                        true, true);
+    m_commandPopup.Show(plat::GetWindowRect(m_commandEdit.GetHwnd()), 8, CommandItems(),
+                        m_commandEdit.GetHwnd(), true, true);
     m_commandEdit.SetPopupWindow(m_commandPopup.GetHwnd());
     m_commandPopup.SelectNext();
 
-    m_pathPopup.Show(plat::GetWindowRect(m_pathEdit.GetHwnd()), 8, PathItems(), m_pathEdit.GetHwnd(), true, false);
+    m_pathPopup.Show(plat::GetWindowRect(m_pathEdit.GetHwnd()), 8, PathItems(), m_pathEdit.GetHwnd(), true,
+                     false);
     m_pathEdit.SetPopupWindow(m_pathPopup.GetHwnd());
     // Down to the highlighted entry, as the arrow keys in the field would go.
     for (int i = 0; i < 10; ++i) m_pathPopup.SelectNext();
@@ -85,7 +87,8 @@ void SuggestPage::OnShown() {
 }
 
 void SuggestPage::Paint(plat::DeviceContext& dc) {
-    const plat::ColorRef text = AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::windowText].GetColor();
+    const plat::ColorRef text =
+        AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::windowText].GetColor();
     DrawLabel(dc, Scaled(kMargin), Scaled(16), u"Path with suggestions", text, true);
     DrawLabel(dc, Scaled(kMargin * 2 + kFieldWidth), Scaled(16), u"Command with images", text, true);
 }

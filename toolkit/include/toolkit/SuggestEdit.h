@@ -33,7 +33,8 @@ public:
 
     // Any previous window of the object goes first. A child with extraStyle | WS_CHILD | WS_BORDER
     // | ES_AUTOHSCROLL, the default font and the text all selected, shown and focused.
-    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text, uint32_t extraStyle);
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text,
+                      uint32_t extraStyle);
     // The caret goes to the end of the new text and into view.
     void SetText(std::u16string_view text);
 
