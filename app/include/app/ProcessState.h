@@ -21,6 +21,10 @@ public:
     // The exit code of a run that ran its message loop.
     static int32_t ExitCode(int32_t loopExitCode);
 
+    // The most lines a filter keeps: the setting "FilterLineCount" (thousands) times 1000.
+    static int64_t FilterLineLimit();
+    static void SetFilterLineLimit(int64_t lines);
+
     // A program (a path alone, or an interpreter and its script) to start once the run is over.
     static const std::vector<std::u16string>& ProgramAfterExit();
     static void SetProgramAfterExit(std::vector<std::u16string> argv);

@@ -1,9 +1,11 @@
 #include "app/EntrySwitch.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app/CommandLineHandOver.h"
+#include "orvik/TextConvert.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
@@ -45,16 +47,29 @@ EntrySwitch FindEntrySwitch(const std::vector<std::u16string>& arguments) {
     return EntrySwitch::None;
 }
 
+std::vector<std::u16string> ArgumentsAfterEntrySwitch(std::vector<std::u16string> arguments) {
+    if (FindEntrySwitch(arguments) == EntrySwitch::Automation) arguments.pop_back();
+    return arguments;
+}
+
 std::optional<int> RunEntrySwitch(EntrySwitch entrySwitch, const std::u16string& executable) {
     switch (entrySwitch) {
     case EntrySwitch::None:
     case EntrySwitch::Automation:
         return std::nullopt;
     case EntrySwitch::RegServer:
-        if (!plat::DesktopIntegration::RegisterApplication(executable)) return 1;
+        if (!plat::DesktopIntegration::RegisterApplication(executable)) {
+            std::fprintf(stderr, "vuna: the desktop entry could not be written under %s\n",
+                         Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
+            return 1;
+        }
         return 0;
     case EntrySwitch::UnregServer:
-        if (!plat::DesktopIntegration::UnregisterApplication()) return 1;
+        if (!plat::DesktopIntegration::UnregisterApplication()) {
+            std::fprintf(stderr, "vuna: the desktop entry could not be removed from %s\n",
+                         Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
+            return 1;
+        }
         return 0;
     case EntrySwitch::Activate: {
         plat::Shell::StartProcess({executable});

@@ -9,6 +9,7 @@ struct State {
     bool screenshot = false;
     int32_t returnValue = 0;
     bool returnValueSet = true;
+    int64_t filterLineLimit = 100000000;
     std::vector<std::u16string> afterExit;
 };
 
@@ -30,6 +31,9 @@ void ProcessState::SetReturnValue(int32_t value) {
 int32_t ProcessState::ExitCode(int32_t loopExitCode) {
     return Get().returnValueSet ? Get().returnValue : loopExitCode;
 }
+
+int64_t ProcessState::FilterLineLimit() { return Get().filterLineLimit; }
+void ProcessState::SetFilterLineLimit(int64_t lines) { Get().filterLineLimit = lines; }
 
 const std::vector<std::u16string>& ProcessState::ProgramAfterExit() { return Get().afterExit; }
 void ProcessState::SetProgramAfterExit(std::vector<std::u16string> argv) { Get().afterExit = std::move(argv); }
