@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/CommandLineOptions.h"
@@ -186,6 +188,20 @@ TEST(EntrySwitch, RegistrationWritesAndRemovesTheDesktopEntryAndEnds) {
 
     EXPECT_EQ(RunEntrySwitch(EntrySwitch::Automation, executable), std::nullopt) << "starts normally";
     EXPECT_EQ(RunEntrySwitch(EntrySwitch::None, executable), std::nullopt);
+}
+
+TEST(EntrySwitch, ActivateStartsTheProgramAgainAndEndsWithoutAnInstance) {
+    test::TempFolder temp;
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", temp / "run");
+    const std::string program = temp / "vuna";
+    test::WriteFile(program, "#!/bin/sh\ntouch \"$0.started\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_EQ(RunEntrySwitch(FindEntrySwitch({u"/ACTIVATE"}), Orvik::fromUtf8(program)), 0);
+    // The started copy is not waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(program + ".started") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(std::filesystem::exists(program + ".started"));
 }
 
 }  // namespace

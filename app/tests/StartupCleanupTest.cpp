@@ -39,11 +39,16 @@ TEST(PruneLineInfoCache, KeepsTheHundredNewest) {
     PruneLineInfoCache(Orvik::fromUtf8(temp.Path()));
     EXPECT_EQ(CountCacheFiles(temp.Path()), 100u) << "at the limit nothing goes";
 
+    WriteCacheFiles(temp.Path(), 101);
+    PruneLineInfoCache(Orvik::fromUtf8(temp.Path()));
+    EXPECT_EQ(CountCacheFiles(temp.Path()), 100u);
+    EXPECT_FALSE(fs::exists(temp / "100.li")) << "the oldest goes";
+    EXPECT_TRUE(fs::exists(temp / "99.li"));
+
     WriteCacheFiles(temp.Path(), 103);
     PruneLineInfoCache(Orvik::fromUtf8(temp.Path()));
     EXPECT_EQ(CountCacheFiles(temp.Path()), 100u);
     for (const int gone : {100, 101, 102}) EXPECT_FALSE(fs::exists(temp / (std::to_string(gone) + ".li")));
-    EXPECT_TRUE(fs::exists(temp / "99.li"));
     EXPECT_TRUE(fs::exists(temp / "notes.txt"));
 }
 
@@ -91,6 +96,9 @@ protected:
 TEST_F(RemovalTest, DeleteOnStartupRemovesOnlyInsideTheTemporaryFolder) {
     fs::create_symlink(Filled(m_temp / "outside/target"), m_temp / "tmp/link");
     const std::string tmp = m_temp / "tmp";
+    // A link inside the folder that goes is removed, never followed.
+    fs::create_directories(tmp + "/dl");
+    fs::create_directory_symlink(m_temp / "outside/target", tmp + "/dl/escape");
     const Case cases[] = {
         {"empty", "", m_temp / "outside/target/sub/file.txt", false},
         {"root", "/", m_temp / "outside/target/sub/file.txt", false},
@@ -118,6 +126,8 @@ TEST_F(RemovalTest, DeleteOnStartupRemovesOnlyInsideTheTemporaryFolder) {
 
 TEST_F(RemovalTest, RemoveFolderSwitchRefusesTheProgramsOwnFolders) {
     fs::create_symlink(Filled(m_temp / "outside/target"), m_temp / "outside/link");
+    fs::create_directories(m_temp / "outside/old");
+    fs::create_directory_symlink(m_temp / "prefix/share/vuna", m_temp / "outside/old/escape");
     const Case cases[] = {
         {"empty", "", m_temp / "outside/target/sub/file.txt", false},
         {"root", "/", m_temp / "outside/target/sub/file.txt", false},
@@ -132,6 +142,7 @@ TEST_F(RemovalTest, RemoveFolderSwitchRefusesTheProgramsOwnFolders) {
         {"a file", (test::WriteFile(m_temp / "outside/f.txt", "x"), m_temp / "outside/f.txt"),
          m_temp / "outside/f.txt", false},
         {"a folder of files", m_temp / "outside/target", m_temp / "outside/target", true},
+        {"a folder with a link out", Filled(m_temp / "outside/old"), m_temp / "outside/old", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,6 +150,7 @@ TEST_F(RemovalTest, RemoveFolderSwitchRefusesTheProgramsOwnFolders) {
         EXPECT_EQ(fs::exists(c.watched), !c.removed);
     }
     EXPECT_TRUE(fs::is_symlink(m_temp / "outside/link"));
+    EXPECT_TRUE(fs::is_directory(m_temp / "prefix/share/vuna"));
 }
 
 }  // namespace
