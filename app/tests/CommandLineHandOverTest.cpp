@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "AppTestSupport.h"
@@ -25,21 +27,16 @@ using plat::SingleInstance;
 // The running instance: a window that keeps the options of every hand-over it received.
 class ReceivingWindow : public plat::Window {
 public:
-    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult& result,
-                              uint32_t) override {
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam,
+                              plat::LResult& result, uint32_t) override {
         if (msg != plat::RegisterWindowMessage(u"CMainFrame::Command")) return false;
-        if (wParam == 0) {
-            rawTexts.push_back(SingleInstance::ReadCommandLine());
-            received.push_back(CommandLineHandOver::Receive(rawTexts.back()));
-        } else {
-            ++activations;
-        }
-        result = 0;
+        if (wParam == 0) rawTexts.push_back(SingleInstance::ReadCommandLine());
+        result = CommandLineHandOver::OnCommandMessage(
+            hwnd, wParam, [this](const CommandLineOptions& options) { received.push_back(options); });
         return true;
     }
     std::vector<std::u16string> rawTexts;
     std::vector<CommandLineOptions> received;
-    int activations = 0;
 };
 
 struct StartRun {
@@ -129,6 +126,39 @@ TEST_F(CommandLineHandOverTest, LongLinesArriveCutAndMacrosAndRemovalsNeverRun) 
 TEST_F(CommandLineHandOverTest, WithoutARunningInstanceTheSecondStartRunsOnItsOwn) {
     EXPECT_EQ(SecondStart(m_temp.Path(), {QStringLiteral("a.log")}).exitCode, 3);
     EXPECT_TRUE(m_frame.received.empty());
+}
+
+TEST_F(CommandLineHandOverTest, EmptyTextsAndActivationsOpenNothing) {
+    SingleInstance first(Orvik::fromUtf8(m_folder));
+    ASSERT_TRUE(first.Listen(m_frame.GetHwnd()));
+    EXPECT_EQ(SecondStart(m_temp.Path(), {}).exitCode, 0);
+    // The activation of "/ACTIVATE", sent from another thread while this one serves the window.
+    std::atomic<bool> sent{false};
+    SingleInstance::Result result = SingleInstance::Result::Failed;
+    std::thread sender([&] {
+        SingleInstance second(Orvik::fromUtf8(m_folder));
+        result = second.SendActivate();
+        sent = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!sent && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        plat::MessageQueue::ProcessPending();
+    }
+    sender.join();
+    EXPECT_EQ(result, SingleInstance::Result::Delivered);
+    EXPECT_EQ(m_frame.rawTexts, std::vector<std::u16string>{u""});
+    EXPECT_TRUE(m_frame.received.empty());
+}
+
+TEST_F(CommandLineHandOverTest, OnlyTheFirstInstanceOfAnExecutableListens) {
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", m_temp / "run");
+    std::filesystem::create_directories(m_temp / "run");
+    const std::u16string executable = Orvik::fromUtf8(std::string(VUNA_HANDOVER_HELPER));
+    auto first = CommandLineHandOver::Listen(m_frame.GetHwnd(), executable);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Orvik::toUtf8(Orvik::fromUtf8(first->SocketPath())).rfind(m_temp / "run/vuna-", 0), 0u);
+    EXPECT_FALSE(CommandLineHandOver::Listen(m_frame.GetHwnd(), executable));
 }
 
 TEST(CommandLineHandOver, ReceivedTextsSplitAtNulElseAsACommandLine) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "platform/Hwnd.h"
+#include "platform/MessageParams.h"
 
 namespace plat {
 class SingleInstance;
@@ -35,6 +39,16 @@ public:
     // without one as a command line). Only files and their search mode act for another process:
     // its macros and folder to remove are dropped; "/Screenshot" sets the screenshot flag.
     static CommandLineOptions Receive(std::u16string_view text);
+
+    // The running instance starts taking hand-overs for frame once its window exists; null when
+    // it cannot (another instance listens, or the folder is not the user's own).
+    static std::unique_ptr<plat::SingleInstance> Listen(plat::Hwnd frame, std::u16string_view executable);
+
+    // The frame's handler of "CMainFrame::Command". wParam 0: a received text is parsed and handed
+    // to processCommandLine, then the frame comes to the front; an empty text does nothing.
+    // wParam 1: the frame only comes to the front. The result is always 0.
+    static plat::LResult OnCommandMessage(plat::Hwnd frame, plat::WParam wParam,
+                                          const std::function<void(const CommandLineOptions&)>& processCommandLine);
 };
 
 }  // namespace vuna

@@ -10,6 +10,7 @@
 
 #include "app/ProcessState.h"
 #include "orvik/TextConvert.h"
+#include "platform/DesktopIntegration.h"
 #include "platform/SingleInstance.h"
 
 namespace vuna {
@@ -101,6 +102,26 @@ CommandLineOptions CommandLineHandOver::Receive(std::u16string_view text) {
     options.macros.clear();
     options.folderToRemove.clear();
     return options;
+}
+
+std::unique_ptr<plat::SingleInstance> CommandLineHandOver::Listen(plat::Hwnd frame, std::u16string_view executable) {
+    auto instance = std::make_unique<plat::SingleInstance>(InstanceFolder(executable));
+    if (!instance->Listen(frame)) return nullptr;
+    return instance;
+}
+
+plat::LResult CommandLineHandOver::OnCommandMessage(
+    plat::Hwnd frame, plat::WParam wParam, const std::function<void(const CommandLineOptions&)>& processCommandLine) {
+    if (wParam == 0) {
+        const std::u16string text = plat::SingleInstance::ReadCommandLine();
+        if (text.empty()) return 0;
+        const CommandLineOptions options = Receive(text);
+        if (processCommandLine) processCommandLine(options);
+        plat::DesktopIntegration::BringToFront(frame);
+    } else if (wParam == 1) {
+        plat::DesktopIntegration::BringToFront(frame);
+    }
+    return 0;
 }
 
 }  // namespace vuna
