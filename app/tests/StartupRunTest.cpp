@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/InstallPaths.h"
@@ -70,6 +72,25 @@ TEST(StartupRun, BeginAppliesTheSettingsAndEndSavesThem) {
 
     LineInfoCache::SetCacheFolder(previousCache);
     ProcessState::SetFilterLineLimit(100000000);
+}
+
+TEST(ProcessState, ProgramAfterExitStartsOnceWithItsArgumentsAsGiven) {
+    test::TempFolder temp;
+    const std::string script = temp / "update.sh";
+    test::WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.ran\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const std::u16string argument = u"a; touch " + Orvik::fromUtf8(temp / "injected");
+    ProcessState::SetProgramAfterExit({Orvik::fromUtf8(script), argument});
+    EXPECT_TRUE(ProcessState::StartProgramAfterExit());
+    EXPECT_FALSE(ProcessState::StartProgramAfterExit()) << "at most once";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (test::ReadFile(script + ".ran").empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Orvik::fromUtf8(test::ReadFile(script + ".ran")), argument);
+    EXPECT_FALSE(fs::exists(temp / "injected")) << "no shell read the argument";
+
+    ProcessState::SetProgramAfterExit({Orvik::fromUtf8(temp / "missing")});
+    EXPECT_FALSE(ProcessState::StartProgramAfterExit());
 }
 
 }  // namespace

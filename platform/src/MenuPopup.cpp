@@ -64,7 +64,7 @@ void Fill(QMenu& target, HMenu menu, Hwnd owner, bool notify) {
 }
 
 // The path of sub-menus (with their positions) from menu to the item with command, which must be
-// an enabled command at every step; false when there is none.
+// an enabled command at every level; false when there is none.
 bool PathTo(HMenu menu, uint32_t command, std::vector<std::pair<HMenu, int32_t>>& path) {
     for (int32_t i = 0; i < GetMenuItemCount(menu); ++i) {
         const uint32_t state = GetMenuState(menu, uint32_t(i), MF_BYPOSITION);

@@ -53,7 +53,7 @@ fs::path Canonical(std::u16string_view path) {
 bool IsWithin(const fs::path& inner, const fs::path& outer) {
     auto i = inner.begin();
     for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
-        if (o->empty()) continue;  // the empty step of a trailing slash
+        if (o->empty()) continue;  // the empty name after a trailing slash
         if (i == inner.end() || *i != *o) return false;
     }
     return true;
