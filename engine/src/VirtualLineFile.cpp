@@ -1,6 +1,7 @@
 #include "engine/VirtualLineFile.h"
 
 #include "BlockLockScope.h"
+#include "engine/internal/FilterState.h"
 #include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
@@ -88,7 +89,8 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
     : m_settings(normalisedSettings(settings)),
       m_id(makeGuid()),
       m_mirrorFlag(m_settings.mirror),
-      m_reader(path, 0, &m_mirrorFlag) {
+      m_reader(path, 0, &m_mirrorFlag),
+      m_filter(std::make_unique<FilterState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
     auto& log = Orvik::DebugMessenger::getInstance();
     if (m_settings.pageSize <= 1024)

@@ -46,8 +46,8 @@ class ThreadPool;
 
 namespace vuna {
 
+class FilterState;
 class LineFileBackground;
-class RuntimeFilterThread;
 template <class CharT>
 struct SearchSetup;
 
@@ -303,19 +303,19 @@ public:
     std::int64_t FileLineToFilteredLine(std::int64_t line, bool* exact = nullptr);
     std::int64_t FilteredLineToFileLine(std::int64_t line, bool* exact = nullptr);
     // The output file's descriptor (-1 when none) and path (empty when none).
-    int GetFilteredOutputHandle() const { return m_filterOutputFd.load(); }
+    int GetFilteredOutputHandle() const;
     std::string GetFilteredOutputPath();
     std::vector<FilterRun> GetFilterRuns();
     std::uint32_t GetFilteredLineCount();
     std::int64_t GetLastFilteredPosition();
     bool IsRuntimeFilterRunning();
     // The configured maximum of runs kept (the file keeps every line); 10^8 until set.
-    void SetFilterRunLimit(std::uint64_t runs) { m_filterRunLimit = runs; }
+    void SetFilterRunLimit(std::uint64_t runs);
     // Pool threads of a pass; 0 for the processor count.
-    void SetFilterThreads(int threads) { m_filterThreads = threads; }
+    void SetFilterThreads(int threads);
     // The texts of the entries of the last start, for readers of the filter list.
-    const std::vector<const std::u16string*>& GetFilterTexts16() const { return m_filterTexts16; }
-    const std::vector<const std::string*>& GetFilterTexts8() const { return m_filterTexts8; }
+    const std::vector<const std::u16string*>& GetFilterTexts16() const;
+    const std::vector<const std::string*>& GetFilterTexts8() const;
 
     // ---- time stamps and delta times (VirtualLineFileTime.cpp) ----
     // Bodies of the delta-time search and the delta-time collection.
@@ -439,8 +439,6 @@ public:
     // A line and its index among the marked lines in order; -1 when not marked / past the last.
     std::int64_t MarkedLineToIndex(std::int64_t line);
     std::int64_t IndexToMarkedLine(std::int64_t index);
-
-    // ---- time-pattern proposal (VirtualLineFileTimeProposal.cpp) ----
 
     // ---- file splitting and modification copy (VirtualLineFileFileSplit.cpp) ----
     // Parts of about equal size whose boundaries lie at line starts (every part but the last ends
@@ -645,38 +643,8 @@ private:
     CallbackEvent::Guid m_eventRequestId{};
 
     // ---- filter state ----
-    friend class RuntimeFilterThread;
-    struct DriverThreadDeleter {
-        void operator()(RuntimeFilterThread* thread) const;
-    };
     std::string MakeTempFileName();
-    void IndexFilterTexts();
-    // The runtime filter's step: runs (absolute) and counts of what it wrote.
-    void AppendRuntimeRuns(const std::vector<FilterRun>& runs, std::uint32_t lines, std::int64_t position);
-
-    std::vector<FilterEntry> m_filterEntries;
-    std::vector<const std::u16string*> m_filterTexts16;
-    std::vector<const std::string*> m_filterTexts8;
-    bool m_filterExclude = false;
-    std::atomic<std::int64_t> m_trackedPosition{-1};
-    std::atomic<int> m_filterOutputFd{-1};
-    std::string m_filterOutputPath;
-    // The run-table lock: the table, the counts and the output path.
-    TracedCriticalSection m_filterLock;
-    std::vector<FilterRun> m_filterRuns;
-    std::uint32_t m_filteredLineCount = 0;
-    std::int64_t m_lastFilteredPosition = 0;
-    std::atomic<std::uint64_t> m_filterRunLimit{100000000};
-    std::atomic<int> m_filterThreads{0};
-    // Guards the driver thread and the opening and closing of the output; never taken by the
-    // driver thread itself.
-    std::mutex m_driverLock;
-    // A pass writes the output without the lock: closing it waits for the pass to end.
-    std::condition_variable m_passEnded;
-    bool m_passRunning = false;
-    std::unique_ptr<RuntimeFilterThread, DriverThreadDeleter> m_driverThread;
-    EventEx m_driverStop{true, false};
-    EventEx m_driverFinished{true, true};
+    std::unique_ptr<FilterState> m_filter;
 
     // ---- time state ----
     // Detects and compiles the pattern over text (block 0 or the first MiB); under the block lock.
@@ -724,8 +692,6 @@ private:
     LineRangeSet m_previousSelection{this};
     LineRangeSet m_snippetRanges{this};
     LineRangeSet m_marks{this};
-
-    // ---- time-pattern proposal state ----
 
     // ---- file splitting state ----
     // Copies [start, end) into fd in portions, checking cancel and reporting progress; false on a
