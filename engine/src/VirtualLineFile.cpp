@@ -2,6 +2,7 @@
 
 #include "BlockLockScope.h"
 #include "engine/internal/FilterState.h"
+#include "engine/internal/TimeState.h"
 #include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
@@ -90,7 +91,8 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
       m_id(makeGuid()),
       m_mirrorFlag(m_settings.mirror),
       m_reader(path, 0, &m_mirrorFlag),
-      m_filter(std::make_unique<FilterState>()) {
+      m_filter(std::make_unique<FilterState>()),
+      m_time(std::make_unique<TimeState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
     auto& log = Orvik::DebugMessenger::getInstance();
     if (m_settings.pageSize <= 1024)
@@ -327,7 +329,7 @@ void VirtualLineFile::ResetBlockInfo() {
     m_longest = 0;
     m_containsNul = false;
     m_timesAscending = true;
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     DropReadWindows(false);
     // The page keeps its buffer and bytes: this may run on the update checker while a reader still
     // holds a record that points into them; its next load sizes the page again.
@@ -513,7 +515,7 @@ void VirtualLineFile::AppendBlocks() {
     std::int32_t firstChanged = -1;
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     const std::int64_t blocks = (m_sectionSize + m_settings.blockSize - 1) / m_settings.blockSize;
     if (blocks > kMaxBlocks) {
         m_tooManyBlocks = true;

@@ -11,6 +11,7 @@
 #include "engine/internal/DetectTimePattern.h"
 #include "engine/internal/UsedTimeText.h"
 #include "engine/internal/FormatGroupedNumber.h"
+#include "engine/internal/TimeState.h"
 #include "engine/TracedLock.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/DebugMessenger.h"
@@ -103,7 +104,7 @@ void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& pattern
             m_traceDensitySamples.clear();
         }
     }
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     if (found)
         QueueAction(eAsyncAction_init);
 }
@@ -161,12 +162,13 @@ void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
         r.time = -1;
         return;
     }
-    if (!withShiftedTime || m_timeShift == 0 || !m_timeShiftOn)
+    const std::int64_t shift = withShiftedTime ? m_time->EffectiveShift() : 0;
+    if (shift == 0)
         return;
     const std::size_t bytes = static_cast<std::size_t>(r.length) * (m_wide ? 2 : 1);
     m_shiftBuffer.assign(bytes + 2, 0);
     std::memcpy(m_shiftBuffer.data(), r.text, bytes);
-    std::int64_t shifted = r.time + m_timeShift;
+    std::int64_t shifted = r.time + shift;
     if (shifted < 0)
         shifted += kDayMicroseconds;
     if (m_wide)
@@ -177,7 +179,7 @@ void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
 }
 
 std::int64_t VirtualLineFile::GetLastTimestamp() {
-    const std::int64_t cached = m_lastTimestamp.load();
+    const std::int64_t cached = m_time->LastTimestamp();
     if (cached >= 0)
         return cached;
     const auto count = static_cast<std::int64_t>(GetLineCount());
@@ -185,7 +187,7 @@ std::int64_t VirtualLineFile::GetLastTimestamp() {
     for (std::int64_t n = last; n >= 0 && n >= last - kLastTimestampLines; --n) {
         const LineRecord* r = GetLine(n, false);
         if (r != nullptr && r->time >= 0) {
-            m_lastTimestamp = r->time;
+            m_time->SetLastTimestamp(r->time);
             return r->time;
         }
     }
@@ -195,8 +197,7 @@ std::int64_t VirtualLineFile::GetLastTimestamp() {
 // ---- delta times ----------------------------------------------------------------------------
 
 void VirtualLineFile::SetTimePassPlan(const TimePassPlan& plan) {
-    m_passPlan = plan;
-    m_havePassPlan = true;
+    m_time->SetPassPlan(plan);
 }
 
 template <class CharT>
@@ -216,12 +217,12 @@ TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
     }
     input.cancel = CancelFlag();
     const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
-    input.plan = m_havePassPlan ? m_passPlan : TimePassPlan::FromTuning(tuning);
+    input.plan = m_time->GetPassPlan().value_or(TimePassPlan::FromTuning(tuning));
     return input;
 }
 
 std::u16string VirtualLineFile::RangeText(std::int64_t value, bool isMaximum) const {
-    if (value == -1 || (isMaximum && value <= m_minimumDelta))
+    if (value == -1 || (isMaximum && value <= m_time->GetDeltaRange().minimum))
         return u"<any>";
     return FormatGroupedNumber(value);
 }
@@ -230,9 +231,7 @@ void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t ma
                                            std::int64_t maxMatches) {
     if (!HasTimePattern())
         return;
-    m_minimumDelta = minimum;
-    m_maximumDelta = maximum;
-    m_maxDeltaMatches = maxMatches;
+    m_time->SetDeltaRange({minimum, maximum, maxMatches});
     QueueAction(eAsyncAction_search);
 }
 
@@ -242,16 +241,17 @@ void VirtualLineFile::StartDeltaTimeCollection() {
 }
 
 std::vector<std::int64_t> VirtualLineFile::CopyDeltaTable() {
-    TracedLock hold(m_deltaLock);
-    return m_deltaTable;
+    return m_time->CopyDeltas();
 }
 
 void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
-    m_deltaResult = true;
+    m_time->MarkDeltaResult();
     PerformanceTimer timer(true);
+    // One range for the whole run, though the view may set the next one meanwhile.
+    const TimeState::DeltaRange range = m_time->GetDeltaRange();
     const std::u16string startText =
-        Orvik::format(u"Searching for delta times [%s,%s]", RangeText(m_minimumDelta, false),
-                      RangeText(m_maximumDelta, true));
+        Orvik::format(u"Searching for delta times [%s,%s]", RangeText(range.minimum, false),
+                      RangeText(range.maximum, true));
     {
         TracedLock hold(m_findResultLock);
         // Delta matches belong to no expression and fill the view's slot.
@@ -297,11 +297,11 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
                             count));
     };
     if (m_wide)
-        DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), m_minimumDelta, m_maximumDelta,
-                                         m_maxDeltaMatches, pool, handOver);
+        DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), range.minimum, range.maximum,
+                                         range.maxMatches, pool, handOver);
     else
-        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), m_minimumDelta, m_maximumDelta,
-                                     m_maxDeltaMatches, pool, handOver);
+        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), range.minimum, range.maximum,
+                                     range.maxMatches, pool, handOver);
 
     const bool canceled = IsCanceled();
     std::u16string finishText;
@@ -325,17 +325,13 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
 }
 
 void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
-    m_deltaResult = true;
+    m_time->MarkDeltaResult();
     PerformanceTimer timer(true);
+    const TimeState::DeltaRange range = m_time->GetDeltaRange();
     SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes,
                         Orvik::format(u"Collecting delta times in range [%s,%s]",
-                                      RangeText(m_minimumDelta, false), RangeText(m_maximumDelta, true))));
-    {
-        // A new collection replaces the deltas of the last one.
-        TracedLock hold(m_deltaLock);
-        m_deltaTable.clear();
-        m_deltaTableChanged = true;
-    }
+                                      RangeText(range.minimum, false), RangeText(range.maximum, true))));
+    m_time->ClearDeltas();
 
     const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
     pool.setSize(tuning.threads);
@@ -343,13 +339,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     std::uint16_t reached = 0;
     auto handOver = [&](std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final) {
         reached = percent;
-        std::int64_t count = 0;
-        {
-            TracedLock hold(m_deltaLock);
-            m_deltaTable.insert(m_deltaTable.end(), deltas.begin(), deltas.end());
-            m_deltaTableChanged = true;
-            count = static_cast<std::int64_t>(m_deltaTable.size());
-        }
+        const std::int64_t count = m_time->AppendDeltas(deltas);
         if (final)
             return;
         SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {},
@@ -360,11 +350,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     else
         CollectionDriver<char>::Run(MakeTimePassInput<char>(), pool, handOver);
 
-    std::int64_t count = 0;
-    {
-        TracedLock hold(m_deltaLock);
-        count = static_cast<std::int64_t>(m_deltaTable.size());
-    }
+    const std::int64_t count = m_time->DeltaCount();
     CallbackEvent finished =
         TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes,
                   Orvik::format(u"Collecting delta times finished, %d matches, used time = %s",
@@ -372,6 +358,34 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
                   reached, count);
     finished.canceled = IsCanceled();
     SendEvent(std::move(finished));
+}
+
+std::int64_t VirtualLineFile::GetMinimumDelta() const {
+    return m_time->GetDeltaRange().minimum;
+}
+
+std::int64_t VirtualLineFile::GetMaximumDelta() const {
+    return m_time->GetDeltaRange().maximum;
+}
+
+bool VirtualLineFile::IsDeltaResult() const {
+    return m_time->IsDeltaResult();
+}
+
+void VirtualLineFile::ClearDeltaResult() {
+    m_time->ClearDeltaResult();
+}
+
+bool VirtualLineFile::TakeDeltaTableChanged() {
+    return m_time->TakeDeltasChanged();
+}
+
+void VirtualLineFile::SetTimeShift(std::int64_t microseconds) {
+    m_time->SetShift(microseconds);
+}
+
+void VirtualLineFile::SetTimeShiftOn(bool on) {
+    m_time->SetShiftOn(on);
 }
 
 }  // namespace vuna

@@ -47,6 +47,7 @@ class ThreadPool;
 namespace vuna {
 
 class FilterState;
+class TimeState;
 class LineFileBackground;
 template <class CharT>
 struct SearchSetup;
@@ -326,15 +327,15 @@ public:
     void StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum, std::int64_t maxMatches);
     // With a time pattern: queues the delta-time collection; otherwise nothing.
     void StartDeltaTimeCollection();
-    std::int64_t GetMinimumDelta() const { return m_minimumDelta; }
-    std::int64_t GetMaximumDelta() const { return m_maximumDelta; }
+    std::int64_t GetMinimumDelta() const;
+    std::int64_t GetMaximumDelta() const;
     // Set when a delta-time operation starts; a text find clears it (ClearDeltaResult).
-    bool IsDeltaResult() const { return m_deltaResult.load(); }
-    void ClearDeltaResult() { m_deltaResult = false; }
+    bool IsDeltaResult() const;
+    void ClearDeltaResult();
     // The deltas of the last collection in file order, and whether they changed since the last
     // call (the view takes a new copy then).
     std::vector<std::int64_t> CopyDeltaTable();
-    bool TakeDeltaTableChanged() { return m_deltaTableChanged.exchange(false); }
+    bool TakeDeltaTableChanged();
     // How the time passes cut the file; by default from the work tuning of the delta search.
     void SetTimePassPlan(const TimePassPlan& plan);
 
@@ -359,8 +360,8 @@ public:
     const std::vector<const char*>& GetTimePatternTextsA() const { return m_patternTextsA; }
     // The shift GetLine adds to time stamps when asked to (and switched on); a shifted time
     // below 0 wraps by a day.
-    void SetTimeShift(std::int64_t microseconds) { m_timeShift = microseconds; }
-    void SetTimeShiftOn(bool on) { m_timeShiftOn = on; }
+    void SetTimeShift(std::int64_t microseconds);
+    void SetTimeShiftOn(bool on);
 
     // ---- thread split (VirtualLineFileSplit.cpp) ----
     // The distinct texts of capture group 1 (empty without one) of pattern over the focus line,
@@ -664,19 +665,8 @@ private:
     bool m_hasMicroseconds = false;
     std::vector<const char16_t*> m_patternTextsW;
     std::vector<const char*> m_patternTextsA;
-    std::atomic<std::int64_t> m_lastTimestamp{-1};
-    std::int64_t m_timeShift = 0;
-    bool m_timeShiftOn = false;
-    std::vector<std::uint8_t> m_shiftBuffer;
-    std::int64_t m_minimumDelta = -1;
-    std::int64_t m_maximumDelta = -1;
-    std::int64_t m_maxDeltaMatches = 1000;
-    std::atomic<bool> m_deltaResult{false};
-    TracedCriticalSection m_deltaLock;
-    std::vector<std::int64_t> m_deltaTable;  // under the delta lock
-    std::atomic<bool> m_deltaTableChanged{false};
-    bool m_havePassPlan = false;
-    TimePassPlan m_passPlan;
+    std::vector<std::uint8_t> m_shiftBuffer;  // under the block lock
+    std::unique_ptr<TimeState> m_time;
 
     // ---- thread split state ----
     TracedCriticalSection m_threadSplitLock;
