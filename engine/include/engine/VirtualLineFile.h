@@ -682,13 +682,6 @@ private:
     LineRangeSet m_previousSelection{this};
     LineRangeSet m_snippetRanges{this};
     LineRangeSet m_marks{this};
-
-    // ---- file splitting state ----
-    // Copies [start, end) into fd in portions, checking cancel and reporting progress; false on a
-    // failed write, an early end of the file or cancel.
-    bool CopyPortions(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
-                      const std::atomic<std::uint8_t>* cancelFlag, SplitProgressCallback* progress,
-                      const std::u16string& target, std::int64_t fileSize);
 };
 
 }  // namespace vuna
