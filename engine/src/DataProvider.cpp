@@ -138,9 +138,8 @@ void DataProvider<CharT>::RequestRead(bool lockHeld) {
     }
 }
 
-// The lock is taken only when asked, which the analysis cannot follow.
 template <class CharT>
-void DataProvider<CharT>::ReadNextBlock(bool takeLock) VUNA_NO_THREAD_SAFETY_ANALYSIS {
+void DataProvider<CharT>::ReadNextBlock(bool takeLock) {
     if (takeLock) m_readLock.Lock();
     // A release during a fill on this thread finds reading set and leaves the loop to us.
     while (NextIsFree() && !m_reading.load()) {

@@ -2,6 +2,7 @@
 
 #include "BlockLockScope.h"
 #include "engine/internal/FilterState.h"
+#include "engine/internal/FindState.h"
 #include "engine/internal/TimeState.h"
 #include "engine/internal/LineFileBackground.h"
 
@@ -91,6 +92,7 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
       m_id(makeGuid()),
       m_mirrorFlag(m_settings.mirror),
       m_reader(path, 0, &m_mirrorFlag),
+      m_find(std::make_unique<FindState>()),
       m_filter(std::make_unique<FilterState>()),
       m_time(std::make_unique<TimeState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
@@ -243,8 +245,9 @@ void VirtualLineFile::DropReadWindows(bool reopen) {
 void VirtualLineFile::SendEvent(CallbackEvent event) {
     event.fileId = m_id;
     if (event.action == eAsyncActionType_Find || event.action == eAsyncActionType_Count) {
-        event.requestId = m_eventRequestId;
-        event.requestNumber = m_eventRequestNumber;
+        const auto [number, id] = m_find->EventRequest();
+        event.requestId = id;
+        event.requestNumber = number;
     }
     Notice notice;
     notice.kind = Notice::kEvent;
@@ -991,23 +994,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     r.findMatch = false;
     r.pattern = -1;
     r.wide = m_wide;
-    {
-        // Both lists are sorted by position: the last entry at or before the line's end is on
-        // the line when it starts at or after the line's start.
-        const std::int64_t lineEnd = r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1);
-        auto lastAtOrBefore = [lineEnd](const std::vector<FindMatch>& list) -> const FindMatch* {
-            auto after = std::upper_bound(list.begin(), list.end(), lineEnd,
-                                          [](std::int64_t p, const FindMatch& m) { return p < m.position; });
-            return after == list.begin() ? nullptr : &*std::prev(after);
-        };
-        TracedLock holdResults(m_findResultLock);
-        if (const FindMatch* m = lastAtOrBefore(m_resultSlots[0]->matches); m != nullptr && m->position >= r.position) {
-            r.findMatch = true;
-            r.pattern = m->expression;
-        }
-        if (const FindMatch* b = lastAtOrBefore(m_bookmarks); b != nullptr)
-            r.bookmarked = b->position >= r.position;
-    }
+    m_find->MarkRecord(r, r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1));
     return &r;
 }
 

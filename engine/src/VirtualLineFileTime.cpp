@@ -10,6 +10,7 @@
 #include "engine/internal/DeltaSearchDriver.h"
 #include "engine/internal/DetectTimePattern.h"
 #include "engine/internal/UsedTimeText.h"
+#include "engine/internal/FindState.h"
 #include "engine/internal/FormatGroupedNumber.h"
 #include "engine/internal/TimeState.h"
 #include "engine/TracedLock.h"
@@ -232,6 +233,9 @@ void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t ma
     if (!HasTimePattern())
         return;
     m_time->SetDeltaRange({minimum, maximum, maxMatches});
+    // Delta matches belong to no expression. The request is the UI thread's: it changes here,
+    // not on the action thread.
+    m_find->ClearRequestExpressions();
     QueueAction(eAsyncAction_search);
 }
 
@@ -252,25 +256,8 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     const std::u16string startText =
         Orvik::format(u"Searching for delta times [%s,%s]", RangeText(range.minimum, false),
                       RangeText(range.maximum, true));
-    {
-        TracedLock hold(m_findResultLock);
-        // Delta matches belong to no expression and fill the view's slot.
-        m_findParameters.expressions.clear();
-        m_resultSlots[0]->canceled = 0;
-        m_findResult.slot = 0;
-        m_findResult.requestId = {};
-        m_findResult.matches.clear();
-        m_findResult.expressionCounts.clear();
-        m_findResult.matchesBeforeStart = 0;
-        m_findResult.matchesFromStart = 0;
-        m_findResult.totalCount = 0;
-        m_findResult.percent = 0;
-        m_findResult.elapsedSeconds = -1.0;
-        m_findResult.bytesPerSecond = 0.0;
-        m_findResult.uncommitted = true;
-        m_findResult.messages.clear();
-        m_findResult.messages.push_back(startText);
-    }
+    // Delta matches fill the view's slot.
+    m_find->ResetForDeltaSearch(startText);
     SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, startText));
 
     const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
@@ -280,16 +267,16 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     auto handOver = [&](std::vector<FindMatch>&& matches, std::uint16_t percent, bool final) {
         std::int64_t count = 0;
         {
-            TracedLock hold(m_findResultLock);
-            m_findResult.matches = std::move(matches);
-            count = static_cast<std::int64_t>(m_findResult.matches.size());
-            m_findResult.matchesFromStart = count;
-            m_findResult.percent = percent;
+            TracedLock hold(m_find->Lock());
+            m_find->Result().matches = std::move(matches);
+            count = static_cast<std::int64_t>(m_find->Result().matches.size());
+            m_find->Result().matchesFromStart = count;
+            m_find->Result().percent = percent;
             const double seconds = timer.lap();
-            m_findResult.elapsedSeconds = seconds;
-            m_findResult.bytesPerSecond =
+            m_find->Result().elapsedSeconds = seconds;
+            m_find->Result().bytesPerSecond =
                 seconds > 0 ? static_cast<double>(size) * percent / 100.0 / seconds : 0.0;
-            m_findResult.uncommitted = true;
+            m_find->Result().uncommitted = true;
         }
         if (final)
             return;
@@ -308,15 +295,15 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     std::int64_t count = 0;
     std::uint16_t percent = 0;
     {
-        TracedLock hold(m_findResultLock);
-        count = static_cast<std::int64_t>(m_findResult.matches.size());
-        percent = m_findResult.percent;
+        TracedLock hold(m_find->Lock());
+        count = static_cast<std::int64_t>(m_find->Result().matches.size());
+        percent = m_find->Result().percent;
         finishText = Orvik::format(u"Delta time search finished%s: %lld matches, used time = %s",
                                    canceled ? u" (canceled)" : u"", static_cast<long long>(count),
                                    UsedTimeText(timer.lap()));
-        m_findResult.messages.push_back(finishText);
+        m_find->Result().messages.push_back(finishText);
         // The view's slot tells a cut result from a whole one, as after a find.
-        m_resultSlots[0]->canceled = canceled ? 1 : 0;
+        m_find->SetSlotCanceled(canceled);
     }
     CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch,
                                        finishText, percent, count);

@@ -47,6 +47,7 @@ class ThreadPool;
 namespace vuna {
 
 class FilterState;
+class FindState;
 class TimeState;
 class LineFileBackground;
 template <class CharT>
@@ -238,8 +239,8 @@ public:
     // Body of the find action: started event, the search (or byte-pattern find), finished event.
     void RunFind(Orvik::ThreadPool& pool);
     // The running find result, under the find-result lock.
-    TracedCriticalSection& FindResultLock() { return m_findResultLock; }
-    RunningFindResult& FindResult() { return m_findResult; }
+    TracedCriticalSection& FindResultLock();
+    RunningFindResult& FindResult();
     // Prepares the request's expressions for the file's encoding, takes the request over and
     // queues the find (which cancels a running one). 0, or -1 when an expression does not
     // compile: then nothing changes and nothing is queued.
@@ -247,15 +248,15 @@ public:
     // 1 to 5 for the current request: picks its WorkTuningTable entry.
     eWorkCategory GetSearchCategory() const;
     // The current request; changed only by PrepareFind (UI thread).
-    const FindParameters& GetFindParameters() const { return m_findParameters; }
+    const FindParameters& GetFindParameters() const;
     // Finds the bytes in the section (one match per line, or every occurrence when counting).
     void FindBytePattern(const std::string& bytes);
     // Overrides the tuning table's thread count of finds (0: the table's).
-    void SetFindThreadCount(std::int32_t threads) { m_findThreads = threads; }
-    bool IsFindRunning() const { return m_findRunning.load(); }
+    void SetFindThreadCount(std::int32_t threads);
+    bool IsFindRunning() const;
     // The last find stopped because it had stored the request's maximum of matches.
-    bool MaxMatchesExceeded() const { return m_maxMatchesExceeded.load(); }
-    ValueDictionary& Values() { return m_values; }
+    bool MaxMatchesExceeded() const;
+    ValueDictionary& Values();
 
     // Copies the running find result into its slot when it holds something new (UI thread).
     void CommitFindResults();
@@ -279,7 +280,7 @@ public:
     // position); stops at once when cancel is raised, keeping what was merged and the bookmarks
     // not reached yet. percent ends at 100. True.
     bool AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel);
-    const std::vector<FindMatch>& GetBookmarks() const { return m_bookmarks; }
+    const std::vector<FindMatch>& GetBookmarks() const;
 
     // ---- filter (VirtualLineFileFilter.cpp) ----
     // Filters the file by filters (any entry matches; with exclude: none matches) into a private
@@ -618,30 +619,11 @@ private:
     // The search over the section for one character width (action thread).
     template <class CharT>
     void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
-    static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
     static eWorkCategory SearchCategoryOf(const FindParameters& request);
-    // Empties the running find result for a new run of the current request.
-    void ResetFindState();
-    // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the
-    // find-result lock.
-    void FinishFindRun(bool stoppedByLimit, bool canceled, double seconds);
     // The start of the line that holds position, and its line number in line.
     std::int64_t SearchStart(std::int64_t position, std::int64_t& line);
 
-    TracedCriticalSection m_findResultLock;
-    RunningFindResult m_findResult;
-    FindParameters m_findParameters;
-    // The copy a run works on (action thread; taken and read elsewhere under the find-result lock).
-    FindParameters m_runningRequest;
-    ValueDictionary m_values;
-    std::vector<std::unique_ptr<FindResultSlot>> m_resultSlots = MakeFirstResultSlot();
-    std::vector<FindMatch> m_bookmarks;
-    std::atomic<bool> m_findRunning{false};
-    std::atomic<bool> m_maxMatchesExceeded{false};
-    std::int32_t m_findThreads = 0;
-    // What the events of the running find carry; written by RunFind before it sends any.
-    std::int32_t m_eventRequestNumber = -1;
-    CallbackEvent::Guid m_eventRequestId{};
+    std::unique_ptr<FindState> m_find;
 
     // ---- filter state ----
     std::string MakeTempFileName();
