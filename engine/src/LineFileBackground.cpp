@@ -585,6 +585,7 @@ void LineFileBackground::ResetView() {
 
 bool LineFileBackground::LoadLineInfoCache() {
     VirtualLineFile& f = m_file;
+    f.m_blockLock.AssertHeld();
     if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0)
         return false;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());

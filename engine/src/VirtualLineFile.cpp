@@ -260,6 +260,7 @@ void VirtualLineFile::PostNotice(Notice notice) {
         DeliverNotice(notice);
         return;
     }
+    m_blockLock.AssertHeld();
     m_notices.push_back(std::move(notice));
     m_noticesWaiting = true;
 }

@@ -39,6 +39,7 @@
 #include "engine/VirtualLineFileCallback.h"
 #include "engine/WorkTuning.h"
 #include "orvik/EventEx.h"
+#include "orvik/ThreadAnnotations.h"
 
 namespace Orvik {
 class ThreadPool;
@@ -508,7 +509,7 @@ private:
     std::uint64_t CountLines(const Table& table) const;
 
     TracedCriticalSection m_updateTargetLock;
-    VirtualLineFile* m_updateTarget = nullptr;
+    VirtualLineFile* m_updateTarget VUNA_GUARDED_BY(m_updateTargetLock) = nullptr;
 
     OpenSettings m_settings;
     CallbackEvent::Guid m_id{};
@@ -555,7 +556,7 @@ private:
     std::uint32_t m_longest = 0;
     bool m_containsNul = false;
     bool m_timesAscending = true;
-    TraceDensitySamples m_traceDensitySamples;  // under the block lock
+    TraceDensitySamples m_traceDensitySamples VUNA_GUARDED_BY(m_blockLock);
     std::atomic<std::uint32_t> m_bomLength{0};  // as m_wide
     // The known size of the section: written under the block lock and by GetFileSize (a fresh
     // query of the size), read anywhere.
@@ -574,7 +575,7 @@ private:
     // The active view: written under the callback lock, which every delivery holds, so no
     // notice reaches a view once it is detached; read without it only to ask whether one is.
     std::atomic<VirtualLineFileCallback*> m_callback{nullptr};
-    VirtualLineFileCallback* m_pendingCallback = nullptr;  // under the callback lock
+    VirtualLineFileCallback* m_pendingCallback VUNA_GUARDED_BY(m_callbackLock) = nullptr;
     std::atomic<bool> m_connected{false};                 // written under the callback lock
     std::atomic<bool> m_mirrorFlag;
 
@@ -602,7 +603,7 @@ private:
     void DeliverNotice(const Notice& notice);
     // Delivers what waits, unless the calling thread still holds the block lock.
     void DeliverNotices();
-    std::vector<Notice> m_notices;  // under the block lock
+    std::vector<Notice> m_notices VUNA_GUARDED_BY(m_blockLock);
     std::atomic<bool> m_noticesWaiting{false};
     // Drops the windows of the page and analysis buffers and their records and withdraws their
     // ranges from the reader; with reopen the file is opened again. Takes the block lock.
@@ -612,8 +613,8 @@ private:
     friend class LineFileBackground;
     std::unique_ptr<LineFileBackground> m_backgroundWork;
     std::atomic<std::int32_t> m_fileState{1};
-    std::int32_t m_changeLevel = 0;
     TracedCriticalSection m_changeStateLock;
+    std::int32_t m_changeLevel VUNA_GUARDED_BY(m_changeStateLock) = 0;
 
     // ---- find state ----
     // The search over the section for one character width (action thread).
@@ -652,8 +653,8 @@ private:
 
     // ---- thread split state ----
     TracedCriticalSection m_threadSplitLock;
-    ThreadSplitSettings m_threadSplitSettings;  // of the last split
-    std::vector<std::u16string> m_threadSplitFailures;
+    ThreadSplitSettings m_threadSplitSettings VUNA_GUARDED_BY(m_threadSplitLock);  // of the last split
+    std::vector<std::u16string> m_threadSplitFailures VUNA_GUARDED_BY(m_threadSplitLock);
 
     // ---- selection state ----
     // Keeps a non-empty selection as the previous selection.
