@@ -570,6 +570,7 @@ void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count
     std::optional<BlockLockScope> hold;
     if (lock)
         hold.emplace(*this);
+    m_blockLock.AssertHeld();
     const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
     bool add = true;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -886,6 +887,7 @@ void VirtualLineFile::BuildBlockLineTable() {
         r.decoder = &m_decoder;
         r.wide = m_wide;
         r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_blockLock.AssertHeld();
         m_records.push_back(r);
     };
     if (!PageAtEnd() && p < end && startsInFirstBlock) {
@@ -968,6 +970,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0)
         DropRecords();
     auto covers = [&] {
+        m_blockLock.AssertHeld();
         return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
                n < m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
     };

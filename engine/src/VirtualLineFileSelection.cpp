@@ -10,7 +10,6 @@ namespace vuna {
 
 namespace {
 
-// The first match of matches at or after position.
 LineRange lineRange(LineTranslator& file, std::int64_t first, std::int64_t last) {
     return {LineRangeSet::PointOfLine(file, first), LineRangeSet::PointOfLine(file, last), 0};
 }

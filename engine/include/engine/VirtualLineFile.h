@@ -486,22 +486,22 @@ private:
     using Table = std::vector<BlockEntry>;
 
     void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
-                      bool updateFollowing, bool discard);
+                      bool updateFollowing, bool discard) VUNA_REQUIRES(m_blockLock);
     void DetectEncoding(const ReadBuffer& buffer);
     std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
-                                   bool updateFollowing);
-    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry);
-    void BuildBlockLineTable();
+                                   bool updateFollowing) VUNA_REQUIRES(m_blockLock);
+    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry) VUNA_REQUIRES(m_blockLock);
+    void BuildBlockLineTable() VUNA_REQUIRES(m_blockLock);
     void EnsurePageHoldsLines(std::int32_t index);
     // The start of the line after the line feed at or after position, or -1 when none follows:
     // found through the analysed blocks of the table and by scanning the others in pieces. The
     // scan of blocks not analysed yet gives up (-1) after kMaxLineScan bytes, so that a view of a
     // huge line does not wait for its end (PositionToLine asks only about positions in the page).
-    std::int64_t LineStartAfter(std::int64_t position);
+    std::int64_t LineStartAfter(std::int64_t position) VUNA_REQUIRES(m_blockLock);
     static constexpr std::int64_t kMaxLineScan = 64 << 20;
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
-    void DropRecords();
+    void DropRecords() VUNA_REQUIRES(m_blockLock);
     // Empties the page and analysis windows and their records (the file is closed or gone).
     void EmptyReadWindows();
     void SendEvent(CallbackEvent event);
@@ -534,28 +534,29 @@ private:
     bool m_fixedRecordMode = false;
     LineRecord m_fixedRecord;
 
-    Table m_live;
-    Table m_background;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending;  // first block, count
-    std::int32_t m_currentBlock = -1;
+    Table m_live VUNA_GUARDED_BY(m_blockLock);
+    Table m_background VUNA_GUARDED_BY(m_blockLock);
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending VUNA_GUARDED_BY(m_blockLock);  // first block, count
+    std::int32_t m_currentBlock VUNA_GUARDED_BY(m_blockLock) = -1;
     ReadBuffer* m_page = nullptr;
     ReadBuffer* m_analysis = nullptr;
-    std::vector<LineRecord> m_records;
-    std::int64_t m_recordsFirstLine = 0;
-    std::int32_t m_recordsBlock = -1;
-    std::int64_t m_recordsDataLength = -1;
+    std::vector<LineRecord> m_records VUNA_GUARDED_BY(m_blockLock);
+    std::int64_t m_recordsFirstLine VUNA_GUARDED_BY(m_blockLock) = 0;
+    std::int32_t m_recordsBlock VUNA_GUARDED_BY(m_blockLock) = -1;
+    std::int64_t m_recordsDataLength VUNA_GUARDED_BY(m_blockLock) = -1;
     std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
-    std::int32_t m_staleFrom = -1;
-    std::int32_t m_lastContiguous = -1;
+    std::int32_t m_staleFrom VUNA_GUARDED_BY(m_blockLock) = -1;
+    // Written under the block lock, read anywhere.
+    std::atomic<std::int32_t> m_lastContiguous{-1};
     // Every block of the live table is exact: written under the block lock, read anywhere
     // (the update checker and the action thread test it without the lock).
     std::atomic<bool> m_allAnalysed{false};
-    bool m_finishedSent = false;
-    std::int64_t m_analysedBlocks = 0;
-    std::int64_t m_analysedLineEnds = 0;
+    bool m_finishedSent VUNA_GUARDED_BY(m_blockLock) = false;
+    std::int64_t m_analysedBlocks VUNA_GUARDED_BY(m_blockLock) = 0;
+    std::int64_t m_analysedLineEnds VUNA_GUARDED_BY(m_blockLock) = 0;
     std::uint32_t m_longest = 0;
     bool m_containsNul = false;
-    bool m_timesAscending = true;
+    bool m_timesAscending VUNA_GUARDED_BY(m_blockLock) = true;
     TraceDensitySamples m_traceDensitySamples VUNA_GUARDED_BY(m_blockLock);
     std::atomic<std::uint32_t> m_bomLength{0};  // as m_wide
     // The known size of the section: written under the block lock and by GetFileSize (a fresh
@@ -632,23 +633,23 @@ private:
 
     // ---- time state ----
     // Detects and compiles the pattern over text (block 0 or the first MiB); under the block lock.
-    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length);
-    void CompileTimePattern(std::int32_t index);
+    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) VUNA_REQUIRES(m_blockLock);
+    void CompileTimePattern(std::int32_t index) VUNA_REQUIRES(m_blockLock);
     // The time of the first line of a block's text from offset on that carries one, -1 none.
-    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const;
+    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const VUNA_REQUIRES(m_blockLock);
     // Fills the time (and with shift, the shifted text) of a record of the page.
-    void AttachLineTime(LineRecord& record, bool withShiftedTime);
+    void AttachLineTime(LineRecord& record, bool withShiftedTime) VUNA_REQUIRES(m_blockLock);
     template <class CharT>
     TimePassInput<CharT> MakeTimePassInput();
     std::u16string RangeText(std::int64_t value, bool isMaximum) const;
 
-    TimestampFormat<char> m_format8;  // under the block lock
-    TimestampFormat<char16_t> m_format16;
+    TimestampFormat<char> m_format8 VUNA_GUARDED_BY(m_blockLock);
+    TimestampFormat<char16_t> m_format16 VUNA_GUARDED_BY(m_blockLock);
     bool m_hasMilliseconds = false;
     bool m_hasMicroseconds = false;
     std::vector<const char16_t*> m_patternTextsW;
     std::vector<const char*> m_patternTextsA;
-    std::vector<std::uint8_t> m_shiftBuffer;  // under the block lock
+    std::vector<std::uint8_t> m_shiftBuffer VUNA_GUARDED_BY(m_blockLock);
     std::unique_ptr<TimeState> m_time;
 
     // ---- thread split state ----
