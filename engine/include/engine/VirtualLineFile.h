@@ -246,9 +246,9 @@ public:
     // queues the find (which cancels a running one). 0, or -1 when an expression does not
     // compile: then nothing changes and nothing is queued.
     std::int32_t PrepareFind(const FindParameters& request);
-    // 1 to 5 for the current request: picks its WorkTuningTable entry.
+    // The tuning category of the current request: picks its WorkTuningTable entry.
     eWorkCategory GetSearchCategory() const;
-    // The current request; changed only by PrepareFind (UI thread).
+    // The current request; changed only on the UI thread (PrepareFind, StartDeltaTimeSearch).
     const FindParameters& GetFindParameters() const;
     // Finds the bytes in the section (one match per line, or every occurrence when counting).
     void FindBytePattern(const std::string& bytes);
@@ -271,7 +271,8 @@ public:
     // The first slot whose request id the text spells (see RequestIdFromText), or null.
     FindResultSlot* FindResultSlotById(std::u16string_view id);
 
-    // Bookmarks, sorted by position, at most one per position (UI thread, without a lock).
+    // Bookmarks, sorted by position, at most one per position: changed on the UI thread under the
+    // find-result lock (GetLine reads them on any thread), read there without it.
     // Sets or removes the bookmark of the focus line.
     void ToggleBookmark();
     // The line of the last bookmark at or before position; the last one when none is; -1 when
@@ -597,7 +598,6 @@ private:
         CallbackEvent event;
     };
     class BlockLockScope;
-    friend class BlockLockScope;
     void PostNotice(Notice notice);
     // OnNotify (code, value) to the view.
     void Notify(eFileNotify code, std::int64_t value);
