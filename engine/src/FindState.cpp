@@ -281,11 +281,13 @@ void FindState::AppendBookmark(const FindMatch& mark) {
 }
 
 bool FindState::IsBookmarkAt(std::int64_t position) const {
+    TracedLock hold(m_lock);
     auto mark = entryAtOrAfter(m_bookmarks, position);
     return mark != m_bookmarks.end() && mark->position == position;
 }
 
 std::int64_t FindState::BookmarkBefore(std::int64_t position) const {
+    TracedLock hold(m_lock);
     if (m_bookmarks.empty()) return -1;
     auto after = entryAfter(m_bookmarks, position);
     return (after == m_bookmarks.begin() ? m_bookmarks.back() : *std::prev(after)).position;

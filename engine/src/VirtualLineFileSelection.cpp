@@ -214,7 +214,7 @@ void VirtualLineFile::AppendBookmark(std::int64_t position, std::int64_t line, s
 }
 
 MatchLocation VirtualLineFile::FindAdjacentMatch(bool forward) {
-    const std::int64_t from = forward ? (m_focusLine >= 0 ? m_nextLinePosition : 0) : m_focusPosition;
+    const std::int64_t from = forward ? (m_focusLine >= 0 ? m_nextLinePosition : 0) : m_focusPosition.load();
     const auto [index, position] = m_find->AdjacentMatch(from, forward, m_focusLine >= 0);
     if (index < 0)
         return {};
@@ -248,6 +248,7 @@ std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* fl
     std::int64_t position = -1;
     std::int64_t next = -1;
     bool timed = false;
+    bool selected = false;
     {
         BlockLockScope hold(*this);
         const LineRecord* record = GetLine(line);
@@ -256,13 +257,15 @@ std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* fl
         GetLineDisplayText(*record, text, 0);
         position = record->position;
         timed = record->time != -1;
+        // Under the block lock, which every change of the selection holds.
+        selected = m_selection.ContainsPosition(position);
         if (flags != nullptr)
             next = LineToPosition(line + 1);
     }
     if (flags == nullptr)
         return text;
     std::uint32_t marks = timed ? std::uint32_t{eLineMark_TimeStamp} : 0u;
-    if (m_selection.ContainsPosition(position))
+    if (selected)
         marks |= eLineMark_Selected;
     if (m_find->IsBookmarkAt(position))
         marks |= eLineMark_Bookmark;

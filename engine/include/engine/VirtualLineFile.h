@@ -568,7 +568,8 @@ private:
     std::atomic<bool> m_tooManyBlocks{false};
 
     std::int64_t m_focusLine = -1;
-    std::int64_t m_focusPosition = -1;
+    // Written on the UI thread, read by GetLine on any thread.
+    std::atomic<std::int64_t> m_focusPosition{-1};
     std::int64_t m_nextLinePosition = -1;
     bool m_focusStale = false;
 

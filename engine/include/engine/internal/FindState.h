@@ -89,13 +89,15 @@ public:
     // Whether a match of slot 0 starts in [position, end).
     bool HasMatchIn(std::int64_t position, std::int64_t end);
 
-    // ---- bookmarks (UI thread), sorted by position, at most one per position ----
+    // ---- bookmarks, sorted by position, at most one per position ----
+    // Changed on the UI thread under the lock; the list itself is read there without it.
     const std::vector<FindMatch>& Bookmarks() const { return m_bookmarks; }
     // Removes the bookmark at position; false when there is none.
     bool RemoveBookmarkAt(std::int64_t position);
     void InsertBookmark(const FindMatch& mark);
     // Appends unsorted (callers append in position order).
     void AppendBookmark(const FindMatch& mark);
+    // Any thread.
     bool IsBookmarkAt(std::int64_t position) const;
     // The position of the last bookmark at or before position, the last one when none is; -1
     // without bookmarks.
