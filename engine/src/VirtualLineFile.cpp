@@ -206,9 +206,8 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
 }
 
 void VirtualLineFile::Close() {
-    if (m_closed)
+    if (m_closed.exchange(true))
         return;
-    m_closed = true;
     StopBackgroundThreads();
     StopDriverThread(true, true);
     if (m_backgroundWork)

@@ -517,7 +517,7 @@ private:
     std::uint64_t m_lineCount = 0;
     CodePageDecoder m_decoder;
 
-    bool m_closed = false;
+    std::atomic<bool> m_closed{false};
     std::atomic<bool> m_resetPending{false};
     // What the encoding detection found: written under the block lock, each value at once and
     // never through an intermediate one, read anywhere.
@@ -528,7 +528,7 @@ private:
     bool m_noChangeCheck = false;
     bool m_useLineInfoCache = false;
 
-    std::u16string m_timePattern;
+    std::u16string m_timePattern VUNA_GUARDED_BY(m_blockLock);
     std::vector<std::u16string> m_patterns;
     std::vector<std::string> m_patternsUtf8;
 
@@ -646,8 +646,9 @@ private:
 
     TimestampFormat<char> m_format8 VUNA_GUARDED_BY(m_blockLock);
     TimestampFormat<char16_t> m_format16 VUNA_GUARDED_BY(m_blockLock);
-    bool m_hasMilliseconds = false;
-    bool m_hasMicroseconds = false;
+    // Written with the formats, read anywhere.
+    std::atomic<bool> m_hasMilliseconds{false};
+    std::atomic<bool> m_hasMicroseconds{false};
     std::vector<const char16_t*> m_patternTextsW;
     std::vector<const char*> m_patternTextsA;
     std::vector<std::uint8_t> m_shiftBuffer VUNA_GUARDED_BY(m_blockLock);
