@@ -230,7 +230,7 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             Initialise();
             break;
         case eAsyncAction_lines:
-            if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
+            if (!f.m_backgroundPassOff.load() && !f.m_allAnalysed) {
                 pool.setSize(WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads);
                 BuildLineInfo(pool);
             }

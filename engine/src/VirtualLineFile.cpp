@@ -96,6 +96,8 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
       m_filter(std::make_unique<FilterState>()),
       m_time(std::make_unique<TimeState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
+    m_updateInterval = m_settings.updateInterval;
+    m_backgroundPassOff = m_settings.backgroundPassOff;
     auto& log = Orvik::DebugMessenger::getInstance();
     if (m_settings.pageSize <= 1024)
         log.writeMessage(Orvik::eLevelWarning, u"Page size is %d", m_settings.pageSize);
@@ -124,9 +126,11 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool useLineInfoCa
 
 bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions& options) {
     m_settings.backgroundPassOff = !options.analyseInBackground;
+    m_backgroundPassOff = m_settings.backgroundPassOff;
     m_noChangeCheck = options.noChangeCheck;
     if (options.noChangeCheck)
         m_settings.updateInterval = -1;
+    m_updateInterval = m_settings.updateInterval;
     m_patterns = options.timePatterns;
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));

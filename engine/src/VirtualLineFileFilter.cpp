@@ -144,7 +144,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         start.filteredLines = result.filteredLines;
         start.tailLength = result.tailLength;
         start.tailPassed = result.tailPassed;
-        start.intervalMs = m_settings.updateInterval;
+        start.intervalMs = m_updateInterval.load();
         start.pendingLimit = m_settings.pendingLineLimit;
         // Installed first: the runtime filter continues this table.
         m_filter->RunTable().Set(std::move(result.runs), result.filteredLines, start.position);

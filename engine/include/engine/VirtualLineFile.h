@@ -526,6 +526,10 @@ private:
     std::atomic<bool> m_binary{false};
     std::atomic<bool> m_lfOnly{false};
     bool m_noChangeCheck = false;
+    // The settings' update interval and background-pass switch as the background threads read
+    // them: the UI thread changes them while the threads run.
+    std::atomic<std::int32_t> m_updateInterval{250};
+    std::atomic<bool> m_backgroundPassOff{false};
     bool m_useLineInfoCache = false;
 
     std::u16string m_timePattern VUNA_GUARDED_BY(m_blockLock);
