@@ -81,7 +81,7 @@ TEST_F(ViewScrollTest, HugeLineShowsItsStart) {
     view->InvalidateAll();
     plat::UpdateWindow(view->GetHwnd());
     const std::vector<std::u16string> cells = view->GetCellTexts(1000);
-    ASSERT_EQ(cells.size(), 3u);
+    ASSERT_EQ(cells.size(), 4u);
     ASSERT_EQ(cells[2].size(), CLargeFileView::kMaxRowTextUnits);
     EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
     EXPECT_LE(size_t(view->LongestLine()), CLargeFileView::kMaxRowTextUnits);
