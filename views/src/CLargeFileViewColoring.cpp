@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "IpColorPalette.h"
+#include "views/IpColorPalette.h"
 #include "engine/VirtualLineFile.h"
 #include "platform/MessageQueue.h"
 #include "platform/Painting.h"
@@ -157,6 +157,11 @@ bool CLargeFileView::ApplyMatcher(ColorMatcher& m, PreparedLine& p, bool* shared
     size_t begin = 0;
     size_t end = 0;
     while (from <= p.content.size() && m.Find(p.content, from, begin, end)) {
+        if (end <= begin) {
+            // An empty match colours nothing; the search goes on one character later.
+            from = begin + 1;
+            continue;
+        }
         any = true;
         if (m.fullLine && !flag) {
             p.runs.push_back(MakeRun(true, 0, 0, fore, back));
@@ -173,8 +178,7 @@ bool CLargeFileView::ApplyMatcher(ColorMatcher& m, PreparedLine& p, bool* shared
         if (!m.allMatches) {
             break;
         }
-        // An empty match moves on by one character so that the search ends.
-        from = end > begin ? end : end + 1;
+        from = end;
     }
     return any;
 }

@@ -42,8 +42,6 @@ void ColorMatcher::Prepare(std::u16string_view text, int32_t kind, bool caseSens
             m_pattern = PatternItemList16();
             return;
         }
-        // The pattern is found anywhere in the line, not only at its start.
-        m_pattern.items.front().floatsForward = true;
         m_valid = true;
     } else if (isRegex) {
         const std::u16string expression = kind == eWildcards ? WildcardToRegex(m_text) : m_text;
@@ -84,6 +82,9 @@ bool ColorMatcher::Find(const std::u16string& line, std::size_t from, std::size_
             return false;
         }
         const char16_t* text = subject->c_str();
+        // The pattern is found anywhere in the line, not only at its start. Set here because a
+        // copy of the list links its items afresh.
+        m_pattern.items.front().floatsForward = true;
         if (!m_pattern.Match(text + from, text + content.size())) {
             return false;
         }

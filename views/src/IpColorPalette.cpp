@@ -1,4 +1,4 @@
-#include "IpColorPalette.h"
+#include "views/IpColorPalette.h"
 
 namespace vuna {
 
