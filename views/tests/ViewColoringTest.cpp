@@ -1,6 +1,7 @@
 #include <set>
 
 #include "ViewFixture.h"
+#include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
 #include "toolkit/ColorShading.h"
 #include "toolkit/RandomColorPicker.h"
@@ -245,6 +246,36 @@ TEST_F(ViewColoringTest, IpAddressesKeepTheirColoursAcrossViews) {
     second.OnFinalMessage();
     plat::DestroyWindow(second.GetHwnd());
     plat::test::Drain();
+}
+
+// A line the find matched is coloured by the matcher of its expression, not by the rules.
+TEST_F(ViewColoringTest, FindMatchLinesTakeTheirExpressionsMatcher) {
+    const std::string path = WriteLines("find.log", 3, [](int64_t i) {
+        return i == 0 ? "alpha one" : i == 1 ? "the beta two" : "gamma three";
+    });
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->SetHighlightFilter(AddFilter(u"rules", false, {{u"alpha", 0, true, true, true, kA},
+                                                         {u"gamma", 0, true, true, true, kB}}));
+    VirtualLineFile* file = view->GetLineFile();
+    FindParameters request;
+    FindExpression text;
+    text.text = u"alpha";
+    FindExpression regex;
+    regex.text = u"b.ta";
+    regex.type = eFindExpression_Regex;
+    request.expressions = {text, regex};
+    ASSERT_EQ(file->PrepareFind(request), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        file->CommitFindResults();
+        return !file->IsFindRunning() && file->GetFindMatchCount() == 2;
+    }));
+    view->UpdateColoring();
+    const plat::ColorRef f = view->GetColorRecord().findMatchBg;
+    const plat::ColorRef shaded = ShadeColor(f, 15);
+    EXPECT_EQ(Runs(0), (std::vector<Span>{{true, 0, 0, f}, {false, 0, 5, shaded}}));
+    EXPECT_EQ(Runs(1), (std::vector<Span>{{true, 0, 0, f}, {false, 4, 4, shaded}}));
+    EXPECT_EQ(Runs(2), (std::vector<Span>{{true, 0, 0, kB}, {false, 0, 5, ShadeColor(kB, 15)}}));
 }
 
 TEST(IpColorPalette, OneEntryPerPickerIndex) {
