@@ -314,6 +314,8 @@ bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
 }
 
 PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {
+    // The cached line times follow what the panes show.
+    TrimLineTimeCache();
     PaintBuffer* buffer = PaintLineToBuffer(line);
     // The template measures the font's character width on its first row.
     if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
