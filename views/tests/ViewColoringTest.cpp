@@ -313,3 +313,60 @@ TEST_F(ViewColoringTest, SelectHighlightFilterByName) {
 
 }  // namespace
 }  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// Colouring reads the row's bounded text only: a match further into a long line colours nothing,
+// and a pattern that runs into the regular expression's limits ends its search.
+TEST_F(ViewColoringTest, LongLinesAreColouredByTheirStartOnly) {
+    const std::string far = std::string(100000, 'x') + " ERROR 10.0.0.1 took";
+    const std::string near = "ERROR 10.0.0.1 took " + std::string(100000, 'x');
+    const std::string runaway = std::string(60000, 'a') + "b";
+    Config().getAppearance().setIpHighlighting(true);
+    const std::string path = WriteLines("long.log", 3, [&](int64_t i) { return i == 0 ? far : i == 1 ? near : runaway; });
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->SetHighlightFilter(AddFilter(u"long", true, {{u"ERROR", 0, false, true, true, kA},
+                                                       {u"(a+)+$", 1, false, true, true, kB}}));
+    EXPECT_TRUE(Runs(0).empty());
+    const std::vector<Span> runs = Runs(1);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], (Span{false, 0, 5, kA}));
+    EXPECT_EQ(runs[1].start, 6);
+    EXPECT_TRUE(Runs(2).empty());
+    view->SetQuickHighlightString(u"took");
+    EXPECT_TRUE(Runs(0).empty());
+    EXPECT_EQ(Runs(1).size(), 2u);
+}
+
+// Overview-bar marks: bookmarks (kind 2) up to MaxMarkups; trailing empty kinds go.
+TEST_F(ViewColoringTest, MarksOfTheOverviewBar) {
+    const std::string path = WriteLines("marks.log", 50, NumberedLine);
+    Config().setMaxMarkups(2);
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    VirtualLineFile* file = view->GetLineFile();
+    for (const int64_t line : {3, 10, 20}) file->AppendBookmark(file->LineToPosition(line), line, 0);
+    view->UpdateBookmarkMarks();
+    EXPECT_EQ(view->BookmarkMarkLines(), (std::vector<int64_t>{3, 10}));
+    view->SetMarks({{7, 7}}, 4, 0xFF);
+    view->SetMarks({}, 4, 0xFF);
+    EXPECT_EQ(view->BookmarkMarkLines(), (std::vector<int64_t>{3, 10}));
+    view->SetMarks({}, 2, 0xFF);
+    EXPECT_TRUE(view->BookmarkMarkLines().empty());
+}
+
+TEST_F(ViewColoringTest, PaneSizesFollowTheScreenDpi) {
+    const std::string path = WriteLines("dpi.log", 5, NumberedLine);
+    OpenView(path, NewEntry(path));
+    AppearanceManager::GetInstance().GetScreenDpi().Force(144);
+    view->ScalePaneSizesForDpi();
+    EXPECT_EQ(view->GetLayout().scrollBarSize, 24);
+    AppearanceManager::GetInstance().GetScreenDpi().Force(96);
+    view->ScalePaneSizesForDpi();
+    EXPECT_EQ(view->GetLayout().scrollBarSize, 16);
+}
+
+}  // namespace
+}  // namespace vuna::test
