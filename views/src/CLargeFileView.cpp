@@ -170,6 +170,9 @@ void CLargeFileView::InitializeContent() {
         UpdateLineNumberWidth(true);
     }
     UpdateColoring();
+    if (m_recentFile.get() && m_recentFile.getStopWatchMode()) {
+        SetStopWatchBase();
+    }
     if (m_lineFile->IsAllAnalysed()) {
         m_linePositionsValidEvent.set();
     }

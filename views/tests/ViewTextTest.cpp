@@ -279,6 +279,12 @@ TEST_F(ViewDeltaTest, DeltaBaseCommands) {
     EXPECT_EQ(Delta(0), u"0");
     view->ToggleStopWatch();
     EXPECT_EQ(view->GetDeltaBase(), -1);
+
+    // A view opened in stopwatch mode starts from the first time stamp.
+    CIRecentFileSetting entry = NewEntry(path);
+    entry.setStopWatchMode(true);
+    OpenView(path, entry);
+    EXPECT_EQ(view->GetDeltaBase(), 10 * 3600 * 1000000LL);
 }
 
 // Far-apart time stamps: a row looks back 10,000 lines at most and keeps what it read.
