@@ -203,8 +203,8 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
 
 std::vector<std::u16string> CLargeFileView::GetCellTexts(int64_t line) {
     std::vector<std::u16string> texts;
-    for (const int32_t kind : {int32_t(eColumn_Marker), int32_t(eColumn_LineNumber), int32_t(eColumn_Content),
-                               int32_t(eColumn_DeltaTime)}) {
+    for (const int32_t kind :
+         {int32_t(eColumn_Marker), int32_t(eColumn_LineNumber), int32_t(eColumn_Content)}) {
         TreeListCellInfo cell;
         if (!GetCellInfo(line, kind == eColumn_Marker ? 0 : 1, kind, cell)) {
             return {};
@@ -212,6 +212,14 @@ std::vector<std::u16string> CLargeFileView::GetCellTexts(int64_t line) {
         texts.emplace_back(cell.text ? cell.text : u"");
     }
     return texts;
+}
+
+std::u16string CLargeFileView::GetDeltaText(int64_t line) {
+    TreeListCellInfo cell;
+    if (!GetCellInfo(line, 0, eColumn_DeltaTime, cell)) {
+        return {};
+    }
+    return cell.text ? cell.text : u"";
 }
 
 void CLargeFileView::SetCellLogging(bool on) {

@@ -70,7 +70,7 @@ TEST_F(ViewPaintColorTest, HighlightedScreen) {
     view->InvalidateAll();
     plat::UpdateWindow(view->GetHwnd());
     plat::test::Drain();
-    const std::u16string delta = view->GetCellTexts(2).at(3);
+    const std::u16string delta = view->GetDeltaText(2);
     EXPECT_FALSE(delta.empty());
 
     const ColorRecord& c = view->GetColorRecord();

@@ -34,8 +34,7 @@ protected:
         return cells.size() > 2 ? cells[2] : u"<none>";
     }
     std::u16string Delta(int64_t line) {
-        const std::vector<std::u16string> cells = view->GetCellTexts(line);
-        return cells.size() > 3 ? cells[3] : u"<none>";
+        return view->GetDeltaText(line);
     }
 
     std::optional<FakeConnector> connector;

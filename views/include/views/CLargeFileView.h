@@ -272,9 +272,10 @@ public:
     // The lines of the bookmark marks of the scroll bars.
     std::vector<int64_t> BookmarkMarkLines() const;
     int32_t LongestLine() const { return m_longestLine; }
-    // The cell texts of a line as the view prepares them, one per column kind 0, 1 and 4, then
-    // the delta time (kind 3).
+    // The cell texts of a line as the view prepares them, one per column kind 0, 1 and 4.
     std::vector<std::u16string> GetCellTexts(int64_t line);
+    // The delta-time text of a line (kind 3).
+    std::u16string GetDeltaText(int64_t line);
 
 private:
     struct MacroConnection {
