@@ -1,8 +1,9 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
+//   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors
+//                                                        treelist-drag, splitter, editors, macros
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -38,6 +39,7 @@
 #include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "MacrosPage.h"
 #include "SplitterPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
@@ -66,6 +68,7 @@ const PageEntry kPages[] = {
     {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
     {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
     {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
+    {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
 };
 
 struct Options {
@@ -82,7 +85,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, macros; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
@@ -155,7 +158,9 @@ int ShowPage(const PageEntry& entry, const QString& out) {
     page->OnShown();
     Settle();
     QImage shot;
-    if (page->CapturesScreen()) {
+    if (const QImage* own = page->OwnShot()) {
+        shot = *own;
+    } else if (page->CapturesScreen()) {
         // What a user sees there: the page with every window over it.
         const plat::Rect r = plat::GetWindowRect(hwnd);
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -201,6 +206,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--list") {
+        for (const PageEntry& entry : kPages)
+            std::printf("%s\n", entry.name);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     Options options;
     if (!Parse(argc, argv, &options))
         return Usage();
