@@ -3,7 +3,7 @@
 //
 //   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, macros
+//                                                        treelist-drag, splitter, editors, suggest, macros
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -41,6 +41,7 @@
 #include "IconsPage.h"
 #include "MacrosPage.h"
 #include "SplitterPage.h"
+#include "SuggestPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
 #include "platform/MessageQueue.h"
@@ -68,6 +69,7 @@ const PageEntry kPages[] = {
     {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
     {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
     {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
+    {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
     {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
 };
 
@@ -85,7 +87,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, macros; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
