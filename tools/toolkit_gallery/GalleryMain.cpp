@@ -3,7 +3,7 @@
 //
 //   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, suggest, macros
+//                                                        treelist-drag, splitter, editors, suggest, macros, combo
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -35,6 +35,7 @@
 #include "ChartsPage.h"
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
+#include "ComboPage.h"
 #include "DialogsPage.h"
 #include "EditorsPage.h"
 #include "GalleryPrint.h"
@@ -71,6 +72,7 @@ const PageEntry kPages[] = {
     {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
     {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
     {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
+    {"combo", [] { return std::make_unique<vuna::gallery::ComboPage>(); }},
 };
 
 struct Options {
@@ -87,7 +89,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
