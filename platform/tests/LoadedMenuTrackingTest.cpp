@@ -61,8 +61,11 @@ TEST_F(LoadedMenuTrackingTest, ASubPopupOfALoadedMenuIsTrackedAsItStands) {
         size_t commands;
     };
     const Case cases[] = {
-        {20, TPM_RETURNCMD, 20, 0}, {22, TPM_RETURNCMD, 22, 0}, {21, TPM_RETURNCMD, 0, 0},
-        {0, TPM_RETURNCMD, 0, 0},   {20, 0, 1, 1},
+        {20, TPM_RETURNCMD, 20, 0},
+        {22, TPM_RETURNCMD, 22, 0},
+        {21, TPM_RETURNCMD, 0, 0},
+        {0, TPM_RETURNCMD, 0, 0},
+        {20, 0, 1, 1},
     };
     for (const Case& c : cases) {
         owner.log.clear();

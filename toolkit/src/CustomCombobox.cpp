@@ -15,8 +15,8 @@
 #include "platform/Messages.h"
 #include "platform/Msg.h"
 #include "platform/MulDiv.h"
-#include "platform/NotifyHeader.h"
 #include "platform/Notifications.h"
+#include "platform/NotifyHeader.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "toolkit/AppearanceManager.h"
@@ -138,7 +138,8 @@ void CCustomCombobox::ShowSuggestions(bool forced) {
 }
 
 void CCustomCombobox::MoveToCurrent() {
-    if (m_current < 0 || size_t(m_current) >= m_items.size() || !m_popup->IsWindow() || !m_popup->IsCapturing()) {
+    if (m_current < 0 || size_t(m_current) >= m_items.size() || !m_popup->IsWindow() ||
+        !m_popup->IsCapturing()) {
         return;
     }
     const int64_t before = m_popup->GetSelection();
@@ -214,7 +215,8 @@ void CCustomCombobox::Paint(plat::DeviceContext& target) {
     dc->MoveToEx(button.left, button.top, nullptr);
     dc->LineTo(button.left, button.bottom);
     const int32_t top = button.top + (button.Height() - m_buttonWidth) / 2;
-    DrawDirectionArrow(*dc, {button.left, top, button.left + m_buttonWidth, top + m_buttonWidth}, eArrowDown, true);
+    DrawDirectionArrow(*dc, {button.left, top, button.left + m_buttonWidth, top + m_buttonWidth}, eArrowDown,
+                       true);
     dc->SelectObject(oldPen);
     target.BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0, plat::SRCCOPY);
     dc->SelectObject(oldBitmap);
@@ -362,7 +364,8 @@ bool CCustomCombobox::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
             return true;
         case WM_SETFOCUS: {
             const Hwnd from = Hwnd::FromParam(uintptr_t(wParam));
-            const bool inside = from == m_edit.GetHwnd() || (m_popup->IsWindow() && from == m_popup->GetHwnd());
+            const bool inside =
+                from == m_edit.GetHwnd() || (m_popup->IsWindow() && from == m_popup->GetHwnd());
             plat::SetFocus(m_edit.GetHwnd());
             if (!inside) {
                 Notify(CBN_SETFOCUS);
@@ -396,7 +399,8 @@ bool CCustomCombobox::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
                     case EN_KILLFOCUS:
                         // A move between the edit, the frame and the popup is no focus change
                         // of the combo box.
-                        if (m_focusPeer != hwnd && !(m_popup->IsWindow() && m_focusPeer == m_popup->GetHwnd())) {
+                        if (m_focusPeer != hwnd &&
+                            !(m_popup->IsWindow() && m_focusPeer == m_popup->GetHwnd())) {
                             Notify(HiWord(wParam) == EN_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
                         }
                         return true;
@@ -511,8 +515,8 @@ bool CCustomCombobox::ProcessEditMessage(plat::Hwnd hwnd, plat::MsgId msg, plat:
         case WM_KILLFOCUS: {
             const Hwnd to = Hwnd::FromParam(uintptr_t(wParam));
             m_focusPeer = to;
-            if (to != GetHwnd() && !(m_popup->IsWindow() && to == m_popup->GetHwnd()) && m_popup->IsWindow() &&
-                !m_inNotify) {
+            if (to != GetHwnd() && !(m_popup->IsWindow() && to == m_popup->GetHwnd()) &&
+                m_popup->IsWindow() && !m_inNotify) {
                 ClosePopup();
             }
             return false;

@@ -27,8 +27,12 @@ bool CErrorList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCe
     const ErrorItem& item = *m_errors[size_t(line)];
     static char16_t number[12];
     switch (columnId) {
-        case 0: cell.text = item.message.c_str(); break;
-        case 1: cell.text = item.file.c_str(); break;
+        case 0:
+            cell.text = item.message.c_str();
+            break;
+        case 1:
+            cell.text = item.file.c_str();
+            break;
         case 2: {
             char16_t digits[12];
             size_t n = 0;
@@ -42,7 +46,8 @@ bool CErrorList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCe
             cell.text = number;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     cell.selected = line == m_selectedLine;
     return true;
@@ -55,7 +60,8 @@ bool CErrorList::HandleListEvent(TreeListEvent& event) {
             return false;
         case TreeListEventKind::DoubleClick:
             SetSelectedLine(event.line);
-            plat::SendMessage(plat::GetParent(GetHwnd()), plat::WM_COMMAND, plat::MakeWParam(kEditCommand, 0), 0);
+            plat::SendMessage(plat::GetParent(GetHwnd()), plat::WM_COMMAND, plat::MakeWParam(kEditCommand, 0),
+                              0);
             return false;
         case TreeListEventKind::KeyDown:
             if (const auto target = NavigationTarget(uint32_t(event.value), m_selectedLine, Layout())) {

@@ -59,7 +59,8 @@ void CFileOrFolderSuggest::OnTextChanged() {
             const size_t moved = at > removed ? at - removed : 0;
             return std::min(moved, text.size());
         };
-        plat::SendMessage(GetEditHwnd(), plat::EM_SETSEL, plat::WParam(clamp(start)), plat::LParam(clamp(end)));
+        plat::SendMessage(GetEditHwnd(), plat::EM_SETSEL, plat::WParam(clamp(start)),
+                          plat::LParam(clamp(end)));
     }
     TakeAdvice(text);
     if (text.size() < m_advice.size() && StartsWithNoCase(m_advice, text)) {
@@ -84,7 +85,8 @@ plat::LResult CFileOrFolderSuggest::OnEditNotify(int32_t code) {
             ShowSuggestions(false);
             return 0;
         case kEditTakeSelection: {
-            const std::u16string chosen = GetPopup().IsWindow() ? GetPopup().GetSelectedText() : std::u16string();
+            const std::u16string chosen =
+                GetPopup().IsWindow() ? GetPopup().GetSelectedText() : std::u16string();
             SetText(chosen, true);
             if (!chosen.empty() && FileSystem::existsFile(chosen)) {
                 Notify(plat::CBN_SELENDOK);

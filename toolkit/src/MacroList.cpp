@@ -74,10 +74,17 @@ bool CMacroList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCe
     const MacroRecord& macro = m_macros[size_t(line)];
     cell.selected = line == m_selectedLine;
     switch (columnId) {
-        case 0: cell.text = macro.name.c_str(); break;
-        case 1: cell.text = macro.shortcutKey.c_str(); break;
-        case 2: cell.text = macro.files.empty() ? u"" : macro.files.front().c_str(); break;
-        default: break;
+        case 0:
+            cell.text = macro.name.c_str();
+            break;
+        case 1:
+            cell.text = macro.shortcutKey.c_str();
+            break;
+        case 2:
+            cell.text = macro.files.empty() ? u"" : macro.files.front().c_str();
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -168,13 +175,21 @@ void CMacroList::ShowMacroMenu(plat::Point screen) {
     }
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kMacroContextMenu);
     const plat::Point at = FitToMonitor(screen);
-    const uint32_t chosen = popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
+    const uint32_t chosen =
+        popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
     plat::DestroyMenu(menu);
     switch (chosen) {
-        case kMacroMenuExecute: SendCommand(GetHwnd(), kExecuteCommand); break;
-        case kMacroMenuAssignKey: SendCommand(GetHwnd(), kAssignKeyCommand); break;
-        case kMacroMenuEdit: SendCommand(GetHwnd(), kEditCommand); break;
-        default: break;
+        case kMacroMenuExecute:
+            SendCommand(GetHwnd(), kExecuteCommand);
+            break;
+        case kMacroMenuAssignKey:
+            SendCommand(GetHwnd(), kAssignKeyCommand);
+            break;
+        case kMacroMenuEdit:
+            SendCommand(GetHwnd(), kEditCommand);
+            break;
+        default:
+            break;
     }
 }
 

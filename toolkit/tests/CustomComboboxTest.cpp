@@ -9,16 +9,16 @@
 #include "SuggestTestSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/Codes.h"
-#include "platform/ControlStyles.h"
-#include "platform/Keys.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
 #include "platform/ControlMessages.h"
+#include "platform/ControlStyles.h"
 #include "platform/DeviceContext.h"
 #include "platform/Dialog.h"
 #include "platform/Focus.h"
+#include "platform/Keys.h"
 #include "platform/MessageQueue.h"
+#include "platform/MulDiv.h"
 #include "platform/Notifications.h"
+#include "platform/Painting.h"
 #include "platform/Styles.h"
 #include "platform/WindowSnapshot.h"
 #include "toolkit/AppearanceManager.h"
@@ -40,14 +40,16 @@ public:
                               uint32_t) override {
         if (msg == plat::WM_COMMAND) {
             heard.emplace_back(plat::LoWord(wParam), plat::HiWord(wParam));
-            if (onCommand) onCommand(plat::HiWord(wParam));
+            if (onCommand)
+                onCommand(plat::HiWord(wParam));
         }
         return false;
     }
     std::vector<uint16_t> CodesOf(int32_t id) const {
         std::vector<uint16_t> out;
         for (const auto& [from, code] : heard)
-            if (from == id) out.push_back(code);
+            if (from == id)
+                out.push_back(code);
         return out;
     }
     std::vector<std::pair<uint16_t, uint16_t>> heard;
@@ -73,10 +75,20 @@ protected:
             return std::unique_ptr<plat::Window>(std::move(made));
         };
         t.items.push_back(item);
-        t.items.push_back({u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0,
-                           plat::Rect::FromSize(100, 90, 50, 14), {}});
-        t.items.push_back({u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0,
-                           plat::Rect::FromSize(155, 90, 50, 14), {}});
+        t.items.push_back({u"Button",
+                           u"OK",
+                           plat::IDOK,
+                           plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+                           0,
+                           plat::Rect::FromSize(100, 90, 50, 14),
+                           {}});
+        t.items.push_back({u"Button",
+                           u"Cancel",
+                           plat::IDCANCEL,
+                           plat::WS_TABSTOP,
+                           0,
+                           plat::Rect::FromSize(155, 90, 50, 14),
+                           {}});
         dialog = std::make_unique<ComboDialog>(t);
         ASSERT_TRUE(dialog->Create(Host()));
         ASSERT_NE(combo, nullptr);
@@ -87,7 +99,8 @@ protected:
         dialog->heard.clear();
     }
     void TearDown() override {
-        if (dialog && dialog->IsWindow()) plat::DestroyWindow(dialog->GetHwnd());
+        if (dialog && dialog->IsWindow())
+            plat::DestroyWindow(dialog->GetHwnd());
         plat::test::Drain();
         dialog.reset();
         AppearanceWindowTest::TearDown();
@@ -104,7 +117,8 @@ protected:
     std::pair<uint32_t, uint32_t> Selection() const {
         uint32_t start = 0;
         uint32_t end = 0;
-        plat::SendMessage(edit, plat::EM_GETSEL, plat::PackPointer<plat::WParam>(&start), plat::PackPointer(&end));
+        plat::SendMessage(edit, plat::EM_GETSEL, plat::PackPointer<plat::WParam>(&start),
+                          plat::PackPointer(&end));
         return {start, end};
     }
     void ClickButton() {
@@ -144,7 +158,8 @@ TEST_F(CustomComboboxTest, TheButtonAnnouncesTheListBeforeItOpensAndASecondPress
     combo->SetItems({u"one", u"two", u"three"});
     std::vector<bool> openAtDropDown;
     dialog->onCommand = [&](uint16_t code) {
-        if (code == plat::CBN_DROPDOWN) openAtDropDown.push_back(combo->IsPopupOpen());
+        if (code == plat::CBN_DROPDOWN)
+            openAtDropDown.push_back(combo->IsPopupOpen());
     };
     ClickButton();
     EXPECT_EQ(openAtDropDown, std::vector<bool>{false});
@@ -209,7 +224,8 @@ TEST_F(CustomComboboxTest, DisabledTheEditIsHiddenAndTheArrowGrey) {
         const plat::Rect r = plat::GetClientRect(combo->GetHwnd());
         int n = 0;
         for (int32_t y = 1; y < r.bottom - 1; ++y)
-            for (int32_t x = r.right - plat::MulDiv(16, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96);
+            for (int32_t x = r.right -
+                             plat::MulDiv(16, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96);
                  x < r.right - 1; ++x)
                 n += dc->GetPixel(x, y) == color;
         dc->SelectObject(old);
@@ -224,7 +240,8 @@ TEST_F(CustomComboboxTest, DisabledTheEditIsHiddenAndTheArrowGrey) {
     EXPECT_FALSE(plat::IsWindowVisible(edit));
     EXPECT_FALSE(plat::IsWindowEnabled(edit));
     EXPECT_EQ(buttonInk(arrow), 0);
-    EXPECT_GT(buttonInk(grey), plat::GetClientRect(combo->GetHwnd()).Height() - 2) << "the line and the arrow";
+    EXPECT_GT(buttonInk(grey), plat::GetClientRect(combo->GetHwnd()).Height() - 2)
+        << "the line and the arrow";
     plat::EnableWindow(combo->GetHwnd(), true);
     plat::test::Drain();
     EXPECT_TRUE(plat::IsWindowVisible(edit));
@@ -246,7 +263,8 @@ public:
         root = std::filesystem::temp_directory_path() / ("vuna-combo-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         for (const char* d : {"alpha_dir", "Gamma", "gamut"}) std::filesystem::create_directories(root / d);
-        for (const char* f : {"beta.log", "with space \"q\".txt", "Gamma/inner.txt"}) std::ofstream(root / f) << "x";
+        for (const char* f : {"beta.log", "with space \"q\".txt", "Gamma/inner.txt"})
+            std::ofstream(root / f) << "x";
     }
     ~PathTree() { std::filesystem::remove_all(root); }
     std::u16string Path(const std::string& tail = {}) const {
@@ -314,7 +332,8 @@ TEST_F(FileOrFolderSuggestTest, FoldersEndWithASlashAndFilesShowOnlyWhenListed) 
         Type(u"/");
         using List = std::vector<std::pair<std::u16string, int32_t>>;
         const int32_t folder = files ? CFileOrFolderSuggest::kFolderIcon : -1;
-        List expected{{tree.Path("Gamma/"), folder}, {tree.Path("alpha_dir/"), folder}, {tree.Path("gamut/"), folder}};
+        List expected{
+            {tree.Path("Gamma/"), folder}, {tree.Path("alpha_dir/"), folder}, {tree.Path("gamut/"), folder}};
         if (files) {
             expected.emplace_back(tree.Path("beta.log"), CFileOrFolderSuggest::kFileIcon);
             expected.emplace_back(tree.Path("with space \"q\".txt"), CFileOrFolderSuggest::kFileIcon);

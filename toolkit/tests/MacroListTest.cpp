@@ -91,7 +91,9 @@ protected:
         return out;
     }
     static void Key(plat::Hwnd list, uint32_t vk) { plat::SendMessage(list, plat::WM_KEYDOWN, vk, 1); }
-    static plat::LParam RowPoint(int64_t line) { return plat::MakeLParam(30, int32_t(kRow + line * kRow + 5)); }
+    static plat::LParam RowPoint(int64_t line) {
+        return plat::MakeLParam(30, int32_t(kRow + line * kRow + 5));
+    }
 
     WindowRecorder dialog;
     MacroList macros_;
@@ -111,8 +113,10 @@ TEST_F(MacroListTest, ColumnsAreTheDialogsNamesWidthsAndIds) {
     ErrorList errors;
     Make(macros_);
     Make(errors);
-    EXPECT_EQ(Columns(macros_), (std::vector<ColumnSeen>{{u"Name", 200, 0}, {u"Key", 100, 1}, {u"File", 400, 2}}));
-    EXPECT_EQ(Columns(errors), (std::vector<ColumnSeen>{{u"Error", 500, 0}, {u"File", 250, 1}, {u"Line", 100, 2}}));
+    EXPECT_EQ(Columns(macros_),
+              (std::vector<ColumnSeen>{{u"Name", 200, 0}, {u"Key", 100, 1}, {u"File", 400, 2}}));
+    EXPECT_EQ(Columns(errors),
+              (std::vector<ColumnSeen>{{u"Error", 500, 0}, {u"File", 250, 1}, {u"Line", 100, 2}}));
     for (const TreeListColumn& c : macros_.Layout().columns) {
         EXPECT_EQ(c.format, 0);
         EXPECT_EQ(c.value, -1);
@@ -131,7 +135,7 @@ TEST_F(MacroListTest, CellsShowTheRecordsAndTheSelection) {
     };
     const Case cases[] = {
         {0, 0, true, u"First", false}, {0, 1, true, u"Ctrl-F5", false}, {0, 2, true, u"a.vbs", false},
-        {1, 2, true, u"", true},       {1, 7, true, u"default", true}, {2, 0, false, u"default", false},
+        {1, 2, true, u"", true},       {1, 7, true, u"default", true},  {2, 0, false, u"default", false},
     };
     for (const Case& c : cases) {
         TreeListCellInfo cell;
@@ -201,10 +205,12 @@ TEST_F(MacroListTest, NavigationKeysMoveTheSelectionAndClamp) {
         int64_t line;
     };
     // From no selection (-1); the last line is 19.
-    const Step steps[] = {{plat::VK_NEXT, page - 1},      {plat::VK_NEXT, 2 * page - 1}, {plat::VK_NEXT, 19},
-                          {plat::VK_DOWN, 19},            {plat::VK_PRIOR, 19 - page},   {plat::VK_UP, 18 - page},
-                          {plat::VK_HOME, 0},             {plat::VK_UP, 0},              {plat::VK_PRIOR, 0},
-                          {plat::VK_END, 19},             {plat::VK_DOWN, 19}};
+    const Step steps[] = {{plat::VK_NEXT, page - 1},   {plat::VK_NEXT, 2 * page - 1},
+                          {plat::VK_NEXT, 19},         {plat::VK_DOWN, 19},
+                          {plat::VK_PRIOR, 19 - page}, {plat::VK_UP, 18 - page},
+                          {plat::VK_HOME, 0},          {plat::VK_UP, 0},
+                          {plat::VK_PRIOR, 0},         {plat::VK_END, 19},
+                          {plat::VK_DOWN, 19}};
     for (const Step& s : steps) {
         Key(macros_.GetHwnd(), s.key);
         Key(errors.GetHwnd(), s.key);
@@ -215,10 +221,12 @@ TEST_F(MacroListTest, NavigationKeysMoveTheSelectionAndClamp) {
 }
 
 TEST_F(MacroListTest, ShortcutKeysRunEveryBoundMacroInListOrder) {
-    MakeMacros({{{}, u"one", u"Ctrl-F5"}, {{}, u"two", u"Ctrl-F6"}, {{}, u"three", u"Ctrl-F5"}, {{}, u"four", u""}});
+    MakeMacros(
+        {{{}, u"one", u"Ctrl-F5"}, {{}, u"two", u"Ctrl-F6"}, {{}, u"three", u"Ctrl-F5"}, {{}, u"four", u""}});
     std::vector<int64_t> selectedAtRun;
     dialog.handler = [&](plat::MsgId msg, plat::WParam, plat::LParam, plat::LResult&) {
-        if (msg == plat::WM_COMMAND) selectedAtRun.push_back(macros_.GetSelectedLine());
+        if (msg == plat::WM_COMMAND)
+            selectedAtRun.push_back(macros_.GetSelectedLine());
         return false;
     };
     plat::SetKeyDown(plat::VK_CONTROL, true);
@@ -272,9 +280,9 @@ TEST_F(MacroListTest, ContextMenuChoicesReachTheDialogAsItsButtons) {
         EXPECT_EQ(macros_.GetSelectedLine(), 1);
     }
     using Item = std::pair<uint32_t, std::u16string>;
-    EXPECT_EQ(items, (std::vector<Item>{{33000, u"Execute (= double click)"},
-                                        {33001, u"Assign key..."},
-                                        {33002, u"Edit..."}}));
+    EXPECT_EQ(items,
+              (std::vector<Item>{
+                  {33000, u"Execute (= double click)"}, {33001, u"Assign key..."}, {33002, u"Edit..."}}));
     ASSERT_FALSE(shown.empty());
     const plat::Point click = plat::ClientToScreen(macros_.GetHwnd(), {30, kRow + kRow + 5});
     EXPECT_EQ(shown.back(), click) << "the right button shows it where it was pressed";
@@ -306,7 +314,8 @@ TEST_F(MacroListTest, AMenuPointOnNoMonitorComesIntoTheNearestWorkAreaWithItsHei
     }
     const plat::Point outside{left - 500, 40};
     plat::MonitorInfo nearest;
-    ASSERT_TRUE(plat::GetMonitorInfo(plat::MonitorFromPoint(outside, plat::MONITOR_DEFAULTTONEAREST), &nearest));
+    ASSERT_TRUE(
+        plat::GetMonitorInfo(plat::MonitorFromPoint(outside, plat::MONITOR_DEFAULTTONEAREST), &nearest));
     macros_.ShowMacroMenu(outside);
     macros_.ShowMacroMenu({nearest.rcWork.left + 10, bottom + 300});
     macros_.ShowMacroMenu({nearest.rcWork.left + 10, 20});

@@ -46,15 +46,18 @@ plat::ColorRef ComboPage::GetBackground() const {
 }
 
 void ComboPage::OnShown() {
-    m_folder = (std::filesystem::temp_directory_path() / ("vuna-gallery-" + std::to_string(::getpid()))).string();
+    m_folder =
+        (std::filesystem::temp_directory_path() / ("vuna-gallery-" + std::to_string(::getpid()))).string();
     std::error_code ignored;
     for (const char* folder : {"logs/server", "logs/service-a", "logs/service-b", "logs/sessions"}) {
         std::filesystem::create_directories(m_folder + "/" + folder, ignored);
     }
-    for (const char* file : {"logs/server.log", "logs/service.log", "logs/setup notes.txt", "logs/other.log"}) {
+    for (const char* file :
+         {"logs/server.log", "logs/service.log", "logs/setup notes.txt", "logs/other.log"}) {
         std::ofstream(m_folder + "/" + file) << "line\n";
     }
-    plat::SendMessage(GetHwnd(), plat::WM_SETFONT, AppearanceManager::GetInstance().GetDefaultFont()->ToWParam(), 0);
+    plat::SendMessage(GetHwnd(), plat::WM_SETFONT,
+                      AppearanceManager::GetInstance().GetDefaultFont()->ToWParam(), 0);
     const int32_t m = Scaled(16);
     const int32_t h = Scaled(22);
     m_disabled = std::make_unique<CFileOrFolderSuggest>(false);
@@ -79,7 +82,8 @@ void ComboPage::OnShown() {
 void ComboPage::Paint(plat::DeviceContext& dc) {
     const plat::ColorRef text =
         AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::menuText].GetColor();
-    DrawLabel(dc, Scaled(16), Scaled(8), u"Combo box: a path with its matching folders and files", text, true);
+    DrawLabel(dc, Scaled(16), Scaled(8), u"Combo box: a path with its matching folders and files", text,
+              true);
     DrawLabel(dc, Scaled(16), Scaled(230), u"The same box disabled", text);
 }
 

@@ -3,7 +3,7 @@
 //
 //   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, suggest, macros, combo
+//                                                        treelist-drag, splitter, editors, suggest, macros, combo, overview
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -41,6 +41,7 @@
 #include "GalleryPrint.h"
 #include "IconsPage.h"
 #include "MacrosPage.h"
+#include "OverviewPage.h"
 #include "SplitterPage.h"
 #include "SuggestPage.h"
 #include "TreeListDragPage.h"
@@ -73,6 +74,7 @@ const PageEntry kPages[] = {
     {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
     {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
     {"combo", [] { return std::make_unique<vuna::gallery::ComboPage>(); }},
+    {"overview", [] { return std::make_unique<vuna::gallery::OverviewPage>(); }},
 };
 
 struct Options {
@@ -89,7 +91,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo, overview; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

@@ -49,14 +49,17 @@ void MacrosPage::OnShown() {
     m_errors->AddDialogColumns();
     m_macros->SetMacros({
         {{u"/home/ana/macros/Summary.vbs"}, u"Summary of errors", u"Ctrl-F5"},
-        {{u"/home/ana/macros/Export.cs", u"/home/ana/macros/Common.cs"}, u"Export selection", u"Ctrl-Shift-E"},
+        {{u"/home/ana/macros/Export.cs", u"/home/ana/macros/Common.cs"},
+         u"Export selection",
+         u"Ctrl-Shift-E"},
         {{u"/home/ana/macros/Timing.vbs"}, u"Request timing", u"Alt-NUM_7"},
         {{}, u"Unsaved macro", u""},
     });
     m_errors->SetErrors({
         std::make_shared<ErrorItem>(ErrorItem{u"Expected 'End Sub'", u"/home/ana/macros/Timing.vbs", 42}),
-        std::make_shared<ErrorItem>(ErrorItem{u"CS0103: The name 'lines' does not exist in the current context",
-                                              u"/home/ana/macros/Export.cs", 17}),
+        std::make_shared<ErrorItem>(
+            ErrorItem{u"CS0103: The name 'lines' does not exist in the current context",
+                      u"/home/ana/macros/Export.cs", 17}),
     });
     m_macros->SetSelectedLine(1);
     plat::SetFocus(m_macros->GetHwnd());
