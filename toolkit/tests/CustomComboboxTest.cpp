@@ -302,6 +302,29 @@ TEST_F(FileOrFolderSuggestTest, AFolderWithOneMatchCompletesWithTheTailSelectedA
     EXPECT_EQ(combo->GetText(), full);
 }
 
+TEST_F(FileOrFolderSuggestTest, TabAcceptsTheCompletedTailAndThenAPopupEntry) {
+    OpenPaths(true);
+    combo->SetText(tree.Path("Gamm"), true);
+    Type(u"a");
+    ASSERT_EQ(combo->GetText(), tree.Path("Gamma/"));
+    dialog->heard.clear();
+    SendKey(edit, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(combo->GetText(), tree.Path("Gamma/"));
+    const uint32_t end = uint32_t(tree.Path("Gamma/").size());
+    EXPECT_EQ(Selection(), std::make_pair(end, end)) << "the caret at the end";
+    EXPECT_TRUE(Codes().empty()) << "the path box refreshes its suggestions instead of telling the parent";
+    EXPECT_EQ(plat::GetFocus(), edit) << "Tab did not move on";
+    // The suggestions are now those inside the folder; Tab takes the one browsed to.
+    ASSERT_TRUE(combo->IsPopupOpen());
+    ASSERT_EQ(combo->GetItems().size(), 1u);
+    Key(Qt::Key_Down);
+    dialog->heard.clear();
+    SendKey(edit, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(combo->GetText(), tree.Path("Gamma/inner.txt"));
+    EXPECT_EQ(Codes(), std::vector<uint16_t>{plat::CBN_SELENDOK}) << "an existing file was taken";
+    EXPECT_EQ(plat::GetFocus(), edit);
+}
+
 TEST_F(FileOrFolderSuggestTest, CompletionTakesTheCaseOnDiskAndNamesWithBlanksAndQuotesWhole) {
     OpenPaths(true);
     // Completion compares without regard to case; on this case-sensitive file system the typed
