@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/Menu.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/QtBridge.h"
@@ -39,25 +38,6 @@ void Fill(QMenu& target, const PopupMenu& menu) {
         if (item.flags & MF_CHECKED) {
             action->setCheckable(true);
             action->setChecked(true);
-        }
-    }
-}
-
-// A copy of a menu of Menu.h with its popups, in the form popup tracking shows.
-void CopyMenu(HMenu from, PopupMenu& to) {
-    const int32_t count = GetMenuItemCount(from);
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t position = uint32_t(i);
-        const uint32_t state = GetMenuState(from, position, MF_BYPOSITION);
-        const std::u16string text = GetMenuString(from, position, MF_BYPOSITION);
-        if (HMenu sub = GetSubMenu(from, i)) {
-            auto copy = std::make_shared<PopupMenu>();
-            CopyMenu(sub, *copy);
-            to.AppendSubMenu(std::move(copy), text, state & (MF_GRAYED | MF_DISABLED));
-        } else if (state & MF_SEPARATOR) {
-            to.AppendSeparator();
-        } else {
-            to.AppendItem(GetMenuItemID(from, i), text, state & ~uint32_t(MF_HILITE));
         }
     }
 }
@@ -145,22 +125,6 @@ uint32_t TrackPopupMenu(const PopupMenu& menu, uint32_t flags, int32_t x, int32_
     }
     PostMessage(owner, WM_COMMAND, command, 0);
     return 1;
-}
-
-uint32_t TrackPopupMenu(HMenu menu, uint32_t flags, int32_t x, int32_t y, Hwnd owner) {
-    if (!IsMenu(menu) || !IsWindow(owner)) {
-        return 0;
-    }
-    if (!(flags & TPM_NONOTIFY)) {
-        SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WParam>(menu), 0);
-        // The owner may have destroyed the menu while preparing it.
-        if (!IsMenu(menu)) {
-            return 0;
-        }
-    }
-    PopupMenu copy;
-    CopyMenu(menu, copy);
-    return TrackPopupMenu(copy, flags | TPM_NONOTIFY, x, y, owner);
 }
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
+#include "platform/MenuPopup.h"
 #include "platform/MessageParams.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"

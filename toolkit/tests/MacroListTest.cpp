@@ -6,11 +6,12 @@
 #include "WindowRecorder.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
+#include "platform/Menu.h"
+#include "platform/MenuPopup.h"
 #include "platform/MessageParams.h"
 #include "platform/MessageQueue.h"
 #include "platform/Monitor.h"
 #include "platform/Painting.h"
-#include "platform/PopupMenu.h"
 #include "platform/Styles.h"
 #include "toolkit/ErrorList.h"
 #include "toolkit/MacroList.h"
@@ -54,15 +55,17 @@ protected:
     void SetUp() override {
         AppearanceWindowTest::SetUp();
         ASSERT_TRUE(dialog.Create(Host(), {0, 0, 300, 190}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
-        previous = plat::SetPopupMenuChooser([this](const plat::PopupMenu& menu, plat::Point at) {
+        previous = plat::SetMenuPopupChooser([this](plat::HMenu menu, plat::Point at) {
             shown.push_back(at);
             items.clear();
-            for (const auto& item : menu.Items()) items.push_back({item.id, item.text});
+            for (int32_t i = 0; i < plat::GetMenuItemCount(menu); ++i)
+                items.push_back({plat::GetMenuItemID(menu, i),
+                                 plat::GetMenuString(menu, uint32_t(i), plat::MF_BYPOSITION)});
             return choice;
         });
     }
     void TearDown() override {
-        plat::SetPopupMenuChooser(previous);
+        plat::SetMenuPopupChooser(previous);
         plat::ResetKeyState();
         AppearanceWindowTest::TearDown();
     }
@@ -97,7 +100,7 @@ protected:
 
     WindowRecorder dialog;
     MacroList macros_;
-    plat::PopupMenuChooser previous;
+    plat::MenuPopupChooser previous;
     uint32_t choice = 0;
     std::vector<plat::Point> shown;
     std::vector<std::pair<uint32_t, std::u16string>> items;

@@ -8,7 +8,6 @@
 
 #include "platform/Hwnd.h"
 #include "platform/MenuConstants.h"
-#include "platform/MenuHandle.h"
 #include "platform/Rect.h"
 
 namespace plat {
@@ -53,9 +52,6 @@ private:
 // WM_COMMAND with the command to the owner and returns whether one was chosen. A disabled entry
 // cannot be chosen.
 uint32_t TrackPopupMenu(const PopupMenu& menu, uint32_t flags, int32_t x, int32_t y, Hwnd owner);
-// The same for a menu of Menu.h (a loaded menu or one of its popups): WM_INITMENUPOPUP carries the
-// HMenu, and the chooser sees the menu's items as a PopupMenu. 0 for a handle that is no menu.
-uint32_t TrackPopupMenu(HMenu menu, uint32_t flags, int32_t x, int32_t y, Hwnd owner);
 
 // Tests script the choice instead of showing the menu: the chooser gets the menu and its position
 // and answers the command (0 dismisses). An empty function shows menus again. Returns the previous.
