@@ -128,6 +128,23 @@ protected:
         plat::test::Drain();
     }
     std::vector<uint16_t> Codes() const { return dialog->CodesOf(kComboId); }
+    // Pixels of a colour inside the button strip's frame, as the screen shows it now.
+    int ButtonInk(plat::ColorRef color) {
+        plat::UpdateWindow(combo->GetHwnd());
+        const plat::HBitmap shot = plat::WindowSnapshot::Take(combo->GetHwnd());
+        plat::DeviceContext* dc = plat::CreateCompatibleDC(nullptr);
+        const plat::HBitmap old = dc->SelectObject(shot);
+        const plat::Rect r = plat::GetClientRect(combo->GetHwnd());
+        const int32_t button =
+            plat::MulDiv(16, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96);
+        int n = 0;
+        for (int32_t y = 1; y < r.bottom - 1; ++y)
+            for (int32_t x = r.right - button; x < r.right - 1; ++x) n += dc->GetPixel(x, y) == color;
+        dc->SelectObject(old);
+        plat::DeleteDC(dc);
+        plat::DeleteObject(shot);
+        return n;
+    }
 
     std::unique_ptr<ComboDialog> dialog;
     Combo* combo = nullptr;
@@ -216,35 +233,33 @@ TEST_F(CustomComboboxTest, DisabledTheEditIsHiddenAndTheArrowGrey) {
     const plat::ColorRef grey = colors[ThemeColors::disabledText].GetColor();
     const plat::ColorRef arrow = colors[ThemeColors::scrollArrow].GetColor();
     ASSERT_NE(grey, arrow);
-    const auto buttonInk = [&](plat::ColorRef color) {
-        plat::UpdateWindow(combo->GetHwnd());
-        const plat::HBitmap shot = plat::WindowSnapshot::Take(combo->GetHwnd());
-        plat::DeviceContext* dc = plat::CreateCompatibleDC(nullptr);
-        const plat::HBitmap old = dc->SelectObject(shot);
-        const plat::Rect r = plat::GetClientRect(combo->GetHwnd());
-        int n = 0;
-        for (int32_t y = 1; y < r.bottom - 1; ++y)
-            for (int32_t x = r.right -
-                             plat::MulDiv(16, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96);
-                 x < r.right - 1; ++x)
-                n += dc->GetPixel(x, y) == color;
-        dc->SelectObject(old);
-        plat::DeleteDC(dc);
-        plat::DeleteObject(shot);
-        return n;
-    };
-    EXPECT_GT(buttonInk(arrow), 0);
+    EXPECT_GT(ButtonInk(arrow), 0);
     EXPECT_TRUE(plat::IsWindowVisible(edit));
     plat::EnableWindow(combo->GetHwnd(), false);
     plat::test::Drain();
     EXPECT_FALSE(plat::IsWindowVisible(edit));
     EXPECT_FALSE(plat::IsWindowEnabled(edit));
-    EXPECT_EQ(buttonInk(arrow), 0);
-    EXPECT_GT(buttonInk(grey), plat::GetClientRect(combo->GetHwnd()).Height() - 2)
+    EXPECT_EQ(ButtonInk(arrow), 0);
+    EXPECT_GT(ButtonInk(grey), plat::GetClientRect(combo->GetHwnd()).Height() - 2)
         << "the line and the arrow";
     plat::EnableWindow(combo->GetHwnd(), true);
     plat::test::Drain();
     EXPECT_TRUE(plat::IsWindowVisible(edit));
+}
+
+TEST_F(CustomComboboxTest, TheButtonLightsUpUnderTheMouseUntilItLeaves) {
+    Open(PlainCombo);
+    const plat::ColorRef hot =
+        AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::disabledText].GetColor();
+    const int before = ButtonInk(hot);
+    const plat::Rect r = plat::GetClientRect(combo->GetHwnd());
+    plat::SendMessage(combo->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::MakeLParam(r.right / 2, r.bottom / 2));
+    EXPECT_EQ(ButtonInk(hot), before) << "over the edit part";
+    plat::SendMessage(combo->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::MakeLParam(r.right - 4, r.bottom / 2));
+    EXPECT_GT(ButtonInk(hot), before + r.bottom) << "the strip is filled at once";
+    // The harness's mouse is elsewhere: the leave notice comes with the next round of messages.
+    plat::test::Drain();
+    EXPECT_EQ(ButtonInk(hot), before);
 }
 
 TEST_F(CustomComboboxTest, CloseLeavesTheWindowAlive) {
