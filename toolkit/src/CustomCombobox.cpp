@@ -41,9 +41,7 @@ plat::Rect HotRect(plat::Rect r) {
 CCustomCombobox::CCustomCombobox() : m_edit(*this, kEditMap), m_popup(std::make_unique<SuggestControl>()) {}
 
 CCustomCombobox::~CCustomCombobox() {
-    if (m_popup && m_popup->IsWindow()) {
-        m_popup->Close();
-    }
+    DropPopup();
 }
 
 int32_t CCustomCombobox::Scaled(int32_t n) const {
@@ -107,6 +105,13 @@ bool CCustomCombobox::IsPopupOpen() const {
 void CCustomCombobox::ClosePopup() {
     if (m_popup && m_popup->IsWindow()) {
         m_popup->Close();
+    }
+}
+
+void CCustomCombobox::DropPopup() {
+    // Close would give the focus back to the box and keep it from the window that takes it.
+    if (m_popup && m_popup->IsWindow()) {
+        plat::SendMessage(m_popup->GetHwnd(), plat::WM_CLOSE);
     }
 }
 
@@ -262,6 +267,13 @@ plat::LResult CCustomCombobox::OnEditNotify(int32_t code) {
             Notify(kSuggestionTaken);
             ShowSuggestions(false);
             return 0;
+        case kEditLostFocus:
+            // The focus stays within the box when it went to the edit, the frame or the popup.
+            if (m_focusPeer != m_edit.GetHwnd() && m_focusPeer != GetHwnd() &&
+                !(m_popup->IsWindow() && m_focusPeer == m_popup->GetHwnd())) {
+                DropPopup();
+            }
+            return 0;
         case kEditConfirmed:
             ClosePopup();
             return 0;
@@ -375,7 +387,7 @@ bool CCustomCombobox::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
         case WM_KILLFOCUS: {
             const Hwnd to = Hwnd::FromParam(uintptr_t(wParam));
             if (!m_inNotify && m_popup->IsWindow() && to != m_edit.GetHwnd() && to != m_popup->GetHwnd()) {
-                ClosePopup();
+                DropPopup();
             }
             return true;
         }
@@ -511,16 +523,12 @@ bool CCustomCombobox::ProcessEditMessage(plat::Hwnd hwnd, plat::MsgId msg, plat:
         }
         case WM_SETFOCUS:
             m_focusPeer = Hwnd::FromParam(uintptr_t(wParam));
+            SendEditNotify(kEditGotFocus);
             return false;
-        case WM_KILLFOCUS: {
-            const Hwnd to = Hwnd::FromParam(uintptr_t(wParam));
-            m_focusPeer = to;
-            if (to != GetHwnd() && !(m_popup->IsWindow() && to == m_popup->GetHwnd()) &&
-                m_popup->IsWindow() && !m_inNotify) {
-                ClosePopup();
-            }
+        case WM_KILLFOCUS:
+            m_focusPeer = Hwnd::FromParam(uintptr_t(wParam));
+            SendEditNotify(kEditLostFocus);
             return false;
-        }
         default:
             return false;
     }

@@ -227,6 +227,20 @@ TEST_F(CustomComboboxTest, EnterWithoutASelectionConfirmsTheTextAndEscapeGoesToT
     EXPECT_EQ(combo->GetText(), u"x");
 }
 
+TEST_F(CustomComboboxTest, TheFocusLeavingTheBoxClosesThePopupAndGoesWhereItWasSent) {
+    Open(PlainCombo);
+    combo->SetItems({u"first", u"second"});
+    Type(u"f");
+    ASSERT_TRUE(combo->IsPopupOpen());
+    dialog->heard.clear();
+    const plat::Hwnd ok = plat::GetDlgItem(dialog->GetHwnd(), plat::IDOK);
+    plat::SetFocus(ok);
+    plat::test::Drain();
+    EXPECT_FALSE(combo->IsPopupOpen());
+    EXPECT_EQ(plat::GetFocus(), ok);
+    EXPECT_EQ(Codes(), std::vector<uint16_t>{plat::CBN_KILLFOCUS});
+}
+
 TEST_F(CustomComboboxTest, DisabledTheEditIsHiddenAndTheArrowGrey) {
     Open(PlainCombo);
     const ThemeColors& colors = AppearanceManager::GetInstance().GetThemeColors();

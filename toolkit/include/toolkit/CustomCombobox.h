@@ -71,6 +71,8 @@ protected:
     void Notify(uint16_t code);
     void SendEditNotify(int32_t code);
     void ClosePopup();
+    // Closes it when the focus leaves the box, without taking the focus back.
+    void DropPopup();
     // The edit's selection runs from inside the text to its end: a completed tail is selected.
     bool TailSelected() const;
 
