@@ -185,6 +185,15 @@ TEST_F(CustomComboboxTest, TheButtonAnnouncesTheListBeforeItOpensAndASecondPress
     ClickButton();
     EXPECT_FALSE(combo->IsPopupOpen());
     EXPECT_EQ(openAtDropDown.size(), 1u) << "closing announces nothing";
+
+    std::vector<std::u16string> many;
+    for (int i = 0; i < 30; ++i) many.push_back(u"entry " + std::u16string(1, char16_t(u'A' + i % 26)));
+    combo->SetItems(many);
+    ClickButton();
+    ASSERT_TRUE(combo->IsPopupOpen());
+    const TreeListLayout& popup = combo->GetPopup().Layout();
+    ASSERT_FALSE(popup.panes.empty());
+    EXPECT_EQ(popup.panes[0].visibleLines, CCustomCombobox::kMaxRows) << "at most 15 rows show";
 }
 
 TEST_F(CustomComboboxTest, DownBrowsesThePopupAndEnterTakesTheEntryAndKeepsTheFocus) {
