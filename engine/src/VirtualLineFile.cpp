@@ -1062,7 +1062,8 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
 }
 
 std::int64_t VirtualLineFile::LineToPosition(std::int64_t n) {
-    const LineRecord* r = GetLine(n, false);
+    // Only where the line starts: none of its text needs to be in the page.
+    const LineRecord* r = GetLine(n, false, 1);
     if (r != nullptr)
         return r->position;
     return GetFileSize(false);
