@@ -941,8 +941,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
     if (maxBytes > 0) {
         const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
         limit = m_settings.pageSize;
-        while (limit < full && limit < std::int64_t{m_settings.blockSize} + maxBytes)
-            limit *= 2;
+        while (limit < full && limit < std::int64_t{m_settings.blockSize} + maxBytes) limit *= 2;
         limit = std::min(limit, full);
     }
     struct LimitScope {

@@ -323,8 +323,8 @@ void TreeListControlCore::PaintHeader() {
     // costs what a screen of it costs.
     const int32_t left = std::max(l.hScrollPos, 0);
     const int32_t right =
-        std::min(l.headerRect.Width(), left + std::max(0, std::min(l.headerRect.right, l.clientRect.right) -
-                                                              l.headerRect.left));
+        std::min(l.headerRect.Width(),
+                 left + std::max(0, std::min(l.headerRect.right, l.clientRect.right) - l.headerRect.left));
     const bool focused = m_focusHeader && IsWindow() && plat::GetFocus() == GetHwnd();
     ColorEntry& back = colors[focused ? TC::panelFocusedBack : TC::panelBack];
     dc.FillRect({left, 0, right, h}, back.GetBrush());
