@@ -57,6 +57,8 @@ double Median(std::vector<double> v) {
 
 constexpr int kRows = 60;
 constexpr int kRules = 25;
+// The view's height for 60 rows of the default font at 96 DPI.
+constexpr int kScreenHeight = 866;
 
 // One line of exactly 200 characters: a time stamp, a level, and words among which the rules'
 // texts, user names and addresses occur.
@@ -253,7 +255,7 @@ int main(int argc, char** argv) {
     std::printf("load average before: %s\n", LoadAverage().c_str());
     {
         Host host;
-        auto view = Open(host, shortPath, 1300);
+        auto view = Open(host, shortPath, kScreenHeight);
         if (!WaitIndexed(*view, 120)) std::fprintf(stderr, "the 200-character file was not indexed\n");
         const int64_t lines = view->GetLineCount();
         const int32_t page = view->GetLayout().panes[0].visibleLines;
@@ -277,40 +279,46 @@ int main(int argc, char** argv) {
     }
     {
         Host host;
-        auto view = Open(host, longPath, 1300);
+        auto view = Open(host, longPath, kScreenHeight);
         if (!WaitIndexed(*view, 600)) std::fprintf(stderr, "the long-row file was not indexed\n");
-        SetColours(root, *view, &filter);
         const int64_t lines = view->GetLineCount();
         const int32_t page = view->GetLayout().panes[0].visibleLines;
-        Receiver receiver;
-        receiver.Create({}, {0, 0, 10, 10}, u"probe", plat::WS_POPUP);
-        std::atomic<bool> stop{false};
-        std::thread poster([&] {
-            while (!stop.load()) {
-                const int64_t now =
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-                plat::PostMessage(receiver.GetHwnd(), receiver.msg, plat::WParam(now), 0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Without colours first: what the rows cost before a rule runs.
+        for (const CIStoredHighlightFilter* colours : {static_cast<const CIStoredHighlightFilter*>(nullptr), &filter}) {
+            SetColours(root, *view, colours);
+            Receiver receiver;
+            receiver.Create({}, {0, 0, 10, 10}, u"probe", plat::WS_POPUP);
+            std::atomic<bool> stop{false};
+            std::thread poster([&] {
+                while (!stop.load()) {
+                    const int64_t now =
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+                    plat::PostMessage(receiver.GetHwnd(), receiver.msg, plat::WParam(now), 0);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+            std::vector<double> steps;
+            for (int round = 0; round < 20; ++round) {
+                const auto t = Clock::now();
+                view->SetTopLine(round % std::max<int64_t>(lines, 1), -1);
+                view->InvalidateAll();
+                plat::UpdateWindow(view->GetHwnd());
+                steps.push_back(Ms(Clock::now() - t));
+                plat::MessageQueue::ProcessPending();
             }
-        });
-        std::vector<double> steps;
-        for (int round = 0; round < 40; ++round) {
-            const auto t = Clock::now();
-            view->SetTopLine(round % std::max<int64_t>(lines, 1), -1);
-            view->InvalidateAll();
-            plat::UpdateWindow(view->GetHwnd());
-            steps.push_back(Ms(Clock::now() - t));
+            stop = true;
+            poster.join();
             plat::MessageQueue::ProcessPending();
+            const double waitMax =
+                receiver.waits.empty() ? 0 : *std::max_element(receiver.waits.begin(), receiver.waits.end());
+            std::printf("screen of %lld rows of 64 MiB (%d rows fit), %s: paint %.3f ms (max %.3f); "
+                        "%zu posted messages answered after median %.3f ms, max %.3f ms   load %s\n",
+                        (long long)lines, page, colours ? "50 rules + IP" : "no rules", Median(steps),
+                        *std::max_element(steps.begin(), steps.end()), receiver.waits.size(), Median(receiver.waits),
+                        waitMax, LoadAverage().c_str());
+            std::fflush(stdout);
+            plat::DestroyWindow(receiver.GetHwnd());
         }
-        stop = true;
-        poster.join();
-        plat::MessageQueue::ProcessPending();
-        const double waitMax = receiver.waits.empty() ? 0 : *std::max_element(receiver.waits.begin(), receiver.waits.end());
-        std::printf("screen of %lld rows of 64 MiB (%d rows visible), 50 rules + IP: paint %.3f ms (max %.3f); "
-                    "%zu posted messages answered after median %.3f ms, max %.3f ms   load %s\n",
-                    (long long)lines, page, Median(steps), *std::max_element(steps.begin(), steps.end()),
-                    receiver.waits.size(), Median(receiver.waits), waitMax, LoadAverage().c_str());
-        plat::DestroyWindow(receiver.GetHwnd());
         Close(view);
     }
     std::printf("load average after: %s\n", LoadAverage().c_str());
