@@ -177,6 +177,10 @@ TextSearcher<CharT>::TextSearcher(View needle, bool matchCase, const CodePageTab
             m_first[1] = m_first[0];
         if (lasts == 1)
             m_last[1] = m_last[0];
+    } else if (m_mode == kExact && m > 0) {
+        m_first[0] = m_first[1] = m_needle[0];
+        m_last[0] = m_last[1] = m_needle[m - 1];
+        m_endScan = true;
     }
     m_skip.fill(m == 0 ? 1 : m);
     // Keyed by the low byte for UTF-16: colliding units keep the smallest skip, which is safe.
@@ -292,10 +296,7 @@ const CharT* TextSearcher<CharT>::Find(const CharT* begin, const CharT* end, con
     if (static_cast<std::size_t>(end - begin) < m) return nullptr;
     const CharT* hit = nullptr;
     if (m_mode == kExact) {
-        if constexpr (sizeof(CharT) == 1)
-            hit = static_cast<const CharT*>(memmem(begin, static_cast<std::size_t>(end - begin), m_needle.data(), m));
-        else
-            hit = Scan(begin, end, [](CharT c) { return c; });
+        hit = ScanEnds(begin, end, [](CharT c) { return c; });
     } else if constexpr (sizeof(CharT) == 1) {
         const std::uint8_t* folds = m_byteFolds.data();
         auto fold = [folds](CharT c) { return static_cast<CharT>(folds[static_cast<unsigned char>(c)]); };

@@ -180,7 +180,12 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     input.path = GetPath();
     input.sectionStart = m_reader.GetHandle().GetSectionStart();
     input.size = m_reader.GetSize();
-    input.portion = m_settings.blockSize;
+    // A package per block would put every 128 KiB through the pool and the ordered commit; small
+    // blocks are chosen on purpose and keep their size.
+    constexpr std::int64_t kPortion = 4 * 1024 * 1024;
+    constexpr std::int64_t kSmallBlock = 65536;
+    input.portion = m_settings.blockSize < kSmallBlock ? m_settings.blockSize
+                                                       : std::max<std::int64_t>(m_settings.blockSize, kPortion);
     input.bomLength = m_bomLength;
     {
         TracedLock lock(m_filterLock);
