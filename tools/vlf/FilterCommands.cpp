@@ -1,4 +1,5 @@
 // The filter command: filters a file into its filtered-output file and prints the run table.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -96,7 +97,22 @@ int cmdFilter(const Args& argsIn) {
     std::printf("lines: %u\n", file.GetFilteredLineCount());
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());
-    for (const FilterRun& r : runs) std::printf("run %u %u %u\n", r.firstSource, r.firstFiltered, r.count);
+    // A run per filtered line is common: printf per run would take longer than the filter.
+    std::string text;
+    char number[16];
+    for (const FilterRun& r : runs) {
+        text += "run";
+        for (const std::uint32_t v : {r.firstSource, r.firstFiltered, r.count}) {
+            text += ' ';
+            text.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+        }
+        text += '\n';
+        if (text.size() > (1 << 16)) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            text.clear();
+        }
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     if (map) {
         for (std::int64_t f = 0; f < file.GetFilteredLineCount(); ++f) {
             bool exact = false;
