@@ -9,7 +9,8 @@
 #   - peak resident size of indexing and of counting (targets: under 64 MB and 128 MB), and the
 #     first and last 50 lines through the driver beside the driver's bare start
 # Every time is the best of RUNS (default 3) in seconds; every count must equal grep's (a
-# mismatch is reported and makes the script fail). Sizes that do not fit the free space of /tmp
+# mismatch is reported and makes the script fail). With BEFORE set to another vlf (an earlier
+# build), its times stand beside in the same run. Sizes that do not fit the free space of /tmp
 # are left out. Generated files live in a temporary folder that is removed at the end.
 # usage: bench/engine_speed_vs_peers.sh [VLF] [SIZES...]   (defaults: build/release/bin/vlf, 1 4)
 set -eu
@@ -23,6 +24,8 @@ HERE=$(dirname "$0")
 [ -x "$VLF" ] || { echo "no driver at $VLF (build with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time) for the peak resident size" >&2; exit 2; }
 have_rg=0; [ -x "$RG" ] && have_rg=1
+BEFORE=${BEFORE:-}
+[ -z "$BEFORE" ] || [ -x "$BEFORE" ] || { echo "no earlier driver at $BEFORE" >&2; exit 2; }
 DIR=$(mktemp -d /tmp/vuna-peers-XXXXXX)
 trap 'rm -rf "$DIR"' EXIT INT TERM
 mismatches=0
@@ -40,7 +43,16 @@ best() {
     awk -v n="$b" 'BEGIN { printf "%.3f", n / 1e9 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
-row() { printf '%-34s %9s %9s %7s\n' "$@"; }
+# row TASK VLF_S PEER_S [BEFORE_S]: the ratio is vlf to peer.
+row() {
+    if [ -n "$BEFORE" ]; then
+        printf '%-34s %9s %9s %9s %7s\n' "$1" "${4:--}" "$2" "$3" "$(ratio "$2" "$3")"
+    else
+        printf '%-34s %9s %9s %7s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"
+    fi
+}
+# before ARGS...: the earlier driver's best time, empty without one.
+before() { [ -z "$BEFORE" ] || best "$BEFORE" "$@"; }
 peak_mb() { /usr/bin/time -f '%M' "$@" 2>&1 > /dev/null | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'; }
 check() {  # what, got, want
     if [ "$2" != "$3" ]; then
@@ -57,7 +69,7 @@ COUNTS=(
 )
 
 "$HERE/load_average.sh" before
-echo "driver: $VLF, rg: $([ $have_rg = 1 ] && "$RG" --version | head -1 || echo none), runs: $RUNS"
+echo "driver: $VLF${BEFORE:+, before: $BEFORE}, rg: $([ $have_rg = 1 ] && "$RG" --version | head -1 || echo none), runs: $RUNS"
 "$HERE/gen_log.sh" "$DIR/part" 256
 for gib in $SIZES; do
     free_kb=$(df -Pk /tmp | awk 'NR == 2 { print $4 }')
@@ -73,13 +85,19 @@ for gib in $SIZES; do
     echo
     echo "== $(awk -v b="$(stat -c %s "$LOG")" 'BEGIN { printf "%.2f", b / 1073741824 }') GiB, $(wc -l < "$LOG") lines"
     "$HERE/load_average.sh" "at $gib GiB"
-    row "task" "vlf s" "peer s" "ratio"
+    if [ -n "$BEFORE" ]; then
+        printf '%-34s %9s %9s %9s %7s\n' "task" "before s" "vlf s" "peer s" "ratio"
+    else
+        printf '%-34s %9s %9s %7s\n' "task" "vlf s" "peer s" "ratio"
+    fi
 
     wc_s=$(best wc -l "$LOG")
     want=$(awk '{ print $1 }' "$DIR/out")
+    lines=$want
+    old_s=$(before index "$LOG")
     vlf_s=$(best "$VLF" index "$LOG")
     check "line count" "$(awk '$1 == "lines" { print $2 }' "$DIR/out")" "$want"
-    row "index vs wc -l" "$vlf_s" "$wc_s" "$(ratio "$vlf_s" "$wc_s")"
+    row "index vs wc -l" "$vlf_s" "$wc_s" "$old_s"
 
     for entry in "${COUNTS[@]}"; do
         IFS='|' read -r label vargs rargs gargs <<< "$entry"
@@ -87,35 +105,40 @@ for gib in $SIZES; do
         grep_s=$(best grep $gargs "$LOG")
         want=$(cat "$DIR/out")
         # shellcheck disable=SC2086
+        old_s=$(before find "$LOG" $vargs)
+        # shellcheck disable=SC2086
         vlf_s=$(best "$VLF" find "$LOG" $vargs)
         check "$label" "$(awk '$1 == "total" { print $2 }' "$DIR/out")" "$want"
         if [ $have_rg = 1 ]; then
             # shellcheck disable=SC2086
             rg_s=$(best "$RG" $rargs "$LOG")
             check "$label (rg)" "$(cat "$DIR/out")" "$want"
-            row "count $label vs rg" "$vlf_s" "$rg_s" "$(ratio "$vlf_s" "$rg_s")"
+            row "count $label vs rg" "$vlf_s" "$rg_s" "$old_s"
         fi
-        row "count $label vs grep" "$vlf_s" "$grep_s" "$(ratio "$vlf_s" "$grep_s")"
+        row "count $label vs grep" "$vlf_s" "$grep_s" "$old_s"
     done
 
     grep_s=$(best sh -c 'grep ERROR "$1" > "$2"' sh "$LOG" "$DIR/grep.out")
     want=$(wc -l < "$DIR/grep.out")
     rm -f "$DIR/grep.out"
+    old_s=$(before filter "$LOG" ERROR)
     vlf_s=$(best "$VLF" filter "$LOG" ERROR)
     check "filter" "$(awk '$1 == "lines:" { print $2 }' "$DIR/out")" "$want"
     if [ $have_rg = 1 ]; then
         rg_s=$(best sh -c '"$0" ERROR "$1" > "$2"' "$RG" "$LOG" "$DIR/rg.out")
         rm -f "$DIR/rg.out"
-        row "filter into a file vs rg > file" "$vlf_s" "$rg_s" "$(ratio "$vlf_s" "$rg_s")"
+        row "filter into a file vs rg > file" "$vlf_s" "$rg_s" "$old_s"
     fi
-    row "filter into a file vs grep > file" "$vlf_s" "$grep_s" "$(ratio "$vlf_s" "$grep_s")"
+    row "filter into a file vs grep > file" "$vlf_s" "$grep_s" "$old_s"
 
     cpus=$(nproc)
     for n in 1 2 4 8 "$cpus"; do
         [ "$n" -le "$cpus" ] || continue
         wc_s=$(best taskset -c "0-$((n - 1))" wc -l "$LOG")
+        old_s=""
+        [ -z "$BEFORE" ] || old_s=$(best taskset -c "0-$((n - 1))" "$BEFORE" index "$LOG")
         vlf_s=$(best taskset -c "0-$((n - 1))" "$VLF" index "$LOG")
-        row "index on $n processors vs wc -l" "$vlf_s" "$wc_s" "$(ratio "$vlf_s" "$wc_s")"
+        row "index on $n processors vs wc -l" "$vlf_s" "$wc_s" "$old_s"
     done
 
     echo "peak memory: index $(peak_mb "$VLF" index "$LOG") MB, count $(peak_mb "$VLF" find "$LOG" --count ERROR) MB," \
@@ -127,6 +150,11 @@ for gib in $SIZES; do
     last_s=$(best "$VLF" lines "$LOG" -50 -1)
     tail -50 "$LOG" | cmp -s - "$DIR/out" || check "last 50 lines" "differ" "same"
     echo "first 50 lines $first_s s, last 50 lines $last_s s (the driver's bare start: $start_s s)"
+    if [ -n "$BEFORE" ]; then
+        # The earlier driver has no numbers from the end: it is given the exact ones.
+        echo "before: first 50 lines $(before lines "$LOG" 0 49) s," \
+             "last 50 lines $(before lines "$LOG" $((lines - 50)) $((lines - 1))) s"
+    fi
     rm -f "$LOG"
 done
 echo
