@@ -150,11 +150,13 @@ void DataProvider<CharT>::ReadNextBlock(bool takeLock) {
         const BlockDescriptor& d = m_plan[index];
         if (!m_wrapped.load() && index > 0 && m_plan[index - 1].blockIndex >= d.blockIndex) m_wrapped.store(true);
         const bool lastOfRange = index + 1 == m_plan.size() || (m_plan[index + 1].flags & eBlock_First) != 0;
+        // Read outside the queue lock: the driver hands out the chunks already read meanwhile.
+        // The block's chunks are nobody's until they are queued below.
+        Chunk<CharT>* list = block->Fill(m_file, static_cast<std::int64_t>(d.blockIndex) *
+                                                     static_cast<std::int64_t>(m_blockSize),
+                                         m_sectionStart, d, index, lastOfRange);
         {
             TracedLock hold(m_queueLock);
-            Chunk<CharT>* list = block->Fill(m_file, static_cast<std::int64_t>(d.blockIndex) *
-                                                         static_cast<std::int64_t>(m_blockSize),
-                                             m_sectionStart, d, index, lastOfRange);
             while (list != nullptr) {
                 Chunk<CharT>* chunk = list;
                 list = list->next;
