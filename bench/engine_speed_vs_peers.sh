@@ -42,7 +42,7 @@ best() {
     done
     awk -v n="$b" 'BEGIN { printf "%.3f", n / 1e9 }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 # row TASK VLF_S PEER_S [BEFORE_S]: the ratio is vlf to peer.
 row() {
     if [ -n "$BEFORE" ]; then
