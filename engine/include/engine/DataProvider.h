@@ -32,8 +32,8 @@ namespace vuna {
 // (char16_t) text; positions, sizes and the block size are in bytes.
 //
 // One driver thread calls NextChunk and IsExhausted; any thread gives a chunk back with
-// ReleaseChunk, which may read the next block on that thread (or on the provider's own
-// two-thread pool when it has one).
+// ReleaseChunk, which may read the next block on that thread, beside the reads of other threads
+// (or on the provider's own two-thread pool when it has one).
 template <class CharT>
 class DataProvider : public ProviderBlockRelease<CharT>, public BlockReleaseMessenger<CharT> {
 public:
