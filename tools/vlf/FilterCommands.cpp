@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Commands.h"
 #include "testsupport/RecordingView.h"
@@ -98,21 +99,23 @@ int cmdFilter(const Args& argsIn) {
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());
     // A run per filtered line is common: printf per run would take longer than the filter.
-    std::string text;
-    char number[16];
+    std::vector<char> text(1 << 16);
+    char* const last = text.data() + text.size() - 64;  // room for one run
+    char* at = text.data();
     for (const FilterRun& r : runs) {
-        text += "run";
+        std::memcpy(at, "run", 3);
+        at += 3;
         for (const std::uint32_t v : {r.firstSource, r.firstFiltered, r.count}) {
-            text += ' ';
-            text.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+            *at++ = ' ';
+            at = std::to_chars(at, last + 64, v).ptr;
         }
-        text += '\n';
-        if (text.size() > (1 << 16)) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            text.clear();
+        *at++ = '\n';
+        if (at >= last) {
+            std::fwrite(text.data(), 1, static_cast<std::size_t>(at - text.data()), stdout);
+            at = text.data();
         }
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text.data(), 1, static_cast<std::size_t>(at - text.data()), stdout);
     if (map) {
         for (std::int64_t f = 0; f < file.GetFilteredLineCount(); ++f) {
             bool exact = false;
