@@ -99,6 +99,32 @@ TEST(MessageParams, CoordinatesTravelAsSigned16BitValues) {
     EXPECT_EQ(HiWord(MakeWParam(0x1234, 0x0300)), 0x0300);
 }
 
+// Addresses round-trip through either parameter with all 64 bits, the upper half included (a
+// sign-extended LParam must not lose or flip them).
+TEST(MessageParams, PointersTravelInEitherParameterUnchanged) {
+    const int32_t record = 0;
+    const char16_t text[] = u"text";
+    const uintptr_t highHalf = uintptr_t(0xFFFF8000'00001230ull);
+    const struct {
+        const char* what;
+        const void* address;
+    } cases[] = {
+        {"null", nullptr},
+        {"a record", &record},
+        {"a text", text},
+        {"the upper half of the address space", reinterpret_cast<const void*>(highHalf)},
+    };
+    for (const auto& c : cases) {
+        const LParam lp = PackPointer(c.address);
+        const WParam wp = PackPointer<WParam>(c.address);
+        EXPECT_EQ(UnpackPointer<const void>(lp), c.address) << c.what;
+        EXPECT_EQ(UnpackPointer<const void>(wp), c.address) << c.what;
+        EXPECT_EQ(uintptr_t(lp), wp) << c.what << ": the same bits in both parameters";
+        EXPECT_EQ(uintptr_t(lp), reinterpret_cast<uintptr_t>(c.address)) << c.what;
+    }
+    EXPECT_LT(PackPointer(reinterpret_cast<const void*>(highHalf)), 0) << "an LParam is signed";
+}
+
 TEST(ColorRef, IsBlueGreenRedFromHighToLow) {
     const ColorRef c = RGB(0x12, 0x34, 0x56);
     EXPECT_EQ(c, 0x00563412u);

@@ -185,5 +185,46 @@ TEST_F(MessageQueueTest, SendIsSynchronousAndPostWaitsForTheLoop) {
     EXPECT_EQ(w.Ids(), want);
 }
 
+// A record travels by address: the receiver reads and fills the caller's own record, also when it
+// hands the record on to another window before it answers (as notifications are reflected).
+TEST_F(MessageQueueTest, SentRecordsAreTheCallersOwn) {
+    constexpr MsgId kQuery = WM_APP + 5;
+    struct Query {
+        int32_t in = 0;
+        int32_t out = 0;
+    };
+    RecordingWindow inner;
+    RecordingWindow outer;
+    const Hwnd innerHwnd = CreateChild(inner);
+    const Hwnd outerHwnd = CreateChild(outer);
+    inner.handler = [&](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
+        Query* query = UnpackPointer<Query>(lParam);
+        const char16_t* label = UnpackPointer<const char16_t>(wParam);
+        if (msg != kQuery || !query || !label) {
+            return false;
+        }
+        query->out = query->in * 2;
+        result = LResult(std::u16string_view(label).size());
+        return true;
+    };
+    outer.handler = [&](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
+        if (msg != kQuery) {
+            return false;
+        }
+        Query* query = UnpackPointer<Query>(lParam);
+        result = SendRecord(innerHwnd, kQuery, wParam, *query) + 100;
+        query->out += 1;
+        return true;
+    };
+    test::Drain();
+
+    Query query{21, 0};
+    EXPECT_EQ(SendRecord(outerHwnd, kQuery, PackPointer<WParam>(u"five!"), query), 105);
+    EXPECT_EQ(query.in, 21);
+    EXPECT_EQ(query.out, 43) << "both windows wrote into the caller's record";
+    ASSERT_EQ(inner.Count(kQuery), 1u);
+    EXPECT_EQ(inner.Only(kQuery)[0].lParam, PackPointer(&query));
+}
+
 }  // namespace
 }  // namespace plat

@@ -399,7 +399,7 @@ bool LayoutEngine::ProcessLayoutMessage(plat::MsgId msg, plat::WParam wParam, pl
             ApplyLayout();
             return false;
         case plat::WM_GETMINMAXINFO:
-            if (auto* info = reinterpret_cast<plat::MinMaxInfo*>(lParam);
+            if (auto* info = plat::UnpackPointer<plat::MinMaxInfo>(lParam);
                 info && m_minTrack.cx != -1 && m_minTrack.cy != -1) {
                 info->ptMinTrackSize = {m_minTrack.cx, m_minTrack.cy};
             }

@@ -71,8 +71,7 @@ bool CSplitterControl::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
                 notify.header = {hwnd, uintptr_t(plat::GetDlgCtrlID(hwnd)), SplitterNotify::kCodeMoved};
                 notify.position = m_direction == kLeftRight ? m_lastPoint.x : m_lastPoint.y;
                 notify.point = m_lastPoint;
-                plat::SendMessage(plat::GetParent(hwnd), plat::WM_NOTIFY, plat::WParam(plat::GetDlgCtrlID(hwnd)),
-                                  plat::LParam(&notify));
+                plat::SendRecord(plat::GetParent(hwnd), plat::WM_NOTIFY, notify.header.idFrom, notify);
             }
             SetDirectionCursor();
             return true;

@@ -33,6 +33,7 @@ TreeListControlCore::TreeListControlCore() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     m_font = appearance.GetDefaultFont();
     m_headerFont = appearance.GetDefaultFont();
+    m_edit.endOnArrows = true;
     TreeListPane pane;
     pane.layout = &m_layout;
     m_layout.panes.push_back(std::move(pane));
@@ -313,18 +314,6 @@ void TreeListControlCore::HideCellTip() {
     m_titleTipShown = false;
 }
 
-void TreeListControlCore::EndDrag() {}
-
-void TreeListControlCore::OnKeyDown(uint32_t, uint32_t, uint32_t, bool) {}
-
-plat::LResult TreeListControlCore::OnChar(plat::MsgId, plat::WParam, plat::LParam, bool&) {
-    return 0;
-}
-
-plat::LResult TreeListControlCore::OnEditNotify(plat::LParam) {
-    return 0;
-}
-
 // The message map ---------------------------------------------------------------------------------
 
 bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
@@ -397,7 +386,7 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                   }) ||
            map.On(WM_GETMINMAXINFO,
                   [&] {
-                      if (auto* info = reinterpret_cast<MinMaxInfo*>(lParam)) {
+                      if (auto* info = UnpackPointer<MinMaxInfo>(lParam)) {
                           info->ptMinTrackSize = {1, 1};
                       }
                       return 0;
@@ -507,17 +496,21 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                               KillTimer(hwnd, uintptr_t(m_autoScrollTimer));
                               m_autoScrollTimer = 0;
                           }
+                          // So would a resize or divider drag, and its ghost bar would stay.
+                          if (m_sizingColumn >= 0 || m_splitterDrag >= 0) {
+                              EndMouseTracking();
+                          }
                       }
                       DispatchEvent(event);
                       return 0;
                   }) ||
            map.On(WM_NOTIFY,
                   [&]() -> LResult {
-                      const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+                      const auto* header = UnpackPointer<const NotifyHeader>(lParam);
                       if (!header || header->code != kEditEndNotify) {
                           return 0;
                       }
-                      const LResult r = OnEditNotify(lParam);
+                      const LResult r = OnEditorNotify(lParam);
                       const bool kept = IsMsgHandled();
                       SetMsgHandled(true);
                       return kept ? r : 0;

@@ -1,17 +1,21 @@
-// The tree-list's scroll bars, wheel and timers.
+// The tree-list's mouse input: hit tests, presses and moves, scroll bars, wheel and timers.
 
 #include <cmath>
 #include <cstdlib>
 
 #include "orvik/DebugMessenger.h"
 #include "platform/Capture.h"
+#include "platform/Cursor.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/MulDiv.h"
 #include "platform/Painting.h"
 #include "platform/TimerService.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/DrawingPrimitives.h"
 #include "toolkit/TreeListControlCore.h"
 
 namespace vuna {
@@ -212,8 +216,14 @@ bool TreeListControlCore::DragScrollThumb(plat::Point point) {
 }
 
 bool TreeListControlCore::EndMouseTracking() {
-    if (m_sizingColumn >= 0 || m_splitterDrag >= 0) {
+    if (m_sizingColumn >= 0) {
         EndDrag();
+        return true;
+    }
+    if (m_splitterDrag >= 0) {
+        EndDrag();
+        // A pane the drag left without height goes, one pane always stays.
+        RemoveEmptyPanes();
         return true;
     }
     // The fields go first: releasing the capture reports its loss back to this window.
@@ -490,13 +500,33 @@ void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point point) {
         return;
     }
     if (plat::PtInRect(m_layout.headerRect, point)) {
+        const int32_t divider = ColumnDividerAt(point);
+        if (divider >= 0) {
+            BeginColumnResize(point, divider);
+        }
         return;
+    }
+    if (IsOnSplitBox(point)) {
+        const int32_t pane = PaneIndexAtY(point);
+        if (pane >= 0) {
+            BeginSplit(point, pane);
+            return;
+        }
     }
     if (TreeListPaneFromPoint(m_layout, point) >= 0) {
         PressScrollBar(point);
         return;
     }
+    if (IsOnPaneDivider(point)) {
+        BeginDividerDrag(point);
+        return;
+    }
     m_pressEvent = TreeListEvent();
+    const int32_t column = ColumnAt(point);
+    const int64_t line = LineAt(point);
+    if (!m_ignoreItemGlyphs && line >= 0 && line < m_layout.lineCount && PressCellGlyph(point, line, column)) {
+        return;
+    }
     TreeListHitInfo hit;
     HitTest(point, hit);
     TreeListEvent press;
@@ -504,6 +534,53 @@ void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point point) {
     // The pending press is the event as made, before the list class sees it.
     m_pressEvent = press;
     SetMsgHandled(DispatchEvent(press));
+}
+
+bool TreeListControlCore::PressCellGlyph(plat::Point point, int64_t line, int32_t column) {
+    const TreeListLayout& l = m_layout;
+    if (column < 0 || size_t(column) >= l.columns.size() || l.activePane < 0 || size_t(l.activePane) >= l.panes.size()) {
+        return false;
+    }
+    TreeListCellInfo cell = TreeListCellInfo::HitTestDefaults(l.columns[size_t(column)].format);
+    if (!CallGetCellInfo(line, column, ColumnIdOf(column), cell)) {
+        return false;
+    }
+    // Measured as the cell is drawn: after the horizontal scroll, the indent and, in the first
+    // column, the expander box or its place.
+    const TreeListPane& pane = l.panes[size_t(l.activePane)];
+    const int32_t pad = l.cellInset;
+    const int32_t top = pane.rect.top + int32_t(line - pane.topLine) * l.lineHeight;
+    int32_t x = pane.rect.left - l.hScrollPos + TreeListColumnsWidth(l, column);
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    if (column == 0) {
+        x += pad + (cell.indent > 0 ? cell.indent * 3 * pad : 0);
+        plat::Rect box;
+        GetExpanderRect(box, appearance, {x, top, x + l.lineHeight, top + l.lineHeight});
+        if (cell.hasChildren || cell.showExpander) {
+            // A little larger than drawn, so that a press just beside the box still opens it.
+            const int32_t grow = plat::MulDiv(3, appearance.GetScreenDpi().horizontal, 96);
+            plat::Rect target = box;
+            target.left -= grow;
+            target.top -= grow;
+            target.right += grow;
+            target.bottom += grow;
+            if (plat::PtInRect(target, point)) {
+                SetMsgHandled(DispatchContextEvent(TreeListEventKind::ExpanderClick, point));
+                return true;
+            }
+        }
+        if (cell.hasChildren || cell.showExpander || cell.showMarker) {
+            x += box.Width() + pad;
+        }
+    }
+    const int32_t imageCount = cell.images ? cell.imageCount : 0;
+    const int32_t slotWidth = m_iconSize.cx + pad;
+    if (imageCount >= 1 && !cell.imagesAfterText && slotWidth > 0 && point.x >= x &&
+        (point.x - x) / slotWidth < imageCount) {
+        SetMsgHandled(DispatchContextEvent(TreeListEventKind::ImageClick, point));
+        return true;
+    }
+    return false;
 }
 
 void TreeListControlCore::OnLButtonUp(uint32_t, plat::Point point) {
@@ -526,6 +603,18 @@ void TreeListControlCore::OnLButtonUp(uint32_t, plat::Point point) {
 }
 
 void TreeListControlCore::OnMouseMove(uint32_t, plat::Point point) {
+    if (m_sizingColumn >= 0) {
+        DragColumnDivider(point);
+        return;
+    }
+    if (m_splitterDrag >= 0) {
+        DragPaneDivider(point);
+        return;
+    }
+    if (m_thumbDrag < 0 && IsOnSplitBox(point) && PaneIndexAtY(point) >= 0) {
+        plat::SetCursor(plat::LoadCursor(plat::IDC_SIZENS));
+        return;
+    }
     if (m_thumbDrag >= 0) {
         DragScrollThumb(point);
         return;
@@ -537,8 +626,15 @@ void TreeListControlCore::OnMouseMove(uint32_t, plat::Point point) {
         m_pressEvent = TreeListEvent();
         DispatchEvent(drag);
     }
+    if (IsOnPaneDivider(point)) {
+        plat::SetCursor(plat::LoadCursor(plat::IDC_SIZENS));
+        return;
+    }
     if (plat::PtInRect(m_layout.headerRect, point)) {
         HideCellTip();
+        if (ColumnDividerAt(point) >= 0) {
+            plat::SetCursor(plat::LoadCursor(plat::IDC_SIZEWE));
+        }
         return;
     }
     const int64_t line = LineAt(point);

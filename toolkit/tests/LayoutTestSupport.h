@@ -27,7 +27,7 @@ public:
                               plat::LResult& result, uint32_t mapId) override {
         log.push_back(msg);
         if (msg == plat::WM_NOTIFY && findFiles && lParam) {
-            const auto& notify = *reinterpret_cast<const SplitterNotify*>(lParam);
+            const auto& notify = *plat::UnpackPointer<const SplitterNotify>(lParam);
             if (notify.header.code == SplitterNotify::kCodeMoved &&
                 findFiles->OnSplitterMoved(*this, int32_t(notify.header.idFrom), notify.position)) {
                 result = 0;

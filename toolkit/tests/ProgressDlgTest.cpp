@@ -152,7 +152,8 @@ TEST_F(ProgressDlgTest, RangesBeyondSixteenBitsAndMarquees) {
     ASSERT_TRUE(wide.Create(Host()));
     wide.SetProgress(100000, nullptr);
     plat::ProgressRange range;
-    plat::SendDlgItemMessage(wide.GetHwnd(), CProgressDlg::kProgressId, plat::PBM_GETRANGE, 0, plat::LParam(&range));
+    plat::SendDlgItemMessage(wide.GetHwnd(), CProgressDlg::kProgressId, plat::PBM_GETRANGE, 0,
+                             plat::PackPointer(&range));
     EXPECT_EQ(range.iLow, 0);
     EXPECT_EQ(range.iHigh, 200000);
     EXPECT_EQ(Position(wide), 100000);

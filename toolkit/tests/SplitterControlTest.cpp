@@ -30,7 +30,7 @@ protected:
         AppearanceWindowTest::SetUp();
         pane.handler = [this](plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult&) {
             if (msg == plat::WM_NOTIFY) {
-                notifications.push_back(*reinterpret_cast<const SplitterNotify*>(lParam));
+                notifications.push_back(*plat::UnpackPointer<const SplitterNotify>(lParam));
                 ids.push_back(wParam);
             }
             return false;

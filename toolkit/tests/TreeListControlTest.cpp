@@ -199,7 +199,7 @@ TEST_F(TreeListControlTest, TheWindowStyleDecidesSplittingAndTheDialogCodeIsFixe
         for (const uint32_t key :
              {plat::VK_TAB, plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_DOWN, uint32_t('A')}) {
             plat::Msg pending{list.GetHwnd(), plat::WM_KEYDOWN, key, 0};
-            EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_GETDLGCODE, key, plat::LParam(&pending)),
+            EXPECT_EQ(plat::SendRecord(list.GetHwnd(), plat::WM_GETDLGCODE, key, pending),
                       0x81)
                 << key;
         }
@@ -230,7 +230,7 @@ TEST_F(TreeListControlTest, TheMessageMapAnswersAndRaisesEventsAsItsTableSays) {
         {"position changed", plat::WM_WINDOWPOSCHANGED, 0, 0, kGiven, -1, true, {}},
         {"unknown message", plat::WM_USER + 77, 0, 0, kGiven, -1, true, {}},
         {"touch", plat::WM_TOUCH, 3, 0x1234, kGiven, 0, false, {}},
-        {"notify of another code", plat::WM_NOTIFY, 0, plat::LParam(&otherCode), kGiven, 0, false, {}},
+        {"notify of another code", plat::WM_NOTIFY, 0, plat::PackPointer(&otherCode), kGiven, 0, false, {}},
         {"notify without a header", plat::WM_NOTIFY, 0, 0, kGiven, 0, false, {}},
         {"DPI changed", plat::WM_DPICHANGED, 0x00900090, 0, kGiven, 0, false, {}},
         {"capture to the list", plat::WM_CAPTURECHANGED, 0, 0, kSelf, 0, false, {Kind::CaptureToSelf}},
@@ -303,7 +303,7 @@ TEST_F(TreeListControlTest, TheMapLeavesSizesAndFontsToTheirOwnMessages) {
     plat::MinMaxInfo info;
     info.ptMinTrackSize = {50, 60};
     info.ptMaxTrackSize = {500, 600};
-    EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_GETMINMAXINFO, 0, plat::LParam(&info)), 0);
+    EXPECT_EQ(plat::SendRecord(list.GetHwnd(), plat::WM_GETMINMAXINFO, 0, info), 0);
     EXPECT_EQ(info.ptMinTrackSize, (plat::Point{1, 1}));
     EXPECT_EQ(info.ptMaxTrackSize, (plat::Point{500, 600}));
     EXPECT_FALSE(list.ReachedDefault(plat::WM_GETMINMAXINFO));
@@ -619,8 +619,7 @@ TEST_F(TreeListControlTest, EditorChangesAndColumnResizesReachTheirReceivers) {
     AddThreeColumns(list);
     list.m_editLine = 17;
     list.m_editColumn = 2;
-    ASSERT_TRUE(
-        list.m_edit.Create(list.GetHwnd(), {0, 0, 50, 20}, u"draft", plat::WS_CHILD | plat::WS_VISIBLE));
+    ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), 17, 2, {0, 0, 50, 20}, 0, u"draft", 0));
     list.events.clear();
     EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(0, plat::EN_CHANGE),
                                 list.m_edit.GetHwnd().ToLParam()),
@@ -937,8 +936,9 @@ TEST_F(TreeListControlTest, InputMessagesMoveTheFocusToTheList) {
         RecordingList list;
         ASSERT_TRUE(list.Create(Host(), kListRect)) << c.name;
         if (c.withEditor) {
-            ASSERT_TRUE(
-                list.m_edit.Create(list.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+            ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), 0, 0, {0, 0, 40, 20}, 0, u"", 0));
+            // Open without the focus, as while a tip stands under it.
+            list.m_edit.keepOnFocusLoss = true;
         }
         plat::SetFocus(other.GetHwnd());
         ASSERT_EQ(plat::GetFocus(), other.GetHwnd()) << c.name;

@@ -16,6 +16,7 @@
 #include "toolkit/CachedArray.h"
 #include "toolkit/PaintBuffer.h"
 #include "toolkit/RestoreSaved.h"
+#include "toolkit/SelectionBlock.h"
 #include "toolkit/TreeListEvent.h"
 #include "toolkit/TreeListHelpers.h"
 #include "toolkit/TreeListLayout.h"

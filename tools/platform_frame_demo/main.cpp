@@ -93,19 +93,19 @@ public:
         const Hwnd tb = m_toolBar.GetHwnd();
         SendMessage(tb, TB_SETIMAGELIST, 0, LParam(m_images.Value()));
         SendMessage(tb, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
-        SendMessage(tb, TB_ADDBUTTONS, 5, reinterpret_cast<LParam>(buttons));
+        SendMessage(tb, TB_ADDBUTTONS, 5, PackPointer(buttons));
         ReBarBandInfo band;
         band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE;
         band.hwndChild = tb;
         band.cxMinChild = m_toolBar.IdealWidth();
         band.cyMinChild = m_toolBar.IdealHeight();
-        SendMessage(m_rebar.GetHwnd(), RB_INSERTBAND, WParam(-1), reinterpret_cast<LParam>(&band));
+        SendRecord(m_rebar.GetHwnd(), RB_INSERTBAND, WParam(-1), band);
 
         m_status.Create(GetHwnd(), 4);
         const int32_t parts[] = {240, 360, -1};
-        SendMessage(m_status.GetHwnd(), SB_SETPARTS, 3, reinterpret_cast<LParam>(parts));
-        SendMessage(m_status.GetHwnd(), SB_SETTEXT, 0, reinterpret_cast<LParam>(u"Ready"));
-        SendMessage(m_status.GetHwnd(), SB_SETTEXT, 2, reinterpret_cast<LParam>(u"UTF-8"));
+        SendMessage(m_status.GetHwnd(), SB_SETPARTS, 3, PackPointer(parts));
+        SendMessage(m_status.GetHwnd(), SB_SETTEXT, 0, PackPointer(u"Ready"));
+        SendMessage(m_status.GetHwnd(), SB_SETTEXT, 2, PackPointer(u"UTF-8"));
 
         m_ui.UIAddMenu(m_menu);
         m_ui.UIAddToolBar(tb);

@@ -66,13 +66,13 @@ plat::DialogTemplate Gallery() {
 void Fill(plat::Hwnd dlg) {
     using namespace plat;
     for (const char16_t* s : {u"Errors only", u"Warnings and errors", u"Everything"}) {
-        SendDlgItemMessage(dlg, 103, CB_ADDSTRING, 0, LParam(s));
-        SendDlgItemMessage(dlg, 104, CB_ADDSTRING, 0, LParam(s));
+        SendDlgItemMessage(dlg, 103, CB_ADDSTRING, 0, PackPointer(s));
+        SendDlgItemMessage(dlg, 104, CB_ADDSTRING, 0, PackPointer(s));
     }
     SendDlgItemMessage(dlg, 103, CB_SETCURSEL, 1);
     SetDlgItemText(dlg, 104, u"/var/log/syslog");
     SystemTime st{2026, 12, 4, 31, 23, 59, 0, 0};
-    SendDlgItemMessage(dlg, 105, DTM_SETSYSTEMTIME, WParam(GDT_VALID), LParam(&st));
+    SendDlgItemMessage(dlg, 105, DTM_SETSYSTEMTIME, WParam(GDT_VALID), PackPointer(&st));
     SendDlgItemMessage(dlg, 106, PBM_SETPOS, 60);
     SendDlgItemMessage(dlg, 107, PBM_SETMARQUEE, 1);
     CheckDlgButton(dlg, 109, BST_CHECKED);

@@ -118,7 +118,7 @@ bool FindFilesSample::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
         return true;
     }
     if (mapId == 0 && msg == plat::WM_NOTIFY && lParam) {
-        const auto& notify = *reinterpret_cast<const SplitterNotify*>(lParam);
+        const auto& notify = *plat::UnpackPointer<const SplitterNotify>(lParam);
         if (notify.header.code == SplitterNotify::kCodeMoved &&
             layout.OnSplitterMoved(*this, int32_t(notify.header.idFrom), notify.position)) {
             result = 0;

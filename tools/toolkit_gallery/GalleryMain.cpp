@@ -1,7 +1,8 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
-//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
+//                                                        treelist-drag, splitter, editors, suggest
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -34,8 +35,12 @@
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
 #include "DialogsPage.h"
+#include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "SplitterPage.h"
+#include "SuggestPage.h"
+#include "TreeListDragPage.h"
 #include "TreeListPage.h"
 #include "platform/MessageQueue.h"
 #include "platform/QtBridge.h"
@@ -59,6 +64,10 @@ const PageEntry kPages[] = {
     {"charts", [] { return std::make_unique<vuna::gallery::ChartsPage>(); }},
     {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
     {"treelist", [] { return std::make_unique<vuna::gallery::TreeListPage>(); }},
+    {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
+    {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
+    {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
+    {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
 };
 
 struct Options {
@@ -75,7 +84,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/Rect.h"
 
@@ -40,6 +41,27 @@ constexpr LParam PackPoint(Point p) {
 }
 constexpr Point UnpackPoint(LParam lp) {
     return {GetXLParam(lp), GetYLParam(lp)};
+}
+
+// Records, buffers and texts travel by address in either parameter. The receiver reads or fills
+// them before SendMessage returns, so only a sent message may carry the address of a local record
+// (a posted one takes a PostedRecord). PackPointer(&record) gives the lParam,
+// PackPointer<WParam>(dc) the wParam; UnpackPointer<const NotifyHeader>(lParam) reads it back.
+template <typename Param = LParam, typename T>
+Param PackPointer(T* p) {
+    static_assert(std::is_same_v<Param, WParam> || std::is_same_v<Param, LParam>,
+                  "a pointer travels in a WParam or an LParam");
+    static_assert(!std::is_function_v<T>, "functions do not travel in message parameters");
+    return reinterpret_cast<Param>(p);
+}
+
+// The parameter's type is the message's own: a bare integer (a literal 0) is not a parameter.
+template <typename T, typename Param>
+T* UnpackPointer(Param param) {
+    static_assert(std::is_same_v<Param, WParam> || std::is_same_v<Param, LParam>,
+                  "a pointer travels in a WParam or an LParam");
+    static_assert(!std::is_function_v<T>, "functions do not travel in message parameters");
+    return reinterpret_cast<T*>(param);
 }
 
 }  // namespace plat

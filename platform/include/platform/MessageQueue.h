@@ -13,6 +13,13 @@ namespace plat {
 // and from any other thread, which reaches windows by posting only.
 LResult SendMessage(Hwnd hwnd, MsgId msg, WParam wParam = 0, LParam lParam = 0);
 
+// Sends a message whose lParam is the record's address: the receiver reads it or fills it in
+// before this returns.
+template <typename T>
+LResult SendRecord(Hwnd hwnd, MsgId msg, WParam wParam, T& record) {
+    return SendMessage(hwnd, msg, wParam, PackPointer(&record));
+}
+
 // Queues a message from any thread. The event loop of the user-interface thread delivers queued
 // messages in the order they were posted; one whose window is gone by then is dropped. False only
 // for a null handle.

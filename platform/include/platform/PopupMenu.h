@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "platform/Hwnd.h"
+#include "platform/MenuConstants.h"
 #include "platform/Rect.h"
 
 namespace plat {
-
-constexpr uint32_t MF_STRING = 0x0000;
-constexpr uint32_t MF_GRAYED = 0x0001;
-constexpr uint32_t MF_DISABLED = 0x0002;
-constexpr uint32_t MF_CHECKED = 0x0008;
-constexpr uint32_t MF_POPUP = 0x0010;
-constexpr uint32_t MF_SEPARATOR = 0x0800;
 
 constexpr uint32_t TPM_LEFTALIGN = 0x0000;
 constexpr uint32_t TPM_RIGHTBUTTON = 0x0002;

@@ -9,12 +9,6 @@
 
 namespace vuna {
 
-// One run of selected lines, both ends included; first -1 marks a block about to be removed.
-struct SelectionBlock {
-    int64_t first = 0;
-    int64_t last = 0;
-};
-
 // The growable array in which a list keeps plain records such as its selection blocks. It grows
 // to MinCapacity on first use and doubles from there; entries beyond the count are zero.
 template <class Entry, uint64_t MinCapacity>

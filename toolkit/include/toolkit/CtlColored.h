@@ -44,7 +44,7 @@ public:
 private:
     plat::LResult Answer(plat::WParam wParam, plat::LParam lParam, ThemeColors::Entry entry) {
         AppearanceManager& appearance = AppearanceManager::GetInstance();
-        auto* dc = reinterpret_cast<plat::DeviceContext*>(wParam);
+        auto* dc = plat::UnpackPointer<plat::DeviceContext>(wParam);
         if (!appearance.IsDarkMode() || !dc) {
             this->SetMsgHandled(false);
             return 0;

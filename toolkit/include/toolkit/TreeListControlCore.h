@@ -17,6 +17,9 @@
 #include "platform/Rect.h"
 #include "platform/Window.h"
 #include "toolkit/CellPainting.h"
+#include "toolkit/ListCombo.h"
+#include "toolkit/ListDate.h"
+#include "toolkit/ListEdit.h"
 #include "toolkit/TreeListEvent.h"
 #include "toolkit/TreeListHelpers.h"
 #include "toolkit/TreeListLayout.h"
@@ -115,6 +118,12 @@ public:
     void SetLineCount(int64_t count);
     // The least scroll that shows the line; pane -1 is the active pane.
     void EnsureLineVisible(int64_t line, int32_t pane);
+    // The edit control over a cell of the active pane, with the row font; six lines high and
+    // multi-line with sixLines. No editor for a line the end record cannot carry (beyond 32 bits).
+    void EditCell(int64_t line, int32_t column, std::u16string_view text, bool sixLines);
+    // The colour dialog for a cell, starting at initial (0: none): QueryCustomColors, and once
+    // confirmed ColorChosen and EditEnded with the colour in detail.
+    void EditCellColor(int64_t line, int32_t column, plat::ColorRef initial);
     // The rows of the shown lines first .. last (inclusive) and their buffers.
     void InvalidateLines(int64_t first, int64_t last);
     // x in row-buffer coordinates, y in client coordinates. Pane -1 is the active pane; a pane past
@@ -132,6 +141,12 @@ public:
     // The repeat timer of the hover check.
     static constexpr uintptr_t kHoverTimer = 2001;
     static constexpr uint32_t kHoverDelayMs = 500;
+
+    // Shows the title tip for this window (point in client coordinates unless pointIsScreen; icon
+    // -1 for none) or hides it. A list class calls it while handling HoverTimeout; the control then
+    // keeps the tip up until the pointer leaves the cell.
+    void ShowCellTip(bool show, std::u16string_view title, std::u16string_view text, plat::Point point,
+                     int32_t icon, bool pointIsScreen);
 
 protected:
     TreeListControlCore();
@@ -213,15 +228,36 @@ protected:
     int64_t LineAt(plat::Point point) const;
     bool IsOnCheckBox(plat::Point point);
     void ActivatePaneAt(plat::Point point);
+    // Ends a column resize or a divider drag; the parent hears of a finished column resize.
     void EndDrag();
+    void BeginColumnResize(plat::Point point, int32_t column);
+    // One step of a column resize: relayout, repaint now, then the ghost bar; false when none runs.
+    bool DragColumnDivider(plat::Point point);
+    // A new pane inserted at position pane, above the divider that the drag then moves.
+    void BeginSplit(plat::Point point, int32_t pane);
+    void BeginDividerDrag(plat::Point point);
+    // One step of a divider drag: the pane above gets the nearest whole lines; always true.
+    bool DragPaneDivider(plat::Point point);
+    // The position of the pane whose divider band below it holds the point, -1 when none.
+    int32_t PaneDividerAt(plat::Point point) const;
+    bool IsOnPaneDivider(plat::Point point) const;
+    bool IsOnSplitBox(plat::Point point) const;
+    // The position of the first pane whose rows span y, both ends included; -1 when none.
+    int32_t PaneIndexAtY(plat::Point point) const;
+    // A press on the expander or a leading image of a cell as drawn; true when it raised an event.
+    bool PressCellGlyph(plat::Point point, int64_t line, int32_t column);
     plat::LResult OnMouseWheel(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
     void OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags, bool systemKey);
     void OnMouseMove(uint32_t keys, plat::Point point);
     void OnTimer(uintptr_t id);
     plat::LResult OnChar(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, bool& handled);
+    // The control's own answer to a key the list class refused; false for a key without one.
+    bool RunDefaultKey(uint32_t key);
     void OnLButtonUp(uint32_t keys, plat::Point point);
     void OnLButtonDown(uint32_t keys, plat::Point point);
-    plat::LResult OnEditNotify(plat::LParam lParam);
+    // An editor's end record: every open editor closed and reported, the edit, the date picker and
+    // then the combo box, which the list class can still ask during its event.
+    plat::LResult OnEditorNotify(plat::LParam lParam);
 
     // The column id of a column index; -1 outside the column list.
     int32_t ColumnIdOf(int32_t column) const;
@@ -265,9 +301,9 @@ protected:
     GdiObjectPair m_extraBrushes;
     GdiObjectPair m_backgroundBrush;
     plat::Rect m_sizingBarRect;
-    plat::EditControl m_edit;
-    plat::ComboBoxControl m_combo;
-    plat::DateTimePickerControl m_date;
+    CListEdit m_edit;
+    CListCombo m_combo;
+    CListDate m_date;
     int64_t m_editLine = 0;
     int32_t m_editColumn = 0;
     std::map<int64_t, PaintBuffer*> m_lineBuffers;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one place where the layer shows its Qt side: for the program's start-up, the test harness
-// and native controls that host a Qt widget. Control code does not include this.
+// and native controls that host a Qt widget. Only targets that link platform_qtbridge see this
+// header and Qt's; control code is written against the layer and does not.
 
 #include <QImage>
 
