@@ -90,8 +90,8 @@ void VirtualLineFile::StartFilter(const std::vector<FilterEntry>& filters, bool 
     m_trackedPosition = trackedPosition;
     if (filters.empty())
         return;
-    if (m_backgroundWork)
-        m_backgroundWork->Actions().WaitUntilIdle();
+    // The filter counts its lines itself: it does not wait for the line pass, which goes on after it.
+    const bool linePassLeft = m_backgroundWork && m_backgroundWork->Actions().WaitUntilIdleWithoutLinePass();
     {
         // A change check may queue the filter again at any time: the action reads the list.
         TracedLock lock(m_filterLock);
@@ -101,6 +101,8 @@ void VirtualLineFile::StartFilter(const std::vector<FilterEntry>& filters, bool 
         IndexFilterTexts();
     }
     QueueAction(eAsyncAction_filter, false, true);
+    if (linePassLeft)
+        QueueAction(eAsyncAction_lines);
 }
 
 bool VirtualLineFile::ResetFilteredOutput() {
