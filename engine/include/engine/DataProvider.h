@@ -64,8 +64,9 @@ public:
     void RequestRead(bool lockHeld);
     // Reads the free blocks the ring allows and queues every block read, in plan order. Takes the
     // read lock itself and lets go of it during each read, so that other threads read beside; a
-    // caller that holds the lock already (lockHeld) reads under it.
-    void ReadNextBlock(bool lockHeld);
+    // caller that holds the lock already (lockHeld) reads under it. The lock is let go and taken
+    // again inside, which the analysis cannot follow.
+    void ReadNextBlock(bool lockHeld) VUNA_NO_THREAD_SAFETY_ANALYSIS;
 
     const std::vector<BlockDescriptor>& GetBlockPlan() const { return m_plan; }
     // Set once a block of the plan did not lie after its predecessor.
