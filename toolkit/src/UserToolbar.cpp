@@ -637,13 +637,13 @@ void UserToolbar::OnButtonDown(plat::Point point) {
             // The receiver may have changed the items while it handled the click.
             const bool sameItem = plat::IsWindow(hwnd) && size_t(index) < m_items.size() &&
                                   m_items[size_t(index)].command == command;
-            if (!sameItem)
-                return;
-            if (pressed) {
-                m_items[size_t(index)].state &= ~uint32_t(eToolbarState_Pressed);
-                repaintArrow();
+            if (sameItem) {
+                if (pressed) {
+                    m_items[size_t(index)].state &= ~uint32_t(eToolbarState_Pressed);
+                    repaintArrow();
+                }
+                keepFocus = info.action == ToolbarClickInfo::kInputField;
             }
-            keepFocus = info.action == ToolbarClickInfo::kInputField;
         }
     }
     if (!keepFocus && plat::IsWindow(remembered))
