@@ -2,7 +2,7 @@
 // screenshot of it, or prints the computed values.
 //
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag
+//                                                        treelist-drag, toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -37,6 +37,7 @@
 #include "DialogsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "ToolbarPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
 #include "platform/MessageQueue.h"
@@ -62,6 +63,7 @@ const PageEntry kPages[] = {
     {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
     {"treelist", [] { return std::make_unique<vuna::gallery::TreeListPage>(); }},
     {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
+    {"toolbar", [] { return std::make_unique<vuna::gallery::ToolbarPage>(); }},
 };
 
 struct Options {
@@ -78,7 +80,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

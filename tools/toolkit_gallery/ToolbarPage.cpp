@@ -1,0 +1,160 @@
+#include "ToolbarPage.h"
+
+#include <QWidget>
+
+#include "platform/MessageQueue.h"
+#include "platform/Painting.h"
+#include "platform/Messages.h"
+#include "platform/QtBridge.h"
+#include "platform/StringTable.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/ThemeColors.h"
+
+namespace vuna::gallery {
+namespace {
+
+// Commands of the sample bars, each shown with an icon of the table.
+struct SampleCommand {
+    int32_t command;
+    uint32_t iconId;
+};
+constexpr SampleCommand kCommands[] = {
+    {42001, 10249}, {42002, 10087}, {42003, 10072}, {42004, 10134}, {42005, 10132},
+    {42006, 10115}, {42007, 10101}, {42008, 10256}, {42009, 10020},
+};
+constexpr int32_t kLabelWidth = 150;
+constexpr int32_t kMargin = 16;
+constexpr int32_t kBarWidth = 560;
+
+int32_t Cmd(size_t i) {
+    return kCommands[i].command;
+}
+
+}  // namespace
+
+ToolbarPage::ToolbarPage() = default;
+ToolbarPage::~ToolbarPage() = default;
+
+plat::Size ToolbarPage::GetPageSize() const {
+    return {Scaled(kMargin + kLabelWidth + kBarWidth + kMargin), Scaled(kMargin) + 8 * (BarHeight() + Scaled(14))};
+}
+
+plat::ColorRef ToolbarPage::GetBackground() const {
+    return plat::RGB(0xE8, 0xEC, 0xF0);
+}
+
+int32_t ToolbarPage::BarHeight() const {
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    return appearance.GetIconSizeValue() + 4 * appearance.GetGap();
+}
+
+UserToolbar& ToolbarPage::AddRow(const char16_t* label, int32_t borderLines, int32_t layoutMode, int32_t width) {
+    if (m_nextTop == 0)
+        m_nextTop = Scaled(kMargin);
+    Row row{label, std::make_unique<UserToolbar>(borderLines, layoutMode),
+            plat::Rect::FromSize(Scaled(kMargin + kLabelWidth), m_nextTop, Scaled(width), BarHeight())};
+    row.bar->Create(GetHwnd(), row.rect);
+    m_nextTop += BarHeight() + Scaled(14);
+    m_rows.push_back(std::move(row));
+    return *m_rows.back().bar;
+}
+
+void ToolbarPage::Hover(UserToolbar& bar, plat::Point at) {
+    // The pointer counts as over the bar, so that it keeps the hot item.
+    if (QWidget* widget = plat::WidgetOf(bar.GetHwnd()))
+        widget->setAttribute(Qt::WA_UnderMouse, true);
+    plat::SendMessage(bar.GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint(at));
+}
+
+void ToolbarPage::OnShown() {
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    appearance.GetImageList();
+    for (const SampleCommand& c : kCommands)
+        appearance.MapCommandToIcon(uint32_t(c.command), c.iconId);
+
+    const auto allKinds = [](UserToolbar& b) {
+        b.AddButton(Cmd(0));
+        b.AddItem(Cmd(1), eToolbarItem_IconArrow, u"");
+        b.AddItem(Cmd(2), eToolbarItem_Arrow, u"");
+        b.AddSeparator();
+        b.AddTextButton(Cmd(3), u"Find", 0);
+        b.AddItem(Cmd(4), eToolbarItem_Progress, u"Reading 40 %");
+        b.AddSeparator();
+        b.AddItem(Cmd(5), eToolbarItem_InputField, u"error");
+        b.AddItem(Cmd(6), eToolbarItem_InputField, u"");
+        b.AddTextButton(Cmd(7), u"", 0);
+    };
+    const auto finish = [](UserToolbar& b) {
+        b.UpdateLayout();
+        if (ToolbarItem* progress = b.FindItem(Cmd(4)))
+            progress->percent = 40;
+    };
+
+    UserToolbar& plain = AddRow(u"every kind", 0, UserToolbar::kLayoutRow, kBarWidth);
+    allKinds(plain);
+    finish(plain);
+
+    UserToolbar& hotIcon = AddRow(u"hot icon", 0, UserToolbar::kLayoutRow, kBarWidth);
+    allKinds(hotIcon);
+    finish(hotIcon);
+
+    UserToolbar& hotArrow = AddRow(u"hot arrow part", 0, UserToolbar::kLayoutRow, kBarWidth);
+    allKinds(hotArrow);
+    finish(hotArrow);
+
+    UserToolbar& checked = AddRow(u"checked, hot + checked", 0, UserToolbar::kLayoutRow, kBarWidth);
+    allKinds(checked);
+    finish(checked);
+    for (const size_t i : {0u, 3u, 7u})
+        checked.SetChecked(Cmd(i), true);
+
+    UserToolbar& disabled = AddRow(u"disabled", 0, UserToolbar::kLayoutRow, kBarWidth);
+    allKinds(disabled);
+    finish(disabled);
+    for (const SampleCommand& c : kCommands)
+        disabled.EnableButton(c.command, false);
+
+    UserToolbar& progress = AddRow(u"progress 40, 100, failed", 0, UserToolbar::kLayoutRow, kBarWidth);
+    progress.AddItem(Cmd(4), eToolbarItem_Progress, u"Reading 40 %");
+    progress.AddItem(Cmd(5), eToolbarItem_Progress, u"Done");
+    progress.AddItem(Cmd(6), eToolbarItem_Progress, u"Failed at 70 %");
+    progress.UpdateLayout();
+    progress.FindItem(Cmd(4))->percent = 40;
+    progress.FindItem(Cmd(5))->percent = 100;
+    progress.FindItem(Cmd(6))->percent = 70;
+    progress.FindItem(Cmd(6))->state |= eToolbarState_Failed;
+
+    UserToolbar& equal = AddRow(u"equal widths, frame", 0, UserToolbar::kLayoutEqual, kBarWidth);
+    equal.AddTextButton(Cmd(0), u"Files", 0);
+    equal.AddTextButton(Cmd(1), u"Folders", eToolbarState_Checked);
+    equal.AddTextButton(Cmd(2), u"Favorites", 0);
+    equal.AddTextButton(Cmd(3), u"Recent", 0);
+    equal.SetFrame(true);
+    equal.UpdateLayout();
+
+    UserToolbar& edges = AddRow(u"edge lines", UserToolbar::kBorderLeft | UserToolbar::kBorderRight |
+                                                   UserToolbar::kBorderTop | UserToolbar::kBorderBottom,
+                                UserToolbar::kLayoutRow, kBarWidth / 2);
+    edges.AddButton(Cmd(0));
+    edges.AddButton(Cmd(1));
+    edges.AddSeparator();
+    edges.AddTextButton(Cmd(3), u"Find", 0);
+    edges.UpdateLayout();
+
+    plat::MessageQueue::ProcessPending();
+    const auto centre = [](const plat::Rect& r) { return plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    Hover(hotIcon, centre(hotIcon.GetItems()[0].rect));
+    const plat::Rect arrowItem = hotArrow.GetItems()[1].rect;
+    Hover(hotArrow, {arrowItem.right - 2, centre(arrowItem).y});
+    Hover(checked, centre(checked.GetItems()[3].rect));
+    plat::InvalidateRect(GetHwnd(), nullptr, false);
+}
+
+void ToolbarPage::Paint(plat::DeviceContext& dc) {
+    for (const Row& row : m_rows) {
+        const int32_t y = row.rect.top + (row.rect.Height() - Scaled(15)) / 2;
+        DrawLabel(dc, Scaled(kMargin), y, row.label, plat::RGB(0x20, 0x20, 0x20));
+    }
+}
+
+}  // namespace vuna::gallery
