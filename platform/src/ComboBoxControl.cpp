@@ -30,12 +30,13 @@ namespace {
 class HostedComboBox : public QComboBox {
 public:
     std::function<void()> onDropDown;
-    std::function<void(bool picked)> onCloseUp;
+    // The row picked in the list, -1 when it was dismissed.
+    std::function<void(int picked)> onCloseUp;
 
     void showPopup() override {
         if (onDropDown)
             onDropDown();
-        m_picked = false;
+        m_picked = -1;
         QComboBox::showPopup();
         // Ahead of the filters of Qt's list container, which closes the list on a pick.
         view()->viewport()->installEventFilter(this);
@@ -46,9 +47,10 @@ public:
         const bool wasOpen = m_open;
         m_open = false;
         QComboBox::hidePopup();
+        const int picked = m_picked;
+        m_picked = -1;
         if (wasOpen && onCloseUp)
-            onCloseUp(m_picked);
-        m_picked = false;
+            onCloseUp(picked);
     }
     bool IsOpen() const { return m_open; }
 
@@ -57,19 +59,19 @@ protected:
         // Qt's container takes these after us: it closes the list and then takes the entry. Enter
         // comes as a shortcut override first.
         if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-            m_picked = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
+            m_picked = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
         } else if (watched == view() &&
                    (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                m_picked = view()->currentIndex().isValid();
+                m_picked = view()->currentIndex().row();
         }
         return QComboBox::eventFilter(watched, event);
     }
 
 private:
     bool m_open = false;
-    bool m_picked = false;
+    int m_picked = -1;
 };
 
 }  // namespace
@@ -80,6 +82,34 @@ struct ComboBoxControl::Impl {
     std::unique_ptr<EditControl> edit;
     int itemHeight = -1;
     int lastIndex = -1;
+    // While the list closes on a pick, the entry Qt selects only afterwards: the parent asks for
+    // the selection and the text in CBN_SELENDOK and CBN_CLOSEUP, as of the standard control.
+    int picked = -1;
+
+    // The window is as tall as its selection field, as a standard combo box is; the height the
+    // program asks for is the room of the list, kept to give back when the field grows.
+    int requestedHeight = -1;
+    bool fitting = false;
+
+    int FieldHeight() const { return itemHeight >= 0 ? itemHeight + 6 : box ? box->sizeHint().height() : 0; }
+    void FitHeight(Hwnd self) {
+        if (fitting || !box || requestedHeight < 0) {
+            return;
+        }
+        const Rect r = GetClientRect(self);
+        const int want = std::min(requestedHeight, FieldHeight());
+        if (r.Height() == want) {
+            return;
+        }
+        fitting = true;
+        SetWindowPos(self, {}, 0, 0, r.Width(), want, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        fitting = false;
+    }
+
+    int CurrentIndex() const { return picked >= 0 ? picked : box ? box->currentIndex() : -1; }
+    QString CurrentText() const {
+        return picked >= 0 && box ? box->itemText(picked) : box ? box->currentText() : QString();
+    }
 };
 
 ComboBoxControl::ComboBoxControl() : m_impl(std::make_unique<Impl>()) {}
@@ -110,6 +140,12 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
     const auto count = [&] { return box ? box->count() : 0; };
     switch (msg) {
         case WM_CREATE: {
+            // An object's next window starts afresh, whatever kind its last one was.
+            d.edit.reset();
+            d.itemHeight = -1;
+            d.lastIndex = -1;
+            d.picked = -1;
+            d.requestedHeight = -1;
             d.box = new HostedComboBox;
             box = d.box;
             const bool editable = (style & 3) == CBS_DROPDOWN || (style & 3) == CBS_SIMPLE;
@@ -118,9 +154,14 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             box->setMaxVisibleItems(12);
             d.host.Attach(self, box, WM_CTLCOLOREDIT);
             d.box->onDropDown = [this] { m_impl->host.Notify(CBN_DROPDOWN); };
-            d.box->onCloseUp = [this](bool picked) {
-                m_impl->host.Notify(picked ? CBN_SELENDOK : CBN_SELENDCANCEL);
-                m_impl->host.Notify(CBN_CLOSEUP);
+            d.box->onCloseUp = [this](int picked) {
+                // The notifications may end the window and this object's use of it.
+                const Hwnd self = GetHwnd();
+                m_impl->picked = picked;
+                m_impl->host.Notify(picked >= 0 ? CBN_SELENDOK : CBN_SELENDCANCEL);
+                if (plat::IsWindow(self))
+                    m_impl->host.Notify(CBN_CLOSEUP);
+                m_impl->picked = -1;
             };
             QObject::connect(box, &QComboBox::currentIndexChanged, &d.host, [this](int index) {
                 if (index != m_impl->lastIndex) {
@@ -191,9 +232,9 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             return 1;
         }
         case WM_GETTEXTLENGTH:
-            return box ? LResult(box->currentText().size()) : 0;
+            return LResult(d.CurrentText().size());
         case WM_GETTEXT:
-            return box ? CopyOut(box->currentText(), wParam, lParam) : 0;
+            return box ? CopyOut(d.CurrentText(), wParam, lParam) : 0;
         case CB_ADDSTRING:
         case CB_INSERTSTRING: {
             if (!box)
@@ -238,7 +279,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETCOUNT:
             return count();
         case CB_GETCURSEL:
-            return box && box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
+            return d.CurrentIndex() >= 0 ? d.CurrentIndex() : CB_ERR;
         case CB_SETCURSEL: {
             if (!box)
                 return CB_ERR;
@@ -324,6 +365,20 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             return 1;
         case CB_SETITEMHEIGHT:
             d.itemHeight = int(lParam);
+            d.FitHeight(self);
+            return 0;
+        case WM_SETFONT: {
+            LResult ignored = 0;
+            d.host.Default(msg, wParam, lParam, ignored);
+            const LResult result = Window::DefWindowProc(msg, wParam, lParam);
+            d.FitHeight(self);
+            return result;
+        }
+        case WM_SIZE:
+            if (!d.fitting) {
+                d.requestedHeight = HiWord(WParam(lParam));
+            }
+            d.FitHeight(self);
             return 0;
         case CB_GETITEMHEIGHT:
             return d.itemHeight >= 0 ? d.itemHeight : (box ? box->fontMetrics().height() + 2 : 0);

@@ -1,11 +1,13 @@
 #include "platform/DateTimePickerControl.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QPointer>
 
 #include "ControlText.h"
+#include "GdiObjects.h"
 #include "NativeHost.h"
 #include "platform/Codes.h"
 #include "platform/ControlMessages.h"
@@ -119,6 +121,31 @@ LResult DateTimePickerControl::DefWindowProc(MsgId msg, WParam wParam, LParam lP
             d.edit->setDateTime(t);
             return 1;
         }
+        case DTM_SETRANGE: {
+            const auto* range = reinterpret_cast<const SystemTime*>(lParam);
+            if (!d.edit || !range)
+                return 0;
+            const QDateTime earliest = FromSystemTime(range[0]);
+            const QDateTime latest = FromSystemTime(range[1]);
+            if (((wParam & GDTR_MIN) && !earliest.isValid()) || ((wParam & GDTR_MAX) && !latest.isValid()))
+                return 0;
+            NativeHost::QuietScope quiet(d.host);
+            if (wParam & GDTR_MIN)
+                d.edit->setMinimumDateTime(earliest);
+            else
+                d.edit->clearMinimumDateTime();
+            if (wParam & GDTR_MAX)
+                d.edit->setMaximumDateTime(latest);
+            else
+                d.edit->clearMaximumDateTime();
+            return 1;
+        }
+        case DTM_SETMCFONT:
+            if (const auto font = Fonts().Find(HFont::FromParam(wParam)); font && d.edit &&
+                                                                          d.edit->calendarWidget()) {
+                d.edit->calendarWidget()->setFont(font->font);
+            }
+            return 0;
         case DTM_SETFORMAT:
             if (d.edit && lParam)
                 d.edit->setDisplayFormat(QtFormat(FromParam(lParam)));

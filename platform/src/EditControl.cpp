@@ -109,6 +109,10 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
     const uint32_t style = uint32_t(GetWindowLong(self, GWL_STYLE));
     switch (msg) {
         case WM_CREATE: {
+            // An object's next window starts afresh, whatever kind its last one was.
+            d.line = nullptr;
+            d.multi = nullptr;
+            d.hasFormatRect = false;
             QWidget* widget;
             if (d.adopted) {
                 d.line = d.adopted;
@@ -219,7 +223,9 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                 d.formatRect = *r;
                 d.hasFormatRect = true;
                 const Rect client = GetClientRect(self);
-                const QMargins margins(r->left, r->top, std::max(0, client.right - r->right),
+                // A single line stays in the middle of the field; a rectangle reaching above or
+                // below the window moves it no further.
+                const QMargins margins(r->left, std::max(0, r->top), std::max(0, client.right - r->right),
                                        std::max(0, client.bottom - r->bottom));
                 if (d.line)
                     d.line->setTextMargins(margins);

@@ -82,8 +82,16 @@ bool WindowManager::CanPaint(Hwnd hwnd) const {
 
 Hwnd WindowManager::Create(Window& window, Hwnd parent, const Rect& rect, std::u16string_view text,
                            uint32_t style, uint32_t exStyle, int32_t id) {
-    if (window.m_state || !MessageQueue::IsUiThread()) {
+    if (!MessageQueue::IsUiThread()) {
         return {};
+    }
+    if (window.m_state) {
+        // An object whose window ended inside one of its own messages may make its next window
+        // before that message returns (an editor opened from the end of the last one).
+        if (window.m_hwnd || !window.m_state->finalPending) {
+            return {};
+        }
+        m_retired.push_back(std::move(window.m_state));
     }
     detail::InstallInputRouter();
     const bool child = (style & WS_CHILD) != 0;
@@ -178,7 +186,7 @@ LResult WindowManager::Dispatch(Window& window, Hwnd hwnd, MsgId msg, WParam wPa
     }
     if (--st->dispatchDepth == 0 && st->finalPending) {
         st->finalPending = false;
-        Finish(window, hwnd);
+        Finish(window, hwnd, st);
     }
     return result;
 }
@@ -233,12 +241,16 @@ void WindowManager::SendNcDestroy(Hwnd hwnd) {
     if (st->dispatchDepth > 0) {
         st->finalPending = true;
     } else {
-        Finish(*w, hwnd);
+        Finish(*w, hwnd, st);
     }
 }
 
-void WindowManager::Finish(Window& window, Hwnd hwnd) {
-    window.m_state.reset();
+void WindowManager::Finish(Window& window, Hwnd hwnd, WindowState* state) {
+    if (window.m_state.get() == state) {
+        window.m_state.reset();
+    } else {
+        std::erase_if(m_retired, [state](const std::unique_ptr<WindowState>& r) { return r.get() == state; });
+    }
     window.OnFinalMessage(hwnd);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "WindowState.h"
@@ -40,10 +41,14 @@ private:
     void Release(Hwnd hwnd);
     void SendDestroy(Hwnd hwnd);
     void SendNcDestroy(Hwnd hwnd);
-    void Finish(Window& window, Hwnd hwnd);
+    // state is the record of the window that ended: the object's own, or one it left behind.
+    void Finish(Window& window, Hwnd hwnd, WindowState* state);
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
+    // Records of windows destroyed inside one of their own messages whose object already has a new
+    // window; each goes when its last message has been answered.
+    std::vector<std::unique_ptr<WindowState>> m_retired;
 };
 
 }  // namespace plat

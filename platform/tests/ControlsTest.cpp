@@ -22,6 +22,8 @@
 #include "platform/ControlMessages.h"
 #include "platform/ControlStyles.h"
 #include "platform/DateTimePickerControl.h"
+#include "platform/Dpi.h"
+#include "platform/MessageFont.h"
 #include "platform/EditControl.h"
 #include "platform/Focus.h"
 #include "platform/Keys.h"
@@ -238,6 +240,33 @@ TEST_F(ControlsTest, DateTimePickerWithNoneCheck) {
     EXPECT_EQ(changes[0].hdr.hwndFrom, h);
     EXPECT_EQ(changes[0].dwFlags, uint32_t(GDT_VALID));
     EXPECT_EQ(changes[0].st.wMonth, 2);
+}
+
+TEST_F(ControlsTest, DateTimePickerKeepsItsValueInsideItsRange) {
+    DateTimePickerControl picker;
+    const Hwnd h = Make(picker, 0);
+    const SystemTime range[2] = {{2000, 1, 6, 1, 0, 0, 0, 0}, {2000, 12, 0, 31, 23, 59, 59, 0}};
+    EXPECT_EQ(SendMessage(h, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, LParam(range)), 1);
+    SystemTime later{2024, 6, 0, 1, 12, 0, 0, 0};
+    SendMessage(h, DTM_SETSYSTEMTIME, WParam(GDT_VALID), LParam(&later));
+    SystemTime back;
+    ASSERT_EQ(SendMessage(h, DTM_GETSYSTEMTIME, 0, LParam(&back)), GDT_VALID);
+    EXPECT_EQ(back.wYear, 2000);
+    EXPECT_EQ(back.wMonth, 12);
+    // Only the lower end: a later value stays.
+    EXPECT_EQ(SendMessage(h, DTM_SETRANGE, GDTR_MIN, LParam(range)), 1);
+    SendMessage(h, DTM_SETSYSTEMTIME, WParam(GDT_VALID), LParam(&later));
+    ASSERT_EQ(SendMessage(h, DTM_GETSYSTEMTIME, 0, LParam(&back)), GDT_VALID);
+    EXPECT_EQ(back.wYear, 2024);
+    const SystemTime broken[2] = {{2000, 13, 0, 1, 0, 0, 0, 0}, {}};
+    EXPECT_EQ(SendMessage(h, DTM_SETRANGE, GDTR_MIN, LParam(broken)), 0);
+}
+
+TEST(MessageFont, IsNinePointDejaVuSansAtTheScreenDpi) {
+    const LogFont font = GetMessageFont();
+    EXPECT_EQ(font.faceName, u"DejaVu Sans");
+    EXPECT_EQ(font.height, -(GetScreenDpi() * 9 + 36) / 72);
+    EXPECT_EQ(font.weight, 400);
 }
 
 TEST_F(ControlsTest, ControlsPaintWithTheBrushAndTextColourTheirParentAnswers) {

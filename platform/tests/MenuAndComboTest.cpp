@@ -131,6 +131,37 @@ TEST_F(ComboTest, ChoosingAnEntryEndsWithSelEndOkAndCloseUp) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(ComboTest, ThePickedEntryIsTheSelectionWhileTheListCloses) {
+    Make(CBS_DROPDOWNLIST);
+    SetFocus(combo.GetHwnd());
+    std::vector<std::pair<LResult, std::u16string>> seen;
+    parent.handler = [&](MsgId msg, WParam wParam, LParam, LResult&) {
+        if (msg == WM_COMMAND && (HiWord(wParam) == CBN_SELENDOK || HiWord(wParam) == CBN_CLOSEUP)) {
+            seen.emplace_back(SendMessage(combo.GetHwnd(), CB_GETCURSEL), GetWindowText(combo.GetHwnd()));
+        }
+        return false;
+    };
+    Choose(2, Qt::Key_Return);
+    EXPECT_EQ(seen, (std::vector<std::pair<LResult, std::u16string>>{{2, u"gamma"}, {2, u"gamma"}}));
+    EXPECT_EQ(SendMessage(combo.GetHwnd(), CB_GETCURSEL), 2);
+}
+
+TEST_F(ComboTest, TheWindowIsAsTallAsItsSelectionField) {
+    ASSERT_TRUE(parent.Create(Host(), Rect::FromSize(0, 0, 300, 150), {}, WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(combo.Create(parent.GetHwnd(), Rect::FromSize(10, 10, 200, 120), {},
+                             WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 7));
+    // The height asked for is the room of the list.
+    EXPECT_LT(GetClientRect(combo.GetHwnd()).Height(), 120);
+    SendMessage(combo.GetHwnd(), CB_SETITEMHEIGHT, WParam(-1), 14);
+    EXPECT_EQ(GetClientRect(combo.GetHwnd()).Height(), 20);
+    EXPECT_EQ(GetClientRect(combo.GetHwnd()).Width(), 200);
+    // Never taller than asked.
+    MoveWindow(combo.GetHwnd(), 10, 10, 200, 16, true);
+    EXPECT_EQ(GetClientRect(combo.GetHwnd()).Height(), 16);
+    MoveWindow(combo.GetHwnd(), 10, 10, 200, 100, true);
+    EXPECT_EQ(GetClientRect(combo.GetHwnd()).Height(), 20);
+}
+
 TEST_F(ComboTest, EditableComboExposesItsEdit) {
     Make(CBS_DROPDOWN);
     ComboBoxInfo info;

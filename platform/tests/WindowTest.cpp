@@ -103,6 +103,33 @@ TEST_F(WindowTest, DestroyingFromItsOwnHandlerIsSafe) {
     EXPECT_TRUE(w.widgetDuring.isNull());
 }
 
+TEST_F(WindowTest, AnObjectMakesItsNextWindowWhileItsLastOneStillAnswers) {
+    RecordingWindow w;
+    const Hwnd first = w.Create(Host(), {0, 0, 10, 10}, {}, WS_CHILD | WS_VISIBLE);
+    ASSERT_TRUE(first);
+    Hwnd second;
+    w.handler = [&](MsgId msg, WParam, LParam, LResult& result) {
+        if (msg != WM_USER) {
+            return false;
+        }
+        DestroyWindow(first);
+        second = w.Create(Host(), {0, 0, 20, 20}, {}, WS_CHILD | WS_VISIBLE);
+        result = 3;
+        return true;
+    };
+    EXPECT_EQ(SendMessage(first, WM_USER), 3);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(w.IsWindow());
+    EXPECT_EQ(w.GetHwnd(), second);
+    // The first window's end was told once its message returned; the second lives on.
+    EXPECT_EQ(w.finalMessages, 1);
+    EXPECT_EQ(GetClientRect(second).Width(), 20);
+    DestroyWindow(second);
+    EXPECT_EQ(w.finalMessages, 2);
+}
+
 TEST_F(WindowTest, SelfOwnedWindowDeletesItselfAfterItsLastMessage) {
     auto* w = new SelfDestroyingWindow;
     w->deleteSelf = true;

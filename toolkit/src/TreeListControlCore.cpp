@@ -33,6 +33,7 @@ TreeListControlCore::TreeListControlCore() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     m_font = appearance.GetDefaultFont();
     m_headerFont = appearance.GetDefaultFont();
+    m_edit.endOnArrows = true;
     TreeListPane pane;
     pane.layout = &m_layout;
     m_layout.panes.push_back(std::move(pane));
@@ -313,10 +314,6 @@ void TreeListControlCore::HideCellTip() {
     m_titleTipShown = false;
 }
 
-plat::LResult TreeListControlCore::OnEditNotify(plat::LParam) {
-    return 0;
-}
-
 // The message map ---------------------------------------------------------------------------------
 
 bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
@@ -513,7 +510,7 @@ bool TreeListControlCore::HandleMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
                       if (!header || header->code != kEditEndNotify) {
                           return 0;
                       }
-                      const LResult r = OnEditNotify(lParam);
+                      const LResult r = OnEditorNotify(lParam);
                       const bool kept = IsMsgHandled();
                       SetMsgHandled(true);
                       return kept ? r : 0;

@@ -619,8 +619,7 @@ TEST_F(TreeListControlTest, EditorChangesAndColumnResizesReachTheirReceivers) {
     AddThreeColumns(list);
     list.m_editLine = 17;
     list.m_editColumn = 2;
-    ASSERT_TRUE(
-        list.m_edit.Create(list.GetHwnd(), {0, 0, 50, 20}, u"draft", plat::WS_CHILD | plat::WS_VISIBLE));
+    ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), 17, 2, {0, 0, 50, 20}, 0, u"draft", 0));
     list.events.clear();
     EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(0, plat::EN_CHANGE),
                                 list.m_edit.GetHwnd().ToLParam()),
@@ -937,8 +936,9 @@ TEST_F(TreeListControlTest, InputMessagesMoveTheFocusToTheList) {
         RecordingList list;
         ASSERT_TRUE(list.Create(Host(), kListRect)) << c.name;
         if (c.withEditor) {
-            ASSERT_TRUE(
-                list.m_edit.Create(list.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+            ASSERT_TRUE(list.m_edit.Create(list.GetHwnd(), 0, 0, {0, 0, 40, 20}, 0, u"", 0));
+            // Open without the focus, as while a tip stands under it.
+            list.m_edit.keepOnFocusLoss = true;
         }
         plat::SetFocus(other.GetHwnd());
         ASSERT_EQ(plat::GetFocus(), other.GetHwnd()) << c.name;

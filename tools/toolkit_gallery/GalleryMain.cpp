@@ -2,7 +2,7 @@
 // screenshot of it, or prints the computed values.
 //
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, toolbar
+//                                                        treelist-drag, splitter, editors, toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -35,8 +35,10 @@
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
 #include "DialogsPage.h"
+#include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "SplitterPage.h"
 #include "ToolbarPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
@@ -63,6 +65,8 @@ const PageEntry kPages[] = {
     {"dialogs", [] { return std::make_unique<vuna::gallery::DialogsPage>(); }},
     {"treelist", [] { return std::make_unique<vuna::gallery::TreeListPage>(); }},
     {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
+    {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
+    {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
     {"toolbar", [] { return std::make_unique<vuna::gallery::ToolbarPage>(); }},
 };
 
@@ -80,7 +84,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

@@ -73,11 +73,18 @@ constexpr MsgId PBM_SETMARQUEE = 0x040A;
 // Date-time picker.
 constexpr MsgId DTM_GETSYSTEMTIME = 0x1001;
 constexpr MsgId DTM_SETSYSTEMTIME = 0x1002;
+// wParam GDTR_MIN | GDTR_MAX, lParam two SystemTime: the earliest and the latest value.
+constexpr MsgId DTM_SETRANGE = 0x1004;
 constexpr MsgId DTM_GETMONTHCAL = 0x1008;
+// The font of the drop-down calendar (wParam the font, lParam redraw).
+constexpr MsgId DTM_SETMCFONT = 0x1009;
 constexpr MsgId DTM_SETFORMAT = 0x1032;
 // wParam of DTM_SETSYSTEMTIME, answer of DTM_GETSYSTEMTIME.
 constexpr int32_t GDT_ERROR = -1;
 constexpr int32_t GDT_VALID = 0;
 constexpr int32_t GDT_NONE = 1;
+// Which ends of DTM_SETRANGE apply.
+constexpr uint32_t GDTR_MIN = 1;
+constexpr uint32_t GDTR_MAX = 2;
 
 }  // namespace plat

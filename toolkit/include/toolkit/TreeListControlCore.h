@@ -17,6 +17,9 @@
 #include "platform/Rect.h"
 #include "platform/Window.h"
 #include "toolkit/CellPainting.h"
+#include "toolkit/ListCombo.h"
+#include "toolkit/ListDate.h"
+#include "toolkit/ListEdit.h"
 #include "toolkit/TreeListEvent.h"
 #include "toolkit/TreeListHelpers.h"
 #include "toolkit/TreeListLayout.h"
@@ -115,6 +118,12 @@ public:
     void SetLineCount(int64_t count);
     // The least scroll that shows the line; pane -1 is the active pane.
     void EnsureLineVisible(int64_t line, int32_t pane);
+    // The edit control over a cell of the active pane, with the row font; six lines high and
+    // multi-line with sixLines. No editor for a line the end record cannot carry (beyond 32 bits).
+    void EditCell(int64_t line, int32_t column, std::u16string_view text, bool sixLines);
+    // The colour dialog for a cell, starting at initial (0: none): QueryCustomColors, and once
+    // confirmed ColorChosen and EditEnded with the colour in detail.
+    void EditCellColor(int64_t line, int32_t column, plat::ColorRef initial);
     // The rows of the shown lines first .. last (inclusive) and their buffers.
     void InvalidateLines(int64_t first, int64_t last);
     // x in row-buffer coordinates, y in client coordinates. Pane -1 is the active pane; a pane past
@@ -246,7 +255,9 @@ protected:
     bool RunDefaultKey(uint32_t key);
     void OnLButtonUp(uint32_t keys, plat::Point point);
     void OnLButtonDown(uint32_t keys, plat::Point point);
-    plat::LResult OnEditNotify(plat::LParam lParam);
+    // An editor's end record: every open editor closed and reported, the edit, the date picker and
+    // then the combo box, which the list class can still ask during its event.
+    plat::LResult OnEditorNotify(plat::LParam lParam);
 
     // The column id of a column index; -1 outside the column list.
     int32_t ColumnIdOf(int32_t column) const;
@@ -290,9 +301,9 @@ protected:
     GdiObjectPair m_extraBrushes;
     GdiObjectPair m_backgroundBrush;
     plat::Rect m_sizingBarRect;
-    plat::EditControl m_edit;
-    plat::ComboBoxControl m_combo;
-    plat::DateTimePickerControl m_date;
+    CListEdit m_edit;
+    CListCombo m_combo;
+    CListDate m_date;
     int64_t m_editLine = 0;
     int32_t m_editColumn = 0;
     std::map<int64_t, PaintBuffer*> m_lineBuffers;

@@ -1,0 +1,7 @@
+#include "toolkit/ToolbarEditControl.h"
+
+namespace vuna {
+
+ToolbarEditControl::~ToolbarEditControl() = default;
+
+}  // namespace vuna
