@@ -25,6 +25,7 @@
 #include "toolkit/DrawingPrimitives.h"
 #include "toolkit/ThemeColors.h"
 #include "toolkit/TitleTip.h"
+#include "toolkit/TreeListEditNotify.h"
 
 namespace vuna {
 namespace {
@@ -66,6 +67,29 @@ std::u16string FirstLine(std::u16string text) {
     return text;
 }
 
+void Trace(const char16_t* text) {
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    if (log.isActive() && log.getLevel() > 2)
+        log.writeMessage(Orvik::eLevelDebug, text);
+}
+
+// The input field over a screen rectangle of the tool bar: moved there when it exists, else made
+// there with the text.
+void PlaceEdit(CListEdit& edit, const plat::Rect& screenRect, std::u16string_view text, plat::Hwnd window) {
+    edit.endKey = 0;
+    plat::Rect r;
+    if (plat::IsWindow(window)) {
+        const plat::Point a = plat::ScreenToClient(window, screenRect.TopLeft());
+        const plat::Point b = plat::ScreenToClient(window, {screenRect.right, screenRect.bottom});
+        r = {a.x, a.y, b.x, b.y};
+    }
+    if (edit.IsWindow())
+        plat::MoveWindow(edit.GetHwnd(), r.left, r.top, r.Width(), r.Height(), true);
+    else
+        edit.Create(window, 0, 0, r, 0, text, 0);
+    plat::ShowWindow(edit.GetHwnd(), plat::SW_SHOW);
+}
+
 int32_t ScaledPixel() {
     return std::max(1, plat::MulDiv(1, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96));
 }
@@ -101,7 +125,7 @@ UserToolbar::UserToolbar(int32_t borderLines, int32_t layoutMode)
     : m_borderLines(borderLines), m_layoutMode(layoutMode) {}
 
 UserToolbar::~UserToolbar() {
-    CloseInputField();
+    CloseAll();
     if (IsWindow())
         plat::DestroyWindow(GetHwnd());
 }
@@ -642,7 +666,10 @@ void UserToolbar::OnButtonDown(plat::Point point) {
                     m_items[size_t(index)].state &= ~uint32_t(eToolbarState_Pressed);
                     repaintArrow();
                 }
+                    // After an input field the focus stays in it.
                 keepFocus = info.action == ToolbarClickInfo::kInputField;
+                if (keepFocus)
+                    OpenInputField(index, info);
             }
         }
     }
@@ -665,8 +692,59 @@ void UserToolbar::OnDoubleClick(plat::Point point) {
     }
 }
 
+plat::Rect UserToolbar::ItemScreenRect(int32_t index) const {
+    const plat::Hwnd hwnd = GetHwnd();
+    if (!plat::IsWindow(hwnd) || index < 0 || size_t(index) >= m_items.size())
+        return {};
+    const plat::Rect& r = m_items[size_t(index)].rect;
+    const plat::Point a = plat::ClientToScreen(hwnd, r.TopLeft());
+    const plat::Point b = plat::ClientToScreen(hwnd, {r.right, r.bottom});
+    return {a.x, a.y, b.x, b.y};
+}
+
+void UserToolbar::OpenInputField(int32_t index, const ToolbarClickInfo& info) {
+    const plat::Hwnd hwnd = GetHwnd();
+    m_popupIndex = index;
+    PlaceEdit(m_edit, ItemScreenRect(index), info.text, hwnd);
+    if (!m_edit.IsWindow())
+        return;
+    if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
+        plat::SendMessage(m_edit.GetHwnd(), plat::WM_SETFONT, font->ToWParam(), 1);
+    plat::SetFocus(m_edit.GetHwnd());
+}
+
 void UserToolbar::CloseInputField() {
+    Trace(u"Closing ...");
+    if (m_edit.IsWindow()) {
+        Trace(u"Is a window  ...");
+        plat::SendMessage(m_edit.GetHwnd(), plat::WM_CLOSE);
+        Trace(u"back to related ...");
+    }
+}
+
+void UserToolbar::CloseAll() {
     m_popupIndex = -1;
+    CloseInputField();
+}
+
+bool UserToolbar::OnNotify(const plat::NotifyHeader& header) {
+    if (m_edit.IsWindow() && header.hwndFrom == m_edit.GetHwnd() && header.code == TreeListEditNotify::kEditEnd) {
+        const auto& end = reinterpret_cast<const TreeListEditNotify&>(header);
+        const int32_t index = m_popupIndex;
+        if (end.endKey == 13 && index >= 0 && size_t(index) < m_items.size()) {
+            ToolbarClickInfo info;
+            info.reason = ToolbarClickInfo::kInputEnter;
+            info.text = end.text ? end.text : u"";
+            const plat::Point at = m_items[size_t(index)].rect.TopLeft();
+            FillClickInfo(info, index, false, at);
+            SendClick(0, info);
+        }
+        // However the field ends, it goes with its suggestions, so that the next one opens afresh
+        // with the receiver's text.
+        CloseAll();
+        return true;
+    }
+    return false;
 }
 
 bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
@@ -722,8 +800,12 @@ bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
             return true;
         }
         case plat::WM_CLOSE:
-            CloseInputField();
+            CloseAll();
             return true;
+        case plat::WM_NOTIFY:
+            if (lParam && OnNotify(*plat::UnpackPointer<const plat::NotifyHeader>(lParam)))
+                return true;
+            return false;
         case plat::WM_MOUSEMOVE:
             OnMouseMove(plat::UnpackPoint(lParam));
             return true;

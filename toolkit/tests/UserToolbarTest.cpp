@@ -691,3 +691,94 @@ TEST_F(UserToolbarTipTest, MovingOnOrLeavingHidesTheTip) {
 
 }  // namespace
 }  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A click answered with action 2 opens the input field over the item; Enter reports its text.
+class UserToolbarInputTest : public UserToolbarTest {
+protected:
+    void SetUp() override {
+        UserToolbarTest::SetUp();
+        Make(0, UserToolbar::kLayoutRow, [](UserToolbar& b) {
+            b.AddButton(kOpen);
+            b.AddItem(kInput, eToolbarItem_InputField, u"Pattern");
+        });
+        onClick = [this](ToolbarClickInfo& info) {
+            if (info.reason == ToolbarClickInfo::kItemClick) {
+                info.action = ToolbarClickInfo::kInputField;
+                info.text = firstText;
+            }
+        };
+    }
+    Hwnd Edit() const { return bar->GetEdit().GetHwnd(); }
+    void Open() {
+        Wait(100);
+        Send(plat::WM_LBUTTONDOWN, Centre(Item(1).rect));
+        plat::test::Drain();
+    }
+    std::u16string firstText = u"error";
+};
+
+TEST_F(UserToolbarInputTest, TheFieldOpensOverTheItemWithTheFocusAndEnterReportsItsText) {
+    WindowRecorder other;
+    ASSERT_TRUE(other.Create(Host(), Rect::FromSize(0, 100, 20, 20), u"", plat::WS_CHILD | plat::WS_VISIBLE));
+    plat::SetFocus(other.GetHwnd());
+    Open();
+    ASSERT_EQ(clicks.size(), 1u);
+    ASSERT_TRUE(plat::IsWindow(Edit()));
+    EXPECT_TRUE(plat::IsWindowVisible(Edit()));
+    EXPECT_EQ(bar->GetPopupIndex(), 1);
+    const Rect item = Item(1).rect;
+    EXPECT_EQ(plat::GetWindowRect(Edit()),
+              Rect::FromSize(plat::ClientToScreen(Bar(), item.TopLeft()).x, plat::ClientToScreen(Bar(), item.TopLeft()).y,
+                             item.Width(), item.Height()));
+    EXPECT_EQ(plat::GetFont(Edit()), *Manager().GetDefaultFont());
+    EXPECT_EQ(plat::GetFocus(), Edit()) << "the focus is not given back after an input field";
+    EXPECT_EQ(plat::GetWindowText(Edit()), u"error");
+
+    plat::SetWindowText(Edit(), u"error 42");
+    plat::SendMessage(Edit(), plat::WM_CHAR, u'\r');
+    plat::test::Drain();
+    ASSERT_EQ(clicks.size(), 2u);
+    const Click& enter = clicks[1];
+    EXPECT_EQ(enter.info.reason, ToolbarClickInfo::kInputEnter);
+    EXPECT_EQ(enter.command, 0u);
+    EXPECT_EQ(enter.info.text, u"error 42");
+    EXPECT_EQ(enter.info.index, 1);
+    EXPECT_EQ(enter.info.item, &Item(1));
+    EXPECT_FALSE(plat::IsWindow(Edit())) << "Enter closes the field";
+    EXPECT_EQ(bar->GetPopupIndex(), -1);
+}
+
+// Escape or a lost focus ends the field without a report; the next one opens with the
+// receiver's new text.
+TEST_F(UserToolbarInputTest, AFieldEndedOtherwiseReportsNothingAndTheNextOneStartsAfresh) {
+    WindowRecorder other;
+    ASSERT_TRUE(other.Create(Host(), Rect::FromSize(0, 100, 20, 20), u"", plat::WS_CHILD | plat::WS_VISIBLE));
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"Escape", [&] { plat::SendMessage(Edit(), plat::WM_CHAR, 27); }},
+        {"focus elsewhere", [&] { plat::SetFocus(other.GetHwnd()); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        firstText = u"text " + std::u16string(1, char16_t(u'0' + n++));
+        Open();
+        ASSERT_TRUE(plat::IsWindow(Edit())) << c.how;
+        EXPECT_EQ(plat::GetWindowText(Edit()), firstText) << c.how;
+        plat::SetWindowText(Edit(), u"typed");
+        clicks.clear();
+        c.end();
+        plat::test::Drain();
+        EXPECT_TRUE(clicks.empty()) << c.how;
+        EXPECT_FALSE(plat::IsWindow(Edit()) && plat::IsWindowVisible(Edit())) << c.how;
+        EXPECT_EQ(bar->GetPopupIndex(), -1) << c.how;
+    }
+}
+
+}  // namespace
+}  // namespace vuna::test

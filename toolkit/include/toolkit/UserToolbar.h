@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "toolkit/CtlColored.h"
 #include "toolkit/ToolbarClickInfo.h"
+#include "toolkit/ToolbarEditControl.h"
 #include "toolkit/ToolbarItem.h"
 
 namespace plat {
@@ -92,6 +93,7 @@ public:
     bool IsHotOnArrow() const { return m_hotOnArrow; }
     bool IsTipShown() const { return m_tipShown; }
     int32_t GetPopupIndex() const { return m_popupIndex; }
+    const ToolbarEditControl& GetEdit() const { return m_edit; }
     plat::Size GetIconSize() const { return m_iconSize; }
     int32_t GetGap2() const { return m_gap2; }
 
@@ -113,7 +115,12 @@ private:
     void OnDoubleClick(plat::Point point);
     void FillClickInfo(ToolbarClickInfo& info, int32_t index, bool onArrow, plat::Point point) const;
     plat::LResult SendClick(plat::WParam command, ToolbarClickInfo& info);
+    // The screen rectangle of an item; empty when the window has none.
+    plat::Rect ItemScreenRect(int32_t index) const;
+    void OpenInputField(int32_t index, const ToolbarClickInfo& info);
     void CloseInputField();
+    void CloseAll();
+    bool OnNotify(const plat::NotifyHeader& header);
 
     int32_t m_hotIndex = -1;
     bool m_hotOnArrow = false;
@@ -134,6 +141,7 @@ private:
     plat::Point m_lastHitPoint;
     plat::Hwnd m_notifyWindow;
     int32_t m_popupIndex = -1;
+    ToolbarEditControl m_edit;
 };
 
 }  // namespace vuna
