@@ -36,7 +36,8 @@ ToolbarPage::ToolbarPage() = default;
 ToolbarPage::~ToolbarPage() = default;
 
 plat::Size ToolbarPage::GetPageSize() const {
-    return {Scaled(kMargin + kLabelWidth + kBarWidth + kMargin), Scaled(kMargin) + 8 * (BarHeight() + Scaled(14))};
+    return {Scaled(kMargin + kLabelWidth + kBarWidth + kMargin),
+            Scaled(kMargin) + 9 * (BarHeight() + Scaled(14)) + Scaled(kRoomBelow)};
 }
 
 plat::ColorRef ToolbarPage::GetBackground() const {
@@ -141,6 +142,14 @@ void ToolbarPage::OnShown() {
     edges.AddTextButton(Cmd(3), u"Find", 0);
     edges.UpdateLayout();
 
+    UserToolbar& input = AddRow(u"input field open", 0, UserToolbar::kLayoutRow, kBarWidth);
+    input.SetNotifyWindow(GetHwnd());
+    input.AddButton(Cmd(0));
+    input.AddItem(Cmd(1), eToolbarItem_IconArrow, u"");
+    input.AddSeparator();
+    input.AddItem(Cmd(5), eToolbarItem_InputField, u"Find text");
+    input.UpdateLayout();
+
     plat::MessageQueue::ProcessPending();
     const auto centre = [](const plat::Rect& r) { return plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
     Hover(hotIcon, centre(hotIcon.GetItems()[0].rect));
@@ -148,6 +157,24 @@ void ToolbarPage::OnShown() {
     Hover(hotArrow, {arrowItem.right - 2, centre(arrowItem).y});
     Hover(checked, centre(checked.GetItems()[3].rect));
     plat::InvalidateRect(GetHwnd(), nullptr, false);
+    plat::MessageQueue::ProcessPending();
+    // A click on the field, which the page answers by opening it.
+    plat::SendMessage(input.GetHwnd(), plat::WM_LBUTTONDOWN, 0, plat::PackPoint(centre(input.GetItems()[3].rect)));
+}
+
+bool ToolbarPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                       plat::LResult& result, uint32_t mapId) {
+    if (mapId == 0 && msg == UserToolbar::ClickMessage() && lParam) {
+        auto* info = plat::UnpackPointer<ToolbarClickInfo>(lParam);
+        if (info->reason == ToolbarClickInfo::kItemClick && info->item &&
+            info->item->kind == eToolbarItem_InputField) {
+            info->action = ToolbarClickInfo::kInputField;
+            info->text = u"timeout after";
+        }
+        result = 0;
+        return true;
+    }
+    return GalleryPage::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 
 void ToolbarPage::Paint(plat::DeviceContext& dc) {

@@ -9,7 +9,8 @@
 namespace vuna::gallery {
 
 // The program's own tool bars: every kind of item, hot, checked and disabled, progress items at
-// their stages, the equal-width layout with a frame, and edge lines.
+// their stages, the equal-width layout with a frame, edge lines, and an input field opened by a
+// click the page answers.
 class ToolbarPage : public GalleryPage {
 public:
     ToolbarPage();
@@ -17,6 +18,9 @@ public:
     plat::Size GetPageSize() const override;
     plat::ColorRef GetBackground() const override;
     void OnShown() override;
+    bool CapturesScreen() const override { return true; }
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override;
 
 protected:
     void Paint(plat::DeviceContext& dc) override;
@@ -32,6 +36,9 @@ private:
     int32_t BarHeight() const;
     // Makes an item hot as a pointer resting over it does.
     void Hover(UserToolbar& bar, plat::Point at);
+
+    // Rows below the open input field stay free for what drops under it.
+    static constexpr int32_t kRoomBelow = 200;
 
     std::vector<Row> m_rows;
     int32_t m_nextTop = 0;
