@@ -513,16 +513,8 @@ void UserToolbar::PaintItem(plat::DeviceContext& dc, const ToolbarItem& item, pl
         }
         case eToolbarItem_Text:
         case eToolbarItem_Progress: {
-            plat::Rect textRect = r;
-            if (item.image >= 0) {
-                if (item.text.empty() && item.kind == eToolbarItem_Text) {
-                    drawImage(r.left + (r.Width() - iconW) / 2, imageTop);
-                } else {
-                    drawImage(r.left + m_gap2 / 2, imageTop);
-                    textRect.left += iconW + m_gap2;
-                }
-            }
-            if (item.kind == eToolbarItem_Progress && item.percent >= 1) {
+            const bool progress = item.kind == eToolbarItem_Progress && item.percent >= 1;
+            if (progress) {
                 if (item.state & eToolbarState_Failed) {
                     dc.FillSolidRect(r, AddColourComponents(itemBack, 70, 0, 0));
                 } else if (item.percent != 100) {
@@ -530,13 +522,21 @@ void UserToolbar::PaintItem(plat::DeviceContext& dc, const ToolbarItem& item, pl
                     const int32_t width = int32_t(std::lround(r.Width() * percent / 100.0));
                     dc.FillSolidRect({r.left, r.top, r.left + width, r.bottom}, AddColourComponents(itemBack, 0, 70, 0));
                 }
-                if (item.image >= 0)
+            }
+            plat::Rect textRect = r;
+            if (item.image >= 0) {
+                if (item.text.empty()) {
+                    drawImage(r.left + (r.Width() - iconW) / 2, imageTop);
+                } else {
                     drawImage(r.left + m_gap2 / 2, imageTop);
-                const int32_t previous = dc.SetBkMode(plat::TRANSPARENT);
+                    textRect.left += iconW + m_gap2;
+                }
+            }
+            if (!item.text.empty()) {
+                // Over a bar the text lets the tint show through.
+                const int32_t previous = progress ? dc.SetBkMode(plat::TRANSPARENT) : dc.GetBkMode();
                 dc.DrawText(item.text, &textRect, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
                 dc.SetBkMode(previous);
-            } else if (!item.text.empty()) {
-                dc.DrawText(item.text, &textRect, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
             }
             break;
         }
