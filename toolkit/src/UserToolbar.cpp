@@ -61,7 +61,7 @@ void VerticalLine(plat::DeviceContext& dc, int32_t x, int32_t top, int32_t botto
 
 // The first line of a tooltip text, at most kMaxTipLength characters.
 std::u16string FirstLine(std::u16string text) {
-    const size_t end = std::min(text.find(u'\n'), UserToolbar::kMaxTipLength);
+    const size_t end = std::min(text.find_first_of(u"\r\n"), UserToolbar::kMaxTipLength);
     if (end < text.size())
         text.resize(end);
     return text;

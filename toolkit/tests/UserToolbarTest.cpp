@@ -626,11 +626,13 @@ TEST_F(UserToolbarTipTest, RestingOverAnItemShowsTheFirstLineOfItsString) {
     plat::RegisterString(kOpen, u"Open a file\nChoose one or more files to view");
     plat::RegisterString(kSave, longLine);
     plat::RegisterString(kFind, u"Find text");
+    plat::RegisterString(kReload, u"Close the view\r\nAsks before it drops unsaved snippets");
     Make(0, UserToolbar::kLayoutRow, [](UserToolbar& b) {
         b.AddButton(kOpen);
         b.AddButton(kSave);
         b.AddButton(kFind);
         b.AddButton(kFilter);
+        b.AddButton(kReload);
     });
     bar->FindItem(kFind)->tooltip = u"Own words";
     struct Case {
@@ -639,6 +641,7 @@ TEST_F(UserToolbarTipTest, RestingOverAnItemShowsTheFirstLineOfItsString) {
     };
     const Case cases[] = {
         {0, u"Open a file"},
+        {4, u"Close the view"},
         {1, longLine.substr(0, 1024)},
         {2, u"Own words"},
         // No string: no tip.
