@@ -34,7 +34,9 @@ namespace {
 class ScopedLinePen {
 public:
     ScopedLinePen(plat::DeviceContext& dc, int32_t width, plat::ColorRef color)
-        : m_dc(dc), m_pen(plat::CreatePen(plat::PS_SOLID, width, color)), m_previous(dc.SelectObject(m_pen)) {}
+        : m_dc(dc),
+          m_pen(plat::CreatePen(plat::PS_SOLID, width, color)),
+          m_previous(dc.SelectObject(m_pen)) {}
     ~ScopedLinePen() {
         m_dc.SelectObject(m_previous);
         plat::DeleteObject(m_pen);
@@ -132,14 +134,16 @@ UserToolbar::~UserToolbar() {
 
 plat::Hwnd UserToolbar::Create(plat::Hwnd parent, const plat::Rect& rect, int32_t id) {
     return Window::Create(parent, rect, {},
-                          plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN | plat::WS_CLIPSIBLINGS, 0, id);
+                          plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN | plat::WS_CLIPSIBLINGS,
+                          0, id);
 }
 
 void UserToolbar::AddButton(int32_t command, int32_t image) {
     ToolbarItem item;
     item.command = command;
     item.kind = eToolbarItem_Icon;
-    item.image = image == -1 ? AppearanceManager::GetInstance().GetCommandImageIndex(uint32_t(command)) : image;
+    item.image =
+        image == -1 ? AppearanceManager::GetInstance().GetCommandImageIndex(uint32_t(command)) : image;
     m_items.push_back(std::move(item));
 }
 
@@ -163,8 +167,7 @@ void UserToolbar::AddItem(int32_t command, ToolbarItemKind kind, std::u16string_
 }
 
 void UserToolbar::AddButtons(const std::vector<int32_t>& commands) {
-    for (const int32_t command : commands)
-        AddTextButton(command, {}, 0);
+    for (const int32_t command : commands) AddTextButton(command, {}, 0);
     UpdateLayout();
 }
 
@@ -187,7 +190,8 @@ void UserToolbar::RemoveAllButtons() {
 
 ToolbarItem* UserToolbar::FindItem(int32_t command) {
     const auto it = m_commandMap.find(command);
-    if (it != m_commandMap.end() && size_t(it->second) < m_items.size() && m_items[size_t(it->second)].command == command)
+    if (it != m_commandMap.end() && size_t(it->second) < m_items.size() &&
+        m_items[size_t(it->second)].command == command)
         return &m_items[size_t(it->second)];
     for (ToolbarItem& item : m_items) {
         if (item.command == command && item.kind != eToolbarItem_Separator)
@@ -207,8 +211,8 @@ void UserToolbar::EnableButton(int32_t command, bool enable) {
     }
 }
 
-void UserToolbar::SetButtonState(int32_t command, bool checked, bool enabled, bool relayout, const char16_t* text,
-                                 int32_t image) {
+void UserToolbar::SetButtonState(int32_t command, bool checked, bool enabled, bool relayout,
+                                 const char16_t* text, int32_t image) {
     ToolbarItem* item = FindItem(command);
     if (!item)
         return;
@@ -253,8 +257,7 @@ void UserToolbar::SetChecked(int32_t command, bool checked, bool exclusive) {
 std::vector<int32_t> UserToolbar::GetCommandIds() const {
     std::vector<int32_t> ids;
     ids.reserve(m_items.size());
-    for (const ToolbarItem& item : m_items)
-        ids.push_back(item.command);
+    for (const ToolbarItem& item : m_items) ids.push_back(item.command);
     return ids;
 }
 
@@ -412,7 +415,8 @@ void UserToolbar::Paint(plat::DeviceContext& dc, const plat::Rect& client) {
         plat::ColorRef itemBack = back;
         const bool hot = item.index == m_hotIndex;
         const bool checked = (item.state & eToolbarState_Checked) != 0;
-        if (!(item.state & eToolbarState_Disabled) && item.kind != eToolbarItem_Separator && (hot || checked)) {
+        if (!(item.state & eToolbarState_Disabled) && item.kind != eToolbarItem_Separator &&
+            (hot || checked)) {
             itemBack = hot && checked ? checkedFill : hotFill;
             plat::Rect fill = item.rect;
             if (hot && m_hotOnArrow && !ArrowRect(item).IsEmpty())
@@ -431,12 +435,12 @@ void UserToolbar::Paint(plat::DeviceContext& dc, const plat::Rect& client) {
         ScopedLinePen pen(dc, px, lineColor);
         const int32_t lines = (px + 1) / 2;
         const auto separatorAt = [&](const plat::Rect& r) {
-            for (int32_t k = 0; k < lines; ++k)
-                VerticalLine(dc, r.right + k, r.top, r.bottom);
+            for (int32_t k = 0; k < lines; ++k) VerticalLine(dc, r.right + k, r.top, r.bottom);
         };
         for (size_t i = 0; i < m_items.size(); ++i) {
             const ToolbarItem& item = m_items[i];
-            if (item.kind == eToolbarItem_Separator || (m_layoutMode == kLayoutEqual && i + 1 < m_items.size()))
+            if (item.kind == eToolbarItem_Separator ||
+                (m_layoutMode == kLayoutEqual && i + 1 < m_items.size()))
                 separatorAt(item.rect);
             if (item.kind == eToolbarItem_InputField) {
                 VerticalLine(dc, item.rect.left, item.rect.top, item.rect.bottom);
@@ -493,11 +497,12 @@ void UserToolbar::PaintItem(plat::DeviceContext& dc, const ToolbarItem& item, pl
             break;
         case eToolbarItem_IconArrow:
             drawImage(r.left, r.top);
-            DrawTriangleArrow(r.left + iconW + iconW / 4, (r.top + r.bottom) / 2 - arrowSize / 4, arrowSize, arrowColour,
-                              dc, false);
+            DrawTriangleArrow(r.left + iconW + iconW / 4, (r.top + r.bottom) / 2 - arrowSize / 4, arrowSize,
+                              arrowColour, dc, false);
             break;
         case eToolbarItem_Arrow:
-            DrawTriangleArrowInRect({r.right - iconW, r.top, r.right, r.bottom}, arrowSize, arrowColour, dc, false);
+            DrawTriangleArrowInRect({r.right - iconW, r.top, r.right, r.bottom}, arrowSize, arrowColour, dc,
+                                    false);
             break;
         case eToolbarItem_InputField: {
             int32_t textLeft = r.left + m_gap2;
@@ -520,7 +525,8 @@ void UserToolbar::PaintItem(plat::DeviceContext& dc, const ToolbarItem& item, pl
                 } else if (item.percent != 100) {
                     const int32_t percent = std::min<int32_t>(item.percent, 100);
                     const int32_t width = int32_t(std::lround(r.Width() * percent / 100.0));
-                    dc.FillSolidRect({r.left, r.top, r.left + width, r.bottom}, AddColourComponents(itemBack, 0, 70, 0));
+                    dc.FillSolidRect({r.left, r.top, r.left + width, r.bottom},
+                                     AddColourComponents(itemBack, 0, 70, 0));
                 }
             }
             plat::Rect textRect = r;
@@ -592,8 +598,9 @@ void UserToolbar::OnTipTimer() {
         return;
     const ToolbarItem& item = m_items[size_t(m_hotIndex)];
     const std::u16string text =
-        item.tooltip.empty() ? FirstLine(item.command > 0 ? plat::LoadString(uint32_t(item.command)) : std::u16string())
-                             : item.tooltip;
+        item.tooltip.empty()
+            ? FirstLine(item.command > 0 ? plat::LoadString(uint32_t(item.command)) : std::u16string())
+            : item.tooltip;
     if (text.empty())
         return;
     const plat::Point at{m_lastHitPoint.x, item.rect.bottom};
@@ -601,7 +608,8 @@ void UserToolbar::OnTipTimer() {
         m_tipShown = true;
 }
 
-void UserToolbar::FillClickInfo(ToolbarClickInfo& info, int32_t index, bool onArrow, plat::Point point) const {
+void UserToolbar::FillClickInfo(ToolbarClickInfo& info, int32_t index, bool onArrow,
+                                plat::Point point) const {
     const plat::Hwnd hwnd = GetHwnd();
     info.window = hwnd;
     info.point = point;
@@ -666,7 +674,7 @@ void UserToolbar::OnButtonDown(plat::Point point) {
                     m_items[size_t(index)].state &= ~uint32_t(eToolbarState_Pressed);
                     repaintArrow();
                 }
-                    // After an input field the focus stays in it.
+                // After an input field the focus stays in it.
                 keepFocus = info.action == ToolbarClickInfo::kInputField;
                 if (keepFocus)
                     OpenInputField(index, info);
@@ -728,7 +736,8 @@ void UserToolbar::CloseAll() {
 }
 
 bool UserToolbar::OnNotify(const plat::NotifyHeader& header) {
-    if (m_edit.IsWindow() && header.hwndFrom == m_edit.GetHwnd() && header.code == TreeListEditNotify::kEditEnd) {
+    if (m_edit.IsWindow() && header.hwndFrom == m_edit.GetHwnd() &&
+        header.code == TreeListEditNotify::kEditEnd) {
         const auto& end = reinterpret_cast<const TreeListEditNotify&>(header);
         const int32_t index = m_popupIndex;
         if (end.endKey == 13 && index >= 0 && size_t(index) < m_items.size()) {
@@ -747,8 +756,8 @@ bool UserToolbar::OnNotify(const plat::NotifyHeader& header) {
     return false;
 }
 
-bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                       plat::LResult& result, uint32_t mapId) {
+bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                       plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (ProcessCtlColor(msg, wParam, lParam, result, mapId))
         return true;
     if (mapId != 0)

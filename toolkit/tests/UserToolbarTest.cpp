@@ -72,8 +72,10 @@ protected:
         for (const int32_t command : {kOpen, kSave, kFind, kFilter, kReload, kInput2})
             Manager().MapCommandToIcon(uint32_t(command), kWarningIcon);
         ASSERT_GE(Manager().GetCommandImageIndex(kOpen), 0);
-        ASSERT_TRUE(m_receiver.Create(Host(), Rect::FromSize(0, 150, 20, 20), u"", plat::WS_CHILD | plat::WS_VISIBLE));
-        m_receiver.handler = [this](plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult&) {
+        ASSERT_TRUE(m_receiver.Create(Host(), Rect::FromSize(0, 150, 20, 20), u"",
+                                      plat::WS_CHILD | plat::WS_VISIBLE));
+        m_receiver.handler = [this](plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                    plat::LResult&) {
             if (msg != UserToolbar::ClickMessage())
                 return false;
             auto* info = plat::UnpackPointer<ToolbarClickInfo>(lParam);
@@ -215,8 +217,8 @@ TEST_F(UserToolbarTest, RowLayoutPlacesEveryKindAfterTheLast) {
         EXPECT_EQ(Item(k).index, int32_t(k)) << cases[k].what;
     }
     EXPECT_EQ(Item(8).rect.left, Item(7).rect.right) << "two input fields in a row touch";
-    EXPECT_EQ(bar->GetCommandIds(), (std::vector<int32_t>{kOpen, kSave, kPlain, kFind, kPlain, kReload, 0, kInput,
-                                                          kInput2, kFilter}));
+    EXPECT_EQ(bar->GetCommandIds(), (std::vector<int32_t>{kOpen, kSave, kPlain, kFind, kPlain, kReload, 0,
+                                                          kInput, kInput2, kFilter}));
 
     // An input field as the first item starts at the bar's edge.
     Make(0, UserToolbar::kLayoutRow, [](UserToolbar& b) { b.AddItem(kInput, eToolbarItem_InputField, u""); });
@@ -294,7 +296,9 @@ TEST_F(UserToolbarTest, HotAndCheckedItemsAndArrowsPaintInTheirShades) {
     const plat::ColorRef cyan = 0xFFFF00;
     ASSERT_NE(hot, checked);
     // A corner inside each text item, where no letter is.
-    const auto corner = [&](const QImage& shot, size_t k) { return ColourAt(shot, Item(k).rect.left + 1, 1); };
+    const auto corner = [&](const QImage& shot, size_t k) {
+        return ColourAt(shot, Item(k).rect.left + 1, 1);
+    };
 
     QImage shot = Shot();
     EXPECT_EQ(corner(shot, 0), back) << "neither hot nor checked";
@@ -345,7 +349,8 @@ TEST_F(UserToolbarTest, HotAndCheckedItemsAndArrowsPaintInTheirShades) {
 }
 
 TEST_F(UserToolbarTest, ProgressTintsTheDoneShareGreenAndAFailureRed) {
-    Make(0, UserToolbar::kLayoutRow, [](UserToolbar& b) { b.AddItem(kPlain, eToolbarItem_Progress, u"Reading the file"); });
+    Make(0, UserToolbar::kLayoutRow,
+         [](UserToolbar& b) { b.AddItem(kPlain, eToolbarItem_Progress, u"Reading the file"); });
     ToolbarItem* item = bar->FindItem(kPlain);
     ASSERT_NE(item, nullptr);
     const plat::ColorRef back = ThemeColor(ThemeColors::barBack);
@@ -442,7 +447,8 @@ TEST_F(UserToolbarTest, APressReportsTheItemAndADoubleClickFollowsIt) {
     ASSERT_EQ(clicks.size(), 2u);
     const Rect window = plat::GetWindowRect(Bar());
     for (const Click& c : clicks) {
-        const int32_t reason = &c == &clicks[0] ? ToolbarClickInfo::kItemClick : ToolbarClickInfo::kItemDoubleClick;
+        const int32_t reason =
+            &c == &clicks[0] ? ToolbarClickInfo::kItemClick : ToolbarClickInfo::kItemDoubleClick;
         EXPECT_EQ(c.info.reason, reason);
         EXPECT_EQ(c.command, plat::WParam(kSave));
         EXPECT_EQ(c.info.index, 1);
@@ -516,9 +522,14 @@ TEST_F(UserToolbarTest, APressWithinFiftyMillisecondsOfTheLastItemClickIsDropped
     };
     const Point empty{250, 14};
     const Step steps[] = {
-        {100, at, true}, {49, at, false}, {1, at, true},
+        {100, at, true},
+        {49, at, false},
+        {1, at, true},
         // Empty space is guarded too, but sets no guard of its own.
-        {10, empty, false}, {40, empty, true}, {1, empty, true}, {1, at, true},
+        {10, empty, false},
+        {40, empty, true},
+        {1, empty, true},
+        {1, at, true},
     };
     const auto run = [&](const char* where) {
         for (size_t k = 0; k < std::size(steps); ++k) {
@@ -564,7 +575,9 @@ TEST_F(UserToolbarTest, StateChangesByCallAndByMessage) {
         b.AddButton(kSave);
         b.AddTextButton(kFind, u"Find", eToolbarState_Checked);
     });
-    const auto state = [&](size_t k) { return Item(k).state & (eToolbarState_Checked | eToolbarState_Disabled); };
+    const auto state = [&](size_t k) {
+        return Item(k).state & (eToolbarState_Checked | eToolbarState_Disabled);
+    };
     bar->SetChecked(kOpen, true);
     EXPECT_EQ(state(0), uint32_t(eToolbarState_Checked));
     // Exclusive: the others lose their mark.
@@ -734,8 +747,8 @@ TEST_F(UserToolbarInputTest, TheFieldOpensOverTheItemWithTheFocusAndEnterReports
     EXPECT_EQ(bar->GetPopupIndex(), 1);
     const Rect item = Item(1).rect;
     EXPECT_EQ(plat::GetWindowRect(Edit()),
-              Rect::FromSize(plat::ClientToScreen(Bar(), item.TopLeft()).x, plat::ClientToScreen(Bar(), item.TopLeft()).y,
-                             item.Width(), item.Height()));
+              Rect::FromSize(plat::ClientToScreen(Bar(), item.TopLeft()).x,
+                             plat::ClientToScreen(Bar(), item.TopLeft()).y, item.Width(), item.Height()));
     EXPECT_EQ(plat::GetFont(Edit()), *Manager().GetDefaultFont());
     EXPECT_EQ(plat::GetFocus(), Edit()) << "the focus is not given back after an input field";
     EXPECT_EQ(plat::GetWindowText(Edit()), u"error");

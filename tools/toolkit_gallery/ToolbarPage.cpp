@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "platform/MessageQueue.h"
-#include "platform/Painting.h"
 #include "platform/Messages.h"
+#include "platform/Painting.h"
 #include "platform/QtBridge.h"
 #include "platform/StringTable.h"
 #include "toolkit/AppearanceManager.h"
@@ -49,7 +49,8 @@ int32_t ToolbarPage::BarHeight() const {
     return appearance.GetIconSizeValue() + 4 * appearance.GetGap();
 }
 
-UserToolbar& ToolbarPage::AddRow(const char16_t* label, int32_t borderLines, int32_t layoutMode, int32_t width) {
+UserToolbar& ToolbarPage::AddRow(const char16_t* label, int32_t borderLines, int32_t layoutMode,
+                                 int32_t width) {
     if (m_nextTop == 0)
         m_nextTop = Scaled(kMargin);
     Row row{label, std::make_unique<UserToolbar>(borderLines, layoutMode),
@@ -70,8 +71,7 @@ void ToolbarPage::Hover(UserToolbar& bar, plat::Point at) {
 void ToolbarPage::OnShown() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     appearance.GetImageList();
-    for (const SampleCommand& c : kCommands)
-        appearance.MapCommandToIcon(uint32_t(c.command), c.iconId);
+    for (const SampleCommand& c : kCommands) appearance.MapCommandToIcon(uint32_t(c.command), c.iconId);
 
     const auto allKinds = [](UserToolbar& b) {
         b.AddButton(Cmd(0));
@@ -106,14 +106,12 @@ void ToolbarPage::OnShown() {
     UserToolbar& checked = AddRow(u"checked, hot + checked", 0, UserToolbar::kLayoutRow, kBarWidth);
     allKinds(checked);
     finish(checked);
-    for (const size_t i : {0u, 3u, 7u})
-        checked.SetChecked(Cmd(i), true);
+    for (const size_t i : {0u, 3u, 7u}) checked.SetChecked(Cmd(i), true);
 
     UserToolbar& disabled = AddRow(u"disabled", 0, UserToolbar::kLayoutRow, kBarWidth);
     allKinds(disabled);
     finish(disabled);
-    for (const SampleCommand& c : kCommands)
-        disabled.EnableButton(c.command, false);
+    for (const SampleCommand& c : kCommands) disabled.EnableButton(c.command, false);
 
     UserToolbar& progress = AddRow(u"progress 40, 100, failed", 0, UserToolbar::kLayoutRow, kBarWidth);
     progress.AddItem(Cmd(4), eToolbarItem_Progress, u"Reading 40 %");
@@ -133,8 +131,9 @@ void ToolbarPage::OnShown() {
     equal.SetFrame(true);
     equal.UpdateLayout();
 
-    UserToolbar& edges = AddRow(u"edge lines", UserToolbar::kBorderLeft | UserToolbar::kBorderRight |
-                                                   UserToolbar::kBorderTop | UserToolbar::kBorderBottom,
+    UserToolbar& edges = AddRow(u"edge lines",
+                                UserToolbar::kBorderLeft | UserToolbar::kBorderRight |
+                                    UserToolbar::kBorderTop | UserToolbar::kBorderBottom,
                                 UserToolbar::kLayoutRow, kBarWidth / 2);
     edges.AddButton(Cmd(0));
     edges.AddButton(Cmd(1));
@@ -151,7 +150,9 @@ void ToolbarPage::OnShown() {
     input.UpdateLayout();
 
     plat::MessageQueue::ProcessPending();
-    const auto centre = [](const plat::Rect& r) { return plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const auto centre = [](const plat::Rect& r) {
+        return plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
     Hover(hotIcon, centre(hotIcon.GetItems()[0].rect));
     const plat::Rect arrowItem = hotArrow.GetItems()[1].rect;
     Hover(hotArrow, {arrowItem.right - 2, centre(arrowItem).y});
@@ -159,11 +160,12 @@ void ToolbarPage::OnShown() {
     plat::InvalidateRect(GetHwnd(), nullptr, false);
     plat::MessageQueue::ProcessPending();
     // A click on the field, which the page answers by opening it.
-    plat::SendMessage(input.GetHwnd(), plat::WM_LBUTTONDOWN, 0, plat::PackPoint(centre(input.GetItems()[3].rect)));
+    plat::SendMessage(input.GetHwnd(), plat::WM_LBUTTONDOWN, 0,
+                      plat::PackPoint(centre(input.GetItems()[3].rect)));
 }
 
-bool ToolbarPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                       plat::LResult& result, uint32_t mapId) {
+bool ToolbarPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                       plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId == 0 && msg == UserToolbar::ClickMessage() && lParam) {
         auto* info = plat::UnpackPointer<ToolbarClickInfo>(lParam);
         if (info->reason == ToolbarClickInfo::kItemClick && info->item &&
