@@ -2,10 +2,20 @@
 # Installs what is missing, builds the optimised build and runs the most complete driver on a file:
 #   scripts/run.sh FILE                  (the file's first 64 KiB read through the line engine)
 #   scripts/run.sh COMMAND ARGS...       (any engine driver command, see vlf without arguments)
-# VUNA_VLF=PATH runs that driver as it is, without the set-up and the build.
+#   scripts/run.sh view FILE [OPTIONS]   (the log view in a window, see view_window --help)
+# VUNA_VLF=PATH and VUNA_VIEW_WINDOW=PATH run that program as it is, without the set-up and the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-[[ $# -ge 1 ]] || { echo "usage: scripts/run.sh FILE | COMMAND ARGS..." >&2; exit 2; }
+[[ $# -ge 1 ]] || { echo "usage: scripts/run.sh FILE | COMMAND ARGS... | view FILE [OPTIONS]" >&2; exit 2; }
+if [[ $1 == view ]]; then
+  shift
+  [[ $# -ge 1 ]] || { echo "usage: scripts/run.sh view FILE [OPTIONS]" >&2; exit 2; }
+  if [[ -n "${VUNA_VIEW_WINDOW:-}" ]]; then
+    exec "$VUNA_VIEW_WINDOW" "$@"
+  fi
+  "$root/scripts/setup.sh" release >&2
+  exec "$root/build/release/bin/view_window" "$@"
+fi
 if [[ -n "${VUNA_VLF:-}" ]]; then
   vlf=$VUNA_VLF
 else

@@ -1,6 +1,10 @@
 #include "toolkit/SingleSelect.h"
 
+#include <algorithm>
+
+#include "platform/Keys.h"
 #include "toolkit/TreeListControlCore.h"
+#include "toolkit/TreeListEvent.h"
 
 namespace vuna {
 
@@ -36,6 +40,57 @@ void SelectSingleLine(TreeListControlCore& control, int64_t& selected, int64_t l
         }
     }
     control.NotifyFocusChanged();
+}
+
+bool MoveSingleSelectionByEvent(TreeListControlCore& control, int64_t& selected, const TreeListEvent& event) {
+    if (event.alt) {
+        return false;
+    }
+    const TreeListLayout& layout = control.Layout();
+    const int64_t count = layout.lineCount;
+    switch (event.kind) {
+        case TreeListEventKind::LeftDown:
+        case TreeListEventKind::DoubleClick:
+        case TreeListEventKind::EditRequest:
+            if (event.line >= 0 && event.line < count) {
+                SelectSingleLine(control, selected, event.line);
+            }
+            return false;
+        case TreeListEventKind::KeyDown:
+            break;
+        default:
+            return false;
+    }
+    int64_t page = 1;
+    const int32_t active = layout.activePane;
+    if (active >= 0 && size_t(active) < layout.panes.size()) {
+        page = std::max<int64_t>(layout.panes[size_t(active)].visibleLines, 1);
+    }
+    int64_t target = 0;
+    switch (uint32_t(event.value)) {
+        case plat::VK_PRIOR:
+            target = selected - page;
+            break;
+        case plat::VK_NEXT:
+            target = selected + page;
+            break;
+        case plat::VK_END:
+            target = count - 1;
+            break;
+        case plat::VK_HOME:
+            target = 0;
+            break;
+        case plat::VK_UP:
+            target = selected - 1;
+            break;
+        case plat::VK_DOWN:
+            target = selected + 1;
+            break;
+        default:
+            return false;
+    }
+    SelectSingleLine(control, selected, target);
+    return true;
 }
 
 }  // namespace vuna

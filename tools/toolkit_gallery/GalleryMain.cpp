@@ -2,7 +2,7 @@
 // screenshot of it, or prints the computed values.
 //
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, toolbar
+//                                                        treelist-drag, splitter, editors, suggest, toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -39,6 +39,7 @@
 #include "GalleryPrint.h"
 #include "IconsPage.h"
 #include "SplitterPage.h"
+#include "SuggestPage.h"
 #include "ToolbarPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
@@ -67,6 +68,7 @@ const PageEntry kPages[] = {
     {"treelist-drag", [] { return std::make_unique<vuna::gallery::TreeListDragPage>(); }},
     {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
     {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
+    {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
     {"toolbar", [] { return std::make_unique<vuna::gallery::ToolbarPage>(); }},
 };
 
@@ -84,7 +86,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 

@@ -12,5 +12,9 @@ namespace vuna {
 // kMaxDisplayUnits, or without text, gives an empty text.
 constexpr std::size_t kMaxDisplayUnits = 9999999;
 void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWidth);
+// The bounded form: at most maxUnits UTF-16 units of the display text, cut before a character
+// (never between the halves of a surrogate pair), with only the start of the line decoded; so a
+// UTF-16 line of any length shows its start. The work does not grow with the line's length.
+void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWidth, std::size_t maxUnits);
 
 }  // namespace vuna

@@ -1,0 +1,179 @@
+#include "ScriptCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "KeyName.h"
+
+namespace vuna::viewwindow {
+
+namespace {
+
+// What the words after a command's name must be.
+enum class Arguments {
+    None,
+    Line,         // one line number, counting from 1
+    Count,        // one number of 0 or more
+    Signed,       // one number, any sign
+    KeyChord,     // one key name
+    Message,      // a registered name, wParam, lParam
+    BoxAnswer,    // msgbox=YES|NO|OK|CANCEL
+    Path,         // one path
+};
+
+struct CommandInfo {
+    const char* name;
+    const char* arguments;
+    const char* help;
+    ScriptOp op;
+    Arguments kind;
+};
+
+constexpr CommandInfo kCommands[] = {
+    {"wait indexed", "", "wait until every line position of the file is known", ScriptOp::WaitIndexed,
+     Arguments::None},
+    {"wait ms", "N", "keep the window running for N milliseconds", ScriptOp::WaitMs, Arguments::Count},
+    {"goto", "LINE", "make LINE (counting from 1) the current line and bring it into view", ScriptOp::Goto,
+     Arguments::Line},
+    {"top", "LINE", "make LINE (counting from 1) the first visible line", ScriptOp::Top, Arguments::Line},
+    {"key", "NAME", "press and release a key, such as Down, PageDown, Ctrl+End, Shift+F3", ScriptOp::Key,
+     Arguments::KeyChord},
+    {"scroll", "N", "move the first visible line by N lines (negative: up)", ScriptOp::Scroll, Arguments::Signed},
+    {"print-line", "LINE", "print the cells of LINE as the view prepares them, tab-separated",
+     ScriptOp::PrintLine, Arguments::Line},
+    {"post", "NAME WPARAM LPARAM", "post the registered message NAME to the view window", ScriptOp::Post,
+     Arguments::Message},
+    {"answer", "msgbox=YES|NO|OK|CANCEL", "the answer of the next message box", ScriptOp::Answer,
+     Arguments::BoxAnswer},
+    {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot, Arguments::Path},
+    {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
+};
+
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < text.size() && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+        if (i > start) words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+size_t WordCount(const char* name) { return SplitWords(name).size(); }
+
+bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& error) {
+    const std::vector<std::string>& w = step.words;
+    const auto want = [&](size_t n) {
+        if (w.size() == n) return true;
+        error = "script command \"" + step.text + "\": " + info.name + " takes " +
+                (n == 0 ? std::string("no argument") : std::string(info.arguments));
+        return false;
+    };
+    const auto number = [&](const std::string& word, int64_t min) {
+        int64_t value = 0;
+        if (!ParseInteger(word, value) || value < min) {
+            error = "script command \"" + step.text + "\": \"" + word + "\" is not " +
+                    (min > 0 ? "a line number (1 or more)" : min == 0 ? "a number of 0 or more" : "a number");
+            return false;
+        }
+        step.numbers.push_back(value);
+        return true;
+    };
+    switch (info.kind) {
+        case Arguments::None:
+            return want(0);
+        case Arguments::Line:
+            return want(1) && number(w[0], 1);
+        case Arguments::Count:
+            return want(1) && number(w[0], 0);
+        case Arguments::Signed:
+            return want(1) && number(w[0], INT64_MIN);
+        case Arguments::KeyChord: {
+            KeyChord chord;
+            if (!want(1)) return false;
+            if (!ParseKeyName(w[0], chord)) {
+                error = "script command \"" + step.text + "\": unknown key \"" + w[0] + "\"";
+                return false;
+            }
+            return true;
+        }
+        case Arguments::Message:
+            return want(3) && number(w[1], INT64_MIN) && number(w[2], INT64_MIN);
+        case Arguments::BoxAnswer:
+            if (!want(1)) return false;
+            if (w[0] != "msgbox=YES" && w[0] != "msgbox=NO" && w[0] != "msgbox=OK" && w[0] != "msgbox=CANCEL") {
+                error = "script command \"" + step.text + "\": the answer is msgbox=YES, NO, OK or CANCEL";
+                return false;
+            }
+            return true;
+        case Arguments::Path:
+            return want(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseInteger(std::string_view text, int64_t& value) {
+    bool negative = false;
+    if (!text.empty() && text[0] == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return false;
+    uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (magnitude > (negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX))) return false;
+    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return true;
+}
+
+bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
+    steps.clear();
+    size_t start = 0;
+    while (start <= script.size()) {
+        const size_t semicolon = script.find(';', start);
+        const std::string_view text =
+            script.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start);
+        start = semicolon == std::string_view::npos ? script.size() + 1 : semicolon + 1;
+        std::vector<std::string> words = SplitWords(text);
+        if (words.empty()) continue;
+        ScriptStep step;
+        for (const std::string& word : words) step.text += (step.text.empty() ? "" : " ") + word;
+        const CommandInfo* match = nullptr;
+        for (const CommandInfo& info : kCommands) {
+            const std::vector<std::string> name = SplitWords(info.name);
+            if (words.size() >= name.size() && std::equal(name.begin(), name.end(), words.begin())) {
+                match = &info;
+                break;
+            }
+        }
+        if (!match) {
+            error = "unknown script command \"" + step.text + "\" (view_window --help lists them)";
+            return false;
+        }
+        step.op = match->op;
+        step.words.assign(words.begin() + std::ptrdiff_t(WordCount(match->name)), words.end());
+        if (!ParseArguments(*match, step, error)) return false;
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+void PrintScriptCommands(std::FILE* out) {
+    for (const CommandInfo& info : kCommands) {
+        std::string head = std::string(info.name) + (*info.arguments ? " " : "") + info.arguments;
+        std::fprintf(out, "  %-34s %s\n", head.c_str(), info.help);
+    }
+}
+
+}  // namespace vuna::viewwindow

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vuna::viewwindow {
+
+enum class ScriptOp {
+    WaitIndexed,
+    WaitMs,
+    Goto,
+    Top,
+    Key,
+    Scroll,
+    PrintLine,
+    Post,
+    Answer,
+    Screenshot,
+    Quit,
+};
+
+// One parsed command of a script: its operation, the words after the command's name and the
+// numbers they stand for where the command takes numbers.
+struct ScriptStep {
+    ScriptOp op = ScriptOp::Quit;
+    std::string text;
+    std::vector<std::string> words;
+    std::vector<int64_t> numbers;
+};
+
+// "CMD; CMD; ..." into steps; false with a message naming the command that is wrong (unknown
+// name, missing or malformed argument). Empty commands between semicolons are skipped.
+bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
+
+// The command table as the usage lists it: one command a line with its arguments and help.
+void PrintScriptCommands(std::FILE* out);
+
+// A decimal or 0x-hexadecimal integer, with an optional leading minus.
+bool ParseInteger(std::string_view text, int64_t& value);
+
+}  // namespace vuna::viewwindow

@@ -1,0 +1,211 @@
+#include "ScriptRunner.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "KeyName.h"
+#include "ViewFrame.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/TextConvert.h"
+#include "platform/Codes.h"
+#include "platform/Input.h"
+#include "platform/Keys.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Painting.h"
+#include "platform/QtBridge.h"
+#include "views/CLargeFileView.h"
+
+namespace vuna::viewwindow {
+
+namespace {
+
+uint64_t NowMs() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+int32_t AnswerOf(const std::string& word) {
+    if (word == "msgbox=YES") return plat::IDYES;
+    if (word == "msgbox=NO") return plat::IDNO;
+    if (word == "msgbox=OK") return plat::IDOK;
+    return plat::IDCANCEL;
+}
+
+void SendKey(plat::Hwnd hwnd, const KeyChord& chord) {
+    const struct {
+        bool on;
+        uint32_t vk;
+    } modifiers[] = {{chord.ctrl, plat::VK_CONTROL}, {chord.shift, plat::VK_SHIFT}, {chord.alt, plat::VK_MENU}};
+    for (const auto& m : modifiers) {
+        if (m.on) plat::SetKeyDown(m.vk, true);
+    }
+    plat::SetKeyDown(chord.vk, true);
+    plat::SendMessage(hwnd, plat::WM_KEYDOWN, chord.vk, 1);
+    plat::SetKeyDown(chord.vk, false);
+    // Transition and previous-state bits of a release.
+    plat::SendMessage(hwnd, plat::WM_KEYUP, chord.vk, plat::LParam(0xC0000001u));
+    for (const auto& m : modifiers) {
+        if (m.on) plat::SetKeyDown(m.vk, false);
+    }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(ViewFrame& frame, std::vector<ScriptStep> steps)
+    : m_frame(frame), m_steps(std::move(steps)) {}
+
+bool ScriptRunner::Fail(const ScriptStep& step, const std::string& message) {
+    std::fprintf(stderr, "view_window: %s: %s\n", step.text.c_str(), message.c_str());
+    m_frame.SetExitCode(1);
+    return false;
+}
+
+void ScriptRunner::RunLeadingAnswers() {
+    while (m_next < m_steps.size() && m_steps[m_next].op == ScriptOp::Answer) {
+        m_frame.QueueMessageBoxAnswer(AnswerOf(m_steps[m_next++].words[0]));
+    }
+}
+
+bool ScriptRunner::Tick() {
+    // A command that pumps messages (a screenshot) must not start the next one from inside.
+    if (m_busy) {
+        return false;
+    }
+    m_busy = true;
+    struct Unbusy {
+        bool& flag;
+        ~Unbusy() { flag = false; }
+    } unbusy{m_busy};
+    CLargeFileView* view = m_frame.View();
+    for (;;) {
+        if (m_waitUntil != 0) {
+            if (NowMs() < m_waitUntil) return false;
+            m_waitUntil = 0;
+        }
+        if (m_waitIndexed) {
+            if (!view || !view->AreLinePositionsValid()) {
+                if (NowMs() < m_indexDeadline) return false;
+                std::fprintf(stderr, "view_window: wait indexed: the line positions were not known after %llu s\n",
+                             (unsigned long long)(kIndexLimitMs / 1000));
+                m_frame.SetExitCode(1);
+                return true;
+            }
+            m_waitIndexed = false;
+            m_frame.RefreshStatus();
+        }
+        if (m_next >= m_steps.size()) {
+            return true;
+        }
+        const ScriptStep& step = m_steps[m_next++];
+        if (step.op == ScriptOp::Quit) {
+            return true;
+        }
+        if (!Run(step)) {
+            return true;
+        }
+        m_frame.RefreshStatus();
+    }
+}
+
+bool ScriptRunner::Run(const ScriptStep& step) {
+    CLargeFileView* view = m_frame.View();
+    if (!view || !view->IsWindow()) {
+        return Fail(step, "the view is gone");
+    }
+    const plat::Hwnd hwnd = view->GetHwnd();
+    switch (step.op) {
+        case ScriptOp::WaitIndexed:
+            m_waitIndexed = true;
+            m_indexDeadline = NowMs() + kIndexLimitMs;
+            return true;
+        case ScriptOp::WaitMs:
+            m_waitUntil = NowMs() + uint64_t(step.numbers[0]);
+            return true;
+        case ScriptOp::Goto:
+        case ScriptOp::Top:
+        case ScriptOp::PrintLine: {
+            const int64_t line = step.numbers[0] - 1;
+            const int64_t count = view->GetLineCount();
+            if (line >= count) {
+                return Fail(step, "line " + std::to_string(step.numbers[0]) + " is past the last line (" +
+                                      std::to_string(count) + ")");
+            }
+            if (step.op == ScriptOp::Goto) {
+                view->ShowLine(line, false, -1);
+            } else if (step.op == ScriptOp::Top) {
+                view->SetTopLine(line, -1);
+            } else {
+                std::string out;
+                const std::vector<std::u16string> cells = view->GetCellTexts(line);
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    if (i > 0) out += '\t';
+                    out += Orvik::toUtf8(cells[i]);
+                }
+                std::printf("%s\n", out.c_str());
+                std::fflush(stdout);
+            }
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Key: {
+            KeyChord chord;
+            ParseKeyName(step.words[0], chord);
+            SendKey(hwnd, chord);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Scroll: {
+            const TreeListLayout& layout = view->GetLayout();
+            if (layout.panes.empty()) {
+                return Fail(step, "the view shows no rows");
+            }
+            const size_t pane = size_t(std::clamp<int64_t>(layout.activePane, 0, int64_t(layout.panes.size()) - 1));
+            view->SetTopLine(layout.panes[pane].topLine + step.numbers[0], -1);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Post: {
+            const plat::MsgId msg = plat::RegisterWindowMessage(Orvik::fromUtf8(step.words[0]));
+            if (msg == 0 || !plat::PostMessage(hwnd, msg, plat::WParam(step.numbers[0]), plat::LParam(step.numbers[1]))) {
+                return Fail(step, "the message could not be posted");
+            }
+            return true;
+        }
+        case ScriptOp::Answer:
+            m_frame.QueueMessageBoxAnswer(AnswerOf(step.words[0]));
+            return true;
+        case ScriptOp::Screenshot:
+            return Screenshot(step);
+        case ScriptOp::Quit:
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Screenshot(const ScriptStep& step) {
+    // Everything posted so far is handled and painted before the picture is taken.
+    plat::MessageQueue::ProcessPending();
+    m_frame.RefreshStatus();
+    plat::MessageQueue::ProcessPending();
+    QWidget* widget = plat::WidgetOf(m_frame.GetHwnd());
+    if (!widget) {
+        return Fail(step, "the window is gone");
+    }
+    const QImage image = widget->grab().toImage();
+    const QString path = QString::fromStdString(step.words[0]);
+    if (image.isNull() || !image.save(path, "PNG")) {
+        return Fail(step, "cannot write " + step.words[0]);
+    }
+    std::printf("screenshot %s %dx%d\n", step.words[0].c_str(), image.width(), image.height());
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace vuna::viewwindow

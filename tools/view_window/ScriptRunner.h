@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScriptCommand.h"
+
+namespace vuna::viewwindow {
+
+class ViewFrame;
+
+// Runs the script's commands one after the other from a timer of the frame, so that the window
+// keeps running its messages, painting and the line engine's notifications in between; a wait
+// only tells the next ticks to look again.
+class ScriptRunner {
+public:
+    static constexpr uintptr_t kTimerId = 0x5C21;
+    static constexpr uint32_t kTickMs = 10;
+    // What "wait indexed" waits at most before it fails.
+    static constexpr uint64_t kIndexLimitMs = 30 * 60 * 1000;
+
+    ScriptRunner(ViewFrame& frame, std::vector<ScriptStep> steps);
+
+    // The answers at the start of the script are given before the file opens, so that the
+    // message boxes of the opening get them.
+    void RunLeadingAnswers();
+    // Runs what can run now; true when the script has ended (its last command, quit or a failed
+    // command), with the exit code given to the frame.
+    bool Tick();
+
+private:
+    // False when the command failed (the message is written); waiting sets m_waitUntil or
+    // m_waitIndexed.
+    bool Run(const ScriptStep& step);
+    bool Fail(const ScriptStep& step, const std::string& message);
+    bool Screenshot(const ScriptStep& step);
+
+    ViewFrame& m_frame;
+    std::vector<ScriptStep> m_steps;
+    size_t m_next = 0;
+    bool m_busy = false;
+    bool m_waitIndexed = false;
+    uint64_t m_waitUntil = 0;
+    uint64_t m_indexDeadline = 0;
+};
+
+}  // namespace vuna::viewwindow

@@ -1,0 +1,383 @@
+#include "ViewFrame.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "ScriptRunner.h"
+#include "StatusLineText.h"
+#include "config/AppConfigRoot.h"
+#include "config/XMLConfigFactoryImpl.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
+#include "platform/BarConstants.h"
+#include "platform/Codes.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/MessagePump.h"
+#include "platform/Messages.h"
+#include "platform/Focus.h"
+#include "platform/Styles.h"
+#include "platform/TimerService.h"
+#include "views/CLargeFileView.h"
+#include "views/FrameNotification.h"
+#include "views/ViewMessages.h"
+
+namespace vuna::viewwindow {
+
+namespace {
+
+constexpr const char* kTextNames[] = {"status", "temporary", "size", "position"};
+
+std::string Printable(std::u16string_view text) {
+    std::string out;
+    for (const char c : Orvik::toUtf8(std::u16string(text))) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+const char* AnswerName(int32_t answer) {
+    switch (answer) {
+        case plat::IDYES: return "YES";
+        case plat::IDNO: return "NO";
+        case plat::IDOK: return "OK";
+        case plat::IDCANCEL: return "CANCEL";
+        default: return "?";
+    }
+}
+
+// What a message box gets when the script gave no answer: the button that changes nothing.
+int32_t SafeAnswer(uint32_t type) {
+    switch (type & plat::MB_TYPEMASK) {
+        case plat::MB_OK: return plat::IDOK;
+        case plat::MB_YESNO: return plat::IDNO;
+        default: return plat::IDCANCEL;
+    }
+}
+
+}  // namespace
+
+ViewFrame::ViewFrame(const ViewWindowOptions& options) : m_options(options) {}
+
+ViewFrame::~ViewFrame() {
+    if (!m_closed) {
+        Close();
+    }
+}
+
+bool ViewFrame::LoadConfig(std::string& error) {
+    m_configBase = createConfigBase();
+    if (!m_options.configFile.empty()) {
+        const std::u16string path = Orvik::fromUtf8(m_options.configFile);
+        struct stat st {};
+        if (::stat(m_options.configFile.c_str(), &st) != 0) {
+            error = "cannot read the configuration " + m_options.configFile + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!m_configBase->load(path.c_str(), GetConfigFactory())) {
+            error = "the configuration " + m_options.configFile + " is damaged or not a configuration file";
+            return false;
+        }
+        // The wrapper takes its own reference: a root of another class gives an empty one.
+        ConfigObject* root = m_configBase->getRoot();
+        m_root = CIAppConfig(root, true);
+        if (root) {
+            root->Release();
+        }
+        if (!m_root.get()) {
+            error = "the configuration " + m_options.configFile + " holds no application configuration";
+            return false;
+        }
+    } else {
+        const std::u16string path = Orvik::fromUtf8(m_options.saveConfig);
+        ConfigObject* root = m_configBase->createRoot(path.c_str(), GetConfigFactory(), ::AppConfig::kTypeId);
+        m_root = CIAppConfig(root, true);
+        if (root) {
+            root->Release();
+        }
+        if (!m_root.get()) {
+            error = "no default configuration could be made";
+            return false;
+        }
+    }
+    config::SetAppConfigRoot(m_root.get());
+    return true;
+}
+
+CIRecentFileSetting ViewFrame::FindOrAddEntry(const std::u16string& path) {
+    ::RecentSettings* recent = m_root.getRecentSettings().get();
+    if (!recent) {
+        return {};
+    }
+    for (uint64_t i = 0; i < recent->GetRecentFileSettingCount(); ++i) {
+        CIRecentFileSetting entry(recent->GetRecentFileSettingAt(i), false);
+        if (entry.get() && std::u16string(entry.getFilePath()) == path) {
+            return entry;
+        }
+    }
+    CIRecentFileSetting entry(recent->AddNewRecentFileSetting(), false);
+    if (entry.get()) {
+        entry.setFilePath(path.c_str());
+        entry.setCurrentPath(path.c_str());
+    }
+    return entry;
+}
+
+bool ViewFrame::Open(std::string& error) {
+    if (m_options.debugLevel > 0) {
+        Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+        log.setFileSizeLimit(UINT64_MAX);
+        log.openDumpFile(u"/dev/stderr", true);
+        log.setLevel(Orvik::eMessageLevel(m_options.debugLevel));
+    }
+    const std::string absolute = std::filesystem::absolute(m_options.file).lexically_normal().string();
+    if (m_options.type != CLargeFileView::kTypeSnippets) {
+        struct stat st {};
+        if (::stat(absolute.c_str(), &st) != 0) {
+            error = "cannot open " + m_options.file + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = "cannot open " + m_options.file + ": not a regular file";
+            return false;
+        }
+        // A file that cannot be read would keep a script waiting for its lines.
+        const int fd = ::open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot open " + m_options.file + ": " + std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+    }
+    if (!LoadConfig(error)) {
+        return false;
+    }
+    const std::u16string path = Orvik::fromUtf8(absolute);
+    CIRecentFileSetting entry = FindOrAddEntry(path);
+    if (!entry.get()) {
+        error = "the configuration has no recent settings";
+        return false;
+    }
+    entry.setType(m_options.type);
+    if (!m_options.encoding.empty()) {
+        entry.setEncoding(Orvik::fromUtf8(m_options.encoding).c_str());
+    }
+
+    plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption,
+                                   uint32_t type) { return OnMessageBox(text, caption, type); });
+    SetViewHost(this);
+    SetViewDialogs(this);
+
+    const plat::Rect frame = plat::Rect::FromSize(40, 40, m_options.width, m_options.height);
+    if (!Create({}, frame, u"view_window", plat::WS_OVERLAPPEDWINDOW | plat::WS_CLIPCHILDREN)) {
+        error = "the window could not be made";
+        return false;
+    }
+    m_status.Create(GetHwnd(), 1);
+    m_fileWindow.Create(GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN, 0,
+                        2);
+    try {
+        m_view = std::make_unique<CLargeFileView>(path, entry, 0);
+    } catch (const std::exception& e) {
+        error = "cannot open " + m_options.file + ": " + e.what();
+        return false;
+    }
+    if (!m_view->Create(m_fileWindow.GetHwnd(), {0, 0, 10, 10})) {
+        error = "the view window could not be made";
+        return false;
+    }
+    Layout();
+    if (m_options.hasScript) {
+        m_runner = std::make_unique<ScriptRunner>(*this, m_options.script);
+        m_runner->RunLeadingAnswers();
+    }
+    m_view->InitializeContent();
+    plat::ShowWindow(GetHwnd(), plat::SW_SHOW);
+    plat::SetFocus(m_view->GetHwnd());
+    RefreshStatus();
+    if (m_runner) {
+        plat::SetTimer(GetHwnd(), ScriptRunner::kTimerId, ScriptRunner::kTickMs);
+    }
+    return true;
+}
+
+int ViewFrame::Close() {
+    if (m_closed) {
+        return m_exitCode;
+    }
+    m_closed = true;
+    if (IsWindow()) {
+        plat::KillTimer(GetHwnd(), ScriptRunner::kTimerId);
+    }
+    if (m_view) {
+        // The close of a view: its filter stopped, its events handled, then its state goes to the
+        // recent-file entry and its line files are closed.
+        m_view->StopFilter();
+        m_view->OnLineFileEvents();
+        m_view->OnFinalMessage();
+    }
+    if (!m_options.saveConfig.empty() && m_configBase) {
+        if (!m_configBase->saveAs(Orvik::fromUtf8(m_options.saveConfig).c_str())) {
+            std::fprintf(stderr, "view_window: cannot write the configuration to %s\n", m_options.saveConfig.c_str());
+            m_exitCode = 1;
+        }
+    }
+    if (IsWindow()) {
+        plat::DestroyWindow(GetHwnd());
+    }
+    m_view.reset();
+    SetViewHost(nullptr);
+    SetViewDialogs(nullptr);
+    plat::SetMessageBoxHook({});
+    config::SetAppConfigRoot(nullptr);
+    m_root = CIAppConfig();
+    m_configBase = ConfigBasePtr();
+    return m_exitCode;
+}
+
+void ViewFrame::Layout() {
+    if (!IsWindow() || !m_status.IsWindow()) {
+        return;
+    }
+    const plat::Rect client = plat::GetClientRect(GetHwnd());
+    const int32_t statusHeight = plat::StatusBar::DefaultHeight();
+    plat::MoveWindow(m_status.GetHwnd(), 0, client.bottom - statusHeight, client.right, statusHeight, true);
+    // Position and size texts at the right, the temporary text before them, the status text in
+    // what is left.
+    const int32_t w = client.right;
+    const int32_t parts[] = {std::max(w - 700, 100), std::max(w - 480, 200), std::max(w - 220, 300), -1};
+    plat::SendMessage(m_status.GetHwnd(), plat::SB_SETPARTS, 4, reinterpret_cast<plat::LParam>(parts));
+    const int32_t height = std::max(client.bottom - statusHeight, 0);
+    plat::MoveWindow(m_fileWindow.GetHwnd(), 0, 0, client.right, height, true);
+    if (m_view && m_view->IsWindow()) {
+        plat::MoveWindow(m_view->GetHwnd(), 0, 0, client.right, height, true);
+    }
+}
+
+void ViewFrame::RefreshStatus() {
+    if (!m_view || !m_view->IsWindow()) {
+        return;
+    }
+    const std::array<std::u16string, 4> texts = {m_view->GetStatusText(), m_view->GetTemporaryStatusText(),
+                                                 m_view->GetSizeText(), m_view->GetPositionText()};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == m_texts[i]) {
+            continue;
+        }
+        m_texts[i] = texts[i];
+        const std::u16string shown = StatusLineText(texts[i]);
+        plat::SendMessage(m_status.GetHwnd(), plat::SB_SETTEXT, plat::WParam(i),
+                          reinterpret_cast<plat::LParam>(shown.c_str()));
+        if (m_options.printStatus) {
+            std::printf("%s: %s\n", kTextNames[i], Printable(texts[i]).c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
+int32_t ViewFrame::OnMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t type) {
+    int32_t answer = 0;
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    } else if (m_options.hasScript) {
+        answer = SafeAnswer(type);
+    } else {
+        // Trying the view by hand: the real box, with the hook out of the way meanwhile.
+        plat::MessageBoxHook hook = plat::SetMessageBoxHook({});
+        answer = plat::MessageBox(GetHwnd(), text, caption, type);
+        plat::SetMessageBoxHook(std::move(hook));
+    }
+    std::printf("msgbox \"%s\" \"%s\" -> %s\n", Printable(caption).c_str(), Printable(text).c_str(),
+                AnswerName(answer));
+    std::fflush(stdout);
+    return answer;
+}
+
+bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                    plat::LResult& result) {
+    result = 0;
+    if (msg == CheckStatusBarMessageId()) {
+        RefreshStatus();
+        return true;
+    }
+    if (msg == TabSetTextMessageId()) {
+        if (const auto* caption = reinterpret_cast<const char16_t*>(wParam)) {
+            plat::SetWindowText(GetHwnd(), caption);
+        }
+        return true;
+    }
+    if (msg == UpdateLineDetailsMessageId()) {
+        RefreshStatus();
+    }
+    const std::u16string_view name = NameOfViewMessage(msg);
+    const std::string shown = name.empty() ? "registered message " + std::to_string(msg) : Orvik::toUtf8(std::u16string(name));
+    std::fprintf(stderr, "message %s wParam 0x%llx lParam 0x%llx\n", shown.c_str(), (unsigned long long)wParam,
+                 (unsigned long long)lParam);
+    return true;
+}
+
+bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                     plat::LResult& result, uint32_t mapId) {
+    if (mapId == 0) {
+        if (msg >= plat::kFirstRegisteredMessage && msg <= plat::kLastRegisteredMessage) {
+            return OnRegisteredMessage(msg, wParam, lParam, result);
+        }
+        switch (msg) {
+            case plat::WM_SIZE:
+                Layout();
+                break;
+            case plat::WM_NOTIFY: {
+                const auto* record = reinterpret_cast<const FrameNotification*>(lParam);
+                if (record && record->header.code >= kFrameNotifyFirst && record->header.code <= kFrameNotifyLast) {
+                    std::string payload;
+                    char hex[3];
+                    for (const uint8_t b : record->payload) {
+                        std::snprintf(hex, sizeof hex, "%02x", b);
+                        payload += hex;
+                    }
+                    std::fprintf(stderr, "notification %d payload %s\n", int(record->header.code), payload.c_str());
+                    result = 0;
+                    return true;
+                }
+                break;
+            }
+            case plat::WM_TIMER:
+                if (wParam == ScriptRunner::kTimerId && m_runner) {
+                    if (m_runner->Tick()) {
+                        const int code = Close();
+                        plat::PostQuitMessage(code);
+                    }
+                    result = 0;
+                    return true;
+                }
+                break;
+            case plat::WM_CLOSE: {
+                const int code = Close();
+                plat::PostQuitMessage(code);
+                result = 0;
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+}
+
+}  // namespace vuna::viewwindow

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "ViewWindowOptions.h"
+#include "config/ConfigWrappers.h"
+#include "orvik/ConfigBasePtr.h"
+#include "platform/StatusBar.h"
+#include "platform/Window.h"
+#include "views/ViewDialogs.h"
+#include "views/ViewHost.h"
+
+namespace vuna {
+class CLargeFileView;
+}
+
+namespace vuna::viewwindow {
+
+class ScriptRunner;
+
+// The stand-in of the main frame for one log view: a top-level window whose title is the view's
+// tab caption, a plain child window in the place of the per-file window, the view inside it and
+// a status line along the bottom. It is the views' host: every registered message the view sends
+// to the main frame arrives here; the status texts go to the status line, everything else is
+// written to standard error.
+class ViewFrame : public plat::Window, public ViewHost, public ViewDialogs {
+public:
+    explicit ViewFrame(const ViewWindowOptions& options);
+    ~ViewFrame() override;
+
+    // Loads the configuration, makes the windows and opens the file; false with a message.
+    bool Open(std::string& error);
+    // Closes the view (its state goes to the recent-file entry), writes the configuration when
+    // asked to and destroys the windows; the program's exit code.
+    int Close();
+
+    CLargeFileView* View() const { return m_view.get(); }
+    // The four texts again from the view, into the status line (and to standard output).
+    void RefreshStatus();
+    // The answer the next message box gets.
+    void QueueMessageBoxAnswer(int32_t answer) { m_answers.push_back(answer); }
+    void SetExitCode(int code) { m_exitCode = code; }
+
+    // ---- ViewHost ----
+    plat::Hwnd MainWindow() override { return GetHwnd(); }
+    CIAppConfig AppConfig() override { return m_root; }
+    bool AutomationCallInProgress() override { return false; }
+    bool MacroRunning() override { return false; }
+    void ViewActivated(plat::Hwnd) override {}
+    ViewMacroConnector* MacroConnector() override { return nullptr; }
+
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override;
+
+private:
+    bool LoadConfig(std::string& error);
+    CIRecentFileSetting FindOrAddEntry(const std::u16string& path);
+    void Layout();
+    int32_t OnMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t type);
+    bool OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
+
+    const ViewWindowOptions& m_options;
+    ConfigBasePtr m_configBase;
+    CIAppConfig m_root;
+    plat::Window m_fileWindow;
+    plat::StatusBar m_status;
+    std::unique_ptr<CLargeFileView> m_view;
+    std::unique_ptr<ScriptRunner> m_runner;
+    // Status text, temporary text, size text, position text as last shown.
+    std::array<std::u16string, 4> m_texts;
+    std::deque<int32_t> m_answers;
+    bool m_closed = false;
+    int m_exitCode = 0;
+};
+
+}  // namespace vuna::viewwindow

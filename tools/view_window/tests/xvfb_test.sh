@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# On a real X server (xvfb-run): the window shows, and its screenshot has the window's size and
+# more than one colour.
+source "$(dirname "$0")/common.sh" xvfb "$1"
+export QT_QPA_PLATFORM=xcb
+
+awk 'BEGIN { for (i = 0; i < 5000; i++) printf "2026-12-31 10:%02d:%02d INFO line %d\n", int(i / 60) % 60, i % 60, i }' > "$WORK/a.log"
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/a.log" --size 800x500 \
+      --script "answer msgbox=NO; wait indexed; goto 2500; screenshot $WORK/shot.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code"
+grep -q "^screenshot $WORK/shot.png 800x500$" <<< "$out" || fail "screenshot report: $out"
+expect_eq "$(od -An -tu1 -j16 -N8 "$WORK/shot.png" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')" "800x500" "size"
+# A window that never showed gives a blank picture, which compresses to a few hundred bytes.
+[ "$(wc -c < "$WORK/shot.png")" -gt 20000 ] || fail "the picture holds almost nothing ($(wc -c < "$WORK/shot.png") bytes)"
+finish

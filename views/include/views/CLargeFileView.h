@@ -1,0 +1,355 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/ConfigWrappers.h"
+#include "engine/CallbackEvent.h"
+#include "engine/PatternItemList.h"
+#include "engine/TracedCriticalSection.h"
+#include "engine/VirtualLineFileCallback.h"
+#include "orvik/EventEx.h"
+#include "orvik/PerformanceTimer.h"
+#include "platform/GdiHandle.h"
+#include "platform/Hwnd.h"
+#include "platform/MessageParams.h"
+#include "platform/Rect.h"
+#include "toolkit/TreeListView.h"
+#include "views/ColorRecord.h"
+#include "views/PreparedLine.h"
+
+namespace plat {
+class DrawLog;
+}
+
+namespace vuna {
+
+class VirtualLineFile;
+struct LineRecord;
+class ViewMacroConnector;
+enum class MacroHandler : int32_t;
+
+// The line engine's event record as the view queues it: a plain copy.
+using LineFileEvent = CallbackEvent;
+
+// The view of one log file of any size: a tree-list whose rows are the lines of a VirtualLineFile.
+// The line engine's threads reach it only through the three callback operations, which copy and
+// post; everything else runs on the user-interface thread.
+class CLargeFileView : public CTreeListView<CLargeFileView>, public VirtualLineFileCallback {
+    using Base = CTreeListView<CLargeFileView>;
+
+public:
+    // The text prepared for a row holds at most this many characters of its line, whatever the
+    // line's length, so that painting and scrolling cost the same on any line.
+    static constexpr std::size_t kMaxRowTextUnits = 65536;
+
+    // Recent-file source types built so far.
+    static constexpr int32_t kTypeFile = 0;
+    static constexpr int32_t kTypeSnippets = 4;
+
+    // Column kinds.
+    enum ColumnKind : int32_t {
+        eColumn_Marker = 0,
+        eColumn_LineNumber = 1,
+        eColumn_EventType = 2,
+        eColumn_DeltaTime = 3,
+        eColumn_Content = 4,
+    };
+
+    // Timer ids of the view window.
+    static constexpr uintptr_t kTimerUpdate = 1;
+    static constexpr uintptr_t kTimerDragStart = 2;
+    static constexpr uintptr_t kTimerTemporaryStatus = 4;
+    static constexpr uintptr_t kTimerStatus = 5;
+    static constexpr uintptr_t kTimerFlash = 11;
+    static constexpr uint32_t kFlashSteps = 25;
+
+    // Icon ids of the tab images and the size text.
+    static constexpr int32_t kIconFileView = 10085;
+    static constexpr int32_t kIconSnippetView = 10304;
+    static constexpr int32_t kIconBlank = 10131;
+    static constexpr int32_t kIconDeleted = 10046;
+    static constexpr int32_t kIconMarkedLine = 10256;
+
+    // The view of a file (types 0 and 4); a snippet view never opens path but a new temporary file.
+    CLargeFileView(const std::u16string& path, const CIRecentFileSetting& entry, int32_t openFlag);
+    ~CLargeFileView() override;
+
+    // Creates the window as a child of parent; style 0 stands for WS_CHILD | WS_VISIBLE |
+    // WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view name = {},
+                      uint32_t style = 0, uint32_t exStyle = 0, int32_t id = 0);
+    // Opens the content once the window exists.
+    void InitializeContent();
+    // Connects to the host's macro runtime, or disconnects.
+    void ReloadExtensions(bool connect);
+    // The close-time hand-over: stores the state in the entry, closes the line files. Once.
+    void OnFinalMessage();
+
+    // ---- messages ----
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override;
+    bool HandleListEvent(TreeListEvent& event);
+    bool GetCellInfo(int64_t line, int32_t column, int32_t columnKind, TreeListCellInfo& cell);
+    // Sends "CMeinFrame::openFile" to the main frame with the per-file window as wParam.
+    plat::LResult RequestOpenFile(plat::LParam request);
+
+    // ---- line-engine side: any thread ----
+    void OnEvent(const CallbackEvent& event) override;
+    void OnLinesAdded(int32_t firstBlock, int32_t count) override;
+    void OnNotify(eFileNotify code, int64_t value) override;
+
+    // ---- events, line positions, current line ----
+    void OnLineFileEvents();
+    plat::LResult OnProgress(int32_t kind, int32_t percent);
+    plat::LResult HandleLinePositionUpdate(plat::WParam wParam, plat::LParam lParam);
+    void SetLinePositionsValid(bool valid);
+    bool SetCurrentLine(int64_t line, bool scroll, bool shift, bool ctrl);
+    void ShowLine(int64_t line, bool recenter, int32_t row);
+    void SetLineCount(int64_t count);
+    void UpdateLineNumberWidth(bool force);
+    // The hexadecimal digits of the offsets of a hex view of a file of that size.
+    static int32_t HexOffsetDigits(uint64_t fileSize);
+    // Carrying the position across a switch of the shown content. The kinds say how the saved
+    // current line is numbered in the content shown next: 0 the lines of originalFile that the
+    // spans (kept lines) map to, 1 the source line of a filtered line, 2 as it is, 3 the spans
+    // removed, 4 only the spans kept.
+    struct LineSpan {
+        int64_t first = 0;  // both ends included
+        int64_t last = 0;
+    };
+    enum SaveKind : int32_t {
+        eSave_KeptOfOriginal = 0,
+        eSave_FilteredSource = 1,
+        eSave_Translated = 2,
+        eSave_Removed = 3,
+        eSave_SelectionKept = 4,
+    };
+    void SavePosition(int32_t kind, const std::vector<LineSpan>& spans = {});
+    void RestorePositions();
+    // The line in the numbering of kinds 0, 3 and 4; approximate (may be null) is set for a line
+    // that the next content does not show itself.
+    static int64_t TranslateSavedLine(int32_t kind, int64_t line, const std::vector<LineSpan>& spans,
+                                      bool* approximate);
+    bool IsPositionApproximate() const { return m_savedPosition.approximate; }
+    void GoToPosition(int64_t position);
+    void GoToPositionWhenValid(int64_t position);
+    // The row of the line is repainted through the template's InvalidateLine.
+    void MarkLine(int64_t line, bool clearOthers);
+    void OnFileChanged(int32_t state);
+    void OnNewLineCount();
+    int64_t GetLineCount() const;
+    int64_t GetFileSize() const;
+    bool HasContent() const;
+    void StopFilter();
+    void StopFind();
+    // Asks the line file to check the file now.
+    void UpdateNow();
+    std::u16string GetCurrentLineText(uint32_t* flags = nullptr);
+    bool IsCleared() const;
+
+    // ---- painting ----
+    void UpdateColoring();
+    void ApplyFontSettings();
+    void SetFont(plat::HFont* font);
+    void UpdateRowMetrics();
+    void SetColumnWidth(int32_t column, int32_t width);
+    // Paints the row of the line into its paint buffer; null when the line has no buffer.
+    PaintBuffer* PaintRow(const plat::Rect& rowRect, int64_t line);
+    void SetupColumns();
+    // The width of the first column of the kind for n characters; nothing without such a column.
+    void SizeColumnToDigits(int32_t kind, int32_t digits);
+
+    // ---- captions, status texts, file state ----
+    void RestoreFileState();
+    void SetTabImage(int32_t icon);
+    void UpdateSizeText();
+    std::u16string GetPositionText();
+    void SetStatusText(const std::u16string& text);
+    void SetTemporaryStatusText(const std::u16string& text);
+    void UnregisterOpenFileName();
+    std::u16string GetStatusText() const { return m_statusText; }
+    std::u16string GetTemporaryStatusText() const { return m_indexStatusText; }
+    std::u16string GetSizeText() const { return m_sizeText; }
+
+    // ---- accessors ----
+    VirtualLineFile* GetLineFile() const { return m_lineFile; }
+    VirtualLineFile* GetOriginalFile() const { return m_originalFile; }
+    const CIRecentFileSetting& GetRecentFile() const { return m_recentFile; }
+    const std::u16string& GetFilePath() const { return m_filePath; }
+    const ColorRecord& GetColorRecord() const { return m_colorRecord; }
+    int32_t GetContentState() const { return m_contentState; }
+    bool IsClosing() const { return m_closing; }
+    bool AreLinePositionsValid() const { return m_linePositionsValid; }
+    ::EventEx& LinePositionsValidEvent() { return m_linePositionsValidEvent; }
+    bool GetDeleteOnClose() const { return m_deleteOnClose; }
+    void SetDeleteOnClose(bool on) { m_deleteOnClose = on; }
+    plat::Hwnd GetFileViewWindow() const;
+    const TreeListLayout& GetLayout() const { return m_layout; }
+    int64_t GetFocusLine() const;
+    // The capacity of the event queue, and the events waiting in it.
+    size_t EventQueueCapacity();
+    size_t EventQueueSize();
+    // Lines read for their rows since the view was made.
+    uint64_t PreparedLineCount() const { return m_preparedLines; }
+    // While on, every GetCellInfo call is recorded as (line, column kind); switching on empties it.
+    void SetCellLogging(bool on);
+    const std::vector<std::pair<int64_t, int32_t>>& CellLog() const { return m_cellLog; }
+    // Records what the rows are painted with into log (null stops), in the contexts of the row
+    // buffers made so far; false before the first paint.
+    bool SetRowDrawLog(plat::DrawLog* log);
+    // Whether the view is connected to a macro runtime, and whether its macros have the handler.
+    bool HasMacroConnection() const { return m_macroConnection != nullptr; }
+    bool HasMacroHandler(MacroHandler handler) const;
+    // The lines of the bookmark marks of the scroll bars.
+    std::vector<int64_t> BookmarkMarkLines() const;
+    int32_t LongestLine() const { return m_longestLine; }
+    // The cell texts of a line as the view prepares them, one per column kind 0, 1 and 4.
+    std::vector<std::u16string> GetCellTexts(int64_t line);
+
+private:
+    struct MacroConnection {
+        std::u16string text;
+        std::array<bool, 7> handlers{};
+        int64_t connectionId = 0;
+        ViewMacroConnector* runtime = nullptr;
+    };
+    struct SavedPosition {
+        struct Pane {
+            int64_t topLine = 0;
+            bool follow = false;
+            int32_t fullRows = 0;
+            int32_t row = -1;  // of the current line, -1 when it was not visible
+        };
+        std::vector<Pane> panes;
+        int32_t horizontalOffset = -1;
+        int64_t currentLine = -1;
+        bool derived = false;
+        int64_t time = -1;
+        std::u16string timeText;
+        bool approximate = false;
+    };
+
+    plat::LResult OnCreate();
+    bool OnTimer(uintptr_t id);
+    // Sends a registered message to the host's main window; 0 without one.
+    plat::LResult SendToMainFrame(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam);
+    plat::Hwnd TabStripWindow() const;
+    void SendCheckStatusBar();
+    bool PrepareLine(int64_t line, bool refresh);
+    // The line positions after the line file analysed more blocks: the panes keep their first
+    // lines' file positions.
+    void RefreshLinePositions();
+    void UpdateBookmarkMarks();
+    void OfferTimePattern();
+    void HandleEvent(const LineFileEvent& event);
+    void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
+    // Posts for the engine side when the window accepts notifications.
+    bool Accepting() const { return m_acceptingNotifications.load(std::memory_order_acquire); }
+    int64_t ActivePaneIndex() const;
+    void ScrollLineIntoView(int64_t line);
+    CIAppConfig Config() const;
+
+    // ---- owned state ----
+    CIRecentFileSetting m_recentFile;
+    std::u16string m_filePath;
+    bool m_nameRegistered = false;
+    VirtualLineFile* m_originalFile = nullptr;
+    VirtualLineFile* m_lineFile = nullptr;
+    int32_t m_contentState = 0;
+    std::unique_ptr<MacroConnection> m_macroConnection;
+    ColorRecord m_colorRecord;
+    PatternItemList16 m_ipAddressPattern;
+    std::array<uint8_t, 16> m_viewGuid{};
+    uint64_t m_uiThreadId = 0;
+    uint32_t m_lastActivityTick = 0;
+    ::EventEx m_linePositionsValidEvent{true, false};
+    ::PerformanceTimer m_operationTimer{false};
+    ::PerformanceTimer m_workTimer{false};
+    bool m_deleteOnClose = false;
+    bool m_closing = false;
+    plat::Hwnd m_hwndCache;
+
+    // Set when the window is created, cleared first in OnFinalMessage and on WM_DESTROY; the
+    // engine threads queue and post only while it is set (IsWindow answers only on the UI thread).
+    std::atomic<bool> m_acceptingNotifications{false};
+    // The events waiting for the UI thread, under m_eventLock: capacity and count as the array.
+    TracedCriticalSection m_eventLock;
+    std::vector<std::unique_ptr<LineFileEvent>> m_eventQueue;
+    size_t m_eventCapacity = 0;
+    // At most one line-position message queued: written under m_linePositionLock.
+    TracedCriticalSection m_linePositionLock;
+    std::atomic<int32_t> m_pendingLinePositionMessages{0};
+
+    // ---- line positions and current line ----
+    bool m_linePositionsValid = false;
+    bool m_timePatternOffered = false;
+    int64_t m_pendingPosition = -1;
+    bool m_inSetCurrentLine = false;
+    bool m_inSyncReceive = false;
+    int64_t m_selectionAnchor = 0;
+    bool m_lastCtrlState = false;
+    int64_t m_lastCurrentLine = -1;
+    int64_t m_lastTopLine = -1;
+    int32_t m_lineNumberDigits = 0;
+    int64_t m_knownFileSize = -1;
+    int64_t m_knownLineCount = -1;
+    bool m_inLinePositionUpdate = false;
+    bool m_restored = false;
+    std::vector<int64_t> m_storedTopPositions;
+    SavedPosition m_savedPosition;
+    int64_t m_storedCurrentPosition = -1;
+
+    // ---- follow-tail and file changes ----
+    bool m_autoFollowChecked = false;
+    int32_t m_lineCountUpdates = 0;
+    bool m_followSuspended = false;
+    bool m_programmaticScroll = false;
+    int32_t m_lastChangeState = 0;
+    int32_t m_changeCount = 0;
+    int64_t m_deltaBase = -1;
+    std::set<int64_t> m_flashLines;
+    uint32_t m_flashCount = 0;
+
+    // ---- find and status ----
+    std::u16string m_statusText;
+    std::u16string m_indexStatusText;
+    bool m_indexReported = false;
+    bool m_indexFlagSeen = false;
+    bool m_allLinesKnown = false;
+
+    // ---- painting ----
+    PreparedLine m_lineInfo;
+    int64_t m_preparedLine = -1;
+    uint64_t m_preparedLines = 0;
+    bool m_cellLogging = false;
+    std::vector<std::pair<int64_t, int32_t>> m_cellLog;
+    std::u16string m_textScratch;
+    int64_t m_tabWidth = 8;
+    int32_t m_averageCharWidth = 10;
+    int32_t m_doubleCharWidth = 16;
+    int32_t m_charWidthCache = -1;
+    int32_t m_margin = 6;
+    bool m_rowMetricsValid = false;
+    plat::HFont* m_viewFont = nullptr;
+    plat::HFont* m_defaultFont = nullptr;
+    int32_t m_widestDeltaText = 0;
+    int32_t m_longestLine = 0;
+    bool m_trackLineLength = false;
+    std::vector<TreeListTextRun> m_cellRuns;
+
+    // ---- captions and status ----
+    std::u16string m_tabCaption;
+    int32_t m_lastTabImage = -1;
+    std::u16string m_sizeText;
+    std::u16string m_positionText;
+};
+
+}  // namespace vuna

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vuna {
+
+// The dialogs of other subsystems that a view opens, reached only through this interface so that
+// the views never include the dialogs themselves. One instance per process, installed by whoever
+// runs the views.
+class ViewDialogs {
+public:
+    virtual ~ViewDialogs() = default;
+};
+
+// The installed dialogs; null clears them. GetViewDialogs is null while none are installed.
+void SetViewDialogs(ViewDialogs* dialogs);
+ViewDialogs* GetViewDialogs();
+
+}  // namespace vuna

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/ConfigWrappers.h"
+#include "platform/Hwnd.h"
+
+namespace vuna {
+
+// The handlers a connected macro may have for a view, in the order the view keeps their flags.
+enum class MacroHandler : int32_t {
+    OnOpen = 0,
+    DisplayPopup,
+    DisplayLine,
+    OnClose,
+    OnExpressionTrigger,
+    OnFileChange,
+    OnFileReload,
+};
+constexpr int32_t kMacroHandlerCount = 7;
+
+// The macro runtime as a view sees it: connects a per-file window under the viewed file's name
+// and answers, per connection, which handlers the connected macros have.
+class ViewMacroConnector {
+public:
+    virtual ~ViewMacroConnector() = default;
+    // The connection id; text receives what the connect calls return through their text argument.
+    virtual int64_t Connect(plat::Hwnd fileView, const std::u16string& name, std::u16string& text) = 0;
+    virtual void Disconnect(int64_t connectionId) = 0;
+    virtual bool HasHandler(int64_t connectionId, MacroHandler handler) = 0;
+};
+
+// What a view needs of the program around it. One instance per process, installed by whoever
+// runs the views (the program, a test window, a test fixture); user-interface thread only.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // The window that stands for the main frame: every registered message the view sends to the
+    // main frame and every frame notification goes to it.
+    virtual plat::Hwnd MainWindow() = 0;
+    // The configuration root the view reads.
+    virtual CIAppConfig AppConfig() = 0;
+    // While set no message box is shown.
+    virtual bool AutomationCallInProgress() = 0;
+    // While set the view asks no time-stamp question.
+    virtual bool MacroRunning() = 0;
+    // The per-file window of a view got the focus: it moves to the front of the activation list.
+    virtual void ViewActivated(plat::Hwnd fileViewWindow) = 0;
+    // Null while no macro runtime exists.
+    virtual ViewMacroConnector* MacroConnector() = 0;
+};
+
+// The installed host; null clears it. GetViewHost is null while none is installed.
+void SetViewHost(ViewHost* host);
+ViewHost* GetViewHost();
+
+}  // namespace vuna

@@ -1,0 +1,428 @@
+#include "views/CLargeFileView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include "config/AppConfigRoot.h"
+#include "engine/TracedLock.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/FileSystem.h"
+#include "orvik/TextConvert.h"
+#include "platform/DeviceContext.h"
+#include "platform/MessageQueue.h"
+#include "platform/Painting.h"
+#include "platform/TimerService.h"
+#include "platform/Window.h"
+#include "toolkit/FormatString.h"
+#include "views/OpenFileNameTable.h"
+#include "views/ViewHost.h"
+#include "views/ViewMessages.h"
+
+namespace vuna {
+
+namespace {
+
+std::atomic<int32_t> g_clientNumber{0};
+
+bool Tracing() {
+    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
+}
+
+std::array<uint8_t, 16> NewGuid() {
+    std::random_device device;
+    std::array<uint8_t, 16> guid{};
+    for (size_t i = 0; i < guid.size(); i += 4) {
+        const uint32_t v = device();
+        for (size_t k = 0; k < 4; ++k) guid[i + k] = uint8_t(v >> (8 * k));
+    }
+    // Version 4, variant 1.
+    guid[6] = uint8_t((guid[6] & 0x0F) | 0x40);
+    guid[8] = uint8_t((guid[8] & 0x3F) | 0x80);
+    return guid;
+}
+
+}  // namespace
+
+CIAppConfig CLargeFileView::Config() const {
+    if (ViewHost* host = GetViewHost()) {
+        return host->AppConfig();
+    }
+    return config::GetAppConfigRoot();
+}
+
+CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSetting& entry, int32_t openFlag)
+    : m_recentFile(entry) {
+    m_caption = FormatString(u"Client %d", ++g_clientNumber);
+    // Rows are lines of fixed character cells with colour runs.
+    m_simpleTextRows = true;
+    m_viewGuid = NewGuid();
+    m_uiThreadId = uint64_t(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    m_filePath = path;
+    OpenFileNameTable::Instance().Register(m_filePath);
+    m_nameRegistered = true;
+    std::string error;
+    m_ipAddressPattern.compile(u"([d1-3].[d1-3].[d1-3].[d1-3])", error, true);
+
+    const CIAppConfig cfg = Config();
+    const int32_t bufferKiB = cfg.get() ? cfg.getBufferSize() : 2048;
+    const int32_t updateInterval = cfg.get() ? cfg.getUpdateInterval() : 250;
+    const int32_t idleDelay = cfg.get() ? cfg.getIdleDelay() : 5000;
+    const bool mirror = cfg.get() ? cfg.getMirrorNetworkFiles() : true;
+    m_lastActivityTick = plat::GetTickCount() - uint32_t(idleDelay);
+    const uint32_t pageSize = uint32_t(std::max(bufferKiB, 16)) * 1024u;
+
+    const int32_t type = m_recentFile.get() ? m_recentFile.getType() : kTypeFile;
+    try {
+        if (type == kTypeSnippets) {
+            const std::u16string temp = FileSystem::getTempFileName(u".txt", true);
+            m_originalFile =
+                new VirtualLineFile(false, Orvik::toUtf8(temp), pageSize, updateInterval, false, true);
+        } else {
+            m_originalFile = new VirtualLineFile(mirror, Orvik::toUtf8(path), pageSize, updateInterval,
+                                                 openFlag != 0, true);
+        }
+    } catch (...) {
+        OpenFileNameTable::Instance().Unregister(m_filePath);
+        m_nameRegistered = false;
+        throw;
+    }
+    m_lineFile = m_originalFile;
+    m_contentState = 0;
+}
+
+CLargeFileView::~CLargeFileView() {
+    m_acceptingNotifications.store(false, std::memory_order_release);
+    // A view destroyed without its close still detaches from its line files before the queue and
+    // the locks go, so that no engine thread reaches a freed view.
+    if (m_lineFile && m_lineFile != m_originalFile) {
+        m_lineFile->Disconnect();
+        delete m_lineFile;
+    }
+    m_lineFile = nullptr;
+    if (m_originalFile) {
+        m_originalFile->Disconnect();
+        delete m_originalFile;
+        m_originalFile = nullptr;
+    }
+    UnregisterOpenFileName();
+    {
+        TracedLock lock(m_eventLock);
+        m_eventQueue.clear();
+    }
+    m_macroConnection.reset();
+    m_linePositionsValidEvent.close();
+}
+
+plat::Hwnd CLargeFileView::Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view name,
+                                  uint32_t style, uint32_t exStyle, int32_t id) {
+    const plat::Hwnd hwnd = TreeListControlCore::Create(parent, rect, name, style, exStyle, id);
+    if (!hwnd) {
+        return hwnd;
+    }
+    ApplyFontSettings();
+    SetLinePositionsValid(m_lineFile && m_lineFile->IsAllAnalysed());
+    UpdateColoring();
+    SetupColumns();
+    plat::SetTimer(hwnd, kTimerUpdate, 500);
+    SetLineCount(GetLineCount());
+    UpdateLineNumberWidth(false);
+    return hwnd;
+}
+
+void CLargeFileView::InitializeContent() {
+    UpdateSizeText();
+    m_contentState = 0;
+    if (!m_lineFile) {
+        return;
+    }
+    const CIAppConfig cfg = Config();
+    OpenOptions options;
+    if (cfg.get()) {
+        options.useLineInfoCache =
+            cfg.getRecentSettings().get() && cfg.getRecentSettings().getSaveLineInfos();
+        options.timePatterns = cfg.getDateTimePattern();
+    }
+    options.analyseInBackground = true;
+    options.noChangeCheck = false;
+    if (!m_lineFile->Open(this, options)) {
+        // The view stays and shows the file once it can be read; meanwhile the status says why not.
+        SetStatusText(u"C:E|" + Orvik::fromUtf8(m_lineFile->GetOpenErrorText()));
+    }
+    // The first screen is painted before any notification is handled: the number column follows
+    // the count the file has now.
+    UpdateLineNumberWidth(false);
+    if (!m_lineFile->IsWide()) {
+        const std::u16string encoding = m_recentFile.get() ? std::u16string(m_recentFile.getEncoding()) : u"";
+        // No setting names a default encoding: without one in the entry the engine's detection stays.
+        if (!encoding.empty()) {
+            m_lineFile->SetCodePage(encoding);
+        } else if (m_lineFile->HasUtf8Mark()) {
+            m_lineFile->SetCodePage(u"UTF8");
+        }
+    }
+    // Content that is no text is shown as a hex dump of 32-byte rows, and the entry remembers it.
+    if (m_recentFile.get() && (m_lineFile->IsBinary() || m_recentFile.getHexMode())) {
+        m_recentFile.setHexMode(true);
+        m_originalFile->SetFixedRecordMode(true);
+        UpdateLineNumberWidth(true);
+    }
+    UpdateColoring();
+    if (m_lineFile->IsAllAnalysed()) {
+        m_linePositionsValidEvent.set();
+    }
+    if (!IsWindow()) {
+        return;
+    }
+    RestoreFileState();
+}
+
+void CLargeFileView::ReloadExtensions(bool connect) {
+    ViewHost* host = GetViewHost();
+    if (connect) {
+        ViewMacroConnector* runtime = host ? host->MacroConnector() : nullptr;
+        auto record = std::make_unique<MacroConnection>();
+        if (runtime) {
+            const std::u16string path =
+                m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : u"";
+            record->connectionId =
+                runtime->Connect(GetFileViewWindow(), FileSystem::getFileName(path), record->text);
+            for (int32_t h = 0; h < kMacroHandlerCount; ++h) {
+                record->handlers[size_t(h)] = runtime->HasHandler(record->connectionId, MacroHandler(h));
+            }
+            record->runtime = runtime;
+        }
+        if (m_macroConnection && m_macroConnection->runtime) {
+            m_macroConnection->runtime->Disconnect(m_macroConnection->connectionId);
+        }
+        m_macroConnection = std::move(record);
+        InvalidateAll();
+    } else if (m_macroConnection) {
+        if (m_macroConnection->runtime) {
+            m_macroConnection->runtime->Disconnect(m_macroConnection->connectionId);
+        }
+        m_macroConnection.reset();
+    }
+}
+
+bool CLargeFileView::HasMacroHandler(MacroHandler handler) const {
+    const size_t index = size_t(handler);
+    return m_macroConnection && index < m_macroConnection->handlers.size() &&
+           m_macroConnection->handlers[index];
+}
+
+void CLargeFileView::OnFinalMessage() {
+    if (m_closing) {
+        return;
+    }
+    // First of all: no engine thread queues or posts from here on.
+    m_acceptingNotifications.store(false, std::memory_order_release);
+    m_closing = true;
+    if (Tracing()) {
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Closing %p", static_cast<const void*>(this));
+    }
+    if (m_deleteOnClose &&
+        SendToMainFrame(MoveDeleteFlagMessageId(), GetFileViewWindow().ToWParam(), 0) != 0) {
+        m_deleteOnClose = false;
+    }
+    if (Tracing()) {
+        Orvik::DebugMessenger::getInstance().writeMessage(u"CLargeFileView::OnFinalMessage");
+    }
+    const CIAppConfig cfg = Config();
+    if (m_recentFile.get()) {
+        m_recentFile.clearBookmark();
+        const bool store =
+            cfg.get() && cfg.getRecentSettings().get() && cfg.getRecentSettings().getStoreBookmarks();
+        if (store && m_lineFile) {
+            const auto& bookmarks = m_lineFile->GetBookmarks();
+            const size_t limit = size_t(std::max(cfg.getMaxStoredBookmarks(), 0));
+            const size_t n = std::min(limit, bookmarks.size());
+            for (size_t i = 0; i < n; ++i) {
+                const FindMatch& b = bookmarks[i];
+                m_recentFile.addBookmark(
+                    FormatString(u"%lld:%lld:%d", (long long)b.position, (long long)b.line, int(b.length))
+                        .c_str(),
+                    true);
+            }
+        }
+        if (m_lineFile) {
+            const int64_t current = m_lineFile->GetFocusLine();
+            int32_t offset = -1;
+            if (!m_layout.panes.empty() && current >= 0) {
+                const TreeListPane& pane = m_layout.panes[0];
+                if (current >= pane.topLine && current < pane.topLine + pane.visibleLines) {
+                    offset = int32_t(current - pane.topLine);
+                }
+            }
+            m_recentFile.setCurrentLineOffset(offset);
+            m_recentFile.setCurrentLine(
+                FormatString(u"%lld:%lld", (long long)m_lineFile->GetFocusPosition(), (long long)current)
+                    .c_str());
+        }
+        m_recentFile.setFilterActive(m_lineFile && m_lineFile != m_originalFile && m_contentState == 1);
+    }
+    if (m_lineFile && m_lineFile != m_originalFile) {
+        m_lineFile->Disconnect();
+        m_lineFile->CloseAndDelete();
+        delete m_lineFile;
+    }
+    m_lineFile = nullptr;
+    if (m_originalFile) {
+        m_originalFile->Disconnect();
+        if (m_deleteOnClose) {
+            const std::u16string path = Orvik::fromUtf8(m_originalFile->GetPath());
+            m_originalFile->CloseAndDelete();
+            SendToMainFrame(CloseDeleteMessageId(), plat::PackPointer<plat::WParam>(path.c_str()),
+                            GetHwnd().ToLParam());
+        } else {
+            m_originalFile->Close();
+        }
+        delete m_originalFile;
+        m_originalFile = nullptr;
+    }
+}
+
+void CLargeFileView::SetupColumns() {
+    while (!m_layout.columns.empty()) {
+        m_layout.columns.pop_back();
+        UpdateLayout(-1, false);
+        InvalidateAll();
+    }
+    const CIAppConfig cfg = Config();
+    const CIAppearance appearance = cfg.get() ? cfg.getAppearance() : CIAppearance();
+    const bool lineNumbers = !appearance.get() || appearance.getShowLineNumbers();
+    AddColumn(u"", 60, eColumn_Marker, 0, -1, -1, 0);
+    if (lineNumbers) {
+        AddColumn(u"Line", 60, eColumn_LineNumber, 2, -1, -1, 0);
+    }
+    // The time column comes with the time stamps of the lines.
+    const int32_t contentWidth = cfg.get() ? cfg.getPageWidth() : 0;
+    AddColumn(u"Content", contentWidth, eColumn_Content, 0, -1, -1, 0);
+    SizeColumnToDigits(eColumn_Marker, 4);
+    if (contentWidth != 0) {
+        SetColumnWidth(int32_t(m_layout.columns.size()) - 1, contentWidth);
+        m_trackLineLength = false;
+    } else {
+        m_trackLineLength = true;
+        SizeColumnToDigits(eColumn_Content, m_longestLine);
+    }
+    m_lineNumberDigits = 0;
+    UpdateLineNumberWidth(true);
+}
+
+void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
+    int32_t index = -1;
+    for (size_t i = 0; i < m_layout.columns.size(); ++i) {
+        if (m_layout.columns[i].id == kind) {
+            index = int32_t(i);
+            break;
+        }
+    }
+    if (index < 0 || !IsWindow()) {
+        return;
+    }
+    digits = std::max(digits, 0);
+    int32_t width = 0;
+    if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
+        m_charWidthCache = m_layout.averageCharWidth;
+    }
+    if (digits > 64 && m_charWidthCache > 0) {
+        // A long run (the content column) is cheaper to compute from the measured cell than to measure.
+        width = digits * m_charWidthCache;
+    } else if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+        const plat::HFont previous =
+            m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
+        plat::Size extent;
+        if (dc->GetTextExtentPoint32(std::u16string(size_t(digits), u'0'), &extent)) {
+            width = extent.cx;
+        }
+        if (m_viewFont && *m_viewFont) {
+            dc->SelectObject(previous);
+        }
+        plat::ReleaseDC(GetHwnd(), dc);
+    }
+    SetColumnWidth(index, width);
+}
+
+plat::Hwnd CLargeFileView::GetFileViewWindow() const {
+    return plat::GetParent(GetHwnd());
+}
+
+plat::Hwnd CLargeFileView::TabStripWindow() const {
+    return plat::GetParent(GetFileViewWindow());
+}
+
+plat::LResult CLargeFileView::SendToMainFrame(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) {
+    ViewHost* host = GetViewHost();
+    const plat::Hwnd frame = host ? host->MainWindow() : plat::Hwnd{};
+    return frame ? plat::SendMessage(frame, msg, wParam, lParam) : 0;
+}
+
+plat::LResult CLargeFileView::RequestOpenFile(plat::LParam request) {
+    return SendToMainFrame(OpenFileMessageId(), GetFileViewWindow().ToWParam(), request);
+}
+
+int64_t CLargeFileView::GetLineCount() const {
+    return m_lineFile ? int64_t(m_lineFile->GetLineCount()) : 0;
+}
+
+int64_t CLargeFileView::GetFileSize() const {
+    return m_lineFile ? m_lineFile->GetFileSize(false) : 0;
+}
+
+bool CLargeFileView::HasContent() const {
+    return GetLineCount() > 0;
+}
+
+void CLargeFileView::StopFilter() {
+    if (m_lineFile) {
+        m_lineFile->StopFilter();
+    }
+}
+
+void CLargeFileView::StopFind() {
+    if (m_lineFile) {
+        m_lineFile->StopFind();
+    }
+}
+
+void CLargeFileView::UpdateNow() {
+    if (m_lineFile) {
+        m_lineFile->OnReload();
+    }
+}
+
+std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
+    if (flags) {
+        *flags = 0;
+    }
+    return m_lineFile ? m_lineFile->GetCurrentLineText(flags) : std::u16string();
+}
+
+bool CLargeFileView::IsCleared() const {
+    return m_lineFile && m_lineFile->HasStartOffset();
+}
+
+int64_t CLargeFileView::GetFocusLine() const {
+    return m_lineFile ? m_lineFile->GetFocusLine() : -1;
+}
+
+size_t CLargeFileView::EventQueueCapacity() {
+    TracedLock lock(m_eventLock);
+    return m_eventCapacity;
+}
+
+size_t CLargeFileView::EventQueueSize() {
+    TracedLock lock(m_eventLock);
+    return m_eventQueue.size();
+}
+
+int64_t CLargeFileView::ActivePaneIndex() const {
+    return m_layout.panes.empty()
+               ? -1
+               : std::clamp<int64_t>(m_layout.activePane, 0, int64_t(m_layout.panes.size()) - 1);
+}
+
+}  // namespace vuna

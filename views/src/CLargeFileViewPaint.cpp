@@ -1,0 +1,299 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/LineDisplayText.h"
+#include "engine/VirtualLineFile.h"
+#include "platform/DeviceContext.h"
+#include "platform/MessageQueue.h"
+#include "platform/MulDiv.h"
+#include "platform/Painting.h"
+#include "platform/TextMetric.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/ColorShading.h"
+#include "toolkit/PaintBuffer.h"
+#include "toolkit/ScreenDpi.h"
+#include "views/CLargeFileView.h"
+#include "views/ViewMessages.h"
+
+namespace vuna {
+
+namespace {
+
+// A log view wants a monospaced face when the settings name none.
+constexpr char16_t kDefaultLogFace[] = u"DejaVu Sans Mono";
+
+}  // namespace
+
+void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
+    if (!c.get()) {
+        return;
+    }
+    const auto col = [](int value) { return plat::ColorRef(uint32_t(value)); };
+    r.standardBg = col(c.getStandardBg());
+    r.standardFg = col(c.getStandardFg());
+    r.selectedBg = col(c.getSelectedBg());
+    r.selectedFg = col(c.getSelectedFg());
+    r.findMatchBg = col(c.getFindMatchBg());
+    r.findMatchFg = col(c.getFindMatchFg());
+    r.lineExactBg = col(c.getLineExactBg());
+    r.lineExactFg = col(c.getLineExactFg());
+    r.lineUnknownBg = col(c.getLineUnknownBg());
+    r.lineUnknownFg = col(c.getLineUnknownFg());
+    r.quickHighlightBg = col(c.getQuickHighlightBg());
+    r.quickHighlightFg = col(c.getQuickHighlightFg());
+    r.deltaTimeBg = col(c.getDeltaTimeBg());
+    r.deltaTimeFg = col(c.getDeltaTimeFg());
+    r.focusLineBg = col(c.getFocusLineBg());
+    r.focusLineFg = col(c.getFocusLineFg());
+    r.findMatchMarkup = col(c.getFindMatchMarkup());
+    r.bookmarkMarkup = col(c.getBookmarkMarkup());
+    r.outputWarningBg = col(c.getOutputWarningBg());
+    r.outputWarningFg = col(c.getOutputWarningFg());
+    r.outputErrorBg = col(c.getOutputErrorBg());
+    r.outputErrorFg = col(c.getOutputErrorFg());
+    r.outputGoodBg = col(c.getOutputGoodBg());
+    r.outputGoodFg = col(c.getOutputGoodFg());
+}
+
+// ---- text preparation ---------------------------------------------------------------------------
+
+void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, int32_t numberWidth) {
+    const ColorRecord& c = m_colorRecord;
+    p.negativeDelta = false;
+    p.background = record.selected ? c.selectedBg : c.standardBg;
+    p.foreground = record.selected ? c.selectedFg : c.standardFg;
+    p.timestamp = record.time;
+    p.deltaText.clear();
+    GetLineDisplayText(record, p.content, int(m_tabWidth), kMaxRowTextUnits);
+    char number[32];
+    std::snprintf(number, sizeof number, "%*llu", int(numberWidth),
+                  static_cast<unsigned long long>(record.line + 1));
+    p.lineNumber.assign(number, number + std::char_traits<char>::length(number));
+    p.selected = record.selected;
+    p.exactPosition = record.inAnalysedRegion;
+    p.bookmarked = record.bookmarked;
+    p.currentLine = record.focus;
+    p.findMatch = record.findMatch;
+    p.findExpressionIndex = record.pattern;
+    p.marker = u"    ";
+    if (p.currentLine) {
+        p.marker[0] = p.marker[1] = u'>';
+    }
+    if (p.findMatch) {
+        p.marker[2] = u'F';
+    }
+    if (p.bookmarked) {
+        p.marker[3] = u'B';
+    }
+    p.runs.clear();
+}
+
+bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
+    if (line == m_preparedLine && !refresh) {
+        return true;
+    }
+    if (!m_lineFile) {
+        return false;
+    }
+    const LineRecord* record = m_lineFile->GetLine(line, false);
+    if (!record) {
+        m_preparedLine = -1;
+        return false;
+    }
+    ++m_preparedLines;
+    PrepareLineText(m_lineInfo, *record, m_lineNumberDigits);
+    m_preparedLine = line;
+    return true;
+}
+
+bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, TreeListCellInfo& cell) {
+    if (m_cellLogging) {
+        m_cellLog.emplace_back(line, kind);
+    }
+    // The first cell of a row reads the line again; the others of the row reuse it.
+    if (!PrepareLine(line, column == 0)) {
+        cell.backColor = m_colorRecord.standardBg;
+        return false;
+    }
+    const PreparedLine& p = m_lineInfo;
+    const ColorRecord& c = m_colorRecord;
+    cell.backColor = p.background;
+    cell.textColor = p.foreground;
+    cell.runCount = 0;
+    cell.runs = nullptr;
+    switch (kind) {
+        case eColumn_Marker:
+            cell.text = p.marker.c_str();
+            cell.backColor = p.currentLine ? c.focusLineBg : c.standardBg;
+            cell.textColor = p.currentLine ? c.focusLineFg : c.standardFg;
+            break;
+        case eColumn_LineNumber:
+            cell.text = p.lineNumber.c_str();
+            cell.backColor = p.exactPosition ? c.lineExactBg : c.lineUnknownBg;
+            cell.textColor = p.exactPosition ? c.lineExactFg : c.lineUnknownFg;
+            break;
+        case eColumn_Content:
+            cell.text = p.content.c_str();
+            cell.runCount = int32_t(p.runs.size());
+            cell.runs = p.runs.empty() ? nullptr : p.runs.data();
+            if (m_trackLineLength && int64_t(p.content.size()) > m_longestLine) {
+                m_longestLine = int32_t(p.content.size());
+                if (IsWindow()) {
+                    plat::PostMessage(GetHwnd(), UpdateLineLengthMessageId(), plat::WParam(m_longestLine), 0);
+                }
+            }
+            break;
+        default:
+            return false;
+    }
+    if (m_flashCount > 0 && m_flashLines.count(line) != 0) {
+        const int32_t shade = int32_t(m_flashCount);
+        cell.backColor = ShadeColor(cell.backColor, shade);
+        cell.textColor = ShadeColor(cell.textColor, shade);
+        if (cell.runCount > 0) {
+            m_cellRuns.assign(p.runs.begin(), p.runs.end());
+            for (TreeListTextRun& run : m_cellRuns) {
+                run.backColor = ShadeColor(run.backColor, shade);
+                run.textColor = ShadeColor(run.textColor, shade);
+            }
+            cell.runs = m_cellRuns.data();
+        }
+    }
+    return true;
+}
+
+std::vector<std::u16string> CLargeFileView::GetCellTexts(int64_t line) {
+    std::vector<std::u16string> texts;
+    for (const int32_t kind :
+         {int32_t(eColumn_Marker), int32_t(eColumn_LineNumber), int32_t(eColumn_Content)}) {
+        TreeListCellInfo cell;
+        if (!GetCellInfo(line, kind == eColumn_Marker ? 0 : 1, kind, cell)) {
+            return {};
+        }
+        texts.emplace_back(cell.text ? cell.text : u"");
+    }
+    return texts;
+}
+
+void CLargeFileView::SetCellLogging(bool on) {
+    m_cellLogging = on;
+    m_cellLog.clear();
+}
+
+// ---- colours, fonts and metrics -------------------------------------------------------------------
+
+void CLargeFileView::UpdateColoring() {
+    const CIAppConfig cfg = Config();
+    const CIAppearance appearance = cfg.get() ? cfg.getAppearance() : CIAppearance();
+    m_tabWidth = appearance.get() ? appearance.getTabSize() : 8;
+    if (appearance.get()) {
+        ReadColoring(m_colorRecord, appearance.getColoring());
+    }
+    m_preparedLine = -1;
+    if (IsWindow()) {
+        InvalidateAll();
+    }
+}
+
+void CLargeFileView::ApplyFontSettings() {
+    if (!IsWindow()) {
+        return;
+    }
+    const CIAppConfig cfg = Config();
+    const CIAppearance appearance = cfg.get() ? cfg.getAppearance() : CIAppearance();
+    const CIFontConfig fontConfig = appearance.get() ? appearance.getLogWindowFont() : CIFontConfig();
+    std::u16string face = fontConfig.get() ? std::u16string(fontConfig.getFaceName()) : u"";
+    if (face.empty()) {
+        face = kDefaultLogFace;
+    }
+    const uint32_t points = uint32_t(std::max(fontConfig.get() ? fontConfig.getSize() : 9, 1));
+    const int32_t weight = fontConfig.get() ? fontConfig.getWeight() : 400;
+    const bool italic = fontConfig.get() && fontConfig.getItalic();
+    AppearanceManager& manager = AppearanceManager::GetInstance();
+    plat::HFont* font = manager.GetFont(face, points, weight, italic);
+    if (!font) {
+        font = manager.GetDefaultFont();
+    }
+    if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+        const plat::HFont previous = font && *font ? dc->SelectObject(*font) : plat::HFont{};
+        plat::TextMetric metrics;
+        if (dc->GetTextMetrics(&metrics) && metrics.aveCharWidth > 0) {
+            m_averageCharWidth = metrics.aveCharWidth;
+            m_doubleCharWidth = 2 * metrics.aveCharWidth;
+        }
+        if (font && *font) {
+            dc->SelectObject(previous);
+        }
+        plat::ReleaseDC(GetHwnd(), dc);
+    }
+    SetFont(font);
+    m_defaultFont = manager.GetDefaultFont();
+    m_rowMetricsValid = false;
+    UpdateRowMetrics();
+    InvalidateAll();
+    plat::PostMessage(GetHwnd(), UpdateColumnSizeMessageId(), plat::WParam(m_widestDeltaText), 1);
+}
+
+void CLargeFileView::SetFont(plat::HFont* font) {
+    m_viewFont = font;
+    if (!m_defaultFont) {
+        m_defaultFont = font;
+    }
+    m_rowMetricsValid = false;
+    m_charWidthCache = -1;
+    // The template drops the cached paint content and measures the rows again.
+    ApplyFont(font);
+    UpdateRowMetrics();
+    InvalidateAll();
+}
+
+void CLargeFileView::UpdateRowMetrics() {
+    if (!m_rowMetricsValid) {
+        const ScreenDpi& dpi = AppearanceManager::GetInstance().GetScreenDpi();
+        m_margin = plat::MulDiv(6, dpi.horizontal, 96);
+        // The view's rows sit 2 pixels closer than the template's.
+        m_layout.lineSpacing = -2;
+        m_metricsValid = false;
+        m_rowMetricsValid = true;
+    }
+    InitializeMetrics();
+}
+
+void CLargeFileView::SetColumnWidth(int32_t column, int32_t width) {
+    if (column < 0 || size_t(column) >= m_layout.columns.size()) {
+        return;
+    }
+    const int32_t stored = width + 2 * m_margin;
+    if (m_layout.columns[size_t(column)].width == stored) {
+        return;
+    }
+    TreeListControlCore::SetColumnWidth(column, stored);
+    UpdateLayout(-1, false);
+    InvalidateAll();
+}
+
+bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
+    bool any = false;
+    if (m_memDC) {
+        m_memDC->SetDrawLog(log);
+        any = true;
+    }
+    for (PaintBuffer* b = m_bufferTail; b; b = b->next) {
+        if (b->memoryDC) {
+            b->memoryDC->SetDrawLog(log);
+            any = true;
+        }
+    }
+    return any;
+}
+
+PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {
+    PaintBuffer* buffer = PaintLineToBuffer(line);
+    // The template measures the font's character width on its first row.
+    if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
+        m_charWidthCache = m_layout.averageCharWidth;
+    }
+    return buffer;
+}
+
+}  // namespace vuna

@@ -1,0 +1,29 @@
+#include "views/ViewHost.h"
+
+#include <atomic>
+
+#include "views/ViewDialogs.h"
+
+namespace vuna {
+
+namespace {
+// Installed and read on the user-interface thread; atomic so that a late reader on another
+// thread sees either the old or the new host, never a torn pointer.
+std::atomic<ViewHost*> g_host{nullptr};
+std::atomic<ViewDialogs*> g_dialogs{nullptr};
+}  // namespace
+
+void SetViewHost(ViewHost* host) {
+    g_host.store(host);
+}
+ViewHost* GetViewHost() {
+    return g_host.load();
+}
+void SetViewDialogs(ViewDialogs* dialogs) {
+    g_dialogs.store(dialogs);
+}
+ViewDialogs* GetViewDialogs() {
+    return g_dialogs.load();
+}
+
+}  // namespace vuna

@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "ViewFixture.h"
+#include "engine/VirtualLineFile.h"
+#include "platform/DrawLog.h"
+
+namespace vuna::test {
+namespace {
+
+class ViewScrollTest : public ViewFixture {};
+
+// Scrolling by one line reads and paints the one line that came into view, nothing else.
+TEST_F(ViewScrollTest, OneLineScrollPreparesAndPaintsOneRow) {
+    const std::string path = WriteLines("scroll.log", 5000, NumberedLine);
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->SetTopLine(100, 0);
+    view->InvalidateAll();
+    plat::UpdateWindow(view->GetHwnd());
+    plat::test::Drain();
+
+    const TreeListPane pane = view->GetLayout().panes[0];
+    ASSERT_GT(pane.visibleLines, 5);
+    view->SetCellLogging(true);
+    plat::DrawLog rows;
+    plat::DrawLog window;
+    ASSERT_TRUE(view->SetRowDrawLog(&rows));
+    plat::SetWindowDrawLog(view->GetHwnd(), &window);
+    view->SetTopLine(101, 0);
+    plat::UpdateWindow(view->GetHwnd());
+    plat::test::Drain();
+    view->SetRowDrawLog(nullptr);
+    plat::SetWindowDrawLog(view->GetHwnd(), nullptr);
+
+    std::set<int64_t> lines;
+    for (const auto& [line, kind] : view->CellLog()) lines.insert(line);
+    view->SetCellLogging(false);
+    ASSERT_EQ(lines.size(), 1u);
+    const int64_t painted = *lines.begin();
+    EXPECT_EQ(painted, 101 + pane.visibleLinesPartial - 1);
+
+    // The row buffer got the texts of that line only; the window only copies.
+    const std::vector<std::u16string> cells = view->GetCellTexts(painted);
+    std::vector<plat::DrawRecord> texts = rows.OfKind(plat::DrawKind::ExtTextOut);
+    for (const plat::DrawRecord& r : rows.OfKind(plat::DrawKind::DrawText)) texts.push_back(r);
+    ASSERT_FALSE(texts.empty());
+    const int32_t rowHeight = view->GetLayout().lineHeight;
+    for (const plat::DrawRecord& r : texts) {
+        EXPECT_NE(std::find(cells.begin(), cells.end(), r.text), cells.end()) << Orvik::toUtf8(r.text);
+        EXPECT_GE(r.rect.top, 0);
+        EXPECT_LE(r.rect.bottom, rowHeight);
+    }
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const plat::DrawRecord& r) { return r.text == cells[2]; }));
+    const plat::Rect rowRect = view->GetLineRect(painted, 0);
+    for (const plat::DrawRecord& r : window.OfKind(plat::DrawKind::ExtTextOut)) {
+        EXPECT_EQ(plat::Rect::Intersect(r.rect, rowRect), r.rect) << Orvik::toUtf8(r.text);
+    }
+    for (const plat::DrawRecord& r : window.OfKind(plat::DrawKind::DrawText)) {
+        EXPECT_EQ(plat::Rect::Intersect(r.rect, rowRect), r.rect) << Orvik::toUtf8(r.text);
+    }
+}
+
+// A line of 64 MiB costs a row what any row costs: its first 65,536 characters are shown.
+TEST_F(ViewScrollTest, HugeLineShowsItsStart) {
+    const std::string path = (Dir() / "huge.log").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 1000; ++i) out << NumberedLine(i) << '\n';
+        std::string huge(size_t(64) << 20, 'x');
+        huge.replace(0, 5, "START");
+        out << huge << '\n';
+        for (int i = 0; i < 1000; ++i) out << NumberedLine(1001 + i) << '\n';
+    }
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    EXPECT_EQ(view->GetLineCount(), 2001);
+    view->SetTopLine(995, 0);
+    view->InvalidateAll();
+    plat::UpdateWindow(view->GetHwnd());
+    const std::vector<std::u16string> cells = view->GetCellTexts(1000);
+    ASSERT_EQ(cells.size(), 3u);
+    ASSERT_EQ(cells[2].size(), CLargeFileView::kMaxRowTextUnits);
+    EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
+    EXPECT_LE(size_t(view->LongestLine()), CLargeFileView::kMaxRowTextUnits);
+    EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(1001)[2]), NumberedLine(1001));
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A view without room for a row still opens, moves and paints: nothing divides by a zero size.
+TEST_F(ViewScrollTest, ViewWithoutRoomForARowStillWorks) {
+    const std::string path = WriteLines("tiny.log", 500, NumberedLine);
+    view = std::make_unique<CLargeFileView>(Orvik::fromUtf8(path), NewEntry(path), 0);
+    ASSERT_TRUE(view->Create(frame.GetHwnd(), {0, 0, 0, 0}));
+    view->InitializeContent();
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->ShowLine(250, true, -1);
+    view->ShowLine(260, false, 3);
+    view->SetCurrentLine(499, true, false, false);
+    view->GoToPosition(view->GetLineFile()->LineToPosition(100));
+    view->InvalidateAll();
+    plat::UpdateWindow(view->GetHwnd());
+    plat::test::Drain();
+    EXPECT_EQ(view->GetFocusLine(), 100);
+}
+
+}  // namespace
+}  // namespace vuna::test
