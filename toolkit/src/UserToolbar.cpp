@@ -75,23 +75,6 @@ void Trace(const char16_t* text) {
         log.writeMessage(Orvik::eLevelDebug, text);
 }
 
-// The input field over a screen rectangle of the tool bar: moved there when it exists, else made
-// there with the text.
-void PlaceEdit(CListEdit& edit, const plat::Rect& screenRect, std::u16string_view text, plat::Hwnd window) {
-    edit.endKey = 0;
-    plat::Rect r;
-    if (plat::IsWindow(window)) {
-        const plat::Point a = plat::ScreenToClient(window, screenRect.TopLeft());
-        const plat::Point b = plat::ScreenToClient(window, {screenRect.right, screenRect.bottom});
-        r = {a.x, a.y, b.x, b.y};
-    }
-    if (edit.IsWindow())
-        plat::MoveWindow(edit.GetHwnd(), r.left, r.top, r.Width(), r.Height(), true);
-    else
-        edit.Create(window, 0, 0, r, 0, text, 0);
-    plat::ShowWindow(edit.GetHwnd(), plat::SW_SHOW);
-}
-
 int32_t ScaledPixel() {
     return std::max(1, plat::MulDiv(1, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96));
 }
@@ -674,10 +657,15 @@ void UserToolbar::OnButtonDown(plat::Point point) {
                     m_items[size_t(index)].state &= ~uint32_t(eToolbarState_Pressed);
                     repaintArrow();
                 }
-                // After an input field the focus stays in it.
-                keepFocus = info.action == ToolbarClickInfo::kInputField;
-                if (keepFocus)
+                if (info.action == ToolbarClickInfo::kPopupList) {
+                    ShowPopupList(index, info);
+                } else if (info.action == ToolbarClickInfo::kInputField) {
+                    if (!info.entries.empty())
+                        ShowPopupList(index, info);
                     OpenInputField(index, info);
+                    // After an input field the focus stays in it.
+                    keepFocus = true;
+                }
             }
         }
     }
@@ -713,12 +701,34 @@ plat::Rect UserToolbar::ItemScreenRect(int32_t index) const {
 void UserToolbar::OpenInputField(int32_t index, const ToolbarClickInfo& info) {
     const plat::Hwnd hwnd = GetHwnd();
     m_popupIndex = index;
-    PlaceEdit(m_edit, ItemScreenRect(index), info.text, hwnd);
+    ShowEditField(m_edit, ItemScreenRect(index), info.text, hwnd);
     if (!m_edit.IsWindow())
         return;
     if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
         plat::SendMessage(m_edit.GetHwnd(), plat::WM_SETFONT, font->ToWParam(), 1);
     plat::SetFocus(m_edit.GetHwnd());
+}
+
+void UserToolbar::ShowPopupList(int32_t index, const ToolbarClickInfo& info) {
+    m_popupIndex = index;
+    std::vector<SuggestItem> entries = info.entries;
+    bool showImages = false;
+    if (info.choice >= 0) {
+        for (size_t k = 0; k < entries.size(); ++k)
+            entries[k].image = int32_t(k) == info.choice ? kCheckMarkIcon : -1;
+        showImages = true;
+    } else {
+        showImages = std::any_of(entries.begin(), entries.end(), [](const SuggestItem& e) { return e.image >= 0; });
+    }
+    m_choicePending = true;
+    m_suggest.Show(ItemScreenRect(index), kMaxPopupEntries, entries, GetHwnd(), true, showImages);
+}
+
+void UserToolbar::ClosePopupList() {
+    m_choicePending = false;
+    // Without the focus change of SuggestControl::Close: the focus may have gone elsewhere.
+    if (m_suggest.IsWindow())
+        plat::SendMessage(m_suggest.GetHwnd(), plat::WM_CLOSE);
 }
 
 void UserToolbar::CloseInputField() {
@@ -733,9 +743,30 @@ void UserToolbar::CloseInputField() {
 void UserToolbar::CloseAll() {
     m_popupIndex = -1;
     CloseInputField();
+    ClosePopupList();
 }
 
 bool UserToolbar::OnNotify(const plat::NotifyHeader& header) {
+    // The popup list; a window that is gone is the popup that closed while it reported.
+    if (header.code == 0 && (header.hwndFrom == m_suggest.GetHwnd() || !plat::IsWindow(header.hwndFrom))) {
+        const auto& notify = reinterpret_cast<const SuggestNotify&>(header);
+        const int32_t index = m_popupIndex;
+        if (notify.action != SuggestNotify::kChosen || !m_choicePending || index < 0 ||
+            size_t(index) >= m_items.size())
+            return true;
+        m_choicePending = false;
+        // An input field opened with the list still belongs to the item.
+        if (!m_edit.IsWindow())
+            m_popupIndex = -1;
+        ToolbarClickInfo info;
+        info.reason = ToolbarClickInfo::kPopupChoice;
+        info.text = notify.text ? notify.text : u"";
+        info.choice = int32_t(notify.index);
+        FillClickInfo(info, index, false, m_items[size_t(index)].rect.TopLeft());
+        SendClick(0, info);
+        m_suggest.Close();
+        return true;
+    }
     if (m_edit.IsWindow() && header.hwndFrom == m_edit.GetHwnd() &&
         header.code == TreeListEditNotify::kEditEnd) {
         const auto& end = reinterpret_cast<const TreeListEditNotify&>(header);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PaintTestSupport.h"
+#include "SuggestTestSupport.h"
 #include "WindowRecorder.h"
 #include "platform/DeviceContext.h"
 #include "platform/Focus.h"
@@ -40,7 +41,7 @@ constexpr uint32_t kWarningIcon = 10256;
 constexpr uint32_t kCheckIcon = 10055;
 
 // What the receiver saw of one click report, read during the send.
-struct Click {
+struct Report {
     plat::WParam command = 0;
     ToolbarClickInfo info;
     // The reported item's state bits at the time of the send.
@@ -137,7 +138,7 @@ protected:
     }
 
     std::unique_ptr<UserToolbar> bar;
-    std::vector<Click> clicks;
+    std::vector<Report> clicks;
     std::function<void(ToolbarClickInfo&)> onClick;
 
 private:
@@ -446,7 +447,7 @@ TEST_F(UserToolbarTest, APressReportsTheItemAndADoubleClickFollowsIt) {
     Send(plat::WM_LBUTTONDBLCLK, at);
     ASSERT_EQ(clicks.size(), 2u);
     const Rect window = plat::GetWindowRect(Bar());
-    for (const Click& c : clicks) {
+    for (const Report& c : clicks) {
         const int32_t reason =
             &c == &clicks[0] ? ToolbarClickInfo::kItemClick : ToolbarClickInfo::kItemDoubleClick;
         EXPECT_EQ(c.info.reason, reason);
@@ -757,7 +758,7 @@ TEST_F(UserToolbarInputTest, TheFieldOpensOverTheItemWithTheFocusAndEnterReports
     plat::SendMessage(Edit(), plat::WM_CHAR, u'\r');
     plat::test::Drain();
     ASSERT_EQ(clicks.size(), 2u);
-    const Click& enter = clicks[1];
+    const Report& enter = clicks[1];
     EXPECT_EQ(enter.info.reason, ToolbarClickInfo::kInputEnter);
     EXPECT_EQ(enter.command, 0u);
     EXPECT_EQ(enter.info.text, u"error 42");
@@ -794,6 +795,162 @@ TEST_F(UserToolbarInputTest, AFieldEndedOtherwiseReportsNothingAndTheNextOneStar
         EXPECT_FALSE(plat::IsWindow(Edit()) && plat::IsWindowVisible(Edit())) << c.how;
         EXPECT_EQ(bar->GetPopupIndex(), -1) << c.how;
     }
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A click answered with action 1 shows the receiver's entries as a popup list under the item.
+class UserToolbarPopupTest : public UserToolbarTest {
+protected:
+    void SetUp() override {
+        UserToolbarTest::SetUp();
+        Make(0, UserToolbar::kLayoutRow, [](UserToolbar& b) {
+            b.AddButton(kOpen);
+            b.AddItem(kSave, eToolbarItem_IconArrow, u"");
+            b.AddItem(kInput, eToolbarItem_InputField, u"");
+        });
+        onClick = [this](ToolbarClickInfo& info) {
+            if (info.reason != ToolbarClickInfo::kItemClick)
+                return;
+            info.action = action;
+            info.choice = choice;
+            info.text = u"first";
+            for (const char16_t* text : {u"One", u"Two", u"Three", u"Four"})
+                info.entries.push_back({text, -1, false});
+        };
+        ASSERT_TRUE(m_other.Create(Host(), Rect::FromSize(0, 100, 20, 20), u"", plat::WS_CHILD | plat::WS_VISIBLE));
+        plat::SetFocus(m_other.GetHwnd());
+    }
+    void TearDown() override {
+        plat::ReleaseCapture();
+        plat::ResetKeyState();
+        UserToolbarTest::TearDown();
+    }
+    SuggestControl& Popup() { return bar->GetSuggest(); }
+    void OpenAt(size_t item) {
+        Wait(100);
+        const Rect r = Item(item).rect;
+        Send(plat::WM_LBUTTONDOWN, {r.right - 2, Centre(r).y});
+        plat::test::Drain();
+    }
+    Rect ItemOnScreen(size_t item) const {
+        const Rect r = Item(item).rect;
+        const Point a = plat::ClientToScreen(Bar(), r.TopLeft());
+        return Rect::FromSize(a.x, a.y, r.Width(), r.Height());
+    }
+    // The middle of a shown entry, in screen coordinates.
+    Point Row(int64_t line) {
+        const TreeListLayout& l = Popup().Layout();
+        const TreeListPane& pane = l.panes[0];
+        const int32_t y = pane.rect.top + int32_t(line - pane.topLine) * l.lineHeight + l.lineHeight / 2;
+        return plat::ClientToScreen(Popup().GetHwnd(), {pane.rect.left + 20, y});
+    }
+    std::vector<const Report*> Choices() const {
+        std::vector<const Report*> out;
+        for (const Report& c : clicks)
+            if (c.info.reason == ToolbarClickInfo::kPopupChoice)
+                out.push_back(&c);
+        return out;
+    }
+
+    int32_t action = ToolbarClickInfo::kPopupList;
+    int32_t choice = -1;
+    WindowRecorder m_other;
+};
+
+TEST_F(UserToolbarPopupTest, TheReceiversChoiceAloneCarriesTheCheckMark) {
+    struct Case {
+        int32_t choice;
+        std::vector<int32_t> images;
+    };
+    const Case cases[] = {
+        {2, {-1, -1, UserToolbar::kCheckMarkIcon, -1}},
+        {0, {UserToolbar::kCheckMarkIcon, -1, -1, -1}},
+        {-1, {-1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        choice = c.choice;
+        clicks.clear();
+        plat::SetFocus(m_other.GetHwnd());
+        OpenAt(1);
+        ASSERT_TRUE(Popup().IsWindow()) << c.choice;
+        EXPECT_TRUE(plat::IsWindowVisible(Popup().GetHwnd())) << c.choice;
+        std::vector<int32_t> images;
+        for (const SuggestItem& e : Popup().GetItems())
+            images.push_back(e.image);
+        EXPECT_EQ(images, c.images) << c.choice;
+        EXPECT_EQ(bar->GetPopupIndex(), 1) << c.choice;
+        // Under the item, and the focus back where it was: the popup is not activated.
+        const Rect popup = plat::GetWindowRect(Popup().GetHwnd());
+        EXPECT_EQ(popup.left, ItemOnScreen(1).left) << c.choice;
+        EXPECT_EQ(popup.top, ItemOnScreen(1).bottom) << c.choice;
+        EXPECT_EQ(plat::GetFocus(), m_other.GetHwnd()) << c.choice;
+        Popup().Close();
+        plat::test::Drain();
+    }
+}
+
+// Enter in an activated popup notifies its choice twice; the tool bar reports it once and closes
+// the popup. A click on an entry is one choice too.
+TEST_F(UserToolbarPopupTest, OneChoiceIsReportedOnceWhateverThePopupSends) {
+    struct Case {
+        const char* how;
+        std::function<void()> choose;
+        int64_t index;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"Enter",
+         [&] {
+             plat::SetFocus(Popup().GetHwnd());
+             SendKey(Popup().GetHwnd(), Qt::Key_Down);
+             SendKey(Popup().GetHwnd(), Qt::Key_Down);
+             SendKey(Popup().GetHwnd(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+         },
+         1, u"Two"},
+        {"click", [&] { Click(Popup().GetHwnd(), Row(2)); }, 2, u"Three"},
+    };
+    for (const Case& c : cases) {
+        clicks.clear();
+        OpenAt(1);
+        ASSERT_TRUE(Popup().IsWindow()) << c.how;
+        c.choose();
+        plat::test::Drain();
+        const std::vector<const Report*> chosen = Choices();
+        ASSERT_EQ(chosen.size(), 1u) << c.how;
+        EXPECT_EQ(chosen[0]->command, 0u) << c.how;
+        EXPECT_EQ(chosen[0]->info.choice, c.index) << c.how;
+        EXPECT_EQ(chosen[0]->info.text, c.text) << c.how;
+        EXPECT_EQ(chosen[0]->info.index, 1) << c.how;
+        EXPECT_FALSE(Popup().IsWindow()) << c.how;
+        EXPECT_EQ(bar->GetPopupIndex(), -1) << c.how;
+    }
+}
+
+// Action 2 with entries: the list drops under the field, the field has the focus, and Enter in
+// it reports its text and closes both.
+TEST_F(UserToolbarPopupTest, AnInputFieldWithSuggestions) {
+    action = ToolbarClickInfo::kInputField;
+    OpenAt(2);
+    const Hwnd edit = bar->GetEdit().GetHwnd();
+    ASSERT_TRUE(plat::IsWindow(edit));
+    ASSERT_TRUE(Popup().IsWindow());
+    EXPECT_EQ(Popup().GetItems().size(), 4u);
+    EXPECT_EQ(plat::GetFocus(), edit);
+    EXPECT_EQ(plat::GetWindowText(edit), u"first");
+    EXPECT_EQ(plat::GetWindowRect(Popup().GetHwnd()).top, ItemOnScreen(2).bottom);
+    plat::SendMessage(edit, plat::WM_CHAR, u'\r');
+    plat::test::Drain();
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1].info.reason, ToolbarClickInfo::kInputEnter);
+    EXPECT_EQ(clicks[1].info.text, u"first");
+    EXPECT_FALSE(plat::IsWindow(edit));
+    EXPECT_FALSE(Popup().IsWindow());
+    EXPECT_EQ(plat::GetCapture(), Hwnd{});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/Hwnd.h"
 #include "platform/Rect.h"
+#include "toolkit/SuggestControl.h"
 
 namespace vuna {
 
@@ -44,6 +45,8 @@ struct ToolbarClickInfo {
     // The chosen entry; on a click the entry of the popup list to mark.
     int32_t choice = -1;
     int32_t action = kNoAction;
+    // The receiver's entries for the popup list.
+    std::vector<SuggestItem> entries;
 };
 
 }  // namespace vuna

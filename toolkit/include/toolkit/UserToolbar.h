@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "toolkit/CtlColored.h"
 #include "toolkit/ToolbarClickInfo.h"
+#include "toolkit/SuggestControl.h"
 #include "toolkit/ToolbarEditControl.h"
 #include "toolkit/ToolbarItem.h"
 
@@ -52,6 +53,9 @@ public:
     // A press this soon after the last reported click on an item is dropped.
     static constexpr uint32_t kRepeatGuardMs = 50;
     static constexpr size_t kMaxTipLength = 1024;
+    // The popup list marks the receiver's choice with this icon.
+    static constexpr int32_t kCheckMarkIcon = 10055;
+    static constexpr int32_t kMaxPopupEntries = 20;
 
     // "UserToolbar::ToolbarClick", sent to the notify window: wParam the command, lParam the
     // ToolbarClickInfo.
@@ -94,6 +98,7 @@ public:
     bool IsTipShown() const { return m_tipShown; }
     int32_t GetPopupIndex() const { return m_popupIndex; }
     const ToolbarEditControl& GetEdit() const { return m_edit; }
+    SuggestControl& GetSuggest() { return m_suggest; }
     plat::Size GetIconSize() const { return m_iconSize; }
     int32_t GetGap2() const { return m_gap2; }
 
@@ -118,6 +123,8 @@ private:
     // The screen rectangle of an item; empty when the window has none.
     plat::Rect ItemScreenRect(int32_t index) const;
     void OpenInputField(int32_t index, const ToolbarClickInfo& info);
+    void ShowPopupList(int32_t index, const ToolbarClickInfo& info);
+    void ClosePopupList();
     void CloseInputField();
     void CloseAll();
     bool OnNotify(const plat::NotifyHeader& header);
@@ -142,6 +149,10 @@ private:
     plat::Hwnd m_notifyWindow;
     int32_t m_popupIndex = -1;
     ToolbarEditControl m_edit;
+    SuggestControl m_suggest;
+    // The open popup list's choice is still to come: one choice per popup, however often the
+    // popup reports it.
+    bool m_choicePending = false;
 };
 
 }  // namespace vuna
