@@ -718,7 +718,8 @@ void UserToolbar::ShowPopupList(int32_t index, const ToolbarClickInfo& info) {
             entries[k].image = int32_t(k) == info.choice ? kCheckMarkIcon : -1;
         showImages = true;
     } else {
-        showImages = std::any_of(entries.begin(), entries.end(), [](const SuggestItem& e) { return e.image >= 0; });
+        showImages =
+            std::any_of(entries.begin(), entries.end(), [](const SuggestItem& e) { return e.image >= 0; });
     }
     m_choicePending = true;
     m_suggest.Show(ItemScreenRect(index), kMaxPopupEntries, entries, GetHwnd(), true, showImages);

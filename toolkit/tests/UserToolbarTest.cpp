@@ -822,7 +822,8 @@ protected:
             for (const char16_t* text : {u"One", u"Two", u"Three", u"Four"})
                 info.entries.push_back({text, -1, false});
         };
-        ASSERT_TRUE(m_other.Create(Host(), Rect::FromSize(0, 100, 20, 20), u"", plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            m_other.Create(Host(), Rect::FromSize(0, 100, 20, 20), u"", plat::WS_CHILD | plat::WS_VISIBLE));
         plat::SetFocus(m_other.GetHwnd());
     }
     void TearDown() override {
@@ -880,8 +881,7 @@ TEST_F(UserToolbarPopupTest, TheReceiversChoiceAloneCarriesTheCheckMark) {
         ASSERT_TRUE(Popup().IsWindow()) << c.choice;
         EXPECT_TRUE(plat::IsWindowVisible(Popup().GetHwnd())) << c.choice;
         std::vector<int32_t> images;
-        for (const SuggestItem& e : Popup().GetItems())
-            images.push_back(e.image);
+        for (const SuggestItem& e : Popup().GetItems()) images.push_back(e.image);
         EXPECT_EQ(images, c.images) << c.choice;
         EXPECT_EQ(bar->GetPopupIndex(), 1) << c.choice;
         // Under the item, and the focus back where it was: the popup is not activated.

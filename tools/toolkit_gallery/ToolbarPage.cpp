@@ -141,12 +141,25 @@ void ToolbarPage::OnShown() {
     edges.AddTextButton(Cmd(3), u"Find", 0);
     edges.UpdateLayout();
 
-    UserToolbar& input = AddRow(u"input field open", 0, UserToolbar::kLayoutRow, kBarWidth);
+    // A popup list at the left, an input field with its suggestions at the right of one row.
+    UserToolbar& list = AddRow(u"popup list, input", 0, UserToolbar::kLayoutRow, kBarWidth / 3);
+    list.SetNotifyWindow(GetHwnd());
+    list.AddButton(Cmd(0));
+    list.AddItem(Cmd(1), eToolbarItem_IconArrow, u"");
+    list.AddSeparator();
+    list.AddButton(Cmd(2));
+    list.UpdateLayout();
+    const plat::Rect listRect = m_rows.back().rect;
+    Row second{u"", std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow),
+               plat::Rect::FromSize(listRect.left + Scaled(kBarWidth / 3 + 20), listRect.top,
+                                    Scaled(kBarWidth * 2 / 3 - 20), listRect.Height())};
+    second.bar->Create(GetHwnd(), second.rect);
+    UserToolbar& input = *second.bar;
+    m_rows.push_back(std::move(second));
     input.SetNotifyWindow(GetHwnd());
-    input.AddButton(Cmd(0));
-    input.AddItem(Cmd(1), eToolbarItem_IconArrow, u"");
-    input.AddSeparator();
+    input.AddButton(Cmd(3));
     input.AddItem(Cmd(5), eToolbarItem_InputField, u"Find text");
+    input.AddItem(Cmd(6), eToolbarItem_Arrow, u"");
     input.UpdateLayout();
 
     plat::MessageQueue::ProcessPending();
@@ -160,18 +173,31 @@ void ToolbarPage::OnShown() {
     plat::InvalidateRect(GetHwnd(), nullptr, false);
     plat::MessageQueue::ProcessPending();
     // A click on the field, which the page answers by opening it.
+    const plat::Rect arrow = list.GetItems()[1].rect;
+    plat::SendMessage(list.GetHwnd(), plat::WM_LBUTTONDOWN, 0,
+                      plat::PackPoint({arrow.right - 2, centre(arrow).y}));
+    plat::MessageQueue::ProcessPending();
     plat::SendMessage(input.GetHwnd(), plat::WM_LBUTTONDOWN, 0,
-                      plat::PackPoint(centre(input.GetItems()[3].rect)));
+                      plat::PackPoint(centre(input.GetItems()[1].rect)));
 }
 
 bool ToolbarPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
                                        plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId == 0 && msg == UserToolbar::ClickMessage() && lParam) {
         auto* info = plat::UnpackPointer<ToolbarClickInfo>(lParam);
-        if (info->reason == ToolbarClickInfo::kItemClick && info->item &&
-            info->item->kind == eToolbarItem_InputField) {
-            info->action = ToolbarClickInfo::kInputField;
-            info->text = u"timeout after";
+        if (info->reason == ToolbarClickInfo::kItemClick && info->item) {
+            if (info->item->kind == eToolbarItem_InputField) {
+                info->action = ToolbarClickInfo::kInputField;
+                info->text = u"timeout";
+                for (const char16_t* text :
+                     {u"timeout after 30 s", u"timeout in reader", u"timeout of session"})
+                    info->entries.push_back({text, -1, false});
+            } else if (info->onArrow) {
+                info->action = ToolbarClickInfo::kPopupList;
+                info->choice = 2;
+                for (const char16_t* text : {u"Lines", u"Bytes", u"Time stamps", u"Delta times"})
+                    info->entries.push_back({text, -1, false});
+            }
         }
         result = 0;
         return true;

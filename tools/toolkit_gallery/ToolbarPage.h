@@ -9,8 +9,8 @@
 namespace vuna::gallery {
 
 // The program's own tool bars: every kind of item, hot, checked and disabled, progress items at
-// their stages, the equal-width layout with a frame, edge lines, and an input field opened by a
-// click the page answers.
+// their stages, the equal-width layout with a frame, edge lines, and, opened by clicks the page
+// answers, a popup list with its checked entry and an input field with its suggestions.
 class ToolbarPage : public GalleryPage {
 public:
     ToolbarPage();
@@ -38,7 +38,7 @@ private:
     void Hover(UserToolbar& bar, plat::Point at);
 
     // Rows below the open input field stay free for what drops under it.
-    static constexpr int32_t kRoomBelow = 200;
+    static constexpr int32_t kRoomBelow = 140;
 
     std::vector<Row> m_rows;
     int32_t m_nextTop = 0;

@@ -12,8 +12,8 @@
 #include "platform/Rect.h"
 #include "platform/Window.h"
 #include "toolkit/CtlColored.h"
-#include "toolkit/ToolbarClickInfo.h"
 #include "toolkit/SuggestControl.h"
+#include "toolkit/ToolbarClickInfo.h"
 #include "toolkit/ToolbarEditControl.h"
 #include "toolkit/ToolbarItem.h"
 
