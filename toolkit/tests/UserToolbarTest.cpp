@@ -264,17 +264,23 @@ TEST_F(UserToolbarTest, HeightQueryAndUpdateAfterADpiChange) {
     EXPECT_EQ(size.cy, bar->GetIconSize().cy + 2 * bar->GetGap2());
     EXPECT_EQ(size.cx, 7);
 
-    const int32_t before = bar->GetIconSize().cx;
-    Manager().ReinitializeForDpi(nullptr, 144);
-    const int32_t after = Manager().GetIconSizeValue();
-    ASSERT_GT(after, before);
-    plat::SendMessage(Bar(), UserToolbar::UpdateMessage());
-    EXPECT_EQ(bar->GetIconSize().cx, after);
-    EXPECT_EQ(bar->GetGap2(), 2 * Manager().GetGap());
-    const int32_t g = bar->GetGap2();
-    EXPECT_EQ(Item(0).rect.Width(), after);
-    EXPECT_EQ(Item(1).rect.left, g + after + g);
-    EXPECT_EQ(Item(0).rect.top, (kBarRect.Height() - after) / 2);
+    // Either message takes the new metrics and lays the items out with them.
+    for (const plat::MsgId msg : {UserToolbar::UpdateMessage(), plat::WM_DPICHANGED}) {
+        Manager().ReinitializeForDpi(nullptr, 96);
+        plat::SendMessage(Bar(), msg);
+        const int32_t before = bar->GetIconSize().cx;
+        Manager().ReinitializeForDpi(nullptr, 144);
+        const int32_t after = Manager().GetIconSizeValue();
+        ASSERT_GT(after, before);
+        EXPECT_EQ(Item(0).rect.Width(), before) << "nothing changes before the message";
+        plat::SendMessage(Bar(), msg);
+        EXPECT_EQ(bar->GetIconSize().cx, after) << msg;
+        EXPECT_EQ(bar->GetGap2(), 2 * Manager().GetGap()) << msg;
+        const int32_t g = bar->GetGap2();
+        EXPECT_EQ(Item(0).rect.Width(), after) << msg;
+        EXPECT_EQ(Item(1).rect.left, g + after + g) << msg;
+        EXPECT_EQ(Item(0).rect.top, (kBarRect.Height() - after) / 2) << msg;
+    }
 }
 
 // The fills of hot and checked items, and the arrows, in the shades of the bar's background.
@@ -950,6 +956,30 @@ TEST_F(UserToolbarPopupTest, AnInputFieldWithSuggestions) {
     EXPECT_EQ(clicks[1].info.text, u"first");
     EXPECT_FALSE(plat::IsWindow(edit));
     EXPECT_FALSE(Popup().IsWindow());
+    EXPECT_EQ(plat::GetCapture(), Hwnd{});
+}
+
+// Closing the bar closes what it opened; the bar itself stays. Its end takes them along too.
+TEST_F(UserToolbarPopupTest, ClosingOrEndingTheBarTakesItsFieldAndListAlong) {
+    action = ToolbarClickInfo::kInputField;
+    OpenAt(2);
+    ASSERT_TRUE(plat::IsWindow(bar->GetEdit().GetHwnd()));
+    ASSERT_TRUE(Popup().IsWindow());
+    plat::SendMessage(Bar(), plat::WM_CLOSE);
+    plat::test::Drain();
+    EXPECT_TRUE(plat::IsWindow(Bar()));
+    EXPECT_FALSE(plat::IsWindow(bar->GetEdit().GetHwnd()));
+    EXPECT_FALSE(Popup().IsWindow());
+    EXPECT_EQ(bar->GetPopupIndex(), -1);
+
+    OpenAt(2);
+    const Hwnd edit = bar->GetEdit().GetHwnd();
+    const Hwnd popup = Popup().GetHwnd();
+    ASSERT_TRUE(plat::IsWindow(edit) && plat::IsWindow(popup));
+    bar.reset();
+    plat::test::Drain();
+    EXPECT_FALSE(plat::IsWindow(edit));
+    EXPECT_FALSE(plat::IsWindow(popup));
     EXPECT_EQ(plat::GetCapture(), Hwnd{});
 }
 
