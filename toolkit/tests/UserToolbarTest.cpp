@@ -522,13 +522,13 @@ TEST_F(UserToolbarTest, EitherButtonClicksAndEmptySpaceReportsWithoutAnItem) {
 TEST_F(UserToolbarTest, APressWithinFiftyMillisecondsOfTheLastItemClickIsDropped) {
     Make(0, UserToolbar::kLayoutRow, [](UserToolbar& b) { b.AddButton(kOpen); });
     const Point at = Centre(Item(0).rect);
-    struct Step {
+    struct Press {
         uint64_t wait;
         Point at;
         bool reported;
     };
     const Point empty{250, 14};
-    const Step steps[] = {
+    const Press presses[] = {
         {100, at, true},
         {49, at, false},
         {1, at, true},
@@ -539,15 +539,15 @@ TEST_F(UserToolbarTest, APressWithinFiftyMillisecondsOfTheLastItemClickIsDropped
         {1, at, true},
     };
     const auto run = [&](const char* where) {
-        for (size_t k = 0; k < std::size(steps); ++k) {
+        for (size_t k = 0; k < std::size(presses); ++k) {
             const size_t before = clicks.size();
-            Wait(steps[k].wait);
-            Send(plat::WM_LBUTTONDOWN, steps[k].at);
-            EXPECT_EQ(clicks.size() - before, steps[k].reported ? 1u : 0u) << where << " step " << k;
+            Wait(presses[k].wait);
+            Send(plat::WM_LBUTTONDOWN, presses[k].at);
+            EXPECT_EQ(clicks.size() - before, presses[k].reported ? 1u : 0u) << where << " press " << k;
         }
     };
     run("from the start");
-    // 20 ms before the wrap: the first two steps lie across it.
+    // 20 ms before the wrap: the first two presses lie across it.
     Wait(uint64_t(UINT32_MAX) - plat::GetTickCount() + 1 - 120);
     run("across the wrap");
     EXPECT_LT(plat::GetTickCount(), 1000u);
