@@ -95,9 +95,48 @@ void ToolbarPage::OnShown() {
     allKinds(plain);
     finish(plain);
 
-    UserToolbar& hotIcon = AddRow(u"hot icon", 0, UserToolbar::kLayoutRow, kBarWidth);
-    allKinds(hotIcon);
-    finish(hotIcon);
+    // One bar per kind, so that each has its hot item.
+    struct HotKind {
+        ToolbarItemKind kind;
+        size_t command;
+        const char16_t* text;
+    };
+    const HotKind hotKinds[] = {
+        {eToolbarItem_Icon, 0, u""},
+        {eToolbarItem_IconArrow, 1, u""},
+        {eToolbarItem_Arrow, 2, u""},
+        {eToolbarItem_Text, 3, u"Find"},
+        {eToolbarItem_Progress, 4, u"Reading 40 %"},
+        {eToolbarItem_InputField, 5, u"error"},
+        {eToolbarItem_Text, 7, u""},
+    };
+    std::vector<UserToolbar*> hotBars;
+    int32_t hotLeft = 0;
+    for (const HotKind& k : hotKinds) {
+        UserToolbar* bar = nullptr;
+        if (hotBars.empty()) {
+            bar = &AddRow(u"hot, each kind", 0, UserToolbar::kLayoutRow, kBarWidth);
+        } else {
+            const plat::Rect first = m_rows.back().rect;
+            Row next{u"", std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow),
+                     plat::Rect::FromSize(hotLeft + Scaled(8), first.top, Scaled(kBarWidth), first.Height())};
+            next.bar->Create(GetHwnd(), next.rect);
+            bar = next.bar.get();
+            m_rows.push_back(std::move(next));
+        }
+        if (k.kind == eToolbarItem_Icon)
+            bar->AddButton(Cmd(k.command));
+        else
+            bar->AddItem(Cmd(k.command), k.kind, k.text);
+        finish(*bar);
+        // As wide as its item needs.
+        Row& row = m_rows.back();
+        row.rect.right = row.rect.left + bar->GetItems()[0].rect.right + bar->GetGap2();
+        plat::MoveWindow(bar->GetHwnd(), row.rect.left, row.rect.top, row.rect.Width(), row.rect.Height(),
+                         true);
+        hotLeft = row.rect.right;
+        hotBars.push_back(bar);
+    }
 
     UserToolbar& hotArrow = AddRow(u"hot arrow part", 0, UserToolbar::kLayoutRow, kBarWidth);
     allKinds(hotArrow);
@@ -106,7 +145,7 @@ void ToolbarPage::OnShown() {
     UserToolbar& checked = AddRow(u"checked, hot + checked", 0, UserToolbar::kLayoutRow, kBarWidth);
     allKinds(checked);
     finish(checked);
-    for (const size_t i : {0u, 3u, 7u}) checked.SetChecked(Cmd(i), true);
+    for (const SampleCommand& c : kCommands) checked.SetChecked(c.command, true);
 
     UserToolbar& disabled = AddRow(u"disabled", 0, UserToolbar::kLayoutRow, kBarWidth);
     allKinds(disabled);
@@ -166,10 +205,14 @@ void ToolbarPage::OnShown() {
     const auto centre = [](const plat::Rect& r) {
         return plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     };
-    Hover(hotIcon, centre(hotIcon.GetItems()[0].rect));
+    for (UserToolbar* bar : hotBars) {
+        // The icon part of the icon with an arrow; the arrow part has its own row.
+        const plat::Rect r = bar->GetItems()[0].rect;
+        Hover(*bar, {r.left + 3, centre(r).y});
+    }
     const plat::Rect arrowItem = hotArrow.GetItems()[1].rect;
     Hover(hotArrow, {arrowItem.right - 2, centre(arrowItem).y});
-    Hover(checked, centre(checked.GetItems()[3].rect));
+    Hover(checked, centre(checked.GetItems()[4].rect));
     plat::InvalidateRect(GetHwnd(), nullptr, false);
     plat::MessageQueue::ProcessPending();
     // A click on the field, which the page answers by opening it.
