@@ -1,6 +1,9 @@
 #include "engine/VirtualLineFile.h"
 
 #include "BlockLockScope.h"
+#include "engine/internal/FilterState.h"
+#include "engine/internal/FindState.h"
+#include "engine/internal/TimeState.h"
 #include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
@@ -88,8 +91,13 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
     : m_settings(normalisedSettings(settings)),
       m_id(makeGuid()),
       m_mirrorFlag(m_settings.mirror),
-      m_reader(path, 0, &m_mirrorFlag) {
+      m_reader(path, 0, &m_mirrorFlag),
+      m_find(std::make_unique<FindState>()),
+      m_filter(std::make_unique<FilterState>()),
+      m_time(std::make_unique<TimeState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
+    m_updateInterval = m_settings.updateInterval;
+    m_backgroundPassOff = m_settings.backgroundPassOff;
     auto& log = Orvik::DebugMessenger::getInstance();
     if (m_settings.pageSize <= 1024)
         log.writeMessage(Orvik::eLevelWarning, u"Page size is %d", m_settings.pageSize);
@@ -118,9 +126,11 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool useLineInfoCa
 
 bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions& options) {
     m_settings.backgroundPassOff = !options.analyseInBackground;
+    m_backgroundPassOff = m_settings.backgroundPassOff;
     m_noChangeCheck = options.noChangeCheck;
     if (options.noChangeCheck)
         m_settings.updateInterval = -1;
+    m_updateInterval = m_settings.updateInterval;
     m_patterns = options.timePatterns;
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
@@ -200,9 +210,8 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
 }
 
 void VirtualLineFile::Close() {
-    if (m_closed)
+    if (m_closed.exchange(true))
         return;
-    m_closed = true;
     StopBackgroundThreads();
     StopDriverThread(true, true);
     if (m_backgroundWork)
@@ -239,8 +248,9 @@ void VirtualLineFile::DropReadWindows(bool reopen) {
 void VirtualLineFile::SendEvent(CallbackEvent event) {
     event.fileId = m_id;
     if (event.action == eAsyncActionType_Find || event.action == eAsyncActionType_Count) {
-        event.requestId = m_eventRequestId;
-        event.requestNumber = m_eventRequestNumber;
+        const auto [number, id] = m_find->EventRequest();
+        event.requestId = id;
+        event.requestNumber = number;
     }
     Notice notice;
     notice.kind = Notice::kEvent;
@@ -250,9 +260,12 @@ void VirtualLineFile::SendEvent(CallbackEvent event) {
 
 void VirtualLineFile::PostNotice(Notice notice) {
     if (!m_blockLock.HeldByCurrentThread()) {
+        // Notices queued under the block lock go first, so that a later one never overtakes them.
+        DeliverNotices();
         DeliverNotice(notice);
         return;
     }
+    m_blockLock.AssertHeld();
     m_notices.push_back(std::move(notice));
     m_noticesWaiting = true;
 }
@@ -278,9 +291,13 @@ void VirtualLineFile::DeliverNotice(const Notice& notice) {
         return;
     }
     switch (notice.kind) {
-        case Notice::kEvent:
-            callback->OnEvent(notice.event);
+        case Notice::kEvent: {
+            // Numbered as delivered, under the callback lock: a view sees the numbers of one file rise.
+            CallbackEvent event = notice.event;
+            event.sequence = CallbackEvent::NextSequence();
+            callback->OnEvent(event);
             break;
+        }
         case Notice::kLinesAdded:
             callback->OnLinesAdded(notice.first, notice.count);
             break;
@@ -325,7 +342,7 @@ void VirtualLineFile::ResetBlockInfo() {
     m_longest = 0;
     m_containsNul = false;
     m_timesAscending = true;
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     DropReadWindows(false);
     // The page keeps its buffer and bytes: this may run on the update checker while a reader still
     // holds a record that points into them; its next load sizes the page again.
@@ -511,7 +528,7 @@ void VirtualLineFile::AppendBlocks() {
     std::int32_t firstChanged = -1;
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     const std::int64_t blocks = (m_sectionSize + m_settings.blockSize - 1) / m_settings.blockSize;
     if (blocks > kMaxBlocks) {
         m_tooManyBlocks = true;
@@ -562,6 +579,7 @@ void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count
     std::optional<BlockLockScope> hold;
     if (lock)
         hold.emplace(*this);
+    m_blockLock.AssertHeld();
     const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
     bool add = true;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -757,7 +775,9 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     // would be lost. A line longer than the page grows the page until it fits, up to the bound;
     // beyond it the line keeps its first part (BuildBlockLineTable).
     const std::int64_t bs = m_settings.blockSize;
-    const std::int64_t bound = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
+    const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
+    const std::int64_t bound = m_growthLimit > 0 ? std::min(m_growthLimit, full) : full;
+    m_pageCutAt = 0;
     for (;;) {
         if (PageAtEnd())
             return;
@@ -768,8 +788,11 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
         if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr)
             return;
         const std::int64_t before = m_page->capacity;
-        if (before >= bound)
+        if (before >= bound) {
+            if (bound < full)
+                m_pageCutAt = before;
             return;
+        }
         UsePageOfSize(std::min(before * 2, bound));
         if (m_page->capacity == before)
             return;  // no memory for more
@@ -878,6 +901,7 @@ void VirtualLineFile::BuildBlockLineTable() {
         r.decoder = &m_decoder;
         r.wide = m_wide;
         r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_blockLock.AssertHeld();
         m_records.push_back(r);
     };
     if (!PageAtEnd() && p < end && startsInFirstBlock) {
@@ -926,10 +950,25 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     return -1;
 }
 
-const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {
+const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime, std::int64_t maxBytes) {
     BlockLockScope hold(*this);
     if (n < 0)
         return nullptr;
+    // A bounded caller needs its bytes past the start of a line that begins anywhere in the
+    // block: the page grows to the first size (doubling from the page size) that holds them.
+    std::int64_t limit = 0;
+    if (maxBytes > 0) {
+        const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
+        limit = m_settings.pageSize;
+        while (limit < full && limit < std::int64_t{m_settings.blockSize} + maxBytes) limit *= 2;
+        limit = std::min(limit, full);
+    }
+    struct LimitScope {
+        std::int64_t& limit;
+        const std::int64_t saved;
+        ~LimitScope() { limit = saved; }
+    } scope{m_growthLimit, m_growthLimit};
+    m_growthLimit = limit;
     if (m_fixedRecordMode) {
         // Past the last record there is nothing: a line of line mode would mix two numberings.
         if (static_cast<std::uint64_t>(n) >= GetLineCount())
@@ -960,9 +999,15 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0)
         DropRecords();
     auto covers = [&] {
+        m_blockLock.AssertHeld();
         return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
                n < m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
     };
+    // A page cut for a bounded caller grows when this caller wants more of its lines.
+    if (m_pageCutAt > 0 && m_currentBlock >= 0 && (limit == 0 || limit > m_pageCutAt) && covers()) {
+        EnsurePageHoldsLines(m_currentBlock);
+        BuildBlockLineTable();
+    }
     if (m_currentBlock < 0 || !covers()) {
         const std::int32_t index = LineToBlock(n);
         if (index < 0)
@@ -987,23 +1032,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     r.findMatch = false;
     r.pattern = -1;
     r.wide = m_wide;
-    {
-        // Both lists are sorted by position: the last entry at or before the line's end is on
-        // the line when it starts at or after the line's start.
-        const std::int64_t lineEnd = r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1);
-        auto lastAtOrBefore = [lineEnd](const std::vector<FindMatch>& list) -> const FindMatch* {
-            auto after = std::upper_bound(list.begin(), list.end(), lineEnd,
-                                          [](std::int64_t p, const FindMatch& m) { return p < m.position; });
-            return after == list.begin() ? nullptr : &*std::prev(after);
-        };
-        TracedLock holdResults(m_findResultLock);
-        if (const FindMatch* m = lastAtOrBefore(m_resultSlots[0]->matches); m != nullptr && m->position >= r.position) {
-            r.findMatch = true;
-            r.pattern = m->expression;
-        }
-        if (const FindMatch* b = lastAtOrBefore(m_bookmarks); b != nullptr)
-            r.bookmarked = b->position >= r.position;
-    }
+    m_find->MarkRecord(r, r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1));
     return &r;
 }
 
@@ -1036,7 +1065,8 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
 }
 
 std::int64_t VirtualLineFile::LineToPosition(std::int64_t n) {
-    const LineRecord* r = GetLine(n, false);
+    // Only where the line starts: none of its text needs to be in the page.
+    const LineRecord* r = GetLine(n, false, 1);
     if (r != nullptr)
         return r->position;
     return GetFileSize(false);

@@ -1,8 +1,10 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
+//   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, suggest, toolbar
+//                                                        treelist-drag, splitter, editors, suggest, macros, combo, overview,
+//                                                        toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -34,10 +36,13 @@
 #include "ChartsPage.h"
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
+#include "ComboPage.h"
 #include "DialogsPage.h"
 #include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "MacrosPage.h"
+#include "OverviewPage.h"
 #include "SplitterPage.h"
 #include "SuggestPage.h"
 #include "ToolbarPage.h"
@@ -69,6 +74,9 @@ const PageEntry kPages[] = {
     {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
     {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
     {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
+    {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
+    {"combo", [] { return std::make_unique<vuna::gallery::ComboPage>(); }},
+    {"overview", [] { return std::make_unique<vuna::gallery::OverviewPage>(); }},
     {"toolbar", [] { return std::make_unique<vuna::gallery::ToolbarPage>(); }},
 };
 
@@ -86,7 +94,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo, overview, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
@@ -159,7 +167,9 @@ int ShowPage(const PageEntry& entry, const QString& out) {
     page->OnShown();
     Settle();
     QImage shot;
-    if (page->CapturesScreen()) {
+    if (const QImage* own = page->OwnShot()) {
+        shot = *own;
+    } else if (page->CapturesScreen()) {
         // What a user sees there: the page with every window over it.
         const plat::Rect r = plat::GetWindowRect(hwnd);
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -205,6 +215,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--list") {
+        for (const PageEntry& entry : kPages)
+            std::printf("%s\n", entry.name);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     Options options;
     if (!Parse(argc, argv, &options))
         return Usage();

@@ -19,6 +19,12 @@ enum class ScriptOp {
     Post,
     Answer,
     Screenshot,
+    Highlight,
+    Quick,
+    Select,
+    Deltas,
+    Hex,
+    IpColours,
     Quit,
 };
 
