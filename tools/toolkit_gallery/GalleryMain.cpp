@@ -3,7 +3,8 @@
 //
 //   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, suggest, macros, combo, overview
+//                                                        treelist-drag, splitter, editors, suggest, macros, combo, overview,
+//                                                        toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -44,6 +45,7 @@
 #include "OverviewPage.h"
 #include "SplitterPage.h"
 #include "SuggestPage.h"
+#include "ToolbarPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
 #include "platform/MessageQueue.h"
@@ -75,6 +77,7 @@ const PageEntry kPages[] = {
     {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
     {"combo", [] { return std::make_unique<vuna::gallery::ComboPage>(); }},
     {"overview", [] { return std::make_unique<vuna::gallery::OverviewPage>(); }},
+    {"toolbar", [] { return std::make_unique<vuna::gallery::ToolbarPage>(); }},
 };
 
 struct Options {
@@ -91,7 +94,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo, overview; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo, overview, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
