@@ -15,18 +15,25 @@ std::u16string Number(uint32_t value) {
     return text;
 }
 
+// Built by appending: GCC 12 warns wrongly about a literal + a temporary string.
+std::u16string Prefixed(const char16_t* prefix, uint32_t value) {
+    std::u16string text(prefix);
+    text += Number(value);
+    return text;
+}
+
 std::u16string KeyPart(uint32_t key) {
     if (key >= plat::VK_NUMPAD0 && key <= plat::VK_NUMPAD0 + 9) {
-        return u"NUM_" + Number(key - plat::VK_NUMPAD0);
+        return Prefixed(u"NUM_", key - plat::VK_NUMPAD0);
     }
     if (key >= '0' && key <= '9') {
-        return u"NUM_" + Number(key - '0');
+        return Prefixed(u"NUM_", key - '0');
     }
     if (key >= 'A' && key <= 'Z') {
         return std::u16string(1, char16_t(key));
     }
     if (key >= plat::VK_F1 && key <= plat::VK_F24) {
-        return u"F" + Number(key - plat::VK_F1 + 1);
+        return Prefixed(u"F", key - plat::VK_F1 + 1);
     }
     return {};
 }
@@ -41,7 +48,8 @@ std::u16string FormatKeyCombination(bool alt, bool ctrl, bool shift, uint32_t vi
         name += u"Alt-";
     if (shift)
         name += u"Shift-";
-    return name + KeyPart(virtualKey);
+    name += KeyPart(virtualKey);
+    return name;
 }
 
 }  // namespace vuna
