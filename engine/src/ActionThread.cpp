@@ -109,9 +109,9 @@ void ActionThread::WaitUntilIdle() {
 
 bool ActionThread::WaitUntilIdleWithoutLinePass() {
     std::unique_lock<std::mutex> guard(m_lock);
-    m_cancel.store(1);
     if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
         return false;
+    // Only the line pass is cancelled: another running action is waited for, not cut short.
     bool dropped = false;
     for (;;) {
         const auto lines = std::remove(m_queue.begin(), m_queue.end(), eAsyncAction_lines);
