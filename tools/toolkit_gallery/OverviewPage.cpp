@@ -18,6 +18,7 @@
 #include "toolkit/TitleTip.h"
 #include "toolkit/TreeListEditNotify.h"
 #include "toolkit/TreeListView.h"
+#include "toolkit/UserToolbar.h"
 
 namespace vuna::gallery {
 
@@ -132,6 +133,18 @@ void OverviewPage::OnShown() {
     m_combo->SetItems({u"request /status", u"request /data"});
     m_combo->SetText(u"request /status", true);
 
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    const int32_t barHeight = appearance.GetIconSizeValue() + 4 * appearance.GetGap();
+    m_toolbar = std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow);
+    m_toolbar->Create(GetHwnd(), {half + m / 2, size.cy - Scaled(48), size.cx - m, size.cy - Scaled(48) + barHeight});
+    m_toolbar->AddTextButton(42001, u"Open", 0);
+    m_toolbar->AddTextButton(42002, u"Save", 0);
+    m_toolbar->AddItem(42003, eToolbarItem_Arrow, u"");
+    m_toolbar->AddSeparator();
+    m_toolbar->AddTextButton(42004, u"Find", 0);
+    m_toolbar->AddItem(42005, eToolbarItem_InputField, u"error");
+    m_toolbar->UpdateLayout();
+
     m_tip = std::make_unique<CTitleTip>();
     m_tip->Create(GetHwnd());
     const plat::Rect line = m_list->LineRect(kEditLine + 3);
@@ -155,7 +168,7 @@ void OverviewPage::Paint(plat::DeviceContext& dc) {
         DrawLabel(dc, x, Scaled(50), std::u16string(n.begin(), n.end()), text);
         x += Scaled(86);
     }
-    DrawLabel(dc, m, Scaled(72), u"Tree-list with an edit open, the title tip, a chart and the combo box",
+    DrawLabel(dc, m, Scaled(72), u"Tree-list with an edit open, the title tip, a chart, the combo box and the tool bar",
               text);
 }
 

@@ -8,6 +8,7 @@ namespace vuna {
 class CCustomCombobox;
 class CTitleTip;
 class GraphicsView;
+class UserToolbar;
 }  // namespace vuna
 
 namespace vuna::gallery {
@@ -16,7 +17,7 @@ class GalleryOverviewList;
 
 // Every control of the toolkit together in one window: the appearance's colour swatches, a
 // tree-list with selected lines and an edit open over a cell, the title tip over it, a chart and
-// the combo box.
+// the combo box and the tool bar.
 class OverviewPage : public GalleryPage {
 public:
     OverviewPage();
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<GraphicsView> m_chart;
     std::unique_ptr<CCustomCombobox> m_combo;
     std::unique_ptr<CTitleTip> m_tip;
+    std::unique_ptr<UserToolbar> m_toolbar;
 };
 
 }  // namespace vuna::gallery
