@@ -5,7 +5,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "TabRow.h"
 #include "ViewWindowOptions.h"
 #include "config/ConfigWrappers.h"
 #include "orvik/ConfigBasePtr.h"
@@ -15,6 +17,7 @@
 #include "views/ViewHost.h"
 
 namespace vuna {
+class CFileView;
 class CLargeFileView;
 }
 
@@ -38,7 +41,10 @@ public:
     // asked to and destroys the windows; the program's exit code.
     int Close();
 
-    CLargeFileView* View() const { return m_view.get(); }
+    // The log view of the tab shown (the first of two side by side).
+    CLargeFileView* View() const;
+    CFileView* ActiveFileView() const;
+    TabRow& Tabs() { return m_tabs; }
     // The four texts again from the view, into the status line (and to standard output).
     void RefreshStatus();
     // The answer the next message box gets.
@@ -59,6 +65,8 @@ public:
 private:
     bool LoadConfig(std::string& error);
     CIRecentFileSetting FindOrAddEntry(const std::u16string& path);
+    bool OpenFile(const std::string& file, std::string& error);
+    void OnTabChange(size_t tab, const std::u16string& caption, int32_t image);
     void Layout();
     int32_t OnMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t type);
     bool OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
@@ -66,9 +74,10 @@ private:
     const ViewWindowOptions& m_options;
     ConfigBasePtr m_configBase;
     CIAppConfig m_root;
-    plat::Window m_fileWindow;
     plat::StatusBar m_status;
-    std::unique_ptr<CLargeFileView> m_view;
+    TabRow m_tabs;
+    // One per file; each deletes itself with its window.
+    std::vector<CFileView*> m_fileViews;
     std::unique_ptr<ScriptRunner> m_runner;
     // Status text, temporary text, size text, position text as last shown.
     std::array<std::u16string, 4> m_texts;
