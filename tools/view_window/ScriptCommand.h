@@ -19,6 +19,11 @@ enum class ScriptOp {
     Post,
     Answer,
     Screenshot,
+    Tab,
+    SideBySide,
+    Splitter,
+    FileInfo,
+    Size,
     Quit,
 };
 
