@@ -5,6 +5,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define VUNA_X86 1
 #endif
@@ -176,11 +177,17 @@ __attribute__((target("avx2,popcnt,bmi,lzcnt"))) BlockLineCount count16Avx2(cons
     return runRoundsAvx2(text, bytes, 2, r);
 }
 
+// LZCNT is CPUID 0x80000001 ECX bit 5 (older clang does not know the "lzcnt" feature name).
+bool haveLzcnt() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(0x80000001u, &a, &b, &c, &d) != 0 && (c & (1u << 5)) != 0;
+}
+
 bool haveAvx2() {
     static const bool have = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
-               __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("lzcnt") != 0;
+               __builtin_cpu_supports("bmi") != 0 && haveLzcnt();
     }();
     return have;
 }

@@ -6,10 +6,12 @@ namespace vuna {
 
 // Holds a line file's block lock for one scope; on leaving it, the notices raised meanwhile go
 // to the view once this thread holds the lock no more.
-class VirtualLineFile::BlockLockScope {
+class VUNA_SCOPED_CAPABILITY VirtualLineFile::BlockLockScope {
 public:
-    explicit BlockLockScope(VirtualLineFile& file) : m_file(file) { m_file.m_blockLock.Lock(); }
-    ~BlockLockScope() {
+    explicit BlockLockScope(VirtualLineFile& file) VUNA_ACQUIRE(file.m_blockLock) : m_file(file) {
+        m_file.m_blockLock.Lock();
+    }
+    ~BlockLockScope() VUNA_RELEASE() {
         m_file.m_blockLock.Unlock();
         m_file.DeliverNotices();
     }

@@ -230,7 +230,7 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             Initialise();
             break;
         case eAsyncAction_lines:
-            if (!f.m_settings.backgroundPassOff && !f.m_allAnalysed) {
+            if (!f.m_backgroundPassOff.load() && !f.m_allAnalysed) {
                 pool.setSize(WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads);
                 BuildLineInfo(pool);
             }
@@ -585,6 +585,7 @@ void LineFileBackground::ResetView() {
 
 bool LineFileBackground::LoadLineInfoCache() {
     VirtualLineFile& f = m_file;
+    f.m_blockLock.AssertHeld();
     if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0)
         return false;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());

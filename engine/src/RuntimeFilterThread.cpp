@@ -9,6 +9,7 @@
 
 #include "engine/internal/FilterCore.h"
 #include "engine/internal/FilterExpressionSet.h"
+#include "engine/internal/FilterRunTable.h"
 #include "engine/SectionFile.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
@@ -42,8 +43,9 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
-RuntimeFilterThread::RuntimeFilterThread(VirtualLineFile& file, Start start, EventEx& stop, EventEx& finished)
-    : m_file(file), m_start(std::move(start)), m_stop(stop), m_finished(finished) {
+RuntimeFilterThread::RuntimeFilterThread(VirtualLineFile& file, FilterRunTable& table, Start start, EventEx& stop,
+                                         EventEx& finished)
+    : m_file(file), m_table(table), m_start(std::move(start)), m_stop(stop), m_finished(finished) {
     if (m_start.wide)
         m_thread = std::thread([this] { Run<char16_t>(); });
     else
@@ -146,7 +148,7 @@ void RuntimeFilterThread::Run() {
                 inLine = false;
                 ++sourceLine;
             }
-            m_file.AppendRuntimeRuns({}, 0, position);
+            m_table.Append({}, 0, position);
             if (linePassed && take > 0)
                 m_file.NotifyUpdateTarget(false);
             more = true;
@@ -194,7 +196,7 @@ void RuntimeFilterThread::Run() {
         }
         position += static_cast<std::int64_t>(length * unit);
         buffer.erase(0, length * unit);
-        m_file.AppendRuntimeRuns(runs, filtered.lines, position);
+        m_table.Append(runs, filtered.lines, position);
         if (tracing()) {
             log.writeMessage(u"YYY FileEndFilter increased by %d",
                              static_cast<std::int32_t>(head ? 0 : filtered.sourceLines));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +13,7 @@
 #include "engine/NetworkPath.h"
 #include "engine/TracedLock.h"
 #include "orvik/DebugMessenger.h"
+#include "orvik/MonotonicClock.h"
 
 namespace vuna {
 namespace {
@@ -25,11 +25,6 @@ bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 template <class... A>
 void trace(const char16_t* format, const A&... args) {
     if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(format, args...);
-}
-
-std::int64_t tickMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 FileSnapshot fromStat(const struct stat& st, std::int64_t offset) {
@@ -248,7 +243,7 @@ FileState SharedFileHandle::CompareState(const FileSnapshot& currentIn, bool des
 
     const std::int64_t timeout = g_reloadTimeout.load();
     if (result != eFileState_Unchanged && timeout > 0 && allowForcedReload) {
-        const std::int64_t now = tickMs();
+        const std::int64_t now = MonotonicClock::Now();
         if (m_lastChangeTick != 0 && now - m_lastChangeTick > timeout) {
             result = eFileState_Recreated;
             trace(u"Forcing reload ... %d timeout", now - m_lastChangeTick);

@@ -1,6 +1,9 @@
 #include "engine/VirtualLineFile.h"
 
 #include "BlockLockScope.h"
+#include "engine/internal/FilterState.h"
+#include "engine/internal/FindState.h"
+#include "engine/internal/TimeState.h"
 #include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
@@ -88,8 +91,13 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
     : m_settings(normalisedSettings(settings)),
       m_id(makeGuid()),
       m_mirrorFlag(m_settings.mirror),
-      m_reader(path, 0, &m_mirrorFlag) {
+      m_reader(path, 0, &m_mirrorFlag),
+      m_find(std::make_unique<FindState>()),
+      m_filter(std::make_unique<FilterState>()),
+      m_time(std::make_unique<TimeState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
+    m_updateInterval = m_settings.updateInterval;
+    m_backgroundPassOff = m_settings.backgroundPassOff;
     auto& log = Orvik::DebugMessenger::getInstance();
     if (m_settings.pageSize <= 1024)
         log.writeMessage(Orvik::eLevelWarning, u"Page size is %d", m_settings.pageSize);
@@ -118,9 +126,11 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, bool useLineInfoCa
 
 bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions& options) {
     m_settings.backgroundPassOff = !options.analyseInBackground;
+    m_backgroundPassOff = m_settings.backgroundPassOff;
     m_noChangeCheck = options.noChangeCheck;
     if (options.noChangeCheck)
         m_settings.updateInterval = -1;
+    m_updateInterval = m_settings.updateInterval;
     m_patterns = options.timePatterns;
     m_patternsUtf8.clear();
     for (const auto& p : m_patterns) m_patternsUtf8.push_back(Orvik::toUtf8(p));
@@ -200,9 +210,8 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
 }
 
 void VirtualLineFile::Close() {
-    if (m_closed)
+    if (m_closed.exchange(true))
         return;
-    m_closed = true;
     StopBackgroundThreads();
     StopDriverThread(true, true);
     if (m_backgroundWork)
@@ -239,8 +248,9 @@ void VirtualLineFile::DropReadWindows(bool reopen) {
 void VirtualLineFile::SendEvent(CallbackEvent event) {
     event.fileId = m_id;
     if (event.action == eAsyncActionType_Find || event.action == eAsyncActionType_Count) {
-        event.requestId = m_eventRequestId;
-        event.requestNumber = m_eventRequestNumber;
+        const auto [number, id] = m_find->EventRequest();
+        event.requestId = id;
+        event.requestNumber = number;
     }
     Notice notice;
     notice.kind = Notice::kEvent;
@@ -253,6 +263,7 @@ void VirtualLineFile::PostNotice(Notice notice) {
         DeliverNotice(notice);
         return;
     }
+    m_blockLock.AssertHeld();
     m_notices.push_back(std::move(notice));
     m_noticesWaiting = true;
 }
@@ -325,7 +336,7 @@ void VirtualLineFile::ResetBlockInfo() {
     m_longest = 0;
     m_containsNul = false;
     m_timesAscending = true;
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     DropReadWindows(false);
     // The page keeps its buffer and bytes: this may run on the update checker while a reader still
     // holds a record that points into them; its next load sizes the page again.
@@ -511,7 +522,7 @@ void VirtualLineFile::AppendBlocks() {
     std::int32_t firstChanged = -1;
     std::int32_t changed = 0;
     m_sectionSize = m_reader.GetSize();
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     const std::int64_t blocks = (m_sectionSize + m_settings.blockSize - 1) / m_settings.blockSize;
     if (blocks > kMaxBlocks) {
         m_tooManyBlocks = true;
@@ -562,6 +573,7 @@ void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count
     std::optional<BlockLockScope> hold;
     if (lock)
         hold.emplace(*this);
+    m_blockLock.AssertHeld();
     const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
     bool add = true;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -878,6 +890,7 @@ void VirtualLineFile::BuildBlockLineTable() {
         r.decoder = &m_decoder;
         r.wide = m_wide;
         r.length = static_cast<std::uint32_t>((end - p) / unit);
+        m_blockLock.AssertHeld();
         m_records.push_back(r);
     };
     if (!PageAtEnd() && p < end && startsInFirstBlock) {
@@ -960,6 +973,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0)
         DropRecords();
     auto covers = [&] {
+        m_blockLock.AssertHeld();
         return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
                n < m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
     };
@@ -987,23 +1001,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
     r.findMatch = false;
     r.pattern = -1;
     r.wide = m_wide;
-    {
-        // Both lists are sorted by position: the last entry at or before the line's end is on
-        // the line when it starts at or after the line's start.
-        const std::int64_t lineEnd = r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1);
-        auto lastAtOrBefore = [lineEnd](const std::vector<FindMatch>& list) -> const FindMatch* {
-            auto after = std::upper_bound(list.begin(), list.end(), lineEnd,
-                                          [](std::int64_t p, const FindMatch& m) { return p < m.position; });
-            return after == list.begin() ? nullptr : &*std::prev(after);
-        };
-        TracedLock holdResults(m_findResultLock);
-        if (const FindMatch* m = lastAtOrBefore(m_resultSlots[0]->matches); m != nullptr && m->position >= r.position) {
-            r.findMatch = true;
-            r.pattern = m->expression;
-        }
-        if (const FindMatch* b = lastAtOrBefore(m_bookmarks); b != nullptr)
-            r.bookmarked = b->position >= r.position;
-    }
+    m_find->MarkRecord(r, r.position + static_cast<std::int64_t>(r.length) * (m_wide ? 2 : 1));
     return &r;
 }
 

@@ -12,6 +12,7 @@ namespace vuna {
 
 void VirtualLineFile::SetUpdateInterval(std::int32_t milliseconds) {
     m_settings.updateInterval = milliseconds;
+    m_updateInterval = milliseconds;
     if (m_backgroundWork && !m_noChangeCheck)
         m_backgroundWork->Checker().SetInterval(milliseconds);
 }

@@ -6,6 +6,7 @@
 #include "CaseFolding.h"
 #include "engine/AsyncAction.h"
 #include "engine/DataProvider.h"
+#include "engine/internal/FindState.h"
 #include "engine/internal/FindTexts.h"
 #include "engine/internal/UsedTimeText.h"
 #include "engine/internal/LineFileBackground.h"
@@ -80,12 +81,6 @@ void joinParts(RunningFindResult& result, const std::vector<FindMatch>& wrapped,
 
 }  // namespace
 
-std::vector<std::unique_ptr<FindResultSlot>> VirtualLineFile::MakeFirstResultSlot() {
-    std::vector<std::unique_ptr<FindResultSlot>> slots;
-    slots.push_back(std::make_unique<FindResultSlot>());
-    return slots;
-}
-
 // ---- request -------------------------------------------------------------------------------
 
 std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
@@ -140,22 +135,13 @@ std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
         e.widePrefix = e.text.substr(0, special);
         e.prefix = Orvik::toUtf8(e.widePrefix);
     }
-    {
-        // A running find works on its own copy, taken under this lock.
-        TracedLock hold(m_findResultLock);
-        if (prepared.slot == 0) {
-            m_resultSlots[0]->valueType = prepared.valueType;
-            m_resultSlots[0]->perExpression.resize(prepared.expressions.size(), 0);
-        }
-        m_findParameters = std::move(prepared);
-        m_findResult.slot = m_findParameters.slot;
-    }
+    m_find->SetRequest(std::move(prepared));
     QueueAction(eAsyncAction_find);
     return 0;
 }
 
 eWorkCategory VirtualLineFile::GetSearchCategory() const {
-    return SearchCategoryOf(m_findParameters);
+    return SearchCategoryOf(m_find->Parameters());
 }
 
 eWorkCategory VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
@@ -175,16 +161,11 @@ eWorkCategory VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
 // ---- the find action -----------------------------------------------------------------------
 
 void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
-    FindRunningScope running(m_findRunning);
+    FindRunningScope running(m_find->RunningFlag());
     ClearDeltaResult();
-    {
-        TracedLock hold(m_findResultLock);
-        m_runningRequest = m_findParameters;
-    }
-    const FindParameters& request = m_runningRequest;
+    const FindParameters& request = m_find->TakeRunningRequest();
     const eAsyncActionType action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
-    m_eventRequestNumber = request.slot;
-    m_eventRequestId = request.requestId;
+    m_find->SetEventRequest(request.slot, request.requestId);
 
     CallbackEvent started;
     started.sequence = CallbackEvent::NextSequence();
@@ -193,8 +174,8 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
     started.text = MakeFindStartText(request);
     SendEvent(std::move(started));
     {
-        TracedLock hold(m_findResultLock);
-        m_findResult.elapsedSeconds = -1.0;
+        TracedLock hold(m_find->Lock());
+        m_find->Result().elapsedSeconds = -1.0;
     }
 
     if (request.bytePattern) {
@@ -220,63 +201,31 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
     finished.action = action;
     finished.canceled = IsCanceled();
     {
-        TracedLock hold(m_findResultLock);
-        finished.value = request.countOnly ? m_findResult.totalCount
-                                           : static_cast<std::int64_t>(m_findResult.matches.size());
-        finished.cutLines = m_findResult.cutLines;
+        TracedLock hold(m_find->Lock());
+        finished.value = request.countOnly ? m_find->Result().totalCount
+                                           : static_cast<std::int64_t>(m_find->Result().matches.size());
+        finished.cutLines = m_find->Result().cutLines;
         finished.text = MakeFindFinishText(request, finished.canceled, finished.value,
-                                           std::max(m_findResult.elapsedSeconds, 0.0), finished.cutLines);
-        finished.percent = m_findResult.percent;
+                                           std::max(m_find->Result().elapsedSeconds, 0.0), finished.cutLines);
+        finished.percent = m_find->Result().percent;
     }
     SendEvent(std::move(finished));
-}
-
-void VirtualLineFile::ResetFindState() {
-    const FindParameters& request = m_runningRequest;
-    TracedLock hold(m_findResultLock);
-    m_findResult.matches.clear();
-    m_findResult.expressionCounts.assign(request.expressions.size(), 0);
-    m_findResult.matchesBeforeStart = m_findResult.matchesFromStart = 0;
-    m_findResult.totalCount = 0;
-    m_findResult.cutLines = 0;
-    m_findResult.percent = 0;
-    m_findResult.slot = request.slot;
-    m_findResult.requestId = request.requestId;
-    m_findResult.messages.assign(1, MakeFindStartText(request));
-    m_findResult.uncommitted = true;
-    m_resultSlots[0]->canceled = 0;
-    m_values.Clear();
-}
-
-void VirtualLineFile::FinishFindRun(bool stoppedByLimit, bool canceled, double seconds) {
-    if (!m_runningRequest.countOnly) {
-        const std::u16string message =
-            Orvik::format(u"Search finished%s: %lld matches, used time = %s",
-                          stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
-                          static_cast<long long>(m_findResult.matches.size()), UsedTimeText(seconds)) +
-            CutLinesText(m_findResult.cutLines);
-        m_findResult.messages.push_back(message);
-        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"%s", message);
-    }
-    m_findResult.percent = 100;
-    m_findResult.uncommitted = true;
-    m_resultSlots[0]->canceled = canceled ? 1 : 0;
 }
 
 template <class CharT>
 void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition) {
     PerformanceTimer timer(true);
-    const FindParameters& request = m_runningRequest;
+    const FindParameters& request = m_find->RunningRequest();
     auto& log = Orvik::DebugMessenger::getInstance();
-    m_maxMatchesExceeded.store(false);
+    m_find->SetMaxMatchesExceeded(false);
     setup.countOnly = request.countOnly;
     setup.valueType = request.valueType;
-    setup.values = &m_values;
-    ResetFindState();
+    setup.values = &m_find->Values();
+    m_find->ResetForRun();
 
     if (tracing()) log.writeMessage(u"Create search input");
     WorkTuning tuning = WorkTuningTable::Instance().Get(SearchCategoryOf(request));
-    if (m_findThreads > 0) tuning.threads = m_findThreads;
+    if (const std::int32_t threads = m_find->Threads(); threads > 0) tuning.threads = threads;
     pool.setSize(tuning.threads);
     if (tracing())
         log.writeMessage(u"Find with %d threads / size = %d, blocks = %d, divider = %d", tuning.threads, tuning.size,
@@ -314,7 +263,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         Clock::time_point lastSent = Clock::now();
         std::int64_t lastPermille = 0;
         auto stopAtLimit = [&] {
-            m_maxMatchesExceeded.store(true);
+            m_find->SetMaxMatchesExceeded(true);
             stoppedByLimit = true;
             if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
         };
@@ -363,18 +312,18 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
                 progress.kind = eCallbackEvent_AsyncActionProgress;
                 progress.action = request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find;
                 {
-                    TracedLock hold(m_findResultLock);
+                    TracedLock hold(m_find->Lock());
                     TracedLock holdContext(context.Lock());
-                    if (!request.countOnly) joinParts(m_findResult, context.wrappedMatches, context.firstMatches);
-                    m_findResult.totalCount = context.totalMatches;
-                    m_findResult.expressionCounts = context.expressionCounts;
-                    m_findResult.uncommitted = true;
+                    if (!request.countOnly) joinParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
+                    m_find->Result().totalCount = context.totalMatches;
+                    m_find->Result().expressionCounts = context.expressionCounts;
+                    m_find->Result().uncommitted = true;
                     const double seconds = timer.lap();
-                    m_findResult.elapsedSeconds = seconds;
-                    m_findResult.percent = static_cast<std::uint16_t>(std::clamp<std::int64_t>(permille / 10, 0, 100));
-                    m_findResult.bytesPerSecond =
+                    m_find->Result().elapsedSeconds = seconds;
+                    m_find->Result().percent = static_cast<std::uint16_t>(std::clamp<std::int64_t>(permille / 10, 0, 100));
+                    m_find->Result().bytesPerSecond =
                         seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
-                    progress.percent = m_findResult.percent;
+                    progress.percent = m_find->Result().percent;
                     progress.value = context.totalMatches;
                 }
                 SendEvent(std::move(progress));
@@ -392,7 +341,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     }
 
     const bool wasCanceled = canceled() || stoppedByLimit;
-    TracedLock hold(m_findResultLock);
+    TracedLock hold(m_find->Lock());
     TracedLock holdContext(context.Lock());
     if (!request.countOnly) {
         // Line numbers of the part from the start on were based on the start's line as the line
@@ -400,22 +349,22 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         const std::int64_t correction = context.wrappedLineBase - startLine;
         if (start > 0 && !wasCanceled && correction != 0)
             for (FindMatch& m : context.firstMatches) m.line += correction;
-        joinParts(m_findResult, context.wrappedMatches, context.firstMatches);
+        joinParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
         if (request.expressions.size() > 1) {
-            EvaluateMultiExpression(request, m_findResult.matches, false);
-            const auto before = std::count_if(m_findResult.matches.begin(), m_findResult.matches.end(),
+            EvaluateMultiExpression(request, m_find->Result().matches, false);
+            const auto before = std::count_if(m_find->Result().matches.begin(), m_find->Result().matches.end(),
                                               [&](const FindMatch& m) { return m.position < start; });
-            m_findResult.matchesBeforeStart = before;
-            m_findResult.matchesFromStart = static_cast<std::int64_t>(m_findResult.matches.size()) - before;
+            m_find->Result().matchesBeforeStart = before;
+            m_find->Result().matchesFromStart = static_cast<std::int64_t>(m_find->Result().matches.size()) - before;
         }
     }
     const double seconds = timer.stop();
-    m_findResult.elapsedSeconds = seconds;
-    m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
-    m_findResult.totalCount = context.totalMatches;
-    m_findResult.cutLines = context.cutLines;
-    m_findResult.expressionCounts = context.expressionCounts;
-    FinishFindRun(stoppedByLimit, wasCanceled, seconds);
+    m_find->Result().elapsedSeconds = seconds;
+    m_find->Result().bytesPerSecond = seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
+    m_find->Result().totalCount = context.totalMatches;
+    m_find->Result().cutLines = context.cutLines;
+    m_find->Result().expressionCounts = context.expressionCounts;
+    m_find->FinishRun(stoppedByLimit, wasCanceled, seconds);
 }
 
 std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& line) {
@@ -485,9 +434,9 @@ template void VirtualLineFile::SearchFile<char16_t>(Orvik::ThreadPool&, SearchSe
 
 void VirtualLineFile::FindBytePattern(const std::string& bytes) {
     PerformanceTimer timer(true);
-    const FindParameters& request = m_runningRequest;
-    m_maxMatchesExceeded.store(false);
-    ResetFindState();
+    const FindParameters& request = m_find->RunningRequest();
+    m_find->SetMaxMatchesExceeded(false);
+    m_find->ResetForRun();
     const std::int64_t unit = m_wide ? 2 : 1;
     const auto length = static_cast<std::int64_t>(bytes.size());
     std::vector<FindMatch> matches;
@@ -569,108 +518,53 @@ void VirtualLineFile::FindBytePattern(const std::string& bytes) {
         file.ReleaseUse();
     }
     if (stoppedByLimit) {
-        m_maxMatchesExceeded.store(true);
+        m_find->SetMaxMatchesExceeded(true);
         if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
     }
     const bool wasCanceled = IsCanceled();
-    TracedLock hold(m_findResultLock);
-    m_findResult.matches = std::move(matches);
-    m_findResult.matchesFromStart = static_cast<std::int64_t>(m_findResult.matches.size());
-    m_findResult.totalCount = count;
-    if (!m_findResult.expressionCounts.empty()) m_findResult.expressionCounts[0] = count;
+    TracedLock hold(m_find->Lock());
+    m_find->Result().matches = std::move(matches);
+    m_find->Result().matchesFromStart = static_cast<std::int64_t>(m_find->Result().matches.size());
+    m_find->Result().totalCount = count;
+    if (!m_find->Result().expressionCounts.empty()) m_find->Result().expressionCounts[0] = count;
     const double seconds = timer.stop();
-    m_findResult.elapsedSeconds = seconds;
-    m_findResult.bytesPerSecond = seconds > 0 ? static_cast<double>(processed) / seconds : 0.0;
-    FinishFindRun(stoppedByLimit, wasCanceled, seconds);
+    m_find->Result().elapsedSeconds = seconds;
+    m_find->Result().bytesPerSecond = seconds > 0 ? static_cast<double>(processed) / seconds : 0.0;
+    m_find->FinishRun(stoppedByLimit, wasCanceled, seconds);
 }
 
-// ---- result slots --------------------------------------------------------------------------
+// ---- result slots and bookmarks ------------------------------------------------------------
 
 void VirtualLineFile::CommitFindResults() {
-    TracedLock hold(m_findResultLock);
-    if (!m_findResult.uncommitted || m_findResult.slot < 0) return;
-    const auto number = static_cast<std::size_t>(m_findResult.slot);
-    if (m_resultSlots.size() <= number) m_resultSlots.resize(number + 1);
-    if (!m_resultSlots[number]) m_resultSlots[number] = std::make_unique<FindResultSlot>();
-    FindResultSlot& slot = *m_resultSlots[number];
-    slot.expressionCounts = m_findResult.expressionCounts;
-    slot.matches = m_findResult.matches;
-    slot.totalCount = m_findResult.totalCount;
-    slot.cutLines = m_findResult.cutLines;
-    slot.percent = m_findResult.percent;
-    slot.matchesBeforeStart = m_findResult.matchesBeforeStart;
-    slot.matchesFromStart = m_findResult.matchesFromStart;
-    slot.messages = m_findResult.messages;
-    slot.requestId = m_findResult.requestId;
-    m_findResult.uncommitted = false;
-    slot.valid = 1;
-    m_values.CopyTo(slot.valueTexts, slot.valueCounts, m_decoder.Table());
-    const FindParameters& request = m_runningRequest;
-    if (request.expressions.size() > 1 && (request.distanceRules || request.allInOneLine))
-        slot.matches.erase(std::remove_if(slot.matches.begin(), slot.matches.end(),
-                                          [](const FindMatch& m) { return m.keep == 0; }),
-                           slot.matches.end());
+    m_find->Commit(m_decoder.Table());
 }
 
 std::int64_t VirtualLineFile::GetFindMatchCount() const {
-    return static_cast<std::int64_t>(m_resultSlots[0]->matches.size());
+    return m_find->MatchCount();
 }
 
 FindMatch VirtualLineFile::GetFindMatch(std::int64_t n, std::u16string* valueText) {
-    TracedLock hold(m_findResultLock);
-    const FindResultSlot& slot = *m_resultSlots[0];
-    if (n < 0 || n >= static_cast<std::int64_t>(slot.matches.size())) {
-        FindMatch empty;
-        empty.position = empty.line = empty.column = empty.value = 0;
-        return empty;
-    }
-    const FindMatch& m = slot.matches[static_cast<std::size_t>(n)];
-    if (valueText != nullptr && m.value >= 0 && m.value < static_cast<std::int64_t>(slot.valueTexts.size()))
-        *valueText = slot.valueTexts[static_cast<std::size_t>(m.value)];
-    return m;
+    return m_find->Match(n, valueText);
 }
 
 std::int64_t VirtualLineFile::GetFindMatchLine(std::int64_t n) {
-    TracedLock hold(m_findResultLock);
-    const FindResultSlot& slot = *m_resultSlots[0];
-    if (n < 0 || n >= static_cast<std::int64_t>(slot.matches.size())) return -1;
-    return slot.matches[static_cast<std::size_t>(n)].line;
+    return m_find->MatchLine(n);
 }
 
 FindResultSlot* VirtualLineFile::GetFindResultSlot(std::int32_t n) {
-    if (n < 0 || static_cast<std::size_t>(n) >= m_resultSlots.size()) return nullptr;
-    return m_resultSlots[static_cast<std::size_t>(n)].get();
+    return m_find->Slot(n);
 }
 
 FindResultSlot* VirtualLineFile::FindResultSlotById(std::u16string_view id) {
-    const CallbackEvent::Guid wanted = RequestIdFromText(id);
-    for (const auto& slot : m_resultSlots)
-        if (slot && slot->requestId == wanted) return slot.get();
-    return nullptr;
+    return m_find->SlotById(id);
 }
-
-// ---- bookmarks -----------------------------------------------------------------------------
-
-namespace {
-
-// The first bookmark after position.
-std::vector<FindMatch>::iterator bookmarkAfter(std::vector<FindMatch>& marks, std::int64_t position) {
-    return std::upper_bound(marks.begin(), marks.end(), position,
-                            [](std::int64_t p, const FindMatch& m) { return p < m.position; });
-}
-
-}  // namespace
 
 void VirtualLineFile::ToggleBookmark() {
     const std::int64_t line = GetFocusLine();
     if (line < 0) return;
     const std::int64_t position = LineToPosition(line);
     if (position < 0) return;
-    auto after = bookmarkAfter(m_bookmarks, position);
-    if (after != m_bookmarks.begin() && std::prev(after)->position == position) {
-        m_bookmarks.erase(std::prev(after));
-        return;
-    }
+    if (m_find->RemoveBookmarkAt(position)) return;
     const std::uint64_t count = GetLineCount();
     const std::int64_t next = count == 0 || static_cast<std::uint64_t>(line) + 1 >= count
                                   ? m_reader.GetSize()
@@ -681,38 +575,49 @@ void VirtualLineFile::ToggleBookmark() {
     mark.column = 0;
     mark.value = -1;
     mark.length = static_cast<std::int32_t>(std::max<std::int64_t>(next - position, 0));
-    m_bookmarks.insert(after, mark);
+    m_find->InsertBookmark(mark);
 }
 
 std::int64_t VirtualLineFile::GetBookmarkLineBefore(std::int64_t position) {
-    if (m_bookmarks.empty()) return -1;
-    auto after = bookmarkAfter(m_bookmarks, position);
-    const FindMatch& mark = after == m_bookmarks.begin() ? m_bookmarks.back() : *std::prev(after);
-    return PositionToLine(mark.position);
+    const std::int64_t at = m_find->BookmarkBefore(position);
+    return at < 0 ? -1 : PositionToLine(at);
 }
 
 bool VirtualLineFile::AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel) {
-    TracedLock hold(m_findResultLock);
-    const std::vector<FindMatch> marks = std::move(m_bookmarks);
-    const std::vector<FindMatch> matches = m_resultSlots[0]->matches;
-    m_bookmarks.clear();
-    m_bookmarks.reserve(marks.size() + matches.size());
-    const std::size_t total = std::max(marks.size(), matches.size());
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < marks.size() || j < matches.size()) {
-        if (cancel != nullptr && cancel->load() != 0) break;
-        const bool takeMark = j >= matches.size() || (i < marks.size() && marks[i].position <= matches[j].position);
-        const FindMatch& next = takeMark ? marks[i++] : matches[j++];
-        // One entry per position; a bookmark comes first and wins.
-        if (m_bookmarks.empty() || m_bookmarks.back().position != next.position) m_bookmarks.push_back(next);
-        if (percent != nullptr) *percent = static_cast<std::int32_t>(std::max(i, j) * 100 / total);
-    }
-    // A cancelled merge loses no bookmark: the ones not reached yet all lie further on.
-    for (; i < marks.size(); ++i)
-        if (m_bookmarks.empty() || m_bookmarks.back().position != marks[i].position) m_bookmarks.push_back(marks[i]);
-    if (percent != nullptr) *percent = 100;
-    return true;
+    return m_find->MergeMatchesIntoBookmarks(percent, cancel);
+}
+
+const std::vector<FindMatch>& VirtualLineFile::GetBookmarks() const {
+    return m_find->Bookmarks();
+}
+
+TracedCriticalSection& VirtualLineFile::FindResultLock() {
+    return m_find->Lock();
+}
+
+// The caller holds the find-result lock, as its declaration asks.
+RunningFindResult& VirtualLineFile::FindResult() VUNA_NO_THREAD_SAFETY_ANALYSIS {
+    return m_find->Result();
+}
+
+const FindParameters& VirtualLineFile::GetFindParameters() const {
+    return m_find->Parameters();
+}
+
+void VirtualLineFile::SetFindThreadCount(std::int32_t threads) {
+    m_find->SetThreads(threads);
+}
+
+bool VirtualLineFile::IsFindRunning() const {
+    return m_find->IsRunning();
+}
+
+bool VirtualLineFile::MaxMatchesExceeded() const {
+    return m_find->MaxMatchesExceeded();
+}
+
+ValueDictionary& VirtualLineFile::Values() {
+    return m_find->Values();
 }
 
 }  // namespace vuna

@@ -4,16 +4,11 @@
 #include "engine/LineDisplayText.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
+#include "engine/internal/FindState.h"
 
 namespace vuna {
 
 namespace {
-
-// The first match of matches at or after position.
-std::vector<FindMatch>::const_iterator matchAtOrAfter(const std::vector<FindMatch>& matches, std::int64_t position) {
-    return std::lower_bound(matches.begin(), matches.end(), position,
-                            [](const FindMatch& m, std::int64_t p) { return m.position < p; });
-}
 
 LineRange lineRange(LineTranslator& file, std::int64_t first, std::int64_t last) {
     return {LineRangeSet::PointOfLine(file, first), LineRangeSet::PointOfLine(file, last), 0};
@@ -110,11 +105,7 @@ void VirtualLineFile::RestorePreviousSelection() {
 }
 
 void VirtualLineFile::SelectFindMatchLines(std::int64_t linesBefore, std::int64_t linesAfter) {
-    std::vector<FindMatch> matches;
-    {
-        TracedLock hold(m_findResultLock);
-        matches = m_resultSlots[0]->matches;
-    }
+    const std::vector<FindMatch> matches = m_find->CopyMatches();
     BlockLockScope hold(*this);
     const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
     KeepPreviousSelection();
@@ -181,7 +172,7 @@ void VirtualLineFile::AddSnippetLines(const std::vector<std::int64_t>& lines) {
 }
 
 void VirtualLineFile::AddBookmarksToSnippetRanges() {
-    for (const FindMatch& mark : m_bookmarks) {
+    for (const FindMatch& mark : m_find->Bookmarks()) {
         std::int64_t from = mark.position;
         std::int64_t to = mark.position + mark.length;
         if (to < from)
@@ -219,63 +210,35 @@ void VirtualLineFile::AppendBookmark(std::int64_t position, std::int64_t line, s
     mark.length = static_cast<std::int32_t>(length != 0 ? length : LineToPosition(line + 1) - position);
     mark.timeStamp = -1;
     mark.expression = -1;
-    m_bookmarks.push_back(mark);
+    m_find->AppendBookmark(mark);
 }
 
 MatchLocation VirtualLineFile::FindAdjacentMatch(bool forward) {
-    std::int64_t index = -1;
-    std::int64_t position = -1;
-    const std::int64_t from = forward ? (m_focusLine >= 0 ? m_nextLinePosition : 0) : m_focusPosition;
-    {
-        TracedLock hold(m_findResultLock);
-        const std::vector<FindMatch>& matches = m_resultSlots[0]->matches;
-        if (matches.empty())
-            return {};
-        auto at = matchAtOrAfter(matches, from);
-        if (forward) {
-            if (at == matches.end())
-                at = matches.begin();
-        } else {
-            at = at == matches.begin() || m_focusLine < 0 ? std::prev(matches.end()) : std::prev(at);
-        }
-        index = at - matches.begin();
-        position = at->position;
-    }
+    const std::int64_t from = forward ? (m_focusLine >= 0 ? m_nextLinePosition : 0) : m_focusPosition.load();
+    const auto [index, position] = m_find->AdjacentMatch(from, forward, m_focusLine >= 0);
+    if (index < 0)
+        return {};
     // The line outside the find-result lock: it may load a block.
     return {position, PositionToLine(position), index, -1};
 }
 
 MatchLocation VirtualLineFile::GetMatchPosition(std::int64_t index) {
-    std::int64_t position = -1;
-    {
-        TracedLock hold(m_findResultLock);
-        const std::vector<FindMatch>& matches = m_resultSlots[0]->matches;
-        if (index < 0 || index >= static_cast<std::int64_t>(matches.size()))
-            return {};
-        position = matches[static_cast<std::size_t>(index)].position;
-    }
+    const std::int64_t position = m_find->MatchPosition(index);
+    if (position < 0)
+        return {};
     return {position, PositionToLine(position), index, -1};
 }
 
 std::pair<std::int64_t, std::int64_t> VirtualLineFile::GetFindCounts() {
-    TracedLock hold(m_findResultLock);
-    return {m_resultSlots[0]->matchesBeforeStart, m_resultSlots[0]->matchesFromStart};
+    return m_find->Counts();
 }
 
 std::vector<std::int32_t> VirtualLineFile::GetPerExpressionList() {
-    TracedLock hold(m_findResultLock);
-    return m_resultSlots[0]->perExpression;
+    return m_find->PerExpression();
 }
 
 void VirtualLineFile::ClearFindResults() {
-    TracedLock hold(m_findResultLock);
-    FindResultSlot& slot = *m_resultSlots[0];
-    slot.matches.clear();
-    slot.messages.clear();
-    slot.percent = 0;
-    slot.valid = 1;
-    m_findResult.matches.clear();
-    m_findResult.messages.clear();
+    m_find->ClearResults();
 }
 
 std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* flags) {
@@ -285,6 +248,7 @@ std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* fl
     std::int64_t position = -1;
     std::int64_t next = -1;
     bool timed = false;
+    bool selected = false;
     {
         BlockLockScope hold(*this);
         const LineRecord* record = GetLine(line);
@@ -293,24 +257,20 @@ std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* fl
         GetLineDisplayText(*record, text, 0);
         position = record->position;
         timed = record->time != -1;
+        // Under the block lock, which every change of the selection holds.
+        selected = m_selection.ContainsPosition(position);
         if (flags != nullptr)
             next = LineToPosition(line + 1);
     }
     if (flags == nullptr)
         return text;
     std::uint32_t marks = timed ? std::uint32_t{eLineMark_TimeStamp} : 0u;
-    if (m_selection.ContainsPosition(position))
+    if (selected)
         marks |= eLineMark_Selected;
-    auto mark = matchAtOrAfter(m_bookmarks, position);
-    if (mark != m_bookmarks.end() && mark->position == position)
+    if (m_find->IsBookmarkAt(position))
         marks |= eLineMark_Bookmark;
-    {
-        TracedLock hold(m_findResultLock);
-        const std::vector<FindMatch>& matches = m_resultSlots[0]->matches;
-        auto match = matchAtOrAfter(matches, position);
-        if (match != matches.end() && match->position < std::max(next, position + 1))
-            marks |= eLineMark_FindMatch;
-    }
+    if (m_find->HasMatchIn(position, std::max(next, position + 1)))
+        marks |= eLineMark_FindMatch;
     *flags = marks;
     return text;
 }

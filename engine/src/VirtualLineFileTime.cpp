@@ -10,7 +10,9 @@
 #include "engine/internal/DeltaSearchDriver.h"
 #include "engine/internal/DetectTimePattern.h"
 #include "engine/internal/UsedTimeText.h"
+#include "engine/internal/FindState.h"
 #include "engine/internal/FormatGroupedNumber.h"
+#include "engine/internal/TimeState.h"
 #include "engine/TracedLock.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/DebugMessenger.h"
@@ -103,7 +105,7 @@ void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& pattern
             m_traceDensitySamples.clear();
         }
     }
-    m_lastTimestamp = -1;
+    m_time->ForgetLastTimestamp();
     if (found)
         QueueAction(eAsyncAction_init);
 }
@@ -161,12 +163,13 @@ void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
         r.time = -1;
         return;
     }
-    if (!withShiftedTime || m_timeShift == 0 || !m_timeShiftOn)
+    const std::int64_t shift = withShiftedTime ? m_time->EffectiveShift() : 0;
+    if (shift == 0)
         return;
     const std::size_t bytes = static_cast<std::size_t>(r.length) * (m_wide ? 2 : 1);
     m_shiftBuffer.assign(bytes + 2, 0);
     std::memcpy(m_shiftBuffer.data(), r.text, bytes);
-    std::int64_t shifted = r.time + m_timeShift;
+    std::int64_t shifted = r.time + shift;
     if (shifted < 0)
         shifted += kDayMicroseconds;
     if (m_wide)
@@ -177,7 +180,7 @@ void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
 }
 
 std::int64_t VirtualLineFile::GetLastTimestamp() {
-    const std::int64_t cached = m_lastTimestamp.load();
+    const std::int64_t cached = m_time->LastTimestamp();
     if (cached >= 0)
         return cached;
     const auto count = static_cast<std::int64_t>(GetLineCount());
@@ -185,7 +188,7 @@ std::int64_t VirtualLineFile::GetLastTimestamp() {
     for (std::int64_t n = last; n >= 0 && n >= last - kLastTimestampLines; --n) {
         const LineRecord* r = GetLine(n, false);
         if (r != nullptr && r->time >= 0) {
-            m_lastTimestamp = r->time;
+            m_time->SetLastTimestamp(r->time);
             return r->time;
         }
     }
@@ -195,8 +198,7 @@ std::int64_t VirtualLineFile::GetLastTimestamp() {
 // ---- delta times ----------------------------------------------------------------------------
 
 void VirtualLineFile::SetTimePassPlan(const TimePassPlan& plan) {
-    m_passPlan = plan;
-    m_havePassPlan = true;
+    m_time->SetPassPlan(plan);
 }
 
 template <class CharT>
@@ -216,12 +218,12 @@ TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
     }
     input.cancel = CancelFlag();
     const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
-    input.plan = m_havePassPlan ? m_passPlan : TimePassPlan::FromTuning(tuning);
+    input.plan = m_time->GetPassPlan().value_or(TimePassPlan::FromTuning(tuning));
     return input;
 }
 
 std::u16string VirtualLineFile::RangeText(std::int64_t value, bool isMaximum) const {
-    if (value == -1 || (isMaximum && value <= m_minimumDelta))
+    if (value == -1 || (isMaximum && value <= m_time->GetDeltaRange().minimum))
         return u"<any>";
     return FormatGroupedNumber(value);
 }
@@ -230,9 +232,10 @@ void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t ma
                                            std::int64_t maxMatches) {
     if (!HasTimePattern())
         return;
-    m_minimumDelta = minimum;
-    m_maximumDelta = maximum;
-    m_maxDeltaMatches = maxMatches;
+    m_time->SetDeltaRange({minimum, maximum, maxMatches});
+    // Delta matches belong to no expression. The request is the UI thread's: it changes here,
+    // not on the action thread.
+    m_find->ClearRequestExpressions();
     QueueAction(eAsyncAction_search);
 }
 
@@ -242,35 +245,19 @@ void VirtualLineFile::StartDeltaTimeCollection() {
 }
 
 std::vector<std::int64_t> VirtualLineFile::CopyDeltaTable() {
-    TracedLock hold(m_deltaLock);
-    return m_deltaTable;
+    return m_time->CopyDeltas();
 }
 
 void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
-    m_deltaResult = true;
+    m_time->MarkDeltaResult();
     PerformanceTimer timer(true);
+    // One range for the whole run, though the view may set the next one meanwhile.
+    const TimeState::DeltaRange range = m_time->GetDeltaRange();
     const std::u16string startText =
-        Orvik::format(u"Searching for delta times [%s,%s]", RangeText(m_minimumDelta, false),
-                      RangeText(m_maximumDelta, true));
-    {
-        TracedLock hold(m_findResultLock);
-        // Delta matches belong to no expression and fill the view's slot.
-        m_findParameters.expressions.clear();
-        m_resultSlots[0]->canceled = 0;
-        m_findResult.slot = 0;
-        m_findResult.requestId = {};
-        m_findResult.matches.clear();
-        m_findResult.expressionCounts.clear();
-        m_findResult.matchesBeforeStart = 0;
-        m_findResult.matchesFromStart = 0;
-        m_findResult.totalCount = 0;
-        m_findResult.percent = 0;
-        m_findResult.elapsedSeconds = -1.0;
-        m_findResult.bytesPerSecond = 0.0;
-        m_findResult.uncommitted = true;
-        m_findResult.messages.clear();
-        m_findResult.messages.push_back(startText);
-    }
+        Orvik::format(u"Searching for delta times [%s,%s]", RangeText(range.minimum, false),
+                      RangeText(range.maximum, true));
+    // Delta matches fill the view's slot.
+    m_find->ResetForDeltaSearch(startText);
     SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_DeltaTimeSearch, startText));
 
     const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
@@ -280,16 +267,16 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     auto handOver = [&](std::vector<FindMatch>&& matches, std::uint16_t percent, bool final) {
         std::int64_t count = 0;
         {
-            TracedLock hold(m_findResultLock);
-            m_findResult.matches = std::move(matches);
-            count = static_cast<std::int64_t>(m_findResult.matches.size());
-            m_findResult.matchesFromStart = count;
-            m_findResult.percent = percent;
+            TracedLock hold(m_find->Lock());
+            m_find->Result().matches = std::move(matches);
+            count = static_cast<std::int64_t>(m_find->Result().matches.size());
+            m_find->Result().matchesFromStart = count;
+            m_find->Result().percent = percent;
             const double seconds = timer.lap();
-            m_findResult.elapsedSeconds = seconds;
-            m_findResult.bytesPerSecond =
+            m_find->Result().elapsedSeconds = seconds;
+            m_find->Result().bytesPerSecond =
                 seconds > 0 ? static_cast<double>(size) * percent / 100.0 / seconds : 0.0;
-            m_findResult.uncommitted = true;
+            m_find->Result().uncommitted = true;
         }
         if (final)
             return;
@@ -297,26 +284,26 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
                             count));
     };
     if (m_wide)
-        DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), m_minimumDelta, m_maximumDelta,
-                                         m_maxDeltaMatches, pool, handOver);
+        DeltaSearchDriver<char16_t>::Run(MakeTimePassInput<char16_t>(), range.minimum, range.maximum,
+                                         range.maxMatches, pool, handOver);
     else
-        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), m_minimumDelta, m_maximumDelta,
-                                     m_maxDeltaMatches, pool, handOver);
+        DeltaSearchDriver<char>::Run(MakeTimePassInput<char>(), range.minimum, range.maximum,
+                                     range.maxMatches, pool, handOver);
 
     const bool canceled = IsCanceled();
     std::u16string finishText;
     std::int64_t count = 0;
     std::uint16_t percent = 0;
     {
-        TracedLock hold(m_findResultLock);
-        count = static_cast<std::int64_t>(m_findResult.matches.size());
-        percent = m_findResult.percent;
+        TracedLock hold(m_find->Lock());
+        count = static_cast<std::int64_t>(m_find->Result().matches.size());
+        percent = m_find->Result().percent;
         finishText = Orvik::format(u"Delta time search finished%s: %lld matches, used time = %s",
                                    canceled ? u" (canceled)" : u"", static_cast<long long>(count),
                                    UsedTimeText(timer.lap()));
-        m_findResult.messages.push_back(finishText);
+        m_find->Result().messages.push_back(finishText);
         // The view's slot tells a cut result from a whole one, as after a find.
-        m_resultSlots[0]->canceled = canceled ? 1 : 0;
+        m_find->SetSlotCanceled(canceled);
     }
     CallbackEvent finished = TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_DeltaTimeSearch,
                                        finishText, percent, count);
@@ -325,17 +312,13 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
 }
 
 void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
-    m_deltaResult = true;
+    m_time->MarkDeltaResult();
     PerformanceTimer timer(true);
+    const TimeState::DeltaRange range = m_time->GetDeltaRange();
     SendEvent(TimeEvent(eCallbackEvent_AsyncActionStarted, eAsyncActionType_CollectDeltaTimes,
                         Orvik::format(u"Collecting delta times in range [%s,%s]",
-                                      RangeText(m_minimumDelta, false), RangeText(m_maximumDelta, true))));
-    {
-        // A new collection replaces the deltas of the last one.
-        TracedLock hold(m_deltaLock);
-        m_deltaTable.clear();
-        m_deltaTableChanged = true;
-    }
+                                      RangeText(range.minimum, false), RangeText(range.maximum, true))));
+    m_time->ClearDeltas();
 
     const WorkTuning tuning = WorkTuningTable::Instance().Get(eWorkCategory_DeltaTimeSearch);
     pool.setSize(tuning.threads);
@@ -343,13 +326,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     std::uint16_t reached = 0;
     auto handOver = [&](std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final) {
         reached = percent;
-        std::int64_t count = 0;
-        {
-            TracedLock hold(m_deltaLock);
-            m_deltaTable.insert(m_deltaTable.end(), deltas.begin(), deltas.end());
-            m_deltaTableChanged = true;
-            count = static_cast<std::int64_t>(m_deltaTable.size());
-        }
+        const std::int64_t count = m_time->AppendDeltas(deltas);
         if (final)
             return;
         SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {},
@@ -360,11 +337,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     else
         CollectionDriver<char>::Run(MakeTimePassInput<char>(), pool, handOver);
 
-    std::int64_t count = 0;
-    {
-        TracedLock hold(m_deltaLock);
-        count = static_cast<std::int64_t>(m_deltaTable.size());
-    }
+    const std::int64_t count = m_time->DeltaCount();
     CallbackEvent finished =
         TimeEvent(eCallbackEvent_AsyncActionFinished, eAsyncActionType_CollectDeltaTimes,
                   Orvik::format(u"Collecting delta times finished, %d matches, used time = %s",
@@ -372,6 +345,34 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
                   reached, count);
     finished.canceled = IsCanceled();
     SendEvent(std::move(finished));
+}
+
+std::int64_t VirtualLineFile::GetMinimumDelta() const {
+    return m_time->GetDeltaRange().minimum;
+}
+
+std::int64_t VirtualLineFile::GetMaximumDelta() const {
+    return m_time->GetDeltaRange().maximum;
+}
+
+bool VirtualLineFile::IsDeltaResult() const {
+    return m_time->IsDeltaResult();
+}
+
+void VirtualLineFile::ClearDeltaResult() {
+    m_time->ClearDeltaResult();
+}
+
+bool VirtualLineFile::TakeDeltaTableChanged() {
+    return m_time->TakeDeltasChanged();
+}
+
+void VirtualLineFile::SetTimeShift(std::int64_t microseconds) {
+    m_time->SetShift(microseconds);
+}
+
+void VirtualLineFile::SetTimeShiftOn(bool on) {
+    m_time->SetShiftOn(on);
 }
 
 }  // namespace vuna

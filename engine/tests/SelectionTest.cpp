@@ -447,3 +447,27 @@ TEST_F(SelectionTest, WorkersReadTheSelectionWhileTheViewChangesIt) {
     EXPECT_GE(exports, 5);
     EXPECT_GE(collections, 5);
 }
+
+// A worker reads lines with their marks while the UI thread sets and removes bookmarks: the list
+// changes under the lock the readers take.
+TEST_F(SelectionTest, BookmarksChangeWhileAnotherThreadReadsLines) {
+    VirtualLineFile& file = OpenText(TenByteLines(50));
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (!done.load())
+            for (std::int64_t n = 0; n < 50; n += 7)
+            {
+                std::uint32_t flags = 0;
+                if (file.GetLineText(n, &flags).empty() || ((flags & eLineMark_Bookmark) != 0 && n % 2 == 1))
+                    ++wrong;
+            }
+    });
+    for (int round = 0; round < 200; ++round) {
+        file.SetFocusLine((round * 2) % 50);
+        file.ToggleBookmark();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0) << "only even lines are ever bookmarked";
+}

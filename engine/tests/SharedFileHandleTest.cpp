@@ -11,6 +11,7 @@
 #include "engine/FileMirrorRegistry.h"
 #include "engine/NetworkPath.h"
 #include "engine/SharedFileHandle.h"
+#include "orvik/MonotonicClock.h"
 #include "engine/internal/SharedFileHandleUse.h"
 
 using namespace vuna;
@@ -118,16 +119,28 @@ TEST_F(SharedFileHandleTest, AForgottenSectionMoveIsNotReported) {
 }
 
 TEST_F(SharedFileHandleTest, ChangeAfterAQuietSpellForcesAReload) {
+    // The quiet spell passes on a clock of the test's own.
+    struct ManualClock : MonotonicClock {
+        std::int64_t now = 1000;
+        std::int64_t NowMs() const override { return now; }
+    } clock;
+    MonotonicClock::Install(&clock);
+    struct Uninstall {
+        ~Uninstall() { MonotonicClock::Install(nullptr); }
+    } uninstall;
     const std::string path = Path("quiet.log");
     WriteFile(path, "");
     SharedFileHandle::SetReloadTimeout(50);
     SharedFileHandle handle(path);
     AppendFile(path, "a");
     EXPECT_EQ(handle.CheckChange(true), eFileState_Continued) << "first change: nothing to compare with";
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    clock.now += 40;
+    AppendFile(path, "b");
+    EXPECT_EQ(handle.CheckChange(true), eFileState_Continued) << "within the time-out";
+    clock.now += 120;
     AppendFile(path, "b");
     EXPECT_EQ(handle.CheckChange(false), eFileState_Continued) << "not forced when not allowed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    clock.now += 120;
     AppendFile(path, "c");
     EXPECT_EQ(handle.CheckChange(true), eFileState_Recreated);
     SharedFileHandle::SetReloadTimeout(0);

@@ -136,7 +136,8 @@ TEST_F(TracedCriticalSectionTest, TracesOnlyWhenSwitchedOnAndVerbose) {
     { TracedLock a(quiet); }
     {
         TracedLock outer(traced);
-        TracedLock inner(traced);  // recursive for the owner
+        // Recursive for the owner (taken in a callee, as the engine does).
+        [&traced] { TracedLock inner(traced); }();
     }
     log.setLevel(Orvik::eLevelWarning);
     { TracedLock b(traced); }

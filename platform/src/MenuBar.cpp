@@ -1,9 +1,13 @@
 #include "platform/MenuBar.h"
 
+#include <utility>
+
 #include "BarDrawing.h"
 #include "MenuObject.h"
+#include "platform/Brush.h"
 #include "platform/DeviceContext.h"
 #include "platform/GdiConstants.h"
+#include "platform/Keys.h"
 #include "platform/MenuConstants.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -132,7 +136,9 @@ void MenuBar::Paint() {
         if (item.flags & MF_SEPARATOR) {
             continue;
         }
-        dc->SetTextColor(GetSysColor(grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+        const bool hot = int32_t(i) == m_hot;
+        if (hot) dc->FillRect(rects[i], GetSysColorBrush(COLOR_HIGHLIGHT));
+        dc->SetTextColor(GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
         Rect text = rects[i];
         dc->DrawText(item.text, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     }
@@ -140,26 +146,124 @@ void MenuBar::Paint() {
 }
 
 void MenuBar::Click(Point at) {
-    MenuObject* menu = detail::LiveMenu(m_menu);
     const int32_t position = HitTest(at);
-    if (!menu || position < 0) {
-        return;
-    }
+    if (Selectable(position)) Open(position);
+}
+
+bool MenuBar::Selectable(int32_t position) {
+    MenuObject* menu = detail::LiveMenu(m_menu);
+    if (!menu || position < 0 || size_t(position) >= menu->items.size()) return false;
+    return !(menu->items[size_t(position)].flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR));
+}
+
+void MenuBar::Open(int32_t position) {
+    MenuObject* menu = detail::LiveMenu(m_menu);
+    if (!menu) return;
     const MenuItem& item = menu->items[size_t(position)];
-    if (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) {
-        return;
-    }
     const Hwnd parent = GetParent(GetHwnd());
     if (item.popup) {
         const HMenu popup = item.popup;
         const Rect rect = GetItemRect(position);
+        const Point below = ClientToScreen(GetHwnd(), {rect.left, rect.bottom});
         SendMessage(parent, WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup), MakeLParam(position, 0));
-        if (Tracker() && detail::LiveMenu(popup)) {
-            Tracker()(popup, ClientToScreen(GetHwnd(), {rect.left, rect.bottom}), parent);
+        if (!detail::LiveMenu(popup)) return;
+        if (Tracker()) {
+            Tracker()(popup, below, parent);
+        } else {
+            detail::TrackMenuPopup(popup, 0, below.x, below.y, parent, false);
         }
     } else {
         SendMessage(parent, WM_COMMAND, MakeWParam(int32_t(item.id), 0), 0);
     }
+}
+
+int32_t MenuBar::NextSelectable(int32_t from, int32_t step) {
+    MenuObject* menu = detail::LiveMenu(m_menu);
+    const int32_t count = menu ? int32_t(menu->items.size()) : 0;
+    for (int32_t n = 1; n <= count; ++n) {
+        const int32_t at = ((from + step * n) % count + count) % count;
+        if (Selectable(at)) return at;
+    }
+    return -1;
+}
+
+int32_t MenuBar::MnemonicItem(uint32_t vk) {
+    MenuObject* menu = detail::LiveMenu(m_menu);
+    if (!menu || !((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) return -1;
+    for (size_t i = 0; i < menu->items.size(); ++i) {
+        const std::u16string& text = menu->items[i].text;
+        for (size_t c = 0; c + 1 < text.size(); ++c) {
+            if (text[c] != u'&') continue;
+            if (text[c + 1] == u'&') {
+                ++c;
+                continue;
+            }
+            char16_t letter = text[c + 1];
+            if (letter >= u'a' && letter <= u'z') letter = char16_t(letter - u'a' + u'A');
+            if (letter == char16_t(vk) && Selectable(int32_t(i))) return int32_t(i);
+            break;
+        }
+    }
+    return -1;
+}
+
+void MenuBar::SetHot(int32_t position) {
+    if (position == m_hot) return;
+    m_hot = position;
+    InvalidateRect(GetHwnd(), nullptr, true);
+}
+
+bool MenuBar::TranslateKey(const Msg& msg) {
+    const uint32_t vk = uint32_t(msg.wParam);
+    const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    const bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+    if (!detail::LiveMenu(m_menu) || !IsWindowVisible(GetHwnd())) {
+        SetHot(-1);
+        return false;
+    }
+    if (vk == VK_MENU) {
+        if (down) {
+            m_altAlone = true;
+            return m_hot >= 0;
+        }
+        if (up && std::exchange(m_altAlone, false)) {
+            SetHot(m_hot >= 0 ? -1 : NextSelectable(-1, 1));
+            return true;
+        }
+        return m_hot >= 0;
+    }
+    if (down) m_altAlone = false;
+    if (down && vk == VK_F10) {
+        SetHot(m_hot >= 0 ? -1 : NextSelectable(-1, 1));
+        return true;
+    }
+    if (m_hot < 0) {
+        // Alt+letter opens its popup straight away; other keys belong to the window.
+        if (msg.message != WM_SYSKEYDOWN) return false;
+        const int32_t item = MnemonicItem(vk);
+        if (item < 0) return false;
+        SetHot(item);
+        Open(item);
+        SetHot(-1);
+        return true;
+    }
+    if (!down) return true;  // key-ups and characters of the selected bar go nowhere else
+    int32_t open = -1;
+    switch (vk) {
+        case VK_LEFT: SetHot(NextSelectable(m_hot, -1)); break;
+        case VK_RIGHT: SetHot(NextSelectable(m_hot, 1)); break;
+        case VK_ESCAPE: SetHot(-1); break;
+        case VK_RETURN:
+        case VK_UP:
+        case VK_DOWN: open = m_hot; break;
+        default: open = MnemonicItem(vk); break;
+    }
+    if (open >= 0) {
+        SetHot(open);
+        Open(open);
+        SetHot(-1);
+    }
+    return true;
 }
 
 bool MenuBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, LResult& result,
@@ -179,6 +283,7 @@ bool MenuBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam l
         case WM_DESTROY:
             detail::RemoveMenuViewer(m_menu, hwnd);
             m_menu = nullptr;
+            m_hot = -1;
             return false;
         default:
             return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);

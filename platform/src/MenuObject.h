@@ -30,6 +30,8 @@ namespace detail {
 MenuObject* LiveMenu(HMenu menu);
 void AddMenuViewer(HMenu menu, Hwnd viewer);
 void RemoveMenuViewer(HMenu menu, Hwnd viewer);
+// TrackPopupMenu for a popup whose own WM_INITMENUPOPUP the caller has sent already.
+uint32_t TrackMenuPopup(HMenu menu, uint32_t flags, int32_t x, int32_t y, Hwnd owner, bool notifyTop);
 
 }  // namespace detail
 

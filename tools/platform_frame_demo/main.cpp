@@ -1,5 +1,6 @@
 // Shows a frame with the layer's bars on the real window system and saves what the screen shows.
-// Usage: platform_frame_demo OUTPUT.png
+// Usage: platform_frame_demo OUTPUT.png [menu]
+// With "menu" the picture shows the File popup, opened from the keyboard (F10, Down).
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -18,6 +19,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/GdiConstants.h"
 #include "platform/Icon.h"
+#include "platform/Keys.h"
 #include "platform/IconStore.h"
 #include "platform/IdleHandler.h"
 #include "platform/ImageList.h"
@@ -113,6 +115,8 @@ public:
         Layout();
     }
 
+    MenuBar& Bar() { return m_menuBar; }
+
     void Release() {
         m_menuBar.AttachMenu(nullptr);
         DestroyMenu(m_menu);
@@ -188,7 +192,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: platform_frame_demo OUTPUT.png\n");
+        std::fprintf(stderr, "usage: platform_frame_demo OUTPUT.png [menu]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -212,6 +216,7 @@ int main(int argc, char** argv) {
         // The picture is taken once the window system has shown the window (or after ten seconds,
         // which then gives a failing grey picture), with a moment for the first paint to arrive.
         const QString output = QString::fromLocal8Bit(argv[1]);
+        const bool withMenu = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("menu");
         QWidget* widget = WidgetOf(frame.GetHwnd());
         QDeadlineTimer deadline(10000);
         QTimer poll;
@@ -223,6 +228,19 @@ int main(int argc, char** argv) {
                 return;
             }
             poll.stop();
+            if (withMenu) {
+                // The popup is a window of its own: the screen is grabbed while it is open.
+                QTimer::singleShot(500, [&] {
+                    const QPixmap shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(),
+                                                                      widget->height());
+                    result = !shot.isNull() && !shot.toImage().allGray() && shot.save(output) ? 0 : 1;
+                    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+                });
+                frame.Bar().TranslateKey({frame.GetHwnd(), WM_KEYDOWN, VK_F10, 0});
+                frame.Bar().TranslateKey({frame.GetHwnd(), WM_KEYDOWN, VK_DOWN, 0});
+                PostQuitMessage(0);
+                return;
+            }
             QPixmap shot = widget->screen()->grabWindow(widget->winId());
             if (shot.isNull() || shot.toImage().allGray()) {
                 // Some servers give nothing back for a window; the root window then holds it.

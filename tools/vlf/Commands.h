@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/OpenOptions.h"
+#include "engine/OpenSettings.h"
 
 // Subcommands of the engine driver; each returns the process exit code.
 using Args = std::vector<std::string>;
@@ -41,6 +42,20 @@ inline vuna::OpenOptions withoutChangeChecks(bool analyseInBackground) {
     options.analyseInBackground = analyseInBackground;
     options.noChangeCheck = true;
     return options;
+}
+
+// A local file read directly (no mirror, no forced reloads); the block is half the page.
+inline vuna::OpenSettings driverSettings(std::uint32_t pageSize = 262144, std::int32_t updateInterval = 250,
+                                         bool backgroundPassOff = true) {
+    vuna::OpenSettings settings;
+    settings.mirror = false;
+    settings.mirrorChoice = false;
+    settings.backgroundPassOff = backgroundPassOff;
+    settings.allowForcedReload = false;
+    settings.pageSize = pageSize;
+    settings.blockSize = pageSize / 2;
+    settings.updateInterval = updateInterval;
+    return settings;
 }
 
 // Takes "--name VALUE" out of args; false when absent.

@@ -30,7 +30,7 @@ int cmdSplitFile(const Args& argsIn) {
         std::fprintf(stderr, "vlf splitfile: one file and --parts N or --size BYTES expected\n");
         return 2;
     }
-    VirtualLineFile file(false, args[0], 262144, 250, true, false);
+    VirtualLineFile file(driverSettings(), args[0]);
     if (!sourceOpened("splitfile", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     std::vector<SplitPart> plan;
@@ -47,7 +47,7 @@ int cmdSplitFile(const Args& argsIn) {
             std::fprintf(stderr, "vlf splitfile: %s was not written\n", path.c_str());
             continue;
         }
-        VirtualLineFile written(false, path, 262144, 250, true, false);
+        VirtualLineFile written(driverSettings(), path);
         written.Open(nullptr, withoutChangeChecks(false));
         written.BuildLineInfo();
         written.CommitBlockUpdates();
@@ -69,7 +69,7 @@ int cmdModify(const Args& args) {
     modification.startLine = static_cast<std::uint64_t>(first);
     modification.endLine = static_cast<std::uint64_t>(last + 1);
     for (std::size_t i = 3; i < args.size(); ++i) modification.lines.push_back(Orvik::fromUtf8(args[i]));
-    VirtualLineFile file(false, args[0], 262144, 250, true, false);
+    VirtualLineFile file(driverSettings(), args[0]);
     if (!sourceOpened("modify", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     // Line numbers of blocks not yet analysed are estimates.

@@ -71,7 +71,7 @@ int cmdFilter(const Args& argsIn) {
     }
 
     RecordingView view;
-    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
+    VirtualLineFile file(driverSettings(static_cast<std::uint32_t>(page), 250, false), args[0]);
     file.SetFilterThreads(static_cast<int>(threads));
     if (limit >= 0)
         file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));

@@ -74,7 +74,7 @@ int cmdFind(const Args& argsIn) {
     }
 
     RecordingView view;
-    VirtualLineFile file(false, args[0], 262144, 250, false, false);
+    VirtualLineFile file(driverSettings(262144, 250, false), args[0]);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
     if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(true))))
         return 1;

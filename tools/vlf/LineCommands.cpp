@@ -45,8 +45,7 @@ bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exa
         std::fprintf(stderr, "vlf %s: no file\n", command);
         return false;
     }
-    out.file = std::make_unique<VirtualLineFile>(false, out.rest[0], static_cast<std::uint32_t>(page), 250,
-                                                 true, false);
+    out.file = std::make_unique<VirtualLineFile>(driverSettings(static_cast<std::uint32_t>(page)), out.rest[0]);
     out.rest.erase(out.rest.begin());
     if (!sourceOpened(command, *out.file, out.file->Open(nullptr, withoutChangeChecks(false)))) {
         code = 1;

@@ -15,7 +15,7 @@ int cmdPropose(const Args& args) {
         std::fputs("usage: vlf propose FILE\n", stderr);
         return 2;
     }
-    VirtualLineFile file(false, args[0], 262144, -1, true, false);
+    VirtualLineFile file(driverSettings(262144, -1), args[0]);
     if (!sourceOpened("propose", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     file.BuildLineInfo();

@@ -33,7 +33,7 @@ int cmdSelect(const Args& argsIn) {
         std::fprintf(stderr, "vlf select: a file expected\n");
         return 2;
     }
-    VirtualLineFile file(false, args[0], 262144, 250, true, false);
+    VirtualLineFile file(driverSettings(), args[0]);
     if (!sourceOpened("select", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     file.BuildLineInfo();

@@ -69,7 +69,7 @@ int cmdSplit(const Args& argsIn) {
         std::fprintf(stderr, "vlf split: one file expected\n");
         return 2;
     }
-    VirtualLineFile file(false, args[0], 262144, 250, true, false);
+    VirtualLineFile file(driverSettings(), args[0]);
     if (!sourceOpened("split", file, file.Open(nullptr, withoutChangeChecks(false))))
         return 1;
     const std::vector<std::u16string> paths = file.SplitThreads(settings, nullptr, nullptr);

@@ -42,7 +42,7 @@ std::unique_ptr<VirtualLineFile> openWithPattern(const char* command, Args& args
         std::fprintf(stderr, "vlf %s: FILE --pattern P required\n", command);
         return nullptr;
     }
-    auto file = std::make_unique<VirtualLineFile>(false, args[0], kPage, -1, true, false);
+    auto file = std::make_unique<VirtualLineFile>(driverSettings(kPage, -1), args[0]);
     args.erase(args.begin());
     OpenOptions options = withoutChangeChecks(false);
     options.timePatterns = {Orvik::fromUtf8(pattern)};

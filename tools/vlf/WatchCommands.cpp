@@ -63,7 +63,7 @@ int cmdIndex(const Args& argsIn) {
     LineInfoCache::SetCacheFolder(useCache ? cache : std::string());
     const auto start = Clock::now();
     RecordingView view;
-    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page), 250, false, false);
+    VirtualLineFile file(driverSettings(static_cast<std::uint32_t>(page), 250, false), args[0]);
     OpenOptions options = withoutChangeChecks(true);
     options.useLineInfoCache = useCache;
     if (!sourceOpened("index", file, file.Open(&view, options)))
@@ -142,8 +142,7 @@ int cmdFollow(const Args& argsIn) {
     LineInfoCache::SetCacheFolder({});
     const auto start = Clock::now();
     RecordingView view;
-    VirtualLineFile file(false, args[0], static_cast<std::uint32_t>(page),
-                         static_cast<std::int32_t>(interval), false, false);
+    VirtualLineFile file(driverSettings(static_cast<std::uint32_t>(page), static_cast<std::int32_t>(interval), false), args[0]);
     if (!sourceOpened("follow", file, file.Open(&view, OpenOptions{})))
         return 1;
     const auto end = start + std::chrono::seconds(seconds);

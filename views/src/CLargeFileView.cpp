@@ -170,6 +170,9 @@ void CLargeFileView::InitializeContent() {
         UpdateLineNumberWidth(true);
     }
     UpdateColoring();
+    if (m_recentFile.get() && m_recentFile.getStopWatchMode()) {
+        SetStopWatchBase();
+    }
     if (m_lineFile->IsAllAnalysed()) {
         m_linePositionsValidEvent.set();
     }
@@ -297,7 +300,12 @@ void CLargeFileView::SetupColumns() {
     if (lineNumbers) {
         AddColumn(u"Line", 60, eColumn_LineNumber, 2, -1, -1, 0);
     }
-    // The time column comes with the time stamps of the lines.
+    const bool deltas = (!appearance.get() || appearance.getShowDeltaTimeStamps()) &&
+                        (!m_recentFile.get() || m_recentFile.getShowDeltaTimes());
+    if (deltas) {
+        AddColumn(u"Time", 60, eColumn_DeltaTime, 2, -1, -1, 0);
+        plat::PostMessage(GetHwnd(), UpdateColumnSizeMessageId(), plat::WParam(m_widestDeltaText), 1);
+    }
     const int32_t contentWidth = cfg.get() ? cfg.getPageWidth() : 0;
     AddColumn(u"Content", contentWidth, eColumn_Content, 0, -1, -1, 0);
     SizeColumnToDigits(eColumn_Marker, 4);

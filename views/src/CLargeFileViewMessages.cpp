@@ -11,6 +11,7 @@
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "views/CLargeFileView.h"
+#include "views/ViewDialogs.h"
 #include "views/FrameNotification.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
@@ -117,8 +118,22 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         default:
             break;
     }
-    if (msg == SelectLineMessageId() || msg == TimePatternTestMessageId() ||
-        msg == HighlightDialogApplyMessageId()) {
+    if (msg == HighlightDialogApplyMessageId()) {
+        if (ViewDialogs* dialogs = GetViewDialogs()) {
+            m_highlightFilter = dialogs->HighlightDialogFilter(lParam);
+            UpdateColoring();
+        }
+        return true;
+    }
+    if (msg == ChangeHighlightsMessageId()) {
+        OnChangeHighlights(lParam ? plat::UnpackPointer<const char16_t>(lParam) : u"");
+        return true;
+    }
+    if (msg == UpdateViewSettingsMessageId()) {
+        UpdateViewSettings(uint32_t(wParam));
+        return true;
+    }
+    if (msg == SelectLineMessageId() || msg == TimePatternTestMessageId()) {
         return true;
     }
     if (msg == ProgressMessageId()) {
@@ -148,13 +163,20 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         OnLineFileEvents();
         return true;
     }
-    if (msg == OpenNextMessageId() || msg == ChangeHighlightsMessageId() || msg == ClipboardCopyMessageId() ||
-        msg == GlobalSnippetCopyMessageId() || msg == UpdateViewSettingsMessageId() ||
+    if (msg == OpenNextMessageId() || msg == ClipboardCopyMessageId() || msg == GlobalSnippetCopyMessageId() ||
         msg == FilterFinishedMessageId() || msg == ToolbarClickMessageId()) {
         return true;
     }
     if (msg == UpdateColumnSizeMessageId()) {
-        // The delta-time column comes with the time stamps; without it nothing changes.
+        if (!m_closing) {
+            // Without a delta-time column nothing changes; the width comes from the member.
+            const auto& columns = m_layout.columns;
+            if (std::any_of(columns.begin(), columns.end(),
+                            [](const TreeListColumn& c) { return c.id == eColumn_DeltaTime; })) {
+                SizeColumnToDigits(eColumn_DeltaTime, m_widestDeltaText);
+                InvalidateAll();
+            }
+        }
         return true;
     }
     if (msg == UpdateLineLengthMessageId()) {
@@ -318,6 +340,32 @@ plat::LResult CLargeFileView::OnProgress(int32_t kind, int32_t percent) {
         InvalidateAll();
     }
     return 0;
+}
+
+void CLargeFileView::OnChangeHighlights(const std::u16string& name) {
+    const CIAppConfig cfg = Config();
+    const CIGallery gallery = cfg.get() ? cfg.getGallery() : CIGallery();
+    if (!gallery.get() || name.empty()) {
+        return;
+    }
+    if (m_highlightFilter.get() && name == m_highlightFilter.getName()) {
+        for (uint64_t i = 0; i < gallery.getHighlightFilterCount(); ++i) {
+            const CIStoredHighlightFilter f = gallery.getHighlightFilterAt(i);
+            if (f.get() && name == f.getName()) {
+                SetHighlightFilter(f);
+                break;
+            }
+        }
+    }
+    if (m_aliasSet.get() && name == m_aliasSet.getName()) {
+        for (uint64_t i = 0; i < gallery.getStoredAliasCount(); ++i) {
+            const CIStoredAliases a = gallery.getStoredAliasAt(i);
+            if (a.get() && name == a.getName()) {
+                SetAliasSet(a);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace vuna

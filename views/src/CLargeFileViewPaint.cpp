@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/LineDisplayText.h"
+#include "engine/WildcardToRegex.h"
 #include "engine/VirtualLineFile.h"
 #include "platform/DeviceContext.h"
 #include "platform/MessageQueue.h"
@@ -57,7 +58,8 @@ void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
 
 // ---- text preparation ---------------------------------------------------------------------------
 
-void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, int32_t numberWidth) {
+void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, int32_t numberWidth,
+                                     const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs) {
     const ColorRecord& c = m_colorRecord;
     p.negativeDelta = false;
     p.background = record.selected ? c.selectedBg : c.standardBg;
@@ -65,6 +67,15 @@ void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, 
     p.timestamp = record.time;
     p.deltaText.clear();
     GetLineDisplayText(record, p.content, int(m_tabWidth), kMaxRowTextUnits);
+    // Each occurrence is replaced once: the search goes on behind the inserted text.
+    for (const auto& [text, replace] : aliasPairs) {
+        if (!text.empty() && p.content.find(text) != std::u16string::npos) {
+            ReplaceAll(p.content, text, replace);
+        }
+    }
+    if (p.content.size() > kMaxRowTextUnits) {
+        p.content.resize(kMaxRowTextUnits);
+    }
     char number[32];
     std::snprintf(number, sizeof number, "%*llu", int(numberWidth),
                   static_cast<unsigned long long>(record.line + 1));
@@ -101,7 +112,16 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
         return false;
     }
     ++m_preparedLines;
-    PrepareLineText(m_lineInfo, *record, m_lineNumberDigits);
+    if (IsHexMode()) {
+        HexDumpLine(m_lineInfo, *record, m_lineNumberDigits);
+    } else {
+        PrepareLineText(m_lineInfo, *record, m_lineNumberDigits, m_aliasPairs);
+        PrepareDeltaTime(m_lineInfo, line);
+        std::optional<std::u16string> result;
+        if (CallDisplayLine(m_lineInfo.content, line, result)) {
+            m_lineInfo.content = result ? *result : u"<Extender result is NULL> -- check for exceptions";
+        }
+    }
     m_preparedLine = line;
     return true;
 }
@@ -111,12 +131,19 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
         m_cellLog.emplace_back(line, kind);
     }
     // The first cell of a row reads the line again; the others of the row reuse it.
+    const bool prepare = line != m_preparedLine || column == 0;
     if (!PrepareLine(line, column == 0)) {
         cell.backColor = m_colorRecord.standardBg;
         return false;
     }
-    const PreparedLine& p = m_lineInfo;
+    PreparedLine& p = m_lineInfo;
     const ColorRecord& c = m_colorRecord;
+    cell.backColor = p.background;
+    cell.textColor = p.foreground;
+    if (prepare) {
+        ColorLineContent(cell, line);
+    }
+    // A selected line keeps the selection colours in every cell.
     cell.backColor = p.background;
     cell.textColor = p.foreground;
     cell.runCount = 0;
@@ -131,6 +158,18 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             cell.text = p.lineNumber.c_str();
             cell.backColor = p.exactPosition ? c.lineExactBg : c.lineUnknownBg;
             cell.textColor = p.exactPosition ? c.lineExactFg : c.lineUnknownFg;
+            break;
+        case eColumn_DeltaTime:
+            cell.text = p.deltaText.c_str();
+            cell.backColor = c.deltaTimeBg;
+            cell.textColor = c.deltaTimeFg;
+            cell.format = 2;
+            if (int32_t(p.deltaText.size()) > m_widestDeltaText) {
+                m_widestDeltaText = int32_t(p.deltaText.size());
+                if (IsWindow()) {
+                    plat::PostMessage(GetHwnd(), UpdateColumnSizeMessageId(), plat::WParam(m_widestDeltaText), 0);
+                }
+            }
             break;
         case eColumn_Content:
             cell.text = p.content.c_str();
@@ -175,25 +214,20 @@ std::vector<std::u16string> CLargeFileView::GetCellTexts(int64_t line) {
     return texts;
 }
 
+std::u16string CLargeFileView::GetDeltaText(int64_t line) {
+    TreeListCellInfo cell;
+    if (!GetCellInfo(line, 0, eColumn_DeltaTime, cell)) {
+        return {};
+    }
+    return cell.text ? cell.text : u"";
+}
+
 void CLargeFileView::SetCellLogging(bool on) {
     m_cellLogging = on;
     m_cellLog.clear();
 }
 
 // ---- colours, fonts and metrics -------------------------------------------------------------------
-
-void CLargeFileView::UpdateColoring() {
-    const CIAppConfig cfg = Config();
-    const CIAppearance appearance = cfg.get() ? cfg.getAppearance() : CIAppearance();
-    m_tabWidth = appearance.get() ? appearance.getTabSize() : 8;
-    if (appearance.get()) {
-        ReadColoring(m_colorRecord, appearance.getColoring());
-    }
-    m_preparedLine = -1;
-    if (IsWindow()) {
-        InvalidateAll();
-    }
-}
 
 void CLargeFileView::ApplyFontSettings() {
     if (!IsWindow()) {
@@ -288,6 +322,8 @@ bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
 }
 
 PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {
+    // The cached line times follow what the panes show.
+    TrimLineTimeCache();
     PaintBuffer* buffer = PaintLineToBuffer(line);
     // The template measures the font's character width on its first row.
     if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {

@@ -195,21 +195,15 @@ void CLargeFileView::UpdateBookmarkMarks() {
     constexpr size_t kBookmarkKind = 2;
     const CIAppConfig cfg = Config();
     const size_t limit = size_t(std::max(cfg.get() ? cfg.getMaxMarkups() : 1000000, 0));
-    ScrollMarkerKind kind;
-    kind.colour = m_colorRecord.bookmarkMarkup;
+    std::vector<ScrollMarkerKind::Range> ranges;
     if (m_lineFile) {
         const auto& bookmarks = m_lineFile->GetBookmarks();
         for (size_t i = 0; i < bookmarks.size() && i < limit; ++i) {
             const int64_t line = bookmarks[i].line;
-            kind.ranges.push_back({line, line});
+            ranges.push_back({line, line});
         }
     }
-    if (m_scrollMarkers.size() <= kBookmarkKind) {
-        m_scrollMarkers.resize(kBookmarkKind + 1);
-    }
-    m_scrollMarkers[kBookmarkKind] = std::move(kind);
-    while (!m_scrollMarkers.empty() && m_scrollMarkers.back().ranges.empty()) m_scrollMarkers.pop_back();
-    InvalidateAll();
+    SetMarks(std::move(ranges), kBookmarkKind, m_colorRecord.bookmarkMarkup);
 }
 
 std::vector<int64_t> CLargeFileView::BookmarkMarkLines() const {

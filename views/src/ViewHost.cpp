@@ -11,7 +11,16 @@ namespace {
 // thread sees either the old or the new host, never a torn pointer.
 std::atomic<ViewHost*> g_host{nullptr};
 std::atomic<ViewDialogs*> g_dialogs{nullptr};
+// User-interface thread only.
+bool g_macroCallInProgress = false;
 }  // namespace
+
+bool MacroCallInProgress() {
+    return g_macroCallInProgress;
+}
+void SetMacroCallInProgress(bool on) {
+    g_macroCallInProgress = on;
+}
 
 void SetViewHost(ViewHost* host) {
     g_host.store(host);

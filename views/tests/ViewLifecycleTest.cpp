@@ -156,10 +156,11 @@ TEST_F(ViewLifecycleTest, BinaryContentOpensAsHexRows) {
     EXPECT_TRUE(view->GetLineFile()->GetFixedRecordMode());
     EXPECT_EQ(view->GetLineCount(), 4096 / 32);
     const std::vector<std::u16string> cells = view->GetCellTexts(1);
-    ASSERT_EQ(cells.size(), 3u);
-    // Row 1 holds the bytes from offset 32 on.
-    EXPECT_EQ(cells[2].substr(0, 3), u" !\"");
-    EXPECT_LE(cells[2].size(), 32u);
+    ASSERT_GE(cells.size(), 3u);
+    // Row 1 holds the bytes from offset 32 on, as hex digits and as characters.
+    ASSERT_EQ(cells[2].size(), 131u);
+    EXPECT_EQ(cells[2].substr(0, 9), u"20 21 22 ");
+    EXPECT_EQ(cells[2].substr(99, 3), u" !\"");
     // A text file stays a text view.
     const std::string text = WriteLines("plain.log", 5, NumberedLine);
     CIRecentFileSetting plain = NewEntry(text);

@@ -42,7 +42,8 @@ TEST_F(ViewScrollTest, OneLineScrollPreparesAndPaintsOneRow) {
     EXPECT_EQ(painted, 101 + pane.visibleLinesPartial - 1);
 
     // The row buffer got the texts of that line only; the window only copies.
-    const std::vector<std::u16string> cells = view->GetCellTexts(painted);
+    std::vector<std::u16string> cells = view->GetCellTexts(painted);
+    cells.push_back(view->GetDeltaText(painted));
     std::vector<plat::DrawRecord> texts = rows.OfKind(plat::DrawKind::ExtTextOut);
     for (const plat::DrawRecord& r : rows.OfKind(plat::DrawKind::DrawText)) texts.push_back(r);
     ASSERT_FALSE(texts.empty());

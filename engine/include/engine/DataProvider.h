@@ -62,7 +62,8 @@ public:
     // Reads as far as the ring allows (synchronously, or by a reader package on the own pool).
     void RequestRead(bool lockHeld);
     // One read step and the further ones the ring allows.
-    void ReadNextBlock(bool takeLock);
+    // The lock is taken only when asked, which the analysis cannot follow.
+    void ReadNextBlock(bool takeLock) VUNA_NO_THREAD_SAFETY_ANALYSIS;
 
     const std::vector<BlockDescriptor>& GetBlockPlan() const { return m_plan; }
     // Set once a block of the plan did not lie after its predecessor.

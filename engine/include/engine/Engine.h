@@ -29,38 +29,6 @@
 // previous selection, the snippet ranges and the marks as line ranges; TimePatternDetector
 // proposes a time-stamp pattern; SplitFile and ApplyModifications write parts and modified
 // copies of the file, never losing the original.
-//
-// Some classes were named twice in the design; one class carries both roles:
-//   SearchContext = SearchInput; SearchTerm = the expression search record; the search driver
-//     is VirtualLineFile::SearchFile. FilterRun = LineMapRecord (runs next to each other merge).
-//     Delta-time matches are FindMatch records (TimeSearchMatch) in the running find result;
-//     collected deltas go to the file's delta table.
-//   SharedFileHandle: CheckChange = Check, ReleaseUse = Release, base offset = section start,
-//     reload flag = mirror-invalid byte, SetSectionStart moves the base offset.
-//   NetworkMirror = FileMirror; FileMirrorRegistry::Acquire/Release = AcquireNetworkMirror /
-//     ReleaseNetworkMirror.
-//   SectionFile::SetMarks / ResetMarks / GetBufferLock = FileReader::PublishRange /
-//     WithdrawRange / GetLock; ReadBuffer::share = its mode byte, rangeStart/rangeEnd = its marks.
-//   FileState is the result of a check (Unknown ... Recreated); the snapshot a check keeps is
-//     FileSnapshot.
-//   BlockEntry = BlockInfo (the 33-byte layout: checksum in place of the file offset);
-//     VirtualLineFile::AnalyzeBlockText = CountBlockLines (with ComputeBlockInfo below it);
-//     BuildBlockLineTable = BuildLineRecords; the line table = the line records (LineRecord).
-//   CallbackEvent = LineFileEvent; the block lock = the buffer lock of the line table;
-//     the analysed-block count and line-end total = the totals of full blocks; the last
-//     contiguous block = the analysed-block watermark.
-//   PatternItemList / PatternItem are class templates over char and char16_t (PatternItemList8,
-//     PatternItemList16); the matcher's field names hold, the parser's flags are PatternItem's
-//     markupError / sizeError / contentFlagError. SplitText = SplitString.
-//   The "standard regular-expression objects" of a ValueExtractionPattern are Regex8 / Regex16
-//     (PCRE2 with the JIT); mode 0 (Text) searches through TextSearcher, never a regex.
-//   DataProvider / ReadBlock / Chunk are class templates over char and char16_t. BlockChunk =
-//     Chunk; DataProvider::Next = NextChunk, Release = ReleaseChunk, BlockReleased = BlockFreed,
-//     GetFreeChunk = GetChunkRecord; ReadBlock::Load = Fill, CutLines = SplitAtLastLine,
-//     AddLineChunks = SplitIntoChunks, Release = ReleaseChunk; head/tail buffer = join/carry
-//     buffer; split depth = split budget; ReadBlock's descriptor index = its sequence number;
-//     Chunk's wrapped = final, whole lines = valid; the read lock, queue lock and pool lock are
-//     the read, queue and node locks.
 
 #include "engine/BlockEntry.h"
 #include "engine/BlockLineCounter.h"

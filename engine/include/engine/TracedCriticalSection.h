@@ -1,31 +1,33 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <thread>
 
 #include "orvik/CritSect.h"
+#include "orvik/ThreadAnnotations.h"
 
 namespace vuna {
 
 // The engine's lock: recursive for the owning thread, no time-out. With the trace switch on and
 // the debug level above 2 every lock and leave writes "Lock from thread %08x", "... finished",
 // "Leave from thread %08x" and "... finished". Satisfies Lockable for std::lock_guard.
-class TracedCriticalSection {
+class VUNA_CAPABILITY("mutex") TracedCriticalSection {
 public:
     explicit TracedCriticalSection(bool trace = false) : m_cs(trace) {}
     TracedCriticalSection(const TracedCriticalSection&) = delete;
     TracedCriticalSection& operator=(const TracedCriticalSection&) = delete;
 
-    void Lock() {
+    void Lock() VUNA_ACQUIRE() VUNA_NO_THREAD_SAFETY_ANALYSIS {
         m_cs.lock();
         Entered();
     }
-    void Unlock() {
+    void Unlock() VUNA_RELEASE() VUNA_NO_THREAD_SAFETY_ANALYSIS {
         if (--m_depth == 0)
             m_owner.store(std::thread::id(), std::memory_order_relaxed);
         m_cs.unlock();
     }
-    bool TryLock() {
+    bool TryLock() VUNA_TRY_ACQUIRE(true) VUNA_NO_THREAD_SAFETY_ANALYSIS {
         if (!m_cs.tryLock())
             return false;
         Entered();
@@ -40,9 +42,12 @@ public:
     void SetTrace(bool trace) { m_cs.setTrace(trace); }
     bool GetTrace() const { return m_cs.getTrace(); }
 
-    void lock() { Lock(); }
-    void unlock() { Unlock(); }
-    bool try_lock() { return TryLock(); }
+    void lock() VUNA_ACQUIRE() { Lock(); }
+    void unlock() VUNA_RELEASE() { Unlock(); }
+    bool try_lock() VUNA_TRY_ACQUIRE(true) { return TryLock(); }
+    // Tells the analysis that the caller holds the lock where it cannot see it (a callback
+    // documented to run under it); checked at run time in debug builds.
+    void AssertHeld() const VUNA_ASSERT_CAPABILITY(this) { assert(HeldByCurrentThread()); }
 
 private:
     void Entered() {

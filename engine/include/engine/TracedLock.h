@@ -5,10 +5,10 @@
 namespace vuna {
 
 // Holds a TracedCriticalSection for one scope.
-class TracedLock {
+class VUNA_SCOPED_CAPABILITY TracedLock {
 public:
-    explicit TracedLock(TracedCriticalSection& cs) : m_cs(cs) { m_cs.Lock(); }
-    ~TracedLock() { m_cs.Unlock(); }
+    explicit TracedLock(TracedCriticalSection& cs) VUNA_ACQUIRE(cs) : m_cs(cs) { m_cs.Lock(); }
+    ~TracedLock() VUNA_RELEASE() { m_cs.Unlock(); }
     TracedLock(const TracedLock&) = delete;
     TracedLock& operator=(const TracedLock&) = delete;
 

@@ -39,6 +39,7 @@
 #include "engine/VirtualLineFileCallback.h"
 #include "engine/WorkTuning.h"
 #include "orvik/EventEx.h"
+#include "orvik/ThreadAnnotations.h"
 
 namespace Orvik {
 class ThreadPool;
@@ -46,8 +47,10 @@ class ThreadPool;
 
 namespace vuna {
 
+class FilterState;
+class FindState;
+class TimeState;
 class LineFileBackground;
-class RuntimeFilterThread;
 template <class CharT>
 struct SearchSetup;
 
@@ -237,24 +240,24 @@ public:
     // Body of the find action: started event, the search (or byte-pattern find), finished event.
     void RunFind(Orvik::ThreadPool& pool);
     // The running find result, under the find-result lock.
-    TracedCriticalSection& FindResultLock() { return m_findResultLock; }
-    RunningFindResult& FindResult() { return m_findResult; }
+    TracedCriticalSection& FindResultLock();
+    RunningFindResult& FindResult();
     // Prepares the request's expressions for the file's encoding, takes the request over and
     // queues the find (which cancels a running one). 0, or -1 when an expression does not
     // compile: then nothing changes and nothing is queued.
     std::int32_t PrepareFind(const FindParameters& request);
-    // 1 to 5 for the current request: picks its WorkTuningTable entry.
+    // The tuning category of the current request: picks its WorkTuningTable entry.
     eWorkCategory GetSearchCategory() const;
-    // The current request; changed only by PrepareFind (UI thread).
-    const FindParameters& GetFindParameters() const { return m_findParameters; }
+    // The current request; changed only on the UI thread (PrepareFind, StartDeltaTimeSearch).
+    const FindParameters& GetFindParameters() const;
     // Finds the bytes in the section (one match per line, or every occurrence when counting).
     void FindBytePattern(const std::string& bytes);
     // Overrides the tuning table's thread count of finds (0: the table's).
-    void SetFindThreadCount(std::int32_t threads) { m_findThreads = threads; }
-    bool IsFindRunning() const { return m_findRunning.load(); }
+    void SetFindThreadCount(std::int32_t threads);
+    bool IsFindRunning() const;
     // The last find stopped because it had stored the request's maximum of matches.
-    bool MaxMatchesExceeded() const { return m_maxMatchesExceeded.load(); }
-    ValueDictionary& Values() { return m_values; }
+    bool MaxMatchesExceeded() const;
+    ValueDictionary& Values();
 
     // Copies the running find result into its slot when it holds something new (UI thread).
     void CommitFindResults();
@@ -268,7 +271,8 @@ public:
     // The first slot whose request id the text spells (see RequestIdFromText), or null.
     FindResultSlot* FindResultSlotById(std::u16string_view id);
 
-    // Bookmarks, sorted by position, at most one per position (UI thread, without a lock).
+    // Bookmarks, sorted by position, at most one per position: changed on the UI thread under the
+    // find-result lock (GetLine reads them on any thread), read there without it.
     // Sets or removes the bookmark of the focus line.
     void ToggleBookmark();
     // The line of the last bookmark at or before position; the last one when none is; -1 when
@@ -278,7 +282,7 @@ public:
     // position); stops at once when cancel is raised, keeping what was merged and the bookmarks
     // not reached yet. percent ends at 100. True.
     bool AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel);
-    const std::vector<FindMatch>& GetBookmarks() const { return m_bookmarks; }
+    const std::vector<FindMatch>& GetBookmarks() const;
 
     // ---- filter (VirtualLineFileFilter.cpp) ----
     // Filters the file by filters (any entry matches; with exclude: none matches) into a private
@@ -303,19 +307,19 @@ public:
     std::int64_t FileLineToFilteredLine(std::int64_t line, bool* exact = nullptr);
     std::int64_t FilteredLineToFileLine(std::int64_t line, bool* exact = nullptr);
     // The output file's descriptor (-1 when none) and path (empty when none).
-    int GetFilteredOutputHandle() const { return m_filterOutputFd.load(); }
+    int GetFilteredOutputHandle() const;
     std::string GetFilteredOutputPath();
     std::vector<FilterRun> GetFilterRuns();
     std::uint32_t GetFilteredLineCount();
     std::int64_t GetLastFilteredPosition();
     bool IsRuntimeFilterRunning();
     // The configured maximum of runs kept (the file keeps every line); 10^8 until set.
-    void SetFilterRunLimit(std::uint64_t runs) { m_filterRunLimit = runs; }
+    void SetFilterRunLimit(std::uint64_t runs);
     // Pool threads of a pass; 0 for the processor count.
-    void SetFilterThreads(int threads) { m_filterThreads = threads; }
+    void SetFilterThreads(int threads);
     // The texts of the entries of the last start, for readers of the filter list.
-    const std::vector<const std::u16string*>& GetFilterTexts16() const { return m_filterTexts16; }
-    const std::vector<const std::string*>& GetFilterTexts8() const { return m_filterTexts8; }
+    const std::vector<const std::u16string*>& GetFilterTexts16() const;
+    const std::vector<const std::string*>& GetFilterTexts8() const;
 
     // ---- time stamps and delta times (VirtualLineFileTime.cpp) ----
     // Bodies of the delta-time search and the delta-time collection.
@@ -326,15 +330,15 @@ public:
     void StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum, std::int64_t maxMatches);
     // With a time pattern: queues the delta-time collection; otherwise nothing.
     void StartDeltaTimeCollection();
-    std::int64_t GetMinimumDelta() const { return m_minimumDelta; }
-    std::int64_t GetMaximumDelta() const { return m_maximumDelta; }
+    std::int64_t GetMinimumDelta() const;
+    std::int64_t GetMaximumDelta() const;
     // Set when a delta-time operation starts; a text find clears it (ClearDeltaResult).
-    bool IsDeltaResult() const { return m_deltaResult.load(); }
-    void ClearDeltaResult() { m_deltaResult = false; }
+    bool IsDeltaResult() const;
+    void ClearDeltaResult();
     // The deltas of the last collection in file order, and whether they changed since the last
     // call (the view takes a new copy then).
     std::vector<std::int64_t> CopyDeltaTable();
-    bool TakeDeltaTableChanged() { return m_deltaTableChanged.exchange(false); }
+    bool TakeDeltaTableChanged();
     // How the time passes cut the file; by default from the work tuning of the delta search.
     void SetTimePassPlan(const TimePassPlan& plan);
 
@@ -359,8 +363,8 @@ public:
     const std::vector<const char*>& GetTimePatternTextsA() const { return m_patternTextsA; }
     // The shift GetLine adds to time stamps when asked to (and switched on); a shifted time
     // below 0 wraps by a day.
-    void SetTimeShift(std::int64_t microseconds) { m_timeShift = microseconds; }
-    void SetTimeShiftOn(bool on) { m_timeShiftOn = on; }
+    void SetTimeShift(std::int64_t microseconds);
+    void SetTimeShiftOn(bool on);
 
     // ---- thread split (VirtualLineFileSplit.cpp) ----
     // The distinct texts of capture group 1 (empty without one) of pattern over the focus line,
@@ -440,8 +444,6 @@ public:
     std::int64_t MarkedLineToIndex(std::int64_t line);
     std::int64_t IndexToMarkedLine(std::int64_t index);
 
-    // ---- time-pattern proposal (VirtualLineFileTimeProposal.cpp) ----
-
     // ---- file splitting and modification copy (VirtualLineFileFileSplit.cpp) ----
     // Parts of about equal size whose boundaries lie at line starts (every part but the last ends
     // with a line end). partCount > 0 wins over partSize; with timeMode only a file with a time
@@ -485,22 +487,22 @@ private:
     using Table = std::vector<BlockEntry>;
 
     void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
-                      bool updateFollowing, bool discard);
+                      bool updateFollowing, bool discard) VUNA_REQUIRES(m_blockLock);
     void DetectEncoding(const ReadBuffer& buffer);
     std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
-                                   bool updateFollowing);
-    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry);
-    void BuildBlockLineTable();
+                                   bool updateFollowing) VUNA_REQUIRES(m_blockLock);
+    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry) VUNA_REQUIRES(m_blockLock);
+    void BuildBlockLineTable() VUNA_REQUIRES(m_blockLock);
     void EnsurePageHoldsLines(std::int32_t index);
     // The start of the line after the line feed at or after position, or -1 when none follows:
     // found through the analysed blocks of the table and by scanning the others in pieces. The
     // scan of blocks not analysed yet gives up (-1) after kMaxLineScan bytes, so that a view of a
     // huge line does not wait for its end (PositionToLine asks only about positions in the page).
-    std::int64_t LineStartAfter(std::int64_t position);
+    std::int64_t LineStartAfter(std::int64_t position) VUNA_REQUIRES(m_blockLock);
     static constexpr std::int64_t kMaxLineScan = 64 << 20;
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
-    void DropRecords();
+    void DropRecords() VUNA_REQUIRES(m_blockLock);
     // Empties the page and analysis windows and their records (the file is closed or gone).
     void EmptyReadWindows();
     void SendEvent(CallbackEvent event);
@@ -508,14 +510,14 @@ private:
     std::uint64_t CountLines(const Table& table) const;
 
     TracedCriticalSection m_updateTargetLock;
-    VirtualLineFile* m_updateTarget = nullptr;
+    VirtualLineFile* m_updateTarget VUNA_GUARDED_BY(m_updateTargetLock) = nullptr;
 
     OpenSettings m_settings;
     CallbackEvent::Guid m_id{};
     std::uint64_t m_lineCount = 0;
     CodePageDecoder m_decoder;
 
-    bool m_closed = false;
+    std::atomic<bool> m_closed{false};
     std::atomic<bool> m_resetPending{false};
     // What the encoding detection found: written under the block lock, each value at once and
     // never through an intermediate one, read anywhere.
@@ -524,38 +526,43 @@ private:
     std::atomic<bool> m_binary{false};
     std::atomic<bool> m_lfOnly{false};
     bool m_noChangeCheck = false;
+    // The settings' update interval and background-pass switch as the background threads read
+    // them: the UI thread changes them while the threads run.
+    std::atomic<std::int32_t> m_updateInterval{250};
+    std::atomic<bool> m_backgroundPassOff{false};
     bool m_useLineInfoCache = false;
 
-    std::u16string m_timePattern;
+    std::u16string m_timePattern VUNA_GUARDED_BY(m_blockLock);
     std::vector<std::u16string> m_patterns;
     std::vector<std::string> m_patternsUtf8;
 
     bool m_fixedRecordMode = false;
     LineRecord m_fixedRecord;
 
-    Table m_live;
-    Table m_background;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending;  // first block, count
-    std::int32_t m_currentBlock = -1;
+    Table m_live VUNA_GUARDED_BY(m_blockLock);
+    Table m_background VUNA_GUARDED_BY(m_blockLock);
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending VUNA_GUARDED_BY(m_blockLock);  // first block, count
+    std::int32_t m_currentBlock VUNA_GUARDED_BY(m_blockLock) = -1;
     ReadBuffer* m_page = nullptr;
     ReadBuffer* m_analysis = nullptr;
-    std::vector<LineRecord> m_records;
-    std::int64_t m_recordsFirstLine = 0;
-    std::int32_t m_recordsBlock = -1;
-    std::int64_t m_recordsDataLength = -1;
+    std::vector<LineRecord> m_records VUNA_GUARDED_BY(m_blockLock);
+    std::int64_t m_recordsFirstLine VUNA_GUARDED_BY(m_blockLock) = 0;
+    std::int32_t m_recordsBlock VUNA_GUARDED_BY(m_blockLock) = -1;
+    std::int64_t m_recordsDataLength VUNA_GUARDED_BY(m_blockLock) = -1;
     std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
-    std::int32_t m_staleFrom = -1;
-    std::int32_t m_lastContiguous = -1;
+    std::int32_t m_staleFrom VUNA_GUARDED_BY(m_blockLock) = -1;
+    // Written under the block lock, read anywhere.
+    std::atomic<std::int32_t> m_lastContiguous{-1};
     // Every block of the live table is exact: written under the block lock, read anywhere
     // (the update checker and the action thread test it without the lock).
     std::atomic<bool> m_allAnalysed{false};
-    bool m_finishedSent = false;
-    std::int64_t m_analysedBlocks = 0;
-    std::int64_t m_analysedLineEnds = 0;
+    bool m_finishedSent VUNA_GUARDED_BY(m_blockLock) = false;
+    std::int64_t m_analysedBlocks VUNA_GUARDED_BY(m_blockLock) = 0;
+    std::int64_t m_analysedLineEnds VUNA_GUARDED_BY(m_blockLock) = 0;
     std::uint32_t m_longest = 0;
     bool m_containsNul = false;
-    bool m_timesAscending = true;
-    TraceDensitySamples m_traceDensitySamples;  // under the block lock
+    bool m_timesAscending VUNA_GUARDED_BY(m_blockLock) = true;
+    TraceDensitySamples m_traceDensitySamples VUNA_GUARDED_BY(m_blockLock);
     std::atomic<std::uint32_t> m_bomLength{0};  // as m_wide
     // The known size of the section: written under the block lock and by GetFileSize (a fresh
     // query of the size), read anywhere.
@@ -565,7 +572,8 @@ private:
     std::atomic<bool> m_tooManyBlocks{false};
 
     std::int64_t m_focusLine = -1;
-    std::int64_t m_focusPosition = -1;
+    // Written on the UI thread, read by GetLine on any thread.
+    std::atomic<std::int64_t> m_focusPosition{-1};
     std::int64_t m_nextLinePosition = -1;
     bool m_focusStale = false;
 
@@ -574,7 +582,7 @@ private:
     // The active view: written under the callback lock, which every delivery holds, so no
     // notice reaches a view once it is detached; read without it only to ask whether one is.
     std::atomic<VirtualLineFileCallback*> m_callback{nullptr};
-    VirtualLineFileCallback* m_pendingCallback = nullptr;  // under the callback lock
+    VirtualLineFileCallback* m_pendingCallback VUNA_GUARDED_BY(m_callbackLock) = nullptr;
     std::atomic<bool> m_connected{false};                 // written under the callback lock
     std::atomic<bool> m_mirrorFlag;
 
@@ -595,14 +603,13 @@ private:
         CallbackEvent event;
     };
     class BlockLockScope;
-    friend class BlockLockScope;
     void PostNotice(Notice notice);
     // OnNotify (code, value) to the view.
     void Notify(eFileNotify code, std::int64_t value);
     void DeliverNotice(const Notice& notice);
     // Delivers what waits, unless the calling thread still holds the block lock.
     void DeliverNotices();
-    std::vector<Notice> m_notices;  // under the block lock
+    std::vector<Notice> m_notices VUNA_GUARDED_BY(m_blockLock);
     std::atomic<bool> m_noticesWaiting{false};
     // Drops the windows of the page and analysis buffers and their records and withdraws their
     // ranges from the reader; with reopen the file is opened again. Takes the block lock.
@@ -612,108 +619,49 @@ private:
     friend class LineFileBackground;
     std::unique_ptr<LineFileBackground> m_backgroundWork;
     std::atomic<std::int32_t> m_fileState{1};
-    std::int32_t m_changeLevel = 0;
     TracedCriticalSection m_changeStateLock;
+    std::int32_t m_changeLevel VUNA_GUARDED_BY(m_changeStateLock) = 0;
 
     // ---- find state ----
     // The search over the section for one character width (action thread).
     template <class CharT>
     void SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition);
-    static std::vector<std::unique_ptr<FindResultSlot>> MakeFirstResultSlot();
     static eWorkCategory SearchCategoryOf(const FindParameters& request);
-    // Empties the running find result for a new run of the current request.
-    void ResetFindState();
-    // Ends a run: its finish message, percent 100, canceled byte of slot 0; under the
-    // find-result lock.
-    void FinishFindRun(bool stoppedByLimit, bool canceled, double seconds);
     // The start of the line that holds position, and its line number in line.
     std::int64_t SearchStart(std::int64_t position, std::int64_t& line);
 
-    TracedCriticalSection m_findResultLock;
-    RunningFindResult m_findResult;
-    FindParameters m_findParameters;
-    // The copy a run works on (action thread; taken and read elsewhere under the find-result lock).
-    FindParameters m_runningRequest;
-    ValueDictionary m_values;
-    std::vector<std::unique_ptr<FindResultSlot>> m_resultSlots = MakeFirstResultSlot();
-    std::vector<FindMatch> m_bookmarks;
-    std::atomic<bool> m_findRunning{false};
-    std::atomic<bool> m_maxMatchesExceeded{false};
-    std::int32_t m_findThreads = 0;
-    // What the events of the running find carry; written by RunFind before it sends any.
-    std::int32_t m_eventRequestNumber = -1;
-    CallbackEvent::Guid m_eventRequestId{};
+    std::unique_ptr<FindState> m_find;
 
     // ---- filter state ----
-    friend class RuntimeFilterThread;
-    struct DriverThreadDeleter {
-        void operator()(RuntimeFilterThread* thread) const;
-    };
     std::string MakeTempFileName();
-    void IndexFilterTexts();
-    // The runtime filter's step: runs (absolute) and counts of what it wrote.
-    void AppendRuntimeRuns(const std::vector<FilterRun>& runs, std::uint32_t lines, std::int64_t position);
-
-    std::vector<FilterEntry> m_filterEntries;
-    std::vector<const std::u16string*> m_filterTexts16;
-    std::vector<const std::string*> m_filterTexts8;
-    bool m_filterExclude = false;
-    std::atomic<std::int64_t> m_trackedPosition{-1};
-    std::atomic<int> m_filterOutputFd{-1};
-    std::string m_filterOutputPath;
-    // The run-table lock: the table, the counts and the output path.
-    TracedCriticalSection m_filterLock;
-    std::vector<FilterRun> m_filterRuns;
-    std::uint32_t m_filteredLineCount = 0;
-    std::int64_t m_lastFilteredPosition = 0;
-    std::atomic<std::uint64_t> m_filterRunLimit{100000000};
-    std::atomic<int> m_filterThreads{0};
-    // Guards the driver thread and the opening and closing of the output; never taken by the
-    // driver thread itself.
-    std::mutex m_driverLock;
-    // A pass writes the output without the lock: closing it waits for the pass to end.
-    std::condition_variable m_passEnded;
-    bool m_passRunning = false;
-    std::unique_ptr<RuntimeFilterThread, DriverThreadDeleter> m_driverThread;
-    EventEx m_driverStop{true, false};
-    EventEx m_driverFinished{true, true};
+    std::unique_ptr<FilterState> m_filter;
 
     // ---- time state ----
     // Detects and compiles the pattern over text (block 0 or the first MiB); under the block lock.
-    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length);
-    void CompileTimePattern(std::int32_t index);
+    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) VUNA_REQUIRES(m_blockLock);
+    void CompileTimePattern(std::int32_t index) VUNA_REQUIRES(m_blockLock);
     // The time of the first line of a block's text from offset on that carries one, -1 none.
-    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const;
+    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const VUNA_REQUIRES(m_blockLock);
     // Fills the time (and with shift, the shifted text) of a record of the page.
-    void AttachLineTime(LineRecord& record, bool withShiftedTime);
+    void AttachLineTime(LineRecord& record, bool withShiftedTime) VUNA_REQUIRES(m_blockLock);
     template <class CharT>
     TimePassInput<CharT> MakeTimePassInput();
     std::u16string RangeText(std::int64_t value, bool isMaximum) const;
 
-    TimestampFormat<char> m_format8;  // under the block lock
-    TimestampFormat<char16_t> m_format16;
-    bool m_hasMilliseconds = false;
-    bool m_hasMicroseconds = false;
+    TimestampFormat<char> m_format8 VUNA_GUARDED_BY(m_blockLock);
+    TimestampFormat<char16_t> m_format16 VUNA_GUARDED_BY(m_blockLock);
+    // Written with the formats, read anywhere.
+    std::atomic<bool> m_hasMilliseconds{false};
+    std::atomic<bool> m_hasMicroseconds{false};
     std::vector<const char16_t*> m_patternTextsW;
     std::vector<const char*> m_patternTextsA;
-    std::atomic<std::int64_t> m_lastTimestamp{-1};
-    std::int64_t m_timeShift = 0;
-    bool m_timeShiftOn = false;
-    std::vector<std::uint8_t> m_shiftBuffer;
-    std::int64_t m_minimumDelta = -1;
-    std::int64_t m_maximumDelta = -1;
-    std::int64_t m_maxDeltaMatches = 1000;
-    std::atomic<bool> m_deltaResult{false};
-    TracedCriticalSection m_deltaLock;
-    std::vector<std::int64_t> m_deltaTable;  // under the delta lock
-    std::atomic<bool> m_deltaTableChanged{false};
-    bool m_havePassPlan = false;
-    TimePassPlan m_passPlan;
+    std::vector<std::uint8_t> m_shiftBuffer VUNA_GUARDED_BY(m_blockLock);
+    std::unique_ptr<TimeState> m_time;
 
     // ---- thread split state ----
     TracedCriticalSection m_threadSplitLock;
-    ThreadSplitSettings m_threadSplitSettings;  // of the last split
-    std::vector<std::u16string> m_threadSplitFailures;
+    ThreadSplitSettings m_threadSplitSettings VUNA_GUARDED_BY(m_threadSplitLock);  // of the last split
+    std::vector<std::u16string> m_threadSplitFailures VUNA_GUARDED_BY(m_threadSplitLock);
 
     // ---- selection state ----
     // Keeps a non-empty selection as the previous selection.
@@ -724,15 +672,6 @@ private:
     LineRangeSet m_previousSelection{this};
     LineRangeSet m_snippetRanges{this};
     LineRangeSet m_marks{this};
-
-    // ---- time-pattern proposal state ----
-
-    // ---- file splitting state ----
-    // Copies [start, end) into fd in portions, checking cancel and reporting progress; false on a
-    // failed write, an early end of the file or cancel.
-    bool CopyPortions(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
-                      const std::atomic<std::uint8_t>* cancelFlag, SplitProgressCallback* progress,
-                      const std::u16string& target, std::int64_t fileSize);
 };
 
 }  // namespace vuna

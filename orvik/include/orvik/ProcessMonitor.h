@@ -62,9 +62,9 @@ public:
 
     // Held while a sample is handed to the collectors: a reader that wants one consistent sample
     // across all collectors takes it before the collectors' own locks.
-    CritSect& getLock() { return m_lock; }
+    CritSect& getLock() VUNA_RETURN_CAPABILITY(m_lock) { return m_lock; }
     // Takes the lock; only a release through getLock undoes it.
-    void endValueAccess() { m_lock.lock(); }
+    void endValueAccess() VUNA_ACQUIRE(m_lock) { m_lock.lock(); }
     void clearValues() {}
 
     // The counters that exist for a running process of that name; empty when none runs.

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,7 +24,9 @@
 #include "platform/MessageParams.h"
 #include "platform/Rect.h"
 #include "toolkit/TreeListView.h"
+#include "views/ColorMatcher.h"
 #include "views/ColorRecord.h"
+#include "views/ColorRun.h"
 #include "views/PreparedLine.h"
 
 namespace plat {
@@ -167,6 +171,63 @@ public:
     // The width of the first column of the kind for n characters; nothing without such a column.
     void SizeColumnToDigits(int32_t kind, int32_t digits);
 
+    // ---- line text and colours ----
+    // Rebuilds highlightMatchers and multiHighlight from the highlight filter.
+    void RebuildHighlightMatchers();
+    // Rebuilds the alias pairs from the alias set (its active aliases, in order) and repaints.
+    void RebuildAliasList();
+    // Applies one matcher to the prepared line; shared says the whole line is coloured already.
+    bool ApplyMatcher(ColorMatcher& matcher, PreparedLine& prepared, bool* shared = nullptr);
+    // Builds the run list of the prepared line of line.
+    void ColorLineContent(TreeListCellInfo& cell, int64_t line);
+    void ColorIpAddresses(PreparedLine& prepared);
+    void SetHighlightFilter(const CIStoredHighlightFilter& filter);
+    // The gallery's highlight filter of that name (case-sensitive), none for an empty name; an
+    // unknown name changes nothing. The result is 0.
+    int32_t SelectHighlightFilter(const std::u16string& name);
+    std::u16string GetHighlightFilterName() const;
+    const CIStoredHighlightFilter& GetHighlightFilter() const { return m_highlightFilter; }
+    // received: the text came from another view; inlineSelection: a character selection is in
+    // progress; rangeStart >= 0 marks that range of the current line.
+    void SetQuickHighlightString(const std::u16string& text, bool received = false, bool inlineSelection = false,
+                                 int32_t rangeStart = -1);
+    std::u16string GetQuickHighlightString() const { return m_quickHighlightText; }
+    bool TakeQuickHighlightPending() { return std::exchange(m_quickHighlightPending, false); }
+    void SetInlineSelectionActive(bool on) { m_inlineSelectionActive = on; }
+    void SetMarks(std::vector<ScrollMarkerKind::Range> lines, size_t kind, plat::ColorRef colour);
+    void UpdateBookmarkMarks();
+    // The reaction to "Vuna::UpdateViewSettings": 2 time patterns only, 4 colours, 0x40 caption.
+    void UpdateViewSettings(uint32_t flags);
+    // The two pane sizes of the tree-list that follow the screen DPI.
+    void ScalePaneSizesForDpi();
+    void SetHexMode(bool on);
+    bool IsHexMode() const;
+    void SetAliasSet(const CIStoredAliases& aliases);
+    const std::vector<std::pair<std::u16string, std::u16string>>& AliasPairs() const { return m_aliasPairs; }
+    // Fills the second prepared line (never coloured) for line; false when the line is not there.
+    bool PrepareSecondLine(int64_t line, bool withShiftedTime);
+    const PreparedLine& SecondLine() const { return m_secondLineInfo; }
+    // The prepared line of the last painted (or asked-for) row.
+    const PreparedLine& LineInfo() const { return m_lineInfo; }
+    // The line's text without aliases or extender: in the hex view its bytes as hex digits.
+    std::u16string GetRawLineText(int64_t line);
+    void HexDumpLine(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
+
+    // ---- delta times ----
+    // The time of the nearest earlier timed line, walking back at most 10,000 lines; -1 none.
+    int64_t PreviousLineTime(int64_t line);
+    bool HasMonotoneTimestamps() const { return m_lineFile != nullptr && m_monotoneTimestamps; }
+    int64_t GetDeltaBase() const { return m_deltaBase; }
+    // The current line's time becomes the base, or the base goes when it already is that time.
+    void ToggleDeltaBase();
+    void ToggleStopWatch();
+    // The time of the first timed line among the first 5,001 becomes the base.
+    void SetStopWatchBase();
+    // Keeps the cached line times of the lines the panes show.
+    void TrimLineTimeCache();
+    size_t LineTimeCacheSize() const { return m_lineTimeCache.size(); }
+    int32_t WidestDeltaText() const { return m_widestDeltaText; }
+
     // ---- captions, status texts, file state ----
     void RestoreFileState();
     void SetTabImage(int32_t icon);
@@ -224,6 +285,8 @@ public:
     int32_t LongestLine() const { return m_longestLine; }
     // The cell texts of a line as the view prepares them, one per column kind 0, 1 and 4.
     std::vector<std::u16string> GetCellTexts(int64_t line);
+    // The delta-time text of a line (kind 3).
+    std::u16string GetDeltaText(int64_t line);
 
 private:
     struct MacroConnection {
@@ -258,10 +321,17 @@ private:
     // The line positions after the line file analysed more blocks: the panes keep their first
     // lines' file positions.
     void RefreshLinePositions();
-    void UpdateBookmarkMarks();
     void OfferTimePattern();
     void HandleEvent(const LineFileEvent& event);
-    void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
+    void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth,
+                         const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs);
+    // The delta text of the prepared line of line.
+    void PrepareDeltaTime(PreparedLine& prepared, int64_t line);
+    // The DisplayLine handler's text for the line; false without a handler.
+    bool CallDisplayLine(const std::u16string& text, int64_t line, std::optional<std::u16string>& result);
+    bool HasDisplayLineHandler() const;
+    // The gallery changed the stored highlight filter or alias set of that name.
+    void OnChangeHighlights(const std::u16string& name);
     // Posts for the engine side when the window accepts notifications.
     bool Accepting() const { return m_acceptingNotifications.load(std::memory_order_acquire); }
     int64_t ActivePaneIndex() const;
@@ -355,6 +425,30 @@ private:
     int32_t m_longestLine = 0;
     bool m_trackLineLength = false;
     std::vector<TreeListTextRun> m_cellRuns;
+
+    // ---- colouring ----
+    std::vector<ColorMatcher> m_findMatchers;
+    std::vector<ColorMatcher> m_highlightMatchers;
+    bool m_multiHighlight = false;
+    bool m_ipHighlighting = false;
+    ColorMatcher m_quickHighlightMatcher;
+    ColorMatcher m_quickHighlightRangeMatcher;
+    ColorMatcher m_selectionMatcher;
+    std::vector<std::pair<std::u16string, std::u16string>> m_aliasPairs;
+    CIStoredHighlightFilter m_highlightFilter;
+    CIStoredAliases m_aliasSet;
+    // The quick-highlight text of the shown content.
+    std::u16string m_quickHighlightText;
+    bool m_quickHighlightPending = false;
+    bool m_inlineSelectionActive = false;
+    // The colours the cached background objects were made for; the objects are made where used.
+    plat::ColorRef m_standardBgObjectColor = 0xFFFFFFFF;
+    plat::ColorRef m_selectedBgObjectColor = 0xFFFFFFFF;
+    PreparedLine m_secondLineInfo;
+
+    // ---- delta times ----
+    std::map<int64_t, int64_t> m_lineTimeCache;
+    bool m_monotoneTimestamps = true;
 
     // ---- captions and status ----
     std::u16string m_tabCaption;

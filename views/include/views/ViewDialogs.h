@@ -1,5 +1,8 @@
 #pragma once
 
+#include "config/ConfigWrappers.h"
+#include "platform/MessageParams.h"
+
 namespace vuna {
 
 // The dialogs of other subsystems that a view opens, reached only through this interface so that
@@ -8,6 +11,12 @@ namespace vuna {
 class ViewDialogs {
 public:
     virtual ~ViewDialogs() = default;
+    // The stored highlight filter that the highlight dialog sending "CNewHighlightDialog::Apply"
+    // (its lParam) has edited; empty when there is none.
+    virtual CIStoredHighlightFilter HighlightDialogFilter(plat::LParam dialog) {
+        (void)dialog;
+        return {};
+    }
 };
 
 // The installed dialogs; null clears them. GetViewDialogs is null while none are installed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/ConfigWrappers.h"
@@ -29,7 +30,22 @@ public:
     virtual int64_t Connect(plat::Hwnd fileView, const std::u16string& name, std::u16string& text) = 0;
     virtual void Disconnect(int64_t connectionId) = 0;
     virtual bool HasHandler(int64_t connectionId, MacroHandler handler) = 0;
+    // What the macros' DisplayLine handler makes of a line's text (line 0-based); no value when
+    // the handler gave no result. error receives what a failed call reports.
+    struct CallError {
+        std::u16string source, message, detail;
+        bool failed = false;
+    };
+    virtual std::optional<std::u16string> DisplayLine(int64_t connectionId, CallError& error,
+                                                      const std::u16string& text, int64_t line) {
+        (void)connectionId, (void)error, (void)text, (void)line;
+        return std::nullopt;
+    }
 };
+
+// Set while the user-interface thread is inside a call into the macros.
+bool MacroCallInProgress();
+void SetMacroCallInProgress(bool on);
 
 // What a view needs of the program around it. One instance per process, installed by whoever
 // runs the views (the program, a test window, a test fixture); user-interface thread only.

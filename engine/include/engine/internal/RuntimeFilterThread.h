@@ -11,6 +11,7 @@ class EventEx;
 
 namespace vuna {
 
+class FilterRunTable;
 class VirtualLineFile;
 
 // Follows a growing file after a complete filter pass: at every update interval it filters the
@@ -38,7 +39,9 @@ public:
         std::uint64_t pendingLimit = 64u << 20;  // bytes of an unterminated line held before it is decided
     };
 
-    RuntimeFilterThread(VirtualLineFile& file, Start start, EventEx& stop, EventEx& finished);
+    // Adds its runs to table and tells file's follower of new output.
+    RuntimeFilterThread(VirtualLineFile& file, FilterRunTable& table, Start start, EventEx& stop,
+                        EventEx& finished);
     // Joins; the owner has set the stop event.
     ~RuntimeFilterThread();
     RuntimeFilterThread(const RuntimeFilterThread&) = delete;
@@ -49,6 +52,7 @@ private:
     void Run();
 
     VirtualLineFile& m_file;
+    FilterRunTable& m_table;
     Start m_start;
     EventEx& m_stop;
     EventEx& m_finished;
