@@ -11,6 +11,7 @@
 #include "toolkit/AppearanceManager.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewHost.h"
+#include "views/SocketLogSource.h"
 #include "views/ViewMessages.h"
 
 namespace vuna {
@@ -37,8 +38,15 @@ std::u16string CFileView::RefusalReason(const CIRecentFileSetting& entry) {
         case kTypeSnippets:
         case kTypePerflog:
             return {};
-        case kTypeSocket:
-            return u"Socket sources cannot be opened here";
+        case kTypeSocket: {
+            std::string address;
+            uint16_t port = 0;
+            std::u16string why;
+            if (!SocketLogSource::ParseAddressText(std::u16string(entry.getFilePath()), address, port, &why)) {
+                return why;
+            }
+            return {};
+        }
         case kTypeSysLog:
             return u"System log sources cannot be opened here";
         default:
@@ -56,12 +64,30 @@ CFileView::CFileView(const std::u16string& path, const char16_t* /*ignored*/, CI
     // Only a plain file is opened with the opener's flag; remote copies, snippets and
     // performance logs are always opened afresh.
     const bool open = type == kTypeFile && openFlag;
-    m_logView = std::make_unique<CLargeFileView>(path, entry, open ? 1 : 0);
+    std::u16string shown = path;
+    if (type == kTypeSocket) {
+        m_socketSource = AcquireSocketLogSource(std::u16string(entry.getFilePath()));
+        shown = m_socketSource->CaptureFileName();
+    }
+    try {
+        m_logView = std::make_unique<CLargeFileView>(shown, entry, open ? 1 : 0);
+    } catch (...) {
+        ReleaseSocketSource();
+        throw;
+    }
     remote.reset();
 }
 
 CFileView::~CFileView() {
+    ReleaseSocketSource();
     CloseToolbarWindow();
+}
+
+void CFileView::ReleaseSocketSource() {
+    if (m_socketSource) {
+        ReleaseSocketLogSource(m_socketSource);
+        m_socketSource = nullptr;
+    }
 }
 
 void CFileView::InitializeContent() {
@@ -199,6 +225,7 @@ bool CFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
                 m_logView->OnLineFileEvents();
                 m_logView->OnFinalMessage();
             }
+            ReleaseSocketSource();
             result = 0;
             return true;
         default:

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -17,6 +21,7 @@
 #include "toolkit/SplitterImpl.h"
 #include "views/CFileView.h"
 #include "views/OpenFileNameTable.h"
+#include "views/SocketLogSource.h"
 
 namespace vuna::test {
 namespace {
@@ -337,6 +342,105 @@ TEST_F(FileViewTest, FileInformationShowsSizeAndTimes) {
                                                          u"\nCannot access file / file is not existing");
         Close(&v);
     }
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A port on 127.0.0.1 that nothing listens on right now.
+uint16_t FreeLoopbackPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&where), sizeof where);
+    socklen_t length = sizeof where;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&where), &length);
+    ::close(s);
+    return ntohs(where.sin_port);
+}
+
+// A connected client socket, or -1 when the connection is refused.
+int ConnectLoopback(uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+using SocketViewTest = FileViewTest;
+
+TEST_F(SocketViewTest, ViewsOnOneAddressShareTheSourceUntilTheLastCloses) {
+    const uint16_t port = FreeLoopbackPort();
+    const std::u16string address = u"127.0.0.1:" + Orvik::fromUtf8(std::to_string(port));
+    CIRecentFileSetting entry = NewEntry("SOCKET");
+    entry.setType(CFileView::kTypeSocket);
+    entry.setFilePath(address.c_str());
+    CFileView& first = Open("", entry, {0, 0, 300, 200});
+    CFileView& second = Open("", entry, {0, 0, 300, 200});
+    ASSERT_TRUE(first.GetSocketSource());
+    EXPECT_EQ(first.GetSocketSource(), second.GetSocketSource());
+    EXPECT_TRUE(first.GetSocketSource()->IsListening());
+    EXPECT_EQ(first.GetSocketSource()->Port(), port);
+
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    const char sent[] = "alpha\nbe\0ta\n";
+    ASSERT_EQ(::send(client, sent, sizeof sent - 1, 0), ssize_t(sizeof sent - 1));
+    for (CFileView* v : {&first, &second}) {
+        CLargeFileView& view = *v->GetLogView();
+        ASSERT_TRUE(PumpUntil([&view] {
+            view.UpdateNow();
+            return view.GetLineCount() >= 2;
+        }));
+        EXPECT_EQ(view.GetCellTexts(0).back(), u"alpha");
+        // The NUL byte arrives as a blank.
+        EXPECT_EQ(view.GetCellTexts(1).back(), u"be ta");
+    }
+    ::close(client);
+
+    // One view closed: the source still listens for the other.
+    Close(&first);
+    const int again = ConnectLoopback(port);
+    EXPECT_GE(again, 0);
+    if (again >= 0) ::close(again);
+    Close(&second);
+    EXPECT_EQ(ConnectLoopback(port), -1);
+}
+
+TEST_F(SocketViewTest, MalformedAddressesGiveNoWindow) {
+    for (const char16_t* text : {u"a:5000:x", u"5000", u"127.0.0.1:", u":5000", u"127.0.0.1:0", u"127.0.0.1:70000",
+                                 u"127.0.0.1:50x"}) {
+        CIRecentFileSetting entry = NewEntry("SOCKET");
+        entry.setType(CFileView::kTypeSocket);
+        entry.setFilePath(text);
+        SCOPED_TRACE(Orvik::toUtf8(text));
+        const std::u16string why = CFileView::RefusalReason(entry);
+        EXPECT_NE(why.find(text), std::u16string::npos) << Orvik::toUtf8(why);
+        EXPECT_THROW(CFileView(u"", nullptr, entry, false, nullptr), std::invalid_argument);
+        EXPECT_EQ(std::u16string(entry.getFilePath()), text);
+        EXPECT_EQ(AcquireSocketLogSource(text), nullptr);
+    }
+}
+
+// An address that is not this machine's: nothing listens, and the view still stands.
+TEST_F(SocketViewTest, ASourceThatCannotListenShowsAnEmptyView) {
+    CIRecentFileSetting entry = NewEntry("SOCKET");
+    entry.setType(CFileView::kTypeSocket);
+    entry.setFilePath(u"192.0.2.1:5000");
+    CFileView& v = Open("", entry, {0, 0, 300, 200});
+    ASSERT_TRUE(v.GetSocketSource());
+    EXPECT_FALSE(v.GetSocketSource()->IsListening());
+    EXPECT_EQ(v.GetLogView()->GetLineCount(), 0);
 }
 
 }  // namespace

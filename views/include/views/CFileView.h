@@ -14,6 +14,7 @@ class RemoteFileHandler;
 namespace vuna {
 
 class CLargeFileView;
+class SocketLogSource;
 
 // The window of one open source, docked by the main frame as one tab: a tool-bar row across the
 // top, the log view below it as the upper pane of a horizontal splitter. The bar position is kept
@@ -51,6 +52,7 @@ public:
     void UpdateSplitterLayout();
 
     CLargeFileView* GetLogView() const { return m_logView.get(); }
+    SocketLogSource* GetSocketSource() const { return m_socketSource; }
     plat::Hwnd GetToolbarWindow() const { return m_toolbarWindow; }
     bool IsToolbarShown() const { return m_toolbarShown; }
     // 3 gaps and the icon height while the tool bar is shown, else 0.
@@ -70,11 +72,14 @@ private:
     // Creates the tool-bar row's window as a child of this one; null when it cannot.
     plat::Hwnd CreateToolbarWindow();
     void CloseToolbarWindow();
+    void ReleaseSocketSource();
 
     std::unique_ptr<CLargeFileView> m_logView;
     std::unique_ptr<plat::Window> m_toolbar;
     plat::Hwnd m_toolbarWindow;
     bool m_toolbarShown = false;
+    // One use of the shared source of a socket view, held until the window is destroyed.
+    SocketLogSource* m_socketSource = nullptr;
 };
 
 }  // namespace vuna
