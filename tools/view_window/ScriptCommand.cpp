@@ -54,6 +54,8 @@ constexpr CommandInfo kCommands[] = {
      Arguments::Count},
     {"file-info", "", "print the file information of the file shown", ScriptOp::FileInfo, Arguments::None},
     {"size", "WxH", "give the window that size", ScriptOp::Size, Arguments::Size},
+    {"socket", "HOST:PORT", "open a socket source listening on HOST:PORT under a new tab and show it",
+     ScriptOp::Socket, Arguments::Path},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

@@ -24,6 +24,7 @@ enum class ScriptOp {
     Splitter,
     FileInfo,
     Size,
+    Socket,
     Quit,
 };
 

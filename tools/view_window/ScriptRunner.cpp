@@ -221,6 +221,13 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             plat::UpdateWindow(m_frame.GetHwnd());
             return true;
         }
+        case ScriptOp::Socket: {
+            std::string error;
+            if (!m_frame.OpenSocket(Orvik::fromUtf8(step.words[0]), error)) {
+                return Fail(step, error);
+            }
+            return true;
+        }
         case ScriptOp::Quit:
             return true;
     }

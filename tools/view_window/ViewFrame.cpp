@@ -234,6 +234,41 @@ bool ViewFrame::Open(std::string& error) {
     return true;
 }
 
+bool ViewFrame::OpenSocket(const std::u16string& text, std::string& error) {
+    CIRecentFileSetting entry = FindOrAddEntry(u"SOCKET");
+    if (!entry.get()) {
+        error = "the configuration has no recent settings";
+        return false;
+    }
+    const std::u16string before = entry.getFilePath();
+    const int32_t typeBefore = entry.getType();
+    entry.setFilePath(text.c_str());
+    entry.setType(CFileView::kTypeSocket);
+    const std::u16string refusal = CFileView::RefusalReason(entry);
+    if (!refusal.empty()) {
+        // A refused text leaves the entry as it was.
+        entry.setFilePath(before.c_str());
+        entry.setType(typeBefore);
+        error = Orvik::toUtf8(refusal);
+        return false;
+    }
+    auto* fileView = new CFileView(u"", nullptr, entry, false, nullptr);
+    if (!fileView->Create(m_tabs.GetHwnd(), {0, 0, 10, 10})) {
+        delete fileView;
+        error = "the socket window could not be made";
+        return false;
+    }
+    m_fileViews.push_back(fileView);
+    const size_t tab = m_tabs.Add(fileView->GetHwnd());
+    fileView->InitializeContent();
+    const std::u16string caption = u"SOCKET";
+    plat::SendMessage(m_tabs.GetHwnd(), TabSetTextMessageId(), plat::PackPointer<plat::WParam>(caption.c_str()),
+                      fileView->GetHwnd().ToLParam());
+    m_tabs.Show(tab);
+    plat::SetFocus(fileView->GetLogView()->GetHwnd());
+    return true;
+}
+
 CFileView* ViewFrame::ActiveFileView() const {
     const size_t active = m_tabs.Active();
     return active < m_fileViews.size() ? m_fileViews[active] : nullptr;

@@ -45,6 +45,9 @@ public:
     CLargeFileView* View() const;
     CFileView* ActiveFileView() const;
     TabRow& Tabs() { return m_tabs; }
+    // Opens a socket source as the main frame's socket command does and shows its tab; false
+    // with why for a text that is not HOST:PORT.
+    bool OpenSocket(const std::u16string& text, std::string& error);
     // The four texts again from the view, into the status line (and to standard output).
     void RefreshStatus();
     // The answer the next message box gets.
