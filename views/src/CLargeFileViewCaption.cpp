@@ -14,6 +14,7 @@
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 #include "platform/MessageQueue.h"
+#include "platform/TimerService.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "views/CLargeFileView.h"
@@ -226,6 +227,17 @@ void CLargeFileView::SetTabImageAt(int32_t icon, int32_t slot) {
         for (int32_t missing = count; missing < slot; ++missing) send(slot, kIconBlank);
     }
     send(slot, icon);
+}
+
+void CLargeFileView::UpdateActivityTabImage() {
+    constexpr int32_t kStateDeleted = 3;
+    if (m_lineFile && (m_lastChangeState == kStateDeleted || m_lineFile->GetFileSize(false) == 0)) {
+        SetTabImage(kIconDeleted);
+        return;
+    }
+    const CIAppConfig cfg = Config();
+    const uint32_t idleDelay = uint32_t(cfg.get() ? cfg.getIdleDelay() : 5000);
+    SetTabImage(plat::GetTickCount() - m_lastActivityTick > idleDelay ? kIconFileView : kIconBlank);
 }
 
 std::u16string CLargeFileView::GetFileInfoText() {

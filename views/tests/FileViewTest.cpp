@@ -301,6 +301,40 @@ TEST_F(FileViewTest, TabImagesFillTheSlotsUpToTheOneAsked) {
     EXPECT_EQ(strip.TabOf(v.GetHwnd()).images, (std::vector<uint32_t>{blank, blank, blank, mark}));
 }
 
+TEST_F(FileViewTest, TabImageTellsAChangingASettledAndAnEmptyFile) {
+    Config().setIdleDelay(1000);
+    const std::string path = WriteLines("grow.log", 10, NumberedLine);
+    CFileView& v = Open(path, NewEntry(path), {0, 0, 300, 200});
+    CLargeFileView& view = *v.GetLogView();
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    const auto image = [&] { return strip.TabOf(v.GetHwnd()).images.at(0); };
+    const auto index = [&](int32_t icon) { return uint32_t(appearance.GetImageIndex(uint32_t(icon))); };
+    const auto advance = [](uint32_t ms) {
+        for (uint32_t done = 0; done < ms; done += 100) {
+            plat::test::Clock().Advance(100);
+            plat::test::Drain();
+        }
+    };
+    advance(600);
+    EXPECT_EQ(image(), index(CLargeFileView::kIconFileView));
+
+    std::ofstream(path, std::ios::app) << NumberedLine(10) << "\n";
+    ASSERT_TRUE(PumpUntil([&] {
+        view.UpdateNow();
+        return view.GetLineCount() == 11;
+    }));
+    advance(500);
+    EXPECT_EQ(image(), index(CLargeFileView::kIconBlank)) << "while the file has just changed";
+    advance(1000);
+    EXPECT_EQ(image(), index(CLargeFileView::kIconFileView)) << "once the idle delay has passed";
+
+    std::ofstream(path, std::ios::trunc).close();
+    ASSERT_TRUE(PumpUntil([&] {
+        view.UpdateNow();
+        return image() == index(CLargeFileView::kIconDeleted);
+    }));
+}
+
 TEST_F(FileViewTest, FileInformationShowsSizeAndTimes) {
     const std::string same = WriteLines("same.log", 1000, NumberedLine);
     const std::string apart = WriteLines("apart.log", 1000, NumberedLine);

@@ -239,6 +239,8 @@ public:
     std::u16string GetDistinguishingFolder();
     // Sets one image of the tab, padding the tab with blank images up to the slot.
     void SetTabImageAt(int32_t icon, int32_t slot);
+    // Timer 1: the tab image tells a file still changing, a settled one, and a deleted or empty one.
+    void UpdateActivityTabImage();
     // Path, size and times of the shown file.
     std::u16string GetFileInfoText();
     const std::u16string& GetTabCaption() const { return m_tabCaption; }
