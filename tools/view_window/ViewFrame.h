@@ -61,6 +61,7 @@ public:
     bool MacroRunning() override { return false; }
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
+    AccountCredentials FindAccountForUrl(const std::u16string& path) override;
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
