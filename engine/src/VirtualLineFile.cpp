@@ -260,6 +260,8 @@ void VirtualLineFile::SendEvent(CallbackEvent event) {
 
 void VirtualLineFile::PostNotice(Notice notice) {
     if (!m_blockLock.HeldByCurrentThread()) {
+        // Notices queued under the block lock go first, so that a later one never overtakes them.
+        DeliverNotices();
         DeliverNotice(notice);
         return;
     }
@@ -289,9 +291,13 @@ void VirtualLineFile::DeliverNotice(const Notice& notice) {
         return;
     }
     switch (notice.kind) {
-        case Notice::kEvent:
-            callback->OnEvent(notice.event);
+        case Notice::kEvent: {
+            // Numbered as delivered, under the callback lock: a view sees the numbers of one file rise.
+            CallbackEvent event = notice.event;
+            event.sequence = CallbackEvent::NextSequence();
+            callback->OnEvent(event);
             break;
+        }
         case Notice::kLinesAdded:
             callback->OnLinesAdded(notice.first, notice.count);
             break;

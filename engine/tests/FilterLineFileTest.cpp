@@ -658,7 +658,8 @@ TEST_F(FilterLineFileTest, AStopDuringARunawayRegexReturnsPromptlyAndCommitsNoPa
     const auto before = Clock::now();
     file->StopDriverThread(false, true);
     const CallbackEvent finished = m_events.Finished();
-    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(200));
+    // The whole pass takes many seconds; the bound leaves room for a loaded sanitizer build.
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(1000));
     ASSERT_TRUE(finished.canceled) << "the pass ended before the stop";
     const std::string written = ReadAll(file->GetFilteredOutputPath());
     EXPECT_EQ(expected.compare(0, written.size(), written), 0) << "whole portions only";

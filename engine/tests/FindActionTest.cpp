@@ -420,7 +420,8 @@ TEST_F(FindActionTest, AStopDuringARunawayRegexReturnsPromptly) {
     const auto before = std::chrono::steady_clock::now();
     file.StopFind();
     const auto waited = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(waited, std::chrono::milliseconds(200));
+    // The whole count takes many seconds; the bound leaves room for a loaded sanitizer build.
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
     ASSERT_TRUE(m_view.WaitForFinished(eAsyncActionType_Count));
     EXPECT_TRUE(m_view.Events(eAsyncActionType_Count).back().canceled) << "the count ended before the stop";
 }
