@@ -27,6 +27,7 @@
 #include "platform/TimerService.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
+#include "views/SocketLogSource.h"
 #include "views/FrameNotification.h"
 #include "views/ViewMessages.h"
 
@@ -235,23 +236,21 @@ bool ViewFrame::Open(std::string& error) {
 }
 
 bool ViewFrame::OpenSocket(const std::u16string& text, std::string& error) {
+    // A refused text leaves the recent files as they were.
+    std::string address;
+    uint16_t port = 0;
+    std::u16string why;
+    if (!SocketLogSource::ParseAddressText(text, address, port, &why)) {
+        error = Orvik::toUtf8(why);
+        return false;
+    }
     CIRecentFileSetting entry = FindOrAddEntry(u"SOCKET");
     if (!entry.get()) {
         error = "the configuration has no recent settings";
         return false;
     }
-    const std::u16string before = entry.getFilePath();
-    const int32_t typeBefore = entry.getType();
     entry.setFilePath(text.c_str());
     entry.setType(CFileView::kTypeSocket);
-    const std::u16string refusal = CFileView::RefusalReason(entry);
-    if (!refusal.empty()) {
-        // A refused text leaves the entry as it was.
-        entry.setFilePath(before.c_str());
-        entry.setType(typeBefore);
-        error = Orvik::toUtf8(refusal);
-        return false;
-    }
     auto* fileView = new CFileView(u"", nullptr, entry, false, nullptr);
     if (!fileView->Create(m_tabs.GetHwnd(), {0, 0, 10, 10})) {
         delete fileView;

@@ -234,8 +234,16 @@ bool CFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
     return Base::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 
+plat::Hwnd CFileView::Create(plat::Hwnd parent, const plat::Rect& rect) {
+    const plat::Hwnd hwnd = Base::Create(parent, rect);
+    m_ownedByWindow = bool(hwnd);
+    return hwnd;
+}
+
 void CFileView::OnFinalMessage(plat::Hwnd) {
-    delete this;
+    if (m_ownedByWindow) {
+        delete this;
+    }
 }
 
 }  // namespace vuna

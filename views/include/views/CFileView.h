@@ -41,6 +41,10 @@ public:
               std::shared_ptr<RemoteFileHandler> remote);
     ~CFileView() override;
 
+    // From a successful create on, the window owns the object; after a failed one the caller
+    // still does.
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect);
+
     // Opens the log view's content; once, right after the window was created.
     void InitializeContent();
 
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<plat::Window> m_toolbar;
     plat::Hwnd m_toolbarWindow;
     bool m_toolbarShown = false;
+    bool m_ownedByWindow = false;
     // One use of the shared source of a socket view, held until the window is destroyed.
     SocketLogSource* m_socketSource = nullptr;
 };
