@@ -1,13 +1,8 @@
-<<<<<<< HEAD
 // One-line scroll plus paint of a tree-list against its line count, a wheel notch (three lines)
 // through the window's message, and a full repaint of the same window, on the offscreen platform.
 // Counters: rows rendered and cell calls per step, and the peak resident size after the run.
-=======
-// One-line scroll plus paint of a tree-list against its line count, and a full repaint of the same
-// window, on the offscreen platform. Counters: rows rendered and cell calls per step, and the
-// peak resident size after the run. Then the block selection: clearing a selection of one huge
-// block against a small one, and painting a screen of rows among many blocks against few.
->>>>>>> treekeys
+// Then the block selection: clearing a selection of one huge block against a small one, and
+// painting a screen of rows among many blocks against few.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -775,7 +775,9 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     // would be lost. A line longer than the page grows the page until it fits, up to the bound;
     // beyond it the line keeps its first part (BuildBlockLineTable).
     const std::int64_t bs = m_settings.blockSize;
-    const std::int64_t bound = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
+    const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
+    const std::int64_t bound = m_growthLimit > 0 ? std::min(m_growthLimit, full) : full;
+    m_pageCutAt = 0;
     for (;;) {
         if (PageAtEnd())
             return;
@@ -786,8 +788,11 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
         if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr)
             return;
         const std::int64_t before = m_page->capacity;
-        if (before >= bound)
+        if (before >= bound) {
+            if (bound < full)
+                m_pageCutAt = before;
             return;
+        }
         UsePageOfSize(std::min(before * 2, bound));
         if (m_page->capacity == before)
             return;  // no memory for more
@@ -945,10 +950,25 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     return -1;
 }
 
-const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime) {
+const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime, std::int64_t maxBytes) {
     BlockLockScope hold(*this);
     if (n < 0)
         return nullptr;
+    // A bounded caller needs its bytes past the start of a line that begins anywhere in the
+    // block: the page grows to the first size (doubling from the page size) that holds them.
+    std::int64_t limit = 0;
+    if (maxBytes > 0) {
+        const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
+        limit = m_settings.pageSize;
+        while (limit < full && limit < std::int64_t{m_settings.blockSize} + maxBytes) limit *= 2;
+        limit = std::min(limit, full);
+    }
+    struct LimitScope {
+        std::int64_t& limit;
+        const std::int64_t saved;
+        ~LimitScope() { limit = saved; }
+    } scope{m_growthLimit, m_growthLimit};
+    m_growthLimit = limit;
     if (m_fixedRecordMode) {
         // Past the last record there is nothing: a line of line mode would mix two numberings.
         if (static_cast<std::uint64_t>(n) >= GetLineCount())
@@ -983,6 +1003,11 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime)
         return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
                n < m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
     };
+    // A page cut for a bounded caller grows when this caller wants more of its lines.
+    if (m_pageCutAt > 0 && m_currentBlock >= 0 && (limit == 0 || limit > m_pageCutAt) && covers()) {
+        EnsurePageHoldsLines(m_currentBlock);
+        BuildBlockLineTable();
+    }
     if (m_currentBlock < 0 || !covers()) {
         const std::int32_t index = LineToBlock(n);
         if (index < 0)
@@ -1040,7 +1065,8 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
 }
 
 std::int64_t VirtualLineFile::LineToPosition(std::int64_t n) {
-    const LineRecord* r = GetLine(n, false);
+    // Only where the line starts: none of its text needs to be in the page.
+    const LineRecord* r = GetLine(n, false, 1);
     if (r != nullptr)
         return r->position;
     return GetFileSize(false);

@@ -294,6 +294,39 @@ TEST_F(VirtualLineFileTest, ALineLongerThanThePageBoundShowsItsFirstPart) {
     }
 }
 
+// A caller that needs only the start of a long line gets at least those bytes without the page
+// growing for the rest; a caller that needs all of it afterwards still gets the page's full part,
+// and the lines around stay right.
+TEST_F(VirtualLineFileTest, ABoundedReadOfALongLineKeepsThePageSmall) {
+    const std::int64_t longLength = 6 << 20;
+    const std::int64_t want = 300000;
+    std::string longLine(static_cast<std::size_t>(longLength), 'L');
+    for (std::size_t i = 0; i < longLine.size(); i += 4099) longLine[i] = static_cast<char>('a' + i % 26);
+    const std::string content = "first\nsecond\n" + longLine + "\nafter\nlast\n";
+    const std::int64_t longStart = 13;
+    auto f = OpenFile(content, 262144);
+    ASSERT_EQ(f->GetLineCount(), 5u);
+    for (int round = 0; round < 2; ++round) {
+        const LineRecord* after = f->GetLine(3, false, want);
+        ASSERT_NE(after, nullptr) << round;
+        EXPECT_EQ(after->position, longStart + longLength + 1) << round;
+        EXPECT_EQ(after->length, 5u) << round;
+        const LineRecord* r = f->GetLine(2, false, want);
+        ASSERT_NE(r, nullptr) << round;
+        EXPECT_EQ(r->position, longStart) << round;
+        EXPECT_GE(std::int64_t{r->length}, want) << round;
+        EXPECT_LT(std::int64_t{r->length}, 1 << 20) << "the page grew for the whole line, round " << round;
+        EXPECT_EQ(std::memcmp(r->text, content.data() + longStart, r->length), 0) << round;
+        EXPECT_EQ(f->GetLine(0, false, want)->length, 5u) << round;
+    }
+    f->GetLine(2, false, want);
+    EXPECT_EQ(f->PositionToLine(longStart + longLength - 1), 2);
+    const LineRecord* whole = f->GetLine(2);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::int64_t{whole->length}, longLength);
+    EXPECT_EQ(std::memcmp(whole->text, content.data() + longStart, whole->length), 0);
+}
+
 // Whole blocks: the last line is neither lost nor doubled, and appending to such a file adds no
 // block.
 TEST_F(VirtualLineFileTest, FileOfWholeBlocks) {

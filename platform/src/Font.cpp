@@ -1,6 +1,7 @@
 #include "platform/Font.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <cmath>
 #include <map>
@@ -97,6 +98,11 @@ QFont MakeQFont(const LogFont& log) {
         }
     } else {
         font.setPixelSize(12);
+    }
+    // As on GDI, the glyphs of a fixed-pitch face sit on whole-pixel cells: text laid out as
+    // characters times the character width (log rows, columns of figures) then meets what is drawn.
+    if (QFontInfo(font).fixedPitch()) {
+        font.setHintingPreference(QFont::PreferFullHinting);
     }
     return font;
 }

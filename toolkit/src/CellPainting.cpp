@@ -82,8 +82,17 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
             break;
         }
     }
-    if (lastColumn)
+    if (lastColumn) {
         cellRect.right = CharX(n, cw, x0, pad);
+        // The estimate holds for whole-pixel fixed cells only; a text that ends in view is
+        // measured, so that no font loses its last characters to the item's clip.
+        const int32_t visibleRight = context.visibleWidth + layout.hScrollPos;
+        plat::Size extent;
+        if (context.measure && n > 0 && cellRect.right < visibleRight &&
+            context.measure->GetTextExtentPoint32(text, &extent)) {
+            cellRect.right = std::max(cellRect.right, CharX(1, extent.cx, x0, pad));
+        }
+    }
 
     CellDrawItem whole = MakeItem(context, eDrawItem_TextRun, {x0, 0, cellRect.right, height});
     whole.length = n;
@@ -360,7 +369,11 @@ void PaintTextRun(plat::DeviceContext& dc, const ItemPaintContext& context, Pain
         dc.ExtTextOut(x, 0, plat::ETO_OPAQUE, &item.rect, text.substr(0, size_t(length)));
     } else if (unchanged < length) {
         dc.SetTextAlign(plat::TA_LEFT);
-        const int32_t x = item.rect.left + item.textOffset + unchanged * layout.averageCharWidth;
+        // The tail goes where the characters before it end, whatever the font's pitch.
+        plat::Size prefix;
+        if (!dc.GetTextExtentPoint32(text.substr(0, size_t(unchanged)), &prefix))
+            prefix.cx = unchanged * layout.averageCharWidth;
+        const int32_t x = item.rect.left + item.textOffset + prefix.cx;
         dc.ExtTextOut(x, 0, 0, nullptr, text.substr(size_t(unchanged), size_t(length - unchanged)));
     }
 }

@@ -153,6 +153,9 @@ PaintBuffer* TreeListControlCore::PaintLineToBuffer(int64_t line) {
                          m_imageList, m_iconSize,
                          {l.hScrollPos, 0, l.hScrollPos + buffer->width, l.lineHeight});
     context.systemImageList = m_systemImageList;
+    plat::DeviceContext* dc = BufferDC(*buffer);
+    const plat::HFont previousFont = dc && m_font ? dc->SelectObject(*m_font) : plat::HFont{};
+    context.measure = dc;
     bool shellImages = false;
     if (line >= 0 && line < l.lineCount) {
         const int32_t count = int32_t(l.columns.size());
@@ -178,14 +181,12 @@ PaintBuffer* TreeListControlCore::PaintLineToBuffer(int64_t line) {
         }
     }
     context.systemImageList = m_systemImageList;
-    plat::DeviceContext* dc = BufferDC(*buffer);
     if (!dc) {
         buffer->dirtyRect = {};
         return buffer;
     }
     plat::Point origin;
     dc->SetViewportOrgEx(-l.hScrollPos, 0, &origin);
-    const plat::HFont previousFont = m_font ? dc->SelectObject(*m_font) : plat::HFont{};
     PaintDrawItems(*dc, context, *buffer, l.columns);
     if (m_font) {
         dc->SelectObject(previousFont);
@@ -276,7 +277,8 @@ void TreeListControlCore::Paint(plat::DeviceContext& dc, const plat::Rect& updat
     if (l.headerVisible && m_headerBitmap) {
         m_memDC->SelectObject(m_headerBitmap);
         const plat::Rect& h = l.headerRect;
-        dc.BitBlt(h.left, h.top, h.Width(), h.Height(), m_memDC, l.hScrollPos, 0, plat::SRCCOPY);
+        dc.BitBlt(h.left, h.top, std::min(h.right, l.clientRect.right) - h.left, h.Height(), m_memDC,
+                  l.hScrollPos, 0, plat::SRCCOPY);
     }
     if (IsWindow() && (uint32_t(plat::GetWindowLong(GetHwnd(), plat::GWL_STYLE)) & plat::WS_BORDER)) {
         const bool known = m_borderStyle >= 1 && m_borderStyle <= 4;
@@ -316,11 +318,16 @@ void TreeListControlCore::PaintHeader() {
     plat::DeviceContext& dc = *m_memDC;
     dc.SelectObject(m_headerBitmap);
     dc.SelectClipRgn(plat::HRgn{});
-    const int32_t w = l.headerRect.Width();
     const int32_t h = l.headerRect.Height();
+    // Only the part in view is copied to the window: a header as wide as a very long line
+    // costs what a screen of it costs.
+    const int32_t left = std::max(l.hScrollPos, 0);
+    const int32_t right =
+        std::min(l.headerRect.Width(),
+                 left + std::max(0, std::min(l.headerRect.right, l.clientRect.right) - l.headerRect.left));
     const bool focused = m_focusHeader && IsWindow() && plat::GetFocus() == GetHwnd();
     ColorEntry& back = colors[focused ? TC::panelFocusedBack : TC::panelBack];
-    dc.FillRect({0, 0, w, h}, back.GetBrush());
+    dc.FillRect({left, 0, right, h}, back.GetBrush());
     dc.SetBkColor(back.GetColor());
     const plat::ColorRef text = colors[TC::menuText].GetColor();
     dc.SetTextColor(text);
@@ -333,6 +340,10 @@ void TreeListControlCore::PaintHeader() {
     for (size_t i = 0; i < l.columns.size(); ++i) {
         const TreeListColumn& column = l.columns[i];
         plat::Rect r{x, 0, x + column.width, h};
+        if (r.right <= left || r.left >= right) {
+            x += column.width;
+            continue;
+        }
         if (l.sortColumn != 0 && int32_t(i) == std::abs(l.sortColumn) - 1) {
             DrawTriangleArrow(r.left + inset / 2, r.top + inset / 2, triangle, text, dc, l.sortColumn < 0);
             r.left += inset;
@@ -350,8 +361,8 @@ void TreeListControlCore::PaintHeader() {
         x += column.width;
     }
     dc.SelectObject(colors[TC::scrollArrow].GetPen());
-    dc.MoveToEx(0, h - 1, nullptr);
-    dc.LineTo(w, h - 1);
+    dc.MoveToEx(left, h - 1, nullptr);
+    dc.LineTo(right, h - 1);
     dc.SelectObject(previousPen);
     if (m_headerFont) {
         dc.SelectObject(previousFont);

@@ -71,7 +71,7 @@ protected:
         InvalidatePaintBuffer(buffer, false);
         EXPECT_TRUE(EnsurePaintBufferBitmap(buffer));
         plat::DeviceContext& dc = *buffer.memoryDC;
-        const plat::HFont previous = dc.SelectObject(*Manager().GetDefaultFont());
+        const plat::HFont previous = dc.SelectObject(m_rowFont ? *m_rowFont : *Manager().GetDefaultFont());
         plat::DrawLog log;
         dc.SetDrawLog(&log);
         PaintDrawItems(dc, context, buffer, m_layout.columns);
@@ -106,6 +106,8 @@ protected:
 
     TreeListLayout m_layout;
     PaintBuffer m_buffer;
+    // The font rows are painted in; null: the default font.
+    plat::HFont* m_rowFont = nullptr;
 };
 
 TEST_F(RowPaintTest, AGrowingLineDrawsOnlyWhatChanged) {
@@ -115,7 +117,10 @@ TEST_F(RowPaintTest, AGrowingLineDrawsOnlyWhatChanged) {
         std::vector<Text> texts;
         std::vector<plat::Rect> fills;
     };
-    // The line starts at 120; its text at 126; the trailing fill at 126 + 7 n.
+    // The line starts at 120; its text at 126; the trailing fill at 126 + 7 n. A tail goes where
+    // the characters before it end: 7-pixel cells of a fixed-pitch face.
+    m_rowFont = Manager().GetFont(u"DejaVu Sans Mono", 9, 400, false);
+    ASSERT_TRUE(m_rowFont && *m_rowFont);
     const Repaint repaints[] = {
         {"first paint", {u"abc"}, {{u"12:00", 0, true}, {u"abc", 120, true}}, {{147, 0, 400, 20}}},
         {"one more character", {u"abcd"}, {{u"d", 147, false}}, {}},
@@ -135,6 +140,21 @@ TEST_F(RowPaintTest, AGrowingLineDrawsOnlyWhatChanged) {
     const auto again = Paint({{u"12:00"}, {u"aX", 0x0000FF, 0xDDDDDD}});
     EXPECT_EQ(Texts(again), (std::vector<Text>{{u"12:00", 0, true}, {u"aX", 120, true}}));
     EXPECT_EQ(Fills(again), (std::vector<plat::Rect>{{140, 0, 400, 20}}));
+
+    // In a proportional face the tail follows the measured characters, not the 7-pixel cells.
+    m_rowFont = nullptr;
+    ResetPaintBufferCache(m_buffer);
+    Paint({{u"12:00"}, {u"WWW"}});
+    const auto tail = Paint({{u"12:00"}, {u"WWWi"}});
+    plat::Size prefix;
+    {
+        plat::DeviceContext& dc = *m_buffer.memoryDC;
+        const plat::HFont previous = dc.SelectObject(*Manager().GetDefaultFont());
+        ASSERT_TRUE(dc.GetTextExtentPoint32(u"WWW", &prefix));
+        dc.SelectObject(previous);
+    }
+    ASSERT_NE(prefix.cx, 3 * 7);
+    EXPECT_EQ(Texts(tail), (std::vector<Text>{{u"i", 126 + prefix.cx, false}}));
 }
 
 TEST_F(RowPaintTest, RightAlignedNumbersAreRedrawnWholeOrNotAtAll) {

@@ -582,6 +582,38 @@ TEST_F(TreeListPaintingTest, TheHeaderScrollsWithTheRowsAndShowsItsSortColumn) {
     EXPECT_EQ(Pixel(narrow, 250, kRow - 1), line);
 }
 
+// A column as wide as a very long line: a paint fills, strokes and copies only the header part
+// that is in view, wherever the list is scrolled to.
+TEST_F(TreeListPaintingTest, AVeryWideHeaderPaintsOnlyWhatIsInView) {
+    RowList list;
+    Make(list, 300, 220, {100, 400000}, 5);
+    const plat::ColorRef line = Theme(TC::scrollArrow);
+    for (const int32_t offset : {0, 150000}) {
+        list.SetHorizontalOffset(offset);
+        plat::DrawLog header;
+        plat::DrawLog window;
+        list.m_memDC->SetDrawLog(&header);
+        plat::SetWindowDrawLog(list.GetHwnd(), &window);
+        list.InvalidateAll();
+        Paint(list);
+        list.m_memDC->SetDrawLog(nullptr);
+        plat::SetWindowDrawLog(list.GetHwnd(), nullptr);
+        for (const DrawKind kind : {DrawKind::FillRect, DrawKind::Line}) {
+            for (const DrawRecord& r : header.OfKind(kind)) {
+                EXPECT_LE(r.rect.Width(), 300) << offset;
+            }
+        }
+        for (const DrawRecord& r : window.OfKind(DrawKind::BitBlt)) {
+            EXPECT_LE(r.rect.Width(), 300) << offset;
+        }
+        // Divider and bottom line still where they belong.
+        EXPECT_EQ(Pixel(list, 150, kRow - 1), line) << offset;
+        if (offset == 0) {
+            EXPECT_EQ(Pixel(list, 98, 10), line);
+        }
+    }
+}
+
 TEST_F(TreeListPaintingTest, TheHeaderShowsTheFocusOnlyWhileTheListHasIt) {
     const plat::ColorRef focused = Theme(TC::panelFocusedBack);
     const plat::ColorRef normal = Theme(TC::panelBack);

@@ -1,8 +1,9 @@
 // The toolkit's gallery for developers: shows one page of what the toolkit computes and saves a
 // screenshot of it, or prints the computed values.
 //
+//   toolkit_gallery --list                               names every page
 //   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, suggest
+//                                                        treelist-drag, splitter, editors, suggest, macros, combo, overview
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -34,10 +35,13 @@
 #include "ChartsPage.h"
 #include "ChartsPrint.h"
 #include "ColoursPage.h"
+#include "ComboPage.h"
 #include "DialogsPage.h"
 #include "EditorsPage.h"
 #include "GalleryPrint.h"
 #include "IconsPage.h"
+#include "MacrosPage.h"
+#include "OverviewPage.h"
 #include "SplitterPage.h"
 #include "SuggestPage.h"
 #include "TreeListDragPage.h"
@@ -68,6 +72,9 @@ const PageEntry kPages[] = {
     {"splitter", [] { return std::make_unique<vuna::gallery::SplitterPage>(); }},
     {"editors", [] { return std::make_unique<vuna::gallery::EditorsPage>(); }},
     {"suggest", [] { return std::make_unique<vuna::gallery::SuggestPage>(); }},
+    {"macros", [] { return std::make_unique<vuna::gallery::MacrosPage>(); }},
+    {"combo", [] { return std::make_unique<vuna::gallery::ComboPage>(); }},
+    {"overview", [] { return std::make_unique<vuna::gallery::OverviewPage>(); }},
 };
 
 struct Options {
@@ -84,7 +91,7 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo, overview; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
@@ -157,7 +164,9 @@ int ShowPage(const PageEntry& entry, const QString& out) {
     page->OnShown();
     Settle();
     QImage shot;
-    if (page->CapturesScreen()) {
+    if (const QImage* own = page->OwnShot()) {
+        shot = *own;
+    } else if (page->CapturesScreen()) {
         // What a user sees there: the page with every window over it.
         const plat::Rect r = plat::GetWindowRect(hwnd);
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -203,6 +212,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--list") {
+        for (const PageEntry& entry : kPages)
+            std::printf("%s\n", entry.name);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     Options options;
     if (!Parse(argc, argv, &options))
         return Usage();

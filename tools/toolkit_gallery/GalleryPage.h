@@ -7,6 +7,8 @@
 #include "platform/Rect.h"
 #include "platform/Window.h"
 
+class QImage;
+
 namespace plat {
 class DeviceContext;
 }
@@ -24,6 +26,8 @@ public:
     virtual void OnShown() {}
     // The picture is taken from the screen, with every window over the page, not from the page.
     virtual bool CapturesScreen() const { return false; }
+    // A picture the page took itself while something modal stood over it; null when none.
+    virtual const QImage* OwnShot() const { return nullptr; }
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;

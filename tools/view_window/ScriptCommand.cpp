@@ -21,6 +21,8 @@ enum class Arguments {
     BoxAnswer,    // msgbox=YES|NO|OK|CANCEL
     Path,         // one path
     Size,         // WIDTHxHEIGHT
+    Switch,       // on or off
+    Text,         // one or more words, the rest of the command
 };
 
 struct CommandInfo {
@@ -56,6 +58,14 @@ constexpr CommandInfo kCommands[] = {
     {"size", "WxH", "give the window that size", ScriptOp::Size, Arguments::Size},
     {"socket", "HOST:PORT", "open a socket source listening on HOST:PORT under a new tab and show it",
      ScriptOp::Socket, Arguments::Path},
+    {"highlight", "NAME", "colour the view with the highlight filter NAME of --config", ScriptOp::Highlight,
+     Arguments::Text},
+    {"quick", "TEXT", "quick-highlight every occurrence of TEXT", ScriptOp::Quick, Arguments::Text},
+    {"select", "LINE", "select LINE (counting from 1) alone", ScriptOp::Select, Arguments::Line},
+    {"deltas", "on|off", "show or hide the column of time differences", ScriptOp::Deltas, Arguments::Switch},
+    {"hex", "on|off", "show the file as hexadecimal rows of 32 bytes, or as lines again", ScriptOp::Hex,
+     Arguments::Switch},
+    {"ip", "on|off", "colour IP addresses, or stop colouring them", ScriptOp::IpColours, Arguments::Switch},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -133,6 +143,20 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             step.numbers = {width, height};
             return true;
         }
+        case Arguments::Switch:
+            if (!want(1)) return false;
+            if (w[0] != "on" && w[0] != "off") {
+                error = "script command \"" + step.text + "\": " + info.name + " takes on or off";
+                return false;
+            }
+            step.numbers.push_back(w[0] == "on" ? 1 : 0);
+            return true;
+        case Arguments::Text:
+            if (w.empty()) {
+                error = "script command \"" + step.text + "\": " + info.name + " takes " + info.arguments;
+                return false;
+            }
+            return true;
     }
     return false;
 }

@@ -25,6 +25,12 @@ enum class ScriptOp {
     FileInfo,
     Size,
     Socket,
+    Highlight,
+    Quick,
+    Select,
+    Deltas,
+    Hex,
+    IpColours,
     Quit,
 };
 

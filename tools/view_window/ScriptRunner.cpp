@@ -10,6 +10,8 @@
 
 #include "KeyName.h"
 #include "ViewFrame.h"
+#include "config/AppConfigRoot.h"
+#include "config/ConfigWrappers.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 #include "platform/Codes.h"
@@ -228,6 +230,58 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             }
             return true;
         }
+        case ScriptOp::Highlight: {
+            std::string name;
+            for (const std::string& word : step.words) name += (name.empty() ? "" : " ") + word;
+            const std::u16string wide = Orvik::fromUtf8(name);
+            view->SelectHighlightFilter(wide);
+            if (view->GetHighlightFilterName() != wide) {
+                return Fail(step, "the configuration has no highlight filter \"" + name + "\"");
+            }
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Quick: {
+            std::string text;
+            for (const std::string& word : step.words) text += (text.empty() ? "" : " ") + word;
+            view->SetQuickHighlightString(Orvik::fromUtf8(text));
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Select: {
+            const int64_t line = step.numbers[0] - 1;
+            if (line >= view->GetLineCount()) {
+                return Fail(step, "line " + std::to_string(step.numbers[0]) + " is past the last line (" +
+                                      std::to_string(view->GetLineCount()) + ")");
+            }
+            view->GetLineFile()->SelectLines(line, line);
+            view->InvalidateAll();
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Deltas:
+        case ScriptOp::IpColours: {
+            CIAppConfig root = config::GetAppConfigRoot();
+            if (!root.get()) {
+                return Fail(step, "there is no configuration");
+            }
+            const bool on = step.numbers[0] != 0;
+            if (step.op == ScriptOp::Deltas) {
+                root.getAppearance().setShowDeltaTimeStamps(on);
+                CIRecentFileSetting entry = view->GetRecentFile();
+                if (entry.get()) entry.setShowDeltaTimes(on);
+            } else {
+                root.getAppearance().setIpHighlighting(on);
+            }
+            // As the settings dialog does: columns and colours made afresh.
+            view->UpdateViewSettings(4);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Hex:
+            view->SetHexMode(step.numbers[0] != 0);
+            plat::UpdateWindow(hwnd);
+            return true;
         case ScriptOp::Quit:
             return true;
     }

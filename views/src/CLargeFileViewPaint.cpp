@@ -23,6 +23,10 @@ namespace {
 // A log view wants a monospaced face when the settings name none.
 constexpr char16_t kDefaultLogFace[] = u"DejaVu Sans Mono";
 
+// The most bytes a row's text comes from: four a unit in the widest encodings, and a unit more
+// for a surrogate pair cut in two. A longer line is not read further for a row.
+constexpr int64_t kMaxRowTextBytes = 4 * (int64_t(CLargeFileView::kMaxRowTextUnits) + 1);
+
 }  // namespace
 
 void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
@@ -106,7 +110,7 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
     if (!m_lineFile) {
         return false;
     }
-    const LineRecord* record = m_lineFile->GetLine(line, false);
+    const LineRecord* record = m_lineFile->GetLine(line, false, kMaxRowTextBytes);
     if (!record) {
         m_preparedLine = -1;
         return false;

@@ -89,6 +89,46 @@ TEST_F(ViewScrollTest, HugeLineShowsItsStart) {
     EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(1001)[2]), NumberedLine(1001));
 }
 
+// Characters this process has read from files so far.
+int64_t ProcessReadBytes() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+// Rows on both sides of a 24 MiB line take turns in one page: each turn reads what the rows show,
+// not the long line again.
+TEST_F(ViewScrollTest, ScrollingPastAHugeLineDoesNotReadItAgain) {
+    const std::string path = (Dir() / "long.log").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 20; ++i) out << NumberedLine(i) << '\n';
+        out << std::string(size_t(24) << 20, 'x') << '\n';
+        for (int i = 0; i < 200; ++i) out << NumberedLine(21 + i) << '\n';
+    }
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    ASSERT_GE(ProcessReadBytes(), 0);
+    const auto step = [&](int64_t top) {
+        view->SetTopLine(top, 0);
+        plat::UpdateWindow(view->GetHwnd());
+        plat::test::Drain();
+    };
+    step(0);
+    step(1);
+    const int64_t before = ProcessReadBytes();
+    constexpr int kSteps = 10;
+    for (int i = 0; i < kSteps; ++i) step(i % 2 ? 1 : 2);
+    const int64_t read = ProcessReadBytes() - before;
+    EXPECT_LT(read, int64_t(kSteps) * (2 << 20)) << "bytes read for " << kSteps << " steps";
+    EXPECT_EQ(view->GetCellTexts(20)[2].substr(0, 3), u"xxx");
+}
+
 }  // namespace
 }  // namespace vuna::test
 

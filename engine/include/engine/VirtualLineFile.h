@@ -112,8 +112,10 @@ public:
 
     std::uint64_t GetLineCount();
     // The record of line n, or null when the file has no such line. The text of a line longer
-    // than the page can grow to (kMaxPageBytes) is its first part.
-    const LineRecord* GetLine(std::int64_t n, bool withShiftedTime = false);
+    // than the page can grow to (kMaxPageBytes) is its first part. With maxBytes > 0 the caller
+    // uses no more than the line's first maxBytes bytes: a longer line may come cut to at least
+    // that many, and the page is not grown (read) further for it.
+    const LineRecord* GetLine(std::int64_t n, bool withShiftedTime = false, std::int64_t maxBytes = 0);
     // The block whose page serves line n, or -1.
     std::int32_t LineToBlock(std::int64_t n);
     // Makes index the current block; true when its records were (re)built.
@@ -550,6 +552,11 @@ private:
     std::int32_t m_recordsBlock VUNA_GUARDED_BY(m_blockLock) = -1;
     std::int64_t m_recordsDataLength VUNA_GUARDED_BY(m_blockLock) = -1;
     std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
+    // How far EnsurePageHoldsLines may grow the page for the current GetLine (0: kMaxPageBytes),
+    // and the bound a growth last stopped at below that, 0 when none: the page's long line is then
+    // cut shorter than for an unbounded caller.
+    std::int64_t m_growthLimit VUNA_GUARDED_BY(m_blockLock) = 0;
+    std::int64_t m_pageCutAt VUNA_GUARDED_BY(m_blockLock) = 0;
     std::int32_t m_staleFrom VUNA_GUARDED_BY(m_blockLock) = -1;
     // Written under the block lock, read anywhere.
     std::atomic<std::int32_t> m_lastContiguous{-1};

@@ -44,6 +44,9 @@ constexpr MsgId WM_HELP = 0x0053;
 constexpr MsgId WM_CONTEXTMENU = 0x007B;
 constexpr MsgId WM_GETICON = 0x007F;
 constexpr MsgId WM_SETICON = 0x0080;
+// wParam of WM_SETICON and WM_GETICON.
+constexpr WParam ICON_SMALL = 0;
+constexpr WParam ICON_BIG = 1;
 constexpr MsgId WM_NCCREATE = 0x0081;
 constexpr MsgId WM_NCDESTROY = 0x0082;
 constexpr MsgId WM_NCCALCSIZE = 0x0083;

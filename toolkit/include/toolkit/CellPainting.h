@@ -133,6 +133,9 @@ struct ItemPaintContext {
     plat::HImageList* imageList = nullptr;
     // Loaded by the control on first need.
     plat::HImageList* systemImageList = nullptr;
+    // With the row's font selected: measures the text of the last column, whose right edge
+    // would otherwise come from the character-width estimate alone.
+    const plat::DeviceContext* measure = nullptr;
 
     // Appends the item when it meets rowRect; returns whether it did.
     bool AddDrawItem(const CellDrawItem& item);

@@ -1,0 +1,47 @@
+#include "toolkit/KeyCombination.h"
+
+#include "platform/Keys.h"
+
+namespace vuna {
+
+namespace {
+
+std::u16string Number(uint32_t value) {
+    std::u16string text;
+    do {
+        text.insert(text.begin(), char16_t(u'0' + value % 10));
+        value /= 10;
+    } while (value);
+    return text;
+}
+
+std::u16string KeyPart(uint32_t key) {
+    if (key >= plat::VK_NUMPAD0 && key <= plat::VK_NUMPAD0 + 9) {
+        return u"NUM_" + Number(key - plat::VK_NUMPAD0);
+    }
+    if (key >= '0' && key <= '9') {
+        return u"NUM_" + Number(key - '0');
+    }
+    if (key >= 'A' && key <= 'Z') {
+        return std::u16string(1, char16_t(key));
+    }
+    if (key >= plat::VK_F1 && key <= plat::VK_F24) {
+        return u"F" + Number(key - plat::VK_F1 + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::u16string FormatKeyCombination(bool alt, bool ctrl, bool shift, uint32_t virtualKey) {
+    std::u16string name;
+    if (ctrl)
+        name += u"Ctrl-";
+    if (alt)
+        name += u"Alt-";
+    if (shift)
+        name += u"Shift-";
+    return name + KeyPart(virtualKey);
+}
+
+}  // namespace vuna
