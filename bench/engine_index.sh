@@ -6,7 +6,7 @@
 # usage: bench/engine_index.sh [VLF] [SIZE_GB] [RATE_MB_S] [SECONDS]
 # Generated files live in a temporary folder that is removed at the end.
 set -eu
-VLF=${1:-build/rel/bin/vlf}
+VLF=${1:-build/release/bin/vlf}
 SIZE_GB=${2:-4}
 RATE=${3:-100}
 SECONDS_=${4:-20}
@@ -14,6 +14,7 @@ SECONDS_=${4:-20}
 DIR=$(mktemp -d /tmp/vuna-bench-XXXXXX)
 trap 'rm -rf "$DIR"' EXIT INT TERM
 BIG=$DIR/big.log
+"$(dirname "$0")/load_average.sh" before
 
 python3 - "$BIG" "$SIZE_GB" <<'PY'
 import sys
@@ -96,3 +97,4 @@ print("follow lag after the writer stopped: %.3f s; while writing, at most %.3f 
 print("follow CPU: %.2f s user + %.2f s system over %.1f s (%.0f%% of one core)" %
       (u.ru_utime, u.ru_stime, seconds + 6, 100 * (u.ru_utime + u.ru_stime) / (seconds + 6)))
 PY
+"$(dirname "$0")/load_average.sh" after

@@ -8,6 +8,7 @@ VLF=$1
 SIZE_MB=${2:-512}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vuna-find-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+"$(dirname "$0")/load_average.sh" before
 "$(dirname "$0")/gen_log.sh" "$WORK/log" "$SIZE_MB"
 bytes=$(stat -c %s "$WORK/log")
 cat "$WORK/log" > /dev/null
@@ -39,3 +40,4 @@ run "grep -F ERROR > file" grep_into -F ERROR
 run "vlf filter --regex (output file)" vlf_filter --regex 'took [0-9]{4} ms'
 run "grep -E > file" grep_into -E 'took [0-9]{4} ms'
 [ $have_rg = 1 ] && run "rg > file" rg_into 'took [0-9]{4} ms'
+"$(dirname "$0")/load_average.sh" after

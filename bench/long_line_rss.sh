@@ -12,6 +12,7 @@ SPARSE_GIB=${3:-20}
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time) for the peak resident size" >&2; exit 2; }
 DIR=$(mktemp -d /tmp/vuna-bench-XXXXXX)
 trap 'rm -rf "$DIR"' EXIT INT TERM
+"$(dirname "$0")/load_average.sh" before
 
 LONG=$DIR/long.log
 {
@@ -41,3 +42,4 @@ measure "vlf lines 0 4 (long line)" lines "$LONG" 0 4
 measure "vlf count (long line)" count "$LONG"
 printf 'sparse file of one line of zeros: %d GiB\n' "$SPARSE_GIB"
 measure "vlf lines 0 0 --estimate (sparse)" lines "$SPARSE" 0 0 --estimate
+"$(dirname "$0")/load_average.sh" after

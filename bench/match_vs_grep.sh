@@ -7,6 +7,7 @@ VLF=$1
 SIZE_MB=${2:-512}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vuna-match-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+"$(dirname "$0")/load_average.sh" before
 "$(dirname "$0")/gen_log.sh" "$WORK/log" "$SIZE_MB"
 bytes=$(stat -c %s "$WORK/log")
 cat "$WORK/log" > /dev/null
@@ -41,3 +42,4 @@ for entry in "text|ERROR" "text-nocase|error" "regex|id=[0-9]+7 user9[0-9][0-9] 
               [ $have_rg = 1 ] && run "rg -c -i" rg -c -i "$pat" "$WORK/log" ;;
     esac
 done
+"$(dirname "$0")/load_average.sh" after

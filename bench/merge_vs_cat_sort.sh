@@ -10,6 +10,7 @@ COUNTS=${*:-2 8 24 64}
 [ -x "$VLF" ] || { echo "no driver at $VLF (build with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 2; }
 DIR=$(mktemp -d /tmp/vuna-merge-bench-XXXXXX)
 trap 'rm -rf "$DIR"' EXIT INT TERM
+"$(dirname "$0")/load_average.sh" before
 P='YYYY-MM-DD hh:mm:ss.lll'
 
 seconds() { # command...: the best wall time of three runs, in seconds
@@ -60,3 +61,4 @@ PY
     "$(echo "$mb / $t_sort" | bc -l)" "$(echo "$t_vmerge / $t_sort" | bc -l)"
 done
 echo "ratio = vlf time / other time (concatenate target <= 1.5, merge target < 1)"
+"$(dirname "$0")/load_average.sh" after

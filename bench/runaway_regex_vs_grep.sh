@@ -10,6 +10,7 @@ SIZE_MB=${2:-256}
 PATTERN='(\w+\s?)*Z'
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vuna-runaway-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+"$(dirname "$0")/load_average.sh" before
 "$(dirname "$0")/gen_log.sh" "$WORK/log" "$SIZE_MB"
 bytes=$(stat -c %s "$WORK/log")
 cat "$WORK/log" > /dev/null
@@ -37,3 +38,4 @@ if command -v rg > /dev/null; then
 fi
 awk -v v="$vs" -v g="$gs" \
     'BEGIN { r = v / (g > 0 ? g : 0.001); printf "vlf / grep: %.2fx (%s)\n", r, r <= 3 ? "within 3x" : "over 3x" }'
+"$(dirname "$0")/load_average.sh" after

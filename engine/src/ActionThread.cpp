@@ -1,6 +1,7 @@
 #include "engine/internal/ActionThread.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "orvik/DebugMessenger.h"
 #include "orvik/ThreadPool.h"
@@ -104,6 +105,28 @@ void ActionThread::WaitUntilIdle() {
         return;
     m_changed.wait(guard,
                    [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
+}
+
+bool ActionThread::WaitUntilIdleWithoutLinePass() {
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_cancel.store(1);
+    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
+        return false;
+    bool dropped = false;
+    for (;;) {
+        const auto lines = std::remove(m_queue.begin(), m_queue.end(), eAsyncAction_lines);
+        dropped = dropped || lines != m_queue.end();
+        m_queue.erase(lines, m_queue.end());
+        if (m_running.load() == eAsyncAction_lines) {
+            // A pass that started after the flag was raised cleared it.
+            m_cancel.store(1);
+            dropped = true;
+        }
+        if ((m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting)
+            return dropped;
+        // An action that queues the pass and the pass that then starts notify nobody: look again.
+        m_changed.wait_for(guard, std::chrono::milliseconds(5));
+    }
 }
 
 void ActionThread::Stop() {

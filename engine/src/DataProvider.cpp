@@ -74,6 +74,8 @@ DataProvider<CharT>::DataProvider(std::string path, std::uint64_t skipLength, st
         m_blocks[i]->previous = m_blocks[(i + count - 1) % count].get();
     }
     m_current = m_blocks[0].get();
+    m_nextSplit = m_current;
+    m_readDone.assign(count, false);
 }
 
 template <class CharT>
@@ -87,7 +89,7 @@ DataProvider<CharT>::~DataProvider() {
 
 template <class CharT>
 bool DataProvider<CharT>::NextIsFree() const {
-    return m_current->IsFree() && m_nextDescriptor < m_plan.size();
+    return m_current->IsFree() && m_nextRead < m_plan.size();
 }
 
 template <class CharT>
@@ -130,31 +132,46 @@ void DataProvider<CharT>::RequestRead(bool lockHeld) {
         if (NextIsFree() && !m_reading.load()) m_ownPool->addPackage(new ReaderPackage<CharT>(this));
         return;
     }
-    if (lockHeld) {
-        ReadNextBlock(false);
-    } else {
-        TracedLock hold(m_readLock);
-        ReadNextBlock(false);
-    }
+    // The read takes the lock itself: it lets go of it while the file is read.
+    ReadNextBlock(lockHeld);
 }
 
 template <class CharT>
-void DataProvider<CharT>::ReadNextBlock(bool takeLock) {
-    if (takeLock) m_readLock.Lock();
-    // A release during a fill on this thread finds reading set and leaves the loop to us.
-    while (NextIsFree() && !m_reading.load()) {
-        m_reading.store(true);
+void DataProvider<CharT>::ReadNextBlock(bool) {
+    // Reads run outside the read lock, several at once (one per releasing thread, up to
+    // kReaders); the blocks are split and queued in plan order by whichever thread finds the
+    // next one read.
+    constexpr std::uint32_t kReaders = 4;
+    TracedLock hold(m_readLock);
+    // A release during a split on this thread leaves the reading to the loop below.
+    if (m_splitter == std::this_thread::get_id()) return;
+    while (NextIsFree() && m_readers < kReaders) {
         ReadBlock<CharT>* block = m_current;
         m_current = block->next;
-        const std::uint64_t index = m_nextDescriptor;
-        const BlockDescriptor& d = m_plan[index];
-        if (!m_wrapped.load() && index > 0 && m_plan[index - 1].blockIndex >= d.blockIndex) m_wrapped.store(true);
-        const bool lastOfRange = index + 1 == m_plan.size() || (m_plan[index + 1].flags & eBlock_First) != 0;
-        {
-            TracedLock hold(m_queueLock);
-            Chunk<CharT>* list = block->Fill(m_file, static_cast<std::int64_t>(d.blockIndex) *
-                                                         static_cast<std::int64_t>(m_blockSize),
-                                             m_sectionStart, d, index, lastOfRange);
+        const std::uint64_t index = m_nextRead++;
+        const BlockDescriptor d = m_plan[index];
+        block->Claim();
+        ++m_readers;
+        m_reading.store(true);
+        // Unlocked only if this thread holds the lock once; otherwise it reads under it.
+        m_readLock.Unlock();
+        block->Read(m_file, static_cast<std::int64_t>(d.blockIndex) * static_cast<std::int64_t>(m_blockSize),
+                    m_sectionStart, d, index);
+        m_readLock.Lock();
+        --m_readers;
+        m_readDone[block->RingIndex()] = true;
+        if (m_splitter != std::thread::id()) continue;  // that thread splits this block too
+        m_splitter = std::this_thread::get_id();
+        while (m_nextDescriptor < m_nextRead && m_readDone[m_nextSplit->RingIndex()]) {
+            ReadBlock<CharT>* ready = m_nextSplit;
+            m_readDone[ready->RingIndex()] = false;
+            m_nextSplit = ready->next;
+            const std::uint64_t at = m_nextDescriptor;
+            const BlockDescriptor& current = m_plan[at];
+            if (!m_wrapped.load() && at > 0 && m_plan[at - 1].blockIndex >= current.blockIndex) m_wrapped.store(true);
+            const bool lastOfRange = at + 1 == m_plan.size() || (m_plan[at + 1].flags & eBlock_First) != 0;
+            Chunk<CharT>* list = ready->Split(lastOfRange);
+            TracedLock queue(m_queueLock);
             while (list != nullptr) {
                 Chunk<CharT>* chunk = list;
                 list = list->next;
@@ -169,9 +186,9 @@ void DataProvider<CharT>::ReadNextBlock(bool takeLock) {
             ++m_nextDescriptor;
             m_ready.set();
         }
-        m_reading.store(false);
+        m_splitter = std::thread::id();
     }
-    if (takeLock) m_readLock.Unlock();
+    m_reading.store(m_readers > 0);
 }
 
 template <class CharT>
@@ -201,9 +218,7 @@ void DataProvider<CharT>::BlockFreed(ReadBlock<CharT>*) {
         m_ready.set();
         return;
     }
-    if (m_reading.load()) return;
-    TracedLock read(m_readLock);
-    RequestRead(true);
+    RequestRead(false);
 }
 
 template <class CharT>

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/BlockLineCounter.h"
+#include "engine/TextSearcher.h"
+
 namespace vuna {
 
 namespace {
 
 template <class CharT>
 std::uint64_t countLines(const CharT* begin, const CharT* end) {
-    return static_cast<std::uint64_t>(std::count(begin, end, CharT('\n')));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(begin);
+    const auto length = static_cast<std::size_t>(end - begin) * sizeof(CharT);
+    return sizeof(CharT) == 1 ? BlockLineCounter::Count8(bytes, length).lineFeeds
+                              : BlockLineCounter::Count16(bytes, length).lineFeeds;
 }
 
 template <class CharT>
@@ -34,12 +40,14 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
                        FilterCoreOutput& out) {
     const CharT* end = text + length;
     const CharT* pos = text;
-    std::uint64_t gap = 0;  // source lines since the last run
+    std::uint64_t gap = 0;        // source lines since the last run
+    std::uint64_t lineFeeds = 0;  // in the text passed and skipped so far
     // Emits the source lines [begin, stop) as passing lines.
     auto pass = [&](const CharT* begin, const CharT* stop) {
         if (begin == stop)
             return;
         std::uint64_t n = countLines(begin, stop);
+        lineFeeds += n;
         if (stop[-1] != CharT('\n'))
             ++n;  // an unterminated last line
         appendText(out.text, begin, stop);
@@ -50,7 +58,9 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
     auto skip = [&](const CharT* begin, const CharT* stop) {
         if (begin == stop)
             return;
-        gap += countLines(begin, stop);
+        const std::uint64_t n = countLines(begin, stop);
+        lineFeeds += n;
+        gap += n;
         if (stop[-1] != CharT('\n'))
             ++gap;
     };
@@ -70,7 +80,7 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
             pos = end;
             break;
         }
-        const CharT* after = std::find(line, end, CharT('\n'));
+        const CharT* after = TextSearcher<CharT>::LineEnd(line, end);
         after = after < end ? after + 1 : end;
         if (exclude) {
             pass(pos, line);
@@ -81,7 +91,8 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
         }
         pos = after;
     }
-    out.sourceLines = countLines(text, end);
+    // Passed and skipped parts cover the text from its start to its end.
+    out.sourceLines = lineFeeds;
     out.tailLength = 0;
     out.tailPassed = false;
     if (length > 0 && end[-1] != CharT('\n')) {

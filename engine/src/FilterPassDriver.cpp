@@ -40,6 +40,15 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     FilterPassResult result;
     auto& log = Orvik::DebugMessenger::getInstance();
     SectionFile reader(input.path, input.sectionStart, nullptr);
+    // Open for the whole pass: each portion's read would stat, open and close the file again.
+    struct Hold {
+        SharedFileHandle& handle;
+        bool held;
+        ~Hold() {
+            if (held)
+                handle.ReleaseUse();
+        }
+    } hold{reader.GetHandle(), reader.GetHandle().Acquire() >= 0};
     FilterOutput output(input.outputFd, input.runLimit);
     const std::size_t threads = std::max<std::size_t>(pool.maxSize(), 1);
     FilterExpressionSets<CharT> sets(input.entries, threads);

@@ -40,22 +40,58 @@ struct ReaderPool {
     std::mutex lock;
     std::condition_variable finished;
     std::uint64_t finishedCount = 0;
+    // Set when the path no longer names the file the readers hold: the blocks not read yet are
+    // left as estimates, as after a short read.
+    std::atomic<bool> replaced{false};
+    std::string path;
+    bool held = false;
+    dev_t device = 0;
+    ino_t inode = 0;
 
-    ReaderPool(std::size_t count, const std::string& path, std::int64_t sectionStart,
-               std::int64_t blockSize) {
+    ReaderPool(std::size_t count, const std::string& filePath, std::int64_t sectionStart,
+               std::int64_t blockSize)
+        : path(filePath) {
         for (std::size_t i = 0; i < count; ++i) {
             readers.push_back(std::make_unique<SectionFile>(path, sectionStart, nullptr));
-            ReadBuffer* buffer = readers.back()->CreateReadBuffer(blockSize, false);
-            if (buffer == nullptr)
+            // Open for the whole pass: a read per block must not stat, open and close the file.
+            const int fd = readers.back()->GetHandle().Acquire();
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                if (fd >= 0)
+                    readers.back()->GetHandle().ReleaseUse();
+                readers.pop_back();
                 continue;
+            }
+            if (!held) {
+                device = st.st_dev;
+                inode = st.st_ino;
+                held = true;
+            }
+            ReadBuffer* buffer = readers.back()->CreateReadBuffer(blockSize, false);
+            if (buffer == nullptr) {
+                readers.back()->GetHandle().ReleaseUse();
+                readers.pop_back();
+                continue;
+            }
             buffer->noChecksum = true;
             all.push_back(buffer);
             free.push_back(buffer);
         }
     }
     ~ReaderPool() {
-        for (std::size_t i = 0; i < readers.size() && i < all.size(); ++i)
+        for (std::size_t i = 0; i < all.size(); ++i) {
             all[i]->owner->ReleaseReadBuffer(all[i]);
+            readers[i]->GetHandle().ReleaseUse();
+        }
+    }
+    // Whether the path names another file than the one held (or none): notes it for the readers.
+    bool CheckReplaced() {
+        if (!held)
+            return false;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode)
+            replaced.store(true);
+        return replaced.load();
     }
     void Done() {
         std::lock_guard<std::mutex> guard(lock);
@@ -88,6 +124,8 @@ public:
         std::uint8_t result = 1;
         if (job.cancel->load() != 0) {
             result = 2;
+        } else if (job.pool->replaced.load()) {
+            result = 3;
         } else if (!(entry.IsFull() && !entry.IsEstimate())) {
             ReadBuffer* buffer = nullptr;
             {
@@ -107,6 +145,9 @@ public:
                     Count(*buffer, entry);
                 std::lock_guard<std::mutex> guard(job.pool->lock);
                 job.pool->free.push_back(buffer);
+            } else {
+                // No reader: the file could not be opened for the pass.
+                result = 3;
             }
         }
         job.done.store(result);
@@ -352,8 +393,14 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     std::int64_t permilleP = 0, permilleV = 0;
     bool canceled = false;
     bool readShort = false;
+    std::int64_t lastIdentityCheck = start;
     while (d < n) {
         const std::int64_t now = UpdateChecker::Now();
+        // The readers hold the file open: a deletion or replacement shows only at the path.
+        if (now - lastIdentityCheck >= 50) {
+            lastIdentityCheck = now;
+            readers.CheckReplaced();
+        }
         const std::int64_t doneP = static_cast<std::int64_t>(d) * 1000 / n;
         if ((now >= lastP + 1000 && doneP - permilleP > 50) || now > lastP + 5000) {
             permilleP = doneP;
@@ -419,6 +466,9 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     }
     if (!canceled)
         pool.waitForFinished();  // every package has let go of its job
+    // Counted to the end, but perhaps of a file the path no longer names.
+    if (!canceled && !readShort && readers.CheckReplaced())
+        readShort = true;
 
     working[0].first = 0;
     for (std::size_t i = 1; i < un; ++i) working[i].first = working[i - 1].first + working[i - 1].lineEnds;

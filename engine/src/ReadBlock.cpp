@@ -155,15 +155,34 @@ void ReadBlock<CharT>::SplitAtLastLine(std::int64_t chars, bool allUsed) {
 template <class CharT>
 Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t filePosition, std::int64_t sectionStart,
                                      const BlockDescriptor& descriptor, std::uint64_t sequence, bool lastOfRange) {
+    Claim();
+    Read(reader, filePosition, sectionStart, descriptor, sequence);
+    return Split(lastOfRange);
+}
+
+template <class CharT>
+void ReadBlock<CharT>::Read(SharedFileHandle& reader, std::int64_t filePosition, std::int64_t sectionStart,
+                            const BlockDescriptor& descriptor, std::uint64_t sequence) {
+    m_flags = descriptor.flags;
+    m_startOffset = descriptor.startOffset;
+    m_descriptorSize = descriptor.size;
+    m_filePosition = filePosition;
+    m_sequence = sequence;
+    std::int64_t bytes = 0;
+    m_readCanceled = m_cancel != nullptr && m_cancel->load();
+    if (!m_readCanceled)
+        bytes = reader.Read(m_buffer, static_cast<std::int64_t>(m_capacity), filePosition - sectionStart);
+    if (bytes < 0) bytes = 0;
+    if (bytes > static_cast<std::int64_t>(m_descriptorSize)) bytes = m_descriptorSize;
+    m_bytes = static_cast<std::uint32_t>(bytes);
+}
+
+template <class CharT>
+Chunk<CharT>* ReadBlock<CharT>::Split(bool lastOfRange) {
     m_join.clear();
     m_join.shrink_to_fit();
     m_carry.clear();
     m_carry.shrink_to_fit();
-    m_flags = descriptor.flags;
-    m_startOffset = descriptor.startOffset;
-    m_filePosition = filePosition;
-    m_sequence = sequence;
-    m_refCount.store(0);
     m_head = m_tail = nullptr;
     m_count = 0;
 
@@ -174,13 +193,8 @@ Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t file
             m_messenger->BlockFreed(previous);
     }
 
-    std::int64_t bytes = 0;
-    const bool canceled = m_cancel != nullptr && m_cancel->load();
-    if (!canceled)
-        bytes = reader.Read(m_buffer, static_cast<std::int64_t>(m_capacity), filePosition - sectionStart);
-    if (bytes < 0) bytes = 0;
-    if (bytes > static_cast<std::int64_t>(descriptor.size)) bytes = descriptor.size;
-    m_bytes = static_cast<std::uint32_t>(bytes);
+    const auto bytes = static_cast<std::int64_t>(m_bytes);
+    const bool canceled = m_readCanceled;
     const std::int64_t chars = bytes / static_cast<std::int64_t>(sizeof(CharT));
     m_buffer[chars] = CharT(0);
 
@@ -198,10 +212,12 @@ Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t file
         for (std::uint64_t at = 0; at < static_cast<std::uint64_t>(bytes); at += step) {
             const std::uint64_t length = std::min<std::uint64_t>(step, static_cast<std::uint64_t>(bytes) - at);
             AddChunk(m_buffer + at / sizeof(CharT), static_cast<std::int64_t>(length),
-                     filePosition + static_cast<std::int64_t>(at));
+                     m_filePosition + static_cast<std::int64_t>(at));
         }
     }
+    // The claim's own reference goes once the chunks hold theirs; none of them is out yet.
     m_refCount.fetch_add(static_cast<std::int32_t>(m_count) + (m_carry.empty() ? 0 : 1));
+    m_refCount.fetch_sub(1);
     Chunk<CharT>* list = m_head;
     m_head = m_tail = nullptr;
     m_count = 0;

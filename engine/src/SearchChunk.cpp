@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "CharFold.h"
+#include "engine/BlockLineCounter.h"
 #include "engine/RegexLineSearch.h"
 #include "engine/internal/SimplePatternMatcher.h"
 #include "engine/ValueDictionary.h"
@@ -219,7 +220,14 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
         result->expressionCounts.push_back(found);
         result->cutLines += search.CutLines();
     }
-    result->lines = std::count(base, end, CharT('\n')) + 1;
+    // Lines number the matches of later chunks; a count has none.
+    if (!setup.countOnly) {
+        const auto bytes = static_cast<std::size_t>(end - base) * sizeof(CharT);
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(base);
+        result->lines = static_cast<std::int64_t>(sizeof(CharT) == 1 ? BlockLineCounter::Count8(raw, bytes).lineFeeds
+                                                                      : BlockLineCounter::Count16(raw, bytes).lineFeeds) +
+                        1;
+    }
     if (setup.terms.size() > 1 && result->matches.size() > 1)
         std::stable_sort(result->matches.begin(), result->matches.end(), [](const FindMatch& a, const FindMatch& b) {
             return a.position != b.position ? a.position < b.position : a.expression < b.expression;

@@ -5,9 +5,53 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VUNA_SSE2 1
+#endif
+
 namespace vuna {
 
 namespace {
+
+#if VUNA_SSE2
+// 16 bytes where the unit equals a or b; for UTF-16 both bytes of a unit are set.
+template <class CharT>
+__m128i equalsEither(__m128i v, __m128i a, __m128i b) {
+    if constexpr (sizeof(CharT) == 1)
+        return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+    else
+        return _mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b));
+}
+
+template <class CharT>
+__m128i broadcast(CharT c) {
+    if constexpr (sizeof(CharT) == 1)
+        return _mm_set1_epi8(static_cast<char>(c));
+    else
+        return _mm_set1_epi16(static_cast<short>(c));
+}
+#endif
+
+// The first unit in [p, end) that is a or b, or end.
+template <class CharT>
+const CharT* findEither(const CharT* p, const CharT* end, CharT a, CharT b) {
+#if VUNA_SSE2
+    constexpr std::ptrdiff_t kStep = 16 / sizeof(CharT);
+    const __m128i va = broadcast(a);
+    const __m128i vb = broadcast(b);
+    for (; end - p >= kStep; p += kStep) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(equalsEither<CharT>(v, va, vb)));
+        if (mask != 0)
+            return p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == a || *p == b)
+            return p;
+    return end;
+}
 
 // Marks a unit that starts no valid sequence: it stands for itself and equals no character.
 constexpr std::uint32_t kInvalidUnit = 0x80000000u;
@@ -112,6 +156,32 @@ TextSearcher<CharT>::TextSearcher(View needle, bool matchCase, const CodePageTab
         }
     }
     const std::size_t m = m_needle.size();
+    if (m_mode == kFoldedUnits && m > 0) {
+        // Which units fold to the needle's first and last: two letter cases, seldom a third.
+        std::size_t firsts = 0, lasts = 0;
+        const std::uint32_t units = sizeof(CharT) == 1 ? 0x100 : 0x10000;
+        for (std::uint32_t u = 0; u < units; ++u) {
+            const CharT c = static_cast<CharT>(u);
+            CharT folded;
+            if constexpr (sizeof(CharT) == 1)
+                folded = static_cast<CharT>(m_byteFolds[u]);
+            else
+                folded = m_unitFolds[u];
+            if (folded == m_needle[0] && firsts++ < 2)
+                m_first[firsts - 1] = c;
+            if (folded == m_needle[m - 1] && lasts++ < 2)
+                m_last[lasts - 1] = c;
+        }
+        m_endScan = firsts >= 1 && firsts <= 2 && lasts >= 1 && lasts <= 2;
+        if (firsts == 1)
+            m_first[1] = m_first[0];
+        if (lasts == 1)
+            m_last[1] = m_last[0];
+    } else if (m_mode == kExact && m > 0) {
+        m_first[0] = m_first[1] = m_needle[0];
+        m_last[0] = m_last[1] = m_needle[m - 1];
+        m_endScan = true;
+    }
     m_skip.fill(m == 0 ? 1 : m);
     // Keyed by the low byte for UTF-16: colliding units keep the smallest skip, which is safe.
     for (std::size_t i = 0; i + 1 < m; ++i) m_skip[Code(m_needle[i]) & 0xFF] = m - 1 - i;
@@ -133,6 +203,43 @@ const CharT* TextSearcher<CharT>::Scan(const CharT* begin, const CharT* end, Fol
         p += m_skip[Code(c) & 0xFF];
     }
     return nullptr;
+}
+
+template <class CharT>
+template <class FoldUnit>
+const CharT* TextSearcher<CharT>::ScanEnds(const CharT* begin, const CharT* end, FoldUnit fold) const {
+    const std::size_t m = m_needle.size();
+    const CharT* needle = m_needle.data();
+    const CharT* p = begin;
+    if (m == 1) {
+        p = findEither(p, end, m_first[0], m_first[1]);
+        return p == end ? nullptr : p;
+    }
+#if VUNA_SSE2
+    constexpr std::ptrdiff_t kStep = 16 / sizeof(CharT);
+    const __m128i f0 = broadcast(m_first[0]);
+    const __m128i f1 = broadcast(m_first[1]);
+    const __m128i l0 = broadcast(m_last[0]);
+    const __m128i l1 = broadcast(m_last[1]);
+    const auto lastOffset = static_cast<std::ptrdiff_t>(m - 1);
+    for (; end - p >= lastOffset + kStep; p += kStep) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + lastOffset));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(equalsEither<CharT>(head, f0, f1), equalsEither<CharT>(tail, l0, l1))));
+        if constexpr (sizeof(CharT) == 2)
+            mask &= 0x5555u;  // one bit per unit
+        while (mask != 0) {
+            const CharT* at = p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
+            std::size_t i = 1;
+            while (i + 1 < m && fold(at[i]) == needle[i]) ++i;
+            if (i + 1 >= m)
+                return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    return Scan(p, end, fold);
 }
 
 template <class CharT>
@@ -165,8 +272,9 @@ const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT
     }
     // Hits in order of their anchors are hits in order of their starts.
     for (const CharT* a = begin; a < end; ++a) {
-        if (*a != m_anchorLower && *a != m_anchorUpper)
-            continue;
+        a = findEither(a, end, m_anchorLower, m_anchorUpper);
+        if (a == end)
+            break;
         const CharT* start = a;
         std::size_t back = 0;
         for (; back < m_anchor && start > begin; ++back) start = previousStart(begin, start);
@@ -188,16 +296,15 @@ const CharT* TextSearcher<CharT>::Find(const CharT* begin, const CharT* end, con
     if (static_cast<std::size_t>(end - begin) < m) return nullptr;
     const CharT* hit = nullptr;
     if (m_mode == kExact) {
-        if constexpr (sizeof(CharT) == 1)
-            hit = static_cast<const CharT*>(memmem(begin, static_cast<std::size_t>(end - begin), m_needle.data(), m));
-        else
-            hit = Scan(begin, end, [](CharT c) { return c; });
+        hit = ScanEnds(begin, end, [](CharT c) { return c; });
     } else if constexpr (sizeof(CharT) == 1) {
         const std::uint8_t* folds = m_byteFolds.data();
-        hit = Scan(begin, end, [folds](CharT c) { return static_cast<CharT>(folds[static_cast<unsigned char>(c)]); });
+        auto fold = [folds](CharT c) { return static_cast<CharT>(folds[static_cast<unsigned char>(c)]); };
+        hit = m_endScan ? ScanEnds(begin, end, fold) : Scan(begin, end, fold);
     } else {
         const char16_t* folds = m_unitFolds;
-        hit = Scan(begin, end, [folds](CharT c) { return folds[c]; });
+        auto fold = [folds](CharT c) { return folds[c]; };
+        hit = m_endScan ? ScanEnds(begin, end, fold) : Scan(begin, end, fold);
     }
     if (hit != nullptr && matchEnd != nullptr) *matchEnd = hit + m;
     return hit;

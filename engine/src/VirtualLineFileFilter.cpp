@@ -54,11 +54,13 @@ void VirtualLineFile::StartFilter(const std::vector<FilterEntry>& filters, bool 
     m_filter->SetTrackedPosition(trackedPosition);
     if (filters.empty())
         return;
-    if (m_backgroundWork)
-        m_backgroundWork->Actions().WaitUntilIdle();
+    // The filter counts its lines itself: it does not wait for the line pass, which goes on after it.
+    const bool linePassLeft = m_backgroundWork && m_backgroundWork->Actions().WaitUntilIdleWithoutLinePass();
     // A change check may queue the filter again at any time: the action reads the list.
     m_filter->SetEntries(filters, exclude);
     QueueAction(eAsyncAction_filter, false, true);
+    if (linePassLeft)
+        QueueAction(eAsyncAction_lines);
 }
 
 bool VirtualLineFile::ResetFilteredOutput() {
@@ -101,7 +103,12 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     input.path = GetPath();
     input.sectionStart = m_reader.GetHandle().GetSectionStart();
     input.size = m_reader.GetSize();
-    input.portion = m_settings.blockSize;
+    // A package per block would put every 128 KiB through the pool and the ordered commit; small
+    // blocks are chosen on purpose and keep their size.
+    constexpr std::int64_t kPortion = 4 * 1024 * 1024;
+    constexpr std::int64_t kSmallBlock = 65536;
+    input.portion = m_settings.blockSize < kSmallBlock ? m_settings.blockSize
+                                                       : std::max<std::int64_t>(m_settings.blockSize, kPortion);
     input.bomLength = m_bomLength;
     m_filter->CopyEntries(input.entries, input.exclude);
     if (!m_wide && m_decoder.Table() != nullptr) {

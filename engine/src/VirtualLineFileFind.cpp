@@ -35,6 +35,9 @@ bool tracing() {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kBytePatternReadSize = 10 * 1024 * 1024;
+// What the find's read ring may hold: with more threads its blocks get smaller, not more memory.
+constexpr std::int64_t kRingBudget = 64 * 1024 * 1024;
+constexpr std::int64_t kSmallestRingBlock = 1024 * 1024;
 
 bool holdsAnyOf(std::u16string_view text, std::u16string_view characters) {
     return text.find_first_of(characters) != std::u16string_view::npos;
@@ -249,12 +252,17 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         std::int64_t blockSize = static_cast<std::int64_t>(std::max(tuning.size, 1)) * 1048576;
         if (m_isNetworkPath) blockSize /= 4;
         blockSize = std::max<std::int64_t>(blockSize, m_settings.blockSize);
+        // Two blocks per thread: one being searched, one read ahead, so no thread waits for a read.
+        const std::int32_t ringBlocks = std::max({tuning.blocks, 2 * tuning.threads, 2});
+        if (blockSize * ringBlocks > kRingBudget)
+            blockSize = std::max({kRingBudget / ringBlocks / 65536 * 65536, kSmallestRingBlock,
+                                  static_cast<std::int64_t>(m_settings.blockSize)});
         while (blockSize / 2 > size && blockSize > 4096) blockSize /= 2;
         std::atomic<bool> stopReading{false};
         DataProvider<CharT> provider(GetPath(), m_bomLength, &m_mirrorFlag, true, start, sectionStart,
                                      static_cast<std::uint64_t>(blockSize),
                                      static_cast<std::uint64_t>(blockSize / divider), divider,
-                                     static_cast<std::uint32_t>(std::max(tuning.blocks, 2)), false, &stopReading);
+                                     static_cast<std::uint32_t>(ringBlocks), false, &stopReading);
         const bool reportProgress = [&] {
             TracedLock hold(m_callbackLock);
             return m_callback != nullptr;

@@ -163,3 +163,36 @@ TEST(ActionThread, WaitUntilIdleCancelsAndWaits) {
     f.thread.WaitUntilIdle();
     EXPECT_EQ(f.recorder.Ran(), (Ran{{eAsyncAction_lines, true}}));
 }
+
+// Waiting for a filter: a running or queued line pass is cancelled or dropped, and told of;
+// other work still ends first.
+TEST(ActionThread, WaitUntilIdleWithoutLinePassLeavesThePassOut) {
+    {
+        Fixture f(eAsyncAction_lines);
+        f.thread.QueueAction(eAsyncAction_lines);
+        ASSERT_TRUE(f.recorder.WaitEntered());
+        f.thread.QueueAction(eAsyncAction_append);
+        EXPECT_TRUE(f.thread.WaitUntilIdleWithoutLinePass());
+        EXPECT_EQ(f.recorder.Ran(), (Ran{{eAsyncAction_lines, true}, {eAsyncAction_append, false}}));
+    }
+    {
+        // Queued behind a running action, the pass never starts.
+        Fixture f(eAsyncAction_init);
+        f.thread.QueueAction(eAsyncAction_init);
+        ASSERT_TRUE(f.recorder.WaitEntered());
+        f.thread.QueueAction(eAsyncAction_lines);
+        std::thread releaser([&] {
+            while (f.thread.QueuedActions() > 0) std::this_thread::yield();
+            f.recorder.Release();
+        });
+        EXPECT_TRUE(f.thread.WaitUntilIdleWithoutLinePass());
+        releaser.join();
+        EXPECT_EQ(f.recorder.Ran(), (Ran{{eAsyncAction_init, false}}));
+    }
+    {
+        Fixture f(eAsyncAction_none);
+        f.thread.QueueAction(eAsyncAction_append, true);
+        EXPECT_FALSE(f.thread.WaitUntilIdleWithoutLinePass());
+        EXPECT_EQ(f.recorder.Ran(), (Ran{{eAsyncAction_append, false}}));
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -130,6 +131,36 @@ TEST_F(FindActionTest, LineNumbersAreExactWhileTheLineIndexIsStillEstimated) {
     request.expressions.push_back(Expression(u"marker"));
     ASSERT_TRUE(Run(request));
     EXPECT_EQ(Lines(Matches()), expected);
+}
+
+// A count asked for right after opening runs at once, before the line pass has ended; the pass
+// goes on after it and ends with the exact count.
+TEST_F(FindActionTest, ACountDoesNotWaitForTheLinePass) {
+    const std::int64_t count = 400000;
+    std::string text;
+    for (std::int64_t i = 0; i < count; ++i) text += GeneratedLine(i);
+    WriteFile(Path("a.log"), text);
+    // 32-byte blocks: the line pass takes a while.
+    m_file = std::make_unique<VirtualLineFile>(false, Path("a.log"), 64, -1, false, false);
+    m_file->Open(&m_view, false, {}, true, true);
+    FindParameters request;
+    request.countOnly = true;
+    request.expressions.push_back(Expression(u"marker"));
+    ASSERT_EQ(m_file->PrepareFind(request), 0);
+    ASSERT_TRUE(m_view.WaitForFinished(eAsyncActionType_Count));
+    const auto events = m_view.Events();
+    const auto finished = std::find_if(events.begin(), events.end(), [](const CallbackEvent& e) {
+        return e.action == eAsyncActionType_Count && e.kind == eCallbackEvent_AsyncActionFinished;
+    });
+    ASSERT_NE(finished, events.end());
+    EXPECT_EQ(finished->value, count / 10);
+    EXPECT_FALSE(finished->canceled);
+    EXPECT_TRUE(std::none_of(events.begin(), finished, [](const CallbackEvent& e) {
+        return e.action == eAsyncActionType_LineInfo && e.kind == eCallbackEvent_AsyncActionFinished && e.complete;
+    })) << "the count waited for the line pass";
+    ASSERT_TRUE(m_view.WaitForLineInfo());
+    m_file->CommitBlockUpdates();
+    EXPECT_EQ(m_file->GetLineCount(), static_cast<std::uint64_t>(count));
 }
 
 TEST_F(FindActionTest, ACountReportsCountEventsWithTheRequestAndTheTotal) {

@@ -158,6 +158,13 @@ TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplet
         {"deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, eFileState_Deleted},
         {"truncated", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 1000000), 0); },
          eFileState_Recreated},
+        // The pass holds the old file open and reads it to its end: only the path tells.
+        {"replaced",
+         [](const std::string& p) {
+             WriteFile(p + ".new", Lines(0, 400000));
+             ASSERT_EQ(::rename((p + ".new").c_str(), p.c_str()), 0);
+         },
+         eFileState_Recreated},
     };
     for (const Case& c : cases) {
         const std::string path = Path(std::string(c.what) + ".log");

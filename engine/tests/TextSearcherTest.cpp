@@ -17,6 +17,11 @@ CharT Lower(CharT c) {
     return c >= CharT('A') && c <= CharT('Z') ? static_cast<CharT>(c + 32) : c;
 }
 
+template <class CharT>
+CharT Upper(CharT c) {
+    return c >= CharT('a') && c <= CharT('z') ? static_cast<CharT>(c - 32) : c;
+}
+
 // Line starts of every line holding the needle, found line by line.
 template <class CharT>
 std::vector<std::size_t> NaiveLines(const std::basic_string<CharT>& text, const std::basic_string<CharT>& needle,
@@ -45,18 +50,26 @@ void CompareWithNaive(std::uint32_t seed) {
     std::mt19937 rng(seed);
     // A small alphabet with both cases and line feeds gives many near-hits; 0x141 and 0x241
     // share the low byte of 'A' and must not confuse the UTF-16 skip table.
-    std::vector<CharT> alphabet = {CharT('a'), CharT('A'), CharT('b'), CharT('B'), CharT('\n'), CharT('\r')};
+    // '-' has no case: a needle may start or end with a unit that only folds to itself.
+    std::vector<CharT> alphabet = {CharT('a'), CharT('A'), CharT('b'), CharT('B'),
+                                   CharT('\n'), CharT('\r'), CharT('-')};
     if constexpr (sizeof(CharT) == 2) {
         alphabet.push_back(CharT(0x141));
         alphabet.push_back(CharT(0x241));
     }
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::basic_string<CharT> text(rng() % 3000, CharT(' '));
         for (auto& c : text) c = alphabet[rng() % alphabet.size()];
-        std::basic_string<CharT> needle(1 + rng() % 4, CharT(' '));
+        // Short needles hit by chance; long ones (beyond one vector step) only where planted.
+        std::basic_string<CharT> needle(1 + rng() % (round % 2 == 0 ? 4 : 24), CharT(' '));
         for (auto& c : needle) {
             c = alphabet[rng() % alphabet.size()];
             if (c == CharT('\n')) c = CharT('a');
+        }
+        for (int k = 0; k < 4 && needle.size() <= text.size(); ++k) {
+            const std::size_t at = rng() % (text.size() - needle.size() + 1);
+            for (std::size_t i = 0; i < needle.size(); ++i)
+                text[at + i] = rng() % 2 == 0 ? Upper(needle[i]) : Lower(needle[i]);
         }
         for (const bool matchCase : {true, false}) {
             const TextSearcher<CharT> searcher(needle, matchCase);

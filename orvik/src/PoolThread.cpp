@@ -1,7 +1,6 @@
 #include "orvik/PoolThread.h"
 
 #include <exception>
-#include <thread>
 
 #include "orvik/DebugMessenger.h"
 #include "orvik/ThreadPool.h"
@@ -42,11 +41,9 @@ void PoolThread::run() {
             runPackage(package, getIndex());
             continue;
         }
-        // Work is queued but the pool's lock was busy: try again.
-        if (m_pool->shallContinue()) {
-            std::this_thread::yield();
+        // Queued after the look under the lock: take it rather than go idle.
+        if (m_pool->shallContinue())
             continue;
-        }
         m_pool->registerIdle(this);
         return;
     }

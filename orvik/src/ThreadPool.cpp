@@ -93,14 +93,28 @@ void ThreadPool::updateCounts() {
     m_parkedCount.store(m_parked.size(), std::memory_order_relaxed);
 }
 
-void ThreadPool::growForPackage() {
-    if (!m_idle.empty() || m_threads.size() >= m_maxSize.load(std::memory_order_relaxed))
+void ThreadPool::growForPackages(std::size_t added) {
+    // One thread for each package that no idle thread will take, up to the maximum.
+    const std::size_t max = static_cast<std::size_t>(m_maxSize.load(std::memory_order_relaxed));
+    const std::size_t queued = static_cast<std::size_t>(m_queueCount.load(std::memory_order_relaxed)) + added;
+    bool first = true;
+    while (m_threads.size() < max && m_idle.size() < queued) {
+        try {
+            // Room first, so that nothing below can fail once the thread runs.
+            m_threads.reserve(m_threads.size() + 1);
+            auto thread = std::make_unique<PoolThread>(this, static_cast<std::int32_t>(m_threads.size()));
+            m_idle.push_back(thread.get());
+            m_threads.push_back(std::move(thread));
+        } catch (...) {
+            // Without a first thread the packages might never run; later ones only add speed.
+            if (first)
+                throw;
+            break;
+        }
+        first = false;
+    }
+    if (first)
         return;
-    // Room first, so that nothing below can fail once the thread runs.
-    m_threads.reserve(m_threads.size() + 1);
-    auto thread = std::make_unique<PoolThread>(this, static_cast<std::int32_t>(m_threads.size()));
-    m_idle.push_back(thread.get());
-    m_threads.push_back(std::move(thread));
     updateCounts();
     if (m_dynamic && !m_registered.load()) {
         auto& log = DebugMessenger::getInstance();
@@ -148,7 +162,7 @@ void ThreadPool::addPackage(WorkPackage* package) {
     if (!package)
         return;
     CritSectLock lock(m_lock);
-    growForPackage();
+    growForPackages(1);
     m_finishedEvent.reset();
     push(package);
     wakeIdle();
@@ -158,7 +172,8 @@ void ThreadPool::addPackages(const std::vector<WorkPackage*>& packages) {
     if (std::none_of(packages.begin(), packages.end(), [](const WorkPackage* p) { return p != nullptr; }))
         return;
     CritSectLock lock(m_lock);
-    growForPackage();
+    growForPackages(static_cast<std::size_t>(
+        std::count_if(packages.begin(), packages.end(), [](const WorkPackage* p) { return p != nullptr; })));
     m_finishedEvent.reset();
     for (WorkPackage* p : packages) {
         if (p)
@@ -168,8 +183,9 @@ void ThreadPool::addPackages(const std::vector<WorkPackage*>& packages) {
 }
 
 WorkPackage* ThreadPool::getPackage() {
-    CritSectLock lock(m_lock, true);
-    if (!lock.isLocked() || !fitsSize())
+    // Waits for the lock: a thread that only tried it would spin while others queue or take.
+    CritSectLock lock(m_lock);
+    if (!fitsSize())
         return nullptr;
     WorkPackage* package = pop();
     if (package && m_fillLevel >= 0 &&

@@ -517,6 +517,34 @@ TEST_F(PoolTest, AddPackagesKeepsOrderAndIgnoresEmptyInput) {
     EXPECT_EQ(probe.deleted.load(), 6);
 }
 
+TEST_F(PoolTest, OneBatchGrowsThePoolToItsPackagesUpToTheSize) {
+    struct Case {
+        int size;
+        bool dynamic;
+        int packages;
+    };
+    for (const Case c : {Case{4, false, 6}, Case{3, true, 3}, Case{5, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " dynamic " << c.dynamic << " packages "
+                                        << c.packages);
+        Probe p;
+        EventEx gate(true, false);
+        ThreadPool pool(c.size, c.dynamic, u"batch");
+        std::vector<TestPackage*> batch;
+        for (int i = 0; i < c.packages; ++i) batch.push_back(new TestPackage(p, true, &gate, i));
+        const int together = std::min(c.size, c.packages);
+        std::vector<TestPackage*> first(batch.begin(), batch.begin() + together);
+        pool.addPackages(std::vector<WorkPackage*>(batch.begin(), batch.end()));
+        EXPECT_EQ(pool.size(), static_cast<std::size_t>(together));
+        // Every package of the first round runs at the same time, each on its own thread.
+        for (TestPackage* t : first) EXPECT_TRUE(t->started.wait(10000));
+        EXPECT_EQ(p.running.load(), together);
+        gate.set();
+        pool.waitForFinished();
+        EXPECT_EQ(p.ran.load(), c.packages);
+        EXPECT_EQ(pool.size(), static_cast<std::size_t>(together));
+    }
+}
+
 TEST_F(PoolTest, ManyProducersAtOnce) {
     ThreadPool pool(4, true, nullptr);
     std::vector<std::thread> producers;

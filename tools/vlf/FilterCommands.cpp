@@ -1,10 +1,12 @@
 // The filter command: filters a file into its filtered-output file and prints the run table.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Commands.h"
 #include "testsupport/RecordingView.h"
@@ -96,7 +98,24 @@ int cmdFilter(const Args& argsIn) {
     std::printf("lines: %u\n", file.GetFilteredLineCount());
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());
-    for (const FilterRun& r : runs) std::printf("run %u %u %u\n", r.firstSource, r.firstFiltered, r.count);
+    // A run per filtered line is common: printf per run would take longer than the filter.
+    std::vector<char> text(1 << 16);
+    char* const last = text.data() + text.size() - 64;  // room for one run
+    char* at = text.data();
+    for (const FilterRun& r : runs) {
+        std::memcpy(at, "run", 3);
+        at += 3;
+        for (const std::uint32_t v : {r.firstSource, r.firstFiltered, r.count}) {
+            *at++ = ' ';
+            at = std::to_chars(at, last + 64, v).ptr;
+        }
+        *at++ = '\n';
+        if (at >= last) {
+            std::fwrite(text.data(), 1, static_cast<std::size_t>(at - text.data()), stdout);
+            at = text.data();
+        }
+    }
+    std::fwrite(text.data(), 1, static_cast<std::size_t>(at - text.data()), stdout);
     if (map) {
         for (std::int64_t f = 0; f < file.GetFilteredLineCount(); ++f) {
             bool exact = false;

@@ -80,9 +80,10 @@ int cmdFind(const Args& argsIn) {
         return 1;
     if (threads > 0) file.SetFindThreadCount(static_cast<std::int32_t>(threads));
 
-    // Exact line numbers: the find starts once the line information is complete.
+    // Exact line numbers: the find starts once the line information is complete. A count has
+    // none and starts at once; the line pass goes on after it.
     const auto deadline = Clock::now() + std::chrono::minutes(30);
-    bool indexed = file.IsAllAnalysed();
+    bool indexed = countOnly || file.IsAllAnalysed();
     while (!indexed && Clock::now() < deadline) {
         const RecordingView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
         for (const CallbackEvent& e : batch.events)

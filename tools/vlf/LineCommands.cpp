@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "engine/BlockEntry.h"
 #include "engine/CodePages.h"
 #include "engine/LineDisplayText.h"
 #include "engine/QuickInfo.h"
@@ -125,10 +126,35 @@ int cmdCount(const Args& args) {
     return 0;
 }
 
+namespace {
+
+// Whether lines first..last (negative: counted from the end, -1 the last) can be read from the
+// table as it is after opening: the blocks analysed so far lie at the start and the end, and a
+// line whose text lies wholly in them is found without indexing what comes between.
+bool knownWithoutIndex(VirtualLineFile& file, long long first, long long last) {
+    if (file.GetFixedRecordMode())
+        return true;
+    const std::vector<BlockEntry> table = file.CopyBlockTable();
+    long long head = 0;  // line feeds in the analysed blocks at the start
+    std::size_t i = 0;
+    for (; i < table.size() && !table[i].IsEstimate(); ++i) head += table[i].lineEnds;
+    if (i == table.size())
+        return true;
+    long long tail = 0;  // the same at the end
+    for (std::size_t j = table.size(); j > i && !table[j - 1].IsEstimate(); --j) tail += table[j - 1].lineEnds;
+    if (first >= 0 && last >= 0)
+        return last < head;
+    // From the end: the lines after the first line feed of the analysed tail.
+    return first < 0 && last < 0 && -first < tail;
+}
+
+}  // namespace
+
 int cmdLines(const Args& args) {
     Opened o;
     int code = 0;
-    if (!openLineFile("lines", args, o, true, code))
+    bool estimate = false;
+    if (!openLineFile("lines", args, o, false, code, &estimate))
         return code;
     std::string value;
     long long tab = 0;
@@ -136,19 +162,30 @@ int cmdLines(const Args& args) {
         std::fprintf(stderr, "vlf lines: bad tab width '%s'\n", value.c_str());
         return 2;
     }
+    const bool exact = takeFlag(o.rest, "--exact");
     long long first = 0;
     long long last = 0;
-    if (o.rest.size() != 2 || !parseNumber(o.rest[0], first) || !parseNumber(o.rest[1], last) || first < 0) {
-        std::fputs("usage: vlf lines FILE FIRST LAST [--page P] [--fixed] [--tab N]\n", stderr);
+    if (o.rest.size() != 2 || !parseNumber(o.rest[0], first) || !parseNumber(o.rest[1], last) ||
+        (first >= 0 && last >= 0 && first > last) || (first < 0 && last < 0 && first > last) ||
+        (first < 0 && last >= 0)) {
+        std::fputs("usage: vlf lines FILE FIRST LAST [--page P] [--fixed] [--tab N] [--exact | --estimate]\n", stderr);
         return 2;
     }
+    VirtualLineFile& f = *o.file;
+    if (!estimate && (exact || !knownWithoutIndex(f, first, last))) {
+        f.BuildLineInfo();
+        f.CommitBlockUpdates();
+    }
+    const auto count = static_cast<long long>(f.GetLineCount());
+    const long long from = first < 0 ? count + first : first;
+    const long long to = last < 0 ? count + last : last;
     std::u16string text;
     std::string out;
-    for (long long n = first; n <= last; ++n) {
-        const LineRecord* r = o.file->GetLine(n);
+    for (long long n = from; n <= to; ++n) {
+        const LineRecord* r = n < 0 ? nullptr : f.GetLine(n);
         if (r == nullptr) {
             std::fwrite(out.data(), 1, out.size(), stdout);
-            std::fprintf(stderr, "vlf lines: no line %lld\n", n);
+            std::fprintf(stderr, "vlf lines: no line %lld\n", n - from + first);
             return 1;
         }
         GetLineDisplayText(*r, text, static_cast<int>(tab));

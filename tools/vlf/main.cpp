@@ -62,7 +62,10 @@ const Command kCommands[] = {
      "  count FILE [--estimate]        line count; --estimate also the count after opening and\n"
      "                                 the blocks analysed then\n"},
     {"lines", cmdLines,
-     "  lines FILE FIRST LAST [--tab N]  lines FIRST..LAST as UTF-8\n"},
+     "  lines FILE FIRST LAST [--tab N] [--exact]  lines FIRST..LAST as UTF-8; negative numbers\n"
+     "                                 count from the end (-1 the last line); lines at the start\n"
+     "                                 and the end come from the table as opened, others (or all,\n"
+     "                                 with --exact) after indexing the file\n"},
     {"info", cmdInfo,
      "  info FILE [--patterns P]...    encoding and content flags, and the quick head check\n"
      "                                 (the index of the first pattern P found in the head)\n"},

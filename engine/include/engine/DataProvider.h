@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/BlockDescriptor.h"
@@ -31,8 +32,8 @@ namespace vuna {
 // (char16_t) text; positions, sizes and the block size are in bytes.
 //
 // One driver thread calls NextChunk and IsExhausted; any thread gives a chunk back with
-// ReleaseChunk, which may read the next block on that thread (or on the provider's own
-// two-thread pool when it has one).
+// ReleaseChunk, which may read the next block on that thread, beside the reads of other threads
+// (or on the provider's own two-thread pool when it has one).
 template <class CharT>
 class DataProvider : public ProviderBlockRelease<CharT>, public BlockReleaseMessenger<CharT> {
 public:
@@ -61,9 +62,11 @@ public:
 
     // Reads as far as the ring allows (synchronously, or by a reader package on the own pool).
     void RequestRead(bool lockHeld);
-    // One read step and the further ones the ring allows.
-    // The lock is taken only when asked, which the analysis cannot follow.
-    void ReadNextBlock(bool takeLock) VUNA_NO_THREAD_SAFETY_ANALYSIS;
+    // Reads the free blocks the ring allows and queues every block read, in plan order. Takes the
+    // read lock itself and lets go of it during each read, so that other threads read beside; a
+    // caller that holds the lock already (lockHeld) reads under it. The lock is let go and taken
+    // again inside, which the analysis cannot follow.
+    void ReadNextBlock(bool lockHeld) VUNA_NO_THREAD_SAFETY_ANALYSIS;
 
     const std::vector<BlockDescriptor>& GetBlockPlan() const { return m_plan; }
     // Set once a block of the plan did not lie after its predecessor.
@@ -73,7 +76,15 @@ private:
     bool NextIsFree() const;
     Chunk<CharT>* PopReady();
 
-    std::uint64_t m_nextDescriptor = 0;
+    std::uint64_t m_nextDescriptor = 0;  // the next block of the plan to hand out (under both locks)
+    // Under m_readLock: the next block of the plan to read, the ring block the next read goes
+    // to and the one to split next, which blocks of the ring have been read, how many reads run,
+    // and the thread splitting (a release on it must not split again in between).
+    std::uint64_t m_nextRead = 0;
+    ReadBlock<CharT>* m_nextSplit = nullptr;
+    std::vector<bool> m_readDone;
+    std::uint32_t m_readers = 0;
+    std::thread::id m_splitter;
     std::vector<BlockDescriptor> m_plan;
     std::string m_path;
     const std::atomic<bool>* m_cancel;

@@ -36,6 +36,15 @@ public:
     Chunk<CharT>* Fill(SharedFileHandle& reader, std::int64_t filePosition, std::int64_t sectionStart,
                        const BlockDescriptor& descriptor, std::uint64_t sequence, bool lastOfRange);
 
+    // Fill in three steps, so that several blocks are read at once: Claim makes a free block
+    // busy, Read places the block's bytes (no lock needed, nothing else touches a claimed
+    // block), Split cuts them into chunks; the Splits of a ring run in plan order, since each
+    // takes the text its predecessor carries over.
+    void Claim() { m_refCount.store(1); }
+    void Read(SharedFileHandle& reader, std::int64_t filePosition, std::int64_t sectionStart,
+              const BlockDescriptor& descriptor, std::uint64_t sequence);
+    Chunk<CharT>* Split(bool lastOfRange);
+
     // Counts one chunk off; the release that frees the block tells the provider. True when no
     // reference remains.
     bool ReleaseChunk(Chunk<CharT>* chunk) override;
@@ -67,6 +76,8 @@ private:
     std::uint64_t m_sequence = 0;
     std::uint64_t m_skipLength;
     std::uint32_t m_flags = 0;
+    std::uint32_t m_descriptorSize = 0;
+    bool m_readCanceled = false;  // Read skipped the file for a cancel
     bool m_lineMode;
     Chunk<CharT>* m_head = nullptr;
     Chunk<CharT>* m_tail = nullptr;

@@ -11,7 +11,8 @@ namespace vuna {
 struct CodePageTable;
 
 // Plain-text search over whole chunks: finds the needle with a substring scan (memmem for 8-bit
-// text that matches case, Horspool otherwise) and then the line around each hit, instead of
+// text that matches case; ignoring case a vector scan for the few units that fold to the
+// needle's first and last, Horspool where more do) and then the line around each hit, instead of
 // looking at every line. Read-only after construction, so one searcher serves every thread.
 //
 // Ignoring case uses the simple Unicode case folding for UTF-8 and UTF-16 text and the code
@@ -58,6 +59,10 @@ private:
     enum Mode { kExact, kFoldedUnits, kCodePoints };
     template <class FoldUnit>
     const CharT* Scan(const CharT* begin, const CharT* end, FoldUnit fold) const;
+    // kFoldedUnits with few units folding to the needle's first and last: candidates by a vector
+    // scan for those, each then compared folded.
+    template <class FoldUnit>
+    const CharT* ScanEnds(const CharT* begin, const CharT* end, FoldUnit fold) const;
     const CharT* FindCodePoints(const CharT* begin, const CharT* end, const CharT** matchEnd) const;
     const CharT* MatchCodePointsAt(const CharT* at, const CharT* end) const;
 
@@ -67,6 +72,11 @@ private:
     std::array<std::size_t, 256> m_skip{};
     std::array<std::uint8_t, 256> m_byteFolds{};  // 8-bit kFoldedUnits: ASCII or the code page's
     const char16_t* m_unitFolds = nullptr;        // UTF-16 kFoldedUnits
+    // kFoldedUnits: the two units (or one twice) that fold to the needle's first and last unit;
+    // m_endScan is false when more than two do.
+    bool m_endScan = false;
+    CharT m_first[2] = {};
+    CharT m_last[2] = {};
     // kCodePoints: the folded code points, and the first of them that only its own ASCII
     // letters fold to (found by a byte scan, the match then checked around it), if any.
     std::u32string m_folded;

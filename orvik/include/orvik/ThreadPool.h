@@ -18,8 +18,8 @@ namespace Orvik {
 class PoolThread;
 class WorkPackage;
 
-// Runs WorkPackages first in, first out on threads it creates on demand: at most one new thread
-// per addPackage/addPackages call, only while none is idle, up to the maximum size.
+// Runs WorkPackages first in, first out on threads it creates on demand: as many new threads as
+// there are queued packages that no idle thread takes, up to the maximum size.
 //
 // A dynamic pool registers at the standard timer thread with its first thread and, every
 // 5000 ms, gives back threads that stayed idle through the whole interval (half of them per
@@ -48,14 +48,15 @@ public:
     static std::size_t getCpuCount();
     static void setName(const char16_t* name, void* thread);
 
-    // Queues a package; the pool owns it until it has run. A null package is ignored. If a
-    // thread cannot be created this throws std::system_error and leaves the pool as it was.
+    // Queues a package; the pool owns it until it has run. A null package is ignored. If the
+    // first thread it needs cannot be created this throws std::system_error and leaves the pool
+    // as it was; a later thread that cannot be created is done without.
     void addPackage(WorkPackage* package);
     // Queues the packages in order as one step; an empty vector does nothing at all.
     void addPackages(const std::vector<WorkPackage*>& packages);
 
-    // For pool threads: the next package, or null when the lock is busy or there is none for
-    // this pool's current size.
+    // For pool threads: the next package, or null when there is none for this pool's current
+    // size. Waits for the pool's lock.
     WorkPackage* getPackage();
     void registerIdle(PoolThread* thread);
     // Stops, joins, unlists and deletes a thread the caller has taken off the idle list.
@@ -100,7 +101,7 @@ public:
     void run() override;
 
 private:
-    void growForPackage();
+    void growForPackages(std::size_t added);
     void push(WorkPackage* package);
     WorkPackage* pop();
     void wakeIdle();

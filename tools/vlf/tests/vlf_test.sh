@@ -61,9 +61,9 @@ expect_eq "$("$VLF" codepages --dir "$bad" | cut -f2 | tr '\n' ' ')" "UTF8 Broke
 # tuning: the rows per processor count.
 expect_eq "$("$VLF" tuning --cpus 4 | sed -n 4p)" "category 2: blocks 2, size 5, threads 4, divider 3" "tuning 4"
 expect_eq "$("$VLF" tuning --cpus 8 | sed -n 7p)" "category 5: blocks 3, size 7, threads 7, divider 4" "tuning 8"
-expect_eq "$("$VLF" tuning --cpus 12 | sed -n 3p)" "category 1: blocks 3, size 2, threads 2, divider 2" "tuning 12"
+expect_eq "$("$VLF" tuning --cpus 12 | sed -n 3p)" "category 1: blocks 3, size 2, threads 8, divider 2" "tuning 12"
 expect_eq "$("$VLF" tuning --cpus 16 | sed -n 5p)" "category 3: blocks 4, size 3, threads 8, divider 3" "tuning 16"
-expect_eq "$("$VLF" tuning --cpus 24 | sed -n 2p)" "category 0: blocks 2, size 3, threads 2, divider 4" "tuning 24"
+expect_eq "$("$VLF" tuning --cpus 24 | sed -n 2p)" "category 0: blocks 2, size 3, threads 8, divider 4" "tuning 24"
 
 # Line files. Reference line count: line feeds, plus one when the file is not empty and does not
 # end with one (for UTF-16 the last unit 0A 00).
@@ -118,6 +118,22 @@ for spec in "mixed 0 9" "mixed 1000 1400" "mixed 2990 3000" "mixedbom 0 3" "long
         cmp -s "$WORK/got" "$WORK/want" || fail "lines $spec ${page:-default page}"
     done
 done
+# From the end (-1 the last line): the few last lines come from the table as opened, more of them
+# and ranges into the middle after indexing; --exact indexes first. The same lines either way.
+total=$(awk 'END { print NR }' "$F/mixed")
+for spec in "-3 -1" "-40 -38" "-1500 -1490" "0 -1" "5 -2990" "-3001 -3000"; do
+    set -- $spec
+    from=$(( $1 < 0 ? total + $1 : $1 )); to=$(( $2 < 0 ? total + $2 : $2 ))
+    ref_lines "$F/mixed" "$from" "$to" > "$WORK/want"
+    for opts in "--page 4096" "" "--page 4096 --exact"; do
+        "$VLF" lines "$F/mixed" "$1" "$2" $opts > "$WORK/got" || fail "lines $spec $opts exit"
+        cmp -s "$WORK/got" "$WORK/want" || fail "lines $spec ${opts:-default page}"
+    done
+done
+out=$("$VLF" lines "$F/mixed" -3002 -1 2>&1 >/dev/null); rc=$?
+[ $rc -eq 1 ] && expect_eq "$out" "vlf lines: no line -3002" "lines before the start" ||
+    fail "lines before the start exit $rc"
+"$VLF" lines "$F/mixed" -1 -3 > /dev/null 2>&1; expect_eq "$?" "2" "lines in reverse order"
 "$VLF" lines "$F/utf16bom" 0 2 --page 4096 > "$WORK/got"
 iconv -f UTF-16LE -t UTF-8 "$F/utf16bom" | sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' > "$WORK/want"
 cmp -s "$WORK/got" "$WORK/want" || fail "lines utf16 with mark"

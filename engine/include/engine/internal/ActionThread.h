@@ -51,6 +51,10 @@ public:
     void CancelAction(eCancelReason reason);
     // Raises the cancel flag and waits until nothing runs or is queued.
     void WaitUntilIdle();
+    // The same, but a queued line pass is dropped and one that runs (or starts meanwhile) is
+    // cancelled, so that work which needs no line information does not wait for the whole pass.
+    // True when a line pass was dropped or cancelled (the caller queues it again after its work).
+    bool WaitUntilIdleWithoutLinePass();
     // Drops the queue, cancels what runs and ends the thread; returns when it has ended.
     void Stop();
 

@@ -11,7 +11,7 @@ namespace vuna {
 // Lines count from the chunk start and positions are absolute until the merge.
 struct TextSearchResult {
     std::int64_t chunk = 0;       // the DataProvider's sequence number of the chunk
-    std::int64_t lines = 0;       // lines in the chunk
+    std::int64_t lines = 0;       // lines in the chunk (not counted for a count)
     std::int64_t matchCount = 0;  // every match, also when counting only and before skipping
     bool wrapped = false;         // the chunk lies before the start position
     bool interrupted = false;     // the cancel flag stopped the search before the chunk's end
