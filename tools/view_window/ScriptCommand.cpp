@@ -20,6 +20,7 @@ enum class Arguments {
     Message,      // a registered name, wParam, lParam
     BoxAnswer,    // msgbox=YES|NO|OK|CANCEL
     Path,         // one path
+    Size,         // WIDTHxHEIGHT
     Switch,       // on or off
     Text,         // one or more words, the rest of the command
 };
@@ -49,6 +50,14 @@ constexpr CommandInfo kCommands[] = {
     {"answer", "msgbox=YES|NO|OK|CANCEL", "the answer of the next message box", ScriptOp::Answer,
      Arguments::BoxAnswer},
     {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot, Arguments::Path},
+    {"tab", "N", "show the file of tab N (counting from 1)", ScriptOp::Tab, Arguments::Line},
+    {"side-by-side", "", "show the first two files next to each other", ScriptOp::SideBySide, Arguments::None},
+    {"splitter", "PIXELS", "put the splitter bar of the file shown PIXELS below the tool-bar row", ScriptOp::Splitter,
+     Arguments::Count},
+    {"file-info", "", "print the file information of the file shown", ScriptOp::FileInfo, Arguments::None},
+    {"size", "WxH", "give the window that size", ScriptOp::Size, Arguments::Size},
+    {"socket", "HOST:PORT", "open a socket source listening on HOST:PORT under a new tab and show it",
+     ScriptOp::Socket, Arguments::Path},
     {"highlight", "NAME", "colour the view with the highlight filter NAME of --config", ScriptOp::Highlight,
      Arguments::Text},
     {"quick", "TEXT", "quick-highlight every occurrence of TEXT", ScriptOp::Quick, Arguments::Text},
@@ -121,6 +130,19 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             return true;
         case Arguments::Path:
             return want(1);
+        case Arguments::Size: {
+            if (!want(1)) return false;
+            const size_t x = w[0].find('x');
+            int64_t width = 0, height = 0;
+            if (x == std::string::npos || !ParseInteger(w[0].substr(0, x), width) ||
+                !ParseInteger(w[0].substr(x + 1), height) || width < 200 || height < 120 || width > 8000 ||
+                height > 8000) {
+                error = "script command \"" + step.text + "\": the size is WIDTHxHEIGHT from 200x120 to 8000x8000";
+                return false;
+            }
+            step.numbers = {width, height};
+            return true;
+        }
         case Arguments::Switch:
             if (!want(1)) return false;
             if (w[0] != "on" && w[0] != "off") {

@@ -21,6 +21,10 @@
 #include "platform/Messages.h"
 #include "platform/Painting.h"
 #include "platform/QtBridge.h"
+#include "platform/Focus.h"
+#include "platform/Window.h"
+#include "toolkit/SplitterImpl.h"
+#include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
 namespace vuna::viewwindow {
@@ -185,6 +189,47 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         case ScriptOp::Screenshot:
             return Screenshot(step);
+        case ScriptOp::Tab: {
+            const size_t tab = size_t(step.numbers[0] - 1);
+            if (tab >= m_frame.Tabs().Tabs().size()) {
+                return Fail(step, "there are " + std::to_string(m_frame.Tabs().Tabs().size()) + " tabs");
+            }
+            m_frame.Tabs().Show(tab);
+            plat::SetFocus(m_frame.View()->GetHwnd());
+            plat::UpdateWindow(m_frame.GetHwnd());
+            return true;
+        }
+        case ScriptOp::SideBySide:
+            if (m_frame.Tabs().Tabs().size() < 2) {
+                return Fail(step, "side by side needs two files");
+            }
+            m_frame.Tabs().ShowSideBySide();
+            plat::UpdateWindow(m_frame.GetHwnd());
+            return true;
+        case ScriptOp::Splitter: {
+            const plat::Hwnd fileView = m_frame.ActiveFileView()->GetHwnd();
+            plat::SendMessage(fileView, SplitterSetPosMessage(), plat::WParam(step.numbers[0]), 0);
+            std::printf("splitter %d\n", int(m_frame.ActiveFileView()->GetSplitterPos()));
+            std::fflush(stdout);
+            return true;
+        }
+        case ScriptOp::FileInfo:
+            std::printf("%s\n", Orvik::toUtf8(view->GetFileInfoText()).c_str());
+            std::fflush(stdout);
+            return true;
+        case ScriptOp::Size: {
+            const plat::Rect r = plat::GetWindowRect(m_frame.GetHwnd());
+            plat::MoveWindow(m_frame.GetHwnd(), r.left, r.top, int32_t(step.numbers[0]), int32_t(step.numbers[1]), true);
+            plat::UpdateWindow(m_frame.GetHwnd());
+            return true;
+        }
+        case ScriptOp::Socket: {
+            std::string error;
+            if (!m_frame.OpenSocket(Orvik::fromUtf8(step.words[0]), error)) {
+                return Fail(step, error);
+            }
+            return true;
+        }
         case ScriptOp::Highlight: {
             std::string name;
             for (const std::string& word : step.words) name += (name.empty() ? "" : " ") + word;

@@ -25,7 +25,9 @@
 #include "platform/Focus.h"
 #include "platform/Styles.h"
 #include "platform/TimerService.h"
+#include "views/CFileView.h"
 #include "views/CLargeFileView.h"
+#include "views/SocketLogSource.h"
 #include "views/FrameNotification.h"
 #include "views/ViewMessages.h"
 
@@ -138,34 +140,25 @@ CIRecentFileSetting ViewFrame::FindOrAddEntry(const std::u16string& path) {
     return entry;
 }
 
-bool ViewFrame::Open(std::string& error) {
-    if (m_options.debugLevel > 0) {
-        Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
-        log.setFileSizeLimit(UINT64_MAX);
-        log.openDumpFile(u"/dev/stderr", true);
-        log.setLevel(Orvik::eMessageLevel(m_options.debugLevel));
-    }
-    const std::string absolute = std::filesystem::absolute(m_options.file).lexically_normal().string();
+bool ViewFrame::OpenFile(const std::string& file, std::string& error) {
+    const std::string absolute = std::filesystem::absolute(file).lexically_normal().string();
     if (m_options.type != CLargeFileView::kTypeSnippets) {
         struct stat st {};
         if (::stat(absolute.c_str(), &st) != 0) {
-            error = "cannot open " + m_options.file + ": " + std::strerror(errno);
+            error = "cannot open " + file + ": " + std::strerror(errno);
             return false;
         }
         if (!S_ISREG(st.st_mode)) {
-            error = "cannot open " + m_options.file + ": not a regular file";
+            error = "cannot open " + file + ": not a regular file";
             return false;
         }
         // A file that cannot be read would keep a script waiting for its lines.
         const int fd = ::open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            error = "cannot open " + m_options.file + ": " + std::strerror(errno);
+            error = "cannot open " + file + ": " + std::strerror(errno);
             return false;
         }
         ::close(fd);
-    }
-    if (!LoadConfig(error)) {
-        return false;
     }
     const std::u16string path = Orvik::fromUtf8(absolute);
     CIRecentFileSetting entry = FindOrAddEntry(path);
@@ -177,7 +170,33 @@ bool ViewFrame::Open(std::string& error) {
     if (!m_options.encoding.empty()) {
         entry.setEncoding(Orvik::fromUtf8(m_options.encoding).c_str());
     }
+    CFileView* fileView = nullptr;
+    try {
+        fileView = new CFileView(path, nullptr, entry, false, nullptr);
+    } catch (const std::exception& e) {
+        error = "cannot open " + file + ": " + e.what();
+        return false;
+    }
+    if (!fileView->Create(m_tabs.GetHwnd(), {0, 0, 10, 10})) {
+        delete fileView;
+        error = "the window of " + file + " could not be made";
+        return false;
+    }
+    m_fileViews.push_back(fileView);
+    m_tabs.Add(fileView->GetHwnd());
+    return true;
+}
 
+bool ViewFrame::Open(std::string& error) {
+    if (m_options.debugLevel > 0) {
+        Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+        log.setFileSizeLimit(UINT64_MAX);
+        log.openDumpFile(u"/dev/stderr", true);
+        log.setLevel(Orvik::eMessageLevel(m_options.debugLevel));
+    }
+    if (!LoadConfig(error)) {
+        return false;
+    }
     plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption,
                                    uint32_t type) { return OnMessageBox(text, caption, type); });
     SetViewHost(this);
@@ -189,31 +208,108 @@ bool ViewFrame::Open(std::string& error) {
         return false;
     }
     m_status.Create(GetHwnd(), 1);
-    m_fileWindow.Create(GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN, 0,
-                        2);
-    try {
-        m_view = std::make_unique<CLargeFileView>(path, entry, 0);
-    } catch (const std::exception& e) {
-        error = "cannot open " + m_options.file + ": " + e.what();
-        return false;
-    }
-    if (!m_view->Create(m_fileWindow.GetHwnd(), {0, 0, 10, 10})) {
-        error = "the view window could not be made";
-        return false;
+    m_tabs.onChange = [this](size_t tab, const std::u16string& caption, int32_t image) {
+        OnTabChange(tab, caption, image);
+    };
+    m_tabs.Create(GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN, 0, 2);
+    for (const std::string& file : m_options.files) {
+        if (!OpenFile(file, error)) {
+            return false;
+        }
     }
     Layout();
     if (m_options.hasScript) {
         m_runner = std::make_unique<ScriptRunner>(*this, m_options.script);
         m_runner->RunLeadingAnswers();
     }
-    m_view->InitializeContent();
+    for (CFileView* fileView : m_fileViews) {
+        fileView->InitializeContent();
+    }
+    m_tabs.Show(0);
     plat::ShowWindow(GetHwnd(), plat::SW_SHOW);
-    plat::SetFocus(m_view->GetHwnd());
+    plat::SetFocus(View()->GetHwnd());
     RefreshStatus();
     if (m_runner) {
         plat::SetTimer(GetHwnd(), ScriptRunner::kTimerId, ScriptRunner::kTickMs);
     }
     return true;
+}
+
+bool ViewFrame::OpenSocket(const std::u16string& text, std::string& error) {
+    // A refused text leaves the recent files as they were.
+    std::string address;
+    uint16_t port = 0;
+    std::u16string why;
+    if (!SocketLogSource::ParseAddressText(text, address, port, &why)) {
+        error = Orvik::toUtf8(why);
+        return false;
+    }
+    CIRecentFileSetting entry = FindOrAddEntry(u"SOCKET");
+    if (!entry.get()) {
+        error = "the configuration has no recent settings";
+        return false;
+    }
+    entry.setFilePath(text.c_str());
+    entry.setType(CFileView::kTypeSocket);
+    auto* fileView = new CFileView(u"", nullptr, entry, false, nullptr);
+    if (!fileView->Create(m_tabs.GetHwnd(), {0, 0, 10, 10})) {
+        delete fileView;
+        error = "the socket window could not be made";
+        return false;
+    }
+    m_fileViews.push_back(fileView);
+    const size_t tab = m_tabs.Add(fileView->GetHwnd());
+    fileView->InitializeContent();
+    const std::u16string caption = u"SOCKET";
+    plat::SendMessage(m_tabs.GetHwnd(), TabSetTextMessageId(), plat::PackPointer<plat::WParam>(caption.c_str()),
+                      fileView->GetHwnd().ToLParam());
+    m_tabs.Show(tab);
+    plat::SetFocus(fileView->GetLogView()->GetHwnd());
+    return true;
+}
+
+AccountCredentials ViewFrame::FindAccountForUrl(const std::u16string& path) {
+    const auto lower = [](std::u16string text) {
+        for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return text;
+    };
+    const std::u16string wanted = lower(path);
+    AccountCredentials best;
+    size_t bestLength = 0;
+    for (uint64_t i = 0; m_root.get() && i < m_root.getAccountSettingCount(); ++i) {
+        const auto account = m_root.getAccountSetting(i);
+        const std::u16string url = lower(std::u16string(account.getUrl()));
+        if (!url.empty() && wanted.starts_with(url) && url.size() > bestLength) {
+            bestLength = url.size();
+            best = {true, std::u16string(account.getUser()), std::u16string(account.getPassword()),
+                    std::u16string(account.getCertificate())};
+        }
+    }
+    return best;
+}
+
+CFileView* ViewFrame::ActiveFileView() const {
+    const size_t active = m_tabs.Active();
+    return active < m_fileViews.size() ? m_fileViews[active] : nullptr;
+}
+
+CLargeFileView* ViewFrame::View() const {
+    CFileView* fileView = ActiveFileView();
+    return fileView ? fileView->GetLogView() : nullptr;
+}
+
+void ViewFrame::OnTabChange(size_t tab, const std::u16string& caption, int32_t image) {
+    if (tab == m_tabs.Active()) {
+        plat::SetWindowText(GetHwnd(), caption);
+    }
+    if (m_options.printStatus) {
+        if (image < 0) {
+            std::printf("tab %zu caption: %s\n", tab + 1, Printable(caption).c_str());
+        } else {
+            std::printf("tab %zu image: %d\n", tab + 1, int(image));
+        }
+        std::fflush(stdout);
+    }
 }
 
 int ViewFrame::Close() {
@@ -224,12 +320,13 @@ int ViewFrame::Close() {
     if (IsWindow()) {
         plat::KillTimer(GetHwnd(), ScriptRunner::kTimerId);
     }
-    if (m_view) {
+    for (CFileView* fileView : m_fileViews) {
         // The close of a view: its filter stopped, its events handled, then its state goes to the
         // recent-file entry and its line files are closed.
-        m_view->StopFilter();
-        m_view->OnLineFileEvents();
-        m_view->OnFinalMessage();
+        CLargeFileView* view = fileView->GetLogView();
+        view->StopFilter();
+        view->OnLineFileEvents();
+        view->OnFinalMessage();
     }
     if (!m_options.saveConfig.empty() && m_configBase) {
         if (!m_configBase->saveAs(Orvik::fromUtf8(m_options.saveConfig).c_str())) {
@@ -240,7 +337,7 @@ int ViewFrame::Close() {
     if (IsWindow()) {
         plat::DestroyWindow(GetHwnd());
     }
-    m_view.reset();
+    m_fileViews.clear();
     SetViewHost(nullptr);
     SetViewDialogs(nullptr);
     plat::SetMessageBoxHook({});
@@ -263,18 +360,16 @@ void ViewFrame::Layout() {
     const int32_t parts[] = {std::max(w - 700, 100), std::max(w - 480, 200), std::max(w - 220, 300), -1};
     plat::SendMessage(m_status.GetHwnd(), plat::SB_SETPARTS, 4, reinterpret_cast<plat::LParam>(parts));
     const int32_t height = std::max(client.bottom - statusHeight, 0);
-    plat::MoveWindow(m_fileWindow.GetHwnd(), 0, 0, client.right, height, true);
-    if (m_view && m_view->IsWindow()) {
-        plat::MoveWindow(m_view->GetHwnd(), 0, 0, client.right, height, true);
-    }
+    plat::MoveWindow(m_tabs.GetHwnd(), 0, 0, client.right, height, true);
 }
 
 void ViewFrame::RefreshStatus() {
-    if (!m_view || !m_view->IsWindow()) {
+    CLargeFileView* view = View();
+    if (!view || !view->IsWindow()) {
         return;
     }
-    const std::array<std::u16string, 4> texts = {m_view->GetStatusText(), m_view->GetTemporaryStatusText(),
-                                                 m_view->GetSizeText(), m_view->GetPositionText()};
+    const std::array<std::u16string, 4> texts = {view->GetStatusText(), view->GetTemporaryStatusText(),
+                                                 view->GetSizeText(), view->GetPositionText()};
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] == m_texts[i]) {
             continue;
@@ -314,12 +409,6 @@ bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::
     result = 0;
     if (msg == CheckStatusBarMessageId()) {
         RefreshStatus();
-        return true;
-    }
-    if (msg == TabSetTextMessageId()) {
-        if (const auto* caption = reinterpret_cast<const char16_t*>(wParam)) {
-            plat::SetWindowText(GetHwnd(), caption);
-        }
         return true;
     }
     if (msg == UpdateLineDetailsMessageId()) {

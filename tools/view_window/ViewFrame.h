@@ -5,7 +5,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "TabRow.h"
 #include "ViewWindowOptions.h"
 #include "config/ConfigWrappers.h"
 #include "orvik/ConfigBasePtr.h"
@@ -15,6 +17,7 @@
 #include "views/ViewHost.h"
 
 namespace vuna {
+class CFileView;
 class CLargeFileView;
 }
 
@@ -38,7 +41,13 @@ public:
     // asked to and destroys the windows; the program's exit code.
     int Close();
 
-    CLargeFileView* View() const { return m_view.get(); }
+    // The log view of the tab shown (the first of two side by side).
+    CLargeFileView* View() const;
+    CFileView* ActiveFileView() const;
+    TabRow& Tabs() { return m_tabs; }
+    // Opens a socket source as the main frame's socket command does and shows its tab; false
+    // with why for a text that is not HOST:PORT.
+    bool OpenSocket(const std::u16string& text, std::string& error);
     // The four texts again from the view, into the status line (and to standard output).
     void RefreshStatus();
     // The answer the next message box gets.
@@ -52,6 +61,7 @@ public:
     bool MacroRunning() override { return false; }
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
+    AccountCredentials FindAccountForUrl(const std::u16string& path) override;
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
@@ -59,6 +69,8 @@ public:
 private:
     bool LoadConfig(std::string& error);
     CIRecentFileSetting FindOrAddEntry(const std::u16string& path);
+    bool OpenFile(const std::string& file, std::string& error);
+    void OnTabChange(size_t tab, const std::u16string& caption, int32_t image);
     void Layout();
     int32_t OnMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t type);
     bool OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
@@ -66,9 +78,10 @@ private:
     const ViewWindowOptions& m_options;
     ConfigBasePtr m_configBase;
     CIAppConfig m_root;
-    plat::Window m_fileWindow;
     plat::StatusBar m_status;
-    std::unique_ptr<CLargeFileView> m_view;
+    TabRow m_tabs;
+    // One per file; each deletes itself with its window.
+    std::vector<CFileView*> m_fileViews;
     std::unique_ptr<ScriptRunner> m_runner;
     // Status text, temporary text, size text, position text as last shown.
     std::array<std::u16string, 4> m_texts;

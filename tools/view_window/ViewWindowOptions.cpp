@@ -83,13 +83,15 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
             }
             continue;
         }
-        if (!options.file.empty()) {
-            error = "one file only: \"" + options.file + "\" and \"" + std::string(arg) + "\"";
-            return false;
+        for (const std::string& given : options.files) {
+            if (given == arg) {
+                error = "given twice: \"" + given + "\"";
+                return false;
+            }
         }
-        options.file = arg;
+        options.files.emplace_back(arg);
     }
-    if (options.file.empty()) {
+    if (options.files.empty()) {
         error = "no file given";
         return false;
     }
@@ -98,8 +100,8 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: view_window FILE [options]\n"
-                 "Shows FILE in the log view inside a window of its own, with a status line at the bottom.\n"
+                 "usage: view_window FILE [FILE ...] [options]\n"
+                 "Shows each FILE in a per-file window under a tab of its own, with a status line at the bottom.\n"
                  "options:\n"
                  "  --type N             source type of the view: 0 file (default), 4 snippets\n"
                  "  --encoding NAME      the character encoding of the file (such as UTF8, ISO-8859-1)\n"

@@ -10,7 +10,7 @@
 namespace vuna::viewwindow {
 
 struct ViewWindowOptions {
-    std::string file;
+    std::vector<std::string> files;
     int32_t type = 0;
     std::string encoding;
     std::string configFile;

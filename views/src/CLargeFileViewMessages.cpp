@@ -229,6 +229,7 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
     const plat::Hwnd hwnd = GetHwnd();
     switch (id) {
         case kTimerUpdate:
+            UpdateActivityTabImage();
             return true;
         case kTimerTemporaryStatus:
             plat::KillTimer(hwnd, kTimerTemporaryStatus);

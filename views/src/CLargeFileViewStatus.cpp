@@ -187,6 +187,7 @@ void CLargeFileView::RestoreFileState() {
         }
     }
     UpdateBookmarkMarks();
+    UpdateTabText(true);
     m_restored = true;
 }
 

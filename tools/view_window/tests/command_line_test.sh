@@ -24,7 +24,7 @@ done <<EOF2
 |no file given
 $WORK/missing.log|cannot open $WORK/missing.log: No such file or directory
 $WORK/folder|cannot open $WORK/folder: not a regular file
-$WORK/a.log $WORK/a.log|one file only
+$WORK/a.log $WORK/a.log|given twice
 $WORK/a.log --colour|unknown option --colour
 $WORK/a.log --size|--size needs a value
 $WORK/a.log --size 100|--size wants WIDTHxHEIGHT

@@ -12,4 +12,16 @@ grep -q "^screenshot $WORK/shot.png 800x500$" <<< "$out" || fail "screenshot rep
 expect_eq "$(od -An -tu1 -j16 -N8 "$WORK/shot.png" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')" "800x500" "size"
 # A window that never showed gives a blank picture, which compresses to a few hundred bytes.
 [ "$(wc -c < "$WORK/shot.png")" -gt 20000 ] || fail "the picture holds almost nothing ($(wc -c < "$WORK/shot.png") bytes)"
+
+# Two files of the same name side by side, their tabs telling them apart by folder.
+mkdir -p "$WORK/app1" "$WORK/app2"
+cp "$WORK/a.log" "$WORK/app1/server.log"
+cp "$WORK/a.log" "$WORK/app2/server.log"
+printf '<Root Type="6"><Appearance Type="17"><ExtendedFileDisplay>${Name} (${DIFF})</ExtendedFileDisplay></Appearance></Root>' > "$WORK/diff.cfg"
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/app1/server.log" "$WORK/app2/server.log" --config "$WORK/diff.cfg" \
+      --size 900x500 --print-status \
+      --script "answer msgbox=NO; answer msgbox=NO; wait indexed; tab 2; wait indexed; side-by-side; screenshot $WORK/two.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code with two files"
+grep -q "^screenshot $WORK/two.png 900x500$" <<< "$out" || fail "screenshot report with two files: $out"
+expect_eq "$(grep '^tab 2 caption: ' <<< "$out" | tail -1)" "tab 2 caption: server.log (app2)" "caption of the second tab"
 finish

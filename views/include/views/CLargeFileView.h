@@ -231,6 +231,19 @@ public:
     // ---- captions, status texts, file state ----
     void RestoreFileState();
     void SetTabImage(int32_t icon);
+    // Sends the tab caption when it changed; dropCache sends it in any case.
+    void UpdateTabText(bool dropCache);
+    std::u16string GetTabTitle();
+    std::u16string ExpandTitleTemplate();
+    // What tells this view's path from the other open paths of the same file name.
+    std::u16string GetDistinguishingFolder();
+    // Sets one image of the tab, padding the tab with blank images up to the slot.
+    void SetTabImageAt(int32_t icon, int32_t slot);
+    // Timer 1: the tab image tells a file still changing, a settled one, and a deleted or empty one.
+    void UpdateActivityTabImage();
+    // Path, size and times of the shown file.
+    std::u16string GetFileInfoText();
+    const std::u16string& GetTabCaption() const { return m_tabCaption; }
     void UpdateSizeText();
     std::u16string GetPositionText();
     void SetStatusText(const std::u16string& text);

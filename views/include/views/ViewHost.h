@@ -47,6 +47,14 @@ public:
 bool MacroCallInProgress();
 void SetMacroCallInProgress(bool on);
 
+// The credentials of a stored account.
+struct AccountCredentials {
+    bool found = false;
+    std::u16string user;
+    std::u16string password;
+    std::u16string certificate;
+};
+
 // What a view needs of the program around it. One instance per process, installed by whoever
 // runs the views (the program, a test window, a test fixture); user-interface thread only.
 class ViewHost {
@@ -65,6 +73,12 @@ public:
     virtual void ViewActivated(plat::Hwnd fileViewWindow) = 0;
     // Null while no macro runtime exists.
     virtual ViewMacroConnector* MacroConnector() = 0;
+    // The stored account whose URL is the longest prefix of path (case-insensitive); found is
+    // false when none matches.
+    virtual AccountCredentials FindAccountForUrl(const std::u16string& path) {
+        (void)path;
+        return {};
+    }
 };
 
 // The installed host; null clears it. GetViewHost is null while none is installed.
