@@ -1,15 +1,16 @@
 #include "platform/Styles.h"
 #include "platform/Window.h"
+#include "toolkit/UserToolbar.h"
 #include "views/CFileView.h"
 
 namespace vuna {
 
-// The tool-bar row's window; the row stays empty until the tool bar fills it.
+// The tool-bar row's window, a tool bar that stays empty until the view's commands fill it.
 plat::Hwnd CFileView::CreateToolbarWindow() {
-    if (!m_toolbar) {
-        m_toolbar = std::make_unique<plat::Window>();
-    }
-    return m_toolbar->Create(GetHwnd(), {0, 0, 0, 0}, u"toolbar", kWindowStyle);
+    auto toolbar = std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow);
+    const plat::Hwnd hwnd = toolbar->Create(GetHwnd(), {0, 0, 0, 0});
+    m_toolbar = std::move(toolbar);
+    return hwnd;
 }
 
 void CFileView::CloseToolbarWindow() {
