@@ -774,6 +774,7 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     // A page must hold every line that starts in its first block to the line's end, or the line
     // would be lost. A line longer than the page grows the page until it fits, up to the bound;
     // beyond it the line keeps its first part (BuildBlockLineTable).
+    m_blockLock.AssertHeld();
     const std::int64_t bs = m_settings.blockSize;
     const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
     const std::int64_t bound = m_growthLimit > 0 ? std::min(m_growthLimit, full) : full;
