@@ -89,7 +89,10 @@ void TabRow::Paint() {
         // The image ids stand where the tab strip draws its images.
         std::u16string images;
         for (const uint32_t image : m_tabs[i].images) {
-            images += u"[" + Orvik::fromUtf8(std::to_string(image)) + u"]";
+            // Appended piece by piece: GCC 12 warns wrongly about a literal + a temporary string.
+            images += u"[";
+            images += Orvik::fromUtf8(std::to_string(image));
+            images += u"]";
         }
         dc->SetTextColor(plat::GetSysColor(plat::COLOR_WINDOWTEXT));
         dc->ExtTextOut(tab.left + 4, tab.top + 4, plat::ETO_CLIPPED, &tab, images + u" " + m_tabs[i].caption);
