@@ -323,9 +323,10 @@ TEST_F(FileViewTest, TabImageTellsAChangingASettledAndAnEmptyFile) {
         view.UpdateNow();
         return view.GetLineCount() == 11;
     }));
-    advance(500);
-    EXPECT_EQ(image(), index(CLargeFileView::kIconBlank)) << "while the file has just changed";
-    advance(1000);
+    // The change is seen while the clock runs on, so the images are waited for, not timed.
+    EXPECT_TRUE(PumpUntil([&] { return image() == index(CLargeFileView::kIconBlank); }))
+        << "while the file has just changed";
+    advance(1500);
     EXPECT_EQ(image(), index(CLargeFileView::kIconFileView)) << "once the idle delay has passed";
 
     std::ofstream(path, std::ios::trunc).close();
