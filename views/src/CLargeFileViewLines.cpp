@@ -96,7 +96,7 @@ void CLargeFileView::RefreshLinePositions() {
 void CLargeFileView::SetLinePositionsValid(bool valid) {
     const bool changed = valid != m_linePositionsValid;
     if (valid && m_lineFile) {
-        m_lineFile->CommitBlockUpdates();
+        CommitKeepingTopLines();
     }
     Trace(u"Line positions valid = %s (%lld)", valid ? u"TRUE" : u"FALSE", (long long)GetLineCount());
     if (valid) {
@@ -357,11 +357,28 @@ void CLargeFileView::OnFileChanged(int32_t state) {
     m_lastChangeState = state;
 }
 
+// Blocks that arrived since the last position update may renumber the lines: the first line of
+// each pane keeps its place in the file across the commit.
+void CLargeFileView::CommitKeepingTopLines() {
+    std::vector<int64_t> topPositions;
+    for (const TreeListPane& pane : m_layout.panes) {
+        topPositions.push_back(pane.followEnd ? -1 : m_lineFile->LineToPosition(pane.topLine));
+    }
+    m_lineFile->CommitBlockUpdates();
+    FlagScope programmatic(m_programmaticScroll, true);
+    SetLineCount(GetLineCount());
+    for (size_t i = 0; i < topPositions.size() && i < m_layout.panes.size(); ++i) {
+        if (topPositions[i] >= 0) {
+            SetTopLine(m_lineFile->PositionToLine(topPositions[i]), int32_t(i));
+        }
+    }
+}
+
 void CLargeFileView::OnNewLineCount() {
     if (!m_lineFile) {
         return;
     }
-    m_lineFile->CommitBlockUpdates();
+    CommitKeepingTopLines();
     UpdateLayout(GetLineCount(), true);
     Trace(u"Trigger: New line count = %lld", (long long)GetLineCount());
     UpdateLineNumberWidth(false);

@@ -323,6 +323,7 @@ private:
     // The line positions after the line file analysed more blocks: the panes keep their first
     // lines' file positions.
     void RefreshLinePositions();
+    void CommitKeepingTopLines();
     void OfferTimePattern();
     void HandleEvent(const LineFileEvent& event);
     void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth,
