@@ -36,8 +36,9 @@ const std::vector<unsigned char>& logText() {
         const char* levels[] = {"INFO", "WARN", "DEBUG", "ERROR"};
         while (s.size() < (1u << 20)) {
             s += "2026-12-31 01:" + std::to_string(rng() % 60) + ":" + std::to_string(rng() % 60) + "." +
-                 std::to_string(rng() % 1000) + " [" + levels[rng() % 4] + "] worker-" + std::to_string(rng() % 16) +
-                 " request " + std::to_string(rng()) + " done in " + std::to_string(rng() % 5000) + " ms\r\n";
+                 std::to_string(rng() % 1000) + " [" + levels[rng() % 4] + "] worker-" +
+                 std::to_string(rng() % 16) + " request " + std::to_string(rng()) + " done in " +
+                 std::to_string(rng() % 5000) + " ms\r\n";
         }
         return std::vector<unsigned char>(s.begin(), s.end());
     }();
@@ -55,7 +56,9 @@ void BM_Crc(benchmark::State& state) {
 std::uint32_t zlibCrc(const void* d, std::uint64_t n, std::uint32_t prev) {
     return static_cast<std::uint32_t>(crc32_z(prev, static_cast<const Bytef*>(d), static_cast<z_size_t>(n)));
 }
-std::uint32_t prefetch(const void* d, std::uint64_t n, std::uint32_t prev) { return crc32_16bytes_prefetch(d, n, prev, 256); }
+std::uint32_t prefetch(const void* d, std::uint64_t n, std::uint32_t prev) {
+    return crc32_16bytes_prefetch(d, n, prev, 256);
+}
 
 #define CRC_BENCH(fn) BENCHMARK_TEMPLATE(BM_Crc, fn)->Name("crc32/" #fn)->Arg(4096)->Arg(1 << 20)
 CRC_BENCH(zlibCrc);
@@ -142,7 +145,8 @@ void BM_InflateZlib(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<unsigned char> out(data.size());
         uLongf n = static_cast<uLongf>(out.size());
-        benchmark::DoNotOptimize(uncompress(out.data(), &n, packed.data() + 4, static_cast<uLong>(packed.size() - 4)));
+        benchmark::DoNotOptimize(
+            uncompress(out.data(), &n, packed.data() + 4, static_cast<uLong>(packed.size() - 4)));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }

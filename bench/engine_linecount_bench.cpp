@@ -31,8 +31,7 @@ std::vector<std::uint8_t> makeText(std::size_t size) {
         const std::size_t length = 20 + (x >> 16) % 160;
         for (std::size_t k = 0; k < length && i < size; ++k, ++i)
             text[i] = static_cast<std::uint8_t>('a' + (i + k) % 26);
-        if (i < size)
-            text[i++] = '\n';
+        if (i < size) text[i++] = '\n';
     }
     return text;
 }
@@ -46,13 +45,11 @@ char g_path[] = "/tmp/vuna-linecount-bench-XXXXXX";
 
 const std::string& benchFile() {
     static const std::string path = [] {
-        if (const char* given = std::getenv("VUNA_LINECOUNT_FILE"))
-            return std::string(given);
+        if (const char* given = std::getenv("VUNA_LINECOUNT_FILE")) return std::string(given);
         const int fd = ::mkstemp(g_path);
         const auto& text = memoryText();
         for (int round = 0; round < 4; ++round)  // 256 MiB
-            if (::write(fd, text.data(), text.size()) < 0)
-                break;
+            if (::write(fd, text.data(), text.size()) < 0) break;
         ::close(fd);
         std::atexit([] { ::unlink(g_path); });
         return std::string(g_path);

@@ -28,8 +28,8 @@ const std::string& log8() {
             x = x * 1103515245u + 12345u;
             out += "2026-12-31 01:" + std::to_string(i % 60) + ":" + std::to_string((i / 60) % 60) + "." +
                    std::to_string(x % 1000) + " [" + levels[i % 7] + "] worker-" + std::to_string(x % 16) +
-                   " request id=" + std::to_string(i) + " user" + std::to_string((x >> 8) % 1000) +
-                   " took " + std::to_string((x >> 4) % 5000) + " ms\n";
+                   " request id=" + std::to_string(i) + " user" + std::to_string((x >> 8) % 1000) + " took " +
+                   std::to_string((x >> 4) % 5000) + " ms\n";
         }
         return out;
     }();
@@ -76,7 +76,8 @@ void BM_PlainText_Memmem(benchmark::State& state) {
         const char* end = p + text.size();
         while (const void* hit = memmem(p, static_cast<std::size_t>(end - p), needle, 5)) {
             ++lines;
-            const void* feed = std::memchr(hit, '\n', static_cast<std::size_t>(end - static_cast<const char*>(hit)));
+            const void* feed =
+                std::memchr(hit, '\n', static_cast<std::size_t>(end - static_cast<const char*>(hit)));
             if (feed == nullptr) break;
             p = static_cast<const char*>(feed) + 1;
         }
@@ -107,9 +108,15 @@ void BM_PlainText_Searcher16NoCase(benchmark::State& state) { plainText<char16_t
 
 const char* const kPattern = "id=\\d+7 user9\\d\\d ";
 
-void BM_Regex_Jit(benchmark::State& state) { countLines<char>(state, log8(), Regex8(kPattern, false, true, true)); }
-void BM_Regex_NoJit(benchmark::State& state) { countLines<char>(state, log8(), Regex8(kPattern, false, true, false)); }
-void BM_Regex_JitNoCase(benchmark::State& state) { countLines<char>(state, log8(), Regex8("error.*took", true)); }
+void BM_Regex_Jit(benchmark::State& state) {
+    countLines<char>(state, log8(), Regex8(kPattern, false, true, true));
+}
+void BM_Regex_NoJit(benchmark::State& state) {
+    countLines<char>(state, log8(), Regex8(kPattern, false, true, false));
+}
+void BM_Regex_JitNoCase(benchmark::State& state) {
+    countLines<char>(state, log8(), Regex8("error.*took", true));
+}
 void BM_Regex16_Jit(benchmark::State& state) {
     countLines<char16_t>(state, log16(), Regex16(Orvik::fromUtf8(kPattern), false, true, true));
 }

@@ -38,7 +38,8 @@ void writeFile(const std::string& path, std::int64_t size, int seed) {
     while (block.size() < (1 << 20)) block += line;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (std::int64_t done = 0; done < size; done += static_cast<std::int64_t>(block.size())) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - done, static_cast<std::int64_t>(block.size())));
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::int64_t>(size - done, static_cast<std::int64_t>(block.size())));
         if (::write(fd, block.data(), n) < 0) break;
     }
     ::close(fd);
@@ -85,7 +86,8 @@ void BM_MergeFiles(benchmark::State& state) {
     for (const std::string& p : f.parts) sources.push_back(Orvik::fromUtf8(p));
     const std::u16string target = Orvik::fromUtf8(f.target);
     for (auto _ : state)
-        if (!FileTools::mergeFiles(target, sources, false, nullptr, nullptr)) state.SkipWithError("merge failed");
+        if (!FileTools::mergeFiles(target, sources, false, nullptr, nullptr))
+            state.SkipWithError("merge failed");
     state.SetBytesProcessed(state.iterations() * kPartSize * kParts);
 }
 BENCHMARK(BM_MergeFiles)->Unit(benchmark::kMillisecond)->UseRealTime();

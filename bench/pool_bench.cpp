@@ -86,15 +86,13 @@ private:
         std::unique_lock<std::mutex> lk(m_mutex);
         for (;;) {
             m_work.wait(lk, [this] { return m_stop || !m_queue.empty(); });
-            if (m_stop)
-                return;
+            if (m_stop) return;
             Orvik::WorkPackage* p = m_queue.front();
             m_queue.pop_front();
             lk.unlock();
             p->run(0);
             lk.lock();
-            if (--m_pending == 0)
-                m_done.notify_all();
+            if (--m_pending == 0) m_done.notify_all();
         }
     }
 

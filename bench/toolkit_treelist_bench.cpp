@@ -91,8 +91,8 @@ void BM_WheelNotch(benchmark::State& state) {
         } else if (pane.topLine < 3) {
             delta = -120;
         }
-        plat::SendMessage(list->GetHwnd(), plat::WM_MOUSEWHEEL, plat::WParam(uint32_t(uint16_t(int16_t(delta))) << 16),
-                          0);
+        plat::SendMessage(list->GetHwnd(), plat::WM_MOUSEWHEEL,
+                          plat::WParam(uint32_t(uint16_t(int16_t(delta))) << 16), 0);
         ++notches;
     }
     state.counters["rows_per_notch"] = double(list->RowsRendered()) / double(notches);

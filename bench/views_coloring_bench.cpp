@@ -65,16 +65,26 @@ constexpr int kScreenHeight = 866;
 std::string ShortLine(std::mt19937& random, uint64_t n) {
     static const char* const kLevels[] = {"INFO ", "DEBUG", "WARN ", "ERROR"};
     char head[96];
-    std::snprintf(head, sizeof head, "2026-12-31 10:%02u:%02u.%03u %s from 10.%u.%u.%u ", unsigned(n / 60000 % 60),
-                  unsigned(n / 1000 % 60), unsigned(n % 1000), kLevels[random() % 4], unsigned(random() % 4),
-                  unsigned(random() % 8), unsigned(random() % 250));
+    std::snprintf(head, sizeof head, "2026-12-31 10:%02u:%02u.%03u %s from 10.%u.%u.%u ",
+                  unsigned(n / 60000 % 60), unsigned(n / 1000 % 60), unsigned(n % 1000),
+                  kLevels[random() % 4], unsigned(random() % 4), unsigned(random() % 8),
+                  unsigned(random() % 250));
     std::string line = head;
     while (line.size() < 200) {
         switch (random() % 4) {
-            case 0: line += "word" + std::to_string(random() % (2 * kRules)) + " "; break;
-            case 1: line += "user" + std::to_string(random() % 1000) + " "; break;
-            case 2: line += "code" + std::to_string(random() % kRules) + "=" + std::to_string(random() % 99) + " "; break;
-            default: line += "took " + std::to_string(random() % 500) + " ms "; break;
+            case 0:
+                line += "word" + std::to_string(random() % (2 * kRules)) + " ";
+                break;
+            case 1:
+                line += "user" + std::to_string(random() % 1000) + " ";
+                break;
+            case 2:
+                line +=
+                    "code" + std::to_string(random() % kRules) + "=" + std::to_string(random() % 99) + " ";
+                break;
+            default:
+                line += "took " + std::to_string(random() % 500) + " ms ";
+                break;
         }
     }
     line.resize(200);
@@ -213,7 +223,8 @@ public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId m, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override {
         if (m == msg) {
-            const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+            const int64_t now =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
             waits.push_back(double(now - int64_t(wParam)) / 1e6);
             result = 0;
             return true;
@@ -236,14 +247,16 @@ int main(int argc, char** argv) {
     root.getRecentSettings().setSaveLineInfos(false);
     root.setAutoDetectTimePatterns(false);
     config::SetAppConfigRoot(root.get());
-    plat::SetMessageBoxHook([](plat::Hwnd, std::u16string_view, std::u16string_view, uint32_t) { return plat::IDNO; });
+    plat::SetMessageBoxHook(
+        [](plat::Hwnd, std::u16string_view, std::u16string_view, uint32_t) { return plat::IDNO; });
 
     const char* dirEnv = getenv("VUNA_BENCH_DIR");
-    const std::filesystem::path dir = dirEnv ? std::filesystem::path(dirEnv)
-                                             : std::filesystem::temp_directory_path() / "vuna-view-bench";
+    const std::filesystem::path dir =
+        dirEnv ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path() / "vuna-view-bench";
     std::filesystem::create_directories(dir);
     // Rows of 64 MiB: VUNA_BENCH_LONG_ROWS of them (default 8, a 512 MiB file).
-    const int longRows = getenv("VUNA_BENCH_LONG_ROWS") ? std::max(1, atoi(getenv("VUNA_BENCH_LONG_ROWS"))) : 8;
+    const int longRows =
+        getenv("VUNA_BENCH_LONG_ROWS") ? std::max(1, atoi(getenv("VUNA_BENCH_LONG_ROWS"))) : 8;
     static int s_longRows = longRows;
     const auto shortPath = MakeFile(dir, "lines-200.log", 100000ull * 201,
                                     [](const std::filesystem::path& p) { WriteShortLines(p, 100000); });
@@ -270,10 +283,11 @@ int main(int argc, char** argv) {
             coloured.insert(coloured.end(), b.begin(), b.end());
         }
         const double p = Median(plain), c = Median(coloured);
-        std::printf("screen of %d rows x 200 characters: no rules %.3f ms (max %.3f), 50 rules + IP %.3f ms "
-                    "(max %.3f), ratio %.2f   load %s\n",
-                    page, p, *std::max_element(plain.begin(), plain.end()), c,
-                    *std::max_element(coloured.begin(), coloured.end()), p > 0 ? c / p : 0, LoadAverage().c_str());
+        std::printf(
+            "screen of %d rows x 200 characters: no rules %.3f ms (max %.3f), 50 rules + IP %.3f ms "
+            "(max %.3f), ratio %.2f   load %s\n",
+            page, p, *std::max_element(plain.begin(), plain.end()), c,
+            *std::max_element(coloured.begin(), coloured.end()), p > 0 ? c / p : 0, LoadAverage().c_str());
         std::fflush(stdout);
         Close(view);
     }
@@ -284,7 +298,8 @@ int main(int argc, char** argv) {
         const int64_t lines = view->GetLineCount();
         const int32_t page = view->GetLayout().panes[0].visibleLines;
         // Without colours first: what the rows cost before a rule runs.
-        for (const CIStoredHighlightFilter* colours : {static_cast<const CIStoredHighlightFilter*>(nullptr), &filter}) {
+        for (const CIStoredHighlightFilter* colours :
+             {static_cast<const CIStoredHighlightFilter*>(nullptr), &filter}) {
             SetColours(root, *view, colours);
             Receiver receiver;
             receiver.Create({}, {0, 0, 10, 10}, u"probe", plat::WS_POPUP);
@@ -292,7 +307,8 @@ int main(int argc, char** argv) {
             std::thread poster([&] {
                 while (!stop.load()) {
                     const int64_t now =
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                            .count();
                     plat::PostMessage(receiver.GetHwnd(), receiver.msg, plat::WParam(now), 0);
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
@@ -311,11 +327,12 @@ int main(int argc, char** argv) {
             plat::MessageQueue::ProcessPending();
             const double waitMax =
                 receiver.waits.empty() ? 0 : *std::max_element(receiver.waits.begin(), receiver.waits.end());
-            std::printf("screen of %lld rows of 64 MiB (%d rows fit), %s: paint %.3f ms (max %.3f); "
-                        "%zu posted messages answered after median %.3f ms, max %.3f ms   load %s\n",
-                        (long long)lines, page, colours ? "50 rules + IP" : "no rules", Median(steps),
-                        *std::max_element(steps.begin(), steps.end()), receiver.waits.size(), Median(receiver.waits),
-                        waitMax, LoadAverage().c_str());
+            std::printf(
+                "screen of %lld rows of 64 MiB (%d rows fit), %s: paint %.3f ms (max %.3f); "
+                "%zu posted messages answered after median %.3f ms, max %.3f ms   load %s\n",
+                (long long)lines, page, colours ? "50 rules + IP" : "no rules", Median(steps),
+                *std::max_element(steps.begin(), steps.end()), receiver.waits.size(), Median(receiver.waits),
+                waitMax, LoadAverage().c_str());
             std::fflush(stdout);
             plat::DestroyWindow(receiver.GetHwnd());
         }

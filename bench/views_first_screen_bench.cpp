@@ -58,8 +58,9 @@ double Median(std::vector<double> v) {
 // Log lines of 60 to 200 bytes with time stamps, levels and words, until the size is reached.
 void WriteLog(const std::filesystem::path& path, uint64_t bytes) {
     static const char* const kLevels[] = {"INFO ", "DEBUG", "WARN ", "ERROR"};
-    static const char* const kWords[] = {"request", "served", "cache", "miss", "user", "session", "opened",
-                                         "closed", "timeout", "retry", "queue", "worker", "bytes", "from"};
+    static const char* const kWords[] = {"request", "served", "cache",  "miss",    "user",
+                                         "session", "opened", "closed", "timeout", "retry",
+                                         "queue",   "worker", "bytes",  "from"};
     std::ofstream out(path, std::ios::binary);
     std::mt19937 random(17);
     std::string buffer;
@@ -69,9 +70,9 @@ void WriteLog(const std::filesystem::path& path, uint64_t bytes) {
     char stamp[64];
     while (written < bytes) {
         const uint64_t ms = n * 7;
-        std::snprintf(stamp, sizeof stamp, "2026-12-31 %02u:%02u:%02u.%03u %s [%02u] ", unsigned(ms / 3600000 % 24),
-                      unsigned(ms / 60000 % 60), unsigned(ms / 1000 % 60), unsigned(ms % 1000),
-                      kLevels[random() % 4], unsigned(random() % 16));
+        std::snprintf(stamp, sizeof stamp, "2026-12-31 %02u:%02u:%02u.%03u %s [%02u] ",
+                      unsigned(ms / 3600000 % 24), unsigned(ms / 60000 % 60), unsigned(ms / 1000 % 60),
+                      unsigned(ms % 1000), kLevels[random() % 4], unsigned(random() % 16));
         std::string line = stamp;
         const size_t words = 4 + random() % 24;
         for (size_t w = 0; w < words; ++w) {
@@ -192,7 +193,8 @@ public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId m, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override {
         if (m == msg) {
-            const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+            const int64_t now =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
             waits.push_back(double(now - int64_t(wParam)) / 1e6);
             result = 0;
             return true;
@@ -226,11 +228,12 @@ int main(int argc, char** argv) {
     root.getRecentSettings().setSaveLineInfos(false);
     root.setAutoDetectTimePatterns(false);
     config::SetAppConfigRoot(root.get());
-    plat::SetMessageBoxHook([](plat::Hwnd, std::u16string_view, std::u16string_view, uint32_t) { return plat::IDNO; });
+    plat::SetMessageBoxHook(
+        [](plat::Hwnd, std::u16string_view, std::u16string_view, uint32_t) { return plat::IDNO; });
 
     const char* dirEnv = getenv("VUNA_BENCH_DIR");
-    const std::filesystem::path dir = dirEnv ? std::filesystem::path(dirEnv)
-                                             : std::filesystem::temp_directory_path() / "vuna-view-bench";
+    const std::filesystem::path dir =
+        dirEnv ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path() / "vuna-view-bench";
     std::filesystem::create_directories(dir);
     std::vector<BenchFile> files = {
         {"10 MB", MakeFile(dir, "log-10MB.log", 10ull << 20)},
@@ -262,7 +265,8 @@ int main(int argc, char** argv) {
         row.firstScreenMax = *std::max_element(opens.begin(), opens.end());
 
         auto view = Open(host, file.path, nullptr);
-        if (!WaitIndexed(*view, 300)) std::fprintf(stderr, "%s: not indexed after 300 s\n", file.name.c_str());
+        if (!WaitIndexed(*view, 300))
+            std::fprintf(stderr, "%s: not indexed after 300 s\n", file.name.c_str());
         row.lines = view->GetLineCount();
         const int32_t page = view->GetLayout().panes[0].visibleLines;
         std::vector<double> start, places;
@@ -281,7 +285,8 @@ int main(int argc, char** argv) {
             std::thread poster([&] {
                 while (!stop.load()) {
                     const int64_t now =
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                            .count();
                     plat::PostMessage(receiver.GetHwnd(), receiver.msg, plat::WParam(now), 0);
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
@@ -300,18 +305,20 @@ int main(int argc, char** argv) {
             poster.join();
             plat::MessageQueue::ProcessPending();
             latencyCount = receiver.waits.size();
-            latencyMax = receiver.waits.empty() ? 0 : *std::max_element(receiver.waits.begin(), receiver.waits.end());
+            latencyMax =
+                receiver.waits.empty() ? 0 : *std::max_element(receiver.waits.begin(), receiver.waits.end());
             latencyMedian = Median(receiver.waits);
             longStep = Median(steps);
             plat::DestroyWindow(receiver.GetHwnd());
         }
         Close(view);
         rows.push_back(row);
-        std::printf("%-12s %9.1f MB %11lld lines  first screen %7.2f ms (max %7.2f, %llu rows)  page down: start "
-                    "%6.3f ms, random %6.3f ms (max %6.3f)   load %s\n",
-                    row.name.c_str(), row.mb, (long long)row.lines, row.firstScreen, row.firstScreenMax,
-                    (unsigned long long)row.firstScreenLines, row.pageStart,
-                    row.pageRandom, row.pageRandomMax, LoadAverage().c_str());
+        std::printf(
+            "%-12s %9.1f MB %11lld lines  first screen %7.2f ms (max %7.2f, %llu rows)  page down: start "
+            "%6.3f ms, random %6.3f ms (max %6.3f)   load %s\n",
+            row.name.c_str(), row.mb, (long long)row.lines, row.firstScreen, row.firstScreenMax,
+            (unsigned long long)row.firstScreenLines, row.pageStart, row.pageRandom, row.pageRandomMax,
+            LoadAverage().c_str());
         std::fflush(stdout);
     }
     const auto ratio = [&](double Row::*field) {
@@ -335,9 +342,10 @@ int main(int argc, char** argv) {
                 sizeRatio(&Row::firstScreen), ratio(&Row::firstScreen));
     std::printf("page down at random places: largest / smallest log %.2f, slowest / fastest of all %.2f\n",
                 sizeRatio(&Row::pageRandom), ratio(&Row::pageRandom));
-    std::printf("scrolling over the 64 MiB line: step %.3f ms; %zu posted messages answered after median %.3f ms, "
-                "max %.3f ms\n",
-                longStep, latencyCount, latencyMedian, latencyMax);
+    std::printf(
+        "scrolling over the 64 MiB line: step %.3f ms; %zu posted messages answered after median %.3f ms, "
+        "max %.3f ms\n",
+        longStep, latencyCount, latencyMedian, latencyMax);
     std::printf("load average after: %s\n", LoadAverage().c_str());
     plat::SetMessageBoxHook({});
     config::SetAppConfigRoot(nullptr);

@@ -58,7 +58,8 @@ protected:
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.setWorkingDirectory(QString::fromStdString(workingFolder));
         const auto started = std::chrono::steady_clock::now();
-        process.start(QStringLiteral(VUNA_HANDOVER_HELPER), QStringList{QString::fromStdString(m_folder)} + arguments);
+        process.start(QStringLiteral(VUNA_HANDOVER_HELPER),
+                      QStringList{QString::fromStdString(m_folder)} + arguments);
         StartRun run;
         if (!process.waitForStarted(30000)) return run;
         const auto deadline = started + std::chrono::seconds(30);
@@ -66,7 +67,8 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             plat::MessageQueue::ProcessPending();
         }
-        run.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        run.took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -88,12 +90,12 @@ TEST_F(CommandLineHandOverTest, SecondProcessHandsAbsoluteFilesToTheFirstAndEnds
     std::filesystem::create_directories(other + "/rel");
 
     const StartRun run = SecondStart(other, {QStringLiteral("rel/b.log"), QStringLiteral("/r"),
-                                        QStringLiteral("two words \"quoted\".log")});
+                                             QStringLiteral("two words \"quoted\".log")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(run.took, std::chrono::seconds(1));
     ASSERT_EQ(m_frame.received.size(), 1u);
-    EXPECT_EQ(m_frame.received[0].files,
-              (Args{Orvik::fromUtf8(other + "/rel/b.log"), Orvik::fromUtf8(other + "/two words \"quoted\".log")}));
+    EXPECT_EQ(m_frame.received[0].files, (Args{Orvik::fromUtf8(other + "/rel/b.log"),
+                                               Orvik::fromUtf8(other + "/two words \"quoted\".log")}));
     EXPECT_TRUE(m_frame.received[0].recursive);
 }
 
@@ -105,15 +107,17 @@ TEST_F(CommandLineHandOverTest, LongLinesArriveCutAndMacrosAndRemovalsNeverRun) 
     EXPECT_EQ(SecondStart(m_temp.Path(), {QString::fromStdString(longName)}).exitCode, 0);
     ASSERT_EQ(m_frame.received.size(), 1u);
     EXPECT_EQ(m_frame.rawTexts[0].size(), SingleInstance::kMaxCommandLine);
-    EXPECT_EQ(m_frame.received[0].files, Args{Orvik::fromUtf8(longName.substr(0, SingleInstance::kMaxCommandLine))});
+    EXPECT_EQ(m_frame.received[0].files,
+              Args{Orvik::fromUtf8(longName.substr(0, SingleInstance::kMaxCommandLine))});
 
     const std::string kept = m_temp / "kept";
     test::WriteFile(kept + "/file.txt", "data");
     ProcessState::SetScreenshotMode(false);
-    EXPECT_EQ(SecondStart(m_temp.Path(), {QStringLiteral("/Macro"), QStringLiteral("X"), QStringLiteral("/RMDIR"),
-                                          QString::fromStdString(kept), QStringLiteral("/screenshot")})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        SecondStart(m_temp.Path(), {QStringLiteral("/Macro"), QStringLiteral("X"), QStringLiteral("/RMDIR"),
+                                    QString::fromStdString(kept), QStringLiteral("/screenshot")})
+            .exitCode,
+        0);
     ASSERT_EQ(m_frame.received.size(), 2u);
     EXPECT_TRUE(m_frame.received[1].macros.empty());
     EXPECT_TRUE(m_frame.received[1].folderToRemove.empty());
@@ -192,13 +196,15 @@ TEST(CommandLineHandOver, EachExecutableHasItsOwnFolder) {
     EXPECT_EQ(hash.size(), 16u);
     EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(CommandLineHandOver::InstanceFolder(Orvik::fromUtf8(temp / "two/vuna")), one);
-    EXPECT_EQ(CommandLineHandOver::InstanceFolder(Orvik::fromUtf8(temp / "link")), one) << "the real path counts";
+    EXPECT_EQ(CommandLineHandOver::InstanceFolder(Orvik::fromUtf8(temp / "link")), one)
+        << "the real path counts";
 
     test::ScopedEnv none("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(CommandLineHandOver::InstanceFolder(Orvik::fromUtf8(temp / "one/vuna")),
               Orvik::fromUtf8("/tmp/vuna-" + std::to_string(::geteuid()) + "-" + hash));
     test::ScopedEnv relative("XDG_RUNTIME_DIR", std::string("run"));
-    EXPECT_EQ(Orvik::toUtf8(CommandLineHandOver::InstanceFolder(Orvik::fromUtf8(temp / "one/vuna"))).rfind("/tmp/", 0),
+    EXPECT_EQ(Orvik::toUtf8(CommandLineHandOver::InstanceFolder(Orvik::fromUtf8(temp / "one/vuna")))
+                  .rfind("/tmp/", 0),
               0u);
 }
 

@@ -69,24 +69,32 @@ TEST(ParseCommandLineFlags, FillsTheRecordFromTheSwitches) {
         return e;
     };
     const Case cases[] = {
-        {u"a.log \"two words.log\"", with([](Expected& e) { e.files = {u"a.log", u"two words.log"}; })},
+        {u"a.log \"two words.log\"", with([](Expected& e) {
+             e.files = {u"a.log", u"two words.log"};
+         })},
         {u"/TRACELEVEL error", with([](Expected& e) { e.traceLevel = 1; })},
         {u"/TRACELEVEL warning", with([](Expected& e) { e.traceLevel = 2; })},
         {u"/TRACELEVEL error /TRACELEVEL debug", with([](Expected& e) { e.traceLevel = 3; })},
         {u"/TRACELEVEL error /TRACELEVEL Debug", with([](Expected& e) { e.traceLevel = 1; })},
-        {u"/tracelevel error", with([](Expected& e) { e.files = {u"/tracelevel", u"error"}; })},
+        {u"/tracelevel error", with([](Expected& e) {
+             e.files = {u"/tracelevel", u"error"};
+         })},
         {u"/TRACEOUT /tmp/t.txt x", with([](Expected& e) {
              e.traceOut = u"/tmp/t.txt";
              e.files = {u"x"};
          })},
         {u"a.log /TRACEOUT", with([](Expected& e) { e.files = {u"a.log"}; })},
         {u"/RMDIR /tmp/old", with([](Expected& e) { e.removeFolder = u"/tmp/old"; })},
-        {u"/Macro \" one , two,three \"", with([](Expected& e) { e.macros = {u"one", u"two", u"three"}; })},
+        {u"/Macro \" one , two,three \"", with([](Expected& e) {
+             e.macros = {u"one", u"two", u"three"};
+         })},
         {u"/Macro one, two", with([](Expected& e) {
              e.macros = {u"one"};
              e.files = {u"two"};
          })},
-        {u"/m a /m b", with([](Expected& e) { e.macros = {u"a", u"b"}; })},
+        {u"/m a /m b", with([](Expected& e) {
+             e.macros = {u"a", u"b"};
+         })},
         {u"/r /n", with([](Expected& e) {
              e.recursive = true;
              e.reopen = false;
@@ -95,7 +103,9 @@ TEST(ParseCommandLineFlags, FillsTheRecordFromTheSwitches) {
              e.recursive = true;
              e.reopen = false;
          })},
-        {u"/R /N", with([](Expected& e) { e.files = {u"/R", u"/N"}; })},
+        {u"/R /N", with([](Expected& e) {
+             e.files = {u"/R", u"/N"};
+         })},
         {u"/SHOW 5", with([](Expected& e) { e.show = 5; })},
         {u"/SHOW x", with([](Expected& e) { e.show = 0; })},
         {u"/SHOW", {}},

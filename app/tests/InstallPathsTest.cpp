@@ -54,7 +54,8 @@ TEST_F(InstallPathsTest, InstalledProgramUsesTheXdgFoldersAndTheSharedDataBeside
     EXPECT_EQ(U8(p.tempFilesList), user + "/tmpfiles.cfg");
     EXPECT_EQ(U8(p.encodingsFolder), share + "/codepages");
     EXPECT_EQ(U8(p.cacheFolder), m_temp / "cache/vuna/lineinfo");
-    EXPECT_EQ(test::ReadFile(user + "/macros/common/code.cs"), "// shipped") << "the first start copies the macros";
+    EXPECT_EQ(test::ReadFile(user + "/macros/common/code.cs"), "// shipped")
+        << "the first start copies the macros";
 
     // Another layout takes the data folder the build names; never one relative to the program.
     const InstallPaths dev = Setup(m_temp / "build/tools/vuna");
@@ -69,7 +70,7 @@ TEST_F(InstallPathsTest, PortableByMarkerFileOrExactEnvironmentValue) {
         bool portable;
     };
     const Case cases[] = {
-        {true, std::nullopt, true}, {false, "true", true}, {false, "TRUE", false},
+        {true, std::nullopt, true}, {false, "true", true},        {false, "TRUE", false},
         {false, "1", false},        {false, std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -95,7 +96,8 @@ TEST_F(InstallPathsTest, PortableByMarkerFileOrExactEnvironmentValue) {
 }
 
 TEST_F(InstallPathsTest, MissingOrRelativeVariablesFallBackUnderHome) {
-    for (const std::optional<std::string>& value : {std::optional<std::string>{}, std::optional<std::string>{"rel"}}) {
+    for (const std::optional<std::string>& value :
+         {std::optional<std::string>{}, std::optional<std::string>{"rel"}}) {
         ScopedEnv config("XDG_CONFIG_HOME", value);
         ScopedEnv cache("XDG_CACHE_HOME", value);
         const InstallPaths p = Setup(m_temp / "prefix/bin/vuna");
@@ -179,8 +181,9 @@ TEST_F(StartupConfigurationTest, DamagedFileIsKeptAsBackupAndReportedOnce) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].owner, plat::Hwnd{});
     EXPECT_EQ(m_boxes[0].caption, u"Configuration file load error");
-    EXPECT_EQ(m_boxes[0].text, u"The configuration file\r\n" + Orvik::fromUtf8(m_main) +
-                                   u"\r\ncan not be loaded.\r\nAll application settings are reset to default values!");
+    EXPECT_EQ(m_boxes[0].text,
+              u"The configuration file\r\n" + Orvik::fromUtf8(m_main) +
+                  u"\r\ncan not be loaded.\r\nAll application settings are reset to default values!");
     EXPECT_EQ(m_boxes[0].type, plat::MB_ICONWARNING);
     EXPECT_EQ(config::GetAppConfigRoot().getFilterLineCount(), 10000) << "the defaults";
 }
@@ -199,7 +202,8 @@ TEST_F(StartupConfigurationTest, DebugMessagesAreOffAfterLoadAndTheEndSavesOnce)
     root.setFilterLineCount(6);
     EXPECT_TRUE(SaveConfiguration(file));
     {
-        config::ConfigFiles::File again = config::ConfigFiles::load(Orvik::fromUtf8(m_main), AppConfig::kTypeId);
+        config::ConfigFiles::File again =
+            config::ConfigFiles::load(Orvik::fromUtf8(m_main), AppConfig::kTypeId);
         EXPECT_EQ(again.outcome, config::ConfigFiles::Outcome::Loaded);
         EXPECT_EQ(CIAppConfig(again.base->getRoot(), false).getFilterLineCount(), 6);
     }

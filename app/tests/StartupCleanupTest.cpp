@@ -66,8 +66,8 @@ TEST(PruneLineInfoCache, AnEmptyFolderNameTouchesNothing) {
 class RemovalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* f : {"home/.config/vuna", "home/.cache/vuna/lineinfo", "prefix/bin", "prefix/share/vuna",
-                              "tmp", "outside"})
+        for (const char* f : {"home/.config/vuna", "home/.cache/vuna/lineinfo", "prefix/bin",
+                              "prefix/share/vuna", "tmp", "outside"})
             fs::create_directories(m_temp / f);
         m_paths.programFolder = Orvik::fromUtf8(m_temp / "prefix/bin");
         m_paths.commonDataFolder = Orvik::fromUtf8(m_temp / "prefix/share/vuna");
@@ -111,7 +111,8 @@ TEST_F(RemovalTest, DeleteOnStartupRemovesOnlyInsideTheTemporaryFolder) {
         {"climbing out", tmp + "/../outside/other", m_temp / "outside/other/sub/file.txt", false},
         {"the temporary folder", tmp, tmp + "/dl/sub/file.txt", false},
         {"download folder", tmp + "/dl", tmp + "/dl", true},
-        {"download file", tmp + "/setup.tar", (test::WriteFile(tmp + "/setup.tar", "x"), tmp + "/setup.tar"), true},
+        {"download file", tmp + "/setup.tar", (test::WriteFile(tmp + "/setup.tar", "x"), tmp + "/setup.tar"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

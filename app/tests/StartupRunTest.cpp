@@ -64,7 +64,8 @@ TEST(StartupRun, BeginAppliesTheSettingsAndEndSavesThem) {
     EXPECT_TRUE(run.End());
     EXPECT_FALSE(config::GetAppConfigRoot().get());
 
-    config::ConfigFiles::File saved = config::ConfigFiles::load(Orvik::fromUtf8(temp / "user/vuna.cfg"), AppConfig::kTypeId);
+    config::ConfigFiles::File saved =
+        config::ConfigFiles::load(Orvik::fromUtf8(temp / "user/vuna.cfg"), AppConfig::kTypeId);
     CIAppConfig root(saved.base->getRoot(), false);
     EXPECT_EQ(std::u16string(root.getDeleteOnStartup()), u"");
     EXPECT_FALSE(root.getShowDebugMessages());

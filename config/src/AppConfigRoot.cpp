@@ -12,15 +12,11 @@ AppConfig* g_root = nullptr;
 }  // namespace
 
 void SetAppConfigRoot(AppConfig* root) {
-    if (root)
-        root->AddRef();
-    if (g_root)
-        g_root->Release();
+    if (root) root->AddRef();
+    if (g_root) g_root->Release();
     g_root = root;
 }
 
-CIAppConfig GetAppConfigRoot() {
-    return CIAppConfig(g_root, true);
-}
+CIAppConfig GetAppConfigRoot() { return CIAppConfig(g_root, true); }
 
 }  // namespace config

@@ -8,14 +8,11 @@
 namespace config {
 
 int RestoreColumnWidth(int width, int storedDpi, int currentDpi) {
-    if (storedDpi <= 0 || currentDpi <= 0 || storedDpi == currentDpi)
-        return width;
+    if (storedDpi <= 0 || currentDpi <= 0 || storedDpi == currentDpi) return width;
     const double scaled = std::floor(static_cast<double>(width) * currentDpi / storedDpi + 0.5);
     // A damaged file may hold any width; saturate rather than overflow.
-    if (scaled >= std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (scaled <= std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
+    if (scaled >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (scaled <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(scaled);
 }
 

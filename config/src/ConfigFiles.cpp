@@ -23,17 +23,13 @@ namespace {
 
 enum class FileShape { Missing, Unreadable, Incomplete, Complete };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 bool readAt(int fd, char* out, std::size_t size, off_t offset) {
     while (size > 0) {
         const ssize_t got = ::pread(fd, out, size, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
         out += got;
         size -= static_cast<std::size_t>(got);
         offset += got;
@@ -47,14 +43,12 @@ bool readAt(int fd, char* out, std::size_t size, off_t offset) {
 FileShape shapeOf(const std::u16string& path) {
     const std::string sys = Orvik::toUtf8(path);
     struct stat st {};
-    if (::stat(sys.c_str(), &st) != 0)
-        return errno == ENOENT ? FileShape::Missing : FileShape::Unreadable;
+    if (::stat(sys.c_str(), &st) != 0) return errno == ENOENT ? FileShape::Missing : FileShape::Unreadable;
     int fd;
     do {
         fd = ::open(sys.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return FileShape::Unreadable;
+    if (fd < 0) return FileShape::Unreadable;
     FileShape shape = FileShape::Unreadable;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         const auto size = static_cast<std::size_t>(st.st_size);
@@ -89,20 +83,15 @@ FileShape shapeOf(const std::u16string& path) {
 // A base holding the file's root when the file is whole and its root is of rootType.
 ConfigBasePtr loadSound(const std::u16string& path, std::uint32_t rootType, FileShape* shapeOut) {
     const FileShape shape = shapeOf(path);
-    if (shapeOut)
-        *shapeOut = shape;
-    if (shape != FileShape::Complete)
-        return {};
+    if (shapeOut) *shapeOut = shape;
+    if (shape != FileShape::Complete) return {};
     ConfigBasePtr base = createConfigBase();
-    if (!base->load(path.c_str(), GetConfigFactory()))
-        return {};
+    if (!base->load(path.c_str(), GetConfigFactory())) return {};
     ConfigObject* root = base->getRoot();
-    if (!root)
-        return {};
+    if (!root) return {};
     const bool fits = root->GetType() == rootType;
     root->Release();
-    if (!fits)
-        return {};
+    if (!fits) return {};
     return base;
 }
 
@@ -111,8 +100,7 @@ ConfigBasePtr newRoot(const std::u16string& path, std::uint32_t rootType,
                       const std::u16string& templatePath) {
     ConfigBasePtr base = createConfigBase();
     ConfigObject* root = base->createRoot(path.c_str(), GetConfigFactory(), rootType);
-    if (root)
-        root->Release();
+    if (root) root->Release();
     if (!templatePath.empty()) {
         if (ConfigBasePtr fromTemplate = loadSound(templatePath, rootType, nullptr)) {
             ConfigObject* templateRoot = fromTemplate->getRoot();
@@ -126,24 +114,24 @@ ConfigBasePtr newRoot(const std::u16string& path, std::uint32_t rootType,
 // Whether the regular files a and b hold the same bytes.
 bool sameBytes(const std::string& a, const std::string& b) {
     const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fa < 0)
-        return false;
+    if (fa < 0) return false;
     const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     bool same = false;
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) &&
         S_ISREG(sb.st_mode) && sa.st_size == sb.st_size) {
         constexpr std::size_t kBlock = 1 << 16;
         std::vector<char> x(kBlock), y(kBlock);
         same = true;
         for (off_t at = 0; same && at < sa.st_size; at += static_cast<off_t>(kBlock)) {
-            const auto n = static_cast<std::size_t>(std::min<off_t>(sa.st_size - at, static_cast<off_t>(kBlock)));
+            const auto n =
+                static_cast<std::size_t>(std::min<off_t>(sa.st_size - at, static_cast<off_t>(kBlock)));
             same = readAt(fa, x.data(), n, at) && readAt(fb, y.data(), n, at) &&
                    std::equal(x.begin(), x.begin() + static_cast<long>(n), y.begin());
         }
     }
-    if (fb >= 0)
-        ::close(fb);
+    if (fb >= 0) ::close(fb);
     ::close(fa);
     return same;
 }
@@ -159,8 +147,7 @@ std::u16string keepBackup(const std::u16string& path) {
         const std::u16string candidate = path + u".broken-" + Orvik::fromUtf8(std::to_string(n));
         struct stat st {};
         if (::lstat(Orvik::toUtf8(candidate).c_str(), &st) == 0) {
-            if (S_ISREG(st.st_mode) && sameBytes(source, Orvik::toUtf8(candidate)))
-                return candidate;
+            if (S_ISREG(st.st_mode) && sameBytes(source, Orvik::toUtf8(candidate))) return candidate;
             continue;
         }
         if (FileSystem::copyFile(path, candidate, true)) {
@@ -168,39 +155,32 @@ std::u16string keepBackup(const std::u16string& path) {
             ::chmod(Orvik::toUtf8(candidate).c_str(), 0600);
             return candidate;
         }
-        if (FileSystem::rename(path, candidate, false))
-            return candidate;
+        if (FileSystem::rename(path, candidate, false)) return candidate;
         return {};
     }
     return {};
 }
 
 std::u16string joinPath(const std::u16string& folder, std::u16string_view name) {
-    if (folder.empty())
-        return std::u16string(name);
+    if (folder.empty()) return std::u16string(name);
     std::u16string out = folder;
-    if (out.back() != u'/')
-        out += u'/';
+    if (out.back() != u'/') out += u'/';
     out += name;
     return out;
 }
 
 }  // namespace
 
-ConfigFiles::ConfigFiles(std::u16string folder) {
-    setFolder(std::move(folder));
-}
+ConfigFiles::ConfigFiles(std::u16string folder) { setFolder(std::move(folder)); }
 
 std::u16string ConfigFiles::defaultFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // XDG says to ignore a relative value.
-    if (xdg && *xdg == '/')
-        return joinPath(Orvik::fromUtf8(xdg), u"vuna");
+    if (xdg && *xdg == '/') return joinPath(Orvik::fromUtf8(xdg), u"vuna");
     const char* home = std::getenv("HOME");
     std::string homeDir = home && *home ? home : "";
     if (homeDir.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-            homeDir = pw->pw_dir;
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
     }
     return joinPath(Orvik::fromUtf8(homeDir), u".config/vuna");
 }
@@ -209,34 +189,16 @@ void ConfigFiles::setFolder(std::u16string folder) {
     m_folder = folder.empty() ? defaultFolder() : std::move(folder);
 }
 
-std::u16string ConfigFiles::mainPath() const {
-    return joinPath(m_folder, u"vuna.cfg");
-}
-std::u16string ConfigFiles::tempFilesPath() const {
-    return joinPath(m_folder, u"tmpfiles.cfg");
-}
-std::u16string ConfigFiles::sharedFolder() const {
-    return joinPath(m_folder, u"shared");
-}
-std::u16string ConfigFiles::localPath() const {
-    return joinPath(sharedFolder(), u"local.cfg");
-}
-std::u16string ConfigFiles::serverPath() const {
-    return joinPath(sharedFolder(), u"server.cfg");
-}
+std::u16string ConfigFiles::mainPath() const { return joinPath(m_folder, u"vuna.cfg"); }
+std::u16string ConfigFiles::tempFilesPath() const { return joinPath(m_folder, u"tmpfiles.cfg"); }
+std::u16string ConfigFiles::sharedFolder() const { return joinPath(m_folder, u"shared"); }
+std::u16string ConfigFiles::localPath() const { return joinPath(sharedFolder(), u"local.cfg"); }
+std::u16string ConfigFiles::serverPath() const { return joinPath(sharedFolder(), u"server.cfg"); }
 
-ConfigFiles::File ConfigFiles::loadMain() const {
-    return load(mainPath(), AppConfig::kTypeId, m_template);
-}
-ConfigFiles::File ConfigFiles::loadTempFiles() const {
-    return load(tempFilesPath(), TempStorage::kTypeId);
-}
-ConfigFiles::File ConfigFiles::loadLocal() const {
-    return load(localPath(), AppConfig::kTypeId);
-}
-ConfigFiles::File ConfigFiles::loadServer() const {
-    return load(serverPath(), AppConfig::kTypeId);
-}
+ConfigFiles::File ConfigFiles::loadMain() const { return load(mainPath(), AppConfig::kTypeId, m_template); }
+ConfigFiles::File ConfigFiles::loadTempFiles() const { return load(tempFilesPath(), TempStorage::kTypeId); }
+ConfigFiles::File ConfigFiles::loadLocal() const { return load(localPath(), AppConfig::kTypeId); }
+ConfigFiles::File ConfigFiles::loadServer() const { return load(serverPath(), AppConfig::kTypeId); }
 
 ConfigFiles::File ConfigFiles::load(const std::u16string& path, std::uint32_t rootType,
                                     const std::u16string& templatePath) {
@@ -265,8 +227,7 @@ ConfigFiles::File ConfigFiles::load(const std::u16string& path, std::uint32_t ro
 }
 
 bool ConfigFiles::save(const File& file) {
-    if (!file.saveAllowed || !file.base)
-        return false;
+    if (!file.saveAllowed || !file.base) return false;
     return file.base->save();
 }
 

@@ -23,11 +23,15 @@ namespace {
 // Stored integers are normalised to the width and signedness of their kind.
 std::int64_t normalise(PropKind kind, std::int64_t v) {
     switch (kind) {
-        case PropKind::Flag: return v != 0;
-        case PropKind::UInt: return static_cast<std::uint32_t>(v);
+        case PropKind::Flag:
+            return v != 0;
+        case PropKind::UInt:
+            return static_cast<std::uint32_t>(v);
         case PropKind::Int64:
-        case PropKind::UInt64: return v;
-        default: return static_cast<std::int32_t>(v);
+        case PropKind::UInt64:
+            return v;
+        default:
+            return static_cast<std::int32_t>(v);
     }
 }
 
@@ -46,8 +50,10 @@ int compareLists(const std::vector<T>& a, const std::vector<T>& b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     for (std::size_t i = 0; i < a.size(); ++i) {
         int c;
-        if constexpr (std::is_same_v<T, std::u16string>) c = compareText(a[i], b[i]);
-        else c = threeWay(a[i], b[i]);
+        if constexpr (std::is_same_v<T, std::u16string>)
+            c = compareText(a[i], b[i]);
+        else
+            c = threeWay(a[i], b[i]);
         if (c) return c;
     }
     return 0;
@@ -79,20 +85,36 @@ ConfigObjectImpl::ConfigObjectImpl(const ClassDesc& desc) : m_class(desc) {
     m_values.reserve(desc.props.size());
     for (const PropDesc& p : desc.props) {
         switch (p.kind) {
-            case PropKind::Real: m_values.emplace_back(p.initReal); break;
+            case PropKind::Real:
+                m_values.emplace_back(p.initReal);
+                break;
             case PropKind::Text:
                 if (p.flags & kFreshId) {
                     m_values.emplace_back(CreateGuidString());
                     break;
                 }
                 [[fallthrough]];
-            case PropKind::Scrambled: m_values.emplace_back(std::u16string(p.initText ? p.initText : u"")); break;
-            case PropKind::TextList: m_values.emplace_back(std::vector<std::u16string>()); break;
-            case PropKind::IntList: m_values.emplace_back(std::vector<int>()); break;
-            case PropKind::UIntList: m_values.emplace_back(std::vector<unsigned int>()); break;
-            case PropKind::Child: m_values.emplace_back(createConfigImpl(p.childType)); break;
-            case PropKind::Children: m_values.emplace_back(ChildList()); break;
-            default: m_values.emplace_back(normalise(p.kind, p.initInt)); break;
+            case PropKind::Scrambled:
+                m_values.emplace_back(std::u16string(p.initText ? p.initText : u""));
+                break;
+            case PropKind::TextList:
+                m_values.emplace_back(std::vector<std::u16string>());
+                break;
+            case PropKind::IntList:
+                m_values.emplace_back(std::vector<int>());
+                break;
+            case PropKind::UIntList:
+                m_values.emplace_back(std::vector<unsigned int>());
+                break;
+            case PropKind::Child:
+                m_values.emplace_back(createConfigImpl(p.childType));
+                break;
+            case PropKind::Children:
+                m_values.emplace_back(ChildList());
+                break;
+            default:
+                m_values.emplace_back(normalise(p.kind, p.initInt));
+                break;
         }
     }
     if (desc.hooks && desc.hooks->afterConstruct) desc.hooks->afterConstruct(*this);
@@ -184,7 +206,9 @@ bool ConfigObjectImpl::toggle(int i) {
     return flagAt(i);
 }
 
-std::int64_t ConfigObjectImpl::defaultInt(int i) const { return prop(i).always() ? 0 : normalise(prop(i).kind, prop(i).initInt); }
+std::int64_t ConfigObjectImpl::defaultInt(int i) const {
+    return prop(i).always() ? 0 : normalise(prop(i).kind, prop(i).initInt);
+}
 double ConfigObjectImpl::defaultReal(int i) const { return prop(i).always() ? 0.0 : prop(i).initReal; }
 const char16_t* ConfigObjectImpl::defaultText(int i) const {
     return prop(i).always() || !prop(i).initText ? u"" : prop(i).initText;
@@ -208,8 +232,10 @@ void ConfigObjectImpl::setPlainText(int i, const char16_t* text) {
 template <class T>
 void ConfigObjectImpl::listAdd(int i, T value, bool atEnd) {
     auto& l = list<T>(i);
-    if (atEnd) l.push_back(std::move(value));
-    else l.insert(l.begin(), std::move(value));
+    if (atEnd)
+        l.push_back(std::move(value));
+    else
+        l.insert(l.begin(), std::move(value));
     m_modified = true;
 }
 
@@ -275,13 +301,13 @@ void ConfigObjectImpl::listClear(int i) {
     l.clear();
 }
 
-#define CFG_INSTANTIATE_LIST_(T)                                                            \
-    template void ConfigObjectImpl::listAdd<T>(int, T, bool);                               \
-    template void ConfigObjectImpl::listRemove<T>(int, const T&);                           \
-    template std::uint64_t ConfigObjectImpl::listTruncate<T>(int, std::uint64_t);           \
-    template void ConfigObjectImpl::listSet<T>(int, std::uint64_t, T);                      \
-    template void ConfigObjectImpl::listRemoveAt<T>(int, std::uint64_t);                    \
-    template void ConfigObjectImpl::listMove<T>(int, std::uint64_t, std::uint64_t);         \
+#define CFG_INSTANTIATE_LIST_(T)                                                    \
+    template void ConfigObjectImpl::listAdd<T>(int, T, bool);                       \
+    template void ConfigObjectImpl::listRemove<T>(int, const T&);                   \
+    template std::uint64_t ConfigObjectImpl::listTruncate<T>(int, std::uint64_t);   \
+    template void ConfigObjectImpl::listSet<T>(int, std::uint64_t, T);              \
+    template void ConfigObjectImpl::listRemoveAt<T>(int, std::uint64_t);            \
+    template void ConfigObjectImpl::listMove<T>(int, std::uint64_t, std::uint64_t); \
     template void ConfigObjectImpl::listClear<T>(int);
 CFG_INSTANTIATE_LIST_(std::u16string)
 CFG_INSTANTIATE_LIST_(int)
@@ -399,7 +425,8 @@ int ConfigObjectImpl::findPropByName(const char* accessor) const {
 bool ConfigObjectImpl::valueIsDefault(int i) const {
     const PropDesc& p = prop(i);
     switch (p.kind) {
-        case PropKind::Real: return realAt(i) == defaultReal(i);
+        case PropKind::Real:
+            return realAt(i) == defaultReal(i);
         case PropKind::Text:
         case PropKind::Scrambled:
             if (hasUnopenedForm(i)) return false;
@@ -408,19 +435,27 @@ bool ConfigObjectImpl::valueIsDefault(int i) const {
         case PropKind::TextList:
         case PropKind::IntList:
         case PropKind::UIntList:
-        case PropKind::Children: return std::visit([](const auto& v) {
-                if constexpr (requires { v.empty(); }) return v.empty();
-                else return true;
-            }, m_values[i]);
-        case PropKind::Child: return !childObject(i) || childObject(i)->IsEmpty();
-        default: return intAt(i) == defaultInt(i);
+        case PropKind::Children:
+            return std::visit(
+                [](const auto& v) {
+                    if constexpr (requires { v.empty(); })
+                        return v.empty();
+                    else
+                        return true;
+                },
+                m_values[i]);
+        case PropKind::Child:
+            return !childObject(i) || childObject(i)->IsEmpty();
+        default:
+            return intAt(i) == defaultInt(i);
     }
 }
 
 bool ConfigObjectImpl::valueIsInitial(int i) const {
     const PropDesc& p = prop(i);
     switch (p.kind) {
-        case PropKind::Real: return realAt(i) == p.initReal;
+        case PropKind::Real:
+            return realAt(i) == p.initReal;
         case PropKind::Text:
         case PropKind::Scrambled:
             if (hasUnopenedForm(i)) return false;
@@ -433,8 +468,10 @@ bool ConfigObjectImpl::valueIsInitial(int i) const {
         case PropKind::Int64:
         case PropKind::UInt64:
         case PropKind::Color:
-        case PropKind::Enum: return intAt(i) == normalise(p.kind, p.initInt);
-        default: return valueIsDefault(i);
+        case PropKind::Enum:
+            return intAt(i) == normalise(p.kind, p.initInt);
+        default:
+            return valueIsDefault(i);
     }
 }
 
@@ -451,7 +488,9 @@ void ConfigObjectImpl::resetAll() {
         const PropDesc& p = prop(i);
         if (p.always() || (p.flags & kResetKeeps)) continue;
         switch (p.kind) {
-            case PropKind::Real: setReal(i, defaultReal(i)); break;
+            case PropKind::Real:
+                setReal(i, defaultReal(i));
+                break;
             case PropKind::Text:
                 if (p.flags & kFreshId) {
                     setText(i, CreateGuidString().c_str());
@@ -462,14 +501,24 @@ void ConfigObjectImpl::resetAll() {
                 setText(i, defaultText(i));
                 setUnopenedForm(i, {});
                 break;
-            case PropKind::TextList: list<std::u16string>(i).clear(); break;
-            case PropKind::IntList: list<int>(i).clear(); break;
-            case PropKind::UIntList: list<unsigned int>(i).clear(); break;
-            case PropKind::Children: clearChildren(i); break;
+            case PropKind::TextList:
+                list<std::u16string>(i).clear();
+                break;
+            case PropKind::IntList:
+                list<int>(i).clear();
+                break;
+            case PropKind::UIntList:
+                list<unsigned int>(i).clear();
+                break;
+            case PropKind::Children:
+                clearChildren(i);
+                break;
             case PropKind::Child:
                 if (childObject(i)) childObject(i)->resetAll();
                 break;
-            default: setInt(i, defaultInt(i)); break;
+            default:
+                setInt(i, defaultInt(i));
+                break;
         }
     }
     if (m_class.hooks && m_class.hooks->afterReset) m_class.hooks->afterReset(*this);
@@ -480,7 +529,9 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
     for (std::size_t k = 0; k < m_class.props.size(); ++k) {
         const int i = static_cast<int>(k);
         switch (prop(i).kind) {
-            case PropKind::Real: setReal(i, other.realAt(i)); break;
+            case PropKind::Real:
+                setReal(i, other.realAt(i));
+                break;
             case PropKind::Text:
             case PropKind::Scrambled:
                 setText(i, other.textAt(i));
@@ -512,7 +563,9 @@ void ConfigObjectImpl::assignFrom(const ConfigObjectImpl& other) {
                 break;
             // Unclamped, so that a copy of a value the setter would limit (a row's initial
             // value below its range) still equals its source.
-            default: storeInt(i, other.intAt(i)); break;
+            default:
+                storeInt(i, other.intAt(i));
+                break;
         }
     }
 }
@@ -534,20 +587,38 @@ int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
             if (orderPass(i) != pass) continue;
             int c = 0;
             switch (kind) {
-                case PropKind::Real: c = threeWay(realAt(i), other.realAt(i)); break;
+                case PropKind::Real:
+                    c = threeWay(realAt(i), other.realAt(i));
+                    break;
                 case PropKind::Text:
                 case PropKind::Scrambled:
-                    c = compareText(std::get<std::u16string>(m_values[i]), std::get<std::u16string>(other.m_values[i]));
+                    c = compareText(std::get<std::u16string>(m_values[i]),
+                                    std::get<std::u16string>(other.m_values[i]));
                     break;
-                case PropKind::TextList: c = compareLists(list<std::u16string>(i), other.list<std::u16string>(i)); break;
-                case PropKind::IntList: c = compareLists(list<int>(i), other.list<int>(i)); break;
-                case PropKind::UIntList: c = compareLists(list<unsigned int>(i), other.list<unsigned int>(i)); break;
+                case PropKind::TextList:
+                    c = compareLists(list<std::u16string>(i), other.list<std::u16string>(i));
+                    break;
+                case PropKind::IntList:
+                    c = compareLists(list<int>(i), other.list<int>(i));
+                    break;
+                case PropKind::UIntList:
+                    c = compareLists(list<unsigned int>(i), other.list<unsigned int>(i));
+                    break;
                 case PropKind::UInt:
-                case PropKind::Color: c = threeWay(static_cast<std::uint32_t>(intAt(i)), static_cast<std::uint32_t>(other.intAt(i))); break;
-                case PropKind::UInt64: c = threeWay(static_cast<std::uint64_t>(intAt(i)), static_cast<std::uint64_t>(other.intAt(i))); break;
+                case PropKind::Color:
+                    c = threeWay(static_cast<std::uint32_t>(intAt(i)),
+                                 static_cast<std::uint32_t>(other.intAt(i)));
+                    break;
+                case PropKind::UInt64:
+                    c = threeWay(static_cast<std::uint64_t>(intAt(i)),
+                                 static_cast<std::uint64_t>(other.intAt(i)));
+                    break;
                 case PropKind::Int:
-                    if (prop(i).flags & kUnsignedText) c = threeWay(static_cast<std::uint32_t>(intAt(i)), static_cast<std::uint32_t>(other.intAt(i)));
-                    else c = threeWay(intAt(i), other.intAt(i));
+                    if (prop(i).flags & kUnsignedText)
+                        c = threeWay(static_cast<std::uint32_t>(intAt(i)),
+                                     static_cast<std::uint32_t>(other.intAt(i)));
+                    else
+                        c = threeWay(intAt(i), other.intAt(i));
                     break;
                 case PropKind::Child: {
                     const ConfigObjectImpl* a = childObject(i);
@@ -565,7 +636,9 @@ int ConfigObjectImpl::compareWith(const ConfigObjectImpl& other) const {
                     }
                     break;
                 }
-                default: c = threeWay(intAt(i), other.intAt(i)); break;
+                default:
+                    c = threeWay(intAt(i), other.intAt(i));
+                    break;
             }
             if (c) return c;
         }
@@ -586,7 +659,9 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
                     break;
                 }
                 case PropKind::Int64:
-                case PropKind::UInt64: feedInt64(md5, static_cast<std::uint64_t>(intAt(i))); break;
+                case PropKind::UInt64:
+                    feedInt64(md5, static_cast<std::uint64_t>(intAt(i)));
+                    break;
                 case PropKind::Real: {
                     std::uint64_t bits;
                     const double d = realAt(i);
@@ -595,7 +670,9 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
                     break;
                 }
                 case PropKind::Text:
-                case PropKind::Scrambled: feedText(md5, std::get<std::u16string>(m_values[i])); break;
+                case PropKind::Scrambled:
+                    feedText(md5, std::get<std::u16string>(m_values[i]));
+                    break;
                 case PropKind::TextList:
                     for (const auto& s : list<std::u16string>(i)) feedText(md5, s);
                     break;
@@ -611,7 +688,9 @@ void ConfigObjectImpl::feedFingerprint(Md5Context& md5) const {
                 case PropKind::Children:
                     for (ConfigObjectImpl* c : children(i)) c->feedFingerprint(md5);
                     break;
-                default: feedInt32(md5, intAt(i)); break;
+                default:
+                    feedInt32(md5, intAt(i));
+                    break;
             }
         }
     }
@@ -632,45 +711,68 @@ std::u16string ConfigObjectImpl::fingerprint(Md5Context* context) const {
 std::u16string ConfigObjectImpl::textForm(int i) const {
     const PropDesc& p = prop(i);
     switch (p.kind) {
-        case PropKind::Flag: return flagAt(i) ? u"1" : u"0";
+        case PropKind::Flag:
+            return flagAt(i) ? u"1" : u"0";
         case PropKind::Int:
             if (p.flags & kUnsignedText) return Orvik::format(u"%u", static_cast<std::uint32_t>(intAt(i)));
             return Orvik::format(u"%d", static_cast<std::int32_t>(intAt(i)));
-        case PropKind::UInt: return Orvik::format(u"%u", static_cast<std::uint32_t>(intAt(i)));
-        case PropKind::Int64: return Orvik::format(u"%lld", intAt(i));
-        case PropKind::UInt64: return Orvik::format(u"%llu", static_cast<std::uint64_t>(intAt(i)));
-        case PropKind::Real: return RealText(realAt(i));
+        case PropKind::UInt:
+            return Orvik::format(u"%u", static_cast<std::uint32_t>(intAt(i)));
+        case PropKind::Int64:
+            return Orvik::format(u"%lld", intAt(i));
+        case PropKind::UInt64:
+            return Orvik::format(u"%llu", static_cast<std::uint64_t>(intAt(i)));
+        case PropKind::Real:
+            return RealText(realAt(i));
         case PropKind::Color:
             if (p.flags & kDecimal) return Orvik::format(u"%u", static_cast<std::uint32_t>(intAt(i)));
             return Orvik::format(u"0x%X", static_cast<std::uint32_t>(intAt(i)));
-        case PropKind::Enum: return Orvik::fromUtf8(wordOf(*p.words, static_cast<std::int32_t>(intAt(i))));
+        case PropKind::Enum:
+            return Orvik::fromUtf8(wordOf(*p.words, static_cast<std::int32_t>(intAt(i))));
         case PropKind::Text:
-        case PropKind::Scrambled: return std::get<std::u16string>(m_values[i]);
+        case PropKind::Scrambled:
+            return std::get<std::u16string>(m_values[i]);
         case PropKind::IntList:
             if (p.flags & kUnsignedText) {
                 const auto& l = list<int>(i);
                 return JoinUIntList(std::vector<unsigned int>(l.begin(), l.end()));
             }
             return JoinIntList(list<int>(i));
-        case PropKind::UIntList: return JoinUIntList(list<unsigned int>(i));
-        default: return {};
+        case PropKind::UIntList:
+            return JoinUIntList(list<unsigned int>(i));
+        default:
+            return {};
     }
 }
 
 void ConfigObjectImpl::setFromText(int i, const char* utf8) {
     const PropDesc& p = prop(i);
     switch (p.kind) {
-        case PropKind::Flag: setInt(i, ParseInt(utf8) != 0); break;
+        case PropKind::Flag:
+            setInt(i, ParseInt(utf8) != 0);
+            break;
         case PropKind::Int:
-            if (p.flags & kUnsignedText) setInt(i, static_cast<std::int32_t>(ParseUInt(utf8)));
-            else setInt(i, ParseInt(utf8));
+            if (p.flags & kUnsignedText)
+                setInt(i, static_cast<std::int32_t>(ParseUInt(utf8)));
+            else
+                setInt(i, ParseInt(utf8));
             break;
         case PropKind::UInt:
-        case PropKind::Color: setInt(i, ParseUInt(utf8)); break;
-        case PropKind::Int64: setInt(i, ParseInt64(utf8)); break;
-        case PropKind::UInt64: setInt(i, static_cast<std::int64_t>(ParseUInt64(utf8))); break;
-        case PropKind::Real: setReal(i, ParseReal(utf8)); break;
-        case PropKind::Enum: setInt(i, valueOf(*p.words, utf8)); break;
+        case PropKind::Color:
+            setInt(i, ParseUInt(utf8));
+            break;
+        case PropKind::Int64:
+            setInt(i, ParseInt64(utf8));
+            break;
+        case PropKind::UInt64:
+            setInt(i, static_cast<std::int64_t>(ParseUInt64(utf8)));
+            break;
+        case PropKind::Real:
+            setReal(i, ParseReal(utf8));
+            break;
+        case PropKind::Enum:
+            setInt(i, valueOf(*p.words, utf8));
+            break;
         case PropKind::Text:
         case PropKind::Scrambled: {
             std::u16string text = Orvik::fromSavedUtf8(utf8 ? utf8 : "");
@@ -683,7 +785,8 @@ void ConfigObjectImpl::setFromText(int i, const char* utf8) {
             setText(i, text.c_str());
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -786,10 +889,15 @@ void ConfigObjectImpl::EndChild(const XMLElement& element, XMLHandler<XMLConfigH
                     list<int>(i) = ParseIntList(element.getText());
                 }
                 return;
-            case PropKind::UIntList: list<unsigned int>(i) = ParseUIntList(element.getText()); return;
+            case PropKind::UIntList:
+                list<unsigned int>(i) = ParseUIntList(element.getText());
+                return;
             case PropKind::Child:
-            case PropKind::Children: break;  // cannot happen: the child handles its own end
-            default: setFromText(i, element.getText()); return;
+            case PropKind::Children:
+                break;  // cannot happen: the child handles its own end
+            default:
+                setFromText(i, element.getText());
+                return;
         }
     }
     if (i < 0) {
@@ -825,8 +933,10 @@ int ConfigObjectImpl::findLegacyProp(const char* xmlName) const {
 }
 
 void ConfigObjectImpl::readLegacyEntry(int i, const char* utf8) {
-    if (prop(i).kind == PropKind::IntList) list<int>(i).push_back(ParseInt(utf8));
-    else if (prop(i).kind == PropKind::UIntList) list<unsigned int>(i).push_back(ParseUInt(utf8));
+    if (prop(i).kind == PropKind::IntList)
+        list<int>(i).push_back(ParseInt(utf8));
+    else if (prop(i).kind == PropKind::UIntList)
+        list<unsigned int>(i).push_back(ParseUInt(utf8));
 }
 
 void ConfigObjectImpl::writeProtected(XMLStream& stream, int i) const {
@@ -841,7 +951,8 @@ std::u16string ConfigObjectImpl::protectedForm(int i) const {
 }
 
 bool ConfigObjectImpl::hasUnopenedForm(int i) const {
-    return static_cast<std::size_t>(i) < m_unopened.size() && !m_unopened[static_cast<std::size_t>(i)].empty();
+    return static_cast<std::size_t>(i) < m_unopened.size() &&
+           !m_unopened[static_cast<std::size_t>(i)].empty();
 }
 
 void ConfigObjectImpl::setUnopenedForm(int i, std::u16string form) {

@@ -40,7 +40,8 @@ std::u16string HexEncode(const void* data, std::size_t size) {
 
 std::u16string CreateGuidString() {
     unsigned char bytes[16] = {};
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) RAND_bytes(bytes, sizeof bytes);
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        RAND_bytes(bytes, sizeof bytes);
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // variant
     return HexEncode(bytes, sizeof bytes);

@@ -34,25 +34,21 @@ std::string g_keyPath;
 
 std::string defaultKeyPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/')
-        return std::string(xdg) + "/vuna/config.key";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/vuna/config.key";
     const char* home = std::getenv("HOME");
-    if (!home || *home != '/')
-        return {};
+    if (!home || *home != '/') return {};
     return std::string(home) + "/.config/vuna/config.key";
 }
 
 std::optional<Key> readKey(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return std::nullopt;
+    if (fd < 0) return std::nullopt;
     struct stat st {};
     Key key{};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeySize) &&
               ::read(fd, key.data(), kKeySize) == static_cast<ssize_t>(kKeySize);
     ::close(fd);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return key;
 }
 
@@ -64,16 +60,13 @@ void makeParents(const std::string& path) {
 }
 
 std::optional<Key> readOrMakeKey(const std::string& path) {
-    if (auto key = readKey(path))
-        return key;
+    if (auto key = readKey(path)) return key;
     Key key{};
-    if (RAND_bytes(key.data(), static_cast<int>(kKeySize)) != 1)
-        return std::nullopt;
+    if (RAND_bytes(key.data(), static_cast<int>(kKeySize)) != 1) return std::nullopt;
     makeParents(path);
     // O_EXCL: never replace an existing file, even one we could not use; its values would be lost.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return errno == EEXIST ? readKey(path) : std::nullopt;
+    if (fd < 0) return errno == EEXIST ? readKey(path) : std::nullopt;
     const bool ok = ::write(fd, key.data(), kKeySize) == static_cast<ssize_t>(kKeySize) && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) {
@@ -92,8 +85,7 @@ std::optional<std::string> seal(const Key& key, const std::string& plain) {
     std::string out(kNonceSize + plain.size() + kTagSize, '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
     auto* body = nonce + kNonceSize;
-    if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1)
-        return std::nullopt;
+    if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) return std::nullopt;
     CipherContext c;
     int len = 0;
     if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), nonce) != 1 ||
@@ -109,8 +101,7 @@ std::optional<std::string> seal(const Key& key, const std::string& plain) {
 }
 
 std::optional<std::string> unseal(const Key& key, const std::string& blob) {
-    if (blob.size() < kNonceSize + kTagSize)
-        return std::nullopt;
+    if (blob.size() < kNonceSize + kTagSize) return std::nullopt;
     const auto* nonce = reinterpret_cast<const unsigned char*>(blob.data());
     const auto* body = nonce + kNonceSize;
     const std::size_t bodySize = blob.size() - kNonceSize - kTagSize;
@@ -143,17 +134,13 @@ std::string SecretKeyFile() {
 }
 
 std::u16string ProtectSecret(const std::u16string& secret) {
-    if (secret.empty())
-        return {};
+    if (secret.empty()) return {};
     const std::string path = SecretKeyFile();
-    if (path.empty())
-        return {};
+    if (path.empty()) return {};
     const auto key = readOrMakeKey(path);
-    if (!key)
-        return {};
+    if (!key) return {};
     const auto blob = seal(*key, Orvik::toUtf8(secret));
-    if (!blob)
-        return {};
+    if (!blob) return {};
     const std::string text = Orvik::Base64::encode(reinterpret_cast<const unsigned char*>(blob->data()),
                                                    static_cast<std::uint32_t>(blob->size()));
     return kMark + Orvik::fromUtf8(text);
@@ -161,15 +148,12 @@ std::u16string ProtectSecret(const std::u16string& secret) {
 
 std::optional<std::u16string> RevealSecret(const std::u16string& stored) {
     const std::u16string_view mark(kMark);
-    if (stored.compare(0, mark.size(), mark) != 0)
-        return stored;
+    if (stored.compare(0, mark.size(), mark) != 0) return stored;
     const std::string path = SecretKeyFile();
     const auto key = path.empty() ? std::nullopt : readKey(path);
-    if (!key)
-        return std::nullopt;
+    if (!key) return std::nullopt;
     const auto plain = unseal(*key, Orvik::Base64::decode(Orvik::toUtf8(stored.substr(mark.size()))));
-    if (!plain)
-        return std::nullopt;
+    if (!plain) return std::nullopt;
     return Orvik::fromUtf8(*plain);
 }
 

@@ -25,20 +25,27 @@ constexpr EnumWord kPopup[] = {{-1, "Off", nullptr},
                                {1, "JSon", nullptr},
                                {1000, "Formatter", nullptr},
                                {2000, "Extender", nullptr}};
-constexpr EnumWord kProxy[] = {
-    {0, "none", nullptr}, {1, "http", nullptr}, {2, "socks4", nullptr}, {3, "socks4a", nullptr}, {4, "socks5", nullptr}};
-constexpr EnumWord kSource[] = {{0, "0", "File"},         {1, "Url", nullptr},   {2, "Socket", nullptr},
-                                {3, "SysLog", nullptr},   {4, "Snippets", nullptr}, {5, "Other", nullptr},
+constexpr EnumWord kProxy[] = {{0, "none", nullptr},
+                               {1, "http", nullptr},
+                               {2, "socks4", nullptr},
+                               {3, "socks4a", nullptr},
+                               {4, "socks5", nullptr}};
+constexpr EnumWord kSource[] = {{0, "0", "File"},       {1, "Url", nullptr},      {2, "Socket", nullptr},
+                                {3, "SysLog", nullptr}, {4, "Snippets", nullptr}, {5, "Other", nullptr},
                                 {6, "Perflog", nullptr}};
 constexpr EnumWord kPattern[] = {{0, "Undefined", nullptr}, {1, "Regex", nullptr}, {3, "Simple", nullptr}};
 constexpr EnumWord kSplit[] = {{0, "undef", nullptr}, {1, "count", nullptr}, {2, "size", nullptr},
                                {3, "hours", nullptr}, {4, "days", nullptr},  {5, "weeks", nullptr}};
 constexpr EnumWord kOffset[] = {
     {0, "none", nullptr}, {1, "custom", nullptr}, {2, "utc_to_local", nullptr}, {3, "local_to_utc", nullptr}};
-constexpr EnumWord kUnit[] = {{0, "Undefined", nullptr}, {1, "Counter", nullptr},        {2, "Bytes", nullptr},
-                              {3, "Percent", nullptr},   {4, "CountPerSecond", nullptr}, {5, "BytesPerSecond", nullptr}};
-constexpr EnumWord kValue[] = {
-    {0, "Undef", nullptr}, {1, "String", nullptr}, {2, "Float", nullptr}, {3, "Int", nullptr}, {4, "Hex", nullptr}};
+constexpr EnumWord kUnit[] = {{0, "Undefined", nullptr},      {1, "Counter", nullptr},
+                              {2, "Bytes", nullptr},          {3, "Percent", nullptr},
+                              {4, "CountPerSecond", nullptr}, {5, "BytesPerSecond", nullptr}};
+constexpr EnumWord kValue[] = {{0, "Undef", nullptr},
+                               {1, "String", nullptr},
+                               {2, "Float", nullptr},
+                               {3, "Int", nullptr},
+                               {4, "Hex", nullptr}};
 constexpr EnumWord kVisibility[] = {
     {0, "minimized", nullptr}, {1, "maximized", nullptr}, {2, "normal", nullptr}, {3, "hidden", nullptr}};
 constexpr EnumWord kAxis[] = {{0, "Undef", nullptr}, {1, "Times", nullptr}, {2, "Lines", nullptr}};
@@ -54,13 +61,19 @@ const char* digits(const char* p, unsigned base, std::uint64_t limit, std::uint6
     bool saturated = false;
     for (;; ++p) {
         unsigned d;
-        if (*p >= '0' && *p <= '9') d = static_cast<unsigned>(*p - '0');
-        else if (base == 16 && *p >= 'a' && *p <= 'f') d = static_cast<unsigned>(*p - 'a' + 10);
-        else if (base == 16 && *p >= 'A' && *p <= 'F') d = static_cast<unsigned>(*p - 'A' + 10);
-        else break;
+        if (*p >= '0' && *p <= '9')
+            d = static_cast<unsigned>(*p - '0');
+        else if (base == 16 && *p >= 'a' && *p <= 'f')
+            d = static_cast<unsigned>(*p - 'a' + 10);
+        else if (base == 16 && *p >= 'A' && *p <= 'F')
+            d = static_cast<unsigned>(*p - 'A' + 10);
+        else
+            break;
         if (!saturated) {
-            if (v > (limit - d) / base) saturated = true;
-            else v = v * base + d;
+            if (v > (limit - d) / base)
+                saturated = true;
+            else
+                v = v * base + d;
         }
     }
     out = saturated ? limit : v;
@@ -73,7 +86,8 @@ std::int64_t parseSigned(const char* text, std::int64_t min, std::int64_t max) {
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     std::uint64_t v = 0;
-    const std::uint64_t limit = negative ? static_cast<std::uint64_t>(-(min + 1)) + 1 : static_cast<std::uint64_t>(max);
+    const std::uint64_t limit =
+        negative ? static_cast<std::uint64_t>(-(min + 1)) + 1 : static_cast<std::uint64_t>(max);
     digits(p, 10, limit, v);
     if (negative) return v == 0 ? 0 : -static_cast<std::int64_t>(v - 1) - 1;
     return static_cast<std::int64_t>(v);
@@ -148,7 +162,8 @@ const char* wordOf(const EnumWords& words, std::int32_t value) {
 std::int32_t valueOf(const EnumWords& words, const char* text) {
     if (!text || !*text) return 0;
     for (const EnumWord& w : words.words) {
-        if (std::strcmp(text, w.word) == 0 || (w.alsoRead && std::strcmp(text, w.alsoRead) == 0)) return w.value;
+        if (std::strcmp(text, w.word) == 0 || (w.alsoRead && std::strcmp(text, w.alsoRead) == 0))
+            return w.value;
         if (!words.wordsOnly && Orvik::format("%d", w.value) == text) return w.value;
     }
     return 0;
@@ -162,7 +177,8 @@ std::uint32_t ParseUInt(const char* text) {
     return static_cast<std::uint32_t>(parseUnsigned(text, std::numeric_limits<std::uint32_t>::max(), true));
 }
 std::int64_t ParseInt64(const char* text) {
-    return parseSigned(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+    return parseSigned(text, std::numeric_limits<std::int64_t>::min(),
+                       std::numeric_limits<std::int64_t>::max());
 }
 std::uint64_t ParseUInt64(const char* text) {
     return parseUnsigned(text, std::numeric_limits<std::uint64_t>::max(), false);

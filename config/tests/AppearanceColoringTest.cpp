@@ -3,9 +3,7 @@
 
 namespace {
 
-int refs(ConfigObject* o) {
-    return dynamic_cast<config::ConfigObjectImpl*>(o)->refCount();
-}
+int refs(ConfigObject* o) { return dynamic_cast<config::ConfigObjectImpl*>(o)->refCount(); }
 
 TEST(AppearanceColoring, TheWrapperOwnsTheReferenceTheChildCameWith) {
     CIAppearance look(GetConfigFactory()->CreateConfigObject(Appearance::kTypeId), false);

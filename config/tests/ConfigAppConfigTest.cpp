@@ -364,7 +364,9 @@ TEST_F(AppConfigTest, CompareAndFingerprintOrderOfChildren) {
 bool changeRow(config::ConfigObjectImpl& o, int i) {
     const config::PropDesc& p = o.classDesc().props[static_cast<std::size_t>(i)];
     switch (p.kind) {
-        case config::PropKind::Children: o.addNewChild(i)->Release(); return true;
+        case config::PropKind::Children:
+            o.addNewChild(i)->Release();
+            return true;
         case config::PropKind::Child: {
             config::ConfigObjectImpl& child = *o.childObject(i);
             for (std::size_t k = 0; k < child.classDesc().props.size(); ++k) {
@@ -372,12 +374,17 @@ bool changeRow(config::ConfigObjectImpl& o, int i) {
             }
             return false;
         }
-        case config::PropKind::Text: return o.setText(i, (std::u16string(o.textAt(i)) + u"x").c_str());
-        case config::PropKind::TextList: o.listAdd<std::u16string>(i, u"x", true); return true;
+        case config::PropKind::Text:
+            return o.setText(i, (std::u16string(o.textAt(i)) + u"x").c_str());
+        case config::PropKind::TextList:
+            o.listAdd<std::u16string>(i, u"x", true);
+            return true;
         case config::PropKind::Flag:
         case config::PropKind::Int:
-        case config::PropKind::UInt: return o.setInt(i, o.intAt(i) ^ 1);
-        default: return false;
+        case config::PropKind::UInt:
+            return o.setInt(i, o.intAt(i) ^ 1);
+        default:
+            return false;
     }
 }
 
@@ -387,8 +394,10 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // order of their rows: of two child rows that differ, the earlier one decides.
 TEST(AppConfigOrder, ChildrenCompareInTableOrder) {
     for (const std::uint32_t typeId : {AppConfig::kTypeId, RecentSettings::kTypeId}) {
-        auto make = [typeId] { return std::unique_ptr<config::ConfigObjectImpl, void (*)(config::ConfigObjectImpl*)>(
-                                   config::createConfigImpl(typeId), [](config::ConfigObjectImpl* o) { o->Release(); }); };
+        auto make = [typeId] {
+            return std::unique_ptr<config::ConfigObjectImpl, void (*)(config::ConfigObjectImpl*)>(
+                config::createConfigImpl(typeId), [](config::ConfigObjectImpl* o) { o->Release(); });
+        };
         const auto fresh = make();
         // The child rows, each with the way a change of it turns the comparison against a fresh
         // object (a child with no values of its own can hold no difference).
@@ -410,7 +419,8 @@ TEST(AppConfigOrder, ChildrenCompareInTableOrder) {
             changeRow(*a, rows[n]);
             changeRow(way[n + 1] == way[n] ? *b : *a, rows[n + 1]);
             const std::string where = std::to_string(typeId) + ": " +
-                                      fresh->classDesc().props[static_cast<std::size_t>(rows[n])].name + " before " +
+                                      fresh->classDesc().props[static_cast<std::size_t>(rows[n])].name +
+                                      " before " +
                                       fresh->classDesc().props[static_cast<std::size_t>(rows[n + 1])].name;
             EXPECT_EQ(sign(a->compareWith(*b)), way[n]) << where;
             EXPECT_EQ(sign(b->compareWith(*a)), -way[n]) << where;

@@ -193,8 +193,7 @@ TEST_F(ConfigFilesTest, BrokenFileIsBackedUpOnceAndWhole) {
 }
 
 TEST_F(ConfigFilesTest, UnreadableFileIsMovedAsideOrNeverOverwritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const ConfigFiles f = files();
     std::filesystem::create_directories(dir / "cfg");
     const std::string user = userFile();

@@ -30,7 +30,8 @@ TEST_F(FindQuery, FindSettingForms) {
     // The element forms of the attributes read like the attributes.
     write(file("attr.cfg"), "<Root Type=\"9\" MatchCase=\"1\" WholeWords=\"1\" Expression=\"a b\"/>");
     write(file("elem.cfg"),
-          "<Root Type=\"9\"><MatchCase>1</MatchCase><WholeWords>1</WholeWords><Expression>a b</Expression></Root>");
+          "<Root Type=\"9\"><MatchCase>1</MatchCase><WholeWords>1</WholeWords><Expression>a "
+          "b</Expression></Root>");
     Ref<FindSetting> attr(loadAs<FindSetting>("attr.cfg"));
     Ref<FindSetting> elem(loadAs<FindSetting>("elem.cfg"));
     ASSERT_NE(attr.get(), nullptr);
@@ -44,9 +45,10 @@ TEST_F(FindQuery, FindSettingForms) {
     EXPECT_TRUE(f->SetMaxTimeDifference(-2));
     f->SetTypeValue(1);
     f->SetMatchCase(true);
-    EXPECT_EQ(save(f.get()),
-              "<Root Type=\"9\" MatchCase=\"1\">\r\n\t<Type>1</Type>\r\n\t<MaxTimeDifference>-2</MaxTimeDifference>"
-              "\r\n</Root>");
+    EXPECT_EQ(
+        save(f.get()),
+        "<Root Type=\"9\" MatchCase=\"1\">\r\n\t<Type>1</Type>\r\n\t<MaxTimeDifference>-2</MaxTimeDifference>"
+        "\r\n</Root>");
     Ref<FindSetting> minus2(loadAs<FindSetting>("out.cfg"));
     EXPECT_EQ(minus2->GetMaxTimeDifference(), -2);
     EXPECT_EQ(minus2->GetTypeValue(), 1);
@@ -60,7 +62,8 @@ TEST_F(FindQuery, MultiFindSearchExpressionAndPatterns) {
     child->SetExpression(u"x");
     child->Release();
     EXPECT_EQ(save(m.get()),
-              "<Root Type=\"58\" AutoRepeat=\"1\">\r\n\t<Pane>2</Pane>\r\n\t<FindSetting Type=\"9\" Expression=\"x\"/>"
+              "<Root Type=\"58\" AutoRepeat=\"1\">\r\n\t<Pane>2</Pane>\r\n\t<FindSetting Type=\"9\" "
+              "Expression=\"x\"/>"
               "\r\n</Root>");
     auto fewer = Ref<MultiFindSetting>::create();
     fewer->SetPane(9);  // Pane decides before the list
@@ -79,8 +82,10 @@ TEST_F(FindQuery, MultiFindSearchExpressionAndPatterns) {
         unsigned minTime;
         int searchType;
     };
-    for (const Case& c : {Case{"<MinTime>255</MinTime>", 255, 1}, {"<MinTime>0xFF</MinTime>", 255, 1},
-                          {"<SearchType>0</SearchType>", 0, 0}, {"<SearchType>x</SearchType>", 0, 0},
+    for (const Case& c : {Case{"<MinTime>255</MinTime>", 255, 1},
+                          {"<MinTime>0xFF</MinTime>", 255, 1},
+                          {"<SearchType>0</SearchType>", 0, 0},
+                          {"<SearchType>x</SearchType>", 0, 0},
                           {"<MinTime>4294967295</MinTime>", 4294967295u, 1}}) {
         write(file("in.cfg"), std::string("<Root Type=\"74\">") + c.xml + "</Root>");
         Ref<FindFilesPattern> p(loadAs<FindFilesPattern>("in.cfg"));
@@ -94,9 +99,11 @@ TEST_F(FindQuery, MultiFindSearchExpressionAndPatterns) {
     p->AddFolders(u"/b", true);
     p->AddFolders(u"", true);
     p->SetMinSize(18000000000000000000ull);
-    EXPECT_EQ(save(p.get()),
-              "<Root Type=\"74\">\r\n\t<Folders>/b</Folders>\r\n\t<Folders/>\r\n\t<MinSize>18000000000000000000</MinSize>"
-              "\r\n\t<SearchType>0</SearchType>\r\n</Root>");
+    EXPECT_EQ(
+        save(p.get()),
+        "<Root "
+        "Type=\"74\">\r\n\t<Folders>/b</Folders>\r\n\t<Folders/>\r\n\t<MinSize>18000000000000000000</MinSize>"
+        "\r\n\t<SearchType>0</SearchType>\r\n</Root>");
     Ref<FindFilesPattern> back(loadAs<FindFilesPattern>("out.cfg"));
     EXPECT_EQ(back->Compare(p.get()), 0);
     EXPECT_EQ(back->GetMinSize(), 18000000000000000000ull);
@@ -108,7 +115,8 @@ TEST_F(FindQuery, NewQueryWritesTypeIndexAndUid) {
     EXPECT_EQ(uid.size(), 32u);
     EXPECT_TRUE(isUpperHex(uid));
     EXPECT_FALSE(q.impl().IsEmpty());
-    EXPECT_EQ(save(q.get()), "<Root Type=\"62\">\r\n\t<Index>0</Index>\r\n\t<Uid>" + u8(uid) + "</Uid>\r\n</Root>");
+    EXPECT_EQ(save(q.get()),
+              "<Root Type=\"62\">\r\n\t<Index>0</Index>\r\n\t<Uid>" + u8(uid) + "</Uid>\r\n</Root>");
     Ref<QuerySetting> back(loadAs<QuerySetting>("out.cfg"));
     ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->Compare(q.get()), 0);
@@ -173,7 +181,8 @@ TEST_F(FindQuery, QueryWordsAndAxes) {
     }
 
     // Name and Title come as attributes or elements.
-    write(file("named.cfg"), "<Root Type=\"62\" Name=\"n\"><Title>t</Title><XAxis Type=\"63\"><Name>x</Name></XAxis></Root>");
+    write(file("named.cfg"),
+          "<Root Type=\"62\" Name=\"n\"><Title>t</Title><XAxis Type=\"63\"><Name>x</Name></XAxis></Root>");
     Ref<QuerySetting> named(loadAs<QuerySetting>("named.cfg"));
     EXPECT_EQ(u8(named->GetName()), "n");
     EXPECT_EQ(u8(named->GetTitle()), "t");
@@ -182,8 +191,9 @@ TEST_F(FindQuery, QueryWordsAndAxes) {
     EXPECT_FALSE(named->IsModified());
 
     auto axis = Ref<AxisSettings>::create();
-    EXPECT_EQ(save(axis.get()),
-              "<Root Type=\"63\">\r\n\t<StartsAtZero>0</StartsAtZero>\r\n\t<ShowUnit>0</ShowUnit>\r\n</Root>");
+    EXPECT_EQ(
+        save(axis.get()),
+        "<Root Type=\"63\">\r\n\t<StartsAtZero>0</StartsAtZero>\r\n\t<ShowUnit>0</ShowUnit>\r\n</Root>");
     EXPECT_FALSE(axis->SetMaxValue(100.0));
     EXPECT_TRUE(axis->SetMaxValue(std::nan("")));
     EXPECT_TRUE(axis->SetMaxValue(std::nan("")));
@@ -245,8 +255,9 @@ TEST_F(FindQuery, StatistikGraphAndProcessForms) {
     EXPECT_EQ(save(v.get()), "<Root Type=\"47\"/>");
     v->SetLineColor(255);
     v->SetUnit(5);
-    EXPECT_EQ(save(v.get()),
-              "<Root Type=\"47\">\r\n\t<LineColor>0xFF</LineColor>\r\n\t<Unit>BytesPerSecond</Unit>\r\n</Root>");
+    EXPECT_EQ(
+        save(v.get()),
+        "<Root Type=\"47\">\r\n\t<LineColor>0xFF</LineColor>\r\n\t<Unit>BytesPerSecond</Unit>\r\n</Root>");
     Ref<ProcessValue> vBack(loadAs<ProcessValue>("out.cfg"));
     EXPECT_EQ(vBack->GetLineColor(), 255);
     EXPECT_EQ(vBack->GetUnit(), 5);

@@ -10,16 +10,19 @@ TEST_F(StoredSets, SetAttributesAndValueElements) {
     f->SetFilterRemoves(false);
     f->SetRuntimeFilter(false);
     EXPECT_EQ(save(f.get()),
-              "<Root Type=\"37\">\r\n\t<FilterRemoves>0</FilterRemoves>\r\n\t<RuntimeFilter>0</RuntimeFilter>\r\n</Root>");
+              "<Root "
+              "Type=\"37\">\r\n\t<FilterRemoves>0</FilterRemoves>\r\n\t<RuntimeFilter>0</RuntimeFilter>\r\n</"
+              "Root>");
     f->SetUID(u"U1");
     f->SetName(u"n");
     f->SetFilePattern(u"p");
     f->SetExternManaged(true);
     f->AddNewFilterSetting()->Release();  // an entry at its defaults is still written
-    EXPECT_EQ(save(f.get()),
-              "<Root Type=\"37\" Name=\"n\" FilePattern=\"p\" UID=\"U1\">\r\n\t<FilterRemoves>0</FilterRemoves>"
-              "\r\n\t<RuntimeFilter>0</RuntimeFilter>\r\n\t<ExternManaged>1</ExternManaged>\r\n\t<FilterSetting "
-              "Type=\"36\">\r\n\t\t<Lines>0</Lines>\r\n\t</FilterSetting>\r\n</Root>");
+    EXPECT_EQ(
+        save(f.get()),
+        "<Root Type=\"37\" Name=\"n\" FilePattern=\"p\" UID=\"U1\">\r\n\t<FilterRemoves>0</FilterRemoves>"
+        "\r\n\t<RuntimeFilter>0</RuntimeFilter>\r\n\t<ExternManaged>1</ExternManaged>\r\n\t<FilterSetting "
+        "Type=\"36\">\r\n\t\t<Lines>0</Lines>\r\n\t</FilterSetting>\r\n</Root>");
     Ref<StoredContentFilter> back(dynamic_cast<StoredContentFilter*>(load("out.cfg")));
     ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->Compare(f.get()), 0);

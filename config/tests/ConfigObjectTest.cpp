@@ -34,15 +34,22 @@ TEST(ConfigFactory, CreatesEveryClassByTypeIdAndNothingElse) {
             const config::PropDesc& p = c->props[k];
             if (p.always() || (p.flags & config::kFreshId)) continue;
             switch (p.kind) {
-                case PropKind::Real: EXPECT_EQ(impl->realAt(i), impl->defaultReal(i)) << c->name << "." << p.name; break;
+                case PropKind::Real:
+                    EXPECT_EQ(impl->realAt(i), impl->defaultReal(i)) << c->name << "." << p.name;
+                    break;
                 case PropKind::Text:
-                case PropKind::Scrambled: EXPECT_EQ(u8(impl->textAt(i)), u8(impl->defaultText(i))) << c->name << "." << p.name; break;
+                case PropKind::Scrambled:
+                    EXPECT_EQ(u8(impl->textAt(i)), u8(impl->defaultText(i))) << c->name << "." << p.name;
+                    break;
                 case PropKind::TextList:
                 case PropKind::IntList:
                 case PropKind::UIntList:
                 case PropKind::Child:
-                case PropKind::Children: break;
-                default: EXPECT_EQ(impl->intAt(i), impl->defaultInt(i)) << c->name << "." << p.name; break;
+                case PropKind::Children:
+                    break;
+                default:
+                    EXPECT_EQ(impl->intAt(i), impl->defaultInt(i)) << c->name << "." << p.name;
+                    break;
             }
         }
         EXPECT_EQ(o->Release(), 0);
@@ -81,8 +88,8 @@ TEST(ConfigObject, SettersMarkOnlyRealChanges) {
         bool changed;
     };
     // null on empty: no change; case-only change: a change.
-    const Step steps[] = {{nullptr, false}, {u"", false}, {u"Archive", true}, {u"Archive", false},
-                          {u"archive", true}, {nullptr, true}};
+    const Step steps[] = {{nullptr, false},    {u"", false},       {u"Archive", true},
+                          {u"Archive", false}, {u"archive", true}, {nullptr, true}};
     for (const Step& s : steps) {
         a->SetModified(false);
         EXPECT_EQ(a->SetName(s.value), s.changed) << u8(s.value);

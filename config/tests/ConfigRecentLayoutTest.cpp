@@ -89,8 +89,7 @@ void setAllValues(ConfigObjectImpl& o) {
                 o.listAdd<unsigned>(i, 3, true);
                 break;
             case config::PropKind::Child:
-                if (o.childObject(i))
-                    setAllValues(*o.childObject(i));
+                if (o.childObject(i)) setAllValues(*o.childObject(i));
                 break;
             case config::PropKind::Children:
                 o.addNewChild(i)->Release();

@@ -29,10 +29,11 @@ TEST_F(RuleClasses, FilterEntryDefaultsAndWriteOrder) {
     EXPECT_NE(start.get(), end.get());
     start->SetExpression(u"begin");
     end->SetExpression(u"finish");
-    EXPECT_EQ(save(f.get()),
-              "<Root Type=\"36\">\r\n\t<Lines>-3</Lines>\r\n\t<Active>0</Active>\r\n\t<Description>d</Description>"
-              "\r\n\t<FilterRemoves>0</FilterRemoves>\r\n\t<EndMatch Type=\"9\" Expression=\"finish\"/>"
-              "\r\n\t<StartMatch Type=\"9\" Expression=\"begin\"/>\r\n</Root>");
+    EXPECT_EQ(
+        save(f.get()),
+        "<Root Type=\"36\">\r\n\t<Lines>-3</Lines>\r\n\t<Active>0</Active>\r\n\t<Description>d</Description>"
+        "\r\n\t<FilterRemoves>0</FilterRemoves>\r\n\t<EndMatch Type=\"9\" Expression=\"finish\"/>"
+        "\r\n\t<StartMatch Type=\"9\" Expression=\"begin\"/>\r\n</Root>");
     Ref<FilterSetting> back(loadAs<FilterSetting>("out.cfg"));
     ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->Compare(f.get()), 0);
@@ -65,8 +66,11 @@ TEST_F(RuleClasses, HighlightColoursAndDefaults) {
         const char* text;
         int background;
     };
-    for (const Case& c : {Case{"<Background>0xFF</Background>", 255}, {"<Background>0XFF</Background>", 0},
-                          {"<Background>255</Background>", 255}, {"<Background/>", 0}, {"", 0xA0A0FF},
+    for (const Case& c : {Case{"<Background>0xFF</Background>", 255},
+                          {"<Background>0XFF</Background>", 0},
+                          {"<Background>255</Background>", 255},
+                          {"<Background/>", 0},
+                          {"", 0xA0A0FF},
                           {"<Background>0xff8</Background>", 0xFF8}}) {
         write(file("in.cfg"), std::string("<Root Type=\"33\">") + c.text + "<Match Type=\"9\"/></Root>");
         Ref<HighlightSetting> back(loadAs<HighlightSetting>("in.cfg"));
@@ -80,7 +84,8 @@ TEST_F(RuleClasses, HighlightColoursAndDefaults) {
 }
 
 TEST_F(RuleClasses, TriggerAndAliasForms) {
-    EXPECT_EQ(save(Ref<TriggerSetting>::create().get()), "<Root Type=\"35\">\r\n\t<Lines>0</Lines>\r\n</Root>");
+    EXPECT_EQ(save(Ref<TriggerSetting>::create().get()),
+              "<Root Type=\"35\">\r\n\t<Lines>0</Lines>\r\n</Root>");
     EXPECT_EQ(save(Ref<Alias>::create().get()), "<Root Type=\"45\"/>");
 
     auto a = Ref<Alias>::create();
@@ -115,14 +120,30 @@ void perturb(ConfigObjectImpl& o) {
     for (std::size_t k = 0; k < props.size(); ++k) {
         const int i = static_cast<int>(k);
         switch (props[k].kind) {
-            case config::PropKind::Real: o.setReal(i, 7.5); break;
-            case config::PropKind::Text: o.setText(i, u"x"); break;
-            case config::PropKind::TextList: o.listAdd<std::u16string>(i, u"x", true); break;
-            case config::PropKind::Child: perturb(*o.childObject(i)); break;
-            case config::PropKind::Children: o.addNewChild(i)->Release(); break;
-            case config::PropKind::Flag: o.setInt(i, !o.flagAt(i)); break;
-            case config::PropKind::Enum: o.setInt(i, 2); break;  // a word in every list used here
-            default: o.setInt(i, 5); break;
+            case config::PropKind::Real:
+                o.setReal(i, 7.5);
+                break;
+            case config::PropKind::Text:
+                o.setText(i, u"x");
+                break;
+            case config::PropKind::TextList:
+                o.listAdd<std::u16string>(i, u"x", true);
+                break;
+            case config::PropKind::Child:
+                perturb(*o.childObject(i));
+                break;
+            case config::PropKind::Children:
+                o.addNewChild(i)->Release();
+                break;
+            case config::PropKind::Flag:
+                o.setInt(i, !o.flagAt(i));
+                break;
+            case config::PropKind::Enum:
+                o.setInt(i, 2);
+                break;  // a word in every list used here
+            default:
+                o.setInt(i, 5);
+                break;
         }
     }
 }
@@ -165,7 +186,9 @@ TEST(RuleClassesReset, KeepRules) {
             const bool kept = std::find(c.kept.begin(), c.kept.end(), name) != c.kept.end();
             const ConfigObjectImpl& want = kept ? *filled : *fresh;
             switch (props[k].kind) {
-                case config::PropKind::Real: EXPECT_EQ(o->realAt(i), want.realAt(i)) << name; break;
+                case config::PropKind::Real:
+                    EXPECT_EQ(o->realAt(i), want.realAt(i)) << name;
+                    break;
                 case config::PropKind::Text:
                     if (props[k].flags & config::kFreshId) {
                         EXPECT_EQ(std::u16string(o->textAt(i)).size(), 32u) << name;
@@ -174,7 +197,9 @@ TEST(RuleClassesReset, KeepRules) {
                         EXPECT_EQ(u8(o->textAt(i)), u8(want.textAt(i))) << name;
                     }
                     break;
-                case config::PropKind::TextList: EXPECT_TRUE(o->list<std::u16string>(i).empty()) << name; break;
+                case config::PropKind::TextList:
+                    EXPECT_TRUE(o->list<std::u16string>(i).empty()) << name;
+                    break;
                 case config::PropKind::Child: {
                     // Reset of the child by its own rules.
                     ConfigObjectImpl* child = config::createConfigImpl(props[k].childType);
@@ -184,8 +209,12 @@ TEST(RuleClassesReset, KeepRules) {
                     child->Release();
                     break;
                 }
-                case config::PropKind::Children: EXPECT_TRUE(o->children(i).empty()) << name; break;
-                default: EXPECT_EQ(o->intAt(i), want.intAt(i)) << o->classDesc().name << "." << name; break;
+                case config::PropKind::Children:
+                    EXPECT_TRUE(o->children(i).empty()) << name;
+                    break;
+                default:
+                    EXPECT_EQ(o->intAt(i), want.intAt(i)) << o->classDesc().name << "." << name;
+                    break;
             }
         }
         filled->Release();

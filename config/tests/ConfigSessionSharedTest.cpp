@@ -13,8 +13,7 @@ protected:
     template <class I>
     Ref<I> roundTrip(I* o, std::string* bytes = nullptr) const {
         const std::string written = save(o);
-        if (bytes)
-            *bytes = written;
+        if (bytes) *bytes = written;
         I* back = dynamic_cast<I*>(load("out.cfg"));
         EXPECT_NE(back, nullptr);
         if (back) {
@@ -26,9 +25,7 @@ protected:
     }
 };
 
-bool contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 TEST_F(SessionShared, SessionFileForm) {
     auto s = Ref<Session>::create();

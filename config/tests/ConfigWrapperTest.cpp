@@ -4,9 +4,12 @@
 namespace {
 
 template <class I>
-concept Wrapped = requires { typename config::WrapperOf<I>::type; };
+concept Wrapped = requires {
+    typename config::WrapperOf<I>::type;
+};
 static_assert(Wrapped<FindSetting> && Wrapped<Gallery> && Wrapped<ShowAgainOptions>);
-static_assert(!Wrapped<DateTime> && !Wrapped<StringList>, "classes opened with CFG_BARE_CLASS have no wrapper");
+static_assert(!Wrapped<DateTime> && !Wrapped<StringList>,
+              "classes opened with CFG_BARE_CLASS have no wrapper");
 
 int refs(ConfigObject* o) { return dynamic_cast<config::ConfigObjectImpl*>(o)->refCount(); }
 

@@ -35,9 +35,10 @@ TEST_F(ConfigXml, DefaultsAreLeftOutAndAlwaysWrittenRowsAreNot) {
     Ref<ProxySettings> back(dynamic_cast<ProxySettings*>(load("out.cfg")));
     EXPECT_EQ(back->GetTypeValue(), 0);
     EXPECT_EQ(back->GetPort(), -1);
-    EXPECT_EQ(save(Ref<DateTime>::create().get()),
-              "<Root Type=\"24\">\r\n\t<Year>0</Year>\r\n\t<Month>0</Month>\r\n\t<Day>0</Day>\r\n\t<Hour>0</Hour>"
-              "\r\n\t<Minute>0</Minute>\r\n\t<Second>0</Second>\r\n</Root>");
+    EXPECT_EQ(
+        save(Ref<DateTime>::create().get()),
+        "<Root Type=\"24\">\r\n\t<Year>0</Year>\r\n\t<Month>0</Month>\r\n\t<Day>0</Day>\r\n\t<Hour>0</Hour>"
+        "\r\n\t<Minute>0</Minute>\r\n\t<Second>0</Second>\r\n</Root>");
     auto e = Ref<TempFileEntry>::create();
     EXPECT_EQ(save(e.get()), "<Root Type=\"65\" ProcessId=\"0\"/>");
 }
@@ -65,7 +66,8 @@ TEST_F(ConfigXml, ListsChildrenAndUnknownElements) {
 
     auto list = Ref<StringList>::create();
     for (const char16_t* s : {u"A", u"", u"B"}) list->AddString(s, true);
-    EXPECT_EQ(save(list.get()), "<Root Type=\"11\">\r\n\t<String>A</String>\r\n\t<String/>\r\n\t<String>B</String>\r\n</Root>");
+    EXPECT_EQ(save(list.get()),
+              "<Root Type=\"11\">\r\n\t<String>A</String>\r\n\t<String/>\r\n\t<String>B</String>\r\n</Root>");
     Ref<StringList> back(dynamic_cast<StringList*>(load("out.cfg")));
     EXPECT_EQ(back->GetString(), (std::vector<std::u16string>{u"A", u"", u"B"}));
 
@@ -91,7 +93,8 @@ TEST_F(ConfigXml, SpecialCharactersSurvive) {
     t->SetText(text.c_str());
     t->SetDisplayName(text.c_str());
     const std::string bytes = save(t.get());
-    EXPECT_NE(bytes.find("&amp;&lt;&gt;&quot;&apos; \xc3\xa9 \xe2\x82\xac \xf0\x90\x8d\x88 end"), std::string::npos);
+    EXPECT_NE(bytes.find("&amp;&lt;&gt;&quot;&apos; \xc3\xa9 \xe2\x82\xac \xf0\x90\x8d\x88 end"),
+              std::string::npos);
     Ref<Translate> back(dynamic_cast<Translate*>(load("out.cfg")));
     EXPECT_EQ(back->GetText(), text);
     EXPECT_EQ(back->Compare(t.get()), 0);
@@ -108,7 +111,10 @@ TEST_F(ConfigXml, SplitSurrogatePairsOfEarlierFilesReadAsOneCharacter) {
     EXPECT_EQ(std::u16string(t->GetText()), u"a\U0001F600b");
     EXPECT_EQ(std::u16string(t->GetDisplayName()), u"\uFFFD\uFFFD\uFFFDx");
     const std::string bytes = save(t.get());
-    EXPECT_NE(bytes.find("Text=\"a\xF0\x9F\x98\x80" "b\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Text=\"a\xF0\x9F\x98\x80"
+                         "b\""),
+              std::string::npos)
+        << bytes;
 
     auto cmd = readText<Command>("<Root Type=\"31\"><CommandName>" + pair + "</CommandName></Root>");
     ASSERT_NE(cmd.get(), nullptr);
@@ -127,8 +133,12 @@ void fill(ConfigObjectImpl& o, int depth) {
         const config::PropDesc& p = props[k];
         if (p.form == config::XmlForm::Never) continue;
         switch (p.kind) {
-            case PropKind::Flag: o.setInt(i, !o.flagAt(i)); break;
-            case PropKind::Real: o.setReal(i, o.realAt(i) + 0.1); break;
+            case PropKind::Flag:
+                o.setInt(i, !o.flagAt(i));
+                break;
+            case PropKind::Real:
+                o.setReal(i, o.realAt(i) + 0.1);
+                break;
             case PropKind::Enum: {
                 for (const config::EnumWord& w : p.words->words) {
                     if (w.value != o.intAt(i) && w.value != 0) {
@@ -139,7 +149,9 @@ void fill(ConfigObjectImpl& o, int depth) {
                 break;
             }
             case PropKind::Text:
-            case PropKind::Scrambled: o.setText(i, u"v&<\u00e9\U00010348"); break;
+            case PropKind::Scrambled:
+                o.setText(i, u"v&<\u00e9\U00010348");
+                break;
             case PropKind::TextList:
                 o.listAdd<std::u16string>(i, u"one", true);
                 o.listAdd<std::u16string>(i, u"", true);
@@ -162,9 +174,15 @@ void fill(ConfigObjectImpl& o, int depth) {
                     c->Release();
                 }
                 break;
-            case PropKind::Int64: o.setInt(i, -1234567890123LL); break;
-            case PropKind::UInt64: o.setInt(i, static_cast<std::int64_t>(18000000000000000000ull)); break;
-            default: o.setInt(i, o.intAt(i) == 0x12345 ? 0x54321 : 0x12345); break;
+            case PropKind::Int64:
+                o.setInt(i, -1234567890123LL);
+                break;
+            case PropKind::UInt64:
+                o.setInt(i, static_cast<std::int64_t>(18000000000000000000ull));
+                break;
+            default:
+                o.setInt(i, o.intAt(i) == 0x12345 ? 0x54321 : 0x12345);
+                break;
         }
     }
 }
@@ -202,7 +220,8 @@ TEST(ValueWords, WordsAndNumbers) {
         {config::kPatternTypeWords, "2", 0},     {config::kPatternTypeWords, "Simple", 3},
         {config::kFavoriteKindWords, "", 0},     {config::kFavoriteKindWords, "FileCollection", 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(config::valueOf(c.words, c.text), c.want) << (c.text ? c.text : "(null)");
+    for (const Case& c : cases)
+        EXPECT_EQ(config::valueOf(c.words, c.text), c.want) << (c.text ? c.text : "(null)");
     EXPECT_STREQ(config::wordOf(config::kSourceKindWords, 0), "0");
     EXPECT_STREQ(config::wordOf(config::kFavoriteKindWords, 0), "");
     EXPECT_STREQ(config::wordOf(config::kProxyKindWords, 9), "");
@@ -211,8 +230,14 @@ TEST(ValueWords, WordsAndNumbers) {
         const char* text;
         unsigned want;
     };
-    for (const UIntCase& c : {UIntCase{"0xFF", 255}, {"0XFF", 0}, {"255", 255}, {nullptr, 0}, {"0x1F", 31},
-                              {" 0x1F", 0}, {"99999999999", 0xFFFFFFFFu}, {"0x123456789", 0xFFFFFFFFu}}) {
+    for (const UIntCase& c : {UIntCase{"0xFF", 255},
+                              {"0XFF", 0},
+                              {"255", 255},
+                              {nullptr, 0},
+                              {"0x1F", 31},
+                              {" 0x1F", 0},
+                              {"99999999999", 0xFFFFFFFFu},
+                              {"0x123456789", 0xFFFFFFFFu}}) {
         EXPECT_EQ(config::ParseUInt(c.text), c.want) << (c.text ? c.text : "(null)");
     }
     EXPECT_EQ(config::ParseInt("  -42x"), -42);
@@ -232,7 +257,8 @@ TEST(ValueWords, WordsAndNumbers) {
 
     // Reals: "%g" where it holds the value, otherwise a text that reads back exactly.
     EXPECT_EQ(u8(config::RealText(0.5)), "0.5");
-    for (double v : {0.1, 1.0 / 3.0, 123456789.123, -2.5e-300}) EXPECT_EQ(config::ParseReal(Orvik::toUtf8(config::RealText(v)).c_str()), v);
+    for (double v : {0.1, 1.0 / 3.0, 123456789.123, -2.5e-300})
+        EXPECT_EQ(config::ParseReal(Orvik::toUtf8(config::RealText(v)).c_str()), v);
 }
 
 }  // namespace

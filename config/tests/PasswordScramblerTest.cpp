@@ -16,20 +16,24 @@ TEST(PasswordScrambler, StoredFormRoundTrip) {
         for (char16_t c : stored) EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
         EXPECT_EQ(config::UnscramblePassword(stored), plain);
         std::u16string lower = stored;
-        for (char16_t& c : lower) if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c + 32);
+        for (char16_t& c : lower)
+            if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c + 32);
         EXPECT_EQ(config::UnscramblePassword(lower), plain);
     }
     // Scrambling varies; both forms unscramble alike.
     bool differed = false;
-    for (int n = 0; n < 20 && !differed; ++n) differed = config::ScramblePassword(u"same") != config::ScramblePassword(u"same");
+    for (int n = 0; n < 20 && !differed; ++n)
+        differed = config::ScramblePassword(u"same") != config::ScramblePassword(u"same");
     EXPECT_TRUE(differed);
 }
 
 TEST(PasswordScrambler, DamagedStoredFormsStayInside) {
-    for (const char16_t* s : {u"1", u"12", u"123", u"1234", u"12345"}) EXPECT_TRUE(config::UnscramblePassword(s).empty());
+    for (const char16_t* s : {u"1", u"12", u"123", u"1234", u"12345"})
+        EXPECT_TRUE(config::UnscramblePassword(s).empty());
     // Odd lengths, garbage digits and a missing terminator never read past the text.
     const std::u16string stored = config::ScramblePassword(u"abcdef");
-    for (std::size_t cut = 6; cut < stored.size(); ++cut) (void)config::UnscramblePassword(stored.substr(0, cut));
+    for (std::size_t cut = 6; cut < stored.size(); ++cut)
+        (void)config::UnscramblePassword(stored.substr(0, cut));
     (void)config::UnscramblePassword(u"zzzzzzzzzzzzz");
     EXPECT_EQ(config::UnscramblePassword(stored.substr(0, stored.size() - 4)), u"abcde");
 }

@@ -9,14 +9,10 @@
 namespace vuna {
 
 namespace {
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 }  // namespace
 
-ActionThread::~ActionThread() {
-    Stop();
-}
+ActionThread::~ActionThread() { Stop(); }
 
 bool ActionThread::IsCancellable(std::int32_t code) {
     switch (code) {
@@ -32,8 +28,7 @@ bool ActionThread::IsCancellable(std::int32_t code) {
 }
 
 void ActionThread::Start(Dispatch dispatch, int poolThreads, const std::u16string& poolName) {
-    if (m_thread.joinable())
-        return;
+    if (m_thread.joinable()) return;
     m_dispatch = std::move(dispatch);
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -53,24 +48,19 @@ void ActionThread::DropQueueLocked() {
     // Appended data is indexed by nothing else: dropping it would lose growth until the next.
     const bool append = std::find(m_queue.begin(), m_queue.end(), eAsyncAction_append) != m_queue.end();
     m_queue.clear();
-    if (append)
-        m_queue.push_back(eAsyncAction_append);
+    if (append) m_queue.push_back(eAsyncAction_append);
 }
 
 void ActionThread::CancelLocked() {
     DropQueueLocked();
-    if (IsCancellable(m_running.load()))
-        m_cancel.store(1);
+    if (IsCancellable(m_running.load())) m_cancel.store(1);
 }
 
 void ActionThread::QueueAction(eAsyncAction code, bool wait, bool clearQueue) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (m_exiting)
-        return;
-    if (clearQueue)
-        DropQueueLocked();
-    if (std::find(m_queue.begin(), m_queue.end(), code) != m_queue.end())
-        return;
+    if (m_exiting) return;
+    if (clearQueue) DropQueueLocked();
+    if (std::find(m_queue.begin(), m_queue.end(), code) != m_queue.end()) return;
     if (code == eAsyncAction_find || code == eAsyncAction_search || code == eAsyncAction_collect) {
         // The queue runs one action at a time, so there is no need to wait here for the
         // cancelled one: the new action starts when it has ended.
@@ -81,19 +71,16 @@ void ActionThread::QueueAction(eAsyncAction code, bool wait, bool clearQueue) {
         m_queue.push_back(code);
     }
     m_changed.notify_all();
-    if (!wait || std::this_thread::get_id() == m_thread.get_id())
-        return;
+    if (!wait || std::this_thread::get_id() == m_thread.get_id()) return;
     m_changed.wait(guard,
                    [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
 }
 
 void ActionThread::CancelAction(eCancelReason /*reason*/) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (m_running.load() == eAsyncAction_none)
-        return;
+    if (m_running.load() == eAsyncAction_none) return;
     CancelLocked();
-    if (std::this_thread::get_id() == m_thread.get_id())
-        return;  // an action cancelling itself
+    if (std::this_thread::get_id() == m_thread.get_id()) return;  // an action cancelling itself
     const std::uint64_t running = m_started;
     m_changed.wait(guard, [&] { return m_finished >= running; });
 }
@@ -101,16 +88,14 @@ void ActionThread::CancelAction(eCancelReason /*reason*/) {
 void ActionThread::WaitUntilIdle() {
     std::unique_lock<std::mutex> guard(m_lock);
     m_cancel.store(1);
-    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
-        return;
+    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id()) return;
     m_changed.wait(guard,
                    [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
 }
 
 bool ActionThread::WaitUntilIdleWithoutLinePass() {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
-        return false;
+    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id()) return false;
     // Only the line pass is cancelled: another running action is waited for, not cut short.
     bool dropped = false;
     for (;;) {
@@ -122,16 +107,14 @@ bool ActionThread::WaitUntilIdleWithoutLinePass() {
             m_cancel.store(1);
             dropped = true;
         }
-        if ((m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting)
-            return dropped;
+        if ((m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting) return dropped;
         // An action that queues the pass and the pass that then starts notify nobody: look again.
         m_changed.wait_for(guard, std::chrono::milliseconds(5));
     }
 }
 
 void ActionThread::Stop() {
-    if (!m_thread.joinable())
-        return;
+    if (!m_thread.joinable()) return;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         CancelLocked();
@@ -169,8 +152,7 @@ void ActionThread::Run(int poolThreads, std::u16string poolName) {
             m_changed.notify_all();
         }
     }
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_exit");
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_exit");
     pool.clear();
     pool.waitForFinished();
 }

@@ -44,10 +44,8 @@ struct Scan {
     void slow(std::uint64_t mask, std::int64_t base) {
         while (mask != 0) {
             const std::int64_t at = base + __builtin_ctzll(mask);
-            if (first < 0)
-                first = at;
-            if (at - start > longest)
-                longest = at - start;
+            if (first < 0) first = at;
+            if (at - start > longest) longest = at - start;
             previous = at;
             start = at + unit;
             mask &= mask - 1;
@@ -56,8 +54,7 @@ struct Scan {
     BlockLineCount finish(std::int64_t bytes, bool nul, bool endsWithLineFeed) {
         // The text after the last line feed is part of a line too.
         const std::int64_t units = bytes / unit * unit;
-        if (units - start > longest)
-            longest = units - start;
+        if (units - start > longest) longest = units - start;
         BlockLineCount r;
         r.lineFeeds = static_cast<std::uint32_t>(count);
         r.firstLineFeed = first;
@@ -204,8 +201,7 @@ BlockLineCount countPortable(const std::uint8_t* text, std::size_t bytes, std::i
     while (p < end) {
         const auto* hit =
             static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (hit == nullptr)
-            break;
+        if (hit == nullptr) break;
         const std::int64_t at = hit - text;
         if (unit == 1 || (at % 2 == 0 && hit[1] == 0)) {
             ++s.count;
@@ -231,8 +227,7 @@ std::atomic<bool> g_forceBaseline{false};
 
 BlockLineCount BlockLineCounter::Count8(const std::uint8_t* text, std::size_t bytes) {
 #ifdef VUNA_X86
-    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2())
-        return count8Avx2(text, bytes);
+    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2()) return count8Avx2(text, bytes);
     return count8Sse2(text, bytes);
 #else
     return countPortable(text, bytes, 1);
@@ -241,8 +236,7 @@ BlockLineCount BlockLineCounter::Count8(const std::uint8_t* text, std::size_t by
 
 BlockLineCount BlockLineCounter::Count16(const std::uint8_t* text, std::size_t bytes) {
 #ifdef VUNA_X86
-    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2())
-        return count16Avx2(text, bytes);
+    if (!g_forceBaseline.load(std::memory_order_relaxed) && haveAvx2()) return count16Avx2(text, bytes);
     return count16Sse2(text, bytes);
 #else
     return countPortable(text, bytes, 2);
@@ -257,8 +251,6 @@ const char* BlockLineCounter::Implementation() {
 #endif
 }
 
-void BlockLineCounter::ForceBaseline(bool force) {
-    g_forceBaseline.store(force);
-}
+void BlockLineCounter::ForceBaseline(bool force) { g_forceBaseline.store(force); }
 
 }  // namespace vuna

@@ -13,7 +13,8 @@
 
 namespace vuna {
 
-std::size_t BufferedFileWriter::WritePrefixedLines(const char* text, std::size_t length, const std::string& prefix) {
+std::size_t BufferedFileWriter::WritePrefixedLines(const char* text, std::size_t length,
+                                                   const std::string& prefix) {
     // Lines are found by length, not by a terminating zero: a NUL inside a line is text too.
     std::size_t start = 0;
     while (start < length) {
@@ -33,7 +34,8 @@ bool BufferedFileWriter::copyInKernel(int fd) {
     unsigned char head[4];
     const ssize_t n = ::pread(fd, head, sizeof head, 0);
     if (n < 0) return false;
-    off_t offset = static_cast<off_t>(FileTools::bomSize(FileTools::bomType(head, static_cast<std::uint64_t>(n))));
+    off_t offset =
+        static_cast<off_t>(FileTools::bomSize(FileTools::bomType(head, static_cast<std::uint64_t>(n))));
     if (!Flush()) return true;  // the failure is recorded; nothing more is written
     for (bool first = true;; first = false) {
         const ssize_t copied = ::copy_file_range(fd, &offset, m_handle, nullptr, std::size_t{1} << 30, 0);
@@ -46,7 +48,8 @@ bool BufferedFileWriter::copyInKernel(int fd) {
         if (errno == EINTR) continue;
         // Not supported between these files: the caller copies through its buffer from the start,
         // which is only right when nothing went out yet.
-        if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+        if (first &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
             return false;
         if (!m_failed) m_errno = errno;
         m_failed = true;

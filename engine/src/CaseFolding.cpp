@@ -8,11 +8,10 @@
 namespace vuna {
 
 std::uint32_t SimpleCaseFold(std::uint32_t code) {
-    if (code < 0x80)
-        return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
+    if (code < 0x80) return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
     const CaseFoldPair* end = kCaseFolds + kCaseFoldCount;
-    const CaseFoldPair* it =
-        std::lower_bound(kCaseFolds, end, code, [](const CaseFoldPair& p, std::uint32_t c) { return p.code < c; });
+    const CaseFoldPair* it = std::lower_bound(
+        kCaseFolds, end, code, [](const CaseFoldPair& p, std::uint32_t c) { return p.code < c; });
     return it != end && it->code == code ? it->folded : code;
 }
 
@@ -44,8 +43,7 @@ bool HasForeignFold(std::uint32_t c) {
     static const std::array<bool, 128> foreign = [] {
         std::array<bool, 128> f{};
         for (std::size_t i = 0; i < kCaseFoldCount; ++i)
-            if (kCaseFolds[i].code >= 0x80 && kCaseFolds[i].folded < 0x80)
-                f[kCaseFolds[i].folded] = true;
+            if (kCaseFolds[i].code >= 0x80 && kCaseFolds[i].folded < 0x80) f[kCaseFolds[i].folded] = true;
         return f;
     }();
     return c < 0x80 && foreign[c];
@@ -57,17 +55,16 @@ std::array<std::uint8_t, 256> CodePageCaseFolds(const CodePageTable& table) {
         folds[b] = static_cast<std::uint8_t>(b);
         const std::uint32_t code = table.forward[b].code != 0 ? table.forward[b].code : b;
         const std::uint32_t folded = SimpleCaseFold(code);
-        if (folded == code)
-            continue;
+        if (folded == code) continue;
         if (folded < table.identityPrefix) {
             folds[b] = static_cast<std::uint8_t>(folded);
             continue;
         }
         const auto* end = table.reverse.begin() + table.reverseCount;
-        const auto* it = std::lower_bound(table.reverse.begin(), end, folded,
-                                          [](const CodePageTable::Reverse& r, std::uint32_t c) { return r.code < c; });
-        if (it != end && it->code == folded)
-            folds[b] = static_cast<std::uint8_t>(it->byte);
+        const auto* it =
+            std::lower_bound(table.reverse.begin(), end, folded,
+                             [](const CodePageTable::Reverse& r, std::uint32_t c) { return r.code < c; });
+        if (it != end && it->code == folded) folds[b] = static_cast<std::uint8_t>(it->byte);
     }
     return folds;
 }

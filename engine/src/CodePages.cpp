@@ -96,8 +96,9 @@ bool loadTable(const std::string& path, CodePageTable& table, std::u16string& na
         table.forward[j].code = unit;
         if (unit != 0) table.reverse[table.reverseCount++] = {unit, static_cast<std::uint16_t>(j)};
     }
-    std::sort(table.reverse.begin(), table.reverse.begin() + table.reverseCount,
-              [](const CodePageTable::Reverse& a, const CodePageTable::Reverse& b) { return a.code < b.code; });
+    std::sort(
+        table.reverse.begin(), table.reverse.begin() + table.reverseCount,
+        [](const CodePageTable::Reverse& a, const CodePageTable::Reverse& b) { return a.code < b.code; });
     table.identityPrefix = 256;
     for (std::uint32_t j = 0; j < 256; ++j) {
         if (table.forward[j].code != j) {
@@ -164,8 +165,10 @@ std::u16string CodePageDecoder::DecodeBytes(const unsigned char* bytes, std::siz
     out.reserve(length);
     const char32_t replacement = GetNullCharacter();
     for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] == 0) Orvik::appendCodePoint(out, replacement);
-        else out.push_back(bytes[i]);
+        if (bytes[i] == 0)
+            Orvik::appendCodePoint(out, replacement);
+        else
+            out.push_back(bytes[i]);
     }
     return out;
 }
@@ -216,15 +219,18 @@ std::u16string decodeCodePage(CodePageDecoder& decoder, const void* bytes, std::
         // Cut before a character, not inside it, or the whole text would fall back.
         for (int k = 0; k < 3 && n > 0 && (s[n] & 0xC0) == 0x80; ++k) --n;
     }
-    if (!Orvik::isValidUtf8(std::string_view(reinterpret_cast<const char*>(s), n))) return decoder.DecodeBytes(s, n);
+    if (!Orvik::isValidUtf8(std::string_view(reinterpret_cast<const char*>(s), n)))
+        return decoder.DecodeBytes(s, n);
     std::u16string text = Orvik::fromUtf8(std::string_view(reinterpret_cast<const char*>(s), n));
     if (text.find(u'\0') == std::u16string::npos) return text;
     std::u16string out;
     out.reserve(text.size());
     const char32_t replacement = GetNullCharacter();
     for (const char16_t c : text) {
-        if (c == 0) Orvik::appendCodePoint(out, replacement);
-        else out.push_back(c);
+        if (c == 0)
+            Orvik::appendCodePoint(out, replacement);
+        else
+            out.push_back(c);
     }
     return out;
 }

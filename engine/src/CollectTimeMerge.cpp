@@ -11,14 +11,12 @@ void CollectTimeMerge::AddResult(std::shared_ptr<CollectTimeResult> result) {
 }
 
 void CollectTimeMerge::Append(const CollectTimeResult& r) {
-    if (m_closed)
-        return;
+    if (m_closed) return;
     if (m_order.Appended() > 0 && m_lastTime >= 0 && r.firstTime >= 0)
         m_deltas.push_back(r.firstTime - m_lastTime);
     m_deltas.insert(m_deltas.end(), r.deltas.begin(), r.deltas.end());
     m_endCounts += r.endCount;
-    if (r.lastTime >= 0)
-        m_lastTime = r.lastTime;
+    if (r.lastTime >= 0) m_lastTime = r.lastTime;
     m_closed = !r.complete;
 }
 

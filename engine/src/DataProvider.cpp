@@ -67,8 +67,8 @@ DataProvider<CharT>::DataProvider(std::string path, std::uint64_t skipLength, st
 
     const std::uint32_t count = std::max<std::uint32_t>(blockCount, 2);
     for (std::uint32_t i = 0; i < count; ++i)
-        m_blocks.push_back(std::make_unique<ReadBlock<CharT>>(this, m_blockSize, chunkSize, splitDepth, skipLength,
-                                                              lineMode, cancel, i));
+        m_blocks.push_back(std::make_unique<ReadBlock<CharT>>(this, m_blockSize, chunkSize, splitDepth,
+                                                              skipLength, lineMode, cancel, i));
     for (std::uint32_t i = 0; i < count; ++i) {
         m_blocks[i]->next = m_blocks[(i + 1) % count].get();
         m_blocks[i]->previous = m_blocks[(i + count - 1) % count].get();
@@ -168,7 +168,8 @@ void DataProvider<CharT>::ReadNextBlock(bool) {
             m_nextSplit = ready->next;
             const std::uint64_t at = m_nextDescriptor;
             const BlockDescriptor& current = m_plan[at];
-            if (!m_wrapped.load() && at > 0 && m_plan[at - 1].blockIndex >= current.blockIndex) m_wrapped.store(true);
+            if (!m_wrapped.load() && at > 0 && m_plan[at - 1].blockIndex >= current.blockIndex)
+                m_wrapped.store(true);
             const bool lastOfRange = at + 1 == m_plan.size() || (m_plan[at + 1].flags & eBlock_First) != 0;
             Chunk<CharT>* list = ready->Split(lastOfRange);
             TracedLock queue(m_queueLock);

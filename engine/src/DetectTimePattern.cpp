@@ -13,15 +13,13 @@ std::int32_t detect(const std::vector<std::basic_string<CharT>>& patterns, const
     TimestampFormat<CharT> format;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         format.Parse(patterns[i]);
-        if (format.length <= 0)
-            continue;
+        if (format.length <= 0) continue;
         std::int64_t count = 0;
         for (const CharT* at = FindTimestamp(format, begin, end, nullptr); at != nullptr;
              at = FindTimestamp(format, at + format.length, end, nullptr))
             ++count;
         std::int64_t score = count * static_cast<std::int64_t>(patterns[i].size());
-        if (!format.anywhere)
-            score *= 2;
+        if (!format.anywhere) score *= 2;
         if (score > bestScore) {
             bestScore = score;
             best = static_cast<std::int32_t>(i);

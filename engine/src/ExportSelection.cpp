@@ -20,7 +20,8 @@ constexpr std::int64_t kExportWindow = 8388608;
 }  // namespace
 
 std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const std::string& target,
-                                                 std::atomic<std::uint16_t>* progress, std::atomic<bool>* cancel) {
+                                                 std::atomic<std::uint16_t>* progress,
+                                                 std::atomic<bool>* cancel) {
     auto canceled = [cancel] { return cancel != nullptr && cancel->load(); };
     std::string path = target;
     int fd = -1;
@@ -28,14 +29,13 @@ std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const st
         const std::u16string extension = FileSystem::getFileExtension(Orvik::fromUtf8(file.GetPath()));
         path = Orvik::toUtf8(FileSystem::getTempFileName(extension, true));
         // The name was reserved by an exclusive creation in the private folder: follow no link.
-        if (!path.empty())
-            fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        if (!path.empty()) fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     } else {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
     if (fd < 0) {
-        Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError, u"Cannot create the export file \"%s\"",
-                                                          Orvik::fromUtf8(path));
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            Orvik::eLevelError, u"Cannot create the export file \"%s\"", Orvik::fromUtf8(path));
         return nullptr;
     }
 
@@ -66,20 +66,18 @@ std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const st
             written += got;
             if (progress != nullptr && total > 0)
                 *progress = static_cast<std::uint16_t>(std::min<std::int64_t>(written * 100 / total, 100));
-            if (got < to - at)
-                break;  // the range reaches past the end of the file
+            if (got < to - at) break;  // the range reaches past the end of the file
             at = to;
         }
-        if (!ok || canceled())
-            break;
+        if (!ok || canceled()) break;
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok || canceled()) {
         ::unlink(path.c_str());
         if (!ok)
-            Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError,
-                                                              u"Cannot write the export file \"%s\"", Orvik::fromUtf8(path));
+            Orvik::DebugMessenger::getInstance().writeMessage(
+                Orvik::eLevelError, u"Cannot write the export file \"%s\"", Orvik::fromUtf8(path));
         return nullptr;
     }
     OpenSettings settings = file.GetSettings();

@@ -26,8 +26,7 @@ void appendText(std::string& out, const CharT* begin, const CharT* end) {
 
 void AppendFilterRun(std::vector<FilterRun>& runs, std::uint64_t gap, std::uint32_t firstFiltered,
                      std::uint32_t count) {
-    if (count == 0)
-        return;
+    if (count == 0) return;
     if (gap == 0 && !runs.empty() && runs.back().firstFiltered + runs.back().count == firstFiltered) {
         runs.back().count += count;
         return;
@@ -44,25 +43,21 @@ std::size_t FilterCore(FilterExpressionSet<CharT>& set, const CharT* text, std::
     std::uint64_t lineFeeds = 0;  // in the text passed and skipped so far
     // Emits the source lines [begin, stop) as passing lines.
     auto pass = [&](const CharT* begin, const CharT* stop) {
-        if (begin == stop)
-            return;
+        if (begin == stop) return;
         std::uint64_t n = countLines(begin, stop);
         lineFeeds += n;
-        if (stop[-1] != CharT('\n'))
-            ++n;  // an unterminated last line
+        if (stop[-1] != CharT('\n')) ++n;  // an unterminated last line
         appendText(out.text, begin, stop);
         AppendFilterRun(out.runs, gap, out.lines, static_cast<std::uint32_t>(n));
         out.lines += static_cast<std::uint32_t>(n);
         gap = 0;
     };
     auto skip = [&](const CharT* begin, const CharT* stop) {
-        if (begin == stop)
-            return;
+        if (begin == stop) return;
         const std::uint64_t n = countLines(begin, stop);
         lineFeeds += n;
         gap += n;
-        if (stop[-1] != CharT('\n'))
-            ++gap;
+        if (stop[-1] != CharT('\n')) ++gap;
     };
     set.Reset();
     while (pos < end) {

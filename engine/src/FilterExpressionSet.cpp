@@ -56,8 +56,7 @@ FilterExpressionSet<CharT>::FilterExpressionSet(const std::vector<FilterEntry>& 
     for (const FilterEntry& entry : entries) {
         const ValueExtractionPattern& p = entry.expression;
         // The wide text decides, for both widths: an entry without text filters nothing.
-        if (p.GetText().empty())
-            continue;
+        if (p.GetText().empty()) continue;
         Matcher m;
         m.mode = p.GetMode();
         switch (m.mode) {
@@ -70,8 +69,8 @@ FilterExpressionSet<CharT>::FilterExpressionSet(const std::vector<FilterEntry>& 
                 break;
             default:
                 m.mode = eMatchMode_Text;
-                m.text = std::make_unique<TextSearcher<CharT>>(textOf<CharT>(p), p.GetMatchCase(),
-                                                               sizeof(CharT) == 1 ? p.GetCodePage() : nullptr);
+                m.text = std::make_unique<TextSearcher<CharT>>(
+                    textOf<CharT>(p), p.GetMatchCase(), sizeof(CharT) == 1 ? p.GetCodePage() : nullptr);
                 break;
         }
         m_matchers.push_back(std::move(m));
@@ -120,10 +119,8 @@ std::int64_t FilterExpressionSet<CharT>::TakeCutLines() {
 template <class CharT>
 const CharT* FilterExpressionSet<CharT>::NextMatch(Matcher& m, const CharT* text, const CharT* from,
                                                    const CharT* end) {
-    if (m.exhausted)
-        return nullptr;
-    if (m.searched && m.next >= from)
-        return m.next;
+    if (m.exhausted) return nullptr;
+    if (m.searched && m.next >= from) return m.next;
     const CharT* hit = nullptr;
     switch (m.mode) {
         case eMatchMode_Text:
@@ -131,8 +128,7 @@ const CharT* FilterExpressionSet<CharT>::NextMatch(Matcher& m, const CharT* text
             break;
         case eMatchMode_Regex:
         case eMatchMode_WildCards: {
-            if (!m.regex.IsValid())
-                break;
+            if (!m.regex.IsValid()) break;
             if (!m.search || m.searchText != text) {
                 if (m.search) {
                     m_cutLines += m.search->CutLines();
@@ -142,16 +138,13 @@ const CharT* FilterExpressionSet<CharT>::NextMatch(Matcher& m, const CharT* text
                 m.searchText = text;
             }
             RegexMatch match;
-            if (m.search->Next(from, match))
-                hit = text + match.begin;
+            if (m.search->Next(from, match)) hit = text + match.begin;
             break;
         }
         case eMatchMode_SimplePatterns:
-            if (m.simple.empty())
-                break;
+            if (m.simple.empty()) break;
             if (m.simple.anchor != nullptr) {
-                if (FindSimplePattern(m.simple, from, end))
-                    hit = m.simple.anchor->matchBegin;
+                if (FindSimplePattern(m.simple, from, end)) hit = m.simple.anchor->matchBegin;
             } else {
                 for (const CharT* line = from; line < end; line = nextLine(line, end)) {
                     if (m.simple.Match(line, end)) {
@@ -176,8 +169,7 @@ const CharT* FilterExpressionSet<CharT>::FindFirstMatchingLine(const CharT* text
     const CharT* best = nullptr;
     for (Matcher& m : m_matchers) {
         const CharT* hit = NextMatch(m, text, from, end);
-        if (hit != nullptr && (best == nullptr || hit < best))
-            best = hit;
+        if (hit != nullptr && (best == nullptr || hit < best)) best = hit;
     }
     return best == nullptr ? nullptr : TextSearcher<CharT>::LineStart(from, best);
 }

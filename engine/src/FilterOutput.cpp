@@ -17,10 +17,8 @@ std::int64_t writeAll(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
     return static_cast<std::int64_t>(done);
@@ -74,8 +72,7 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
 }
 
 std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
-    if (m_summary.writeFailed || m_summary.canceled)
-        return 0;
+    if (m_summary.writeFailed || m_summary.canceled) return 0;
     FilterCoreOutput& out = job.output;
     if (out.canceled) {
         // Its text ends where the search stopped: nothing from here on is committed.
@@ -99,14 +96,12 @@ std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
     for (FilterRun& run : out.runs) run.firstFiltered += m_summary.filteredLines;
     for (std::size_t i = 0; i < out.runs.size(); ++i) {
         std::uint64_t gap = out.runs[i].firstSource;
-        if (i == 0)
-            gap += m_gap;
+        if (i == 0) gap += m_gap;
         const FilterRun& run = out.runs[i];
         const bool joins = gap == 0 && !m_runs.empty() &&
                            m_runs.back().firstFiltered + m_runs.back().count == run.firstFiltered;
         // Past the limit only the last kept run may still grow.
-        if (m_runs.size() < m_runLimit || joins)
-            AppendFilterRun(m_runs, gap, run.firstFiltered, run.count);
+        if (m_runs.size() < m_runLimit || joins) AppendFilterRun(m_runs, gap, run.firstFiltered, run.count);
     }
     m_gap = out.runs.empty() ? m_gap + out.trailingLines : out.trailingLines;
     m_summary.filteredLines += out.lines;

@@ -15,9 +15,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 // Bytes up to and including the last line feed of text, 0 when it holds none.
 template <class CharT>
@@ -45,8 +43,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
         SharedFileHandle& handle;
         bool held;
         ~Hold() {
-            if (held)
-                handle.ReleaseUse();
+            if (held) handle.ReleaseUse();
         }
     } hold{reader.GetHandle(), reader.GetHandle().Acquire() >= 0};
     FilterOutput output(input.outputFd, input.runLimit);
@@ -58,8 +55,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     std::int64_t pos = size >= input.bomLength ? input.bomLength : 0;
     const std::int64_t start = pos;
     const std::int64_t portions = std::max<std::int64_t>((size + portion - 1) / portion, 1);
-    if (tracing())
-        log.writeMessage(u"Filter thread : processing %lld bytes", size);
+    if (tracing()) log.writeMessage(u"Filter thread : processing %lld bytes", size);
 
     std::int64_t lastProgress = UpdateChecker::Now() - 2500;
     std::int64_t lastPermille = 0;
@@ -67,8 +63,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     std::int64_t sequence = 0;
     while (pos < size) {
         if (input.cancel != nullptr && input.cancel->load() != 0) {
-            if (tracing())
-                log.writeMessage(u"Filter thread : breaking");
+            if (tracing()) log.writeMessage(u"Filter thread : breaking");
             pool.clear();
             pool.waitForFinished();
             result.canceled = true;
@@ -88,8 +83,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             lastProgress = now;
             lastPermille = permille;
         }
-        if (tracing())
-            log.writeMessage(u"Filter thread : Moving to %lld", pos);
+        if (tracing()) log.writeMessage(u"Filter thread : Moving to %lld", pos);
 
         std::unique_ptr<FilterJob> job = output.TakeJob();
         std::string& text = job->text;
@@ -108,15 +102,13 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
                     final = true;  // the file became shorter than it was
                 }
             }
-            if (pos + static_cast<std::int64_t>(text.size()) >= size)
-                final = true;
+            if (pos + static_cast<std::int64_t>(text.size()) >= size) final = true;
             if (final) {
                 cut = text.size() - text.size() % sizeof(CharT);
                 break;
             }
             cut = lastLineEnd<CharT>(text);
-            if (cut > 0)
-                break;
+            if (cut > 0) break;
             // A line longer than a portion: the portion grows until the line ends.
             want = std::min(static_cast<std::int64_t>(text.size()) + portion, size - pos);
         }
@@ -129,11 +121,9 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
         job->exclude = input.exclude;
         pool.waitForFillLevel(static_cast<int>(threads / 2));
         pool.addPackage(new FilterWorkPackage<CharT>(output, sets, std::move(job)));
-        if (cut == 0)
-            break;
+        if (cut == 0) break;
         pos += static_cast<std::int64_t>(cut);
-        if (final)
-            break;
+        if (final) break;
     }
     pool.waitForFinished();
 

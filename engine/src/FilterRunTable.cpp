@@ -12,17 +12,14 @@ namespace {
 // the run before it; -1 before the first run.
 std::int64_t mapLine(const std::vector<FilterRun>& runs, std::int64_t line, bool* exact,
                      std::uint32_t FilterRun::*from, std::uint32_t FilterRun::*to) {
-    if (exact != nullptr)
-        *exact = false;
+    if (exact != nullptr) *exact = false;
     auto it = std::upper_bound(runs.begin(), runs.end(), line,
                                [&](std::int64_t value, const FilterRun& run) { return value < run.*from; });
-    if (it == runs.begin())
-        return -1;
+    if (it == runs.begin()) return -1;
     --it;
     const std::int64_t offset = line - (*it).*from;
     if (offset < it->count) {
-        if (exact != nullptr)
-            *exact = true;
+        if (exact != nullptr) *exact = true;
         return (*it).*to + offset;
     }
     return std::int64_t{(*it).*to} + it->count - 1;
@@ -49,8 +46,7 @@ void FilterRunTable::Append(const std::vector<FilterRun>& runs, std::uint32_t li
                 continue;
             }
         }
-        if (m_runs.size() < limit)
-            m_runs.push_back(run);
+        if (m_runs.size() < limit) m_runs.push_back(run);
     }
     m_lineCount += lines;
     m_lastPosition = position;

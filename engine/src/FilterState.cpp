@@ -11,9 +11,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 bool truncate(int fd) {
     if (fd >= 0 && (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)) {
@@ -33,8 +31,7 @@ FilterState::~FilterState() {
 
 void FilterState::SetEntries(const std::vector<FilterEntry>& entries, bool exclude) {
     TracedLock hold(m_lock);
-    if (&entries != &m_entries)
-        m_entries = entries;
+    if (&entries != &m_entries) m_entries = entries;
     m_exclude = exclude;
     IndexTexts();
 }
@@ -56,15 +53,13 @@ void FilterState::IndexTexts() {
 
 bool FilterState::OpenOutput(const std::function<std::string()>& makeName) {
     TracedLock hold(m_lock);
-    if (m_outputFd.load() >= 0)
-        return true;
+    if (m_outputFd.load() >= 0) return true;
     const std::string path = makeName();
     // The name was reserved by an exclusive creation (mode 0600) in the private temporary
     // folder; never follow a link put there in between.
     const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (!path.empty())
-            ::unlink(path.c_str());
+        if (!path.empty()) ::unlink(path.c_str());
         Orvik::DebugMessenger::getInstance().writeMessage(
             Orvik::eLevelError, u"Cannot create the filtered output file \"%s\"", Orvik::fromUtf8(path));
         m_runs.Clear();
@@ -88,8 +83,7 @@ void FilterState::BeginPass() {
 void FilterState::EndPass(bool discard) {
     TracedLock hold(m_lock);
     // The lines written before a failure are no filter result: nothing may pass for one.
-    if (discard)
-        truncate(m_outputFd.load());
+    if (discard) truncate(m_outputFd.load());
     m_passRunning = false;
     m_passEnded.notify_all();
 }
@@ -107,8 +101,7 @@ void FilterState::EndPassWithRuntimeFilter(VirtualLineFile& file, RuntimeFilterT
 }
 
 void FilterState::StopRuntimeFilter() {
-    if (!m_runtimeFilter)
-        return;
+    if (!m_runtimeFilter) return;
     m_runtimeStop.set();
     m_runtimeFinished.wait();
     m_runtimeFilter.reset();
@@ -117,21 +110,17 @@ void FilterState::StopRuntimeFilter() {
 void FilterState::Stop(bool closeOutput, const std::function<void()>& cancelPass) {
     TracedLock hold(m_lock);
     if (closeOutput && m_passRunning) {
-        if (cancelPass)
-            cancelPass();
+        if (cancelPass) cancelPass();
         while (m_passRunning) m_passEnded.wait(m_lock);
     }
     StopRuntimeFilter();
     const int fd = m_outputFd.load();
-    if (!closeOutput || fd < 0)
-        return;
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Closing filtered file %X", fd);
+    if (!closeOutput || fd < 0) return;
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Closing filtered file %X", fd);
     const std::string path = m_runs.ClearAndTakePath();
     m_outputFd = -1;
     ::close(fd);
-    if (!path.empty())
-        ::unlink(path.c_str());
+    if (!path.empty()) ::unlink(path.c_str());
 }
 
 bool FilterState::IsRuntimeFilterRunning() const {

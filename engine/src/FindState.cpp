@@ -13,9 +13,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 using Matches = std::vector<FindMatch>;
 
@@ -39,9 +37,7 @@ const FindMatch* lastAtOrBefore(const Matches& list, std::int64_t position) {
 
 }  // namespace
 
-FindState::FindState() {
-    m_slots.push_back(std::make_unique<FindResultSlot>());
-}
+FindState::FindState() { m_slots.push_back(std::make_unique<FindResultSlot>()); }
 
 void FindState::SetRequest(FindParameters prepared) {
     // A running find works on its own copy, taken under this lock.
@@ -104,7 +100,9 @@ void FindState::FinishRun(bool stoppedByLimit, bool canceled, double seconds) {
     if (!m_runningRequest.countOnly) {
         const std::u16string message =
             Orvik::format(u"Search finished%s: %lld matches, used time = %s",
-                          stoppedByLimit ? u" (max. matches exceeded)" : canceled ? u" (canceled)" : u"",
+                          stoppedByLimit ? u" (max. matches exceeded)"
+                          : canceled     ? u" (canceled)"
+                                         : u"",
                           static_cast<long long>(m_result.matches.size()), UsedTimeText(seconds)) +
             CutLinesText(m_result.cutLines);
         m_result.messages.push_back(message);
@@ -115,9 +113,7 @@ void FindState::FinishRun(bool stoppedByLimit, bool canceled, double seconds) {
     SetSlotCanceled(canceled);
 }
 
-void FindState::SetSlotCanceled(bool canceled) {
-    m_slots[0]->canceled = canceled ? 1 : 0;
-}
+void FindState::SetSlotCanceled(bool canceled) { m_slots[0]->canceled = canceled ? 1 : 0; }
 
 void FindState::SetEventRequest(std::int32_t number, const CallbackEvent::Guid& id) {
     TracedLock hold(m_lock);
@@ -156,9 +152,7 @@ void FindState::Commit(const CodePageTable* table) {
                            slot.matches.end());
 }
 
-std::int64_t FindState::MatchCount() const {
-    return static_cast<std::int64_t>(m_slots[0]->matches.size());
-}
+std::int64_t FindState::MatchCount() const { return static_cast<std::int64_t>(m_slots[0]->matches.size()); }
 
 FindMatch FindState::Match(std::int64_t n, std::u16string* valueText) {
     TracedLock hold(m_lock);
@@ -219,15 +213,14 @@ void FindState::ClearResults() {
     m_result.messages.clear();
 }
 
-std::pair<std::int64_t, std::int64_t> FindState::AdjacentMatch(std::int64_t from, bool forward, bool haveFocus) {
+std::pair<std::int64_t, std::int64_t> FindState::AdjacentMatch(std::int64_t from, bool forward,
+                                                               bool haveFocus) {
     TracedLock hold(m_lock);
     const Matches& matches = m_slots[0]->matches;
-    if (matches.empty())
-        return {-1, -1};
+    if (matches.empty()) return {-1, -1};
     auto at = entryAtOrAfter(matches, from);
     if (forward) {
-        if (at == matches.end())
-            at = matches.begin();
+        if (at == matches.end()) at = matches.begin();
     } else {
         at = at == matches.begin() || !haveFocus ? std::prev(matches.end()) : std::prev(at);
     }
@@ -237,8 +230,7 @@ std::pair<std::int64_t, std::int64_t> FindState::AdjacentMatch(std::int64_t from
 std::int64_t FindState::MatchPosition(std::int64_t index) {
     TracedLock hold(m_lock);
     const Matches& matches = m_slots[0]->matches;
-    if (index < 0 || index >= static_cast<std::int64_t>(matches.size()))
-        return -1;
+    if (index < 0 || index >= static_cast<std::int64_t>(matches.size())) return -1;
     return matches[static_cast<std::size_t>(index)].position;
 }
 
@@ -246,7 +238,8 @@ void FindState::MarkRecord(LineRecord& r, std::int64_t lineEnd) {
     // Both lists are sorted by position: the last entry at or before the line's end is on the
     // line when it starts at or after the line's start.
     TracedLock hold(m_lock);
-    if (const FindMatch* m = lastAtOrBefore(m_slots[0]->matches, lineEnd); m != nullptr && m->position >= r.position) {
+    if (const FindMatch* m = lastAtOrBefore(m_slots[0]->matches, lineEnd);
+        m != nullptr && m->position >= r.position) {
         r.findMatch = true;
         r.pattern = m->expression;
     }
@@ -264,8 +257,7 @@ bool FindState::HasMatchIn(std::int64_t position, std::int64_t end) {
 bool FindState::RemoveBookmarkAt(std::int64_t position) {
     TracedLock hold(m_lock);
     auto after = entryAfter(m_bookmarks, position);
-    if (after == m_bookmarks.begin() || std::prev(after)->position != position)
-        return false;
+    if (after == m_bookmarks.begin() || std::prev(after)->position != position) return false;
     m_bookmarks.erase(std::prev(after));
     return true;
 }
@@ -304,7 +296,8 @@ bool FindState::MergeMatchesIntoBookmarks(std::int32_t* percent, const std::atom
     std::size_t j = 0;
     while (i < marks.size() || j < matches.size()) {
         if (cancel != nullptr && cancel->load() != 0) break;
-        const bool takeMark = j >= matches.size() || (i < marks.size() && marks[i].position <= matches[j].position);
+        const bool takeMark =
+            j >= matches.size() || (i < marks.size() && marks[i].position <= matches[j].position);
         const FindMatch& next = takeMark ? marks[i++] : matches[j++];
         // One entry per position; a bookmark comes first and wins.
         if (m_bookmarks.empty() || m_bookmarks.back().position != next.position) m_bookmarks.push_back(next);
@@ -312,7 +305,8 @@ bool FindState::MergeMatchesIntoBookmarks(std::int32_t* percent, const std::atom
     }
     // A cancelled merge loses no bookmark: the ones not reached yet all lie further on.
     for (; i < marks.size(); ++i)
-        if (m_bookmarks.empty() || m_bookmarks.back().position != marks[i].position) m_bookmarks.push_back(marks[i]);
+        if (m_bookmarks.empty() || m_bookmarks.back().position != marks[i].position)
+            m_bookmarks.push_back(marks[i]);
     if (percent != nullptr) *percent = 100;
     return true;
 }

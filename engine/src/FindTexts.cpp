@@ -14,8 +14,10 @@ std::u16string MakeFindOptionsText(const FindExpression& expression) {
     };
     if (expression.matchCase) add(u"match case");
     if (expression.wholeWords) add(u"words only");
-    if (expression.type == eFindExpression_Regex) add(u"regular expression");
-    else if (expression.type == eFindExpression_Wildcards) add(u"wild cards");
+    if (expression.type == eFindExpression_Regex)
+        add(u"regular expression");
+    else if (expression.type == eFindExpression_Wildcards)
+        add(u"wild cards");
     if (!text.empty()) text += u")";
     return text;
 }
@@ -34,14 +36,16 @@ std::u16string MakeFindStartText(const FindParameters& request) {
 
 std::u16string MakeFindFinishText(const FindParameters& request, bool canceled, std::int64_t matches,
                                   double seconds, std::int64_t cutLines) {
-    return Orvik::format(u"%s finished%s, %s matches, used time = %s", request.countOnly ? u"Counting" : u"Search",
-                         canceled ? u" (canceled)" : u"", FormatGroupedNumber(matches), UsedTimeText(seconds)) +
+    return Orvik::format(u"%s finished%s, %s matches, used time = %s",
+                         request.countOnly ? u"Counting" : u"Search", canceled ? u" (canceled)" : u"",
+                         FormatGroupedNumber(matches), UsedTimeText(seconds)) +
            CutLinesText(cutLines);
 }
 
 std::u16string CutLinesText(std::int64_t cutLines) {
     if (cutLines <= 0) return {};
-    return Orvik::format(u", %s %s cut short", FormatGroupedNumber(cutLines), cutLines == 1 ? u"line" : u"lines");
+    return Orvik::format(u", %s %s cut short", FormatGroupedNumber(cutLines),
+                         cutLines == 1 ? u"line" : u"lines");
 }
 
 }  // namespace vuna

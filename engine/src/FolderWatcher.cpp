@@ -20,19 +20,15 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 constexpr std::uint32_t kWatchMask =
     IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
 
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
@@ -123,10 +119,8 @@ FolderWatcher::~FolderWatcher() {
         m_state->Post(stop, false);
         m_state->thread.join();
     }
-    if (m_state->inotifyFd >= 0)
-        ::close(m_state->inotifyFd);
-    if (m_state->wakeFd >= 0)
-        ::close(m_state->wakeFd);
+    if (m_state->inotifyFd >= 0) ::close(m_state->inotifyFd);
+    if (m_state->wakeFd >= 0) ::close(m_state->wakeFd);
 }
 
 bool FolderWatcher::RegisterFile(const std::string& path, FileChangeCallback* callback) {
@@ -152,8 +146,7 @@ bool FolderWatcher::RegisterFolder(const std::string& path, FileChangeCallback* 
 void FolderWatcher::UnregisterFile(FileChangeCallback* callback) {
     {
         std::lock_guard<std::mutex> guard(m_state->lock);
-        if (!m_state->thread.joinable())
-            return;
+        if (!m_state->thread.joinable()) return;
     }
     auto request = std::make_shared<Request>();
     request->kind = RequestKind::Remove;
@@ -173,8 +166,7 @@ std::size_t FolderWatcher::FolderObjectCount() {
 
 void FolderWatcher::State::EnsureThread() {
     std::lock_guard<std::mutex> guard(lock);
-    if (thread.joinable())
-        return;
+    if (thread.joinable()) return;
     thread = std::thread([this] { Run(); });
     threadId = thread.get_id();
 }
@@ -185,8 +177,7 @@ void FolderWatcher::State::Post(const std::shared_ptr<Request>& request, bool wa
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
     // From a callback the request runs after the current batch; waiting here would never end.
-    if (!wait || std::this_thread::get_id() == threadId)
-        return;
+    if (!wait || std::this_thread::get_id() == threadId) return;
     processed.wait(guard, [&] { return request->done; });
 }
 
@@ -194,18 +185,15 @@ void FolderWatcher::State::Run() {
     for (;;) {
         pollfd fds[2] = {{wakeFd, POLLIN, 0}, {inotifyFd, POLLIN, 0}};
         const nfds_t count = inotifyFd >= 0 ? 2 : 1;
-        if (::poll(fds, count, -1) < 0 && errno != EINTR)
-            return;
+        if (::poll(fds, count, -1) < 0 && errno != EINTR) return;
         // Events first: a removal that waits must not let an event already queued for its
         // callback be delivered after it returned.
-        if (count == 2 && (fds[1].revents & POLLIN) != 0)
-            ReadEvents();
+        if (count == 2 && (fds[1].revents & POLLIN) != 0) ReadEvents();
         if ((fds[0].revents & POLLIN) != 0) {
             std::uint64_t value = 0;
             [[maybe_unused]] const auto got = ::read(wakeFd, &value, sizeof value);
         }
-        if (!ProcessRequests())
-            return;
+        if (!ProcessRequests()) return;
     }
 }
 
@@ -214,8 +202,7 @@ bool FolderWatcher::State::ProcessRequests() {
         std::shared_ptr<Request> request;
         {
             std::lock_guard<std::mutex> guard(lock);
-            if (requests.empty())
-                return true;
+            if (requests.empty()) return true;
             request = requests.front();
             requests.pop_front();
         }
@@ -247,8 +234,7 @@ bool FolderWatcher::State::ProcessRequests() {
         }
         Publish();
         processed.notify_all();
-        if (!keepRunning)
-            return false;
+        if (!keepRunning) return false;
     }
 }
 
@@ -256,8 +242,7 @@ void FolderWatcher::State::ReadEvents() {
     alignas(inotify_event) char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(inotifyFd, buffer, sizeof buffer);
-        if (got <= 0)
-            return;  // EAGAIN: the batch is read
+        if (got <= 0) return;  // EAGAIN: the batch is read
         for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             HandleEvent(*event);
@@ -278,8 +263,7 @@ void FolderWatcher::State::HandleEvent(const inotify_event& event) {
         return;
     }
     const auto found = byWatch.find(event.wd);
-    if (found == byWatch.end())
-        return;
+    if (found == byWatch.end()) return;
     if ((event.mask & IN_IGNORED) != 0) {
         // The directory is gone; its registrations stay but hear nothing more.
         for (RegisteredFolder* folder : found->second) {
@@ -297,8 +281,7 @@ void FolderWatcher::State::HandleEvent(const inotify_event& event) {
                 file.callback->OnChange();
                 continue;
             }
-            if (name != file.name)
-                continue;
+            if (name != file.name) continue;
             const std::int64_t size = SizeOf(file.path);
             if (entryChanged) {
                 file.callback->OnChange();
@@ -334,8 +317,7 @@ void FolderWatcher::State::Remove(FileChangeCallback* callback) {
     for (auto it = folders.begin(); it != folders.end(); ++it) {
         auto& files = it->second->files;
         for (auto file = files.begin(); file != files.end(); ++file) {
-            if (file->callback != callback)
-                continue;
+            if (file->callback != callback) continue;
             files.erase(file);
             if (files.empty()) {
                 Release(it->second);
@@ -357,10 +339,8 @@ RegisteredFolder* FolderWatcher::State::Acquire(const std::string& directory) {
     }
     folder->path = directory;
     folder->wd = inotifyFd >= 0 ? ::inotify_add_watch(inotifyFd, directory.c_str(), kWatchMask) : -1;
-    if (folder->wd < 0)
-        folder->wd = -1;
-    if (folder->wd >= 0)
-        byWatch[folder->wd].push_back(folder);
+    if (folder->wd < 0) folder->wd = -1;
+    if (folder->wd >= 0) byWatch[folder->wd].push_back(folder);
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"RegisteredFolder::RegisteredFolder() ::This = %p",
                                                           static_cast<const void*>(folder));

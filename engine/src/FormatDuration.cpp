@@ -14,8 +14,8 @@ constexpr std::uint64_t kDay = 24 * kHour;
 
 }  // namespace
 
-void FormatDuration(std::int64_t microseconds, bool showMilliseconds, bool showMicroseconds, std::u16string& text,
-                    bool showSeconds, bool showMinutes, bool timeAfterDays) {
+void FormatDuration(std::int64_t microseconds, bool showMilliseconds, bool showMicroseconds,
+                    std::u16string& text, bool showSeconds, bool showMinutes, bool timeAfterDays) {
     const std::size_t start = text.size();
     // The magnitude in unsigned arithmetic, so that the most negative value has one as well.
     std::uint64_t rest = static_cast<std::uint64_t>(microseconds);
@@ -36,14 +36,11 @@ void FormatDuration(std::int64_t microseconds, bool showMilliseconds, bool showM
     if (rest >= kDay) {
         text += Orvik::format(u"%llud ", static_cast<unsigned long long>(rest / kDay));
         rest %= kDay;
-        if (!timeAfterDays && rest == 0)
-            return;
+        if (!timeAfterDays && rest == 0) return;
     }
     part(kHour, u"%02llu:", u"%llu:");
-    if (showMinutes)
-        part(kMinute, u"%02llu:", u"%llu:");
-    if (showSeconds)
-        part(kSecond, u"%02llu", u"%llu");
+    if (showMinutes) part(kMinute, u"%02llu:", u"%llu:");
+    if (showSeconds) part(kSecond, u"%02llu", u"%llu");
     if (showMilliseconds) {
         if (written()) {
             text += Orvik::format(u".%03llu", static_cast<unsigned long long>(rest / kMillisecond));
@@ -63,8 +60,7 @@ void FormatDuration(std::int64_t microseconds, bool showMilliseconds, bool showM
         text += u'0';
         return;
     }
-    if (text.back() == u':')
-        text.pop_back();
+    if (text.back() == u':') text.pop_back();
 }
 
 }  // namespace vuna

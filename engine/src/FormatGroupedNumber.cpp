@@ -10,8 +10,7 @@ std::u16string FormatGroupedNumber(std::int64_t value) {
     std::u16string out = digits.substr(0, sign);
     const std::size_t n = digits.size() - sign;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += u'.';
+        if (i > 0 && (n - i) % 3 == 0) out += u'.';
         out += digits[sign + i];
     }
     return out;

@@ -9,11 +9,9 @@ std::u16string FormatNumber(double value, int precision) {
     if (precision > 0 && text.find(u'.') != std::u16string::npos) {
         const std::size_t last = text.find_last_not_of(u'0');
         text.erase(last + 1);
-        if (!text.empty() && text.back() == u'.')
-            text.pop_back();
+        if (!text.empty() && text.back() == u'.') text.pop_back();
     }
-    if (text == u"-0")
-        text.erase(0, 1);  // no sign on zero
+    if (text == u"-0") text.erase(0, 1);  // no sign on zero
     return text;
 }
 

@@ -9,8 +9,7 @@ namespace vuna {
 namespace {
 
 void ExpandTabs(std::u16string& text, int tabWidth) {
-    if (tabWidth <= 0 || text.find(u'\t') == std::u16string::npos)
-        return;
+    if (tabWidth <= 0 || text.find(u'\t') == std::u16string::npos) return;
     std::u16string expanded;
     expanded.reserve(text.size() + 16);
     for (char16_t c : text) {
@@ -27,21 +26,17 @@ void ExpandTabs(std::u16string& text, int tabWidth) {
 
 // Keeps at most maxUnits units, dropping a high surrogate whose partner was cut off.
 void CutAtCharacter(std::u16string& text, std::size_t maxUnits) {
-    if (text.size() <= maxUnits)
-        return;
+    if (text.size() <= maxUnits) return;
     std::size_t n = maxUnits;
-    if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
-        --n;
+    if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
     text.resize(n);
 }
 
 // The first bytes of a UTF-8 or single-byte text, cut before a UTF-8 continuation byte.
 std::size_t BytePrefix(const std::uint8_t* source, std::size_t length, std::size_t want) {
-    if (want >= length)
-        return length;
+    if (want >= length) return length;
     std::size_t n = want;
-    for (int k = 0; k < 3 && n > 0 && (source[n] & 0xC0) == 0x80; ++k)
-        --n;
+    for (int k = 0; k < 3 && n > 0 && (source[n] & 0xC0) == 0x80; ++k) --n;
     return n;
 }
 
@@ -50,8 +45,7 @@ std::size_t BytePrefix(const std::uint8_t* source, std::size_t length, std::size
 void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWidth, std::size_t maxUnits) {
     text.clear();
     const std::uint8_t* source = line.shiftedText != nullptr ? line.shiftedText : line.text;
-    if (line.length == 0 || source == nullptr || maxUnits == 0)
-        return;
+    if (line.length == 0 || source == nullptr || maxUnits == 0) return;
     if (line.wide) {
         // One unit more than fits, so that the cut below sees a pair that would be split.
         const std::size_t n = line.length <= maxUnits ? line.length : maxUnits + 1;
@@ -75,15 +69,12 @@ void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWid
 
 void GetLineDisplayText(const LineRecord& line, std::u16string& text, int tabWidth) {
     text.clear();
-    if (line.length == 0)
-        return;
+    if (line.length == 0) return;
     const std::uint8_t* source = line.shiftedText != nullptr ? line.shiftedText : line.text;
     // Nothing to show must not leave the previous line's text behind.
-    if (source == nullptr)
-        return;
+    if (source == nullptr) return;
     if (line.wide) {
-        if (line.length > kMaxDisplayUnits)
-            return;
+        if (line.length > kMaxDisplayUnits) return;
         text.resize(line.length);
         std::memcpy(text.data(), source, static_cast<std::size_t>(line.length) * 2);
     } else if (line.decoder != nullptr) {

@@ -27,9 +27,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 // Readers of one line-information pass: one section reader and one block buffer per pool
 // thread, so concurrent reads never share a file position or a buffer.
@@ -57,8 +55,7 @@ struct ReaderPool {
             const int fd = readers.back()->GetHandle().Acquire();
             struct stat st {};
             if (fd < 0 || ::fstat(fd, &st) != 0) {
-                if (fd >= 0)
-                    readers.back()->GetHandle().ReleaseUse();
+                if (fd >= 0) readers.back()->GetHandle().ReleaseUse();
                 readers.pop_back();
                 continue;
             }
@@ -86,11 +83,9 @@ struct ReaderPool {
     }
     // Whether the path names another file than the one held (or none): notes it for the readers.
     bool CheckReplaced() {
-        if (!held)
-            return false;
+        if (!held) return false;
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode)
-            replaced.store(true);
+        if (::stat(path.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode) replaced.store(true);
         return replaced.load();
     }
     void Done() {
@@ -166,18 +161,15 @@ private:
                                                       : static_cast<std::uint32_t>(c.firstLineFeed + unit);
         entry.longest = c.longest;
         entry.checksum = buffer.checksum;
-        const std::int64_t firstLine = m_job->index == 0       ? m_job->bomLength
+        const std::int64_t firstLine = m_job->index == 0     ? m_job->bomLength
                                        : c.firstLineFeed < 0 ? -1
                                                              : c.firstLineFeed + unit;
         entry.firstTime = FirstTimestampIn(buffer.data, buffer.dataLength, firstLine, m_job->wide,
                                            *m_job->format8, *m_job->format16);
         entry.flags = 0;
-        if (buffer.dataLength == m_job->blockSize)
-            entry.flags |= BlockEntry::kFull;
-        if (bytes > 0 && !c.endsWithLineFeed)
-            entry.flags |= BlockEntry::kUnterminated;
-        if (c.hasNul)
-            entry.flags |= BlockEntry::kHasNul;
+        if (buffer.dataLength == m_job->blockSize) entry.flags |= BlockEntry::kFull;
+        if (bytes > 0 && !c.endsWithLineFeed) entry.flags |= BlockEntry::kUnterminated;
+        if (c.hasNul) entry.flags |= BlockEntry::kHasNul;
     }
     LinePosJob* m_job;
 };
@@ -192,9 +184,7 @@ FileState StateAfterShortRead(const std::string& path) {
 
 LineFileBackground::LineFileBackground(VirtualLineFile& file) : m_file(file) {}
 
-LineFileBackground::~LineFileBackground() {
-    Stop();
-}
+LineFileBackground::~LineFileBackground() { Stop(); }
 
 void LineFileBackground::Start() {
     VirtualLineFile& f = m_file;
@@ -208,8 +198,7 @@ void LineFileBackground::Start() {
         }
     };
     hooks.ended = [this] {
-        if (m_watched)
-            FolderWatcher::Instance().UnregisterFile(&m_file);
+        if (m_watched) FolderWatcher::Instance().UnregisterFile(&m_file);
         m_watched = false;
     };
     hooks.check = [this] { CheckForUpdate(); };
@@ -221,8 +210,7 @@ void LineFileBackground::Start() {
         m_file.StopDriverThread(true, true);
     };
     if (!m_checker.IsRunning()) {
-        if (!m_fullReload.exchange(false))
-            f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
+        if (!m_fullReload.exchange(false)) f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
         m_checker.Start(std::move(hooks), f.m_settings.updateInterval, checking);
     }
     if (!m_actions.IsRunning()) {
@@ -238,9 +226,7 @@ void LineFileBackground::Stop() {
     m_actions.Stop();
 }
 
-void LineFileBackground::Notify(std::int32_t fileState) {
-    m_file.Notify(FileNotifyOf(fileState), fileState);
-}
+void LineFileBackground::Notify(std::int32_t fileState) { m_file.Notify(FileNotifyOf(fileState), fileState); }
 
 void LineFileBackground::SendLineInfo(eCallbackEvent kind, std::uint16_t percent, bool complete,
                                       bool canceled) {
@@ -332,8 +318,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     }
     const std::int64_t size = f.m_reader.GetSize();
     const std::int64_t bs = f.m_settings.blockSize;
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
     const std::int64_t blocks = (size + bs - 1) / bs;
     if (blocks > VirtualLineFile::kMaxBlocks) {
         // The table refused the file (GetOpenError): nothing to count, and nothing complete.
@@ -447,8 +432,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
                     f.m_background.resize(static_cast<std::size_t>(j));
                 std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
             }
-            if (j > f0)
-                f.AddValidBlocks(f0, j - f0, true);
+            if (j > f0) f.AddValidBlocks(f0, j - f0, true);
             SendLineInfo(eCallbackEvent_AsyncActionFinished,
                          static_cast<std::uint16_t>(static_cast<std::int64_t>(j) * 100 / n), false, false);
             d = j;
@@ -464,11 +448,9 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             });
         }
     }
-    if (!canceled)
-        pool.waitForFinished();  // every package has let go of its job
+    if (!canceled) pool.waitForFinished();  // every package has let go of its job
     // Counted to the end, but perhaps of a file the path no longer names.
-    if (!canceled && !readShort && readers.CheckReplaced())
-        readShort = true;
+    if (!canceled && !readShort && readers.CheckReplaced()) readShort = true;
 
     working[0].first = 0;
     for (std::size_t i = 1; i < un; ++i) working[i].first = working[i - 1].first + working[i - 1].lineEnds;
@@ -480,27 +462,22 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             Orvik::DebugMessenger::getInstance().writeMessage(u"Line info discarded (file is changed)");
     } else {
         const auto ud = static_cast<std::size_t>(d);
-        if (f.m_background.size() < ud)
-            f.m_background.resize(ud);
+        if (f.m_background.size() < ud) f.m_background.resize(ud);
         std::copy(working.begin(), working.begin() + d, f.m_background.begin());
         const bool complete = d == n && !canceled && !readShort;
         f.AddValidBlocks(0, n, false);
         f.m_allAnalysed = complete;
-        if (complete)
-            f.m_finishedSent = true;
-        if (!readShort)
-            SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
+        if (complete) f.m_finishedSent = true;
+        if (!readShort) SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
     }
-    if (readShort)
-        ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
+    if (readShort) ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
     std::int32_t k = 0, without = 0;
     for (std::size_t i = 0; i < f.m_background.size(); ++i) {
         const BlockEntry& e = f.m_background[i];
         if (i > 0 && e.firstTime != -1 && f.m_background[i - 1].firstTime != -1 &&
             e.firstTime < f.m_background[i - 1].firstTime)
             f.m_timesAscending = false;
-        if (e.IsFull() && e.lineEnds == 0)
-            without = std::max(without, ++k);
+        if (e.IsFull() && e.lineEnds == 0) without = std::max(without, ++k);
     }
     if (without != 0 && Orvik::DebugMessenger::getInstance().getLevel() > 1)
         Orvik::DebugMessenger::getInstance().writeMessage(
@@ -533,8 +510,7 @@ void LineFileBackground::CheckForUpdate() {
     std::int32_t state = m_fullReload.exchange(false)
                              ? eFileState_Recreated
                              : f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
-    if (f.m_changeRequests.exchange(0) != 0)
-        state = eFileState_Recreated;
+    if (f.m_changeRequests.exchange(0) != 0) state = eFileState_Recreated;
     if (state == eFileState_Continued) {
         m_lastChange = UpdateChecker::Now();
         {
@@ -590,15 +566,12 @@ void LineFileBackground::Connect() {
     {
         VirtualLineFile::BlockLockScope hold(f);
         count = static_cast<std::int32_t>(f.m_background.size());
-        if (count > 0)
-            f.AddValidBlocks(0, count, false);
+        if (count > 0) f.AddValidBlocks(0, count, false);
         complete = f.m_allAnalysed;
         f.m_allAnalysed = complete;
-        if (complete)
-            f.m_finishedSent = true;
+        if (complete) f.m_finishedSent = true;
     }
-    if (complete)
-        SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, true, false);
+    if (complete) SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, true, false);
 }
 
 void LineFileBackground::Disconnect() {
@@ -636,8 +609,7 @@ void LineFileBackground::ResetView() {
 bool LineFileBackground::LoadLineInfoCache() {
     VirtualLineFile& f = m_file;
     f.m_blockLock.AssertHeld();
-    if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0)
-        return false;
+    if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0) return false;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
     auto content = LineInfoCache::Load(name, f.GetPath(), f.m_settings.blockSize);
     if (!content) {
@@ -645,8 +617,7 @@ bool LineFileBackground::LoadLineInfoCache() {
         return false;
     }
     const std::int64_t bs = f.m_settings.blockSize;
-    if (static_cast<std::int64_t>(content->blocks.size()) != (f.m_sectionSize + bs - 1) / bs)
-        return false;
+    if (static_cast<std::int64_t>(content->blocks.size()) != (f.m_sectionSize + bs - 1) / bs) return false;
     f.m_live.assign(1, content->blocks[0]);
     f.analyzeBlock(f.m_analysis, 0, f.m_live, f.m_sectionSize, true, false);
     if (f.m_timePattern != content->pattern) {
@@ -669,16 +640,14 @@ bool LineFileBackground::LoadLineInfoCache() {
     f.m_traceDensitySamples = std::move(content->samples);
     f.m_containsNul = f.m_containsNul || content->containsNul;
     f.m_lastContiguous = static_cast<std::int32_t>(f.m_live.size()) - 1;
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Load cached line info succeeded");
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Load cached line info succeeded");
     return true;
 }
 
 void LineFileBackground::SaveLineInfoCache() {
     VirtualLineFile& f = m_file;
     const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
-    if (name.empty())
-        return;
+    if (name.empty()) return;
     VirtualLineFile::BlockLockScope hold(f);
     const bool quiet = m_lastChange.load() == 0 || UpdateChecker::Now() - m_lastChange.load() >= 1000;
     // A cleared view shows a section that the next open does not: its table fits no file.
@@ -694,8 +663,7 @@ void LineFileBackground::SaveLineInfoCache() {
     content.pattern = f.m_timePattern;
     content.blocks = f.m_live;
     content.samples = f.m_traceDensitySamples;
-    if (!LineInfoCache::Save(name, f.GetPath(), content))
-        LineInfoCache::Remove(name);
+    if (!LineInfoCache::Save(name, f.GetPath(), content)) LineInfoCache::Remove(name);
 }
 
 }  // namespace vuna

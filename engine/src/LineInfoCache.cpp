@@ -24,9 +24,7 @@ constexpr std::size_t kIoBuffer = 32 * 1024;
 constexpr std::uint32_t kMaxPattern = 4096;  // far beyond any real time-stamp pattern
 constexpr std::size_t kAccessOffset = 12;    // the last-access time is never compared
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 std::mutex& FolderLock() {
     static std::mutex lock;
@@ -40,11 +38,9 @@ std::optional<std::string>& FolderSetting() {
 
 std::string DefaultFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg != nullptr && *xdg == '/')
-        return std::string(xdg) + "/vuna/lineinfo";
+    if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/vuna/lineinfo";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return std::string(home) + "/.cache/vuna/lineinfo";
+    if (home != nullptr && *home != '\0') return std::string(home) + "/.cache/vuna/lineinfo";
     return {};
 }
 
@@ -68,8 +64,7 @@ public:
         return Bytes(&value, sizeof value);
     }
     bool Bytes(void* out, std::size_t count) {
-        if (m_reader.Read(out, count) != count)
-            return false;
+        if (m_reader.Read(out, count) != count) return false;
         m_left -= static_cast<std::int64_t>(count);
         return true;
     }
@@ -84,8 +79,7 @@ private:
 };
 
 void TraceMismatch(const LineInfoCache::Attributes* now) {
-    if (!tracing())
-        return;
+    if (!tracing()) return;
     std::uint32_t high = 0, low = 0;
     if (now != nullptr) {
         std::memcpy(&high, now->data() + 28, 4);
@@ -99,8 +93,7 @@ void TraceMismatch(const LineInfoCache::Attributes* now) {
 
 std::string LineInfoCache::GetCacheFolder() {
     std::lock_guard<std::mutex> guard(FolderLock());
-    if (!FolderSetting())
-        FolderSetting() = DefaultFolder();
+    if (!FolderSetting()) FolderSetting() = DefaultFolder();
     return *FolderSetting();
 }
 
@@ -114,20 +107,16 @@ std::string LineInfoCache::GetCacheFileName(const std::string& path) {
 }
 
 std::string LineInfoCache::GetCacheFileName(const std::string& folder, const std::string& path) {
-    if (folder.empty())
-        return {};
+    if (folder.empty()) return {};
     // One file, one name: "x.log", "./x.log" and "/logs/../logs/x.log" are the same file.
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec)
-        absolute = path;
+    if (ec) absolute = path;
     std::string normal = absolute.lexically_normal().string();
-    if (normal.size() > 1 && normal.back() == '/')
-        normal.pop_back();
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
     std::u16string upper = Orvik::fromUtf8(normal);
     for (char16_t& c : upper)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
     std::vector<std::uint8_t> bytes;
     bytes.reserve(upper.size() * 2);
     for (char16_t c : upper) {
@@ -136,8 +125,7 @@ std::string LineInfoCache::GetCacheFileName(const std::string& folder, const std
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        return {};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string name;
     for (unsigned int i = 0; i < length; ++i) {
@@ -145,8 +133,7 @@ std::string LineInfoCache::GetCacheFileName(const std::string& folder, const std
         name.push_back(kHex[digest[i] & 0xF]);
     }
     std::string result = folder;
-    if (result.back() != '/')
-        result.push_back('/');
+    if (result.back() != '/') result.push_back('/');
     result += name + ".li";
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"Cache file for %s -> %s", Orvik::fromUtf8(path),
@@ -156,8 +143,7 @@ std::string LineInfoCache::GetCacheFileName(const std::string& folder, const std
 
 std::optional<LineInfoCache::Attributes> LineInfoCache::QueryAttributes(const std::string& path) {
     struct statx st {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
-        return std::nullopt;
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return std::nullopt;
     std::vector<std::uint8_t> out;
     Put<std::uint32_t>(out, st.stx_mode);
     // Without a birth time the inode stands in: a file put in place of another still differs.
@@ -173,11 +159,9 @@ std::optional<LineInfoCache::Attributes> LineInfoCache::QueryAttributes(const st
 }
 
 bool LineInfoCache::Save(const std::string& cacheName, const std::string& path, const Content& content) {
-    if (cacheName.empty())
-        return false;
+    if (cacheName.empty()) return false;
     const auto attributes = QueryAttributes(path);
-    if (!attributes)
-        return false;
+    if (!attributes) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(cacheName).parent_path(), ec);
 
@@ -192,8 +176,7 @@ bool LineInfoCache::Save(const std::string& cacheName, const std::string& path, 
 
     const std::string temporary = cacheName + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     bool ok = true;
     {
         BufferedFileWriter out(fd, true, kIoBuffer);
@@ -217,8 +200,7 @@ bool LineInfoCache::Save(const std::string& cacheName, const std::string& path, 
 
 std::optional<LineInfoCache::Content> LineInfoCache::Load(const std::string& cacheName,
                                                           const std::string& path, std::uint32_t blockSize) {
-    if (cacheName.empty() || ::access(cacheName.c_str(), F_OK) != 0)
-        return std::nullopt;
+    if (cacheName.empty() || ::access(cacheName.c_str(), F_OK) != 0) return std::nullopt;
     // Non-blocking: a named pipe in the cache folder would stall every open of a file.
     int fd = ::open(cacheName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat cacheStat {};
@@ -228,10 +210,8 @@ std::optional<LineInfoCache::Content> LineInfoCache::Load(const std::string& cac
     }
     std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
-        if (fd >= 0)
-            ::close(fd);
-        if (tracing())
-            Orvik::DebugMessenger::getInstance().writeMessage(u"Line info does not match");
+        if (fd >= 0) ::close(fd);
+        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Line info does not match");
         return std::nullopt;
     }
     const std::int64_t length = cacheStat.st_size;
@@ -239,8 +219,7 @@ std::optional<LineInfoCache::Content> LineInfoCache::Load(const std::string& cac
     const auto now = QueryAttributes(path);
 
     std::uint32_t version = 0;
-    if (!in.Get(version) || version != kVersion)
-        return std::nullopt;
+    if (!in.Get(version) || version != kVersion) return std::nullopt;
     Attributes stored{};
     if (!in.Bytes(stored.data(), stored.size()) || !now) {
         TraceMismatch(now ? &*now : nullptr);
@@ -260,8 +239,7 @@ std::optional<LineInfoCache::Content> LineInfoCache::Load(const std::string& cac
     }
     Content content;
     std::uint8_t ascending = 0;
-    if (!in.Get(ascending) || !in.Get(content.blockSize))
-        return std::nullopt;
+    if (!in.Get(ascending) || !in.Get(content.blockSize)) return std::nullopt;
     content.ascending = ascending != 0;
     if (content.blockSize != blockSize || blockSize == 0) {
         TraceMismatch(&*now);
@@ -273,46 +251,36 @@ std::optional<LineInfoCache::Content> LineInfoCache::Load(const std::string& cac
     content.pattern.resize(patternLength);
     for (char16_t& c : content.pattern) {
         std::uint16_t unit = 0;
-        if (!in.Get(unit))
-            return std::nullopt;
+        if (!in.Get(unit)) return std::nullopt;
         c = unit;
     }
     std::uint32_t count = 0;
-    if (!in.Get(count) || count == 0)
-        return std::nullopt;
+    if (!in.Get(count) || count == 0) return std::nullopt;
     // The table must describe exactly this file, and be there in full, before it is sized.
     const std::uint64_t expected = (fileSize + blockSize - 1) / blockSize;
-    if (count != expected || !in.Holds(count, sizeof(BlockEntry)))
-        return std::nullopt;
+    if (count != expected || !in.Holds(count, sizeof(BlockEntry))) return std::nullopt;
     content.blocks.resize(count);
     std::int64_t next = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         BlockEntry& entry = content.blocks[i];
-        if (!in.Bytes(&entry, sizeof entry))
-            return std::nullopt;
-        if (entry.first != next || entry.IsEstimate())
-            return std::nullopt;
+        if (!in.Bytes(&entry, sizeof entry)) return std::nullopt;
+        if (entry.first != next || entry.IsEstimate()) return std::nullopt;
         next = entry.first + entry.lineEnds;
         if (i > 0 && entry.firstTime >= 0 && entry.firstTime < content.blocks[i - 1].firstTime)
             content.ascending = false;
-        if ((entry.flags & BlockEntry::kHasNul) != 0)
-            content.containsNul = true;
+        if ((entry.flags & BlockEntry::kHasNul) != 0) content.containsNul = true;
     }
     std::uint32_t samples = 0;
-    if (!in.Get(samples) || !in.Holds(samples, 16))
-        return std::nullopt;
+    if (!in.Get(samples) || !in.Holds(samples, 16)) return std::nullopt;
     content.samples.resize(samples);
     for (auto& [a, b] : content.samples)
-        if (!in.Get(a) || !in.Get(b))
-            return std::nullopt;
+        if (!in.Get(a) || !in.Get(b)) return std::nullopt;
     return content;
 }
 
 void LineInfoCache::Remove(const std::string& cacheName) {
-    if (cacheName.empty())
-        return;
-    if (::access(cacheName.c_str(), F_OK) == 0)
-        std::remove(cacheName.c_str());
+    if (cacheName.empty()) return;
+    if (::access(cacheName.c_str(), F_OK) == 0) std::remove(cacheName.c_str());
 }
 
 }  // namespace vuna

@@ -9,13 +9,10 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 void traceCleared() {
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Selection cleared...");
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Selection cleared...");
 }
 
 // Position spans [start, end-line start] overlap; both ranges are whole lines.
@@ -29,18 +26,15 @@ LinePoint LineRangeSet::PointOfLine(LineTranslator& owner, std::int64_t n) {
     LinePoint point;
     point.position = owner.LineToPosition(n);
     point.next = owner.LineToPosition(n + 1);
-    if (point.next == -1)
-        point.next = point.position;
+    if (point.next == -1) point.next = point.position;
     point.line = n;
     return point;
 }
 
 void LineRangeSet::Reserve(std::size_t count) {
-    if (count <= m_capacity)
-        return;
+    if (count <= m_capacity) return;
     std::size_t capacity = std::max(m_capacity, kMinimumCapacity);
-    while (capacity < count)
-        capacity *= 2;
+    while (capacity < count) capacity *= 2;
     m_ranges.reserve(capacity);
     m_capacity = capacity;
 }
@@ -56,15 +50,13 @@ void LineRangeSet::Clear() {
 }
 
 void LineRangeSet::AssignLineSelection(const LineRangeSet& other) {
-    if (this == &other)
-        return;
+    if (this == &other) return;
     traceCleared();
     std::vector<LineRange> ranges;
     m_capacity = 0;
     if (!other.m_ranges.empty()) {
         std::size_t capacity = kMinimumCapacity;
-        while (capacity < other.m_ranges.size())
-            capacity *= 2;
+        while (capacity < other.m_ranges.size()) capacity *= 2;
         ranges.reserve(capacity);
         ranges.assign(other.m_ranges.begin(), other.m_ranges.end());
         m_capacity = capacity;
@@ -100,10 +92,8 @@ std::int64_t LineRangeSet::LineOf(std::int64_t position) const {
 void LineRangeSet::AddRange(LinePoint a, LinePoint b, bool deselect) {
     LinePoint s = a.position <= b.position ? a : b;
     LinePoint e = a.position <= b.position ? b : a;
-    if (s.line == -1)
-        s.line = LineOf(s.position);
-    if (e.line == -1)
-        e.line = LineOf(e.position);
+    if (s.line == -1) s.line = LineOf(s.position);
+    if (e.line == -1) e.line = LineOf(e.position);
 
     if (!deselect) {
         std::erase_if(m_ranges, [&](const LineRange& r) {
@@ -139,7 +129,8 @@ void LineRangeSet::AddRange(LinePoint a, LinePoint b, bool deselect) {
             second.end = r.end;
             second.tag = r.tag;
             r.end.line = s.line >= 0 ? s.line - 1 : -1;
-            r.end.position = m_owner != nullptr && s.line > 0 ? m_owner->LineToPosition(s.line - 1) : r.start.position;
+            r.end.position =
+                m_owner != nullptr && s.line > 0 ? m_owner->LineToPosition(s.line - 1) : r.start.position;
             r.end.next = s.position;
             if (e.next == -1 && second.end.position == -1) {
                 ++i;
@@ -173,11 +164,13 @@ void LineRangeSet::AddRange(LinePoint a, LinePoint b, bool deselect) {
 void LineRangeSet::SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor) {
     if (setAnchor) {
         m_anchor = focus;
-        if (HasTemporary() && m_temporary.start.position <= focus.position && focus.position < m_temporary.end.next) {
+        if (HasTemporary() && m_temporary.start.position <= focus.position &&
+            focus.position < m_temporary.end.next) {
             m_anchorSelected = m_temporary.tag == 0;
         } else {
             const std::int64_t index = FindRange(focus.position);
-            m_anchorSelected = index >= 0 && focus.position < m_ranges[static_cast<std::size_t>(index)].end.next;
+            m_anchorSelected =
+                index >= 0 && focus.position < m_ranges[static_cast<std::size_t>(index)].end.next;
         }
     }
     if (extend) {
@@ -187,25 +180,23 @@ void LineRangeSet::SelectRange(const LinePoint& focus, const LinePoint& anchor, 
     Clear();
     AddRange(anchor, focus, false);
     // The anchor line is selected now; a later extension from it must select as well.
-    if (setAnchor)
-        m_anchorSelected = true;
+    if (setAnchor) m_anchorSelected = true;
 }
 
 void LineRangeSet::SetTemporary(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped) {
     const std::int64_t low = std::min(a, b);
     const std::int64_t high = std::max(a, b);
     if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Temp select %lld -> %lld (%s)", static_cast<long long>(low),
-                                                          static_cast<long long>(high), select ? u"SEL" : u"DES");
-    if (m_owner == nullptr)
-        return;
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            u"Temp select %lld -> %lld (%s)", static_cast<long long>(low), static_cast<long long>(high),
+            select ? u"SEL" : u"DES");
+    if (m_owner == nullptr) return;
     m_temporary.start = PointOfLine(*m_owner, low);
     m_temporary.end = low == high ? m_temporary.start : PointOfLine(*m_owner, high);
     m_temporary.tag = select ? 0 : 1;
     if (dropOverlapped) {
         for (std::size_t i = m_ranges.size(); i-- > 0;)
-            if (overlaps(m_ranges[i], m_temporary))
-                Remove(i);
+            if (overlaps(m_ranges[i], m_temporary)) Remove(i);
     }
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(
@@ -215,8 +206,7 @@ void LineRangeSet::SetTemporary(std::int64_t a, std::int64_t b, bool select, boo
 }
 
 void LineRangeSet::CommitTemporary() {
-    if (!HasTemporary())
-        return;
+    if (!HasTemporary()) return;
     const LineRange temporary = m_temporary;
     m_temporary.start.position = -1;
     m_temporary.end.position = -1;
@@ -236,20 +226,15 @@ void LineRangeSet::SortRanges() {
 }
 
 void LineRangeSet::ResolvePoint(LineRange& r) {
-    if (r.start.line == -1)
-        r.start.line = LineOf(r.start.position);
+    if (r.start.line == -1) r.start.line = LineOf(r.start.position);
     if (r.end.line == -1) {
         const std::int64_t last = r.end.next > 0 ? r.end.next - 1 : r.end.position;
         r.end.line = LineOf(last);
-        if (r.end.line != -1 && r.end.line < r.start.line)
-            r.end.line = r.start.line;
+        if (r.end.line != -1 && r.end.line < r.start.line) r.end.line = r.start.line;
     }
-    if (m_owner == nullptr)
-        return;
-    if (r.end.position == -1 && r.end.line != -1)
-        r.end.position = m_owner->LineToPosition(r.end.line);
-    if (r.end.next == -1 && r.end.line != -1)
-        r.end.next = m_owner->LineToPosition(r.end.line + 1);
+    if (m_owner == nullptr) return;
+    if (r.end.position == -1 && r.end.line != -1) r.end.position = m_owner->LineToPosition(r.end.line);
+    if (r.end.next == -1 && r.end.line != -1) r.end.next = m_owner->LineToPosition(r.end.line + 1);
 }
 
 void LineRangeSet::ResolveLines() {
@@ -265,11 +250,10 @@ void LineRangeSet::Normalize() {
     for (const LineRange& r : m_ranges) {
         if (!merged.empty()) {
             LineRange& last = merged.back();
-            const bool adjacent =
-                last.end.line != -1 && r.start.line != -1 && r.start.line <= last.end.line + 1 && r.start.line >= last.start.line;
+            const bool adjacent = last.end.line != -1 && r.start.line != -1 &&
+                                  r.start.line <= last.end.line + 1 && r.start.line >= last.start.line;
             if (overlaps(r, last) || adjacent) {
-                if (r.start.position < last.start.position)
-                    last.start = r.start;
+                if (r.start.position < last.start.position) last.start = r.start;
                 if (r.end.position > last.end.position ||
                     (r.end.position == last.end.position && r.end.next > last.end.next))
                     last.end = r.end;

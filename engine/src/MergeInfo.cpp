@@ -84,12 +84,14 @@ bool MergeInfo<CharT>::hasCompleteLine() const {
 template <class CharT>
 void MergeInfo<CharT>::dropWritten() {
     const std::int64_t drop = m_position;
-    std::memmove(m_buffer.data(), m_buffer.data() + drop, static_cast<std::size_t>(m_length - drop) * sizeof(CharT));
+    std::memmove(m_buffer.data(), m_buffer.data() + drop,
+                 static_cast<std::size_t>(m_length - drop) * sizeof(CharT));
     m_length -= drop;
     m_position = 0;
     m_lastLineEnd = std::max<std::int64_t>(0, m_lastLineEnd - drop);
     m_textStart = std::max<std::int64_t>(0, m_textStart - drop);
-    for (std::int64_t* v : {&current.lineStart, &current.nextLineStart, &next.lineStart, &next.nextLineStart}) {
+    for (std::int64_t* v :
+         {&current.lineStart, &current.nextLineStart, &next.lineStart, &next.nextLineStart}) {
         if (*v < 0) continue;
         *v -= drop;
         if (*v < 0) *v = -1;

@@ -26,9 +26,9 @@ constexpr std::uint64_t kFlushMs = 250;
 constexpr auto kIdlePause = std::chrono::milliseconds(100);
 
 std::uint64_t nowMs() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 bool concatenating(const MergeJob& job) { return job.mode == 1 || job.patterns.empty(); }
@@ -105,15 +105,16 @@ bool MergeJob::Prepare(MergeJob& job) {
                 const std::u16string& pattern = job.patterns[static_cast<std::size_t>(q.patternIndex)];
                 std::unique_ptr<MergeInfoBase> info;
                 if (q.wide) {
-                    info = std::make_unique<MergeInfo<char16_t>>(job.writer.get(), path, job.startAtEnd, !job.follow,
-                                                                 pattern);
+                    info = std::make_unique<MergeInfo<char16_t>>(job.writer.get(), path, job.startAtEnd,
+                                                                 !job.follow, pattern);
                 } else {
                     auto narrow = std::make_unique<MergeInfo<char>>(job.writer.get(), path, job.startAtEnd,
                                                                     !job.follow, Orvik::toUtf8(pattern));
                     FindCodePage(narrow->decoder, job.encodingName);
                     // Decided for each input by its own mark: an earlier input's mark says nothing
                     // about how this one is encoded.
-                    narrow->recode = !q.utf8Mark && job.encodingName != u"UTF8" && narrow->decoder.Table() != nullptr;
+                    narrow->recode =
+                        !q.utf8Mark && job.encodingName != u"UTF8" && narrow->decoder.Table() != nullptr;
                     info = std::move(narrow);
                 }
                 info->prefix = Orvik::toUtf8(in.prefix);
@@ -130,7 +131,8 @@ bool MergeJob::Prepare(MergeJob& job) {
         if (job.progress) job.progress->store(static_cast<std::uint16_t>(20 * t / count));
     }
     if (created == 0) {
-        job.error = concat ? u"no input file could be read" : u"no input file holds a time stamp of the patterns";
+        job.error =
+            concat ? u"no input file could be read" : u"no input file holds a time stamp of the patterns";
         return false;
     }
     // One mark for the whole output; UTF-16 inputs are written as UTF-8, so they get the UTF-8 one.
@@ -196,7 +198,8 @@ bool MergeJob::MergeInputs(MergeJob& job) {
                 job.active.erase(job.active.begin());
             } else if (job.active.size() > 1) {
                 // Only the first input's time changed: move it to its place among the others.
-                auto at = std::upper_bound(job.active.begin() + 1, job.active.end(), job.active.front(), before);
+                auto at =
+                    std::upper_bound(job.active.begin() + 1, job.active.end(), job.active.front(), before);
                 std::rotate(job.active.begin(), job.active.begin() + 1, at);
             }
         }
@@ -210,7 +213,8 @@ bool MergeJob::MergeInputs(MergeJob& job) {
                 std::uint64_t read = 0;
                 for (const auto& in : job.active) read += in->bytesRead;
                 for (const auto& in : job.waiting) read += in->bytesRead;
-                job.progress->store(static_cast<std::uint16_t>(std::min<std::uint64_t>(100, 20 + 80 * read / job.totalSize)));
+                job.progress->store(
+                    static_cast<std::uint16_t>(std::min<std::uint64_t>(100, 20 + 80 * read / job.totalSize)));
             }
         }
         if (job.writer->Failed()) return false;

@@ -52,7 +52,8 @@ void NetworkMirror::AddRangeLocked(std::int64_t start, std::int64_t length) {
     m_ranges.insert(first, Range{start, end - start});
 }
 
-std::int64_t NetworkMirror::Read(void* dest, std::int64_t len, std::int64_t position, int source, bool priority) {
+std::int64_t NetworkMirror::Read(void* dest, std::int64_t len, std::int64_t position, int source,
+                                 bool priority) {
     auto& log = Orvik::DebugMessenger::getInstance();
     if (priority && log.getLevel() > 2) log.writeMessage(u"Priority read at %lld, %d", position, len);
     if (len <= 0 || position < 0) return 0;

@@ -36,7 +36,9 @@ bool IsNetworkPath(const std::string& path) {
     struct statfs fs {};
     if (::statfs(path.c_str(), &fs) != 0) {
         const std::size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
         if (::statfs(folder.c_str(), &fs) != 0) return false;
     }
     return isNetworkType(static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type)));

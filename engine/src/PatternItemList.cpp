@@ -55,9 +55,11 @@ void PatternItemList<CharT>::Link() {
         item.previous = i > 0 ? &items[i - 1] : nullptr;
         item.next = i + 1 < n ? &items[i + 1] : nullptr;
         const bool floats = item.IsClass() || item.kind == ePatternItem_Literal;
-        item.floatsForward = floats && item.previous != nullptr && item.previous->kind == ePatternItem_AnyText;
+        item.floatsForward =
+            floats && item.previous != nullptr && item.previous->kind == ePatternItem_AnyText;
         item.floatsBackward = floats && item.next != nullptr && item.next->kind == ePatternItem_AnyText;
-        if (item.kind == ePatternItem_Literal && item.length > 0 && (anchor == nullptr || item.length > anchor->length))
+        if (item.kind == ePatternItem_Literal && item.length > 0 &&
+            (anchor == nullptr || item.length > anchor->length))
             anchor = &item;
     }
     auto need = [](const PatternItem<CharT>& item) -> std::int32_t {
@@ -73,7 +75,8 @@ void PatternItemList<CharT>::Link() {
     std::int32_t before = 0;
     for (auto& item : items) item.minLengthBefore = before = add(before, need(item));
     std::int32_t after = 0;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) it->minLengthAfter = after = add(after, need(*it));
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        it->minLengthAfter = after = add(after, need(*it));
 }
 
 template <class CharT>

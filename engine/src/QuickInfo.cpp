@@ -34,18 +34,15 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
     while (got < kHeadBytes) {
         const ssize_t n = ::pread(fd, head.get() + got, kHeadBytes - got, static_cast<off_t>(got));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             failed = true;
             break;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (failed)
-        return;
+    if (failed) return;
     read = true;
 
     const std::uint8_t* d = head.get();
@@ -60,20 +57,17 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
         // UTF-16 without a mark: a zero high byte in many units, or a line end unit at once.
         std::size_t zeroHigh = 0;
         for (std::size_t k = 0; got >= 2 && 2 * k < got - 2; ++k) {
-            if (d[2 * k + 1] != 0)
-                continue;
+            if (d[2 * k + 1] != 0) continue;
             ++zeroHigh;
             if (d[2 * k] == '\n' || d[2 * k] == '\r') {
                 wide = true;
                 break;
             }
         }
-        if (zeroHigh > got / 10)
-            wide = true;
+        if (zeroHigh > got / 10) wide = true;
     }
 
-    if (timePatterns.empty() || got <= static_cast<std::size_t>(contentOffset))
-        return;
+    if (timePatterns.empty() || got <= static_cast<std::size_t>(contentOffset)) return;
     const std::size_t offset = static_cast<std::size_t>(contentOffset);
     if (wide) {
         // UTF-16 units; the copy keeps them aligned whatever the offset.
@@ -83,8 +77,7 @@ QuickInfo::QuickInfo(const std::string& path, const std::vector<std::u16string>&
     } else {
         std::vector<std::string> narrow;
         narrow.reserve(timePatterns.size());
-        for (const std::u16string& p : timePatterns)
-            narrow.push_back(Orvik::toUtf8(p));
+        for (const std::u16string& p : timePatterns) narrow.push_back(Orvik::toUtf8(p));
         const auto* text = reinterpret_cast<const char*>(d + offset);
         patternIndex = DetectTimePattern(narrow, text, text + (got - offset));
     }

@@ -87,7 +87,8 @@ void ReadBlock<CharT>::SplitIntoChunks(CharT* start, CharT* end, std::int32_t bu
             }
         }
         AddChunk(start, end - start,
-                 m_filePosition + static_cast<std::int64_t>(start - m_buffer) * static_cast<std::int64_t>(sizeof(CharT)));
+                 m_filePosition +
+                     static_cast<std::int64_t>(start - m_buffer) * static_cast<std::int64_t>(sizeof(CharT)));
         return;
     }
 }
@@ -103,7 +104,8 @@ void ReadBlock<CharT>::SplitAtLastLine(std::int64_t chars, bool allUsed) {
     if ((m_flags & eBlock_First) != 0) {
         start = static_cast<std::int64_t>(m_startOffset) / unit;
         // The byte-order mark is never part of a line.
-        if (m_filePosition == 0) start = std::max<std::int64_t>(start, static_cast<std::int64_t>(m_skipLength) / unit);
+        if (m_filePosition == 0)
+            start = std::max<std::int64_t>(start, static_cast<std::int64_t>(m_skipLength) / unit);
         if (start > chars) start = chars;
         if (!allUsed) {
             const std::int64_t last = FindLast(data + start, chars - start);
@@ -129,7 +131,9 @@ void ReadBlock<CharT>::SplitAtLastLine(std::int64_t chars, bool allUsed) {
                 return;
             }
             m_join.append(data, data + chars);
-            if (!m_join.empty()) AddChunk(m_join.data(), static_cast<std::int64_t>(m_join.size()), m_filePosition - carried * unit);
+            if (!m_join.empty())
+                AddChunk(m_join.data(), static_cast<std::int64_t>(m_join.size()),
+                         m_filePosition - carried * unit);
             return;
         }
         if (!allUsed) {
@@ -153,8 +157,9 @@ void ReadBlock<CharT>::SplitAtLastLine(std::int64_t chars, bool allUsed) {
 }
 
 template <class CharT>
-Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t filePosition, std::int64_t sectionStart,
-                                     const BlockDescriptor& descriptor, std::uint64_t sequence, bool lastOfRange) {
+Chunk<CharT>* ReadBlock<CharT>::Fill(SharedFileHandle& reader, std::int64_t filePosition,
+                                     std::int64_t sectionStart, const BlockDescriptor& descriptor,
+                                     std::uint64_t sequence, bool lastOfRange) {
     Claim();
     Read(reader, filePosition, sectionStart, descriptor, sequence);
     return Split(lastOfRange);
@@ -198,8 +203,8 @@ Chunk<CharT>* ReadBlock<CharT>::Split(bool lastOfRange) {
     const std::int64_t chars = bytes / static_cast<std::int64_t>(sizeof(CharT));
     m_buffer[chars] = CharT(0);
 
-    const bool allUsed = lastOfRange || static_cast<std::uint64_t>(bytes) < m_capacity ||
-                         (m_flags & eBlock_LastOfFile) != 0;
+    const bool allUsed =
+        lastOfRange || static_cast<std::uint64_t>(bytes) < m_capacity || (m_flags & eBlock_LastOfFile) != 0;
     if (m_lineMode) {
         // A read that failed still delivers the line carried in, so nothing is lost; a read skipped
         // for a cancel delivers nothing, since the carried part is only the start of its line.
@@ -208,9 +213,11 @@ Chunk<CharT>* ReadBlock<CharT>::Split(bool lastOfRange) {
         else if (bytes > 0 || !m_join.empty())
             SplitAtLastLine(chars, allUsed);
     } else if (bytes > 0) {
-        const std::uint64_t step = m_chunkSize == 0 ? m_capacity : m_chunkSize / sizeof(CharT) * sizeof(CharT);
+        const std::uint64_t step =
+            m_chunkSize == 0 ? m_capacity : m_chunkSize / sizeof(CharT) * sizeof(CharT);
         for (std::uint64_t at = 0; at < static_cast<std::uint64_t>(bytes); at += step) {
-            const std::uint64_t length = std::min<std::uint64_t>(step, static_cast<std::uint64_t>(bytes) - at);
+            const std::uint64_t length =
+                std::min<std::uint64_t>(step, static_cast<std::uint64_t>(bytes) - at);
             AddChunk(m_buffer + at / sizeof(CharT), static_cast<std::int64_t>(length),
                      m_filePosition + static_cast<std::int64_t>(at));
         }

@@ -27,7 +27,8 @@ struct ChecksumOnExit {
     ReadBuffer& b;
     std::int64_t x;
     ~ChecksumOnExit() {
-        if (x < 2 * b.capacity && !b.noChecksum) b.checksum = ReadBufferChecksum(b.data, static_cast<std::uint64_t>(b.dataLength));
+        if (x < 2 * b.capacity && !b.noChecksum)
+            b.checksum = ReadBufferChecksum(b.data, static_cast<std::uint64_t>(b.dataLength));
     }
 };
 
@@ -40,7 +41,8 @@ std::uint32_t ReadBufferChecksum(const void* bytes, std::uint64_t count) {
     for (std::uint64_t k = 0; k < words; ++k) {
         const std::uint8_t* w = p + 4 * k;
         const std::uint32_t word = static_cast<std::uint32_t>(w[0]) | static_cast<std::uint32_t>(w[1]) << 8 |
-                                   static_cast<std::uint32_t>(w[2]) << 16 | static_cast<std::uint32_t>(w[3]) << 24;
+                                   static_cast<std::uint32_t>(w[2]) << 16 |
+                                   static_cast<std::uint32_t>(w[3]) << 24;
         sum += static_cast<std::uint32_t>(k + 1) * word;
     }
     for (std::uint64_t j = 4 * words; j < count; ++j) sum += static_cast<std::uint32_t>(j + 1) * p[j];

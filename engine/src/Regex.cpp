@@ -22,55 +22,62 @@ constexpr std::size_t kJitStackMax = 4 * 1024 * 1024;
 
 // NO_DOTSTAR_ANCHOR: with MATCH_INVALID_UTF a leading ".*" would only be tried at line starts,
 // so an invalid unit before the match hid it.
-constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
-                                          PCRE2_MULTILINE | PCRE2_NO_DOTSTAR_ANCHOR;
+constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS |
+                                          PCRE2_MATCH_UNSET_BACKREF | PCRE2_MULTILINE |
+                                          PCRE2_NO_DOTSTAR_ANCHOR;
 
-#define VUNA_PCRE2_API(W)                                                                                            \
-    template <>                                                                                                      \
-    struct Pcre<W> {                                                                                                 \
-        using Code = pcre2_code_##W;                                                                                 \
-        using Unit = PCRE2_UCHAR##W;                                                                                 \
-        using MatchData = pcre2_match_data_##W;                                                                      \
-        using MatchContext = pcre2_match_context_##W;                                                                \
-        using CompileContext = pcre2_compile_context_##W;                                                            \
-        using JitStack = pcre2_jit_stack_##W;                                                                        \
-        static Code* compile(const Unit* p, std::size_t n, std::uint32_t o, int* e, PCRE2_SIZE* off,                 \
-                             CompileContext* c) {                                                                    \
-            return pcre2_compile_##W(p, n, o, e, off, c);                                                            \
-        }                                                                                                            \
-        static CompileContext* compileContextCreate() { return pcre2_compile_context_create_##W(nullptr); }         \
-        static void compileContextFree(CompileContext* c) { pcre2_compile_context_free_##W(c); }                     \
-        static void setNewline(CompileContext* c) { pcre2_set_newline_##W(c, PCRE2_NEWLINE_ANYCRLF); }               \
-        static void setExtra(CompileContext* c) { pcre2_set_compile_extra_options_##W(c, PCRE2_EXTRA_ALT_BSUX); }    \
-        static void codeFree(Code* c) { pcre2_code_free_##W(c); }                                                    \
-        static bool jitCompile(Code* c) { return pcre2_jit_compile_##W(c, PCRE2_JIT_COMPLETE) == 0; }                \
-        static bool isJit(const Code* c) {                                                                           \
-            std::size_t size = 0;                                                                                    \
-            return pcre2_pattern_info_##W(c, PCRE2_INFO_JITSIZE, &size) == 0 && size > 0;                            \
-        }                                                                                                            \
-        static std::string errorText(int code) {                                                                     \
-            Unit buffer[256];                                                                                        \
-            const int n = pcre2_get_error_message_##W(code, buffer, 256);                                            \
-            std::string text;                                                                                        \
-            for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(buffer[i]));                                \
-            return text;                                                                                             \
-        }                                                                                                            \
-        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(2, nullptr); }                      \
-        static void matchDataFree(MatchData* m) { pcre2_match_data_free_##W(m); }                                    \
-        static PCRE2_SIZE* ovector(MatchData* m) { return pcre2_get_ovector_pointer_##W(m); }                        \
-        static MatchContext* matchContextCreate() { return pcre2_match_context_create_##W(nullptr); }               \
-        static void matchContextFree(MatchContext* c) { pcre2_match_context_free_##W(c); }                           \
-        static void setLimits(MatchContext* c, std::uint32_t matchLimit) {                                           \
-            pcre2_set_match_limit_##W(c, matchLimit);                                                                \
-            pcre2_set_heap_limit_##W(c, kHeapLimitKiB);                                                              \
-        }                                                                                                            \
-        static JitStack* jitStackCreate() { return pcre2_jit_stack_create_##W(kJitStackStart, kJitStackMax, nullptr); } \
-        static void jitStackFree(JitStack* s) { pcre2_jit_stack_free_##W(s); }                                       \
-        static void jitStackAssign(MatchContext* c, JitStack* s) { pcre2_jit_stack_assign_##W(c, nullptr, s); }      \
-        static int match(const Code* c, const Unit* s, std::size_t n, std::size_t start, std::uint32_t o,           \
-                         MatchData* m, MatchContext* x) {                                                            \
-            return pcre2_match_##W(c, s, n, start, o, m, x);                                                         \
-        }                                                                                                            \
+#define VUNA_PCRE2_API(W)                                                                                   \
+    template <>                                                                                             \
+    struct Pcre<W> {                                                                                        \
+        using Code = pcre2_code_##W;                                                                        \
+        using Unit = PCRE2_UCHAR##W;                                                                        \
+        using MatchData = pcre2_match_data_##W;                                                             \
+        using MatchContext = pcre2_match_context_##W;                                                       \
+        using CompileContext = pcre2_compile_context_##W;                                                   \
+        using JitStack = pcre2_jit_stack_##W;                                                               \
+        static Code* compile(const Unit* p, std::size_t n, std::uint32_t o, int* e, PCRE2_SIZE* off,        \
+                             CompileContext* c) {                                                           \
+            return pcre2_compile_##W(p, n, o, e, off, c);                                                   \
+        }                                                                                                   \
+        static CompileContext* compileContextCreate() { return pcre2_compile_context_create_##W(nullptr); } \
+        static void compileContextFree(CompileContext* c) { pcre2_compile_context_free_##W(c); }            \
+        static void setNewline(CompileContext* c) { pcre2_set_newline_##W(c, PCRE2_NEWLINE_ANYCRLF); }      \
+        static void setExtra(CompileContext* c) {                                                           \
+            pcre2_set_compile_extra_options_##W(c, PCRE2_EXTRA_ALT_BSUX);                                   \
+        }                                                                                                   \
+        static void codeFree(Code* c) { pcre2_code_free_##W(c); }                                           \
+        static bool jitCompile(Code* c) { return pcre2_jit_compile_##W(c, PCRE2_JIT_COMPLETE) == 0; }       \
+        static bool isJit(const Code* c) {                                                                  \
+            std::size_t size = 0;                                                                           \
+            return pcre2_pattern_info_##W(c, PCRE2_INFO_JITSIZE, &size) == 0 && size > 0;                   \
+        }                                                                                                   \
+        static std::string errorText(int code) {                                                            \
+            Unit buffer[256];                                                                               \
+            const int n = pcre2_get_error_message_##W(code, buffer, 256);                                   \
+            std::string text;                                                                               \
+            for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(buffer[i]));                       \
+            return text;                                                                                    \
+        }                                                                                                   \
+        static MatchData* matchDataCreate() { return pcre2_match_data_create_##W(2, nullptr); }             \
+        static void matchDataFree(MatchData* m) { pcre2_match_data_free_##W(m); }                           \
+        static PCRE2_SIZE* ovector(MatchData* m) { return pcre2_get_ovector_pointer_##W(m); }               \
+        static MatchContext* matchContextCreate() { return pcre2_match_context_create_##W(nullptr); }       \
+        static void matchContextFree(MatchContext* c) { pcre2_match_context_free_##W(c); }                  \
+        static void setLimits(MatchContext* c, std::uint32_t matchLimit) {                                  \
+            pcre2_set_match_limit_##W(c, matchLimit);                                                       \
+            pcre2_set_heap_limit_##W(c, kHeapLimitKiB);                                                     \
+        }                                                                                                   \
+        static JitStack* jitStackCreate() {                                                                 \
+            return pcre2_jit_stack_create_##W(kJitStackStart, kJitStackMax, nullptr);                       \
+        }                                                                                                   \
+        static void jitStackFree(JitStack* s) { pcre2_jit_stack_free_##W(s); }                              \
+        static void jitStackAssign(MatchContext* c, JitStack* s) {                                          \
+            pcre2_jit_stack_assign_##W(c, nullptr, s);                                                      \
+        }                                                                                                   \
+        static int match(const Code* c, const Unit* s, std::size_t n, std::size_t start, std::uint32_t o,   \
+                         MatchData* m, MatchContext* x) {                                                   \
+            return pcre2_match_##W(c, s, n, start, o, m, x);                                                \
+        }                                                                                                   \
     };
 
 template <int W>
@@ -164,8 +171,8 @@ Regex<CharT>::Regex(View pattern, bool ignoreCase, bool utf, bool jit) {
     const CharT* text = pattern.empty() ? empty : pattern.data();
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    typename P::Code* code = P::compile(reinterpret_cast<const typename P::Unit*>(text), pattern.size(), options,
-                                        &errorCode, &errorOffset, context);
+    typename P::Code* code = P::compile(reinterpret_cast<const typename P::Unit*>(text), pattern.size(),
+                                        options, &errorCode, &errorOffset, context);
     P::compileContextFree(context);
     if (code == nullptr) {
         m_error = P::errorText(errorCode) + " at offset " + std::to_string(errorOffset);
@@ -189,7 +196,8 @@ bool Regex<CharT>::SeesBeyondMatch() const {
 }
 
 template <class CharT>
-eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match, eRegexBudget budget) const {
+eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& match,
+                                  eRegexBudget budget) const {
     using P = Pcre<kWidth<CharT>>;
     if (m_code == nullptr || start > subject.size()) return eRegex_NoMatch;
     static const CharT empty[1] = {};
@@ -216,7 +224,8 @@ eRegexResult Regex<CharT>::Search(View subject, std::size_t start, RegexMatch& m
     match.end = ovector[1];
     // Pairs past the pattern's last group keep stale values, so only rc tells whether group 1 exists.
     match.groupBegin = match.groupEnd = RegexMatch::kNone;
-    if ((rc == 0 || rc >= 2) && ovector[2] != PCRE2_UNSET && ovector[3] != PCRE2_UNSET && ovector[3] >= ovector[2]) {
+    if ((rc == 0 || rc >= 2) && ovector[2] != PCRE2_UNSET && ovector[3] != PCRE2_UNSET &&
+        ovector[3] >= ovector[2]) {
         match.groupBegin = ovector[2];
         match.groupEnd = ovector[3];
     }

@@ -22,8 +22,8 @@ RegexLineSearch<CharT>::RegexLineSearch(const Regex<CharT>& regex, const CharT* 
     : m_regex(regex), m_begin(begin), m_end(end), m_cancel(cancel), m_byLine(regex.SeesBeyondMatch()) {}
 
 template <class CharT>
-eRegexResult RegexLineSearch<CharT>::SearchLine(const CharT* lineBegin, const CharT* lineEnd, const CharT* from,
-                                                RegexMatch& match) {
+eRegexResult RegexLineSearch<CharT>::SearchLine(const CharT* lineBegin, const CharT* lineEnd,
+                                                const CharT* from, RegexMatch& match) {
     const std::basic_string_view<CharT> line(lineBegin, static_cast<std::size_t>(lineEnd - lineBegin));
     const eRegexResult result =
         m_regex.Search(line, static_cast<std::size_t>(std::max(from, lineBegin) - lineBegin), match);

@@ -70,9 +70,13 @@ std::int64_t parseValue(const CharT* begin, const CharT* end, std::int32_t value
 template <class CharT>
 class TermSearch {
 public:
-    TermSearch(const SearchTerm<CharT>& term, PatternItemList<CharT>* pattern, const CharT* base, const CharT* end,
-               const std::atomic<std::uint8_t>* cancel)
-        : m_term(term), m_pattern(pattern), m_base(base), m_end(end), m_regex(term.regex, base, end, cancel) {}
+    TermSearch(const SearchTerm<CharT>& term, PatternItemList<CharT>* pattern, const CharT* base,
+               const CharT* end, const std::atomic<std::uint8_t>* cancel)
+        : m_term(term),
+          m_pattern(pattern),
+          m_base(base),
+          m_end(end),
+          m_regex(term.regex, base, end, cancel) {}
 
     std::int64_t CutLines() const { return m_regex.CutLines(); }
 
@@ -202,7 +206,8 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
             m.position = chunk.position + (lineStart - base) * unit;
             m.line = line;
             m.column = hit.begin - lineStart;
-            m.length = static_cast<std::int32_t>((lineEnd - lineStart) + (lineEnd < end || endsWithLineFeed ? 1 : 0));
+            m.length = static_cast<std::int32_t>((lineEnd - lineStart) +
+                                                 (lineEnd < end || endsWithLineFeed ? 1 : 0));
             m.expression = static_cast<std::int16_t>(i);
             if (hit.valueBegin != nullptr && hit.valueEnd != nullptr && hit.valueEnd >= hit.valueBegin) {
                 if (setup.valueType == eFindValue_Text) {
@@ -224,21 +229,24 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
     if (!setup.countOnly) {
         const auto bytes = static_cast<std::size_t>(end - base) * sizeof(CharT);
         const auto* raw = reinterpret_cast<const std::uint8_t*>(base);
-        result->lines = static_cast<std::int64_t>(sizeof(CharT) == 1 ? BlockLineCounter::Count8(raw, bytes).lineFeeds
-                                                                      : BlockLineCounter::Count16(raw, bytes).lineFeeds) +
-                        1;
+        result->lines =
+            static_cast<std::int64_t>(sizeof(CharT) == 1 ? BlockLineCounter::Count8(raw, bytes).lineFeeds
+                                                         : BlockLineCounter::Count16(raw, bytes).lineFeeds) +
+            1;
     }
     if (setup.terms.size() > 1 && result->matches.size() > 1)
-        std::stable_sort(result->matches.begin(), result->matches.end(), [](const FindMatch& a, const FindMatch& b) {
-            return a.position != b.position ? a.position < b.position : a.expression < b.expression;
-        });
+        std::stable_sort(
+            result->matches.begin(), result->matches.end(), [](const FindMatch& a, const FindMatch& b) {
+                return a.position != b.position ? a.position < b.position : a.expression < b.expression;
+            });
     return result;
 }
 
 template std::shared_ptr<TextSearchResult> SearchChunk<char>(const Chunk<char>&, const SearchSetup<char>&,
                                                              std::vector<PatternItemList<char>>&,
                                                              const std::atomic<std::uint8_t>*);
-template std::shared_ptr<TextSearchResult> SearchChunk<char16_t>(const Chunk<char16_t>&, const SearchSetup<char16_t>&,
+template std::shared_ptr<TextSearchResult> SearchChunk<char16_t>(const Chunk<char16_t>&,
+                                                                 const SearchSetup<char16_t>&,
                                                                  std::vector<PatternItemList<char16_t>>&,
                                                                  const std::atomic<std::uint8_t>*);
 

@@ -10,9 +10,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 }  // namespace
 
@@ -91,7 +89,8 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(
             u"Adding %d matches from block %d (total = %lld - wrap = %s)", static_cast<int>(matches.size()),
-            static_cast<int>(result.chunk), static_cast<long long>(totalMatches), result.wrapped ? u"yes" : u"no");
+            static_cast<int>(result.chunk), static_cast<long long>(totalMatches),
+            result.wrapped ? u"yes" : u"no");
     std::int64_t& lineBase = result.wrapped ? wrappedLineBase : firstLineBase;
     ++(result.wrapped ? wrappedChunks : firstChunks);
     for (FindMatch& m : matches) {

@@ -19,8 +19,8 @@ std::vector<SearchTerm<CharT>> MakeSearchTerms(const FindParameters& request) {
         term.matchCase = e.matchCase;
         term.wholeWords = e.wholeWords;
         if (term.type == eFindExpression_Text)
-            term.searcher = std::make_shared<const TextSearcher<CharT>>(term.text, term.matchCase,
-                                                                        sizeof(CharT) == 1 ? e.codePage : nullptr);
+            term.searcher = std::make_shared<const TextSearcher<CharT>>(
+                term.text, term.matchCase, sizeof(CharT) == 1 ? e.codePage : nullptr);
         terms.push_back(std::move(term));
     }
     return terms;

@@ -8,7 +8,8 @@ namespace vuna {
 
 template <class CharT>
 SearchWorkPackage<CharT>::SearchWorkPackage(Chunk<CharT>* chunk, ProviderBlockRelease<CharT>& release,
-                                            SearchContext<CharT>& context, const std::atomic<std::uint8_t>* cancel)
+                                            SearchContext<CharT>& context,
+                                            const std::atomic<std::uint8_t>* cancel)
     : WorkPackage(true), m_chunk(chunk), m_release(release), m_context(context), m_cancel(cancel) {}
 
 template <class CharT>
@@ -44,8 +45,8 @@ void SearchWorkPackage<CharT>::run(std::int32_t worker) {
     auto& log = Orvik::DebugMessenger::getInstance();
     if (log.getLevel() > 2) {
         const auto* owner = dynamic_cast<const ReadBlock<CharT>*>(m_chunk->owner);
-        log.writeMessage(u"Processing %d (%lld -> %lld), found : %d (Owner = %d)", static_cast<int>(m_chunk->sequence),
-                         static_cast<long long>(m_chunk->position),
+        log.writeMessage(u"Processing %d (%lld -> %lld), found : %d (Owner = %d)",
+                         static_cast<int>(m_chunk->sequence), static_cast<long long>(m_chunk->position),
                          static_cast<long long>(m_chunk->position +
                                                 m_chunk->length * static_cast<std::int64_t>(sizeof(CharT))),
                          static_cast<int>(result->matches.size()),

@@ -77,7 +77,8 @@ ReadBuffer* SectionFile::CreateReadBuffer(std::int64_t capacity, bool share) {
 
 void SectionFile::ReleaseReadBuffer(ReadBuffer* buffer) {
     TracedLock hold(m_bufferLock);
-    auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.get() == buffer; });
+    auto it =
+        std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.get() == buffer; });
     if (it == m_buffers.end()) return;
     std::free((*it)->allocation);
     m_buffers.erase(it);
@@ -122,8 +123,7 @@ std::int64_t SectionFile::Read(void* dest, std::int64_t count, std::int64_t posi
     if (dest == nullptr || count <= 0 || position < 0) return 0;
     // No byte lies at 2^63 or beyond: a range reaching there is cut, never wrapped.
     count = std::min(count, std::numeric_limits<std::int64_t>::max() - position);
-    if (count == 0)
-        return 0;
+    if (count == 0) return 0;
     TracedLock hold(m_bufferLock);
     m_fileSegments.clear();
     m_memorySegments.clear();

@@ -44,10 +44,12 @@ std::string fileNameOf(const std::string& path) { return path.substr(path.find_l
 }  // namespace
 
 SharedFileHandle::SharedFileHandle(std::string path, std::int64_t baseOffset, std::uint8_t reservedFirst,
-                                   std::uint8_t reservedSecond,
-                                   std::atomic<bool>* ownerMirrorFlag)
-    : m_ownerMirrorFlag(ownerMirrorFlag), m_path(std::move(path)), m_baseOffset(baseOffset),
-      m_reservedFirst(reservedFirst), m_reservedSecond(reservedSecond) {
+                                   std::uint8_t reservedSecond, std::atomic<bool>* ownerMirrorFlag)
+    : m_ownerMirrorFlag(ownerMirrorFlag),
+      m_path(std::move(path)),
+      m_baseOffset(baseOffset),
+      m_reservedFirst(reservedFirst),
+      m_reservedSecond(reservedSecond) {
     m_stored.offset = baseOffset;
     if (m_ownerMirrorFlag != nullptr && m_ownerMirrorFlag->load() && IsNetworkPath(m_path)) {
         m_mirror = FileMirrorRegistry::Acquire(m_path);
@@ -121,8 +123,7 @@ int SharedFileHandle::GetOpenError() const {
 }
 
 std::string SharedFileHandle::ErrorText(int error) {
-    if (error == kNotRegularFile)
-        return "not a regular file";
+    if (error == kNotRegularFile) return "not a regular file";
     return std::strerror(error);
 }
 
@@ -205,7 +206,8 @@ FileState SharedFileHandle::CheckChange(bool allowForcedReload) {
     return result;
 }
 
-FileState SharedFileHandle::CompareState(const FileSnapshot& currentIn, bool descriptorStale, bool allowForcedReload) {
+FileState SharedFileHandle::CompareState(const FileSnapshot& currentIn, bool descriptorStale,
+                                         bool allowForcedReload) {
     FileSnapshot current = currentIn;
     FileState result;
     if (current.kind == FileSnapshot::kMissing) {
@@ -214,8 +216,8 @@ FileState SharedFileHandle::CompareState(const FileSnapshot& currentIn, bool des
         current.device = m_stored.device;
         current.inode = m_stored.inode;
     } else if (m_stored.HasIdentity() && !m_stored.SameFile(current)) {
-        trace(u"XYZ File change: File identity changed -- recreated %s (%llu:%llu -> %llu:%llu)", fileNameOf(m_path),
-              m_stored.device, m_stored.inode, current.device, current.inode);
+        trace(u"XYZ File change: File identity changed -- recreated %s (%llu:%llu -> %llu:%llu)",
+              fileNameOf(m_path), m_stored.device, m_stored.inode, current.device, current.inode);
         result = eFileState_Recreated;
     } else if (descriptorStale) {
         trace(u"XYZ File change: Open file replaced -- recreated (%s)", m_path);
@@ -275,8 +277,7 @@ std::int64_t SharedFileHandle::Read(void* dest, std::int64_t count, std::int64_t
     }
     if (!fd) return 0;
     std::int64_t at = 0;
-    if (__builtin_add_overflow(m_baseOffset.load(), position, &at))
-        return 0;
+    if (__builtin_add_overflow(m_baseOffset.load(), position, &at)) return 0;
     count = std::min(count, std::numeric_limits<std::int64_t>::max() - at);
     if (mirror) {
         trace(u"File::Reading from mirror: %d at %llX", count, position);

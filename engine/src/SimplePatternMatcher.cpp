@@ -12,7 +12,6 @@ namespace vuna {
 
 namespace {
 
-
 template <class CharT>
 bool InClass(const PatternItem<CharT>* item, CharT c) {
     const std::uint32_t code = Code(c);
@@ -39,8 +38,8 @@ const CharT* FindAnchor(const PatternItemList<CharT>& list, const CharT* from, c
     if (needle.empty() || end - from < static_cast<std::ptrdiff_t>(needle.size())) return nullptr;
     if (!list.caseSensitive) return FindTextNoCase(from, needle.c_str());
     if constexpr (sizeof(CharT) == 1) {
-        return static_cast<const CharT*>(memmem(from, static_cast<std::size_t>(end - from), needle.data(),
-                                                needle.size()));
+        return static_cast<const CharT*>(
+            memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size()));
     } else {
         const std::basic_string_view<CharT> hay(from, static_cast<std::size_t>(end - from));
         const std::size_t at = hay.find(needle);
@@ -71,7 +70,8 @@ void SetPatternItemMatch(PatternItem<CharT>* item, const CharT* begin, const Cha
     item->matchEnd = end;
     PatternItemList<CharT>* list = item->owner;
     if (list == nullptr) return;
-    if (item->valueStartOffset >= 0) list->valueBegin = item->valueStartAtEnd ? end : begin + item->valueStartOffset;
+    if (item->valueStartOffset >= 0)
+        list->valueBegin = item->valueStartAtEnd ? end : begin + item->valueStartOffset;
     if (item->valueEndOffset >= 0) {
         if (!item->valueEndAtEnd) {
             list->valueEnd = begin + item->valueEndOffset;
@@ -195,7 +195,8 @@ bool MatchSimplePatternBackward(PatternItem<CharT>* item, const CharT* lineStart
         }
         // Like forwards, a floating class needs one class character.
         if (item->floatsBackward && n == 0) return false;
-        if (previous != nullptr && !MatchSimplePatternBackward(previous, lineStart, lineStart + start)) return false;
+        if (previous != nullptr && !MatchSimplePatternBackward(previous, lineStart, lineStart + start))
+            return false;
         SetPatternItemMatch(item, lineStart + start, lineStart + start + n);
         return true;
     }
@@ -230,7 +231,8 @@ bool MatchSimplePatternBackward(PatternItem<CharT>* item, const CharT* lineStart
             return true;
         case ePatternItem_AnyChar:
             if (count < 1) return false;
-            if (previous != nullptr && !MatchSimplePatternBackward(previous, lineStart, end - 1)) return false;
+            if (previous != nullptr && !MatchSimplePatternBackward(previous, lineStart, end - 1))
+                return false;
             SetPatternItemMatch(item, end - 1, end);
             return true;
         default:
@@ -248,7 +250,8 @@ bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text, const Ch
     if (list.anchor == nullptr) return false;
     PatternItem<CharT>* anchor = list.anchor;
     const auto length = static_cast<std::size_t>(anchor->length);
-    for (const CharT* r = FindAnchor(list, text, textEnd); r != nullptr; r = FindAnchor(list, r + length, textEnd)) {
+    for (const CharT* r = FindAnchor(list, text, textEnd); r != nullptr;
+         r = FindAnchor(list, r + length, textEnd)) {
         SetPatternItemMatch(anchor, r, r + length);
         if (anchor->next != nullptr) {
             // The line feed ends the line: no item matches it.
@@ -266,12 +269,12 @@ bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text, const Ch
     return false;
 }
 
-#define VUNA_MATCHER_INSTANCES(T)                                                                  \
-    template bool FindSimplePattern<T>(PatternItemList<T>&, const T*);                             \
-    template bool FindSimplePattern<T>(PatternItemList<T>&, const T*, const T*);                   \
-    template bool MatchSimplePattern<T>(PatternItem<T>*, const T*, const T*);                      \
-    template bool MatchSimplePatternBackward<T>(PatternItem<T>*, const T*, const T*);              \
-    template void SetPatternItemMatch<T>(PatternItem<T>*, const T*, const T*);                     \
+#define VUNA_MATCHER_INSTANCES(T)                                                     \
+    template bool FindSimplePattern<T>(PatternItemList<T>&, const T*);                \
+    template bool FindSimplePattern<T>(PatternItemList<T>&, const T*, const T*);      \
+    template bool MatchSimplePattern<T>(PatternItem<T>*, const T*, const T*);         \
+    template bool MatchSimplePatternBackward<T>(PatternItem<T>*, const T*, const T*); \
+    template void SetPatternItemMatch<T>(PatternItem<T>*, const T*, const T*);        \
     template const T* FindTextNoCase<T>(const T*, const T*);
 VUNA_MATCHER_INSTANCES(char)
 VUNA_MATCHER_INSTANCES(char16_t)

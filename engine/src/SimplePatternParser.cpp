@@ -86,12 +86,29 @@ PatternItem<CharT> ParseContentItem(std::basic_string_view<CharT> content) {
     PatternItem<CharT> item;
     const std::int32_t cls = content.empty() ? 0 : Code(content[0]);
     switch (cls) {
-        case 'U': item.kind = ePatternItem_UpperCase; item.classMask = 1024; break;
-        case 'a': item.kind = ePatternItem_Letters; item.classMask = 2048; break;
-        case 'd': item.kind = ePatternItem_Digits; item.classMask = 1; break;
-        case 'h': item.kind = ePatternItem_HexDigits; item.classMask = 8; break;
-        case 'l': item.kind = ePatternItem_LowerCase; item.classMask = 512; break;
-        default: item.contentFlagError = true; return item;
+        case 'U':
+            item.kind = ePatternItem_UpperCase;
+            item.classMask = 1024;
+            break;
+        case 'a':
+            item.kind = ePatternItem_Letters;
+            item.classMask = 2048;
+            break;
+        case 'd':
+            item.kind = ePatternItem_Digits;
+            item.classMask = 1;
+            break;
+        case 'h':
+            item.kind = ePatternItem_HexDigits;
+            item.classMask = 8;
+            break;
+        case 'l':
+            item.kind = ePatternItem_LowerCase;
+            item.classMask = 512;
+            break;
+        default:
+            item.contentFlagError = true;
+            return item;
     }
     const auto size = content.substr(1);
     if (size.empty()) return item;
@@ -185,7 +202,13 @@ PatternItemList<CharT> ParseSimplePattern(std::basic_string_view<CharT> pattern,
         } else if (code == '\\') {
             const std::int32_t escaped = i + 1 < pattern.size() ? Code(pattern[i + 1]) : 0;
             switch (escaped) {
-                case '(': case ')': case '*': case '?': case '[': case '\\': case ']':
+                case '(':
+                case ')':
+                case '*':
+                case '?':
+                case '[':
+                case '\\':
+                case ']':
                     pending.text.push_back(pattern[i + 1]);
                     i += 2;
                     break;

@@ -11,9 +11,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 }  // namespace
 
@@ -44,8 +42,7 @@ SplitBuffer* SplitOutputManager::TakeBuffer() {
 }
 
 void SplitOutputManager::ReturnBuffer(SplitBuffer* buffer) {
-    if (buffer == nullptr)
-        return;
+    if (buffer == nullptr) return;
     TracedLock hold(m_lock);
     buffer->Clear();
     m_freeBuffers.push_back(buffer);
@@ -119,8 +116,7 @@ void SplitOutputManager::RecycleResult(SplitResult* result) {
 std::shared_ptr<BufferedSplitOutput> SplitOutputManager::GetOutput(const std::string& id) {
     TracedLock hold(m_lock);
     auto it = m_outputs.find(id);
-    if (it != m_outputs.end())
-        return it->second;
+    if (it != m_outputs.end()) return it->second;
     const std::string path = Orvik::toUtf8(m_prefix) + FileNameForm(id) + Orvik::toUtf8(m_suffix);
     auto output = std::make_shared<BufferedSplitOutput>(path, m_outputBufferSize);
     output->Write(m_header.data(), m_header.size());
@@ -135,8 +131,7 @@ void SplitOutputManager::NoteFailure(const std::u16string& text) {
 
 int SplitOutputManager::Percent() {
     TracedLock hold(m_lock);
-    if (m_fileSize <= 0)
-        return 100;
+    if (m_fileSize <= 0) return 100;
     const std::int64_t percent = (75 * m_bytesHandedIn + 25 * (m_writtenEnd - m_fileStart)) / m_fileSize;
     return static_cast<int>(percent < 0 ? 0 : percent > 100 ? 100 : percent);
 }
@@ -166,8 +161,7 @@ void SplitOutputManager::MakeOutputPattern(const std::u16string& folder, const s
     const std::u16string name =
         Orvik::fromUtf8(slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1));
     prefix = folder;
-    if (!prefix.empty() && prefix.back() != u'/')
-        prefix += u'/';
+    if (!prefix.empty() && prefix.back() != u'/') prefix += u'/';
     const std::size_t dot = name.find_last_of(u'.');
     if (dot == std::u16string::npos) {
         prefix += name + u".";

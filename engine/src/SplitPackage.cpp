@@ -21,16 +21,12 @@ template <class CharT>
 const CharT* FindBuiltIn(const CharT* begin, const CharT* end, const CharT* from, const CharT*& matchEnd,
                          std::basic_string<CharT>& id) {
     for (const CharT* p = from; p < end; ++p) {
-        if (*p != CharT('['))
-            continue;
-        if (p != begin && p[-1] != CharT(0) && p[-1] != CharT('\n') && p[-1] != CharT('\r'))
-            continue;
+        if (*p != CharT('[')) continue;
+        if (p != begin && p[-1] != CharT(0) && p[-1] != CharT('\n') && p[-1] != CharT('\r')) continue;
         const CharT* q = p + 1;
         while (q < end && IsDigit(*q)) ++q;
-        if (q == end || *q != CharT(']'))
-            continue;
-        if (q + 1 != end && q[1] != CharT('\r') && q[1] != CharT('\n'))
-            continue;
+        if (q == end || *q != CharT(']')) continue;
+        if (q + 1 != end && q[1] != CharT('\r') && q[1] != CharT('\n')) continue;
         id.assign(p + 1, q);
         matchEnd = q;
         return p;
@@ -38,19 +34,11 @@ const CharT* FindBuiltIn(const CharT* begin, const CharT* end, const CharT* from
     return nullptr;
 }
 
-const Regex8& RegexFor(const ThreadSplitSettings& settings, const char*) {
-    return settings.regex8;
-}
-const Regex16& RegexFor(const ThreadSplitSettings& settings, const char16_t*) {
-    return settings.regex16;
-}
+const Regex8& RegexFor(const ThreadSplitSettings& settings, const char*) { return settings.regex8; }
+const Regex16& RegexFor(const ThreadSplitSettings& settings, const char16_t*) { return settings.regex16; }
 
-std::string IdKey(const std::string& id) {
-    return id;
-}
-std::string IdKey(const std::u16string& id) {
-    return Orvik::toUtf8(id);
-}
+std::string IdKey(const std::string& id) { return id; }
+std::string IdKey(const std::u16string& id) { return Orvik::toUtf8(id); }
 
 bool KeepsId(const ThreadSplitSettings& settings, const std::string& key) {
     return !settings.hasIdSet || settings.idSet8.count(key) != 0;
@@ -84,8 +72,7 @@ SplitPackage<CharT>::~SplitPackage() {
 
 template <class CharT>
 void SplitPackage<CharT>::ReleaseChunk() {
-    if (m_chunk == nullptr)
-        return;
+    if (m_chunk == nullptr) return;
     m_provider.ReleaseChunk(m_chunk);
     m_chunk = nullptr;
 }
@@ -94,13 +81,11 @@ template <class CharT>
 const CharT* SplitPackage<CharT>::FindMarker(const CharT* begin, const CharT* end, const CharT* from,
                                              const CharT*& matchEnd, std::basic_string<CharT>& id,
                                              const ThreadSplitSettings& settings) {
-    if (settings.builtIn)
-        return FindBuiltIn(begin, end, from, matchEnd, id);
+    if (settings.builtIn) return FindBuiltIn(begin, end, from, matchEnd, id);
     const auto& regex = RegexFor(settings, begin);
     RegexMatch match;
     const std::basic_string_view<CharT> subject(begin, static_cast<std::size_t>(end - begin));
-    if (regex.Search(subject, static_cast<std::size_t>(from - begin), match) != eRegex_Match)
-        return nullptr;
+    if (regex.Search(subject, static_cast<std::size_t>(from - begin), match) != eRegex_Match) return nullptr;
     if (match.groupBegin != RegexMatch::kNone)
         id.assign(begin + match.groupBegin, begin + match.groupEnd);
     else
@@ -120,8 +105,7 @@ void SplitPackage<CharT>::Sort(SplitResult& result) {
     const CharT* matchEnd = nullptr;
     while (from < end) {
         const CharT* marker = FindMarker(begin, end, from, matchEnd, id, m_settings);
-        if (marker == nullptr)
-            break;
+        if (marker == nullptr) break;
         const CharT* lineStart = marker;
         while (lineStart > begin && lineStart[-1] != CharT('\n')) --lineStart;
         if (current != nullptr && lineStart > src)
@@ -143,10 +127,8 @@ void SplitPackage<CharT>::Sort(SplitResult& result) {
         }
         from = next;
     }
-    if (current == nullptr)
-        return;
-    if (end > src)
-        current->Append(src, static_cast<std::size_t>(end - src) * sizeof(CharT));
+    if (current == nullptr) return;
+    if (end > src) current->Append(src, static_cast<std::size_t>(end - src) * sizeof(CharT));
     // The line feed after the chunk was cut off; a CR before it is still in the text.
     const std::int64_t chunkEnd =
         m_chunk->position + m_chunk->length * static_cast<std::int64_t>(sizeof(CharT));

@@ -24,9 +24,7 @@ constexpr std::uint64_t kFindBlockSizeMiB = 2;
 constexpr std::uint32_t kFindBlockCount = 2;
 constexpr std::int32_t kFindBlockDivider = 4;
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -52,20 +50,17 @@ std::uint64_t SplitPassDriver<CharT>::BlockSizeFor(std::int64_t fileSize, std::u
 
 template <class CharT>
 void SplitPassDriver<CharT>::Report(SplitOutputManager& manager) {
-    if (m_percent != nullptr)
-        m_percent->store(static_cast<std::uint16_t>(manager.Percent()));
+    if (m_percent != nullptr) m_percent->store(static_cast<std::uint16_t>(manager.Percent()));
 }
 
 template <class CharT>
 SplitOutcome SplitPassDriver<CharT>::Run() {
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Splitting started!");
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Splitting started!");
     SplitOutcome outcome;
     if (!PrepareThreadSplitSettings(m_settings)) {
         outcome.failures.push_back(
             Orvik::format(u"The marker pattern does not compile: %s", Orvik::fromUtf8(m_settings.error)));
-        if (m_percent != nullptr)
-            m_percent->store(100);
+        if (m_percent != nullptr) m_percent->store(100);
         return outcome;
     }
     struct stat st {};
@@ -73,18 +68,15 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
         // Gone or unreadable: nothing to split, and the caller must not take that for success.
         outcome.failures.push_back(
             Orvik::format(u"%s: %s", Orvik::fromUtf8(m_source.path), Orvik::fromUtf8(std::strerror(errno))));
-        if (m_percent != nullptr)
-            m_percent->store(100);
+        if (m_percent != nullptr) m_percent->store(100);
         return outcome;
     }
     std::u16string prefix;
     std::u16string suffix;
     SplitOutputManager::MakeOutputPattern(m_folder, m_source.path, prefix, suffix);
     std::string header;
-    if (m_source.bomLength == 2 && sizeof(CharT) == 2)
-        header = "\xFF\xFE";
-    if (m_source.bomLength == 3 && sizeof(CharT) == 1)
-        header = "\xEF\xBB\xBF";
+    if (m_source.bomLength == 2 && sizeof(CharT) == 2) header = "\xFF\xFE";
+    if (m_source.bomLength == 3 && sizeof(CharT) == 1) header = "\xEF\xBB\xBF";
     SplitOutputManager manager(prefix, suffix, m_source.sectionStart, m_source.size,
                                static_cast<std::size_t>(m_settings.bufferSizeKiB) * 1024, header);
     {
@@ -114,13 +106,11 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
                 lastReport = now;
                 lastPercent = percent;
             }
-            if (Canceled())
-                pool.clear();
+            if (Canceled()) pool.clear();
         };
         while (!Canceled() && !provider.IsExhausted()) {
             Chunk<CharT>* chunk = provider.NextChunk();
-            if (chunk == nullptr)
-                continue;
+            if (chunk == nullptr) continue;
             // Nothing more is split once the run is cancelled.
             if (Canceled()) {
                 provider.ReleaseChunk(chunk);
@@ -133,13 +123,11 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             report(false);
         }
-        if (Canceled())
-            pool.clear();
+        if (Canceled()) pool.clear();
         pool.waitForFinished();
     }
     outcome = manager.Finish();
-    if (m_percent != nullptr)
-        m_percent->store(100);
+    if (m_percent != nullptr) m_percent->store(100);
     return outcome;
 }
 

@@ -43,13 +43,11 @@ const CharT* findEither(const CharT* p, const CharT* end, CharT a, CharT b) {
     for (; end - p >= kStep; p += kStep) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(equalsEither<CharT>(v, va, vb)));
-        if (mask != 0)
-            return p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
+        if (mask != 0) return p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
     }
 #endif
     for (; p < end; ++p)
-        if (*p == a || *p == b)
-            return p;
+        if (*p == a || *p == b) return p;
     return end;
 }
 
@@ -62,20 +60,16 @@ std::uint32_t decodeAt(const char* text, const char* end, std::size_t& length) {
     const auto available = static_cast<std::size_t>(end - text);
     const std::uint32_t b0 = p[0];
     length = 1;
-    if (b0 < 0x80)
-        return b0;
+    if (b0 < 0x80) return b0;
     const std::size_t n = b0 >= 0xF5 ? 0 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-    if (n == 0 || available < n)
-        return kInvalidUnit | b0;
+    if (n == 0 || available < n) return kInvalidUnit | b0;
     std::uint32_t code = b0 & (0x7Fu >> n);
     for (std::size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return kInvalidUnit | b0;
+        if ((p[i] & 0xC0) != 0x80) return kInvalidUnit | b0;
         code = code << 6 | (p[i] & 0x3Fu);
     }
     const std::uint32_t lowest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return kInvalidUnit | b0;
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return kInvalidUnit | b0;
     length = n;
     return code;
 }
@@ -95,12 +89,10 @@ template <class CharT>
 const CharT* previousStart(const CharT* begin, const CharT* p) {
     const std::size_t longest = sizeof(CharT) == 1 ? 4 : 2;
     for (std::size_t k = longest; k > 1; --k) {
-        if (static_cast<std::size_t>(p - begin) < k)
-            continue;
+        if (static_cast<std::size_t>(p - begin) < k) continue;
         std::size_t length = 0;
         const std::uint32_t code = decodeAt(p - k, p, length);
-        if ((code & kInvalidUnit) == 0 && length == k)
-            return p - k;
+        if ((code & kInvalidUnit) == 0 && length == k) return p - k;
     }
     return p - 1;
 }
@@ -118,7 +110,8 @@ TextSearcher<CharT>::TextSearcher(View needle, bool matchCase, const CodePageTab
         // The needle's folded code points decide whether a folding of single units is exact.
         bool unitsSuffice = true;
         for (std::size_t i = 0, length = 0; i < m_needle.size(); i += length) {
-            const std::uint32_t code = foldCode(decodeAt(m_needle.data() + i, m_needle.data() + m_needle.size(), length));
+            const std::uint32_t code =
+                foldCode(decodeAt(m_needle.data() + i, m_needle.data() + m_needle.size(), length));
             m_folded.push_back(static_cast<char32_t>(code));
             if constexpr (sizeof(CharT) == 1)
                 unitsSuffice = unitsSuffice && code < 0x80 && !HasForeignFold(code);
@@ -167,16 +160,12 @@ TextSearcher<CharT>::TextSearcher(View needle, bool matchCase, const CodePageTab
                 folded = static_cast<CharT>(m_byteFolds[u]);
             else
                 folded = m_unitFolds[u];
-            if (folded == m_needle[0] && firsts++ < 2)
-                m_first[firsts - 1] = c;
-            if (folded == m_needle[m - 1] && lasts++ < 2)
-                m_last[lasts - 1] = c;
+            if (folded == m_needle[0] && firsts++ < 2) m_first[firsts - 1] = c;
+            if (folded == m_needle[m - 1] && lasts++ < 2) m_last[lasts - 1] = c;
         }
         m_endScan = firsts >= 1 && firsts <= 2 && lasts >= 1 && lasts <= 2;
-        if (firsts == 1)
-            m_first[1] = m_first[0];
-        if (lasts == 1)
-            m_last[1] = m_last[0];
+        if (firsts == 1) m_first[1] = m_first[0];
+        if (lasts == 1) m_last[1] = m_last[0];
     } else if (m_mode == kExact && m > 0) {
         m_first[0] = m_first[1] = m_needle[0];
         m_last[0] = m_last[1] = m_needle[m - 1];
@@ -227,14 +216,12 @@ const CharT* TextSearcher<CharT>::ScanEnds(const CharT* begin, const CharT* end,
         const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + lastOffset));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(
             _mm_and_si128(equalsEither<CharT>(head, f0, f1), equalsEither<CharT>(tail, l0, l1))));
-        if constexpr (sizeof(CharT) == 2)
-            mask &= 0x5555u;  // one bit per unit
+        if constexpr (sizeof(CharT) == 2) mask &= 0x5555u;  // one bit per unit
         while (mask != 0) {
             const CharT* at = p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
             std::size_t i = 1;
             while (i + 1 < m && fold(at[i]) == needle[i]) ++i;
-            if (i + 1 >= m)
-                return at;
+            if (i + 1 >= m) return at;
             mask &= mask - 1;
         }
     }
@@ -246,18 +233,17 @@ template <class CharT>
 const CharT* TextSearcher<CharT>::MatchCodePointsAt(const CharT* at, const CharT* end) const {
     const CharT* p = at;
     for (const char32_t want : m_folded) {
-        if (p >= end)
-            return nullptr;
+        if (p >= end) return nullptr;
         std::size_t length = 0;
-        if (foldCode(decodeAt(p, end, length)) != want)
-            return nullptr;
+        if (foldCode(decodeAt(p, end, length)) != want) return nullptr;
         p += length;
     }
     return p;
 }
 
 template <class CharT>
-const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT* end, const CharT** matchEnd) const {
+const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT* end,
+                                                 const CharT** matchEnd) const {
     if (m_anchor == std::u32string::npos) {
         for (const CharT* p = begin; p < end;) {
             if (const CharT* e = MatchCodePointsAt(p, end)) {
@@ -273,13 +259,11 @@ const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT
     // Hits in order of their anchors are hits in order of their starts.
     for (const CharT* a = begin; a < end; ++a) {
         a = findEither(a, end, m_anchorLower, m_anchorUpper);
-        if (a == end)
-            break;
+        if (a == end) break;
         const CharT* start = a;
         std::size_t back = 0;
         for (; back < m_anchor && start > begin; ++back) start = previousStart(begin, start);
-        if (back < m_anchor)
-            continue;
+        if (back < m_anchor) continue;
         if (const CharT* e = MatchCodePointsAt(start, end)) {
             if (matchEnd != nullptr) *matchEnd = e;
             return start;

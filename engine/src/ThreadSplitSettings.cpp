@@ -8,8 +8,7 @@ namespace {
 
 // A "$" that ends the pattern and is not escaped.
 bool EndsWithAnchor(const std::u16string& pattern) {
-    if (pattern.empty() || pattern.back() != u'$')
-        return false;
+    if (pattern.empty() || pattern.back() != u'$') return false;
     std::size_t backslashes = 0;
     for (std::size_t i = pattern.size() - 1; i > 0 && pattern[i - 1] == u'\\'; --i) ++backslashes;
     return backslashes % 2 == 0;
@@ -25,8 +24,7 @@ bool PrepareThreadSplitSettings(ThreadSplitSettings& settings) {
     if (!settings.builtIn) {
         std::u16string pattern = settings.pattern;
         // Lines may end in CR LF; the group is not capturing, so group 1 stays the user's.
-        if (EndsWithAnchor(pattern))
-            pattern.replace(pattern.size() - 1, 1, u"(?:\r|$)");
+        if (EndsWithAnchor(pattern)) pattern.replace(pattern.size() - 1, 1, u"(?:\r|$)");
         settings.regex16 = Regex16(pattern, false);
         settings.regex8 = Regex8(Orvik::toUtf8(pattern), false);
         if (!settings.regex16.IsValid())

@@ -41,11 +41,9 @@ void RunTimePass(const TimePassInput<CharT>& input, Orvik::ThreadPool& pool, std
                 providerCancel = true;
                 break;
             }
-            if (full())
-                break;
+            if (full()) break;
             Chunk<CharT>* chunk = provider.NextChunk();
-            if (chunk == nullptr)
-                continue;
+            if (chunk == nullptr) continue;
             const std::int64_t reached =
                 chunk->position + chunk->length * static_cast<std::int64_t>(sizeof(CharT));
             const auto percent =
@@ -65,8 +63,7 @@ void RunTimePass(const TimePassInput<CharT>& input, Orvik::ThreadPool& pool, std
         pool.waitForFinished();
     }
     const bool wasCanceled = canceled();
-    if (wasCanceled)
-        stop = true;
+    if (wasCanceled) stop = true;
     report(wasCanceled ? lastPercent : std::uint16_t{100}, true);
 }
 

@@ -15,9 +15,7 @@ namespace vuna {
 
 namespace {
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Letters the pattern language reads as fields: a line's own character of this kind cannot be
 // written into a pattern as a literal.
@@ -63,11 +61,11 @@ void DigitFieldDetector::ScanLine(const std::u16string& line) {
     if (!m_compiled) {
         // A leading * makes the run float, so one match call finds the first run in the text.
         const std::u16string text = u"*[d" + Orvik::fromUtf8(std::to_string(m_digits)) + u"]";
-        m_pattern = ValueExtractionPattern(text, Orvik::toUtf8(text), eMatchMode_SimplePatterns, true).GetSimple16();
+        m_pattern =
+            ValueExtractionPattern(text, Orvik::toUtf8(text), eMatchMode_SimplePatterns, true).GetSimple16();
         m_compiled = true;
     }
-    if (m_pattern.items.size() < 2)
-        return;
+    if (m_pattern.items.size() < 2) return;
     const char16_t* begin = line.data();
     const char16_t* end = begin + line.size();
     PatternItem<char16_t>& run = m_pattern.items.back();
@@ -76,10 +74,9 @@ void DigitFieldDetector::ScanLine(const std::u16string& line) {
         const char16_t* at = run.matchBegin;
         const char16_t* after = at + m_digits;
         from = after + 1;
-        const bool standalone = m_digits == 3 || at == begin ||
-                                (!isDigit(at[-1]) && (after == end || !isDigit(*after)));
-        if (!standalone)
-            continue;
+        const bool standalone =
+            m_digits == 3 || at == begin || (!isDigit(at[-1]) && (after == end || !isDigit(*after)));
+        if (!standalone) continue;
         std::int32_t value = 0;
         for (const char16_t* p = at; p < after; ++p) value = value * 10 + (*p - u'0');
         const auto column = static_cast<std::int32_t>(at - begin);
@@ -87,8 +84,7 @@ void DigitFieldDetector::ScanLine(const std::u16string& line) {
             ++m_outOfRange[column];
         } else {
             const auto last = m_last.find(column);
-            if (value >= (last == m_last.end() ? 0 : last->second))
-                ++m_rising[column];
+            if (value >= (last == m_last.end() ? 0 : last->second)) ++m_rising[column];
             ++m_inRange[column];
         }
         m_last[column] = value;
@@ -106,9 +102,7 @@ void DigitFieldDetector::PruneColumns(std::int64_t lastLine) {
     std::erase_if(m_outOfRange, notKept);
 }
 
-bool DigitFieldDetector::FollowsAt(std::int32_t column) const {
-    return m_inRange.contains(column + 3);
-}
+bool DigitFieldDetector::FollowsAt(std::int32_t column) const { return m_inRange.contains(column + 3); }
 
 TimePatternDetector::TimePatternDetector() : TimePatternDetector(utcYear()) {}
 
@@ -131,8 +125,7 @@ std::u16string TimePatternDetector::Detect(VirtualLineFile& file) {
     std::u16string text;
     for (std::int64_t n = 0; n < kMaxLines && n < static_cast<std::int64_t>(file.GetLineCount()); ++n) {
         const LineRecord* line = file.GetLine(n);
-        if (line == nullptr)
-            continue;
+        if (line == nullptr) continue;
         GetLineDisplayText(*line, text, 0);
         for (auto& field : m_fields) field.ScanLine(text);
         m_lastLine = n;
@@ -160,10 +153,8 @@ std::set<std::int32_t> TimePatternDetector::CandidateLayouts() const {
             layouts.insert(4);
         } else if (c >= 5) {
             layouts.insert(6);
-            if (Kept(kMilli))
-                layouts.insert(8);
-            if (Kept(kMicro) || Kept(kSeven))
-                layouts.insert(9);
+            if (Kept(kMilli)) layouts.insert(8);
+            if (Kept(kMicro) || Kept(kSeven)) layouts.insert(9);
         }
         return layouts;
     }
@@ -173,16 +164,14 @@ std::set<std::int32_t> TimePatternDetector::CandidateLayouts() const {
         layouts.insert(3);
     else if (c >= 6)
         layouts.insert(5);
-    if (!layouts.empty() && Kept(kMilli))
-        layouts.insert(2);
+    if (!layouts.empty() && Kept(kMilli)) layouts.insert(2);
     return layouts;
 }
 
 std::u16string TimePatternDetector::FindPattern(VirtualLineFile& file) {
     const std::set<std::int32_t> layouts = CandidateLayouts();
     for (auto layout = layouts.rbegin(); layout != layouts.rend(); ++layout)
-        if (BuildPattern(file, *layout))
-            return m_result;
+        if (BuildPattern(file, *layout)) return m_result;
     m_result.clear();
     m_parsedLines = 0;
     return m_result;
@@ -196,8 +185,7 @@ std::int32_t TimePatternDetector::PickColumn(Field field, std::set<std::int32_t>
             chosen = column;
             best = count;
         }
-    if (chosen < 0)
-        return -1;
+    if (chosen < 0) return -1;
     for (std::int32_t c = chosen - 1; c <= chosen + m_fields[field].Digits(); ++c) used.insert(c);
     return chosen;
 }
@@ -205,16 +193,14 @@ std::int32_t TimePatternDetector::PickColumn(Field field, std::set<std::int32_t>
 bool TimePatternDetector::BuildPattern(VirtualLineFile& file, std::int32_t layout) {
     const auto* entry = std::find_if(std::begin(kLayouts), std::end(kLayouts),
                                      [&](const Layout& l) { return l.number == layout; });
-    if (entry == std::end(kLayouts))
-        return false;
+    if (entry == std::end(kLayouts)) return false;
     std::int32_t column[kFieldCount];
     std::fill(std::begin(column), std::end(column), -1);
     std::set<std::int32_t> used;
     for (Field f : entry->fields) column[f] = PickColumn(f, used);
     const std::int32_t second = column[kSecond];
     if (second >= 0 && layout == 8) {
-        if (m_fields[kMilli].FollowsAt(second))
-            column[kMilli] = PickColumn(kMilli, used);
+        if (m_fields[kMilli].FollowsAt(second)) column[kMilli] = PickColumn(kMilli, used);
     } else if (second >= 0 && layout == 9) {
         for (Field f : {kSeven, kMicro, kMilli})
             if (m_fields[f].FollowsAt(second)) {
@@ -225,21 +211,18 @@ bool TimePatternDetector::BuildPattern(VirtualLineFile& file, std::int32_t layou
 
     std::size_t size = 0;
     for (int f = 0; f < kFieldCount; ++f)
-        if (column[f] >= 0)
-            size = std::max(size, static_cast<std::size_t>(column[f] + m_fields[f].Digits()));
+        if (column[f] >= 0) size = std::max(size, static_cast<std::size_t>(column[f] + m_fields[f].Digits()));
     std::u16string text(size, u'?');
     const auto write = [&](std::int32_t at, char16_t letter, std::int32_t count) {
         std::fill_n(text.begin() + at, count, letter);
     };
     for (Field f : {kYear, kYear2, kMonth, kDay, kHour, kMinute, kSecond})
-        if (column[f] >= 0)
-            write(column[f], kFieldLetter[f], m_fields[f].Digits());
+        if (column[f] >= 0) write(column[f], kFieldLetter[f], m_fields[f].Digits());
     // The fraction is written as milliseconds and microseconds; a seventh digit stays a wildcard.
     for (Field f : {kSeven, kMicro, kMilli})
         if (column[f] >= 0) {
             write(column[f], u'l', 3);
-            if (f != kMilli)
-                write(column[f] + 3, u'i', 3);
+            if (f != kMilli) write(column[f] + 3, u'i', 3);
             break;
         }
     text.erase(text.find_last_not_of(u'?') + 1);
@@ -252,8 +235,7 @@ bool TimePatternDetector::BuildPattern(VirtualLineFile& file, std::int32_t layou
 bool TimePatternDetector::VerifyPattern(VirtualLineFile& file) {
     const auto wildcards = static_cast<std::int64_t>(std::count(m_result.begin(), m_result.end(), u'?'));
     const auto others = static_cast<std::int64_t>(m_result.size()) - wildcards;
-    if (m_result.empty() || wildcards > 2 * others / 3)
-        return false;
+    if (m_result.empty() || wildcards > 2 * others / 3) return false;
     TimestampFormat<char16_t> format;
     format.Parse(m_result);
     const std::size_t skip = m_result.front() == u'*' ? 1 : 0;
@@ -264,30 +246,26 @@ bool TimePatternDetector::VerifyPattern(VirtualLineFile& file) {
     std::u16string text;
     for (std::int64_t n = 0; n < m_lastLine; ++n) {
         const LineRecord* line = file.GetLine(n);
-        if (line == nullptr)
-            continue;
+        if (line == nullptr) continue;
         GetLineDisplayText(*line, text, 0);
         std::int64_t value = -1;
-        const char16_t* at = FindTimestampW(format, text.c_str(), text.c_str() + text.size(), &value, nullptr);
-        if (at == nullptr || value <= 0)
-            continue;
+        const char16_t* at =
+            FindTimestampW(format, text.c_str(), text.c_str() + text.size(), &value, nullptr);
+        if (at == nullptr || value <= 0) continue;
         times.push_back(value);
         prefixes.emplace_back(text.c_str(), at);
         std::u16string separator;
         for (std::size_t k = skip; k < m_result.size(); ++k)
-            if (m_result[k] == u'?')
-                separator.push_back(at[k - skip]);
+            if (m_result[k] == u'?') separator.push_back(at[k - skip]);
         ++separators[separator];
     }
     const auto count = static_cast<std::int64_t>(times.size());
-    if (count < m_lastLine / 10)
-        return false;
+    if (count < m_lastLine / 10) return false;
     // The first time rises from nothing, as a column's first value does while scanning.
     std::int64_t rising = 0;
     std::int64_t previous = 0;
     for (std::int64_t t : times) {
-        if (t >= previous)
-            ++rising;
+        if (t >= previous) ++rising;
         previous = t;
     }
     if (!separators.empty() && count * 90 / 100 < rising) {
@@ -297,15 +275,13 @@ bool TimePatternDetector::VerifyPattern(VirtualLineFile& file) {
             // A field letter of the line would be read as a field: that place stays a wildcard.
             std::size_t next = 0;
             for (char16_t& c : m_result) {
-                if (c != u'?' || next >= common->first.size())
-                    continue;
+                if (c != u'?' || next >= common->first.size()) continue;
                 const char16_t own = common->first[next++];
-                if (!isFieldLetter(own))
-                    c = own;
+                if (!isFieldLetter(own)) c = own;
             }
         }
-        const bool samePrefix =
-            std::all_of(prefixes.begin(), prefixes.end(), [&](const auto& p) { return p == prefixes.front(); });
+        const bool samePrefix = std::all_of(prefixes.begin(), prefixes.end(),
+                                            [&](const auto& p) { return p == prefixes.front(); });
         if (samePrefix && m_result.front() == u'*') {
             const std::u16string& prefix = prefixes.front();
             // Nor can a prefix holding field letters, or beginning with *, stand for itself.

@@ -11,8 +11,7 @@ void TimeSearchMerge::AddResult(std::shared_ptr<TimeSearchResult> result) {
 }
 
 void TimeSearchMerge::Append(const TimeSearchResult& r) {
-    if (m_closed)
-        return;
+    if (m_closed) return;
     if (m_merged > 0 && m_last.timeStamp >= 0 && r.first.timeStamp >= 0) {
         const std::int64_t d = r.first.timeStamp - m_last.timeStamp;
         if (InRange(d, m_minimum, m_maximum)) {
@@ -32,8 +31,7 @@ void TimeSearchMerge::Append(const TimeSearchResult& r) {
         m_matches.push_back(m);
     }
     m_lineBase += r.lines;
-    if (r.last.timeStamp >= 0)
-        m_last = r.last;
+    if (r.last.timeStamp >= 0) m_last = r.last;
     ++m_merged;
     m_closed = !r.complete;
 }

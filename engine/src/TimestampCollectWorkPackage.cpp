@@ -18,8 +18,7 @@ void TimestampCollectWorkPackage<CharT>::run(std::int32_t) {
                 break;
             }
             at = FindNextTimestamp(m_format, at + m_format.length, end, value);
-            if (at == nullptr)
-                break;
+            if (at == nullptr) break;
             r.deltas.push_back(value - r.lastTime);
             r.lastTime = value;
         }

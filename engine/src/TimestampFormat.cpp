@@ -24,8 +24,7 @@ CharT lower(CharT c) {
 
 template <class CharT>
 const CharT* findChar(const CharT* from, const CharT* end, CharT c) {
-    if (from >= end)
-        return nullptr;
+    if (from >= end) return nullptr;
     if constexpr (sizeof(CharT) == 1) {
         return static_cast<const CharT*>(
             std::memchr(from, static_cast<unsigned char>(c), static_cast<std::size_t>(end - from)));
@@ -38,8 +37,7 @@ const CharT* findChar(const CharT* from, const CharT* end, CharT c) {
 template <class CharT>
 bool allDigits(const CharT* p, std::int32_t n) {
     for (std::int32_t i = 0; i < n; ++i)
-        if (!isDigit(p[i]))
-            return false;
+        if (!isDigit(p[i])) return false;
     return true;
 }
 
@@ -60,15 +58,12 @@ int monthNumber(const CharT* p) {
         const char16_t* name = Calendar::getShortMonthString(m);
         bool same = true;
         for (int k = 0; k < 3 && same; ++k) same = static_cast<char16_t>(lower(p[k])) == lower(name[k]);
-        if (same)
-            return static_cast<int>(m) + 1;
+        if (same) return static_cast<int>(m) + 1;
     }
     return 0;
 }
 
-bool leapYear(std::int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool leapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 std::int64_t monthLength(std::int64_t y, std::int64_t m) {
     static constexpr std::int64_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -79,43 +74,35 @@ template <class CharT>
 bool checkFields(const TimestampFormat<CharT>& f, const CharT* s, TimestampFieldPositions* positions) {
     using P = TimestampFieldPositions;
     auto check = [&](P::Field field, std::int32_t pos, std::int32_t width, bool ok) {
-        if (positions != nullptr)
-            positions->fields[field] = ok ? P::Span{pos, width} : P::Span{};
+        if (positions != nullptr) positions->fields[field] = ok ? P::Span{pos, width} : P::Span{};
         return ok;
     };
-    if (f.hourPos >= 0 && !check(P::kHour, f.hourPos, 2, allDigits(s + f.hourPos, 2)))
-        return false;
+    if (f.hourPos >= 0 && !check(P::kHour, f.hourPos, 2, allDigits(s + f.hourPos, 2))) return false;
     if (f.yearPos >= 0 && !check(P::kYear, f.yearPos, f.yearDigits, allDigits(s + f.yearPos, f.yearDigits)))
         return false;
     if (f.monthPos >= 0) {
         if (f.monthByName) {
-            if (monthNumber(s + f.monthPos) == 0)
-                return false;
+            if (monthNumber(s + f.monthPos) == 0) return false;
         } else if (!check(P::kMonth, f.monthPos, 2, allDigits(s + f.monthPos, 2))) {
             return false;
         }
     }
-    if (f.dayPos >= 0 && !check(P::kDay, f.dayPos, 2, allDigits(s + f.dayPos, 2)))
-        return false;
-    if (f.minutePos >= 0 && !check(P::kMinute, f.minutePos, 2, allDigits(s + f.minutePos, 2)))
-        return false;
+    if (f.dayPos >= 0 && !check(P::kDay, f.dayPos, 2, allDigits(s + f.dayPos, 2))) return false;
+    if (f.minutePos >= 0 && !check(P::kMinute, f.minutePos, 2, allDigits(s + f.minutePos, 2))) return false;
     if (f.secondPos >= 0) {
         const bool ok = f.secondDigits > 2 ? digitsAfterBlanks(s + f.secondPos, f.secondDigits)
                                            : allDigits(s + f.secondPos, f.secondDigits);
-        if (!check(P::kSecond, f.secondPos, f.secondDigits, ok))
-            return false;
+        if (!check(P::kSecond, f.secondPos, f.secondDigits, ok)) return false;
     }
     if (f.milliPos >= 0) {
         const bool ok = f.secondPos < 0 ? digitsAfterBlanks(s + f.milliPos, f.milliDigits)
                                         : allDigits(s + f.milliPos, f.milliDigits);
-        if (!check(P::kMilli, f.milliPos, f.milliDigits, ok))
-            return false;
+        if (!check(P::kMilli, f.milliPos, f.milliDigits, ok)) return false;
     }
     if (f.microPos >= 0) {
         const bool ok = f.secondPos < 0 && f.milliPos < 0 ? digitsAfterBlanks(s + f.microPos, f.microDigits)
                                                           : allDigits(s + f.microPos, f.microDigits);
-        if (!check(P::kMicro, f.microPos, f.microDigits, ok))
-            return false;
+        if (!check(P::kMicro, f.microPos, f.microDigits, ok)) return false;
     }
     return true;
 }
@@ -123,33 +110,26 @@ bool checkFields(const TimestampFormat<CharT>& f, const CharT* s, TimestampField
 template <class CharT>
 const CharT* findTimestamp(const TimestampFormat<CharT>& f, const CharT* text, const CharT* end,
                            std::int64_t* value, TimestampFieldPositions* positions) {
-    if (text == end || text == nullptr || f.length <= 0)
-        return nullptr;
-    if (end == nullptr)
-        end = text + std::char_traits<CharT>::length(text);
+    if (text == end || text == nullptr || f.length <= 0) return nullptr;
+    if (end == nullptr) end = text + std::char_traits<CharT>::length(text);
     const CharT first = f.literals[0];
-    if (first == CharT(0))
-        return nullptr;  // no literal: nothing to anchor on
+    if (first == CharT(0)) return nullptr;  // no literal: nothing to anchor on
     const std::int64_t p0 = f.literalPos[0];
     const bool wildcard = first == CharT('?');
     auto anchorFrom = [&](const CharT* point) -> const CharT* {
-        if (wildcard)
-            return point < end ? point : nullptr;
+        if (wildcard) return point < end ? point : nullptr;
         return findChar(point, end, first);
     };
-    if (p0 >= end - text)
-        return nullptr;
+    if (p0 >= end - text) return nullptr;
     const CharT* anchor = anchorFrom(text + p0);
     while (anchor != nullptr) {
         const CharT* start = anchor - p0;
-        if (f.reach > end - start)
-            return nullptr;
+        if (f.reach > end - start) return nullptr;
         if (!f.anywhere && start != text) {
             const CharT before = start[-1];
             if (before != CharT(0) && before != CharT('\n') && before != CharT('\r')) {
                 const CharT* lf = findChar(anchor + 1, end, CharT('\n'));
-                if (lf == nullptr)
-                    return nullptr;
+                if (lf == nullptr) return nullptr;
                 anchor = anchorFrom(lf + 1);
                 continue;
             }
@@ -160,8 +140,7 @@ const CharT* findTimestamp(const TimestampFormat<CharT>& f, const CharT* text, c
         if (ok && checkFields(f, start, positions)) {
             if (value != nullptr) {
                 *value = TimestampFormat<CharT>::ComputeValue(f, start);
-                if (*value == -1)
-                    return nullptr;
+                if (*value == -1) return nullptr;
             }
             return start;
         }
@@ -192,8 +171,7 @@ std::int64_t ParseDecimalField(const CharT* text, std::int32_t count) {
 template <class CharT>
 void TimestampFormat<CharT>::Parse(const CharT* text) {
     *this = TimestampFormat();
-    if (text == nullptr)
-        return;
+    if (text == nullptr) return;
     pattern = text;
     const CharT* p = text;
     if (*p == CharT('*')) {
@@ -251,8 +229,7 @@ void TimestampFormat<CharT>::Parse(const CharT* text) {
                                                             {milliPos, milliDigits},
                                                             {microPos, microDigits}};
     for (const auto& [pos, width] : fields)
-        if (pos >= 0)
-            reach = std::max<std::int64_t>(reach, pos + width);
+        if (pos >= 0) reach = std::max<std::int64_t>(reach, pos + width);
 }
 
 template <class CharT>
@@ -261,8 +238,7 @@ std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, cons
     std::uint64_t value = 0;
     if (f.yearPos >= 0 && f.monthPos >= 0 && f.dayPos >= 0) {
         std::int64_t year = ParseDecimalField(stamp + f.yearPos, f.yearDigits);
-        if (f.yearDigits == 2 && year < 60)
-            year += 2000;
+        if (f.yearDigits == 2 && year < 60) year += 2000;
         const std::int64_t month =
             f.monthByName ? monthNumber(stamp + f.monthPos) : ParseDecimalField(stamp + f.monthPos, 2);
         const std::int64_t day = ParseDecimalField(stamp + f.dayPos, 2);
@@ -289,7 +265,8 @@ std::int64_t TimestampFormat<CharT>::ComputeValue(const TimestampFormat& f, cons
             cachedStart = Calendar::systemTimeToFileTime64(st) / 10;
             cachedDay = dayKey;
         }
-        value = cachedStart + ((hour * 3600 + minute * 60 + second) * 1000 + static_cast<std::uint64_t>(milli)) * 1000;
+        value = cachedStart +
+                ((hour * 3600 + minute * 60 + second) * 1000 + static_cast<std::uint64_t>(milli)) * 1000;
     } else {
         value = fieldOrZero(stamp, f.hourPos, 2) * 3600 * kMicrosPerSecond +
                 fieldOrZero(stamp, f.minutePos, 2) * 60 * kMicrosPerSecond +
@@ -317,8 +294,7 @@ void TimestampFormat<CharT>::Format(CharT* text, std::int64_t value) const {
     // A field narrower than its printed digits takes the leading ones (the fractions' most
     // significant), so nothing behind the field is overwritten.
     auto put = [&](std::int32_t pos, std::size_t from, std::int32_t printed, std::int32_t width) {
-        if (pos < 0)
-            return;
+        if (pos < 0) return;
         const std::int32_t n = std::min(printed, width);
         for (std::int32_t k = 0; k < n; ++k)
             text[pos + k] = static_cast<CharT>(digits[from + static_cast<std::size_t>(k)]);
@@ -363,18 +339,16 @@ template class TimestampFormat<char>;
 template class TimestampFormat<char16_t>;
 
 std::int64_t FirstTimestampIn(const std::uint8_t* data, std::int64_t length, std::int64_t offset, bool wide,
-                              const TimestampFormat<char>& format8, const TimestampFormat<char16_t>& format16) {
-    if (offset < 0 || offset >= length)
-        return -1;
+                              const TimestampFormat<char>& format8,
+                              const TimestampFormat<char16_t>& format16) {
+    if (offset < 0 || offset >= length) return -1;
     std::int64_t value = -1;
     if (wide) {
-        if (format16.length <= 0)
-            return -1;
+        if (format16.length <= 0) return -1;
         const auto* text = reinterpret_cast<const char16_t*>(data + offset);
         return FindNextTimestamp(format16, text, text + (length - offset) / 2, value) != nullptr ? value : -1;
     }
-    if (format8.length <= 0)
-        return -1;
+    if (format8.length <= 0) return -1;
     const auto* text = reinterpret_cast<const char*>(data + offset);
     return FindNextTimestamp(format8, text, text + (length - offset), value) != nullptr ? value : -1;
 }

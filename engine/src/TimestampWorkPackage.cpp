@@ -12,7 +12,6 @@ std::int64_t countLineFeeds(const CharT* from, const CharT* to) {
     return static_cast<std::int64_t>(std::count(from, to, CharT('\n')));
 }
 
-
 }  // namespace
 
 template <class CharT>
@@ -46,12 +45,10 @@ void TimestampWorkPackage<CharT>::run(std::int32_t) {
                 break;
             }
             const CharT* lf = std::find(at, end, CharT('\n'));
-            if (lf == end)
-                break;
+            if (lf == end) break;
             const CharT* next = lf + 1;
             at = FindNextTimestamp(m_format, next, end, value);
-            if (at == nullptr)
-                break;
+            if (at == nullptr) break;
             const CharT* newStart = TextSearcher<CharT>::LineStart(next, at);
             lines += countLineFeeds(counted, newStart);
             counted = newStart;

@@ -8,9 +8,7 @@
 namespace vuna {
 
 namespace {
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 }  // namespace
 
 std::int64_t UpdateChecker::Now() {
@@ -19,13 +17,10 @@ std::int64_t UpdateChecker::Now() {
         .count();
 }
 
-UpdateChecker::~UpdateChecker() {
-    Stop();
-}
+UpdateChecker::~UpdateChecker() { Stop(); }
 
 void UpdateChecker::Start(Hooks hooks, std::int32_t intervalMs, bool checking) {
-    if (m_thread.joinable())
-        return;
+    if (m_thread.joinable()) return;
     m_hooks = std::move(hooks);
     m_interval = intervalMs;
     std::unique_lock<std::mutex> guard(m_lock);
@@ -49,14 +44,12 @@ std::int32_t UpdateChecker::PostCommand(std::int32_t code, bool wait) {
     command->code = code;
     std::unique_lock<std::mutex> guard(m_lock);
     if (!m_accepting) {
-        if (tracing())
-            Orvik::DebugMessenger::getInstance().writeMessage(u"Command was denied!");
+        if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Command was denied!");
         return -1;
     }
     m_commands.push_back(command);
     m_changed.notify_all();
-    if (!wait || std::this_thread::get_id() == m_thread.get_id())
-        return 0;
+    if (!wait || std::this_thread::get_id() == m_thread.get_id()) return 0;
     m_changed.wait(guard, [&] { return command->done; });
     return command->result;
 }
@@ -75,8 +68,7 @@ void UpdateChecker::Wake() {
 
 bool UpdateChecker::WakeAndWaitForCheck(std::uint32_t timeoutMs) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_accepting || !m_checking || std::this_thread::get_id() == m_thread.get_id())
-        return false;
+    if (!m_accepting || !m_checking || std::this_thread::get_id() == m_thread.get_id()) return false;
     const std::uint64_t target = m_checksDone + (m_checkRunning ? 2 : 1);
     TraceWake();
     m_wake = true;
@@ -86,15 +78,13 @@ bool UpdateChecker::WakeAndWaitForCheck(std::uint32_t timeoutMs) {
 }
 
 void UpdateChecker::Stop() {
-    if (!m_thread.joinable())
-        return;
+    if (!m_thread.joinable()) return;
     PostCommand(eAsyncCommand_stopAndExit, true);
     m_thread.join();
 }
 
 void UpdateChecker::Run() {
-    if (m_hooks.started)
-        m_hooks.started();
+    if (m_hooks.started) m_hooks.started();
     std::unique_lock<std::mutex> guard(m_lock);
     m_started = true;
     m_changed.notify_all();
@@ -108,8 +98,7 @@ void UpdateChecker::Run() {
         auto ready = [&] { return !m_commands.empty() || (m_checking && m_wake) || m_intervalChanged; };
         if (periodic) {
             const std::int64_t wait = nextCheck - Now();
-            if (wait > 0)
-                m_changed.wait_for(guard, std::chrono::milliseconds(wait), ready);
+            if (wait > 0) m_changed.wait_for(guard, std::chrono::milliseconds(wait), ready);
         } else {
             m_changed.wait(guard, ready);
         }
@@ -120,21 +109,17 @@ void UpdateChecker::Run() {
             bool exit = false;
             switch (command->code) {
                 case eAsyncCommand_stopAndExit:
-                    if (m_hooks.stop)
-                        m_hooks.stop();
+                    if (m_hooks.stop) m_hooks.stop();
                     exit = true;
                     break;
                 case eAsyncCommand_connect:
-                    if (m_hooks.connect)
-                        m_hooks.connect();
+                    if (m_hooks.connect) m_hooks.connect();
                     break;
                 case eAsyncCommand_disconnect:
-                    if (m_hooks.disconnect)
-                        m_hooks.disconnect();
+                    if (m_hooks.disconnect) m_hooks.disconnect();
                     break;
                 case eAsyncCommand_check:
-                    if (m_hooks.check)
-                        m_hooks.check();
+                    if (m_hooks.check) m_hooks.check();
                     break;
                 default:
                     break;
@@ -148,21 +133,18 @@ void UpdateChecker::Run() {
                 m_accepting = false;
                 m_changed.notify_all();
                 guard.unlock();
-                if (m_hooks.ended)
-                    m_hooks.ended();
+                if (m_hooks.ended) m_hooks.ended();
                 return;
             }
             m_changed.notify_all();
             continue;
         }
         const bool woken = m_checking && m_wake;
-        if (!woken && !(periodic && Now() >= nextCheck))
-            continue;
+        if (!woken && !(periodic && Now() >= nextCheck)) continue;
         m_wake = false;
         m_checkRunning = true;
         guard.unlock();
-        if (m_hooks.check)
-            m_hooks.check();
+        if (m_hooks.check) m_hooks.check();
         guard.lock();
         m_checkRunning = false;
         ++m_checksDone;

@@ -34,7 +34,8 @@ ValueExtractionPattern::ValueExtractionPattern(std::u16string text, std::string 
     m_error = !m_regex8.GetError().empty() ? m_regex8.GetError() : m_regex16.GetError();
 }
 
-ValueExtractionPattern ValueExtractionPattern::ForCodePage(std::string bytes, const CodePageTable* table) const {
+ValueExtractionPattern ValueExtractionPattern::ForCodePage(std::string bytes,
+                                                           const CodePageTable* table) const {
     ValueExtractionPattern p(m_text, std::move(bytes), m_mode, m_matchCase, m_optionBits, false);
     p.m_secondFlag = m_secondFlag;
     p.m_codePage = table;

@@ -24,9 +24,7 @@
 namespace vuna {
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 CallbackEvent::Guid makeGuid() {
     std::random_device device;
@@ -51,23 +49,19 @@ const std::uint8_t* findLineFeed(const std::uint8_t* text, const std::uint8_t* f
         return from < end ? static_cast<const std::uint8_t*>(
                                 std::memchr(from, '\n', static_cast<std::size_t>(end - from)))
                           : nullptr;
-    if ((from - text) % 2 != 0)
-        ++from;
+    if ((from - text) % 2 != 0) ++from;
     while (from + 1 < end) {
         const auto* hit = static_cast<const std::uint8_t*>(
             std::memchr(from, '\n', static_cast<std::size_t>(end - from - 1)));
-        if (hit == nullptr)
-            return nullptr;
-        if ((hit - text) % 2 == 0 && hit[1] == 0)
-            return hit;
+        if (hit == nullptr) return nullptr;
+        if ((hit - text) % 2 == 0 && hit[1] == 0) return hit;
         from = hit + 1 + ((hit - text) % 2 == 0 ? 1 : 0);
     }
     return nullptr;
 }
 
 bool endsWithLineFeed(const std::uint8_t* data, std::int64_t length, bool wide) {
-    if (!wide)
-        return length > 0 && data[length - 1] == '\n';
+    if (!wide) return length > 0 && data[length - 1] == '\n';
     return length >= 2 && length % 2 == 0 && data[length - 2] == '\n' && data[length - 1] == 0;
 }
 
@@ -83,8 +77,8 @@ OpenSettings normalisedSettings(OpenSettings settings) {
 VirtualLineFile::VirtualLineFile(bool mirrorChoice, const std::string& path, std::uint32_t pageSize,
                                  std::int32_t updateInterval, bool backgroundPassOff, bool allowForcedReload)
     : VirtualLineFile(OpenSettings{mirrorChoice, mirrorChoice, backgroundPassOff, allowForcedReload,
-                                   normalisedPageSize(pageSize),
-                                   normalisedPageSize(pageSize) >> 1, updateInterval, nullptr},
+                                   normalisedPageSize(pageSize), normalisedPageSize(pageSize) >> 1,
+                                   updateInterval, nullptr},
                       path) {}
 
 VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string& path)
@@ -103,16 +97,14 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
         log.writeMessage(Orvik::eLevelWarning, u"Page size is %d", m_settings.pageSize);
     if (m_settings.pageSize <= 128)
         log.writeMessage(Orvik::eLevelError, u"Page size is %d", m_settings.pageSize);
-    if (m_settings.updateSource != nullptr)
-        m_settings.updateSource->SetUpdateTarget(this, this);
+    if (m_settings.updateSource != nullptr) m_settings.updateSource->SetUpdateTarget(this, this);
     m_page = m_reader.CreateReadBuffer(m_settings.pageSize, true);
     m_analysis = m_reader.CreateReadBuffer(m_settings.blockSize, false);
     m_fixedRecord.decoder = &m_decoder;
 }
 
 VirtualLineFile::~VirtualLineFile() {
-    if (m_settings.updateSource != nullptr)
-        m_settings.updateSource->SetUpdateTarget(this, nullptr);
+    if (m_settings.updateSource != nullptr) m_settings.updateSource->SetUpdateTarget(this, nullptr);
     Close();
     m_reader.ReleaseReadBuffer(m_page);
     m_reader.ReleaseReadBuffer(m_analysis);
@@ -128,8 +120,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
     m_settings.backgroundPassOff = !options.analyseInBackground;
     m_backgroundPassOff = m_settings.backgroundPassOff;
     m_noChangeCheck = options.noChangeCheck;
-    if (options.noChangeCheck)
-        m_settings.updateInterval = -1;
+    if (options.noChangeCheck) m_settings.updateInterval = -1;
     m_updateInterval = m_settings.updateInterval;
     m_patterns = options.timePatterns;
     m_patternsUtf8.clear();
@@ -138,8 +129,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
     m_useLineInfoCache = options.useLineInfoCache;
     SharedFileHandle& handle = m_reader.GetHandle();
     const FileState state = handle.CheckChange(m_settings.allowForcedReload);
-    if (!m_backgroundWork)
-        m_backgroundWork = std::make_unique<LineFileBackground>(*this);
+    if (!m_backgroundWork) m_backgroundWork = std::make_unique<LineFileBackground>(*this);
     m_backgroundWork->Start();
     SetCallback(callback, false);
     ResetBlockInfo();
@@ -147,8 +137,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
     m_lineCount = GetLineCount();
     // A source that cannot be read must not pass for an empty file.
     const int error = GetOpenError();
-    if (error == 0)
-        return true;
+    if (error == 0) return true;
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = eCallbackEvent_FileChanged;
@@ -160,12 +149,10 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
 }
 
 int VirtualLineFile::GetOpenError() {
-    if (m_tooManyBlocks.load())
-        return EFBIG;
+    if (m_tooManyBlocks.load()) return EFBIG;
     SharedFileHandle& handle = m_reader.GetHandle();
     // The last open may be long past: try again, so that the answer is about the file as it is.
-    if (handle.Acquire() == -1)
-        return handle.GetOpenError();
+    if (handle.Acquire() == -1) return handle.GetOpenError();
     handle.ReleaseUse();
     return 0;
 }
@@ -180,15 +167,12 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
         TracedLock hold(m_callbackLock);
         m_pendingCallback = callback;
     }
-    if (reset || m_resetPending)
-        m_allAnalysed = false;
-    if (reset)
-        ResetBlockInfo();
+    if (reset || m_resetPending) m_allAnalysed = false;
+    if (reset) ResetBlockInfo();
     m_resetPending = false;
     if (m_backgroundWork && m_backgroundWork->Checker().IsRunning()) {
         // The update checker installs the callback, after a fresh check of the file.
-        if (reset)
-            m_backgroundWork->RequestFullReload();
+        if (reset) m_backgroundWork->RequestFullReload();
         m_backgroundWork->Checker().WakeAndWaitForCheck(250);
         CallbackEvent connected;
         connected.sequence = CallbackEvent::NextSequence();
@@ -210,20 +194,17 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
 }
 
 void VirtualLineFile::Close() {
-    if (m_closed.exchange(true))
-        return;
+    if (m_closed.exchange(true)) return;
     StopBackgroundThreads();
     StopDriverThread(true, true);
-    if (m_backgroundWork)
-        m_backgroundWork->SaveLineInfoCache();
+    if (m_backgroundWork) m_backgroundWork->SaveLineInfoCache();
     EmptyReadWindows();
 }
 
 void VirtualLineFile::EmptyReadWindows() {
     BlockLockScope hold(*this);
     for (ReadBuffer* b : {m_page, m_analysis}) {
-        if (b == nullptr)
-            continue;
+        if (b == nullptr) continue;
         b->windowOffset = 0;
         b->dataLength = 0;
         m_reader.ResetMarks(b);
@@ -234,8 +215,7 @@ void VirtualLineFile::EmptyReadWindows() {
 void VirtualLineFile::DropReadWindows(bool reopen) {
     BlockLockScope hold(*this);
     for (ReadBuffer* b : {m_page, m_analysis}) {
-        if (b == nullptr)
-            continue;
+        if (b == nullptr) continue;
         // The bytes stay: a record handed out before still points into them until its reader's
         // next call, and a reset from the update checker must not change them under it.
         b->windowOffset = -1;
@@ -271,8 +251,7 @@ void VirtualLineFile::PostNotice(Notice notice) {
 }
 
 void VirtualLineFile::DeliverNotices() {
-    if (!m_noticesWaiting.load() || m_blockLock.HeldByCurrentThread())
-        return;
+    if (!m_noticesWaiting.load() || m_blockLock.HeldByCurrentThread()) return;
     std::vector<Notice> notices;
     {
         TracedLock hold(m_blockLock);
@@ -346,8 +325,7 @@ void VirtualLineFile::ResetBlockInfo() {
     DropReadWindows(false);
     // The page keeps its buffer and bytes: this may run on the update checker while a reader still
     // holds a record that points into them; its next load sizes the page again.
-    if (m_page != nullptr)
-        m_reader.ResetMarks(m_page);
+    if (m_page != nullptr) m_reader.ResetMarks(m_page);
 
     const std::int64_t bs = m_settings.blockSize;
     const std::int64_t blocks = (m_sectionSize + bs - 1) / bs;
@@ -418,19 +396,15 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
         for (std::int64_t i = 0; i < n; ++i) {
             const std::uint8_t c = d[i];
             const bool space = c == '\t' || c == '\n' || c == '\r' || c == ' ';
-            if (space)
-                ++whitespace;
+            if (space) ++whitespace;
             const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-            if ((space || alnum) && i + 1 < n && d[i + 1] == 0)
-                ++zeroFollowed;
-            if (zeroFollowed >= 50 && zeroFollowed > whitespace)
-                break;
+            if ((space || alnum) && i + 1 < n && d[i + 1] == 0) ++zeroFollowed;
+            if (zeroFollowed >= 50 && zeroFollowed > whitespace) break;
         }
         wide = zeroFollowed >= 10 && zeroFollowed > whitespace;
     }
     const bool utf8Mark = n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF;
-    if (utf8Mark)
-        bomLength = 3;
+    if (utf8Mark) bomLength = 3;
     m_wide = wide;
     m_utf8Mark = utf8Mark;
     m_bomLength = bomLength;
@@ -449,8 +423,7 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
     const std::uint8_t* p = d;
     while (lfOnly < 10 && pairs < 10) {
         const std::uint8_t* lf = findLineFeed(d, p, end, m_wide);
-        if (lf == nullptr)
-            break;
+        if (lf == nullptr) break;
         const bool cr = lf - d >= unit && lf[-unit] == '\r' && (unit == 1 || lf[-1] == 0);
         if (cr)
             ++pairs;
@@ -463,8 +436,7 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
 
 std::uint32_t VirtualLineFile::AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
                                                 bool updateFollowing) {
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
     const auto at = static_cast<std::size_t>(index);
     while (table.size() < at + 1) {
         BlockEntry placeholder;
@@ -486,8 +458,7 @@ std::uint32_t VirtualLineFile::AnalyzeBlockText(ReadBuffer& buffer, std::int32_t
         m_analysedLineEnds += entry.lineEnds;
     }
     if (updateFollowing) {
-        if (index == m_lastContiguous + 1)
-            m_lastContiguous = index;
+        if (index == m_lastContiguous + 1) m_lastContiguous = index;
         if (at + 1 < table.size()) {
             const std::int64_t shift = entry.first + entry.lineEnds - table[at + 1].first;
             if (shift != 0)
@@ -510,13 +481,13 @@ void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t in
             c.firstLineFeed < 0 ? UINT32_MAX : static_cast<std::uint32_t>(c.firstLineFeed + unit);
     entry.longest = c.longest;
     entry.checksum = buffer.checksum;
-    const std::int64_t firstLine = index == 0 ? std::int64_t{m_bomLength.load()} : c.firstLineFeed < 0 ? -1 : c.firstLineFeed + unit;
+    const std::int64_t firstLine = index == 0            ? std::int64_t{m_bomLength.load()}
+                                   : c.firstLineFeed < 0 ? -1
+                                                         : c.firstLineFeed + unit;
     entry.firstTime = BlockFirstTime(buffer, firstLine);
     entry.flags = 0;
-    if (buffer.dataLength == m_settings.blockSize)
-        entry.flags |= BlockEntry::kFull;
-    if (bytes > 0 && !c.endsWithLineFeed)
-        entry.flags |= BlockEntry::kUnterminated;
+    if (buffer.dataLength == m_settings.blockSize) entry.flags |= BlockEntry::kFull;
+    if (bytes > 0 && !c.endsWithLineFeed) entry.flags |= BlockEntry::kUnterminated;
     if (c.hasNul) {
         entry.flags |= BlockEntry::kHasNul;
         m_containsNul = true;
@@ -535,8 +506,7 @@ void VirtualLineFile::AppendBlocks() {
         return;
     }
     if (m_background.empty() || (m_background.size() == 1 && !m_background[0].IsFull())) {
-        if (m_background.empty())
-            m_background.emplace_back();
+        if (m_background.empty()) m_background.emplace_back();
         analyzeBlock(m_analysis, 0, m_background, m_sectionSize, false, false);
         firstChanged = 0;
         changed = 1;
@@ -558,15 +528,13 @@ void VirtualLineFile::AppendBlocks() {
             }
             m_background.emplace_back();
             const auto index = static_cast<std::int32_t>(m_background.size() - 1);
-            if (firstChanged < 0)
-                firstChanged = index;
+            if (firstChanged < 0) firstChanged = index;
             ++changed;
             m_sectionSize = m_reader.GetSize();
             analyzeBlock(m_analysis, index, m_background, m_sectionSize, false, true);
         }
         m_lineCount = CountLines(m_background);
-        if (changed > 0)
-            AddValidBlocks(firstChanged, changed, false);
+        if (changed > 0) AddValidBlocks(firstChanged, changed, false);
         if (m_containsNul) {
             m_containsNul = false;
             for (const BlockEntry& e : m_background)
@@ -577,8 +545,7 @@ void VirtualLineFile::AppendBlocks() {
 
 void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count, bool lock) {
     std::optional<BlockLockScope> hold;
-    if (lock)
-        hold.emplace(*this);
+    if (lock) hold.emplace(*this);
     m_blockLock.AssertHeld();
     const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
     bool add = true;
@@ -588,12 +555,10 @@ void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count
             it = m_pending.erase(it);  // the new range covers it
             continue;
         }
-        if (it->first <= firstBlock && end <= itEnd)
-            add = false;
+        if (it->first <= firstBlock && end <= itEnd) add = false;
         ++it;
     }
-    if (add)
-        m_pending.emplace_back(firstBlock, count);
+    if (add) m_pending.emplace_back(firstBlock, count);
     Notice notice;
     notice.kind = Notice::kLinesAdded;
     notice.first = firstBlock;
@@ -613,43 +578,35 @@ void VirtualLineFile::CommitBlockUpdates() {
     std::int64_t lowest = -1;
     for (const auto& [first, count] : m_pending) {
         const std::size_t end = static_cast<std::size_t>(first) + static_cast<std::size_t>(count);
-        if (first < 0 || end > m_background.size())
-            continue;
-        if (m_live.size() < end)
-            m_live.resize(end);
+        if (first < 0 || end > m_background.size()) continue;
+        if (m_live.size() < end) m_live.resize(end);
         std::copy(m_background.begin() + first, m_background.begin() + static_cast<std::ptrdiff_t>(end),
                   m_live.begin() + first);
-        if (lowest < 0 || first < lowest)
-            lowest = first;
+        if (lowest < 0 || first < lowest) lowest = first;
     }
     m_pending.clear();
-    if (lowest < 0)
-        return;
+    if (lowest < 0) return;
 
     const auto estimate =
         static_cast<std::uint32_t>(m_analysedBlocks > 0 ? m_analysedLineEnds / m_analysedBlocks : 0);
-    if (lowest == m_lastContiguous + 1)
-        m_lastContiguous = static_cast<std::int32_t>(lowest);
+    if (lowest == m_lastContiguous + 1) m_lastContiguous = static_cast<std::int32_t>(lowest);
     if (estimate > 0 && m_live[static_cast<std::size_t>(lowest)].IsEstimate())
         m_live[static_cast<std::size_t>(lowest)].lineEnds = estimate;
     std::size_t start = static_cast<std::size_t>(lowest);
     if (start == 0) {
         m_live[0].first = 0;
         m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{m_live[0].longest});
-        if (m_lastContiguous < 0 && !m_live[0].IsEstimate())
-            m_lastContiguous = 0;
+        if (m_lastContiguous < 0 && !m_live[0].IsEstimate()) m_lastContiguous = 0;
         start = 1;
     }
     for (std::size_t i = start; i < m_live.size(); ++i) {
         BlockEntry& e = m_live[i];
         const BlockEntry& previous = m_live[i - 1];
         m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{e.longest});
-        if ((e.flags & BlockEntry::kHasNul) != 0)
-            m_containsNul = true;
+        if ((e.flags & BlockEntry::kHasNul) != 0) m_containsNul = true;
         if (!e.IsEstimate() && static_cast<std::int64_t>(i) == m_lastContiguous + 1)
             m_lastContiguous = static_cast<std::int32_t>(i);
-        if (e.IsEstimate() && estimate > 0)
-            e.lineEnds = estimate;
+        if (e.IsEstimate() && estimate > 0) e.lineEnds = estimate;
         if (e.firstTime != -1 && previous.firstTime != -1 && e.firstTime < previous.firstTime)
             m_timesAscending = false;
         e.first = previous.first + previous.lineEnds;
@@ -674,13 +631,11 @@ void VirtualLineFile::BuildLineInfo() {
                              false);
         count = static_cast<std::int32_t>(m_background.size());
     }
-    if (count > 0)
-        AddValidBlocks(0, count, true);
+    if (count > 0) AddValidBlocks(0, count, true);
 }
 
 std::uint64_t VirtualLineFile::CountLines(const Table& table) const {
-    if (table.empty())
-        return 0;
+    if (table.empty()) return 0;
     const BlockEntry& last = table.back();
     return static_cast<std::uint64_t>(last.first) + last.lineEnds +
            ((last.flags & BlockEntry::kUnterminated) != 0 ? 1 : 0);
@@ -716,19 +671,16 @@ void VirtualLineFile::SetTraceDensitySamples(TraceDensitySamples samples) {
 
 std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
     BlockLockScope hold(*this);
-    if (m_live.empty() || n < 0)
-        return -1;
+    if (m_live.empty() || n < 0) return -1;
     // Line 0 starts in block 0 even when later blocks also begin on it.
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     // Line n starts after line feed n - 1: the last block with at most n - 1 line ends before it.
     // Blocks without a line feed share their first with the next block, so an equal first does
     // not end the search.
     const std::int64_t key = n - 1;
     auto it = std::upper_bound(m_live.begin(), m_live.end(), key,
                                [](std::int64_t k, const BlockEntry& e) { return k < e.first; });
-    if (it == m_live.begin())
-        return -1;
+    if (it == m_live.begin()) return -1;
     return static_cast<std::int32_t>(it - m_live.begin() - 1);
 }
 
@@ -757,17 +709,14 @@ bool VirtualLineFile::PageAtEnd() const {
 }
 
 void VirtualLineFile::UsePageOfSize(std::int64_t capacity) {
-    if (m_page != nullptr && m_page->capacity == capacity)
-        return;
+    if (m_page != nullptr && m_page->capacity == capacity) return;
     ReadBuffer* page = m_reader.CreateReadBuffer(capacity, true);
-    if (page == nullptr)
-        return;
+    if (page == nullptr) return;
     const std::int64_t offset = m_page != nullptr ? m_page->windowOffset : -1;
     const std::int64_t length = m_page != nullptr ? m_page->dataLength : 0;
     m_reader.ReleaseReadBuffer(m_page);
     m_page = page;
-    if (offset >= 0 && length > 0)
-        FillReadBuffer(m_page, offset, false);
+    if (offset >= 0 && length > 0) FillReadBuffer(m_page, offset, false);
 }
 
 void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
@@ -780,38 +729,31 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     const std::int64_t bound = m_growthLimit > 0 ? std::min(m_growthLimit, full) : full;
     m_pageCutAt = 0;
     for (;;) {
-        if (PageAtEnd())
-            return;
+        if (PageAtEnd()) return;
         const std::uint8_t* d = m_page->data;
         const std::uint8_t* end = d + m_page->dataLength;
         const std::uint8_t* blockEnd = d + std::min<std::int64_t>(bs, m_page->dataLength);
         const bool startsHere = index == 0 || findLineFeed(d, d, blockEnd, m_wide) != nullptr;
-        if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr)
-            return;
+        if (!startsHere || findLineFeed(d, blockEnd, end, m_wide) != nullptr) return;
         const std::int64_t before = m_page->capacity;
         if (before >= bound) {
-            if (bound < full)
-                m_pageCutAt = before;
+            if (bound < full) m_pageCutAt = before;
             return;
         }
         UsePageOfSize(std::min(before * 2, bound));
-        if (m_page->capacity == before)
-            return;  // no memory for more
+        if (m_page->capacity == before) return;  // no memory for more
         m_sectionSize = m_reader.GetSize();
     }
 }
 
 bool VirtualLineFile::LoadBlock(std::int32_t index) {
     BlockLockScope hold(*this);
-    if (m_live.empty() || index < 0 || static_cast<std::size_t>(index) >= m_live.size())
-        return false;
-    if (static_cast<std::size_t>(index) == m_live.size() - 1 && m_live.size() > 1)
-        --index;
+    if (m_live.empty() || index < 0 || static_cast<std::size_t>(index) >= m_live.size()) return false;
+    if (static_cast<std::size_t>(index) == m_live.size() - 1 && m_live.size() > 1) --index;
     const std::int64_t bs = m_settings.blockSize;
     if (index == m_currentBlock && m_page->windowOffset == index * bs) {
         const bool added = m_page->TopUp(m_live.size() <= 2 && index == 0);
-        if (added)
-            m_sectionSize = m_reader.GetSize();
+        if (added) m_sectionSize = m_reader.GetSize();
         if (added || m_records.empty() || m_recordsBlock != index) {
             EnsurePageHoldsLines(index);
             BuildBlockLineTable();
@@ -821,8 +763,7 @@ bool VirtualLineFile::LoadBlock(std::int32_t index) {
         return false;
     }
     m_currentBlock = index;
-    if (m_page->capacity != m_settings.pageSize)
-        UsePageOfSize(m_settings.pageSize);
+    if (m_page->capacity != m_settings.pageSize) UsePageOfSize(m_settings.pageSize);
     FillReadBuffer(m_page, index * bs, false);
     if (m_page->changed) {
         m_page->changed = false;
@@ -845,8 +786,7 @@ bool VirtualLineFile::LoadBlock(std::int32_t index) {
 
 void VirtualLineFile::BuildBlockLineTable() {
     const std::int32_t index = m_currentBlock;
-    if (index < 0)
-        return;
+    if (index < 0) return;
     if (!m_records.empty() && m_recordsBlock == index && m_recordsDataLength == m_page->dataLength &&
         m_staleFrom == -1)
         return;
@@ -868,16 +808,14 @@ void VirtualLineFile::BuildBlockLineTable() {
         // The first line that starts in the page; when the block holds no line feed, that is in
         // the next block, which still belongs to this page.
         const std::uint8_t* lf = findLineFeed(d, d, end, m_wide);
-        if (lf == nullptr)
-            return;
+        if (lf == nullptr) return;
         p = lf + unit;
         line += 1;
     }
     m_recordsFirstLine = line;
     for (;;) {
         const std::uint8_t* lf = findLineFeed(d, p, end, m_wide);
-        if (lf == nullptr)
-            break;
+        if (lf == nullptr) break;
         LineRecord r;
         r.position = base + (p - d);
         r.line = line++;
@@ -885,8 +823,7 @@ void VirtualLineFile::BuildBlockLineTable() {
         r.decoder = &m_decoder;
         r.wide = m_wide;
         std::int64_t units = (lf - p) / unit;
-        if (units > 0 && lf[-unit] == '\r' && (unit == 1 || lf[-1] == 0))
-            --units;
+        if (units > 0 && lf[-unit] == '\r' && (unit == 1 || lf[-1] == 0)) --units;
         r.length = static_cast<std::uint32_t>(units);
         m_records.push_back(r);
         p = lf + unit;
@@ -930,21 +867,17 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
             !m_live[static_cast<std::size_t>(block)].IsEstimate()) {
             // An analysed block knows its first line start, or that it holds none.
             const BlockEntry& e = m_live[static_cast<std::size_t>(block)];
-            if (e.HasLineStart())
-                return at + e.firstLineOffset;
+            if (e.HasLineStart()) return at + e.firstLineOffset;
             at = blockEnd;
             continue;
         }
         piece.resize(static_cast<std::size_t>(kPiece));
         const std::int64_t got = m_reader.Read(piece.data(), std::min(blockEnd - at, kPiece), at, false);
-        if (got <= 0)
-            return -1;
+        if (got <= 0) return -1;
         const std::int64_t whole = got / unit * unit;
         const std::uint8_t* lf = findLineFeed(piece.data(), piece.data(), piece.data() + whole, m_wide);
-        if (lf != nullptr)
-            return at + (lf - piece.data()) + unit;
-        if (whole == 0)
-            return -1;
+        if (lf != nullptr) return at + (lf - piece.data()) + unit;
+        if (whole == 0) return -1;
         at += whole;
         scanned += whole;
     }
@@ -953,8 +886,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
 
 const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime, std::int64_t maxBytes) {
     BlockLockScope hold(*this);
-    if (n < 0)
-        return nullptr;
+    if (n < 0) return nullptr;
     // A bounded caller needs its bytes past the start of a line that begins anywhere in the
     // block: the page grows to the first size (doubling from the page size) that holds them.
     std::int64_t limit = 0;
@@ -972,18 +904,15 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
     m_growthLimit = limit;
     if (m_fixedRecordMode) {
         // Past the last record there is nothing: a line of line mode would mix two numberings.
-        if (static_cast<std::uint64_t>(n) >= GetLineCount())
-            return nullptr;
+        if (static_cast<std::uint64_t>(n) >= GetLineCount()) return nullptr;
         const std::int64_t position = n * kRecordSize;
         // The page now holds records, not a block's lines.
         m_currentBlock = -1;
         DropRecords();
-        if (m_page->capacity != m_settings.pageSize)
-            UsePageOfSize(m_settings.pageSize);
+        if (m_page->capacity != m_settings.pageSize) UsePageOfSize(m_settings.pageSize);
         // Pages need not hold whole records: one that would cross the page's end starts it.
         std::int64_t start = position / m_page->capacity * m_page->capacity;
-        if (position + kRecordSize > start + m_page->capacity)
-            start = position;
+        if (position + kRecordSize > start + m_page->capacity) start = position;
         FillReadBuffer(m_page, start, false);
         const std::int64_t size = GetFileSize(false);
         const std::int64_t at =
@@ -997,8 +926,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
         m_fixedRecord.wide = false;
         return &m_fixedRecord;
     }
-    if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0)
-        DropRecords();
+    if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0) DropRecords();
     auto covers = [&] {
         m_blockLock.AssertHeld();
         return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
@@ -1011,11 +939,9 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
     }
     if (m_currentBlock < 0 || !covers()) {
         const std::int32_t index = LineToBlock(n);
-        if (index < 0)
-            return nullptr;
+        if (index < 0) return nullptr;
         LoadBlock(index);
-        if (!covers())
-            return nullptr;
+        if (!covers()) return nullptr;
     }
     LineRecord& r = m_records[static_cast<std::size_t>(n - m_recordsFirstLine)];
     r.decoder = &m_decoder;
@@ -1038,21 +964,16 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
 }
 
 std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
-    if (position <= static_cast<std::int64_t>(m_bomLength))
-        return position < 0 ? -1 : 0;
-    if (m_fixedRecordMode)
-        return position / kRecordSize;
+    if (position <= static_cast<std::int64_t>(m_bomLength)) return position < 0 ? -1 : 0;
+    if (m_fixedRecordMode) return position / kRecordSize;
     BlockLockScope hold(*this);
     const std::int64_t bs = m_settings.blockSize;
     std::int64_t index = position / bs;
-    if (index != 0 && position % bs < bs / 2)
-        --index;
-    if (index >= static_cast<std::int64_t>(m_live.size()))
-        return -1;
+    if (index != 0 && position % bs < bs / 2) --index;
+    if (index >= static_cast<std::int64_t>(m_live.size())) return -1;
     LoadBlock(static_cast<std::int32_t>(index));
     const std::int32_t loaded = m_currentBlock;
-    if (loaded < 0 || position < m_page->windowOffset)
-        return -1;
+    if (loaded < 0 || position < m_page->windowOffset) return -1;
     // At or past the start of the first line the records do not hold (the page ends inside it).
     if (m_recordsNextStart != -1 && position >= m_recordsNextStart)
         return m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
@@ -1068,51 +989,43 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
 std::int64_t VirtualLineFile::LineToPosition(std::int64_t n) {
     // Only where the line starts: none of its text needs to be in the page.
     const LineRecord* r = GetLine(n, false, 1);
-    if (r != nullptr)
-        return r->position;
+    if (r != nullptr) return r->position;
     return GetFileSize(false);
 }
 
 std::int64_t VirtualLineFile::NextLineStart(std::int64_t position) {
     const std::int64_t line = PositionToLine(position);
     const std::uint64_t count = GetLineCount();
-    if (count != 0 && static_cast<std::uint64_t>(line) < count - 1)
-        return LineToPosition(line + 1);
+    if (count != 0 && static_cast<std::uint64_t>(line) < count - 1) return LineToPosition(line + 1);
     return position;
 }
 
 std::int64_t VirtualLineFile::PreviousLineStart(std::int64_t position) {
     const std::int64_t line = PositionToLine(position);
-    if (line > 0)
-        return LineToPosition(line - 1);
+    if (line > 0) return LineToPosition(line - 1);
     return position;
 }
 
 // ---- state and settings -------------------------------------------------------------------
 
 void VirtualLineFile::OnReload() {
-    if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Reload scheduled!!!");
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Reload scheduled!!!");
     m_changeRequests.fetch_add(1);
     m_resetPending = m_callback.load() == nullptr;
     OnChange();
 }
 
 void VirtualLineFile::OnChange() {
-    if (m_backgroundWork)
-        m_backgroundWork->Checker().Wake();
+    if (m_backgroundWork) m_backgroundWork->Checker().Wake();
 }
 
-void VirtualLineFile::OnShrink() {
-    OnReload();
-}
+void VirtualLineFile::OnShrink() { OnReload(); }
 
 bool VirtualLineFile::SetFocusLine(std::int64_t line) {
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"PL SetFocus Line %lld",
                                                           static_cast<long long>(line));
-    if (line == m_focusLine && !m_focusStale)
-        return false;
+    if (line == m_focusLine && !m_focusStale) return false;
     m_focusLine = line;
     m_focusPosition = LineToPosition(line);
     m_nextLinePosition = LineToPosition(line + 1);
@@ -1121,10 +1034,8 @@ bool VirtualLineFile::SetFocusLine(std::int64_t line) {
 }
 
 std::int32_t VirtualLineFile::GetEncoding() const {
-    if (m_wide)
-        return -1;
-    if (m_utf8Mark)
-        return -2;
+    if (m_wide) return -1;
+    if (m_utf8Mark) return -2;
     return static_cast<std::int32_t>(m_decoder.DisplayIndex());
 }
 
@@ -1134,15 +1045,12 @@ std::u16string VirtualLineFile::GetCodePageName() const {
     return index < names.size() ? names[index] : m_decoder.GetName();
 }
 
-void VirtualLineFile::SetCodePage(const std::u16string& name) {
-    FindCodePage(m_decoder, name);
-}
+void VirtualLineFile::SetCodePage(const std::u16string& name) { FindCodePage(m_decoder, name); }
 
 std::int64_t VirtualLineFile::GetFileSize(bool refresh) {
     if (!refresh) {
         const std::int64_t known = m_sectionSize.load();
-        if (known >= 0)
-            return known;
+        if (known >= 0) return known;
     }
     const std::int64_t size = m_reader.GetSize();
     m_sectionSize = size;
@@ -1150,8 +1058,7 @@ std::int64_t VirtualLineFile::GetFileSize(bool refresh) {
 }
 
 void VirtualLineFile::SetFixedRecordMode(bool on) {
-    if (on == m_fixedRecordMode)
-        return;
+    if (on == m_fixedRecordMode) return;
     {
         BlockLockScope hold(*this);
         m_fixedRecordMode = on;

@@ -13,18 +13,15 @@ namespace vuna {
 void VirtualLineFile::SetUpdateInterval(std::int32_t milliseconds) {
     m_settings.updateInterval = milliseconds;
     m_updateInterval = milliseconds;
-    if (m_backgroundWork && !m_noChangeCheck)
-        m_backgroundWork->Checker().SetInterval(milliseconds);
+    if (m_backgroundWork && !m_noChangeCheck) m_backgroundWork->Checker().SetInterval(milliseconds);
 }
 
 void VirtualLineFile::QueueAction(eAsyncAction code, bool wait, bool clearQueue) {
-    if (m_backgroundWork)
-        m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
+    if (m_backgroundWork) m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
 }
 
 void VirtualLineFile::CancelAction(eCancelReason reason) {
-    if (m_backgroundWork)
-        m_backgroundWork->Actions().CancelAction(reason);
+    if (m_backgroundWork) m_backgroundWork->Actions().CancelAction(reason);
 }
 
 std::int32_t VirtualLineFile::GetRunningAction() const {
@@ -44,13 +41,11 @@ void VirtualLineFile::StopFind() {
     if (running != eAsyncAction_find && running != eAsyncAction_search && running != eAsyncAction_collect)
         return;
     CancelAction(eCancelReason_Stop);
-    if (!m_allAnalysed)
-        QueueAction(eAsyncAction_lines);
+    if (!m_allAnalysed) QueueAction(eAsyncAction_lines);
 }
 
 void VirtualLineFile::StopBackgroundThreads() {
-    if (m_backgroundWork)
-        m_backgroundWork->Stop();
+    if (m_backgroundWork) m_backgroundWork->Stop();
 }
 
 void VirtualLineFile::Disconnect() {
@@ -61,22 +56,16 @@ void VirtualLineFile::Disconnect() {
     m_connected = false;
 }
 
-void VirtualLineFile::RequestClear() {
-    QueueAction(eAsyncAction_clear, true);
-}
+void VirtualLineFile::RequestClear() { QueueAction(eAsyncAction_clear, true); }
 
-void VirtualLineFile::RequestReset() {
-    QueueAction(eAsyncAction_reset, true);
-}
+void VirtualLineFile::RequestReset() { QueueAction(eAsyncAction_reset, true); }
 
 void VirtualLineFile::ClearView() {
-    if (m_backgroundWork)
-        m_backgroundWork->ClearView();
+    if (m_backgroundWork) m_backgroundWork->ClearView();
 }
 
 void VirtualLineFile::ResetView() {
-    if (m_backgroundWork)
-        m_backgroundWork->ResetView();
+    if (m_backgroundWork) m_backgroundWork->ResetView();
 }
 
 void VirtualLineFile::AcknowledgeChange() {
@@ -112,9 +101,7 @@ void VirtualLineFile::CloseAndDelete() {
     EmptyReadWindows();
 }
 
-void VirtualLineFile::DeleteCacheFile() {
-    DeleteLineInfoCache(GetPath());
-}
+void VirtualLineFile::DeleteCacheFile() { DeleteLineInfoCache(GetPath()); }
 
 void VirtualLineFile::DeleteLineInfoCache(const std::string& path) {
     LineInfoCache::Remove(LineInfoCache::GetCacheFileName(path));

@@ -52,7 +52,8 @@ std::vector<SplitPart> VirtualLineFile::PlanSplitBySize(std::int64_t partSize) {
 
 bool VirtualLineFile::WritePart(std::uint64_t start, std::uint64_t length, std::uint64_t& written,
                                 bool startsAtLine, const std::u16string& target,
-                                const std::atomic<std::uint8_t>* cancelFlag, SplitProgressCallback* progress) {
+                                const std::atomic<std::uint8_t>* cancelFlag,
+                                SplitProgressCallback* progress) {
     return FileSplitter(*this).WritePart(start, length, written, startsAtLine, target, cancelFlag, progress);
 }
 
@@ -73,8 +74,7 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
     struct SignalOnReturn {
         EventEx* event;
         ~SignalOnReturn() {
-            if (event)
-                event->set();
+            if (event) event->set();
         }
     } signal{handled};
     const auto fail = [](const char16_t* text, int code = 0) {
@@ -83,21 +83,20 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
     };
 
     std::vector<LineModification> sorted = modifications;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const LineModification& a, const LineModification& b) { return a.startLine < b.startLine; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const LineModification& a, const LineModification& b) {
+        return a.startLine < b.startLine;
+    });
     for (const LineModification& m : sorted)
         if (m.endLine < m.startLine)
             return fail(u"Invalid modification detected (start line is bigger than end line)!");
 
     const std::string& path = GetPath();
     struct stat sourceInfo {};
-    if (::stat(path.c_str(), &sourceInfo) != 0)
-        return fail(u"Source file open failed!", errno);
+    if (::stat(path.c_str(), &sourceInfo) != 0) return fail(u"Source file open failed!", errno);
     const std::u16string copyName = FileSystem::guidFile(FileSystem::getFileDirectory(Orvik::fromUtf8(path)));
     const std::string copyPath = Orvik::toUtf8(copyName);
     const int fd = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(u"Target file open failed!", errno);
+    if (fd < 0) return fail(u"Target file open failed!", errno);
     ::fchmod(fd, sourceInfo.st_mode & 07777);  // the copy takes the file's place
     const auto abandon = [&](const char16_t* text, int code) {
         ::close(fd);
@@ -107,8 +106,7 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
     const std::int64_t size = GetFileSize(true);
     const std::int64_t bufferSize = bufferSizeFor(size, kModificationBuffer);
     void* buffer = f_malloc(static_cast<std::size_t>(bufferSize));
-    if (!buffer)
-        return abandon(u"Memory allocation failed!", 0);
+    if (!buffer) return abandon(u"Memory allocation failed!", 0);
     // Replacement lines go through lines, which is flushed before each copied range.
     BufferedFileWriter lines(fd, false);
     const auto copy = [&](std::int64_t from, std::int64_t to) {
@@ -138,8 +136,7 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
                 break;
             }
         }
-        if (error)
-            break;
+        if (error) break;
         position = to;
     }
     if (!error && position < size && size != m_bomLength && !copy(position, size)) {
@@ -152,8 +149,7 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
         error = u"File flush failed!";
         code = errno;
     }
-    if (error)
-        return abandon(error, code);
+    if (error) return abandon(error, code);
     const std::uint64_t copySize = FileSystem::getFileSize(fd);
     if (::close(fd) != 0) {
         ::unlink(copyPath.c_str());

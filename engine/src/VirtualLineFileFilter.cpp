@@ -52,20 +52,17 @@ std::string VirtualLineFile::MakeTempFileName() {
 void VirtualLineFile::StartFilter(const std::vector<FilterEntry>& filters, bool exclude,
                                   std::int64_t trackedPosition) {
     m_filter->SetTrackedPosition(trackedPosition);
-    if (filters.empty())
-        return;
+    if (filters.empty()) return;
     // The filter counts its lines itself: it does not wait for the line pass, which goes on after it.
     const bool linePassLeft = m_backgroundWork && m_backgroundWork->Actions().WaitUntilIdleWithoutLinePass();
     // A change check may queue the filter again at any time: the action reads the list.
     m_filter->SetEntries(filters, exclude);
     QueueAction(eAsyncAction_filter, false, true);
-    if (linePassLeft)
-        QueueAction(eAsyncAction_lines);
+    if (linePassLeft) QueueAction(eAsyncAction_lines);
 }
 
 bool VirtualLineFile::ResetFilteredOutput() {
-    if (!m_filter->OpenOutput([this] { return MakeTempFileName(); }))
-        return false;
+    if (!m_filter->OpenOutput([this] { return MakeTempFileName(); })) return false;
     // An open output: the old runtime filter goes, the file starts again empty.
     m_filter->Stop(false, {});
     m_filter->TruncateOutput();
@@ -90,8 +87,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
         FilterState& filter;
         bool ended = false;
         ~PassGuard() {
-            if (!ended)
-                filter.EndPass(false);
+            if (!ended) filter.EndPass(false);
         }
     } guard{*m_filter};
     CallbackEvent started = filterEvent(eCallbackEvent_AsyncActionStarted);
@@ -107,15 +103,17 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     // blocks are chosen on purpose and keep their size.
     constexpr std::int64_t kPortion = 4 * 1024 * 1024;
     constexpr std::int64_t kSmallBlock = 65536;
-    input.portion = m_settings.blockSize < kSmallBlock ? m_settings.blockSize
-                                                       : std::max<std::int64_t>(m_settings.blockSize, kPortion);
+    input.portion = m_settings.blockSize < kSmallBlock
+                        ? m_settings.blockSize
+                        : std::max<std::int64_t>(m_settings.blockSize, kPortion);
     input.bomLength = m_bomLength;
     m_filter->CopyEntries(input.entries, input.exclude);
     if (!m_wide && m_decoder.Table() != nullptr) {
         for (FilterEntry& entry : input.entries) {
-            entry.expression =
-                entry.expression.ForCodePage(m_decoder.Encode(entry.expression.GetText(), '?'), m_decoder.Table());
-            entry.second = entry.second.ForCodePage(m_decoder.Encode(entry.second.GetText(), '?'), m_decoder.Table());
+            entry.expression = entry.expression.ForCodePage(m_decoder.Encode(entry.expression.GetText(), '?'),
+                                                            m_decoder.Table());
+            entry.second =
+                entry.second.ForCodePage(m_decoder.Encode(entry.second.GetText(), '?'), m_decoder.Table());
         }
     }
     input.trackedPosition = m_filter->TrackedPosition();
@@ -164,13 +162,12 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     if (failed) {
         how = u" (cannot write the output: " + Orvik::fromUtf8(std::strerror(result.writeError)) + u")";
         finished.error = result.writeError;
-        Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError,
-                                                          u"Cannot write the filtered output file \"%s\": %s",
-                                                          Orvik::fromUtf8(GetFilteredOutputPath()),
-                                                          Orvik::fromUtf8(std::strerror(result.writeError)));
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            Orvik::eLevelError, u"Cannot write the filtered output file \"%s\": %s",
+            Orvik::fromUtf8(GetFilteredOutputPath()), Orvik::fromUtf8(std::strerror(result.writeError)));
     }
-    finished.text =
-        Orvik::format(u"Filter finished%s, used time = %s", how, usedTime(timer.stop())) + CutLinesText(result.cutLines);
+    finished.text = Orvik::format(u"Filter finished%s, used time = %s", how, usedTime(timer.stop())) +
+                    CutLinesText(result.cutLines);
     finished.cutLines = result.cutLines;
     finished.secondText = Orvik::fromUtf8(GetFilteredOutputPath());
     finished.canceled = canceled;
@@ -180,19 +177,16 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
 void VirtualLineFile::StopFilter() {
     if (GetRunningAction() == eAsyncAction_filter) {
         CancelAction(eCancelReason_Stop);
-        if (!m_allAnalysed)
-            QueueAction(eAsyncAction_lines);
+        if (!m_allAnalysed) QueueAction(eAsyncAction_lines);
     }
-    if (m_filter->OutputFd() >= 0)
-        StopDriverThread(true, true);
+    if (m_filter->OutputFd() >= 0) StopDriverThread(true, true);
 }
 
 void VirtualLineFile::StopDriverThread(bool closeOutput, bool cancelFilter) {
     if (cancelFilter && GetRunningAction() == eAsyncAction_filter && m_backgroundWork)
         m_backgroundWork->Actions().RaiseCancel();
     m_filter->Stop(closeOutput, [this] {
-        if (m_backgroundWork)
-            m_backgroundWork->Actions().RaiseCancel();
+        if (m_backgroundWork) m_backgroundWork->Actions().RaiseCancel();
     });
 }
 
@@ -204,44 +198,26 @@ std::int64_t VirtualLineFile::FilteredLineToFileLine(std::int64_t line, bool* ex
     return m_filter->RunTable().FilteredToSource(line, exact);
 }
 
-std::string VirtualLineFile::GetFilteredOutputPath() {
-    return m_filter->RunTable().OutputPath();
-}
+std::string VirtualLineFile::GetFilteredOutputPath() { return m_filter->RunTable().OutputPath(); }
 
-std::vector<FilterRun> VirtualLineFile::GetFilterRuns() {
-    return m_filter->RunTable().Runs();
-}
+std::vector<FilterRun> VirtualLineFile::GetFilterRuns() { return m_filter->RunTable().Runs(); }
 
-std::uint32_t VirtualLineFile::GetFilteredLineCount() {
-    return m_filter->RunTable().LineCount();
-}
+std::uint32_t VirtualLineFile::GetFilteredLineCount() { return m_filter->RunTable().LineCount(); }
 
-std::int64_t VirtualLineFile::GetLastFilteredPosition() {
-    return m_filter->RunTable().LastPosition();
-}
+std::int64_t VirtualLineFile::GetLastFilteredPosition() { return m_filter->RunTable().LastPosition(); }
 
-bool VirtualLineFile::IsRuntimeFilterRunning() {
-    return m_filter->IsRuntimeFilterRunning();
-}
+bool VirtualLineFile::IsRuntimeFilterRunning() { return m_filter->IsRuntimeFilterRunning(); }
 
-int VirtualLineFile::GetFilteredOutputHandle() const {
-    return m_filter->OutputFd();
-}
+int VirtualLineFile::GetFilteredOutputHandle() const { return m_filter->OutputFd(); }
 
-void VirtualLineFile::SetFilterRunLimit(std::uint64_t runs) {
-    m_filter->RunTable().SetLimit(runs);
-}
+void VirtualLineFile::SetFilterRunLimit(std::uint64_t runs) { m_filter->RunTable().SetLimit(runs); }
 
-void VirtualLineFile::SetFilterThreads(int threads) {
-    m_filter->SetThreads(threads);
-}
+void VirtualLineFile::SetFilterThreads(int threads) { m_filter->SetThreads(threads); }
 
 const std::vector<const std::u16string*>& VirtualLineFile::GetFilterTexts16() const {
     return m_filter->Texts16();
 }
 
-const std::vector<const std::string*>& VirtualLineFile::GetFilterTexts8() const {
-    return m_filter->Texts8();
-}
+const std::vector<const std::string*>& VirtualLineFile::GetFilterTexts8() const { return m_filter->Texts8(); }
 
 }  // namespace vuna

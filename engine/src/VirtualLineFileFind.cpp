@@ -28,9 +28,7 @@ namespace vuna {
 
 namespace {
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -47,10 +45,10 @@ bool holdsAnyOf(std::u16string_view text, std::u16string_view characters) {
 bool hasCasedLetter(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-        if (HasCaseVariants(c))
-            return true;
+        if (HasCaseVariants(c)) return true;
     }
     return false;
 }
@@ -73,7 +71,8 @@ private:
 };
 
 // The matches of a run as the running result keeps them: wrapped part first.
-void joinParts(RunningFindResult& result, const std::vector<FindMatch>& wrapped, const std::vector<FindMatch>& first) {
+void joinParts(RunningFindResult& result, const std::vector<FindMatch>& wrapped,
+               const std::vector<FindMatch>& first) {
     result.matches.clear();
     result.matches.reserve(wrapped.size() + first.size());
     result.matches.insert(result.matches.end(), wrapped.begin(), wrapped.end());
@@ -128,7 +127,8 @@ std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
                                          : PatternItemList8().compile(e.narrowPattern, error, e.matchCase);
             if (!compiled) {
                 if (tracing())
-                    Orvik::DebugMessenger::getInstance().writeMessage(u"Find pattern does not compile: %s", error);
+                    Orvik::DebugMessenger::getInstance().writeMessage(u"Find pattern does not compile: %s",
+                                                                      error);
                 return -1;
             }
         } else if (e.type == eFindExpression_Text && !e.matchCase && !hasCasedLetter(e.text)) {
@@ -143,9 +143,7 @@ std::int32_t VirtualLineFile::PrepareFind(const FindParameters& request) {
     return 0;
 }
 
-eWorkCategory VirtualLineFile::GetSearchCategory() const {
-    return SearchCategoryOf(m_find->Parameters());
-}
+eWorkCategory VirtualLineFile::GetSearchCategory() const { return SearchCategoryOf(m_find->Parameters()); }
 
 eWorkCategory VirtualLineFile::SearchCategoryOf(const FindParameters& request) {
     const auto& expressions = request.expressions;
@@ -183,7 +181,8 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
 
     if (request.bytePattern) {
         std::string bytes;
-        const std::u16string hex = request.expressions.empty() ? std::u16string() : request.expressions[0].text;
+        const std::u16string hex =
+            request.expressions.empty() ? std::u16string() : request.expressions[0].text;
         // An odd last digit makes no byte and is left out.
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
             bytes.push_back(static_cast<char>(HexNibble(hex[i]) << 4 | HexNibble(hex[i + 1])));
@@ -216,7 +215,8 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
 }
 
 template <class CharT>
-void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup, std::int64_t startPosition) {
+void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& setup,
+                                 std::int64_t startPosition) {
     PerformanceTimer timer(true);
     const FindParameters& request = m_find->RunningRequest();
     auto& log = Orvik::DebugMessenger::getInstance();
@@ -231,15 +231,16 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     if (const std::int32_t threads = m_find->Threads(); threads > 0) tuning.threads = threads;
     pool.setSize(tuning.threads);
     if (tracing())
-        log.writeMessage(u"Find with %d threads / size = %d, blocks = %d, divider = %d", tuning.threads, tuning.size,
-                         tuning.blocks, tuning.divider);
+        log.writeMessage(u"Find with %d threads / size = %d, blocks = %d, divider = %d", tuning.threads,
+                         tuning.size, tuning.blocks, tuning.divider);
 
     SharedFileHandle& handle = m_reader.GetHandle();
     const std::int64_t sectionStart = handle.GetSectionStart();
     const std::int64_t size = std::max<std::int64_t>(handle.GetFileSize() - sectionStart, 0);
     setup.dataEnd = sectionStart + size;
     std::int64_t startLine = 0;
-    const std::int64_t start = startPosition > 0 && startPosition < size ? SearchStart(startPosition, startLine) : 0;
+    const std::int64_t start =
+        startPosition > 0 && startPosition < size ? SearchStart(startPosition, startLine) : 0;
 
     const std::atomic<std::uint8_t>* cancel = CancelFlag();
     auto canceled = [&] { return cancel != nullptr && cancel->load() != 0; };
@@ -289,11 +290,12 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
                 break;
             }
             if (tracing())
-                log.writeMessage(u"Adding block from %lld to %lld (size = %d index = %d)",
-                                 static_cast<long long>(chunk->position),
-                                 static_cast<long long>(chunk->position + chunk->length * std::int64_t(sizeof(CharT))),
-                                 static_cast<int>(chunk->length * std::int64_t(sizeof(CharT))),
-                                 static_cast<int>(chunk->sequence));
+                log.writeMessage(
+                    u"Adding block from %lld to %lld (size = %d index = %d)",
+                    static_cast<long long>(chunk->position),
+                    static_cast<long long>(chunk->position + chunk->length * std::int64_t(sizeof(CharT))),
+                    static_cast<int>(chunk->length * std::int64_t(sizeof(CharT))),
+                    static_cast<int>(chunk->sequence));
             auto* package = new SearchWorkPackage<CharT>(chunk, provider, context, cancel);
             try {
                 pool.addPackage(package);
@@ -322,13 +324,15 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
                 {
                     TracedLock hold(m_find->Lock());
                     TracedLock holdContext(context.Lock());
-                    if (!request.countOnly) joinParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
+                    if (!request.countOnly)
+                        joinParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
                     m_find->Result().totalCount = context.totalMatches;
                     m_find->Result().expressionCounts = context.expressionCounts;
                     m_find->Result().uncommitted = true;
                     const double seconds = timer.lap();
                     m_find->Result().elapsedSeconds = seconds;
-                    m_find->Result().percent = static_cast<std::uint16_t>(std::clamp<std::int64_t>(permille / 10, 0, 100));
+                    m_find->Result().percent =
+                        static_cast<std::uint16_t>(std::clamp<std::int64_t>(permille / 10, 0, 100));
                     m_find->Result().bytesPerSecond =
                         seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
                     progress.percent = m_find->Result().percent;
@@ -360,15 +364,18 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         joinParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
         if (request.expressions.size() > 1) {
             EvaluateMultiExpression(request, m_find->Result().matches, false);
-            const auto before = std::count_if(m_find->Result().matches.begin(), m_find->Result().matches.end(),
-                                              [&](const FindMatch& m) { return m.position < start; });
+            const auto before =
+                std::count_if(m_find->Result().matches.begin(), m_find->Result().matches.end(),
+                              [&](const FindMatch& m) { return m.position < start; });
             m_find->Result().matchesBeforeStart = before;
-            m_find->Result().matchesFromStart = static_cast<std::int64_t>(m_find->Result().matches.size()) - before;
+            m_find->Result().matchesFromStart =
+                static_cast<std::int64_t>(m_find->Result().matches.size()) - before;
         }
     }
     const double seconds = timer.stop();
     m_find->Result().elapsedSeconds = seconds;
-    m_find->Result().bytesPerSecond = seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
+    m_find->Result().bytesPerSecond =
+        seconds > 0 ? static_cast<double>(context.bytesProcessed) / seconds : 0.0;
     m_find->Result().totalCount = context.totalMatches;
     m_find->Result().cutLines = context.cutLines;
     m_find->Result().expressionCounts = context.expressionCounts;
@@ -388,7 +395,8 @@ std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& l
     } use{handle};
     const std::int64_t unit = m_wide ? 2 : 1;
     auto isLineFeed = [&](const std::vector<char>& bytes, std::size_t i, std::int64_t at) {
-        return bytes[i] == '\n' && at % unit == 0 && (unit == 1 || (i + 1 < bytes.size() && bytes[i + 1] == 0));
+        return bytes[i] == '\n' && at % unit == 0 &&
+               (unit == 1 || (i + 1 < bytes.size() && bytes[i + 1] == 0));
     };
     constexpr std::int64_t kReadStep = 65536;
     std::vector<char> bytes;
@@ -543,29 +551,19 @@ void VirtualLineFile::FindBytePattern(const std::string& bytes) {
 
 // ---- result slots and bookmarks ------------------------------------------------------------
 
-void VirtualLineFile::CommitFindResults() {
-    m_find->Commit(m_decoder.Table());
-}
+void VirtualLineFile::CommitFindResults() { m_find->Commit(m_decoder.Table()); }
 
-std::int64_t VirtualLineFile::GetFindMatchCount() const {
-    return m_find->MatchCount();
-}
+std::int64_t VirtualLineFile::GetFindMatchCount() const { return m_find->MatchCount(); }
 
 FindMatch VirtualLineFile::GetFindMatch(std::int64_t n, std::u16string* valueText) {
     return m_find->Match(n, valueText);
 }
 
-std::int64_t VirtualLineFile::GetFindMatchLine(std::int64_t n) {
-    return m_find->MatchLine(n);
-}
+std::int64_t VirtualLineFile::GetFindMatchLine(std::int64_t n) { return m_find->MatchLine(n); }
 
-FindResultSlot* VirtualLineFile::GetFindResultSlot(std::int32_t n) {
-    return m_find->Slot(n);
-}
+FindResultSlot* VirtualLineFile::GetFindResultSlot(std::int32_t n) { return m_find->Slot(n); }
 
-FindResultSlot* VirtualLineFile::FindResultSlotById(std::u16string_view id) {
-    return m_find->SlotById(id);
-}
+FindResultSlot* VirtualLineFile::FindResultSlotById(std::u16string_view id) { return m_find->SlotById(id); }
 
 void VirtualLineFile::ToggleBookmark() {
     const std::int64_t line = GetFocusLine();
@@ -591,41 +589,26 @@ std::int64_t VirtualLineFile::GetBookmarkLineBefore(std::int64_t position) {
     return at < 0 ? -1 : PositionToLine(at);
 }
 
-bool VirtualLineFile::AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel) {
+bool VirtualLineFile::AddFindMatchesToBookmarks(std::int32_t* percent,
+                                                const std::atomic<std::uint8_t>* cancel) {
     return m_find->MergeMatchesIntoBookmarks(percent, cancel);
 }
 
-const std::vector<FindMatch>& VirtualLineFile::GetBookmarks() const {
-    return m_find->Bookmarks();
-}
+const std::vector<FindMatch>& VirtualLineFile::GetBookmarks() const { return m_find->Bookmarks(); }
 
-TracedCriticalSection& VirtualLineFile::FindResultLock() {
-    return m_find->Lock();
-}
+TracedCriticalSection& VirtualLineFile::FindResultLock() { return m_find->Lock(); }
 
 // The caller holds the find-result lock, as its declaration asks.
-RunningFindResult& VirtualLineFile::FindResult() VUNA_NO_THREAD_SAFETY_ANALYSIS {
-    return m_find->Result();
-}
+RunningFindResult& VirtualLineFile::FindResult() VUNA_NO_THREAD_SAFETY_ANALYSIS { return m_find->Result(); }
 
-const FindParameters& VirtualLineFile::GetFindParameters() const {
-    return m_find->Parameters();
-}
+const FindParameters& VirtualLineFile::GetFindParameters() const { return m_find->Parameters(); }
 
-void VirtualLineFile::SetFindThreadCount(std::int32_t threads) {
-    m_find->SetThreads(threads);
-}
+void VirtualLineFile::SetFindThreadCount(std::int32_t threads) { m_find->SetThreads(threads); }
 
-bool VirtualLineFile::IsFindRunning() const {
-    return m_find->IsRunning();
-}
+bool VirtualLineFile::IsFindRunning() const { return m_find->IsRunning(); }
 
-bool VirtualLineFile::MaxMatchesExceeded() const {
-    return m_find->MaxMatchesExceeded();
-}
+bool VirtualLineFile::MaxMatchesExceeded() const { return m_find->MaxMatchesExceeded(); }
 
-ValueDictionary& VirtualLineFile::Values() {
-    return m_find->Values();
-}
+ValueDictionary& VirtualLineFile::Values() { return m_find->Values(); }
 
 }  // namespace vuna

@@ -17,8 +17,7 @@ LineRange lineRange(LineTranslator& file, std::int64_t first, std::int64_t last)
 }  // namespace
 
 void VirtualLineFile::KeepPreviousSelection() {
-    if (!m_selection.IsEmpty())
-        m_previousSelection.AssignLineSelection(m_selection);
+    if (!m_selection.IsEmpty()) m_previousSelection.AssignLineSelection(m_selection);
 }
 
 std::int64_t VirtualLineFile::CurrentLine() {
@@ -37,24 +36,26 @@ bool VirtualLineFile::IsLineSelected(std::int64_t line) {
 
 std::vector<LineRange> VirtualLineFile::CopySelectionRanges(bool resolveLines) {
     BlockLockScope hold(*this);
-    if (resolveLines)
-        m_selection.ResolveLines();
+    if (resolveLines) m_selection.ResolveLines();
     return m_selection.Ranges();
 }
 
 void VirtualLineFile::SelectLines(std::int64_t first, std::int64_t last) {
     BlockLockScope hold(*this);
     KeepPreviousSelection();
-    m_selection.AddRange(LineRangeSet::PointOfLine(*this, first), LineRangeSet::PointOfLine(*this, last), false);
+    m_selection.AddRange(LineRangeSet::PointOfLine(*this, first), LineRangeSet::PointOfLine(*this, last),
+                         false);
 }
 
-void VirtualLineFile::SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend, bool setAnchor) {
+void VirtualLineFile::SelectRange(const LinePoint& focus, const LinePoint& anchor, bool extend,
+                                  bool setAnchor) {
     BlockLockScope hold(*this);
     KeepPreviousSelection();
     m_selection.SelectRange(focus, anchor, extend, setAnchor);
 }
 
-void VirtualLineFile::SetTemporarySelection(std::int64_t a, std::int64_t b, bool select, bool dropOverlapped) {
+void VirtualLineFile::SetTemporarySelection(std::int64_t a, std::int64_t b, bool select,
+                                            bool dropOverlapped) {
     BlockLockScope hold(*this);
     m_selection.SetTemporary(a, b, select, dropOverlapped);
 }
@@ -74,10 +75,10 @@ void VirtualLineFile::ClearSelection() {
 void VirtualLineFile::InvertSelection() {
     BlockLockScope hold(*this);
     const std::int64_t lastLine = static_cast<std::int64_t>(GetLineCount()) - 1;
-    if (lastLine < 0)
-        return;
+    if (lastLine < 0) return;
     if (m_selection.IsEmpty()) {
-        m_selection.AddRange(LineRangeSet::PointOfLine(*this, 0), LineRangeSet::PointOfLine(*this, lastLine), false);
+        m_selection.AddRange(LineRangeSet::PointOfLine(*this, 0), LineRangeSet::PointOfLine(*this, lastLine),
+                             false);
         return;
     }
     m_selection.ResolveLines();
@@ -86,12 +87,10 @@ void VirtualLineFile::InvertSelection() {
     m_selection.Clear();
     std::int64_t from = 0;
     for (const LineRange& r : old.Ranges()) {
-        if (r.start.line > from)
-            m_selection.AppendRange(lineRange(*this, from, r.start.line - 1));
+        if (r.start.line > from) m_selection.AppendRange(lineRange(*this, from, r.start.line - 1));
         from = std::max(from, r.end.line + 1);
     }
-    if (from <= lastLine)
-        m_selection.AppendRange(lineRange(*this, from, lastLine));
+    if (from <= lastLine) m_selection.AppendRange(lineRange(*this, from, lastLine));
     m_selection.Normalize();
     m_previousSelection.AssignLineSelection(old);
 }
@@ -111,12 +110,10 @@ void VirtualLineFile::SelectFindMatchLines(std::int64_t linesBefore, std::int64_
     KeepPreviousSelection();
     m_selection.Clear();
     for (const FindMatch& m : matches) {
-        if (m.line < 0)
-            continue;
+        if (m.line < 0) continue;
         const std::int64_t first = std::max<std::int64_t>(0, m.line - linesBefore);
         const std::int64_t last = std::min(lastLine, m.line + linesAfter);
-        if (first > last)
-            continue;
+        if (first > last) continue;
         m_selection.AppendRange(lineRange(*this, first, last));
     }
     m_selection.SortRanges();
@@ -128,11 +125,9 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
     auto write = [&](std::int64_t n, bool first) {
         BlockLockScope hold(*this);
         const LineRecord* record = GetLine(n, withShiftedTime);
-        if (record == nullptr)
-            return false;
+        if (record == nullptr) return false;
         GetLineDisplayText(*record, text, 0);
-        if (!first)
-            stream += u"\r\n";
+        if (!first) stream += u"\r\n";
         stream += text;
         return true;
     };
@@ -140,27 +135,22 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
     const std::vector<LineRange> ranges = CopySelectionRanges(true);
     if (ranges.empty()) {
         const std::int64_t line = CurrentLine();
-        if (line >= 0)
-            write(line, true);
+        if (line >= 0) write(line, true);
         return true;
     }
     bool first = true;
     for (const LineRange& r : ranges) {
         for (std::int64_t n = std::max<std::int64_t>(r.start.line, 0); n <= r.end.line; ++n) {
             // A range may reach past the end of a file that shrank.
-            if (!write(n, first))
-                break;
+            if (!write(n, first)) break;
             first = false;
-            if (stream.size() > kMaxCopyUnits)
-                return false;
+            if (stream.size() > kMaxCopyUnits) return false;
         }
     }
     return true;
 }
 
-void VirtualLineFile::AddSnippetLine(std::int64_t line) {
-    AddSnippetLines({line});
-}
+void VirtualLineFile::AddSnippetLine(std::int64_t line) { AddSnippetLines({line}); }
 
 void VirtualLineFile::AddSnippetLines(const std::vector<std::int64_t>& lines) {
     for (const std::int64_t line : lines) {
@@ -175,8 +165,7 @@ void VirtualLineFile::AddBookmarksToSnippetRanges() {
     for (const FindMatch& mark : m_find->Bookmarks()) {
         std::int64_t from = mark.position;
         std::int64_t to = mark.position + mark.length;
-        if (to < from)
-            std::swap(from, to);
+        if (to < from) std::swap(from, to);
         const LinePoint point{from, to, mark.line, 0};
         m_snippetRanges.AppendRange({point, point, 0});
     }
@@ -185,14 +174,12 @@ void VirtualLineFile::AddBookmarksToSnippetRanges() {
 }
 
 bool VirtualLineFile::GoToSnippetOffset(std::int64_t offset) {
-    if (offset < 0)
-        return false;
+    if (offset < 0) return false;
     for (const LineRange& r : m_snippetRanges.Ranges()) {
         const std::int64_t length = std::max<std::int64_t>(r.end.next - r.start.position, 0);
         if (offset < length) {
             const std::int64_t line = PositionToLine(r.start.position + offset);
-            if (line < 0)
-                return false;
+            if (line < 0) return false;
             SetFocusLine(line);
             return true;
         }
@@ -216,34 +203,25 @@ void VirtualLineFile::AppendBookmark(std::int64_t position, std::int64_t line, s
 MatchLocation VirtualLineFile::FindAdjacentMatch(bool forward) {
     const std::int64_t from = forward ? (m_focusLine >= 0 ? m_nextLinePosition : 0) : m_focusPosition.load();
     const auto [index, position] = m_find->AdjacentMatch(from, forward, m_focusLine >= 0);
-    if (index < 0)
-        return {};
+    if (index < 0) return {};
     // The line outside the find-result lock: it may load a block.
     return {position, PositionToLine(position), index, -1};
 }
 
 MatchLocation VirtualLineFile::GetMatchPosition(std::int64_t index) {
     const std::int64_t position = m_find->MatchPosition(index);
-    if (position < 0)
-        return {};
+    if (position < 0) return {};
     return {position, PositionToLine(position), index, -1};
 }
 
-std::pair<std::int64_t, std::int64_t> VirtualLineFile::GetFindCounts() {
-    return m_find->Counts();
-}
+std::pair<std::int64_t, std::int64_t> VirtualLineFile::GetFindCounts() { return m_find->Counts(); }
 
-std::vector<std::int32_t> VirtualLineFile::GetPerExpressionList() {
-    return m_find->PerExpression();
-}
+std::vector<std::int32_t> VirtualLineFile::GetPerExpressionList() { return m_find->PerExpression(); }
 
-void VirtualLineFile::ClearFindResults() {
-    m_find->ClearResults();
-}
+void VirtualLineFile::ClearFindResults() { m_find->ClearResults(); }
 
 std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* flags) {
-    if (flags != nullptr)
-        *flags = 0;
+    if (flags != nullptr) *flags = 0;
     std::u16string text;
     std::int64_t position = -1;
     std::int64_t next = -1;
@@ -252,25 +230,19 @@ std::u16string VirtualLineFile::GetLineText(std::int64_t line, std::uint32_t* fl
     {
         BlockLockScope hold(*this);
         const LineRecord* record = GetLine(line);
-        if (record == nullptr)
-            return text;
+        if (record == nullptr) return text;
         GetLineDisplayText(*record, text, 0);
         position = record->position;
         timed = record->time != -1;
         // Under the block lock, which every change of the selection holds.
         selected = m_selection.ContainsPosition(position);
-        if (flags != nullptr)
-            next = LineToPosition(line + 1);
+        if (flags != nullptr) next = LineToPosition(line + 1);
     }
-    if (flags == nullptr)
-        return text;
+    if (flags == nullptr) return text;
     std::uint32_t marks = timed ? std::uint32_t{eLineMark_TimeStamp} : 0u;
-    if (selected)
-        marks |= eLineMark_Selected;
-    if (m_find->IsBookmarkAt(position))
-        marks |= eLineMark_Bookmark;
-    if (m_find->HasMatchIn(position, std::max(next, position + 1)))
-        marks |= eLineMark_FindMatch;
+    if (selected) marks |= eLineMark_Selected;
+    if (m_find->IsBookmarkAt(position)) marks |= eLineMark_Bookmark;
+    if (m_find->HasMatchIn(position, std::max(next, position + 1))) marks |= eLineMark_FindMatch;
     *flags = marks;
     return text;
 }
@@ -283,23 +255,19 @@ std::int64_t VirtualLineFile::MarkedLineToIndex(std::int64_t line) {
     m_marks.ResolveLines();
     std::int64_t before = 0;
     for (const LineRange& r : m_marks.Ranges()) {
-        if (line < r.start.line)
-            break;
-        if (line <= r.end.line)
-            return before + line - r.start.line;
+        if (line < r.start.line) break;
+        if (line <= r.end.line) return before + line - r.start.line;
         before += r.end.line - r.start.line + 1;
     }
     return -1;
 }
 
 std::int64_t VirtualLineFile::IndexToMarkedLine(std::int64_t index) {
-    if (index < 0)
-        return -1;
+    if (index < 0) return -1;
     m_marks.ResolveLines();
     for (const LineRange& r : m_marks.Ranges()) {
         const std::int64_t count = r.end.line - r.start.line + 1;
-        if (index < count)
-            return r.start.line + index;
+        if (index < count) return r.start.line + index;
         index -= count;
     }
     return -1;

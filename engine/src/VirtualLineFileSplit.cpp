@@ -21,8 +21,7 @@ std::vector<std::u16string> collectIds(const Regex16& regex, const std::vector<s
     std::set<std::u16string> ids;
     for (const std::u16string& text : texts) {
         RegexMatch match;
-        if (regex.Search(text, 0, match) != eRegex_Match)
-            continue;
+        if (regex.Search(text, 0, match) != eRegex_Match) continue;
         ids.insert(match.groupBegin != RegexMatch::kNone
                        ? text.substr(match.groupBegin, match.groupEnd - match.groupBegin)
                        : std::u16string());
@@ -37,26 +36,22 @@ std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16stri
     std::u16string copied;
     CopySelection(copied, false);
     std::vector<std::u16string> texts;
-    if (!copied.empty())
-        SplitString(texts, copied, u"\r\n");
+    if (!copied.empty()) SplitString(texts, copied, u"\r\n");
     const Regex16 regex(pattern, false);
-    if (texts.empty() || !regex.IsValid())
-        return {};
+    if (texts.empty() || !regex.IsValid()) return {};
     return collectIds(regex, texts);
 }
 
 std::vector<std::u16string> VirtualLineFile::CollectThreadIds(const std::u16string& pattern,
                                                               const std::vector<std::int64_t>& lines) {
     const Regex16 regex(pattern, false);
-    if (lines.empty() || !regex.IsValid())
-        return {};
+    if (lines.empty() || !regex.IsValid()) return {};
     std::vector<std::u16string> texts;
     std::u16string text;
     for (const std::int64_t n : lines) {
         BlockLockScope hold(*this);
         const LineRecord* line = GetLine(n);
-        if (line == nullptr)
-            continue;
+        if (line == nullptr) continue;
         GetLineDisplayText(*line, text, 0);
         texts.push_back(text);
     }
@@ -105,8 +100,7 @@ std::vector<std::u16string> VirtualLineFile::SplitThreads(const ThreadSplitSetti
     finished.text = Orvik::format(u"Split finished%s, used time = %s", canceled ? u" (canceled)" : u"",
                                   UsedTimeText(timer.lap()));
     // The view learns of outputs that could not be written; the list of paths leaves them out.
-    if (!outcome.failures.empty())
-        finished.secondText = outcome.failures.front();
+    if (!outcome.failures.empty()) finished.secondText = outcome.failures.front();
     finished.canceled = canceled;
     finished.percent = 100;
     SendEvent(std::move(finished));

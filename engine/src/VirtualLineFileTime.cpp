@@ -28,9 +28,7 @@ constexpr std::int64_t kDetectionBytes = 1048576;
 constexpr std::int64_t kDayMicroseconds = 86400000000LL;
 constexpr std::int64_t kLastTimestampLines = 1000;  // lines before the last one
 
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 CallbackEvent TimeEvent(eCallbackEvent kind, eAsyncActionType action, std::u16string text = {},
                         std::uint16_t percent = 0, std::int64_t value = 0) {
@@ -78,8 +76,7 @@ void VirtualLineFile::BuildTimePatternTextLists() {
 }
 
 void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& patterns) {
-    if (patterns == m_patterns)
-        return;
+    if (patterns == m_patterns) return;
     bool found = false;
     {
         BlockLockScope hold(*this);
@@ -106,8 +103,7 @@ void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& pattern
         }
     }
     m_time->ForgetLastTimestamp();
-    if (found)
-        QueueAction(eAsyncAction_init);
+    if (found) QueueAction(eAsyncAction_init);
 }
 
 void VirtualLineFile::DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) {
@@ -147,8 +143,7 @@ std::int64_t VirtualLineFile::BlockFirstTime(const ReadBuffer& buffer, std::int6
 void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
     r.time = -1;
     r.shiftedText = nullptr;
-    if (r.text == nullptr)
-        return;
+    if (r.text == nullptr) return;
     std::int64_t stampOffset = -1;  // in characters
     if (m_wide && m_format16.length > 0) {
         const auto* text = reinterpret_cast<const char16_t*>(r.text);
@@ -164,14 +159,12 @@ void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
         return;
     }
     const std::int64_t shift = withShiftedTime ? m_time->EffectiveShift() : 0;
-    if (shift == 0)
-        return;
+    if (shift == 0) return;
     const std::size_t bytes = static_cast<std::size_t>(r.length) * (m_wide ? 2 : 1);
     m_shiftBuffer.assign(bytes + 2, 0);
     std::memcpy(m_shiftBuffer.data(), r.text, bytes);
     std::int64_t shifted = r.time + shift;
-    if (shifted < 0)
-        shifted += kDayMicroseconds;
+    if (shifted < 0) shifted += kDayMicroseconds;
     if (m_wide)
         m_format16.Format(reinterpret_cast<char16_t*>(m_shiftBuffer.data()) + stampOffset, shifted);
     else
@@ -181,8 +174,7 @@ void VirtualLineFile::AttachLineTime(LineRecord& r, bool withShiftedTime) {
 
 std::int64_t VirtualLineFile::GetLastTimestamp() {
     const std::int64_t cached = m_time->LastTimestamp();
-    if (cached >= 0)
-        return cached;
+    if (cached >= 0) return cached;
     const auto count = static_cast<std::int64_t>(GetLineCount());
     const std::int64_t last = count - 1;
     for (std::int64_t n = last; n >= 0 && n >= last - kLastTimestampLines; --n) {
@@ -197,9 +189,7 @@ std::int64_t VirtualLineFile::GetLastTimestamp() {
 
 // ---- delta times ----------------------------------------------------------------------------
 
-void VirtualLineFile::SetTimePassPlan(const TimePassPlan& plan) {
-    m_time->SetPassPlan(plan);
-}
+void VirtualLineFile::SetTimePassPlan(const TimePassPlan& plan) { m_time->SetPassPlan(plan); }
 
 template <class CharT>
 TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
@@ -223,15 +213,13 @@ TimePassInput<CharT> VirtualLineFile::MakeTimePassInput() {
 }
 
 std::u16string VirtualLineFile::RangeText(std::int64_t value, bool isMaximum) const {
-    if (value == -1 || (isMaximum && value <= m_time->GetDeltaRange().minimum))
-        return u"<any>";
+    if (value == -1 || (isMaximum && value <= m_time->GetDeltaRange().minimum)) return u"<any>";
     return FormatGroupedNumber(value);
 }
 
 void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t maximum,
                                            std::int64_t maxMatches) {
-    if (!HasTimePattern())
-        return;
+    if (!HasTimePattern()) return;
     m_time->SetDeltaRange({minimum, maximum, maxMatches});
     // Delta matches belong to no expression. The request is the UI thread's: it changes here,
     // not on the action thread.
@@ -240,13 +228,10 @@ void VirtualLineFile::StartDeltaTimeSearch(std::int64_t minimum, std::int64_t ma
 }
 
 void VirtualLineFile::StartDeltaTimeCollection() {
-    if (HasTimePattern())
-        QueueAction(eAsyncAction_collect);
+    if (HasTimePattern()) QueueAction(eAsyncAction_collect);
 }
 
-std::vector<std::int64_t> VirtualLineFile::CopyDeltaTable() {
-    return m_time->CopyDeltas();
-}
+std::vector<std::int64_t> VirtualLineFile::CopyDeltaTable() { return m_time->CopyDeltas(); }
 
 void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
     m_time->MarkDeltaResult();
@@ -278,8 +263,7 @@ void VirtualLineFile::SearchDeltaTimes(Orvik::ThreadPool& pool) {
                 seconds > 0 ? static_cast<double>(size) * percent / 100.0 / seconds : 0.0;
             m_find->Result().uncommitted = true;
         }
-        if (final)
-            return;
+        if (final) return;
         SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_DeltaTimeSearch, {}, percent,
                             count));
     };
@@ -327,8 +311,7 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     auto handOver = [&](std::vector<std::int64_t>&& deltas, std::uint16_t percent, bool final) {
         reached = percent;
         const std::int64_t count = m_time->AppendDeltas(deltas);
-        if (final)
-            return;
+        if (final) return;
         SendEvent(TimeEvent(eCallbackEvent_AsyncActionProgress, eAsyncActionType_CollectDeltaTimes, {},
                             percent, count));
     };
@@ -347,32 +330,18 @@ void VirtualLineFile::CollectDeltaTimes(Orvik::ThreadPool& pool) {
     SendEvent(std::move(finished));
 }
 
-std::int64_t VirtualLineFile::GetMinimumDelta() const {
-    return m_time->GetDeltaRange().minimum;
-}
+std::int64_t VirtualLineFile::GetMinimumDelta() const { return m_time->GetDeltaRange().minimum; }
 
-std::int64_t VirtualLineFile::GetMaximumDelta() const {
-    return m_time->GetDeltaRange().maximum;
-}
+std::int64_t VirtualLineFile::GetMaximumDelta() const { return m_time->GetDeltaRange().maximum; }
 
-bool VirtualLineFile::IsDeltaResult() const {
-    return m_time->IsDeltaResult();
-}
+bool VirtualLineFile::IsDeltaResult() const { return m_time->IsDeltaResult(); }
 
-void VirtualLineFile::ClearDeltaResult() {
-    m_time->ClearDeltaResult();
-}
+void VirtualLineFile::ClearDeltaResult() { m_time->ClearDeltaResult(); }
 
-bool VirtualLineFile::TakeDeltaTableChanged() {
-    return m_time->TakeDeltasChanged();
-}
+bool VirtualLineFile::TakeDeltaTableChanged() { return m_time->TakeDeltasChanged(); }
 
-void VirtualLineFile::SetTimeShift(std::int64_t microseconds) {
-    m_time->SetShift(microseconds);
-}
+void VirtualLineFile::SetTimeShift(std::int64_t microseconds) { m_time->SetShift(microseconds); }
 
-void VirtualLineFile::SetTimeShiftOn(bool on) {
-    m_time->SetShiftOn(on);
-}
+void VirtualLineFile::SetTimeShiftOn(bool on) { m_time->SetShiftOn(on); }
 
 }  // namespace vuna

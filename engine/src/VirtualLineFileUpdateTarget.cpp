@@ -10,9 +10,7 @@
 namespace vuna {
 
 namespace {
-bool tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 }  // namespace
 
 void VirtualLineFile::SetUpdateTarget(VirtualLineFile* changedBy, VirtualLineFile* target) {
@@ -22,8 +20,7 @@ void VirtualLineFile::SetUpdateTarget(VirtualLineFile* changedBy, VirtualLineFil
         m_updateTarget = target;
         notify = target != nullptr;
     }
-    if (notify)
-        SendUpdate(true);
+    if (notify) SendUpdate(true);
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"New update target %p (changed by %p)",
                                                           static_cast<const void*>(m_updateTarget),
@@ -44,7 +41,8 @@ void VirtualLineFile::SendUpdate(bool reload) {
         }
     }
     if (tracing())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Sending update %p", static_cast<const void*>(target));
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Sending update %p",
+                                                          static_cast<const void*>(target));
 }
 
 VirtualLineFile* VirtualLineFile::GetUpdateTarget() {

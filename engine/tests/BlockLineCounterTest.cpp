@@ -21,13 +21,10 @@ BlockLineCount reference(const std::string& text, bool wide) {
     for (std::size_t i = 0; i < units; i += unit) {
         const bool lf = text[i] == '\n' && (!wide || text[i + 1] == 0);
         const bool nul = text[i] == 0 && (!wide || text[i + 1] == 0);
-        if (nul)
-            r.hasNul = true;
-        if (!lf)
-            continue;
+        if (nul) r.hasNul = true;
+        if (!lf) continue;
         ++r.lineFeeds;
-        if (r.firstLineFeed < 0)
-            r.firstLineFeed = static_cast<std::int64_t>(i);
+        if (r.firstLineFeed < 0) r.firstLineFeed = static_cast<std::int64_t>(i);
         r.lastLineFeed = static_cast<std::int64_t>(i);
         longest = std::max<std::int64_t>(longest, static_cast<std::int64_t>(i) - start);
         start = static_cast<std::int64_t>(i + unit);

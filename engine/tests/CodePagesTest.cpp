@@ -54,7 +54,8 @@ protected:
 
 TEST_F(CodePagesTest, NamesAndDisplayList) {
     // Sorted by character value, "UTF8" first; file titles stand in for missing names.
-    const std::vector<std::u16string> expected = {u"UTF8", u"European", u"Garbage", u"Tiny Page", u"empty", u"untitled"};
+    const std::vector<std::u16string> expected = {u"UTF8",      u"European", u"Garbage",
+                                                  u"Tiny Page", u"empty",    u"untitled"};
     EXPECT_EQ(GetCodePageNames(), expected);
     EXPECT_EQ(GetCodePageDisplayName(-2), u"UTF8");
     EXPECT_EQ(GetCodePageDisplayName(-1), u"Unicode");
@@ -74,7 +75,8 @@ TEST_F(CodePagesTest, NamesAndDisplayList) {
 TEST_F(CodePagesTest, TableDecodingAndEncoding) {
     CodePageDecoder tiny = Select(u"Tiny Page");
     const std::string bytes("A\x80\x81\x82\x00\xff", 6);
-    EXPECT_EQ(decodeCodePage(tiny, bytes.data(), bytes.size()), units({u'A', 0x20AC, 0x25A0, 0x00E9, 0x25A0, 0x25A0}))
+    EXPECT_EQ(decodeCodePage(tiny, bytes.data(), bytes.size()),
+              units({u'A', 0x20AC, 0x25A0, 0x00E9, 0x25A0, 0x25A0}))
         << "one unit per byte; unmapped, missing and zero bytes as U+25A0";
     EXPECT_EQ(tiny.Table()->identityPrefix, 0x80u);
     EXPECT_EQ(hexBytes(tiny.Encode(u"A\u20AC\u00E9\u4E00", '?')), "4180823F");
@@ -120,7 +122,8 @@ TEST(CodePagesUtf8, Decoding) {
         {"zero in byte-wise text kept", std::string("\xFF\0z", 3), units({0xFF, 0x25A0, u'z'})},
     };
     CodePageDecoder utf8;
-    for (const Case& c : cases) EXPECT_EQ(decodeCodePage(utf8, c.bytes.data(), c.bytes.size()), c.text) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeCodePage(utf8, c.bytes.data(), c.bytes.size()), c.text) << c.what;
 }
 
 TEST(CodePagesUtf8, LongTextIsCutAtACharacter) {
@@ -129,7 +132,8 @@ TEST(CodePagesUtf8, LongTextIsCutAtACharacter) {
     std::string text(kMaxUtf8DecodeBytes - 1, 'a');
     text += "\xC3\xA9tail";
     const std::u16string decoded = decodeCodePage(utf8, text.data(), text.size());
-    EXPECT_EQ(decoded.size(), kMaxUtf8DecodeBytes - 1) << "the cut character is left out, not decoded byte-wise";
+    EXPECT_EQ(decoded.size(), kMaxUtf8DecodeBytes - 1)
+        << "the cut character is left out, not decoded byte-wise";
     EXPECT_EQ(decoded.back(), u'a');
 }
 

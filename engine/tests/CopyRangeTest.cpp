@@ -51,7 +51,8 @@ TEST_F(CopyRangeTest, CopiesTheRangeAndStopsAtTheEnd) {
     };
     for (const Case& c : cases) {
         std::int64_t result = 0;
-        EXPECT_EQ(copy(f, c.start, c.end, c.viaBuffer, c.skipFirst, &result), c.want) << c.start << ".." << c.end;
+        EXPECT_EQ(copy(f, c.start, c.end, c.viaBuffer, c.skipFirst, &result), c.want)
+            << c.start << ".." << c.end;
         EXPECT_EQ(result, static_cast<std::int64_t>(c.want.size()));
     }
 }

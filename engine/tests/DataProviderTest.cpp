@@ -44,7 +44,8 @@ public:
     void run(std::int32_t) override {
         EXPECT_EQ(m_c->text[m_c->length], CharT(0));  // every chunk ends in a 0
         Got g{m_c->sequence, m_c->position,
-              std::string(reinterpret_cast<const char*>(m_c->text), static_cast<std::size_t>(m_c->length) * sizeof(CharT)),
+              std::string(reinterpret_cast<const char*>(m_c->text),
+                          static_cast<std::size_t>(m_c->length) * sizeof(CharT)),
               m_c->final};
         if (m_slow > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_slow));
         m_p.ReleaseChunk(m_c);
@@ -67,8 +68,8 @@ std::vector<Got> Provide(const std::string& path, const RunOptions& o, bool* can
     std::atomic<bool> cancel{false};
     Orvik::ThreadPool pool(o.threads, false, u"test");
     {
-        DataProvider<CharT> provider(path, o.skip, nullptr, true, o.start, o.section, o.block, 0, o.budget, o.ring,
-                                     o.ownPool, &cancel);
+        DataProvider<CharT> provider(path, o.skip, nullptr, true, o.start, o.section, o.block, 0, o.budget,
+                                     o.ring, o.ownPool, &cancel);
         long handed = 0;
         while (!provider.IsExhausted() && !cancel.load()) {
             Chunk<CharT>* c = provider.NextChunk();
@@ -132,14 +133,17 @@ TEST_F(DataProviderTest, ChunksRejoinToTheFileForAnyBlockSizeAndThreads) {
     std::string mixed;
     for (int i = 0; i < 1500; ++i) {
         const int kind = static_cast<int>(rng() % 10);
-        if (kind == 0) mixed += "\n";                                          // empty line
-        else if (kind == 1) mixed += std::string(4000 + rng() % 6000, 'L') + "\n";  // longer than a block
-        else mixed += "line " + std::to_string(i) + (kind == 2 ? "\r\n" : "\n");
+        if (kind == 0)
+            mixed += "\n";  // empty line
+        else if (kind == 1)
+            mixed += std::string(4000 + rng() % 6000, 'L') + "\n";  // longer than a block
+        else
+            mixed += "line " + std::to_string(i) + (kind == 2 ? "\r\n" : "\n");
     }
     const std::string files[] = {
         mixed,
         mixed + "no final line feed",
-        std::string(20000, 'x'),           // one line over several blocks, no line feed at all
+        std::string(20000, 'x'),  // one line over several blocks, no line feed at all
         "\n",
         "a",
         "\n\n\nx\n\n",
@@ -152,8 +156,8 @@ TEST_F(DataProviderTest, ChunksRejoinToTheFileForAnyBlockSizeAndThreads) {
         std::uint32_t ring;
         bool ownPool;
     };
-    const Config configs[] = {{4096, 1, 2, false}, {4096, 6, 3, false}, {1000, 4, 2, true},
-                              {65536, 3, 4, false}, {7, 2, 2, false}};
+    const Config configs[] = {
+        {4096, 1, 2, false}, {4096, 6, 3, false}, {1000, 4, 2, true}, {65536, 3, 4, false}, {7, 2, 2, false}};
     int n = 0;
     for (const auto& text : files) {
         for (const bool wide : {false, true}) {
@@ -173,7 +177,8 @@ TEST_F(DataProviderTest, ChunksRejoinToTheFileForAnyBlockSizeAndThreads) {
                 SCOPED_TRACE("file " + std::to_string(n - 1) + " block " + std::to_string(c.block));
                 EXPECT_EQ(Rejoin(got, content, unit), content);
                 EXPECT_EQ(LineCount(got, unit), ReferenceLines(text));
-                for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].sequence, static_cast<std::int64_t>(i));
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    EXPECT_EQ(got[i].sequence, static_cast<std::int64_t>(i));
             }
         }
     }
@@ -201,7 +206,8 @@ TEST_F(DataProviderTest, SplitBudgetHalvesAtLineFeeds) {
         ASSERT_EQ(got.size(), c.chunks) << "budget " << c.budget;
         for (const auto& g : got) {
             if (c.chunks > 1) {
-                EXPECT_NEAR(static_cast<double>(g.bytes.size()), 300000.0 / static_cast<double>(c.chunks), 200.0);
+                EXPECT_NEAR(static_cast<double>(g.bytes.size()), 300000.0 / static_cast<double>(c.chunks),
+                            200.0);
             }
         }
         EXPECT_EQ(Rejoin(got, *c.text, 1), *c.text);
@@ -225,9 +231,11 @@ TEST_F(DataProviderTest, BlockPlan) {
     };
     for (const auto& c : cases) {
         std::atomic<bool> cancel{false};
-        DataProvider<char> provider(path, 0, nullptr, true, c.start, c.section, 4096, 0, 1, 2, false, &cancel);
+        DataProvider<char> provider(path, 0, nullptr, true, c.start, c.section, 4096, 0, 1, 2, false,
+                                    &cancel);
         std::vector<std::vector<std::uint32_t>> plan;
-        for (const auto& d : provider.GetBlockPlan()) plan.push_back({d.blockIndex, d.startOffset, d.size, d.flags});
+        for (const auto& d : provider.GetBlockPlan())
+            plan.push_back({d.blockIndex, d.startOffset, d.size, d.flags});
         EXPECT_EQ(plan, c.plan) << "start " << c.start << " section " << c.section;
     }
     const std::string small = Path("small");
@@ -263,7 +271,8 @@ TEST_F(DataProviderTest, MidFileStartWrapsAndByteOrderMarksAreSkipped) {
     EXPECT_EQ(wrapped.front().position, p);
     EXPECT_EQ(wrapped.back().wrapped, 1);
     EXPECT_EQ(wrapped.back().position + static_cast<std::int64_t>(wrapped.back().bytes.size()) + 1, p);
-    std::string expected = text.substr(static_cast<std::size_t>(p)) + text.substr(3, static_cast<std::size_t>(p) - 3);
+    std::string expected =
+        text.substr(static_cast<std::size_t>(p)) + text.substr(3, static_cast<std::size_t>(p) - 3);
     EXPECT_EQ(Rejoin(wrapped, text, 1), expected);
     EXPECT_EQ(LineCount(wrapped, 1), 2000);
     // UTF-16 with its mark.
@@ -318,7 +327,8 @@ TEST_F(DataProviderTest, ACancelNeverHandsOverTheStartOfALineAsAWholeLine) {
                 const auto at = static_cast<std::size_t>(g.position);
                 const std::size_t end = at + g.bytes.size();
                 ASSERT_TRUE(at == 0 || text[at - 1] == '\n') << after;
-                ASSERT_TRUE(end < text.size() && text[end] == '\n') << "a cut line at " << at << ", cancel after " << after;
+                ASSERT_TRUE(end < text.size() && text[end] == '\n')
+                    << "a cut line at " << at << ", cancel after " << after;
             }
         }
     }

@@ -246,8 +246,7 @@ TEST_F(FilterOutputTest, RunLimitKeepsEveryLineButOnlyTheFirstRuns) {
 // A full disk: nothing counts as committed that is not in the file.
 TEST_F(FilterOutputTest, FailedWritesLeaveTableAndCountsAtWhatWasWritten) {
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        GTEST_SKIP() << "no /dev/full";
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
     const std::string text = Log(500);
     FilterOutput output(fd, 1000);
     for (auto& job : Jobs(output, text, 200, {Entry("hit")})) output.Commit(std::move(job));

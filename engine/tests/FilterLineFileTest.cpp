@@ -31,7 +31,8 @@ FilterEntry Entry(const std::string& text) {
 class FilterEvents : public RecordingView {
 public:
     void OnEvent(const CallbackEvent& event) override {
-        if (event.action == eAsyncActionType_Filter && event.kind == eCallbackEvent_AsyncActionStarted && onStarted)
+        if (event.action == eAsyncActionType_Filter && event.kind == eCallbackEvent_AsyncActionStarted &&
+            onStarted)
             onStarted();
         RecordingView::OnEvent(event);
     }
@@ -52,8 +53,7 @@ public:
 std::string Lines(int n, const std::vector<int>& hits) {
     std::vector<bool> hit(static_cast<std::size_t>(n));
     for (int i : hits)
-        if (i < n)
-            hit[static_cast<std::size_t>(i)] = true;
+        if (i < n) hit[static_cast<std::size_t>(i)] = true;
     std::string s;
     for (int i = 0; i < n; ++i)
         s += "line " + std::to_string(i) + (hit[static_cast<std::size_t>(i)] ? " hit\n" : " miss\n");
@@ -63,8 +63,7 @@ std::string Lines(int n, const std::vector<int>& hits) {
 std::string Expected(int n, const std::vector<int>& hits) {
     std::string s;
     for (int i : hits)
-        if (i < n)
-            s += "line " + std::to_string(i) + " hit\n";
+        if (i < n) s += "line " + std::to_string(i) + " hit\n";
     return s;
 }
 
@@ -156,8 +155,7 @@ TEST_F(FilterLineFileTest, ManyThreadsAndSmallPortionsGiveTheSingleThreadedResul
     const std::string path = Path("a.log");
     std::vector<int> hits;
     for (int i = 0; i < 20000; ++i)
-        if ((i * 7919) % 11 < 4 || (i / 50) % 9 == 0)
-            hits.push_back(i);
+        if ((i * 7919) % 11 < 4 || (i / 50) % 9 == 0) hits.push_back(i);
     WriteFile(path, Lines(20000, hits));
     std::vector<std::vector<FilterRun>> tables;
     for (int threads : {1, 6}) {
@@ -270,8 +268,7 @@ TEST_F(FilterLineFileTest, CancelledPassInstallsNoTableAndStartsNoRuntimeFilter)
         file->SetFilterThreads(2);
         file->StartFilter({Entry("hit")}, false, -1);
         const CallbackEvent finished = events.Finished();
-        if (canceller.joinable())
-            canceller.join();
+        if (canceller.joinable()) canceller.join();
         EXPECT_TRUE(finished.canceled);
         EXPECT_EQ(Orvik::toUtf8(finished.text).rfind("Filter finished (canceled), used time = ", 0), 0u);
         EXPECT_TRUE(file->GetFilterRuns().empty());
@@ -383,14 +380,12 @@ TEST_F(FilterLineFileTest, RuntimeFilterWritesExactlyTheMatchingAppendedLines) {
         FilterEvents events;
         const std::string path = Path(std::string(c.name) + ".log");
         auto bytes = [&](const std::string& text) {
-            if (!c.wide)
-                return text;
+            if (!c.wide) return text;
             const std::u16string wide = Orvik::fromUtf8(text);
             return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
         };
         auto output = [&](const std::string& text) {
-            if (!c.wide)
-                return text;
+            if (!c.wide) return text;
             return Orvik::toUtf8(
                 std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
         };
@@ -429,8 +424,12 @@ TEST_F(FilterLineFileTest, RuntimeFilterDecidesAnOverlongPendingLineByItsHead) {
         std::string output;   // appended to the output in all
         std::vector<std::int64_t> sources;
     } cases[] = {
-        {"the head matches", "hit " + head, "hit " + head.substr(0, 4096 - 4),
-         " end\nnext hit\n", "hit " + head + " end\nnext hit\n", {1, 3, 4}},
+        {"the head matches",
+         "hit " + head,
+         "hit " + head.substr(0, 4096 - 4),
+         " end\nnext hit\n",
+         "hit " + head + " end\nnext hit\n",
+         {1, 3, 4}},
         {"a match past the head", head + " hit", "", " end hit\nnext hit\n", "next hit\n", {1, 4}},
     };
     for (const auto& c : cases) {
@@ -456,8 +455,8 @@ TEST_F(FilterLineFileTest, RuntimeFilterDecidesAnOverlongPendingLineByItsHead) {
                Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const std::string decided = ReadAll(file->GetFilteredOutputPath());
-        EXPECT_TRUE(decided == before + c.written) << "decided at the limit: " << decided.size() << " bytes, not "
-                                                   << before.size() + c.written.size();
+        EXPECT_TRUE(decided == before + c.written) << "decided at the limit: " << decided.size()
+                                                   << " bytes, not " << before.size() + c.written.size();
         AppendFile(path, c.rest);
         ASSERT_TRUE(WaitForLines(*file, static_cast<std::uint32_t>(c.sources.size())));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // nothing more may come
@@ -614,17 +613,20 @@ TEST_F(FilterLineFileTest, ClosingTheOutputDuringAPassWaitsForThePass) {
 TEST_F(FilterLineFileTest, ACodePageFileIsFilteredByItsOwnBytes) {
     LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
     const std::string path = Path("cp.log");
-    WriteFile(path, "Gr\xF6\xDF" "e 1\nGroesse 2\nGr\xF6\xDF" "e 3\n");
-    const std::string expected = "Gr\xF6\xDF" "e 1\nGr\xF6\xDF" "e 3\n";
+    WriteFile(path,
+              "Gr\xF6\xDF"
+              "e 1\nGroesse 2\nGr\xF6\xDF"
+              "e 3\n");
+    const std::string expected =
+        "Gr\xF6\xDF"
+        "e 1\nGr\xF6\xDF"
+        "e 3\n";
     const struct {
         const char* text;
         std::int32_t mode;
     } cases[] = {
-        {"Größe", eMatchMode_Text},
-        {"Gr.ße \\d", eMatchMode_Regex},
-        {"Gr?ße*", eMatchMode_WildCards},
-        {"GRöße", eMatchMode_Text},
-        {"GRÖßE", eMatchMode_Text},  // the page's own capital letter folds too
+        {"Größe", eMatchMode_Text}, {"Gr.ße \\d", eMatchMode_Regex}, {"Gr?ße*", eMatchMode_WildCards},
+        {"GRöße", eMatchMode_Text}, {"GRÖßE", eMatchMode_Text},  // the page's own capital letter folds too
     };
     int run = 0;
     for (const auto& c : cases) {
@@ -643,11 +645,10 @@ TEST_F(FilterLineFileTest, AStopDuringARunawayRegexReturnsPromptlyAndCommitsNoPa
     // Every line but the "hit" ones runs the pattern into its limits.
     std::string text, expected;
     for (int i = 0; i < 20000; ++i) {
-        const std::string line =
-            i % 50 == 0 ? "hit " + std::to_string(i) + " Z\n" : "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa aaaaaaaaaa-Z\n";
+        const std::string line = i % 50 == 0 ? "hit " + std::to_string(i) + " Z\n"
+                                             : "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa aaaaaaaaaa-Z\n";
         text += line;
-        if (i % 50 == 0)
-            expected += line;
+        if (i % 50 == 0) expected += line;
     }
     const std::string path = Path("runaway.log");
     WriteFile(path, text);

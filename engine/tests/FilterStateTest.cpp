@@ -22,8 +22,7 @@ struct AppendCase {
 };
 
 bool SameRuns(const std::vector<FilterRun>& a, const std::vector<FilterRun>& b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].firstSource != b[i].firstSource || a[i].firstFiltered != b[i].firstFiltered ||
             a[i].count != b[i].count)
@@ -44,8 +43,16 @@ FilterRun MakeRun(std::uint32_t source, std::uint32_t filtered, std::uint32_t co
 TEST(FilterRunTableTest, AppendMergesJoiningRunsAndKeepsTheLimit) {
     const AppendCase cases[] = {
         {"joining run merges", {MakeRun(0, 0, 2)}, {MakeRun(2, 2, 3)}, 10, {MakeRun(0, 0, 5)}},
-        {"gap in the source", {MakeRun(0, 0, 2)}, {MakeRun(5, 2, 1)}, 10, {MakeRun(0, 0, 2), MakeRun(5, 2, 1)}},
-        {"limit drops new runs", {MakeRun(0, 0, 1)}, {MakeRun(4, 1, 1), MakeRun(8, 2, 1)}, 2, {MakeRun(0, 0, 1), MakeRun(4, 1, 1)}},
+        {"gap in the source",
+         {MakeRun(0, 0, 2)},
+         {MakeRun(5, 2, 1)},
+         10,
+         {MakeRun(0, 0, 2), MakeRun(5, 2, 1)}},
+        {"limit drops new runs",
+         {MakeRun(0, 0, 1)},
+         {MakeRun(4, 1, 1), MakeRun(8, 2, 1)},
+         2,
+         {MakeRun(0, 0, 1), MakeRun(4, 1, 1)}},
         {"merge past the limit", {MakeRun(0, 0, 1)}, {MakeRun(1, 1, 1)}, 1, {MakeRun(0, 0, 2)}},
     };
     for (const AppendCase& c : cases) {
@@ -66,8 +73,7 @@ TEST(FilterRunTableTest, ReadersSeeWholeStepsWhileTheTableGrows) {
     constexpr std::uint32_t kSteps = 2000;
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (std::uint32_t i = 0; i < kSteps; ++i)
-            table.Append({MakeRun(2 * i, i, 1)}, 1, 2 * i + 2);
+        for (std::uint32_t i = 0; i < kSteps; ++i) table.Append({MakeRun(2 * i, i, 1)}, 1, 2 * i + 2);
         done = true;
     });
     std::uint64_t checks = 0;

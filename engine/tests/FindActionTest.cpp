@@ -62,7 +62,8 @@ protected:
     bool Run(const FindParameters& request) {
         m_view.Clear();
         if (m_file->PrepareFind(request) != 0) return false;
-        const bool done = m_view.WaitForFinished(request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find);
+        const bool done =
+            m_view.WaitForFinished(request.countOnly ? eAsyncActionType_Count : eAsyncActionType_Find);
         m_file->CommitFindResults();
         return done;
     }
@@ -156,7 +157,8 @@ TEST_F(FindActionTest, ACountDoesNotWaitForTheLinePass) {
     EXPECT_EQ(finished->value, count / 10);
     EXPECT_FALSE(finished->canceled);
     EXPECT_TRUE(std::none_of(events.begin(), finished, [](const CallbackEvent& e) {
-        return e.action == eAsyncActionType_LineInfo && e.kind == eCallbackEvent_AsyncActionFinished && e.complete;
+        return e.action == eAsyncActionType_LineInfo && e.kind == eCallbackEvent_AsyncActionFinished &&
+               e.complete;
     })) << "the count waited for the line pass";
     ASSERT_TRUE(m_view.WaitForLineInfo());
     m_file->CommitBlockUpdates();
@@ -168,7 +170,8 @@ TEST_F(FindActionTest, ACountReportsCountEventsWithTheRequestAndTheTotal) {
     FindParameters request;
     request.countOnly = true;
     request.slot = 0;
-    for (std::size_t i = 0; i < request.requestId.size(); ++i) request.requestId[i] = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t i = 0; i < request.requestId.size(); ++i)
+        request.requestId[i] = static_cast<std::uint8_t>(i + 1);
     request.expressions.push_back(Expression(u"e"));
     ASSERT_TRUE(Run(request));
     const auto events = m_view.Events(eAsyncActionType_Count);
@@ -294,7 +297,8 @@ TEST_F(FindActionTest, ACancelEndsTheFindWithTheResultsMergedSoFar) {
     request.expressions.push_back(Expression(u"l.*e.*f.*t.*(marker|zz)", eFindExpression_Regex));
     m_view.Clear();
     ASSERT_EQ(file.PrepareFind(request), 0);
-    ASSERT_TRUE(m_view.WaitFor([](const CallbackEvent& e) { return e.kind == eCallbackEvent_AsyncActionProgress; }));
+    ASSERT_TRUE(
+        m_view.WaitFor([](const CallbackEvent& e) { return e.kind == eCallbackEvent_AsyncActionProgress; }));
     file.StopFind();
     ASSERT_TRUE(m_view.WaitForFinished(eAsyncActionType_Find));
     const auto events = m_view.Events(eAsyncActionType_Find);
@@ -387,7 +391,10 @@ TEST_F(FindActionTest, MatchesAreReadWithTheirValueTexts) {
 
 TEST_F(FindActionTest, TextValuesOfACodePageFileAreDecodedByItsCodePage) {
     LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
-    WriteFile(Path("cp.log"), "Gr\xF6\xDF" "e=\xC4pfel\nGr\xF6\xDF" "e=\x80\n");
+    WriteFile(Path("cp.log"),
+              "Gr\xF6\xDF"
+              "e=\xC4pfel\nGr\xF6\xDF"
+              "e=\x80\n");
     m_file = std::make_unique<VirtualLineFile>(false, Path("cp.log"), 65536, -1, false, false);
     m_file->SetCodePage(u"Western European (Windows-1252)");
     m_file->Open(&m_view, false, {}, true, true);
@@ -445,7 +452,8 @@ TEST_F(FindActionTest, AStopDuringARunawayRegexReturnsPromptly) {
     request.expressions.push_back(Expression(u"(\\w+\\s?)*Z", eFindExpression_Regex));
     m_view.Clear();
     ASSERT_EQ(file.PrepareFind(request), 0);
-    ASSERT_TRUE(m_view.WaitFor([](const CallbackEvent& e) { return e.kind == eCallbackEvent_AsyncActionProgress; }));
+    ASSERT_TRUE(
+        m_view.WaitFor([](const CallbackEvent& e) { return e.kind == eCallbackEvent_AsyncActionProgress; }));
     // Well inside the search: every worker is in the middle of some line.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto before = std::chrono::steady_clock::now();
@@ -473,7 +481,8 @@ TEST_F(FindActionTest, LinesCutShortAreCountedAndTheSearchGoesOn) {
         const FindResultSlot* slot = file.GetFindResultSlot(0);
         EXPECT_EQ(count ? slot->totalCount : static_cast<std::int64_t>(slot->matches.size()), 4000) << count;
         EXPECT_EQ(slot->cutLines, 1) << count;
-        const CallbackEvent finished = m_view.Events(count ? eAsyncActionType_Count : eAsyncActionType_Find).back();
+        const CallbackEvent finished =
+            m_view.Events(count ? eAsyncActionType_Count : eAsyncActionType_Find).back();
         EXPECT_FALSE(finished.canceled);
         EXPECT_EQ(finished.cutLines, 1);
         EXPECT_EQ(finished.text.substr(finished.text.size() - 18), u", 1 line cut short");
@@ -495,7 +504,7 @@ TEST_F(FindActionTest, GetLineCarriesTheLinesMatchAndBookmark) {
         bool bookmark;
     };
     // Line 0 holds both: the last expression on the line names it.
-    const Case cases[] = {{0, true, 1, false}, {3, false, -1, true}, {7, true, 1, false},
+    const Case cases[] = {{0, true, 1, false},  {3, false, -1, true},   {7, true, 1, false},
                           {10, true, 0, false}, {11, false, -1, false}, {39, false, -1, false}};
     for (const Case& c : cases) {
         const LineRecord* r = file.GetLine(c.line, false);

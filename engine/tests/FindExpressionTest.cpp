@@ -93,7 +93,9 @@ TEST_F(FindExpressionTest, TextIsMatchedInTheFilesOwnEncoding) {
     request.expressions.push_back(Expression(u"Größe €✓", eFindExpression_Text));
     ASSERT_EQ(File().PrepareFind(request), 0);
     // ✓ has no byte in the code page.
-    EXPECT_EQ(File().GetFindParameters().expressions[0].narrowPattern, "Gr\xF6\xDF" "e \x80?");
+    EXPECT_EQ(File().GetFindParameters().expressions[0].narrowPattern,
+              "Gr\xF6\xDF"
+              "e \x80?");
 }
 
 TEST_F(FindExpressionTest, SearchCategoryFollowsTheHardestExpression) {
@@ -110,7 +112,9 @@ TEST_F(FindExpressionTest, SearchCategoryFollowsTheHardestExpression) {
          3},
         {{Expression(u"a*c", eFindExpression_Wildcards, false)}, 2},
         {{Expression(u"[d4]", eFindExpression_SimplePattern), Expression(u"abc", eFindExpression_Text)}, 4},
-        {{Expression(u"[d4]", eFindExpression_SimplePattern), Expression(u"Abc", eFindExpression_Text, false)}, 5},
+        {{Expression(u"[d4]", eFindExpression_SimplePattern),
+          Expression(u"Abc", eFindExpression_Text, false)},
+         5},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         FindParameters request;
@@ -140,8 +144,10 @@ TEST(FindTextsTest, StartOptionsAndFinishTexts) {
     all.wholeWords = true;
     EXPECT_EQ(MakeFindOptionsText(all), u" (match case,words only,wild cards)");
 
-    EXPECT_EQ(MakeFindFinishText(one, false, 1234567, 0.25), u"Search finished, 1.234.567 matches, used time = 250 ms");
-    EXPECT_EQ(MakeFindFinishText(count, true, 12, 61.239), u"Counting finished (canceled), 12 matches, used time = 61.23 s");
+    EXPECT_EQ(MakeFindFinishText(one, false, 1234567, 0.25),
+              u"Search finished, 1.234.567 matches, used time = 250 ms");
+    EXPECT_EQ(MakeFindFinishText(count, true, 12, 61.239),
+              u"Counting finished (canceled), 12 matches, used time = 61.23 s");
     EXPECT_EQ(FormatGroupedNumber(0), u"0");
     EXPECT_EQ(FormatGroupedNumber(123), u"123");
     EXPECT_EQ(FormatGroupedNumber(1000), u"1.000");

@@ -180,8 +180,8 @@ TEST(SearchChunkTest, SimplePatternsWithoutAnAnchorAreTriedOnEveryLine) {
 
 class SearchContextTest : public ::testing::Test {
 protected:
-    std::shared_ptr<TextSearchResult> Result(std::int64_t chunk, std::int64_t lines, std::vector<std::int64_t> at,
-                                             bool wrapped = false) {
+    std::shared_ptr<TextSearchResult> Result(std::int64_t chunk, std::int64_t lines,
+                                             std::vector<std::int64_t> at, bool wrapped = false) {
         auto r = std::make_shared<TextSearchResult>();
         r->chunk = chunk;
         r->lines = lines;
@@ -269,7 +269,8 @@ TEST_F(SearchContextTest, SkippingKeepsEveryThirdMatchAcrossChunks) {
     context.AddResult(Result(0, 10, {0, 1, 2, 3, 4, 5, 6}), 1);
     EXPECT_EQ(Lines(context.firstMatches), (std::vector<std::int64_t>{2, 5}));
     context.AddResult(Result(1, 10, {0, 1}), 1);
-    EXPECT_EQ(Lines(context.firstMatches), (std::vector<std::int64_t>{2, 5, 11})) << "the counter carries over";
+    EXPECT_EQ(Lines(context.firstMatches), (std::vector<std::int64_t>{2, 5, 11}))
+        << "the counter carries over";
     EXPECT_EQ(context.totalMatches, 9) << "every match counts";
 
     request.valueType = eFindValue_Text;
@@ -287,9 +288,7 @@ protected:
         m.timeStamp = time;
         return m;
     }
-    void Expressions(std::size_t n) {
-        request.expressions.assign(n, FindExpression());
-    }
+    void Expressions(std::size_t n) { request.expressions.assign(n, FindExpression()); }
     std::vector<std::pair<std::int16_t, std::int64_t>> Kept(const std::vector<FindMatch>& matches) {
         std::vector<std::pair<std::int16_t, std::int64_t>> kept;
         for (const FindMatch& m : matches)
@@ -302,7 +301,8 @@ protected:
 TEST_F(MultiExpressionTest, OneLineModeKeepsExpressionZeroWhenTheNextMatchesShareItsLine) {
     Expressions(3);
     request.allInOneLine = true;
-    std::vector<FindMatch> matches = {Match(0, 4), Match(1, 4), Match(2, 4), Match(0, 8), Match(1, 8), Match(2, 9)};
+    std::vector<FindMatch> matches = {Match(0, 4), Match(1, 4), Match(2, 4),
+                                      Match(0, 8), Match(1, 8), Match(2, 9)};
     EvaluateMultiExpression(request, matches, false);
     EXPECT_EQ(matches.size(), 6u) << "the list is not shortened";
     EXPECT_EQ(Kept(matches), (std::vector<std::pair<std::int16_t, std::int64_t>>{{0, 4}}));
@@ -356,7 +356,8 @@ TEST_F(MultiExpressionTest, AChainOfThreeNeedsEveryLink) {
     request.distanceRules = true;
     request.expressions[1].maxLineDistance = 3;
     request.expressions[2].maxLineDistance = 3;
-    std::vector<FindMatch> matches = {Match(0, 0), Match(1, 2), Match(2, 4), Match(0, 10), Match(1, 20), Match(2, 21)};
+    std::vector<FindMatch> matches = {Match(0, 0),  Match(1, 2),  Match(2, 4),
+                                      Match(0, 10), Match(1, 20), Match(2, 21)};
     EvaluateMultiExpression(request, matches, false);
     EXPECT_EQ(Kept(matches), (std::vector<std::pair<std::int16_t, std::int64_t>>{{0, 0}, {1, 2}, {2, 4}}));
 }

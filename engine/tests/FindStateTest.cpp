@@ -50,8 +50,7 @@ TEST(FindStateTest, RecordsAreMarkedWhileBookmarksChange) {
         }
     });
     for (int i = 0; i < 2000; ++i) {
-        if (!state.RemoveBookmarkAt(20))
-            state.InsertBookmark(At(20));
+        if (!state.RemoveBookmarkAt(20)) state.InsertBookmark(At(20));
         state.InsertBookmark(At(i % 2 == 0 ? 10 : 30));
         state.RemoveBookmarkAt(i % 2 == 0 ? 10 : 30);
     }
@@ -74,7 +73,10 @@ TEST(FindStateTest, MarksFollowTheSortedLists) {
         bool match;
         bool bookmark;
     };
-    const Case cases[] = {{0, 9, true, false}, {10, 19, false, true}, {20, 29, true, false}, {30, 39, false, true},
+    const Case cases[] = {{0, 9, true, false},
+                          {10, 19, false, true},
+                          {20, 29, true, false},
+                          {30, 39, false, true},
                           {40, 49, false, false}};
     for (const Case& c : cases) {
         LineRecord r;

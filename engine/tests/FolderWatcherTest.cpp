@@ -39,8 +39,7 @@ public:
 
 private:
     void Bump(int& counter) {
-        if (&counter == &m_changes && onChange)
-            onChange();
+        if (&counter == &m_changes && onChange) onChange();
         std::lock_guard<std::mutex> g(m_lock);
         ++counter;
         m_cv.notify_all();
@@ -54,9 +53,7 @@ private:
     int m_reloads = 0, m_changes = 0, m_shrinks = 0;
 };
 
-void Truncate(const std::string& path, off_t size) {
-    ASSERT_EQ(::truncate(path.c_str(), size), 0);
-}
+void Truncate(const std::string& path, off_t size) { ASSERT_EQ(::truncate(path.c_str(), size), 0); }
 
 }  // namespace
 
@@ -168,8 +165,7 @@ TEST_F(FolderWatcherTest, NoCallbackAfterUnregisterReturns) {
         std::atomic<int> late{0};
         Recorder folder;
         folder.onChange = [&] {
-            if (gone.load())
-                ++late;
+            if (gone.load()) ++late;
         };
         watch.RegisterFolder(Path(""), &folder);
         for (int i = 0; i < 50; ++i) AppendFile(log, "y");
@@ -189,8 +185,7 @@ TEST_F(FolderWatcherTest, NoCallbackAfterUnregisterReturns) {
 TEST_F(FolderWatcherTest, QueueOverflowWakesEveryRegistration) {
     int limit = 0;
     std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> limit;
-    if (limit <= 0 || limit > 65536)
-        GTEST_SKIP() << "queue limit " << limit;
+    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "queue limit " << limit;
     auto& watch = FolderWatcher::Instance();
     WriteFile(Path("quiet.log"), "never touched\n");
     WriteFile(Path("a"), "");
@@ -201,8 +196,7 @@ TEST_F(FolderWatcherTest, QueueOverflowWakesEveryRegistration) {
     std::unique_lock<std::mutex> hold(gate);
     std::atomic<bool> blocked{false};
     blocker.onChange = [&] {
-        if (!blocked.exchange(true))
-            std::lock_guard<std::mutex> wait(gate);
+        if (!blocked.exchange(true)) std::lock_guard<std::mutex> wait(gate);
     };
     watch.RegisterFile(Path("quiet.log"), &quiet);
     watch.RegisterFolder(Path(""), &blocker);

@@ -20,8 +20,7 @@ std::string Lines(const char* prefix, int count) {
 
 std::string LineText(VirtualLineFile& file, std::int64_t n) {
     const LineRecord* r = file.GetLine(n);
-    if (r == nullptr)
-        return "<none>";
+    if (r == nullptr) return "<none>";
     return std::string(reinterpret_cast<const char*>(r->text), r->length);
 }
 

@@ -31,8 +31,7 @@ std::string Lines(int from, int count, const char* prefix = "line ") {
 
 std::string FirstLine(VirtualLineFile& file) {
     const LineRecord* r = file.GetLine(0);
-    if (r == nullptr)
-        return "<none>";
+    if (r == nullptr) return "<none>";
     return std::string(reinterpret_cast<const char*>(r->text), r->length);
 }
 
@@ -71,11 +70,9 @@ private:
     // view that takes its own lock deadlocks against its user-interface thread reading lines.
     void Probe() {
         VirtualLineFile* file = m_file;
-        if (file == nullptr)
-            return;
+        if (file == nullptr) return;
         ++m_probes;
-        if (file->IsBlockLockHeldByCurrentThread())
-            ++m_blocked;
+        if (file->IsBlockLockHeldByCurrentThread()) ++m_blocked;
     }
 
     std::atomic<VirtualLineFile*> m_file{nullptr};
@@ -357,7 +354,9 @@ TEST_F(LineFileBackgroundTest, AReloadingModificationReturnsWhenTheFileIsClosed)
     auto result = std::make_shared<std::promise<bool>>();
     auto applied = result->get_future();
     VirtualLineFile* f = file.get();
-    std::thread([result, f] { result->set_value(f->ApplyModifications({{0, 1, {u"first"}}}, true)); }).detach();
+    std::thread([result, f] {
+        result->set_value(f->ApplyModifications({{0, 1, {u"first"}}}, true));
+    }).detach();
     // Whatever fails below, the view lets go and a file still in use is left to the process.
     struct Cleanup {
         HoldingView& view;

@@ -160,8 +160,7 @@ TEST_F(LineInfoCacheTest, ACacheThatIsNoRegularFileIsRejectedAtOnce) {
     auto loading = std::async(std::launch::async, [&] { return Load().has_value(); });
     if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
         const int writer = ::open(m_cache.c_str(), O_WRONLY | O_CLOEXEC);  // ends the blocked open
-        if (writer >= 0)
-            ::close(writer);
+        if (writer >= 0) ::close(writer);
         ADD_FAILURE() << "loading still waits on the pipe after 3 s";
     }
     EXPECT_FALSE(loading.get());

@@ -17,8 +17,7 @@ public:
     explicit TenByteLines(std::int64_t count) : m_count(count), indexedEnd(count * 10) {}
     std::int64_t LineToPosition(std::int64_t n) override { return std::min(n, m_count) * 10; }
     std::int64_t PositionToLine(std::int64_t position) override {
-        if (position < 0 || position >= indexedEnd)
-            return -1;
+        if (position < 0 || position >= indexedEnd) return -1;
         return std::min(position / 10, m_count - 1);
     }
     std::int64_t NextLineStart(std::int64_t position) override {
@@ -147,8 +146,7 @@ TEST_F(LineRangeSetTest, NormalizeMergesOverlappingAndAdjacentRanges) {
     TenByteLines lines(1000);
     LineRangeSet set(&lines);
     for (std::int64_t n = 299; n >= 0; --n) {
-        if (n % 100 == 0)
-            continue;
+        if (n % 100 == 0) continue;
         const LinePoint p = LineRangeSet::PointOfLine(lines, n);
         set.AppendRange({p, p, 0});
     }
@@ -157,8 +155,7 @@ TEST_F(LineRangeSetTest, NormalizeMergesOverlappingAndAdjacentRanges) {
     set.SortRanges();
     set.Normalize();
     Lines got;
-    for (const LineRange& r : set.Ranges())
-        got.emplace_back(r.start.line, r.end.line);
+    for (const LineRange& r : set.Ranges()) got.emplace_back(r.start.line, r.end.line);
     EXPECT_EQ(got, (Lines{{1, 99}, {101, 199}, {201, 299}}));
     EXPECT_EQ(set.Capacity(), 128u);
     // Consecutive selections are one range too.
@@ -248,8 +245,7 @@ TEST_F(LineRangeSetTest, MillionsOfLinesInAFewRecords) {
     auto point = [&](std::int64_t n) { return LineRangeSet::PointOfLine(lines, n); };
     set.AddRange(point(0), point(4999999), false);
     EXPECT_EQ(set.Count(), 1u);
-    for (std::int64_t n = 1000000; n < 5000000; n += 1000000)
-        set.AddRange(point(n), point(n), true);
+    for (std::int64_t n = 1000000; n < 5000000; n += 1000000) set.AddRange(point(n), point(n), true);
     ASSERT_EQ(set.Count(), 5u);
     EXPECT_EQ(set.Ranges()[4].start.line, 4000001);
     EXPECT_EQ(set.Ranges()[4].end.line, 4999999);

@@ -138,10 +138,7 @@ TEST_F(MergeJobTest, MarksAndEncodings) {
          {utf16(u"2026-01-01 10:00:00 w \u00e9\u20ac\n"), "2026-01-01 11:00:00 n\n"},
          u"UTF8",
          "2026-01-01 10:00:00 w \xC3\xA9\xE2\x82\xAC\n2026-01-01 11:00:00 n\n"},
-        {"cp1252_decoded",
-         {"2026-01-01 10:00:00 caf\xE9\n"},
-         u"cp1252",
-         "2026-01-01 10:00:00 caf\xC3\xA9\n"},
+        {"cp1252_decoded", {"2026-01-01 10:00:00 caf\xE9\n"}, u"cp1252", "2026-01-01 10:00:00 caf\xC3\xA9\n"},
         // A marked input first does not make the next, unmarked one count as UTF-8.
         {"decided_per_input",
          {bom + "2026-01-01 10:00:00 \xC3\xA9\n", "2026-01-01 11:00:00 \xE9\n"},
@@ -222,9 +219,11 @@ TEST_F(MergeJobTest, FailuresAreReported) {
     };
     for (const Case& c : cases) {
         MergeJob job = Job(c.inputs);
-        if (!c.output.empty()) job.outputPath = Orvik::fromUtf8(c.output[0] == '/' ? c.output : Path(c.output));
+        if (!c.output.empty())
+            job.outputPath = Orvik::fromUtf8(c.output[0] == '/' ? c.output : Path(c.output));
         EXPECT_FALSE(RunMerge(job)) << c.name;
-        EXPECT_NE(job.error.find(c.error), std::u16string::npos) << c.name << ": " << Orvik::toUtf8(job.error);
+        EXPECT_NE(job.error.find(c.error), std::u16string::npos)
+            << c.name << ": " << Orvik::toUtf8(job.error);
     }
 }
 
@@ -307,7 +306,10 @@ TEST_F(MergeJobTest, QuickInfoNamesTheFirstPatternFound) {
     const Case cases[] = {
         {"clock", "12:34:56 started\n", 1},
         {"date_and_clock", "2026-12-31 12:34:56 started\n", 0},
-        {"after_mark", "\xEF\xBB\xBF" "2026-12-31 12:34:56 x\n", 0},
+        {"after_mark",
+         "\xEF\xBB\xBF"
+         "2026-12-31 12:34:56 x\n",
+         0},
         {"utf16", "\xFF\xFE" + utf16("2026-12-31 12:34:56 x\r\n"), 0},
         {"utf16_clock", "\xFF\xFE" + utf16("12:34:56 x\r\n"), 1},
         {"none", "no time here\n", -1},
@@ -321,7 +323,9 @@ TEST_F(MergeJobTest, QuickInfoNamesTheFirstPatternFound) {
 
 TEST_F(MergeJobTest, MergedFileForAppending) {
     WriteFile(Path("one.log"), "a\n");
-    WriteFile(Path("two.log"), "\xEF\xBB\xBF" "b\n");
+    WriteFile(Path("two.log"),
+              "\xEF\xBB\xBF"
+              "b\n");
     VirtualLineFile base(false, Path("one.log"), 4096, 250, true, false);
     auto merged = VirtualLineFile::CreateMergedFile(
         base, {Orvik::fromUtf8(Path("one.log")), Orvik::fromUtf8(Path("two.log"))}, nullptr, nullptr);
@@ -333,7 +337,8 @@ TEST_F(MergeJobTest, MergedFileForAppending) {
     ::unlink(mergedPath.c_str());
 
     const auto before = std::distance(std::filesystem::directory_iterator(m_dir), {});
-    EXPECT_EQ(VirtualLineFile::CreateMergedFile(base, {Orvik::fromUtf8(Path("missing"))}, nullptr, nullptr), nullptr);
+    EXPECT_EQ(VirtualLineFile::CreateMergedFile(base, {Orvik::fromUtf8(Path("missing"))}, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), before);
 }
 

@@ -50,16 +50,26 @@ TEST_F(ModificationCopyTest, ReplacesTheLines) {
     };
     const std::string lf = Numbered(6, "\n");
     const Case cases[] = {
-        {"out of order", lf, {{4, 5, {u"four"}}, {1, 3, {u"a", u"b", u"c"}}},
+        {"out of order",
+         lf,
+         {{4, 5, {u"four"}}, {1, 3, {u"a", u"b", u"c"}}},
          "line 0\na\nb\nc\nline 3\nfour\nline 5\n"},
         {"insert", lf, {{2, 2, {u"new"}}}, "line 0\nline 1\nnew\nline 2\nline 3\nline 4\nline 5\n"},
         {"delete", lf, {{0, 2, {}}}, "line 2\nline 3\nline 4\nline 5\n"},
         {"at the end", lf, {{6, 6, {u"tail"}}}, lf + "tail\n"},
         {"overlap", lf, {{1, 4, {u"x"}}, {2, 3, {u"y"}}}, "line 0\nx\ny\nline 3\nline 4\nline 5\n"},
-        {"CR LF", Numbered(3, "\r\n"), {{1, 2, {u"\u00e9t\u00e9"}}}, "line 0\r\n\xC3\xA9t\xC3\xA9\r\nline 2\r\n"},
-        {"mark kept", "\xEF\xBB\xBF" + lf, {{0, 1, {u"first"}}},
-         "\xEF\xBB\xBF" "first\nline 1\nline 2\nline 3\nline 4\nline 5\n"},
-        {"UTF-16", "\xFF\xFE" + Wide(Numbered(3, "\r\n")), {{1, 2, {u"\u20ac"}}},
+        {"CR LF",
+         Numbered(3, "\r\n"),
+         {{1, 2, {u"\u00e9t\u00e9"}}},
+         "line 0\r\n\xC3\xA9t\xC3\xA9\r\nline 2\r\n"},
+        {"mark kept",
+         "\xEF\xBB\xBF" + lf,
+         {{0, 1, {u"first"}}},
+         "\xEF\xBB\xBF"
+         "first\nline 1\nline 2\nline 3\nline 4\nline 5\n"},
+        {"UTF-16",
+         "\xFF\xFE" + Wide(Numbered(3, "\r\n")),
+         {{1, 2, {u"\u20ac"}}},
          "\xFF\xFE" + Wide("line 0\r\n") + "\xAC\x20" + Wide("\r\nline 2\r\n")},
         {"one line", "only", {{0, 1, {u"replaced"}}}, "replaced\r\n"},  // no line feed seen: CR LF
         {"empty file", "", {{0, 0, {u"first"}}}, "first\r\n"},
@@ -73,7 +83,9 @@ TEST_F(ModificationCopyTest, ReplacesTheLines) {
 }
 
 TEST_F(ModificationCopyTest, RemovingEveryLineRemovesTheFile) {
-    VirtualLineFile& f = Open("\xEF\xBB\xBF" "a\nb\n");
+    VirtualLineFile& f = Open(
+        "\xEF\xBB\xBF"
+        "a\nb\n");
     ASSERT_TRUE(f.ApplyModifications({{0, 2, {}}}, false));
     EXPECT_FALSE(Exists(Path("f.log")));
     EXPECT_EQ(FolderEntries(), 0u);
@@ -139,7 +151,8 @@ TEST_F(ModificationCopyTest, ReloadIsSignalledOnceTheNewFileIsSeen) {
         for (int i = 0; i < 2000 && f.GetLineCount() != want; ++i) ::usleep(1000);
         EXPECT_EQ(f.GetLineCount(), want) << check;
         ASSERT_NE(f.GetLine(10), nullptr);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.GetLine(10)->text), f.GetLine(10)->length), "gap");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.GetLine(10)->text), f.GetLine(10)->length),
+                  "gap");
     }
     EventEx failed(true, false);
     VirtualLineFile& f = Open("a\n");

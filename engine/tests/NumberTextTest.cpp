@@ -19,16 +19,12 @@ TEST(FormatNumber, TrimsTheFractionAndTheNegativeZero) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {2.5, 5, u"2.5"},
-        {100.0, 5, u"100"},          // zeros before the point stay
-        {0.000001, 5, u"0"},         // rounds to 0.00000
-        {-0.000001, 5, u"0"},        // "-0.00000" -> "-0" -> "0"
-        {-0.0, 0, u"0"},
-        {-1.25, 5, u"-1.25"},
-        {1234567.126, 2, u"1234567.13"},
-        {10.0, 0, u"10"},            // no fraction to trim at precision 0
-        {1e6, 5, u"1000000"},
-        {0.1 + 0.2, 5, u"0.3"},
+        {2.5, 5, u"2.5"},     {100.0, 5, u"100"},  // zeros before the point stay
+        {0.000001, 5, u"0"},                       // rounds to 0.00000
+        {-0.000001, 5, u"0"},                      // "-0.00000" -> "-0" -> "0"
+        {-0.0, 0, u"0"},      {-1.25, 5, u"-1.25"},   {1234567.126, 2, u"1234567.13"},
+        {10.0, 0, u"10"},  // no fraction to trim at precision 0
+        {1e6, 5, u"1000000"}, {0.1 + 0.2, 5, u"0.3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatNumber(c.value, c.precision), c.text) << c.value << " " << c.precision;

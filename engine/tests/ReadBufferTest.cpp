@@ -21,7 +21,9 @@ protected:
     std::string Expected(std::int64_t offset, std::int64_t length) const {
         return m_content.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
     }
-    static bool ZeroBehind(const ReadBuffer* b) { return b->data[b->dataLength] == 0 && b->data[b->dataLength + 1] == 0; }
+    static bool ZeroBehind(const ReadBuffer* b) {
+        return b->data[b->dataLength] == 0 && b->data[b->dataLength + 1] == 0;
+    }
 
     std::string m_path;
     std::string m_content;

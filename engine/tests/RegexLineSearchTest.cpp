@@ -77,7 +77,8 @@ TEST(RegexLineSearch, ALeadingDotStarFindsAMatchAfterAnInvalidUnit) {
     const std::u16string wide = u"ok\nuser=\xD800mile failed with ERROR 42";
     for (const char* pattern : {".*ERROR", ".*?ERROR"}) {
         EXPECT_EQ(AllMatches<char>(Regex8(pattern, false), narrow).matches, "9-31") << pattern;
-        EXPECT_EQ(AllMatches<char16_t>(Regex16(Orvik::fromUtf8(pattern), false), wide).matches, "9-31") << pattern;
+        EXPECT_EQ(AllMatches<char16_t>(Regex16(Orvik::fromUtf8(pattern), false), wide).matches, "9-31")
+            << pattern;
     }
 }
 

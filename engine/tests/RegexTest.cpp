@@ -61,10 +61,18 @@ TEST(Regex, MultilineChunkSemantics) {
 TEST(Regex, Encodings) {
     // UTF-8: '.' is one code point; invalid bytes never match but do not stop the search.
     const Regex8 utf8("^.b", false);
-    EXPECT_EQ(AllMatches<char>(utf8, "\xC3\xA4" "b\n\xFF" "b\nab"), "0-3 7-9");
+    EXPECT_EQ(AllMatches<char>(utf8,
+                               "\xC3\xA4"
+                               "b\n\xFF"
+                               "b\nab"),
+              "0-3 7-9");
     // Single-byte code page: every byte is a character, 0xE4 is no broken sequence.
     const Regex8 ansi("^.b", false, false);
-    EXPECT_EQ(AllMatches<char>(ansi, "\xE4" "b\n\xFF" "b"), "0-2 3-5");
+    EXPECT_EQ(AllMatches<char>(ansi,
+                               "\xE4"
+                               "b\n\xFF"
+                               "b"),
+              "0-2 3-5");
     // UTF-16: a surrogate pair is one character; a lone surrogate never matches.
     const Regex16 wide(u"^.b", false);
     const std::u16string subject = std::u16string(u"\xD83D\xDE00") + u"b\n" + u'\xD800' + u"b\nxb";

@@ -60,7 +60,9 @@ TEST_F(SectionFileTest, ReadsSplitAgainstSharedWindows) {
     };
     for (const Case& c : cases) {
         m_file->ResetCounters();
-        EXPECT_EQ(Read(c.count, c.position, c.share), m_content.substr(static_cast<std::size_t>(c.position), static_cast<std::size_t>(c.count))) << c.what;
+        EXPECT_EQ(Read(c.count, c.position, c.share),
+                  m_content.substr(static_cast<std::size_t>(c.position), static_cast<std::size_t>(c.count)))
+            << c.what;
         const auto n = m_file->GetCounters();
         EXPECT_EQ(n.diskReads, c.diskReads) << c.what;
         EXPECT_EQ(n.diskBytes, c.diskBytes) << c.what;
@@ -157,8 +159,11 @@ protected:
                     const auto count = static_cast<std::int64_t>(rng() % 70000);
                     std::string out(static_cast<std::size_t>(count), '\0');
                     const std::int64_t n = body(t, out.data(), count, position);
-                    const std::int64_t expected = std::max<std::int64_t>(0, std::min(count, kSize - position));
-                    if (n != expected || out.compare(0, static_cast<std::size_t>(n), m_content, static_cast<std::size_t>(std::min(position, kSize)), static_cast<std::size_t>(n)) != 0)
+                    const std::int64_t expected =
+                        std::max<std::int64_t>(0, std::min(count, kSize - position));
+                    if (n != expected || out.compare(0, static_cast<std::size_t>(n), m_content,
+                                                     static_cast<std::size_t>(std::min(position, kSize)),
+                                                     static_cast<std::size_t>(n)) != 0)
                         ++bad;
                 }
             });

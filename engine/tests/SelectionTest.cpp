@@ -22,8 +22,7 @@ using Lines = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 Lines RangesOf(const LineRangeSet& set) {
     Lines out;
-    for (const LineRange& r : set.Ranges())
-        out.emplace_back(r.start.line, r.end.line);
+    for (const LineRange& r : set.Ranges()) out.emplace_back(r.start.line, r.end.line);
     return out;
 }
 
@@ -43,8 +42,7 @@ std::string TenByteLines(std::int64_t count) {
 class SelectionTest : public TestFolder {
 protected:
     void TearDown() override {
-        if (m_file)
-            m_file->Close();
+        if (m_file) m_file->Close();
         m_file.reset();
         TestFolder::TearDown();
     }
@@ -110,13 +108,11 @@ TEST_F(SelectionTest, InvertSelection) {
     };
     for (const auto& c : cases) {
         file.ClearSelection();
-        for (const auto& [first, last] : c.selected)
-            file.SelectLines(first, last);
+        for (const auto& [first, last] : c.selected) file.SelectLines(first, last);
         file.InvertSelection();
         EXPECT_EQ(RangesOf(file.Selection()), c.inverted);
         EXPECT_EQ(RangesOf(file.PreviousSelection()), c.selected) << "the old selection is the previous one";
-        if (c.inverted.empty())
-            continue;
+        if (c.inverted.empty()) continue;
         file.InvertSelection();
         EXPECT_EQ(RangesOf(file.Selection()), c.selected) << "twice gives the first set again";
     }
@@ -136,8 +132,7 @@ TEST_F(SelectionTest, ADragIsCommittedWithItsMode) {
 TEST_F(SelectionTest, MillionsOfSelectedLinesAreOneRange) {
     std::string text;
     text.reserve(2 * 2000000);
-    for (int i = 0; i < 2000000; ++i)
-        text += "x\n";
+    for (int i = 0; i < 2000000; ++i) text += "x\n";
     VirtualLineFile& file = OpenText(text);
     ASSERT_EQ(file.GetLineCount(), 2000000u);
     file.InvertSelection();
@@ -170,8 +165,7 @@ TEST_F(SelectionTest, CopySelectionJoinsTheSelectedLines) {
 TEST_F(SelectionTest, CopySelectionStopsAfterTheLineThatPassesTheLimit) {
     const std::string line(100000, 'a');
     std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += line + "\n";
+    for (int i = 0; i < 300; ++i) text += line + "\n";
     VirtualLineFile& file = OpenText(text);
     file.SelectLines(0, 299);
     std::u16string copied;
@@ -204,8 +198,8 @@ TEST_F(SelectionTest, SnippetRangesAndGoingBackToTheFile) {
         bool found;
         std::int64_t line;
     } cases[] = {
-        {0, true, 1}, {9, true, 1}, {10, true, 4}, {15, true, 4}, {20, true, 5}, {29, true, 5}, {30, false, -1},
-        {-1, false, -1},
+        {0, true, 1},  {9, true, 1},  {10, true, 4},   {15, true, 4},
+        {20, true, 5}, {29, true, 5}, {30, false, -1}, {-1, false, -1},
     };
     for (const auto& c : cases) {
         file.SetFocusLine(19);
@@ -242,7 +236,7 @@ TEST_F(SelectionTest, MatchNavigationWrapsAtTheEnds) {
         std::int64_t line;
         std::int64_t index;
     } cases[] = {
-        {0, true, 3, 0},   {3, true, 8, 1},   {8, true, 12, 2},   {12, true, 3, 0},  {19, true, 3, 0},
+        {0, true, 3, 0},    {3, true, 8, 1},   {8, true, 12, 2}, {12, true, 3, 0},  {19, true, 3, 0},
         {19, false, 12, 2}, {12, false, 8, 1}, {4, false, 3, 0}, {3, false, 12, 2}, {0, false, 12, 2},
     };
     for (const auto& c : cases) {
@@ -327,7 +321,8 @@ TEST_F(SelectionTest, MarkedLinesAndTheirIndexes) {
     EXPECT_EQ(file.MarkedLineToIndex(0), -1);
     EXPECT_EQ(file.IndexToMarkedLine(0), -1);
     for (const auto& [first, last] : Lines{{2, 4}, {10, 10}, {20, 22}})
-        file.Marks().AppendRange({LineRangeSet::PointOfLine(file, first), LineRangeSet::PointOfLine(file, last), 0});
+        file.Marks().AppendRange(
+            {LineRangeSet::PointOfLine(file, first), LineRangeSet::PointOfLine(file, last), 0});
     file.Marks().SortRanges();
     file.Marks().Normalize();
     const std::vector<std::int64_t> marked = {2, 3, 4, 10, 20, 21, 22};
@@ -337,8 +332,7 @@ TEST_F(SelectionTest, MarkedLinesAndTheirIndexes) {
     }
     EXPECT_EQ(file.IndexToMarkedLine(7), -1) << "the marked line count is past the last";
     EXPECT_EQ(file.IndexToMarkedLine(-1), -1);
-    for (std::int64_t line : {0, 5, 11, 23})
-        EXPECT_EQ(file.MarkedLineToIndex(line), -1) << line;
+    for (std::int64_t line : {0, 5, 11, 23}) EXPECT_EQ(file.MarkedLineToIndex(line), -1) << line;
 }
 
 TEST_F(SelectionTest, ExportWritesTheSelectedLinesIntoANewFile) {
@@ -378,8 +372,7 @@ TEST_F(SelectionTest, ExportCopiesLargeRangesPieceByPiece) {
     // 20 MiB of lines: the selected range is larger than the copy window.
     std::string text;
     const std::string line = std::string(1023, 'z') + "\n";
-    for (int i = 0; i < 20480; ++i)
-        text += line;
+    for (int i = 0; i < 20480; ++i) text += line;
     text.replace(9 * 1024 * 1024, 5, "MIDDL");
     VirtualLineFile& file = OpenText(text);
     file.SelectLines(1, 20478);
@@ -392,7 +385,8 @@ TEST_F(SelectionTest, ExportCopiesLargeRangesPieceByPiece) {
 
 TEST_F(SelectionTest, ExportOfAWideFileStartsWithItsMark) {
     std::u16string wide = u"\uFEFFone\ntwo\nthree\n";
-    VirtualLineFile& file = OpenText(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+    VirtualLineFile& file =
+        OpenText(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
     ASSERT_TRUE(file.IsWide());
     auto empty = ExportSelection(file, Path("w0.log"), nullptr, nullptr);
     ASSERT_TRUE(empty);
@@ -400,8 +394,9 @@ TEST_F(SelectionTest, ExportOfAWideFileStartsWithItsMark) {
     file.SelectLines(1, 1);
     ASSERT_TRUE(ExportSelection(file, Path("w1.log"), nullptr, nullptr));
     const std::u16string two = u"two\n";
-    EXPECT_EQ(ReadAll(Path("w1.log")),
-              std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(two.data()), two.size() * 2));
+    EXPECT_EQ(
+        ReadAll(Path("w1.log")),
+        std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(two.data()), two.size() * 2));
 }
 
 // Export and thread-id collection run on worker threads while the view's thread keeps changing
@@ -421,24 +416,21 @@ TEST_F(SelectionTest, WorkersReadTheSelectionWhileTheViewChangesIt) {
             }
             copy.reset();
             const std::string text = ReadAll(Path("export.log"));
-            if (text.size() % 10 != 0 || (!text.empty() && text.compare(0, 5, "line ") != 0))
-                ++broken;
+            if (text.size() % 10 != 0 || (!text.empty() && text.compare(0, 5, "line ") != 0)) ++broken;
             ++exports;
         }
     });
     std::thread collector([&] {
         while (!done) {
             for (const std::u16string& id : file.CollectThreadIds(u"line (\\d+)"))
-                if (id.size() != 4)
-                    ++broken;
+                if (id.size() != 4) ++broken;
             ++collections;
         }
     });
     for (int round = 0; round < 20 || exports < 5 || collections < 5; ++round) {
         for (std::int64_t line = 0; line < 1000; line += 2) file.SelectLines(line, line);
         file.ClearSelection();
-        if (round > 2000)
-            break;
+        if (round > 2000) break;
     }
     done = true;
     exporter.join();
@@ -456,8 +448,7 @@ TEST_F(SelectionTest, BookmarksChangeWhileAnotherThreadReadsLines) {
     std::atomic<int> wrong{0};
     std::thread reader([&] {
         while (!done.load())
-            for (std::int64_t n = 0; n < 50; n += 7)
-            {
+            for (std::int64_t n = 0; n < 50; n += 7) {
                 std::uint32_t flags = 0;
                 if (file.GetLineText(n, &flags).empty() || ((flags & eLineMark_Bookmark) != 0 && n % 2 == 1))
                     ++wrong;

@@ -48,7 +48,8 @@ TEST_F(SharedFileHandleTest, ScriptedChangesGiveTheirStates) {
         {"no change", [](const std::string&) {}, eFileState_Unchanged},
         {"append", [](const std::string& p) { AppendFile(p, "second line\n"); }, eFileState_Continued},
         {"still nothing", [](const std::string&) {}, eFileState_Unchanged},
-        {"truncate", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 5), 0); }, eFileState_Recreated},
+        {"truncate", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 5), 0); },
+         eFileState_Recreated},
         {"rewrite same size",
          [](const std::string& p) {
              WriteFile(p, "xxxxx");
@@ -257,7 +258,8 @@ TEST_F(NetworkMirrorTest, MovedSectionStartKeepsMirrorPositionsRight) {
     EXPECT_EQ(ReadVia(handle, 300, 0), content.substr(0, 300));
     handle.SetSectionStart(200);
     EXPECT_EQ(handle.CheckChange(), eFileState_Recreated);
-    EXPECT_EQ(ReadVia(handle, 200, 50), content.substr(250, 200)) << "mirrored and fresh bytes at file positions";
+    EXPECT_EQ(ReadVia(handle, 200, 50), content.substr(250, 200))
+        << "mirrored and fresh bytes at file positions";
     ASSERT_TRUE(handle.GetMirror());
     EXPECT_EQ(handle.GetMirror()->GetRanges(), (std::vector<NetworkMirror::Range>{{0, 450}}));
 }

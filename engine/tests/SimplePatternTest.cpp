@@ -23,14 +23,17 @@ std::string Describe(const PatternItemList8& list) {
         if (item.kind == ePatternItem_Literal)
             out += "'" + item.text + "'";
         else if (item.IsClass())
-            out += std::to_string(item.kind) + ":" + std::to_string(item.minCount) + "-" +
-                   (item.maxCount == kPatternCountUnlimited ? std::string("*") : std::to_string(item.maxCount));
+            out +=
+                std::to_string(item.kind) + ":" + std::to_string(item.minCount) + "-" +
+                (item.maxCount == kPatternCountUnlimited ? std::string("*") : std::to_string(item.maxCount));
         else
             out += item.kind == ePatternItem_AnyText ? "*" : "?";
         if (item.valueStartOffset >= 0 || item.valueEndOffset >= 0) {
             out += "{";
-            if (item.valueStartOffset >= 0) out += item.valueStartAtEnd ? "<end" : "<" + std::to_string(item.valueStartOffset);
-            if (item.valueEndOffset >= 0) out += item.valueEndAtEnd ? ">end" : ">" + std::to_string(item.valueEndOffset);
+            if (item.valueStartOffset >= 0)
+                out += item.valueStartAtEnd ? "<end" : "<" + std::to_string(item.valueStartOffset);
+            if (item.valueEndOffset >= 0)
+                out += item.valueEndAtEnd ? ">end" : ">" + std::to_string(item.valueEndOffset);
             out += "}";
         }
     }

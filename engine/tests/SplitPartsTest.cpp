@@ -34,8 +34,7 @@ Marker Find(const std::basic_string<CharT>& text, std::size_t from, const Thread
     const CharT* at =
         SplitPackage<CharT>::FindMarker(begin, begin + text.size(), begin + from, matchEnd, id, settings);
     Marker m;
-    if (at == nullptr)
-        return m;
+    if (at == nullptr) return m;
     m.found = true;
     m.start = static_cast<std::size_t>(at - begin);
     m.end = static_cast<std::size_t>(matchEnd - begin);
@@ -43,9 +42,7 @@ Marker Find(const std::basic_string<CharT>& text, std::size_t from, const Thread
     return m;
 }
 
-std::u16string Widen(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 TEST(SplitPartsTest, FindMarkerBuiltInAndRegexInBothWidths) {
     struct Case {
@@ -80,8 +77,7 @@ TEST(SplitPartsTest, FindMarkerBuiltInAndRegexInBothWidths) {
         const Marker wide = Find(Widen(c.text), c.from, s);
         for (const Marker& m : {narrow, wide}) {
             EXPECT_EQ(m.found, c.found) << c.text;
-            if (!c.found || !m.found)
-                continue;
+            if (!c.found || !m.found) continue;
             EXPECT_EQ(m.start, c.start) << c.text;
             EXPECT_EQ(m.id, c.id) << c.text;
         }
@@ -136,8 +132,7 @@ class SplitOutputTest : public TestFolder {};
 // A full disk is reported by Write or Close, never lost.
 TEST_F(SplitOutputTest, WriteFailuresAreKept) {
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        GTEST_SKIP() << "no /dev/full";
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
     {
         BufferedSplitOutput buffered("/dev/full", fd, 1024);
         EXPECT_EQ(buffered.Write("abc", 3), 3u);  // buffered only

@@ -18,7 +18,8 @@ class TestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/vuna-engine-test-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr && *base ? base : "/tmp") + "/vuna-engine-test-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         const char* old = std::getenv("TMPDIR");
@@ -27,8 +28,10 @@ protected:
         ::setenv("TMPDIR", m_dir.c_str(), 1);
     }
     void TearDown() override {
-        if (m_hadTmp) ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (m_hadTmp)
+            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }

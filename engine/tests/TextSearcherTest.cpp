@@ -24,8 +24,8 @@ CharT Upper(CharT c) {
 
 // Line starts of every line holding the needle, found line by line.
 template <class CharT>
-std::vector<std::size_t> NaiveLines(const std::basic_string<CharT>& text, const std::basic_string<CharT>& needle,
-                                    bool matchCase) {
+std::vector<std::size_t> NaiveLines(const std::basic_string<CharT>& text,
+                                    const std::basic_string<CharT>& needle, bool matchCase) {
     std::vector<std::size_t> out;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -51,7 +51,7 @@ void CompareWithNaive(std::uint32_t seed) {
     // A small alphabet with both cases and line feeds gives many near-hits; 0x141 and 0x241
     // share the low byte of 'A' and must not confuse the UTF-16 skip table.
     // '-' has no case: a needle may start or end with a unit that only folds to itself.
-    std::vector<CharT> alphabet = {CharT('a'), CharT('A'), CharT('b'), CharT('B'),
+    std::vector<CharT> alphabet = {CharT('a'),  CharT('A'),  CharT('b'), CharT('B'),
                                    CharT('\n'), CharT('\r'), CharT('-')};
     if constexpr (sizeof(CharT) == 2) {
         alphabet.push_back(CharT(0x141));
@@ -75,11 +75,12 @@ void CompareWithNaive(std::uint32_t seed) {
             const TextSearcher<CharT> searcher(needle, matchCase);
             std::vector<std::size_t> got;
             const CharT* base = text.data();
-            searcher.ForEachLine(base, base + text.size(), [&](const CharT* b, const CharT* e, const CharT* hit) {
-                EXPECT_TRUE(b <= hit && hit + needle.size() <= e);
-                got.push_back(static_cast<std::size_t>(b - base));
-                return true;
-            });
+            searcher.ForEachLine(base, base + text.size(),
+                                 [&](const CharT* b, const CharT* e, const CharT* hit) {
+                                     EXPECT_TRUE(b <= hit && hit + needle.size() <= e);
+                                     got.push_back(static_cast<std::size_t>(b - base));
+                                     return true;
+                                 });
             ASSERT_EQ(got, NaiveLines(text, needle, matchCase)) << "round " << round << " case " << matchCase;
         }
     }
@@ -143,12 +144,16 @@ TEST(TextSearcher, UnicodeCaseFolding) {
         std::u16string out;
         const std::u16string wide = Orvik::fromUtf8(s);
         for (std::size_t i = 0; i < wide.size(); ++i) {
-            const std::size_t digits = wide[i] == u'\\' && i + 1 < wide.size() ? (wide[i + 1] == u'u' ? 4 : wide[i + 1] == u'U' ? 8 : 0) : 0;
+            const std::size_t digits = wide[i] == u'\\' && i + 1 < wide.size() ? (wide[i + 1] == u'u'   ? 4
+                                                                                  : wide[i + 1] == u'U' ? 8
+                                                                                                        : 0)
+                                                                               : 0;
             if (digits == 0) {
                 out += wide[i];
                 continue;
             }
-            const std::uint32_t code = static_cast<std::uint32_t>(std::stoul(Orvik::toUtf8(wide.substr(i + 2, digits)), nullptr, 16));
+            const std::uint32_t code = static_cast<std::uint32_t>(
+                std::stoul(Orvik::toUtf8(wide.substr(i + 2, digits)), nullptr, 16));
             if (code >= 0x10000) {
                 out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
                 out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
@@ -166,10 +171,11 @@ TEST(TextSearcher, UnicodeCaseFolding) {
         const std::string text8 = Orvik::toUtf8(text16);
 
         const char* end8 = nullptr;
-        const char* hit8 = TextSearcher<char>(needle8, false).Find(text8.data(), text8.data() + text8.size(), &end8);
+        const char* hit8 =
+            TextSearcher<char>(needle8, false).Find(text8.data(), text8.data() + text8.size(), &end8);
         const char16_t* end16 = nullptr;
-        const char16_t* hit16 =
-            TextSearcher<char16_t>(needle16, false).Find(text16.data(), text16.data() + text16.size(), &end16);
+        const char16_t* hit16 = TextSearcher<char16_t>(needle16, false)
+                                    .Find(text16.data(), text16.data() + text16.size(), &end16);
         if (c.hit == nullptr) {
             EXPECT_EQ(hit8, nullptr) << c.what;
             EXPECT_EQ(hit16, nullptr) << c.what;
@@ -207,10 +213,12 @@ TEST(TextSearcher, CodePageLettersFold) {
         const std::string needle = decoder.Encode(Orvik::fromUtf8(c.needle), '?');
         const std::string text = decoder.Encode(Orvik::fromUtf8(c.text), '?');
         const TextSearcher<char> searcher(needle, false, decoder.Table());
-        EXPECT_EQ(searcher.Find(text.data(), text.data() + text.size()) != nullptr, c.found) << c.page << " " << c.needle;
+        EXPECT_EQ(searcher.Find(text.data(), text.data() + text.size()) != nullptr, c.found)
+            << c.page << " " << c.needle;
         // Read as UTF-8 the same bytes are no letters.
         if (c.found) {
-            EXPECT_EQ(TextSearcher<char>(needle, false).Find(text.data(), text.data() + text.size()), nullptr) << c.page;
+            EXPECT_EQ(TextSearcher<char>(needle, false).Find(text.data(), text.data() + text.size()), nullptr)
+                << c.page;
         }
     }
     LoadCodePages("/nonexistent/*.txt");  // as other tests expect to find them

@@ -52,8 +52,7 @@ protected:
     void OpenFile(VirtualLineFile& file, Recorder& view, const std::u16string& pattern,
                   std::uint64_t blockSize = 0) {
         file.Open(&view, false, {pattern}, false, true);
-        if (blockSize > 0)
-            file.SetTimePassPlan(TimePassPlan{blockSize, 0, 0, 2});
+        if (blockSize > 0) file.SetTimePassPlan(TimePassPlan{blockSize, 0, 0, 2});
     }
     CallbackEvent Search(VirtualLineFile& file, Recorder& view, std::int64_t min, std::int64_t max,
                          std::size_t run = 0) {
@@ -284,8 +283,7 @@ TEST_F(TimeDeltaTest, DriversMatchAPlainScanWithOneOrManyThreads) {
         t += d;
         if (i > 0) {
             deltas.push_back(d);
-            if (d >= 5000000)
-                bigLines.push_back(line);
+            if (d >= 5000000) bigLines.push_back(line);
         }
         text += Stamp(t) + " entry " + std::to_string(i) + "\n";
         if (i % 13 == 0) {
@@ -314,8 +312,7 @@ TEST_F(TimeDeltaTest, DriversMatchAPlainScanWithOneOrManyThreads) {
         std::vector<FindMatch> matches;
         DeltaSearchDriver<char>::Run(input, 5000000, -1, 0, pool,
                                      [&](std::vector<FindMatch>&& m, std::uint16_t, bool final) {
-                                         if (final)
-                                             matches = std::move(m);
+                                         if (final) matches = std::move(m);
                                      });
         std::vector<std::int64_t> lines;
         for (const FindMatch& m : matches) lines.push_back(m.line);

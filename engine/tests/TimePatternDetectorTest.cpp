@@ -30,12 +30,8 @@ std::string Time(int i) {
     const Clock c = ClockOf(i);
     return Orvik::format("%02d:%02d:%02d", c.hour, c.minute, c.second);
 }
-std::string Milli(int i) {
-    return Orvik::format(".%03d", ClockOf(i).milli);
-}
-std::string Date(int year = kYear) {
-    return Orvik::format("%04d-01-15", year);
-}
+std::string Milli(int i) { return Orvik::format(".%03d", ClockOf(i).milli); }
+std::string Date(int year = kYear) { return Orvik::format("%04d-01-15", year); }
 
 using LineMaker = std::function<std::string(int)>;
 
@@ -77,7 +73,8 @@ protected:
             const std::u16string line = text.substr(start, end - start);
             start = end + 1;
             std::int64_t value = -1;
-            ASSERT_NE(FindTimestampW(format, line.c_str(), line.c_str() + line.size(), &value, nullptr), nullptr)
+            ASSERT_NE(FindTimestampW(format, line.c_str(), line.c_str() + line.size(), &value, nullptr),
+                      nullptr)
                 << Orvik::toUtf8(pattern) << " on " << Orvik::toUtf8(line);
             EXPECT_GE(value, previous) << Orvik::toUtf8(line);
             previous = value;
@@ -126,8 +123,7 @@ TEST_F(TimePatternDetectorTest, LayoutsGiveTheirPatterns) {
         const std::string content = Lines(40, c.make);
         const std::u16string pattern = Propose(content);
         EXPECT_EQ(Orvik::toUtf8(pattern), Orvik::toUtf8(c.pattern));
-        if (!pattern.empty())
-            ExpectParsesEveryLine(pattern, content);
+        if (!pattern.empty()) ExpectParsesEveryLine(pattern, content);
     }
 }
 
@@ -193,11 +189,11 @@ TEST_F(TimePatternDetectorTest, DigitsInsideLongerNumbersAreNoFields) {
         std::vector<std::int32_t> inRange;
         std::vector<std::int32_t> outOfRange;
     } cases[] = {
-        {4, u"x 123456 2024", {9}, {}},       // 1234 inside 123456 is skipped
-        {4, u"923456 x", {}, {0}},            // at the line start it counts
-        {3, u"ab12345 x", {2}, {}},           // a fraction may follow digits
-        {2, u"12:345:67", {0, 7}, {}},        // 34 is followed by a digit
-        {2, u"\u066315\u0664 x", {1}, {}},    // characters above 255 are no digits
+        {4, u"x 123456 2024", {9}, {}},     // 1234 inside 123456 is skipped
+        {4, u"923456 x", {}, {0}},          // at the line start it counts
+        {3, u"ab12345 x", {2}, {}},         // a fraction may follow digits
+        {2, u"12:345:67", {0, 7}, {}},      // 34 is followed by a digit
+        {2, u"\u066315\u0664 x", {1}, {}},  // characters above 255 are no digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Orvik::toUtf8(c.line));

@@ -30,8 +30,7 @@ Found Search(const std::string& pattern, const std::string& text, bool withValue
     Found f;
     const CharT* at =
         FindTimestamp(format, t.data(), t.data() + t.size(), withValue ? &f.value : nullptr, positions);
-    if (at != nullptr)
-        f.offset = at - t.data();
+    if (at != nullptr) f.offset = at - t.data();
     return f;
 }
 

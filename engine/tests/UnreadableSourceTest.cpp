@@ -31,8 +31,7 @@ public:
     std::vector<CallbackEvent> Of(std::int32_t kind) {
         std::vector<CallbackEvent> out;
         for (const auto& e : RecordingView::Events())
-            if (e.kind == kind)
-                out.push_back(e);
+            if (e.kind == kind) out.push_back(e);
         return out;
     }
 };
@@ -64,8 +63,7 @@ protected:
         auto running = std::async(std::launch::async, work);
         if (running.wait_for(3s) != std::future_status::ready) {
             const int writer = ::open((pipe.empty() ? Path("pipe") : pipe).c_str(), O_WRONLY | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
+            if (writer >= 0) ::close(writer);
             ADD_FAILURE() << what << ": still waiting after 3 s";
         }
         running.get();

@@ -28,8 +28,7 @@ std::string Lines(int from, int count, const char* prefix = "line ") {
 
 std::string LineText(VirtualLineFile& file, std::int64_t n) {
     const LineRecord* r = file.GetLine(n);
-    if (r == nullptr)
-        return "<none>";
+    if (r == nullptr) return "<none>";
     return std::string(reinterpret_cast<const char*>(r->text), r->length);
 }
 

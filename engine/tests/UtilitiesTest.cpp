@@ -73,7 +73,8 @@ TEST_F(BufferedFileWriterTest, WritesLargerThanAPipeBufferArriveWhole) {
     std::thread reader([&] {
         char buf[4096];
         ssize_t n;
-        while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) received.append(buf, static_cast<std::size_t>(n));
+        while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0)
+            received.append(buf, static_cast<std::size_t>(n));
     });
     {
         BufferedFileWriter writer(pipeFds[1], true, payload.size());

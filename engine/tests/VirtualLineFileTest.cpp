@@ -23,17 +23,13 @@ std::vector<RefLine> referenceLines(const std::string& bytes, bool wide) {
     std::vector<RefLine> lines;
     const std::size_t unit = wide ? 2 : 1;
     std::size_t start = 0;
-    if (wide && bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
-        start = 2;
-    if (!wide && bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        start = 3;
+    if (wide && bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) start = 2;
+    if (!wide && bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
     const std::size_t units = bytes.size() / unit * unit;
     for (std::size_t i = start; i < units; i += unit) {
-        if (bytes[i] != '\n' || (wide && bytes[i + 1] != 0))
-            continue;
+        if (bytes[i] != '\n' || (wide && bytes[i + 1] != 0)) continue;
         std::size_t end = i;
-        if (end >= start + unit && bytes[end - unit] == '\r' && (!wide || bytes[end - 1] == 0))
-            end -= unit;
+        if (end >= start + unit && bytes[end - unit] == '\r' && (!wide || bytes[end - 1] == 0)) end -= unit;
         lines.push_back({static_cast<std::int64_t>(start), bytes.substr(start, end - start)});
         start = i + unit;
     }
@@ -141,8 +137,7 @@ TEST_F(VirtualLineFileTest, LinesAndPositionsMatchTheDefinition) {
         const std::vector<RefLine> ref = referenceLines(fx.content, fx.wide);
         for (std::uint32_t page : {16u, 64u, 4096u, 262144u}) {
             // UTF-16 without a mark is told by block 0 alone, which must hold a few words.
-            if (fx.wide && fx.content.compare(0, 2, "\xFF\xFE") != 0 && page < 64)
-                continue;
+            if (fx.wide && fx.content.compare(0, 2, "\xFF\xFE") != 0 && page < 64) continue;
             const std::string what = std::string(fx.name) + " page " + std::to_string(page);
             auto f = OpenFile(fx.content, page);
             ASSERT_EQ(f->IsWide(), fx.wide) << what;
@@ -176,8 +171,7 @@ TEST_F(VirtualLineFileTest, LinesAndPositionsMatchTheDefinition) {
             std::size_t line = 0;
             std::sort(positions.begin(), positions.end());
             for (std::int64_t p : positions) {
-                if (p < 0 || p >= size)
-                    continue;
+                if (p < 0 || p >= size) continue;
                 while (line + 1 < ref.size() && ref[line + 1].position <= p) ++line;
                 ASSERT_EQ(f->PositionToLine(p), static_cast<std::int64_t>(line)) << what << " position " << p;
             }
@@ -251,8 +245,7 @@ TEST_F(VirtualLineFileTest, ALineLongerThanThePageBoundShowsItsFirstPart) {
         std::string longLine(static_cast<std::size_t>(longLength), 'L');
         for (std::size_t i = 0; i < longLine.size(); i += 4099) longLine[i] = static_cast<char>('a' + i % 26);
         std::string content = head + longLine + tail;
-        if (wide)
-            content = "\xFF\xFE" + utf16(content);
+        if (wide) content = "\xFF\xFE" + utf16(content);
         const std::int64_t unit = wide ? 2 : 1;
         const std::int64_t mark = wide ? 2 : 0;
         const std::int64_t longStart = mark + static_cast<std::int64_t>(head.size()) * unit;
@@ -272,8 +265,7 @@ TEST_F(VirtualLineFileTest, ALineLongerThanThePageBoundShowsItsFirstPart) {
                                       r->length * static_cast<std::size_t>(unit)),
                           0)
                     << what;
-                if (!exact)
-                    continue;  // later line numbers are estimates until the blocks are analysed
+                if (!exact) continue;  // later line numbers are estimates until the blocks are analysed
                 ASSERT_EQ(f->GetLineCount(), 5u) << what;
                 const LineRecord* after = f->GetLine(3);
                 ASSERT_NE(after, nullptr) << what;

@@ -32,8 +32,8 @@ std::string Base64::encode(const unsigned char* data, std::uint32_t length) {
     const char* a = kAlphabet.data();
     std::uint32_t i = 0;
     for (; length - i >= 3; i += 3) {
-        const std::uint32_t v = static_cast<std::uint32_t>(data[i]) << 16 | static_cast<std::uint32_t>(data[i + 1]) << 8 |
-                                data[i + 2];
+        const std::uint32_t v = static_cast<std::uint32_t>(data[i]) << 16 |
+                                static_cast<std::uint32_t>(data[i + 1]) << 8 | data[i + 2];
         o[0] = a[v >> 18];
         o[1] = a[(v >> 12) & 63u];
         o[2] = a[(v >> 6) & 63u];

@@ -87,14 +87,16 @@ void blowfish_key_setup(const unsigned char* key, blowfish_key_schedule* schedul
     OPENSSL_cleanse(&r, sizeof(r));
 }
 
-void blowfish_encrypt(const unsigned char* input, unsigned char* output, const blowfish_key_schedule* schedule) {
+void blowfish_encrypt(const unsigned char* input, unsigned char* output,
+                      const blowfish_key_schedule* schedule) {
     std::uint32_t l = loadBig(input), r = loadBig(input + 4);
     encipher(schedule, l, r);
     storeBig(output, l);
     storeBig(output + 4, r);
 }
 
-void blowfish_decrypt(const unsigned char* input, unsigned char* output, const blowfish_key_schedule* schedule) {
+void blowfish_decrypt(const unsigned char* input, unsigned char* output,
+                      const blowfish_key_schedule* schedule) {
     std::uint32_t l = loadBig(input), r = loadBig(input + 4);
     decipher(schedule, l, r);
     storeBig(output, l);

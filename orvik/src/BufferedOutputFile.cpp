@@ -81,7 +81,8 @@ void BufferedOutputFile::printf(const char* format, ...) {
         // One byte more for the zero that vsnprintf always writes; it is not kept.
         const std::uint64_t at = m_length;
         if (getBuffer(static_cast<std::uint64_t>(n) + 1)) {
-            std::vsnprintf(reinterpret_cast<char*>(m_buffer + at), static_cast<std::size_t>(n) + 1, format, again);
+            std::vsnprintf(reinterpret_cast<char*>(m_buffer + at), static_cast<std::size_t>(n) + 1, format,
+                           again);
             --m_length;
         }
     }
@@ -99,12 +100,13 @@ bool BufferedOutputFile::contentEqualsFile() const {
     bool equal = true;
     std::uint64_t done = 0;
     while (equal && done < m_length) {
-        const std::size_t want = static_cast<std::size_t>(
-            m_length - done < kCompareBlock ? m_length - done : kCompareBlock);
+        const std::size_t want =
+            static_cast<std::size_t>(m_length - done < kCompareBlock ? m_length - done : kCompareBlock);
         const ssize_t n = ::read(fd, block.data(), want);
         if (n < 0 && errno == EINTR) continue;
         // A read error or a file that ended early: the content cannot be known to be equal.
-        if (n <= 0 || std::memcmp(block.data(), m_buffer + done, static_cast<std::size_t>(n)) != 0) equal = false;
+        if (n <= 0 || std::memcmp(block.data(), m_buffer + done, static_cast<std::size_t>(n)) != 0)
+            equal = false;
         if (n > 0) done += static_cast<std::uint64_t>(n);
     }
     ::close(fd);

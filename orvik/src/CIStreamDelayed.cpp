@@ -21,18 +21,13 @@ Globals::~Globals() {
 
 namespace {
 
-bool isLineEnd(char16_t c) {
-    return c == u'\r' || c == u'\n';
-}
+bool isLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // The line end a segment finishes with, so that inserted text keeps the file's convention.
 std::u16string lineEndOf(const std::u16string& text) {
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0)
-        return u"\r\n";
-    if (!text.empty() && text.back() == u'\n')
-        return u"\n";
-    if (!text.empty() && text.back() == u'\r')
-        return u"\r";
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) return u"\r\n";
+    if (!text.empty() && text.back() == u'\n') return u"\n";
+    if (!text.empty() && text.back() == u'\r') return u"\r";
     return u"\r\n";
 }
 
@@ -41,8 +36,7 @@ std::u16string lineEndOf(const std::u16string& text) {
 CIStreamImpl::PartialFileApply* CIStreamImpl::getTargetLocation(const std::u16string& file) {
     auto& applies = globals().applies;
     auto it = applies.find(file);
-    if (it != applies.end())
-        return it->second.get();
+    if (it != applies.end()) return it->second.get();
     auto rec = std::make_unique<PartialFileApply>();
     rec->fileName = file;
     std::string bytes;
@@ -68,24 +62,20 @@ CIStreamImpl::PartialFileApply* CIStreamImpl::getTargetLocation(const std::u16st
 
 bool CIStreamImpl::applyPartially() {
     PartialFileApply* r = getTargetLocation(m_s.targetName);
-    if (!r->loaded)
-        return false;
+    if (!r->loaded) return false;
     const std::u16string& m = m_s.insertLocation;
     for (std::size_t i = 0; i < r->segments.size(); ++i) {
         const std::u16string& text = r->segments[i].text;
         const std::size_t first = text.find(m);
-        if (first == std::u16string::npos)
-            continue;
+        if (first == std::u16string::npos) continue;
         std::size_t lineEnd = first + m.size();
         while (lineEnd < text.size() && !isLineEnd(text[lineEnd])) ++lineEnd;
         if (lineEnd < text.size()) {
-            if (text[lineEnd] == u'\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == u'\n')
-                ++lineEnd;
+            if (text[lineEnd] == u'\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == u'\n') ++lineEnd;
             ++lineEnd;
         }
         const std::size_t second = text.find(m, lineEnd);
-        if (second == std::u16string::npos)
-            continue;
+        if (second == std::u16string::npos) continue;
         std::size_t lineStart = second;
         while (lineStart > lineEnd && !isLineEnd(text[lineStart - 1])) --lineStart;
 
@@ -106,8 +96,7 @@ bool CIStreamImpl::applyPartially() {
 
 void CIStreamImpl::setDelayedStreaming(bool on, bool discard) {
     globals().delayedStreaming = on;
-    if (!on)
-        streamDelayedStreams(discard);
+    if (!on) streamDelayedStreams(discard);
 }
 
 void CIStreamImpl::streamDelayedStreams(bool discard) {
@@ -116,8 +105,7 @@ void CIStreamImpl::streamDelayedStreams(bool discard) {
     auto applies = std::move(g.applies);
     g.applies.clear();
     for (auto& [name, rec] : applies) {
-        if (!rec->loaded)
-            continue;
+        if (!rec->loaded) continue;
         CIStreamImpl out;
         out.open(name.c_str(), static_cast<eFileType>(0), true);
         out.setRemoveDoubleBlanks(false);

@@ -11,9 +11,7 @@ namespace {
 
 constexpr char16_t kLeaveMarker = 0xFFFF;
 
-bool isBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
@@ -42,8 +40,7 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t open = text.find(u'%', pos);
-        if (open == std::u16string_view::npos)
-            break;
+        if (open == std::u16string_view::npos) break;
         std::size_t close = std::u16string_view::npos;
         int depth = 0;
         for (std::size_t j = open + 1; j < text.size(); ++j) {
@@ -51,15 +48,13 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
             if (c == u'(') {
                 ++depth;
             } else if (c == u')') {
-                if (depth > 0)
-                    --depth;
+                if (depth > 0) --depth;
             } else if (c == u'%' && depth == 0) {
                 close = j;
                 break;
             }
         }
-        if (close == std::u16string_view::npos)
-            break;
+        if (close == std::u16string_view::npos) break;
         tokenise(text.substr(pos, open - pos));
         const std::u16string fragment(text.substr(open + 1, close - open - 1));
         pos = close + 1;
@@ -74,11 +69,9 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
         const TemplateCallBack callback = g.callback;
         try {
             callback(this, info, fragment.c_str(), handled, context);
-            if (handled && context)
-                callback(this, info, nullptr, handled, context);
+            if (handled && context) callback(this, info, nullptr, handled, context);
         } catch (...) {
-            if (g.exceptionFlag)
-                *g.exceptionFlag = true;
+            if (g.exceptionFlag) *g.exceptionFlag = true;
             throw;
         }
         if (!handled) {
@@ -89,8 +82,7 @@ void CIStreamImpl::writeFragments(std::u16string_view text) {
             dumpFormatted(kLeaveMarker);
         }
     }
-    if (pos < text.size())
-        tokenise(text.substr(pos));
+    if (pos < text.size()) tokenise(text.substr(pos));
 }
 
 void CIStreamImpl::tokenise(std::u16string_view text) {
@@ -116,10 +108,8 @@ std::size_t CIStreamImpl::continueConstruct(std::u16string_view text, std::size_
         const std::size_t n = opens || closes ? 2 : 1;
         if (!m_s.removeComments)
             for (std::size_t k = 0; k < n; ++k) dumpFormatted(text[i + k]);
-        if (opens)
-            ++f.commentDepth;
-        if (closes && --f.commentDepth == 0)
-            f.contIndent = f.savedContIndent;
+        if (opens) ++f.commentDepth;
+        if (closes && --f.commentDepth == 0) f.contIndent = f.savedContIndent;
         return i + n;
     }
     if (f.inLineComment) {
@@ -164,13 +154,11 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
         append(c);
         return i + 1;
     }
-    if (f.newLinePending && !f.atLineStart && c != u'{')
-        makeNewLine();
+    if (f.newLinePending && !f.atLineStart && c != u'{') makeNewLine();
     const bool brackets = m_s.type != eTemplate;
     switch (c) {
         case u'"':
-            if (m_s.target && !f.inPreprocessor && m_s.makeUnicode)
-                dumpFormatted(u'L');
+            if (m_s.target && !f.inPreprocessor && m_s.makeUnicode) dumpFormatted(u'L');
             f.inString = true;
             break;
         case u'#':
@@ -189,17 +177,14 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
         case u'(':
         case u'[':
             dumpFormatted(c);
-            if (brackets)
-                ++f.parenDepth;
+            if (brackets) ++f.parenDepth;
             return i + 1;
         case u')':
         case u']':
-            if (brackets && f.parenDepth > 0)
-                --f.parenDepth;
+            if (brackets && f.parenDepth > 0) --f.parenDepth;
             break;
         case u',':
-            if (f.parenDepth == 0)
-                f.contIndent = 0;
+            if (f.parenDepth == 0) f.contIndent = 0;
             break;
         case u'/':
             if (next == u'*' || next == u'/') {
@@ -245,8 +230,7 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
                 makeNewLine();
             }
             f.newLinePending = m_s.forceNewLine;
-            if (brackets)
-                ++f.indentLevel;
+            if (brackets) ++f.indentLevel;
             f.thisLineShift = -1;  // the brace stands one level left of its block
             f.nextLineShift = 0;
             f.parenDepth = 0;
@@ -255,10 +239,8 @@ std::size_t CIStreamImpl::keyCharacter(std::u16string_view text, std::size_t i) 
         }
         case u'}':
             f.contIndent = 0;
-            if (m_s.forceNewLine && !f.atLineStart)
-                makeNewLine();
-            if (brackets && f.indentLevel > 0)
-                --f.indentLevel;
+            if (m_s.forceNewLine && !f.atLineStart) makeNewLine();
+            if (brackets && f.indentLevel > 0) --f.indentLevel;
             break;
         default:
             break;
@@ -279,12 +261,10 @@ std::size_t CIStreamImpl::contentToken(std::u16string_view text, std::size_t i) 
         while (j < text.size() && isBlank(text[j])) ++j;
         std::size_t end = j;
         while (end < text.size() && isWordSign(text[end])) ++end;
-        if (end > j && CodeFormat::isKeyWordStart(text[j]) && evaluateWord(text.substr(j, end - j)))
-            return j;
+        if (end > j && CodeFormat::isKeyWordStart(text[j]) && evaluateWord(text.substr(j, end - j))) return j;
     }
     if (isWordSign(c)) {
-        if (f.newLinePending)
-            makeNewLine();
+        if (f.newLinePending) makeNewLine();
         std::size_t end = i;
         while (end < text.size() && isWordSign(text[end])) ++end;
         const std::u16string_view word = text.substr(i, end - i);
@@ -302,16 +282,13 @@ std::size_t CIStreamImpl::contentToken(std::u16string_view text, std::size_t i) 
             append(word.substr(1));
         }
         f.lastBlank = false;
-        if (f.contIndent == 0 && m_s.type != eTemplate)
-            f.contIndent = 1;
+        if (f.contIndent == 0 && m_s.type != eTemplate) f.contIndent = 1;
         return end;
     }
     f.inLineComment = false;
     if (f.newLinePending) {
-        if (c == u' ')
-            return i + 1;
-        if (c != u'\r' && c != u'\n')
-            makeNewLine();
+        if (c == u' ') return i + 1;
+        if (c != u'\r' && c != u'\n') makeNewLine();
     }
     dumpFormatted(c);
     return i + 1;
@@ -324,13 +301,10 @@ void CIStreamImpl::dumpFormatted(char16_t c) {
         updateLineState(c);
         return;
     }
-    if (c == u' ' && f.lastBlank && m_s.removeDoubleBlanks)
-        return;
+    if (c == u' ' && f.lastBlank && m_s.removeDoubleBlanks) return;
     if (f.atLineStart) {
-        if (m_s.codeAware && m_s.formatting && isBlank(c))
-            return;
-        if (c != u'\n' && c < 0xFF00)
-            endLineStart();
+        if (m_s.codeAware && m_s.formatting && isBlank(c)) return;
+        if (c != u'\n' && c < 0xFF00) endLineStart();
     }
     append(c);
     updateLineState(c);
@@ -366,16 +340,13 @@ void CIStreamImpl::endLineStart() {
     FormatState& f = m_s.fmt;
     f.atLineStart = false;
     f.thisLineShift = static_cast<std::int16_t>(f.thisLineShift + f.nextLineShift);
-    if (f.parenDepth == 0)
-        f.nextLineShift = 0;
-    if (m_s.formatting)
-        indent(f.indentLevel + f.contIndent + f.parenDepth + f.thisLineShift);
+    if (f.parenDepth == 0) f.nextLineShift = 0;
+    if (m_s.formatting) indent(f.indentLevel + f.contIndent + f.parenDepth + f.thisLineShift);
     f.thisLineShift = 0;
 }
 
 void CIStreamImpl::indent(int levels) {
-    if (levels <= 0)
-        return;
+    if (levels <= 0) return;
     if (m_s.useTabs) {
         append(std::u16string(static_cast<std::size_t>(levels), u'\t'));
         return;
@@ -397,8 +368,7 @@ void CIStreamImpl::makeNewLine() {
 }
 
 void CIStreamImpl::dumpString(const char16_t* text) {
-    if (text)
-        tokenise(text);
+    if (text) tokenise(text);
 }
 
 void CIStreamImpl::fillLine(char16_t c, int column) {
@@ -406,8 +376,7 @@ void CIStreamImpl::fillLine(char16_t c, int column) {
 }
 
 CIStreamImpl& operator<<(CIStreamImpl& s, const char16_t* text) {
-    if (text)
-        s.writeText(text, true);
+    if (text) s.writeText(text, true);
     return s;
 }
 
@@ -437,8 +406,7 @@ CIStreamImpl& operator<<(CIStreamImpl& s, CISrcInfo& info) {
 }
 
 CIStreamImpl& operator<<(CIStreamImpl& s, CIStreamImpl& other) {
-    if (&other == &s)
-        return s;
+    if (&other == &s) return s;
     s.m_s.records.insert(s.m_s.records.end(), other.m_s.records.begin(), other.m_s.records.end());
     s.m_s.regionNames.insert(s.m_s.regionNames.end(), other.m_s.regionNames.begin(),
                              other.m_s.regionNames.end());

@@ -25,29 +25,21 @@ constexpr char16_t kSameLevelMarker = 0xFFFD;
 constexpr char16_t kEnterMarker = 0xFFFE;
 constexpr char16_t kLeaveMarker = 0xFFFF;
 
-bool isHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 std::u16string lowerAscii(std::u16string s) {
     for (char16_t& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
     return s;
 }
 
 int typeFromExtension(const std::u16string& file) {
     const std::u16string ext = lowerAscii(FileSystem::getFileExtension(file));
     for (const char16_t* cpp : {u".cpp", u".hpp", u".c", u".idl", u".h", u".i"})
-        if (ext == cpp)
-            return CIStreamImpl::eCpp;
-    if (ext == u".cs")
-        return CIStreamImpl::eCSharp;
-    if (ext == u".java")
-        return CIStreamImpl::eJava;
+        if (ext == cpp) return CIStreamImpl::eCpp;
+    if (ext == u".cs") return CIStreamImpl::eCSharp;
+    if (ext == u".java") return CIStreamImpl::eJava;
     return CIStreamImpl::ePlainText;
 }
 
@@ -56,10 +48,8 @@ void splitLines(const std::string& bytes, std::vector<std::string_view>& lines) 
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r') --end;
         lines.emplace_back(bytes.data() + start, end - start);
         start = next;
     }
@@ -78,8 +68,7 @@ bool readRegularFile(const std::u16string& path, std::string& bytes) {
     bytes.clear();
     // Non-blocking, so that a named pipe in the target's place cannot hang the writer.
     const int fd = ::open(Orvik::toUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -88,14 +77,12 @@ bool readRegularFile(const std::u16string& path, std::string& bytes) {
     char block[65536];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return false;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         bytes.append(block, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -119,13 +106,9 @@ CIStreamImpl::State::~State() = default;
 
 CIStreamImpl::CIStreamImpl() = default;
 
-CIStreamImpl::CIStreamImpl(eFileType type) {
-    setType(type);
-}
+CIStreamImpl::CIStreamImpl(eFileType type) { setType(type); }
 
-CIStreamImpl::~CIStreamImpl() {
-    close(false, nullptr);
-}
+CIStreamImpl::~CIStreamImpl() { close(false, nullptr); }
 
 void CIStreamImpl::setType(int type) {
     m_s.type = type;
@@ -137,8 +120,7 @@ void CIStreamImpl::setType(int type) {
 }
 
 void CIStreamImpl::resetToDefaults() {
-    if (m_s.target || !m_s.insertLocation.empty())
-        close(false, nullptr);
+    if (m_s.target || !m_s.insertLocation.empty()) close(false, nullptr);
     m_s = State{};
 }
 
@@ -168,8 +150,7 @@ bool CIStreamImpl::attachTarget(const char16_t* file) {
 }
 
 bool CIStreamImpl::open(const char16_t* file, eFileType type, bool formatting) {
-    if (m_s.target)
-        close(false, nullptr);
+    if (m_s.target) close(false, nullptr);
     m_s.formatting = formatting;
     const std::u16string name = file ? file : u"";
     setType(type == 0 ? typeFromExtension(name) : type);
@@ -178,17 +159,13 @@ bool CIStreamImpl::open(const char16_t* file, eFileType type, bool formatting) {
 
 bool CIStreamImpl::openFile(const char16_t* file, const char16_t* insertLocation) {
     // Only an attached file is ended: text written into memory before is meant for the new file.
-    if (m_s.target || !m_s.insertLocation.empty())
-        close(false, nullptr);
-    if (insertLocation)
-        m_s.insertLocation = insertLocation;
+    if (m_s.target || !m_s.insertLocation.empty()) close(false, nullptr);
+    if (insertLocation) m_s.insertLocation = insertLocation;
     const std::u16string name = file ? file : u"";
     m_s.targetName = name;
     setType(typeFromExtension(name));
-    if (!m_s.insertLocation.empty())
-        return true;
-    if (!attachTarget(name.c_str()))
-        return false;
+    if (!m_s.insertLocation.empty()) return true;
+    if (!attachTarget(name.c_str())) return false;
     if (!m_s.memory.empty()) {
         std::u16string text;
         text.swap(m_s.memory);
@@ -224,12 +201,10 @@ bool CIStreamImpl::close(bool discard, StreamCloseInfo* info) {
         StreamCloseInfo& report = info ? *info : local;
         bool result = m_s.target->close(&report, discard);
         m_s.target.reset();
-        if (m_s.lineFile)
-            m_s.lineFile->close(nullptr, false);
+        if (m_s.lineFile) m_s.lineFile->close(nullptr, false);
         m_s.lineFile.reset();
         report.fileName = m_s.targetName;
-        if (discard)
-            report.written = false;
+        if (discard) report.written = false;
         if (report.message == u"File create failed!") {
             addError(u"File create failed. File:\"" + m_s.targetName + u"\"");
             result = false;
@@ -249,52 +224,42 @@ bool CIStreamImpl::growMemory(std::size_t more) {
     const std::size_t need = m_s.memory.size() + more;
     // Lengths are 32-bit in the exported form of the text.
     if (need >= std::numeric_limits<std::uint32_t>::max() / 2) {
-        if (!m_s.memoryFailed)
-            addError(u"Generated text too large for memory; text dropped.");
+        if (!m_s.memoryFailed) addError(u"Generated text too large for memory; text dropped.");
         m_s.memoryFailed = true;
         return false;
     }
-    if (need + 1 <= m_s.memory.capacity())
-        return true;
+    if (need + 1 <= m_s.memory.capacity()) return true;
     try {
         m_s.memory.reserve(std::max<std::size_t>(256, 2 * need));
     } catch (const std::bad_alloc&) {
-        if (!m_s.memoryFailed)
-            addError(u"Out of memory while generating text; text dropped.");
+        if (!m_s.memoryFailed) addError(u"Out of memory while generating text; text dropped.");
         m_s.memoryFailed = true;
         return false;
     }
     return true;
 }
 
-void CIStreamImpl::append(char16_t c) {
-    append(std::u16string_view(&c, 1));
-}
+void CIStreamImpl::append(char16_t c) { append(std::u16string_view(&c, 1)); }
 
 void CIStreamImpl::append(std::u16string_view run) {
-    if (run.empty())
-        return;
+    if (run.empty()) return;
     ++m_s.fmt.charsInLine;
     if (!m_s.target) {
-        if (growMemory(run.size()))
-            m_s.memory.append(run);
+        if (growMemory(run.size())) m_s.memory.append(run);
         return;
     }
-    if (m_s.staging.size() + run.size() > kStagingSize)
-        flushStaging(false);
+    if (m_s.staging.size() + run.size() > kStagingSize) flushStaging(false);
     while (!run.empty()) {
         const std::size_t room = kStagingSize - m_s.staging.size();
         const std::size_t n = std::min(room, run.size());
         m_s.staging.append(run.substr(0, n));
         run.remove_prefix(n);
-        if (m_s.staging.size() >= kStagingSize)
-            flushStaging(false);
+        if (m_s.staging.size() >= kStagingSize) flushStaging(false);
     }
 }
 
 void CIStreamImpl::flushStaging(bool final) {
-    if (!m_s.target || m_s.staging.empty())
-        return;
+    if (!m_s.target || m_s.staging.empty()) return;
     // A pair split by the staging boundary waits for its second half.
     std::u16string carry;
     if (!final && isHighSurrogate(m_s.staging.back())) {
@@ -307,8 +272,7 @@ void CIStreamImpl::flushStaging(bool final) {
     }
     std::string bytes;
     bytes.reserve(m_s.staging.size() * 3);
-    if (!m_s.hasWritten && m_s.writeBom)
-        bytes.append("\xEF\xBB\xBF");
+    if (!m_s.hasWritten && m_s.writeBom) bytes.append("\xEF\xBB\xBF");
     m_s.hasWritten = true;
     const std::u16string& st = m_s.staging;
     for (std::size_t i = 0; i < st.size(); ++i) {
@@ -353,8 +317,7 @@ void CIStreamImpl::flushStaging(bool final) {
 }
 
 void CIStreamImpl::writeRecordLine(char16_t marker) {
-    if (m_s.records.empty())
-        return;
+    if (m_s.records.empty()) return;
     const CISrcInfo r = m_s.records.front();
     m_s.records.pop_front();
     if (m_s.lineFile) {
@@ -370,8 +333,7 @@ void CIStreamImpl::writeRecordLine(char16_t marker) {
 }
 
 void CIStreamImpl::writeProtectedRegion(std::string& pending) {
-    if (m_s.nextRegion >= m_s.regionNames.size())
-        return;
+    if (m_s.nextRegion >= m_s.regionNames.size()) return;
     const std::u16string& name16 = m_s.regionNames[m_s.nextRegion++];
     m_s.target->write(pending.data(), 1, pending.size());
     pending.clear();
@@ -411,21 +373,16 @@ void CIStreamImpl::writeProtectedRegion(std::string& pending) {
 
 // --- Memory text --------------------------------------------------------------------------------
 
-const char16_t* CIStreamImpl::getBuffer() const {
-    return m_s.memory.c_str();
-}
+const char16_t* CIStreamImpl::getBuffer() const { return m_s.memory.c_str(); }
 
 const char16_t* CIStreamImpl::getString() {
     m_copy.clear();
     for (char16_t c : m_s.memory)
-        if (c < kSameLevelMarker)
-            m_copy.push_back(c);
+        if (c < kSameLevelMarker) m_copy.push_back(c);
     return m_copy.c_str();
 }
 
-bool CIStreamImpl::isEmpty() const {
-    return m_s.memory.empty() && m_s.staging.empty() && !m_s.hasWritten;
-}
+bool CIStreamImpl::isEmpty() const { return m_s.memory.empty() && m_s.staging.empty() && !m_s.hasWritten; }
 
 void CIStreamImpl::clear() {
     m_s.memory.clear();
@@ -439,8 +396,7 @@ void CIStreamImpl::resetBuffers() {
 }
 
 void CIStreamImpl::moveContent(CIStreamImpl& from) {
-    if (&from == this)
-        return;
+    if (&from == this) return;
     std::deque<CISrcInfo> records = std::move(m_s.records);
     m_s = std::move(from.m_s);
     records.insert(records.end(), m_s.records.begin(), m_s.records.end());
@@ -458,68 +414,49 @@ void CIStreamImpl::removeLineInfo() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char16_t c = t[i];
-        if (c >= kSameLevelMarker)
-            continue;
-        if (c == u'\r' && (i + 1 >= t.size() || t[i + 1] != u'\n'))
-            continue;
+        if (c >= kSameLevelMarker) continue;
+        if (c == u'\r' && (i + 1 >= t.size() || t[i + 1] != u'\n')) continue;
         t[out++] = c;
     }
     t.resize(out);
 }
 
-void CIStreamImpl::setInsertLocation(const char16_t* marker) {
-    m_s.insertLocation = marker ? marker : u"";
-}
+void CIStreamImpl::setInsertLocation(const char16_t* marker) { m_s.insertLocation = marker ? marker : u""; }
 
 void CIStreamImpl::streamFileContent(const char16_t* file) {
     std::string bytes;
-    if (!file || !CodeStream::readRegularFile(file, bytes))
-        return;
+    if (!file || !CodeStream::readRegularFile(file, bytes)) return;
     std::string_view body(bytes);
-    if (body.substr(0, 3) == "\xEF\xBB\xBF")
-        body.remove_prefix(3);
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
     writeText(Orvik::fromUtf8(body), true);
 }
 
 // --- Class-wide ---------------------------------------------------------------------------------
 
-void CIStreamImpl::addError(std::u16string text) {
-    globals().errors.push_back(std::move(text));
-}
+void CIStreamImpl::addError(std::u16string text) { globals().errors.push_back(std::move(text)); }
 
-void CIStreamImpl::setDefaultIndentSize(int blanks) {
-    globals().defaultIndentSize = blanks;
-}
-void CIStreamImpl::setTabAsDefaultIndent(bool on) {
-    globals().defaultTabs = on;
-}
+void CIStreamImpl::setDefaultIndentSize(int blanks) { globals().defaultIndentSize = blanks; }
+void CIStreamImpl::setTabAsDefaultIndent(bool on) { globals().defaultTabs = on; }
 
 void CIStreamImpl::getCloseInformation(std::vector<StreamCloseInfo>& out) {
     out = std::move(globals().closeInfos);
     globals().closeInfos.clear();
 }
 
-unsigned int CIStreamImpl::getErrorCount() {
-    return static_cast<unsigned int>(globals().errors.size());
-}
+unsigned int CIStreamImpl::getErrorCount() { return static_cast<unsigned int>(globals().errors.size()); }
 
 const char16_t* CIStreamImpl::getErrorAt(unsigned int index) {
     const auto& e = globals().errors;
     return index < e.size() ? e[index].c_str() : nullptr;
 }
 
-void CIStreamImpl::clearErrorList() {
-    globals().errors.clear();
-}
+void CIStreamImpl::clearErrorList() { globals().errors.clear(); }
 
-std::set<std::u16string> CIStreamImpl::getLineFiles() {
-    return globals().lineFiles;
-}
+std::set<std::u16string> CIStreamImpl::getLineFiles() { return globals().lineFiles; }
 
 void CIStreamImpl::cleanupLineFiles() {
     for (const std::u16string& f : globals().lineFiles)
-        if (FileSystem::existsFile(f))
-            FileSystem::removeFile(f);
+        if (FileSystem::existsFile(f)) FileSystem::removeFile(f);
     globals().lineFiles.clear();
 }
 
@@ -527,25 +464,17 @@ TemplateCallBack CIStreamImpl::registerTemplateCallBack(TemplateCallBack callbac
     return std::exchange(globals().callback, callback);
 }
 
-void CIStreamImpl::setExceptionFlagPointer(bool* flag) {
-    globals().exceptionFlag = flag;
-}
+void CIStreamImpl::setExceptionFlagPointer(bool* flag) { globals().exceptionFlag = flag; }
 
-bool CIStreamImpl::isCppWordSign(char16_t c) {
-    return CodeFormat::cppTables().isWord(c);
-}
+bool CIStreamImpl::isCppWordSign(char16_t c) { return CodeFormat::cppTables().isWord(c); }
 
 bool CIStreamImpl::staticInit() {
     globals();
     return CodeFormat::tablesFor(eCpp) != nullptr;
 }
 
-bool CIStreamImpl::isWordSign(char16_t c) const {
-    return m_s.tables && m_s.tables->isWord(c);
-}
-bool CIStreamImpl::isKeySign(char16_t c) const {
-    return m_s.tables && m_s.tables->isKey(c);
-}
+bool CIStreamImpl::isWordSign(char16_t c) const { return m_s.tables && m_s.tables->isWord(c); }
+bool CIStreamImpl::isKeySign(char16_t c) const { return m_s.tables && m_s.tables->isKey(c); }
 
 const tCodeKeyWord* CIStreamImpl::evaluateWord(std::u16string_view word) const {
     return m_s.tables ? m_s.tables->find(word) : nullptr;

@@ -139,7 +139,8 @@ public:
                 if (n > 0) {
                     const YearInfo& last = at(n - 1);
                     next.firstDay = last.firstDay + (isLeap(kFirstYear - 1 + n) ? 366u : 365u);
-                    const auto w = static_cast<std::int32_t>((next.firstDay + 1ull) % 7);  // weekday of 1 January
+                    const auto w =
+                        static_cast<std::int32_t>((next.firstDay + 1ull) % 7);  // weekday of 1 January
                     next.weekOneStart = static_cast<std::int32_t>(next.firstDay) - w + (w < 4 ? 0 : 7);
                 }
                 m_blocks[n / kBlock][n % kBlock] = next;
@@ -205,8 +206,9 @@ const char16_t* const kDayLetters[7] = {u"M", u"T", u"W", u"T", u"F", u"S", u"S"
 const char16_t* const kMidDays[7] = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
 const char16_t* const kLongDays[7] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
                                       u"Friday", u"Saturday", u"Sunday"};
-const char16_t* const kMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                     u"July",    u"August",   u"September", u"October", u"November", u"December"};
+const char16_t* const kMonths[12] = {u"January",   u"February", u"March",    u"April",
+                                     u"May",       u"June",     u"July",     u"August",
+                                     u"September", u"October",  u"November", u"December"};
 const char16_t* const kShortMonths[12] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                           u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 
@@ -260,13 +262,13 @@ std::u16string dateByFormat(const SYSTEMTIME& st, const std::u16string& format) 
 }
 
 std::u16string dottedMillis(const SYSTEMTIME& st) {
-    return Orvik::format(u"%02d.%02d.%4d %02d:%02d:%02d.%03d", st.wDay, st.wMonth, st.wYear, st.wHour, st.wMinute,
-                         st.wSecond, st.wMilliseconds);
+    return Orvik::format(u"%02d.%02d.%4d %02d:%02d:%02d.%03d", st.wDay, st.wMonth, st.wYear, st.wHour,
+                         st.wMinute, st.wSecond, st.wMilliseconds);
 }
 
 std::u16string slashedMillis(const SYSTEMTIME& st) {
-    return Orvik::format(u"%04d/%02d/%02d - %02d:%02d:%02d.%03d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
-                         st.wSecond, st.wMilliseconds);
+    return Orvik::format(u"%04d/%02d/%02d - %02d:%02d:%02d.%03d", st.wYear, st.wMonth, st.wDay, st.wHour,
+                         st.wMinute, st.wSecond, st.wMilliseconds);
 }
 
 }  // namespace
@@ -308,12 +310,14 @@ FILETIME Calendar::timetToFileTime(const long long& t) {
                       static_cast<unsigned long long>(kEpochDifference * kTicksPerSecond));
 }
 
-FILETIME Calendar::systemTimeToFileTime(const SYSTEMTIME& st) { return toFileTime(systemTimeToFileTime64(st)); }
+FILETIME Calendar::systemTimeToFileTime(const SYSTEMTIME& st) {
+    return toFileTime(systemTimeToFileTime64(st));
+}
 
 unsigned long long Calendar::systemTimeToFileTime64(const SYSTEMTIME& st) {
     if (st.wYear < 1601 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
-        st.wDay > monthLength(st.wYear, st.wMonth - 1u) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
-        st.wMilliseconds > 999)
+        st.wDay > monthLength(st.wYear, st.wMonth - 1u) || st.wHour > 23 || st.wMinute > 59 ||
+        st.wSecond > 59 || st.wMilliseconds > 999)
         return 0;
     const long long days = daysFromCivil(st.wYear, st.wMonth, st.wDay) + kDaysFrom1601To1970;
     const long long ms = ((st.wHour * 60LL + st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds;
@@ -386,7 +390,9 @@ SYSTEMTIME Calendar::getSystemTime(unsigned day) {
 
 unsigned Calendar::today() { return getDay(getSystemTime()); }
 
-unsigned Calendar::getMinutes(const SYSTEMTIME& st) { return getDay(st) * 1440u + st.wHour * 60u + st.wMinute; }
+unsigned Calendar::getMinutes(const SYSTEMTIME& st) {
+    return getDay(st) * 1440u + st.wHour * 60u + st.wMinute;
+}
 
 SYSTEMTIME Calendar::getSystemTimeFromMinutes(unsigned minutes) {
     SYSTEMTIME st = getSystemTime(minutes / 1440);
@@ -403,7 +409,9 @@ unsigned long long Calendar::getFileTimeFromMinutes64(unsigned minutes) {
     return systemTimeToFileTime64(getSystemTimeFromMinutes(minutes));
 }
 
-unsigned Calendar::minutesFromFileTime(unsigned long long ticks) { return getMinutes(fileTimeToSystemTime(ticks)); }
+unsigned Calendar::minutesFromFileTime(unsigned long long ticks) {
+    return getMinutes(fileTimeToSystemTime(ticks));
+}
 
 unsigned Calendar::now(bool local) { return getMinutes(local ? getLocalTime() : getSystemTime()); }
 
@@ -449,8 +457,8 @@ std::u16string Calendar::getDateString(const SYSTEMTIME& st) {
 }
 
 std::u16string Calendar::getTimeString(const SYSTEMTIME& st) {
-    return Orvik::format(u"%04d/%02d/%02d - %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
-                         st.wSecond);
+    return Orvik::format(u"%04d/%02d/%02d - %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
+                         st.wMinute, st.wSecond);
 }
 
 std::u16string Calendar::getTimeString(unsigned minutes) {
@@ -462,7 +470,9 @@ std::u16string Calendar::getShortTimeString(unsigned minutes) {
     return Orvik::format(u"%02u:%02u", minutes % 1440 / 60, minutes % 60);
 }
 
-std::u16string Calendar::getFileTimeString(const FILETIME& ft) { return slashedMillis(fileTimeToSystemTime(ft)); }
+std::u16string Calendar::getFileTimeString(const FILETIME& ft) {
+    return slashedMillis(fileTimeToSystemTime(ft));
+}
 
 std::u16string Calendar::getLocalFileTimeString(const FILETIME& ft) {
     return slashedMillis(fileTimeToSystemTime(fileTimeToLocalFileTime(ft)));
@@ -480,14 +490,16 @@ std::u16string Calendar::getLocalString(const FILETIME& ft, bool) {
     return dottedMillis(st);
 }
 
-std::u16string Calendar::getString(const FILETIME& ft, bool) { return dottedMillis(fileTimeToSystemTime(ft)); }
+std::u16string Calendar::getString(const FILETIME& ft, bool) {
+    return dottedMillis(fileTimeToSystemTime(ft));
+}
 
 std::u16string Calendar::getString(const long long& t, bool) {
     const auto tt = static_cast<time_t>(t);
     struct tm tm {};
     if (!localtime_r(&tt, &tm)) return {};
-    return Orvik::format(u"%02d.%02d.%4d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour,
-                         tm.tm_min, tm.tm_sec);
+    return Orvik::format(u"%02d.%02d.%4d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                         tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 std::u16string Calendar::getString(const SYSTEMTIME& st, bool full) {

@@ -16,7 +16,8 @@ constexpr std::int32_t flagsOf(int c) {
 }  // namespace
 
 #define ORVIK_FLAGS_4(c) flagsOf(c), flagsOf((c) + 1), flagsOf((c) + 2), flagsOf((c) + 3)
-#define ORVIK_FLAGS_16(c) ORVIK_FLAGS_4(c), ORVIK_FLAGS_4((c) + 4), ORVIK_FLAGS_4((c) + 8), ORVIK_FLAGS_4((c) + 12)
+#define ORVIK_FLAGS_16(c) \
+    ORVIK_FLAGS_4(c), ORVIK_FLAGS_4((c) + 4), ORVIK_FLAGS_4((c) + 8), ORVIK_FLAGS_4((c) + 12)
 #define ORVIK_FLAGS_64(c) \
     ORVIK_FLAGS_16(c), ORVIK_FLAGS_16((c) + 16), ORVIK_FLAGS_16((c) + 32), ORVIK_FLAGS_16((c) + 48)
 

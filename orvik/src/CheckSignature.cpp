@@ -29,7 +29,8 @@ std::mutex g_keyLock;
 KeyPtr g_trustedKey;  // guarded by g_keyLock
 
 KeyPtr parseKey(std::string_view pem) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                  BIO_free);
     if (!bio) return nullptr;
     KeyPtr key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!key) return nullptr;
@@ -52,7 +53,8 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, std::
 }
 
 // 1 verified, 0 not, -1 an error of the library (left in OpenSSL's error queue).
-int verify(EVP_PKEY* key, const std::string& path, const std::vector<unsigned char>& signature, bool& readFailed) {
+int verify(EVP_PKEY* key, const std::string& path, const std::vector<unsigned char>& signature,
+           bool& readFailed) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx) return -1;
     if (EVP_PKEY_get_base_id(key) == EVP_PKEY_ED25519) {
@@ -63,8 +65,10 @@ int verify(EVP_PKEY* key, const std::string& path, const std::vector<unsigned ch
             return -1;
         }
         if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key) != 1) return -1;
-        return EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), message.data(), message.size()) == 1 ? 1
-                                                                                                                     : 0;
+        return EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), message.data(),
+                                message.size()) == 1
+                   ? 1
+                   : 0;
     }
     EVP_PKEY_CTX* pctx = nullptr;
     if (EVP_DigestVerifyInit(ctx.get(), &pctx, EVP_sha256(), nullptr, key) != 1 ||
@@ -81,7 +85,8 @@ int verify(EVP_PKEY* key, const std::string& path, const std::vector<unsigned ch
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         const std::streamsize n = in.gcount();
-        if (n > 0 && EVP_DigestVerifyUpdate(ctx.get(), block.data(), static_cast<std::size_t>(n)) != 1) return -1;
+        if (n > 0 && EVP_DigestVerifyUpdate(ctx.get(), block.data(), static_cast<std::size_t>(n)) != 1)
+            return -1;
     }
     if (in.bad()) {
         readFailed = true;
@@ -143,7 +148,8 @@ bool CheckSignature::check(const char16_t* path) {
             std::printf("The file \"%s\" is not signed.\n", shown.c_str());
             break;
         case Verdict::unknownError:
-            std::printf("An unknown error occurred trying to verify the signature of the \"%s\" file.\n", shown.c_str());
+            std::printf("An unknown error occurred trying to verify the signature of the \"%s\" file.\n",
+                        shown.c_str());
             break;
         case Verdict::notTrusted:
             std::printf("The signature is present, but not trusted.\n");

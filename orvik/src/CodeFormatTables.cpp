@@ -15,9 +15,7 @@ struct Shift {
     std::int16_t block;
 };
 constexpr Shift kNone{false, 0, 0};
-constexpr Shift s(std::int16_t thisLine, std::int16_t block) {
-    return {true, thisLine, block};
-}
+constexpr Shift s(std::int16_t thisLine, std::int16_t block) { return {true, thisLine, block}; }
 
 enum Table { kCpp, kJava, kCSharp, kTemplate, kTableCount };
 
@@ -68,8 +66,7 @@ struct AllTables {
             keyWordStart[row.word[0]] = true;
             for (int t = 0; t < kTableCount; ++t) {
                 const Shift& sh = row.shifts[static_cast<std::size_t>(t)];
-                if (!sh.present)
-                    continue;
+                if (!sh.present) continue;
                 tCodeKeyWord& rec = records[static_cast<std::size_t>(t)][r];
                 rec = {sh.thisLine, 0, sh.block, row.word};
                 tables[static_cast<std::size_t>(t)].keywords.emplace(std::u16string_view(row.word), &rec);
@@ -103,12 +100,8 @@ const CIStreamImpl::Tables* tablesFor(int type) {
     }
 }
 
-bool isKeyWordStart(char16_t c) {
-    return c < 256 && all().keyWordStart[c];
-}
+bool isKeyWordStart(char16_t c) { return c < 256 && all().keyWordStart[c]; }
 
-const CIStreamImpl::Tables& cppTables() {
-    return all().tables[kCpp];
-}
+const CIStreamImpl::Tables& cppTables() { return all().tables[kCpp]; }
 
 }  // namespace CodeFormat

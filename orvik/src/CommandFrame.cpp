@@ -31,8 +31,7 @@ std::unique_ptr<SocketCommand> CommandFrame::create(std::uint32_t id) {
 
 std::uint32_t CommandFrame::idOf(const std::string& name) {
 #define SOCKET_COMMAND(N, ID) \
-    if (name == #N)           \
-        return ID;
+    if (name == #N) return ID;
 #include "orvik/SocketCommands.def"
     return 0;
 }
@@ -41,8 +40,7 @@ CommandFrame::Result CommandFrame::read(CommandStream& in) {
     Result result;
     const std::uint64_t start = in.getReadPosition();
     unsigned char header[kHeaderSize];
-    if (!in.peek(header, 8))
-        return result;
+    if (!in.peek(header, 8)) return result;
     std::uint64_t length = 0;
     for (std::size_t i = 8; i-- > 0;) length = (length << 8) | header[i];
     result.length = length;
@@ -53,8 +51,7 @@ CommandFrame::Result CommandFrame::read(CommandStream& in) {
                               static_cast<unsigned long long>(kMaxFrameSize));
         return result;
     }
-    if (in.remaining() < length)
-        return result;
+    if (in.remaining() < length) return result;
     in.peek(header, kHeaderSize);
     std::uint32_t id = 0;
     for (std::size_t i = kHeaderSize; i-- > 8;) id = (id << 8) | header[i];

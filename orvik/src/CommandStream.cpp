@@ -38,17 +38,11 @@ CommandStream& writeInteger(CommandStream& s, T value) {
 
 }  // namespace
 
-CommandStream::CommandStream(std::uint64_t initialCapacity) {
-    grow(initialCapacity);
-}
+CommandStream::CommandStream(std::uint64_t initialCapacity) { grow(initialCapacity); }
 
-CommandStream::~CommandStream() {
-    release();
-}
+CommandStream::~CommandStream() { release(); }
 
-CommandStream::CommandStream(CommandStream&& other) noexcept {
-    *this = std::move(other);
-}
+CommandStream::CommandStream(CommandStream&& other) noexcept { *this = std::move(other); }
 
 CommandStream& CommandStream::operator=(CommandStream&& other) noexcept {
     if (this != &other) {
@@ -72,10 +66,8 @@ void CommandStream::release() {
 }
 
 bool CommandStream::grow(std::uint64_t n) {
-    if (m_capacity - m_size >= n)
-        return true;
-    if (n > kNoLimit - m_size)
-        return false;
+    if (m_capacity - m_size >= n) return true;
+    if (n > kNoLimit - m_size) return false;
     const std::uint64_t needed = m_size + n;
     std::uint64_t capacity = m_capacity;
     if (m_buffer == nullptr) {
@@ -83,19 +75,16 @@ bool CommandStream::grow(std::uint64_t n) {
     } else {
         while (capacity < needed) capacity = capacity > kNoLimit / 2 ? needed : capacity * 2;
     }
-    if (capacity > SIZE_MAX)
-        return false;
+    if (capacity > SIZE_MAX) return false;
     void* grown = std::realloc(m_buffer, static_cast<std::size_t>(capacity));
-    if (grown == nullptr)
-        return false;
+    if (grown == nullptr) return false;
     m_buffer = static_cast<unsigned char*>(grown);
     m_capacity = capacity;
     return true;
 }
 
 bool CommandStream::write(const void* data, std::uint64_t length) {
-    if (length == 0)
-        return true;
+    if (length == 0) return true;
     if (!grow(length)) {
         m_writeFailed = true;
         return false;
@@ -106,10 +95,8 @@ bool CommandStream::write(const void* data, std::uint64_t length) {
 }
 
 bool CommandStream::overwrite(std::uint64_t offset, const void* data, std::uint64_t length) {
-    if (offset > m_size || length > m_size - offset)
-        return false;
-    if (length != 0)
-        std::memcpy(m_buffer + offset, data, static_cast<std::size_t>(length));
+    if (offset > m_size || length > m_size - offset) return false;
+    if (length != 0) std::memcpy(m_buffer + offset, data, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -119,10 +106,8 @@ std::uint64_t CommandStream::remaining() const {
 }
 
 bool CommandStream::peek(void* out, std::uint64_t length) const {
-    if (remaining() < length)
-        return false;
-    if (length != 0)
-        std::memcpy(out, m_buffer + m_readPosition, static_cast<std::size_t>(length));
+    if (remaining() < length) return false;
+    if (length != 0) std::memcpy(out, m_buffer + m_readPosition, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -164,18 +149,10 @@ CommandStream& CommandStream::operator<<(std::uint8_t value) {
     write(&value, 1);
     return *this;
 }
-CommandStream& CommandStream::operator<<(std::int32_t value) {
-    return writeInteger(*this, value);
-}
-CommandStream& CommandStream::operator<<(std::uint32_t value) {
-    return writeInteger(*this, value);
-}
-CommandStream& CommandStream::operator<<(std::int64_t value) {
-    return writeInteger(*this, value);
-}
-CommandStream& CommandStream::operator<<(std::uint64_t value) {
-    return writeInteger(*this, value);
-}
+CommandStream& CommandStream::operator<<(std::int32_t value) { return writeInteger(*this, value); }
+CommandStream& CommandStream::operator<<(std::uint32_t value) { return writeInteger(*this, value); }
+CommandStream& CommandStream::operator<<(std::int64_t value) { return writeInteger(*this, value); }
+CommandStream& CommandStream::operator<<(std::uint64_t value) { return writeInteger(*this, value); }
 
 CommandStream& CommandStream::operator<<(const std::u16string& text) {
     const std::string utf8 = toUtf8(text);

@@ -55,19 +55,15 @@ void logError(const std::string& text) {
 
 // Status code of "HTTP/x.y NNN ...", or 0.
 int statusCode(const std::string& header) {
-    if (header.compare(0, 5, "HTTP/") != 0)
-        return 0;
+    if (header.compare(0, 5, "HTTP/") != 0) return 0;
     const std::size_t space = header.find(' ');
-    if (space == std::string::npos || space > header.find("\r\n") || header.size() < space + 4)
-        return 0;
+    if (space == std::string::npos || space > header.find("\r\n") || header.size() < space + 4) return 0;
     int code = 0;
     for (std::size_t i = space + 1; i < space + 4; ++i) {
-        if (header[i] < '0' || header[i] > '9')
-            return 0;
+        if (header[i] < '0' || header[i] > '9') return 0;
         code = code * 10 + (header[i] - '0');
     }
-    if (header.size() > space + 4 && header[space + 4] != ' ' && header[space + 4] != '\r')
-        return 0;
+    if (header.size() > space + 4 && header[space + 4] != ' ' && header[space + 4] != '\r') return 0;
     return code;
 }
 
@@ -111,21 +107,16 @@ void CommunicationSocket::setLastError(std::string text) {
     m_lastError = std::move(text);
 }
 
-bool CommunicationSocket::ownThread() const {
-    return m_receiveThreadId.load() == std::this_thread::get_id();
-}
+bool CommunicationSocket::ownThread() const { return m_receiveThreadId.load() == std::this_thread::get_id(); }
 
 void CommunicationSocket::joinThread() {
-    if (m_thread.joinable() && !ownThread())
-        m_thread.join();
+    if (m_thread.joinable() && !ownThread()) m_thread.join();
 }
 
 bool CommunicationSocket::prepareConnect() {
-    if (m_running.load())
-        return false;
+    if (m_running.load()) return false;
     joinThread();
-    if (m_thread.joinable())
-        return false;
+    if (m_thread.joinable()) return false;
     closeDescriptor();
     m_cancel.store(false);
     m_threadStarted.store(false);
@@ -157,8 +148,7 @@ bool CommunicationSocket::connectDirect(const std::u16string& host, std::uint16_
 }
 
 bool CommunicationSocket::connect(const std::u16string& host, std::uint16_t port) {
-    if (!prepareConnect() || !connectDirect(host, port))
-        return false;
+    if (!prepareConnect() || !connectDirect(host, port)) return false;
     startThread();
     return true;
 }
@@ -171,11 +161,9 @@ bool CommunicationSocket::waitForCredentials() {
             std::chrono::steady_clock::now() + std::chrono::milliseconds(g_authTimeoutMs.load());
         // Also looks every second, for a program that sets the flag without setAuthenticationValid.
         while (!m_authenticationValid.load()) {
-            if (m_cancel.load())
-                return false;
+            if (m_cancel.load()) return false;
             const auto now = std::chrono::steady_clock::now();
-            if (now >= deadline)
-                return false;
+            if (now >= deadline) return false;
             g_authChanged.wait_for(
                 lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::seconds(1)));
         }
@@ -186,10 +174,8 @@ bool CommunicationSocket::waitForCredentials() {
 
 bool CommunicationSocket::connect(const std::u16string& host, std::uint32_t port,
                                   const std::u16string& proxyHost, std::uint32_t proxyPort) {
-    if (port > 0xFFFF || proxyPort > 0xFFFF)
-        return false;
-    if (!prepareConnect())
-        return false;
+    if (port > 0xFFFF || proxyPort > 0xFFFF) return false;
+    if (!prepareConnect()) return false;
     const std::string target = toUtf8(host);
     // The host goes into the request line: a line break or blank in it would write headers of the
     // caller's choosing.
@@ -198,15 +184,13 @@ bool CommunicationSocket::connect(const std::u16string& host, std::uint32_t port
         return false;
     }
     for (;;) {
-        if (m_cancel.load())
-            return false;
+        if (m_cancel.load()) return false;
         const std::string credentials = password();
         if (credentials.find_first_of("\r\n") != std::string::npos) {
             setLastError("proxy credentials hold a line break");
             return false;
         }
-        if (!connectDirect(proxyHost, static_cast<std::uint16_t>(proxyPort)))
-            return false;
+        if (!connectDirect(proxyHost, static_cast<std::uint16_t>(proxyPort))) return false;
         const std::string request =
             credentials.empty() ? format("CONNECT %s:%u HTTP/1.0\r\n\r\n", target, port)
                                 : format("CONNECT %s:%u HTTP/1.0\r\nProxy-Authorization: Basic %s\r\n\r\n",
@@ -222,8 +206,7 @@ bool CommunicationSocket::connect(const std::u16string& host, std::uint32_t port
         char block[2048];
         while (headerEnd == std::string::npos && answer.size() < kMaxProxyHeader) {
             const ssize_t got = SocketIo::receive(getDescriptor(), block, sizeof block);
-            if (got <= 0)
-                break;
+            if (got <= 0) break;
             answer.append(block, static_cast<std::size_t>(got));
             headerEnd = answer.find("\r\n\r\n");
         }
@@ -265,8 +248,7 @@ bool CommunicationSocket::connect(const std::u16string& host, std::uint32_t port
 
 bool CommunicationSocket::start(int socket, SocketDisconnectCallback<CommunicationSocket>* callback,
                                 const sockaddr_in& peer) {
-    if (!prepareConnect())
-        return false;
+    if (!prepareConnect()) return false;
     m_disconnectCallback = callback;
     setDescriptor(socket);
     m_peerAddress = peer;
@@ -294,8 +276,7 @@ std::uint32_t CommunicationSocket::readFunction() {
         const int fd = getDescriptor();
         const ssize_t got = SocketIo::receive(fd, block, sizeof block);
         if (got <= 0) {
-            if (got < 0 && !m_cancel.load())
-                setLastError(format("receive: %s", std::strerror(errno)));
+            if (got < 0 && !m_cancel.load()) setLastError(format("receive: %s", std::strerror(errno)));
             break;
         }
         const auto length = static_cast<std::size_t>(got);
@@ -308,17 +289,14 @@ std::uint32_t CommunicationSocket::readFunction() {
         }
         ok = processBuffer();
     }
-    if (!ok)
-        SocketIo::shutdownBoth(getDescriptor());
+    if (!ok) SocketIo::shutdownBoth(getDescriptor());
     m_running.store(false);
     {
         CritSectLock lock(m_receiveLock);
-        if (m_handler != nullptr)
-            m_handler->handleCommand(nullptr);
+        if (m_handler != nullptr) m_handler->handleCommand(nullptr);
     }
     // Last touch of this object: the callback may free it once this thread is joined.
-    if (m_disconnectCallback != nullptr)
-        m_disconnectCallback->unregisterConnection(this);
+    if (m_disconnectCallback != nullptr) m_disconnectCallback->unregisterConnection(this);
     return 0;
 }
 
@@ -327,16 +305,14 @@ bool CommunicationSocket::processBuffer() {
     bool ok = true;
     while (getDescriptor() >= 0) {
         CommandFrame::Result frame = CommandFrame::read(in);
-        if (frame.status == CommandFrame::Status::Incomplete)
-            break;
+        if (frame.status == CommandFrame::Status::Incomplete) break;
         if (frame.status == CommandFrame::Status::Malformed) {
             setLastError("malformed frame from " + toUtf8(m_peerAddressText) + ": " + frame.error);
             in.clear();
             ok = false;
             break;
         }
-        if (frame.status == CommandFrame::Status::Skipped)
-            continue;
+        if (frame.status == CommandFrame::Status::Skipped) continue;
         frame.command->peerAddress = m_peerAddressText;
         if (m_handler != nullptr) {
             m_handler->handleCommand(frame.command.release());
@@ -350,14 +326,11 @@ bool CommunicationSocket::processBuffer() {
 
 bool CommunicationSocket::sendCommand(const SocketCommand& command, bool scramble) {
     CommandStream frame = CommandFrame::write(command, getInputStream().getProtocolVersion());
-    if (frame.writeFailed())
-        return false;
+    if (frame.writeFailed()) return false;
     CritSectLock lock(m_sendLock);
     const int fd = getDescriptor();
-    if (fd < 0)
-        return false;
-    if (scramble)
-        encrypt(frame.data(), frame.getSize(), false);
+    if (fd < 0) return false;
+    if (scramble) encrypt(frame.data(), frame.getSize(), false);
     return SocketIo::sendAll(fd, frame.data(), static_cast<std::size_t>(frame.getSize()));
 }
 
@@ -368,8 +341,7 @@ bool CommunicationSocket::hasCommand() {
 
 SocketCommand* CommunicationSocket::getCommand() {
     CritSectLock lock(m_receiveLock);
-    if (m_queue.empty())
-        return nullptr;
+    if (m_queue.empty()) return nullptr;
     SocketCommand* command = m_queue.front().release();
     m_queue.pop_front();
     return command;
@@ -405,14 +377,12 @@ void CommunicationSocket::initEncryption(const unsigned char* key, std::uint32_t
 }
 
 void CommunicationSocket::encrypt(unsigned char* data, std::uint64_t length, bool receiving) {
-    if (m_keyStream.empty())
-        return;
+    if (m_keyStream.empty()) return;
     std::uint32_t& position = receiving ? m_receivePosition : m_sendPosition;
     const auto size = static_cast<std::uint32_t>(m_keyStream.size());
     for (std::uint64_t i = 0; i < length; ++i) {
         data[i] ^= m_keyStream[position];
-        if (++position == size)
-            position = 0;
+        if (++position == size) position = 0;
     }
 }
 

@@ -42,8 +42,8 @@ bool Compress::deflate(const unsigned char* data, std::uint64_t size, std::vecto
     out.resize(static_cast<std::size_t>(bound) + 4);
     uLongf streamLength = bound;
     static const unsigned char empty = 0;
-    if (compress2(out.data() + 4, &streamLength, data ? data : &empty, static_cast<uLong>(size), Z_BEST_COMPRESSION) !=
-        Z_OK)
+    if (compress2(out.data() + 4, &streamLength, data ? data : &empty, static_cast<uLong>(size),
+                  Z_BEST_COMPRESSION) != Z_OK)
         return false;
     const auto n = static_cast<std::uint32_t>(size);
     for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<unsigned char>(n >> (8 * i));
@@ -64,9 +64,9 @@ bool Compress::inflate(const std::vector<unsigned char>& compressed, std::vector
 bool Compress::inflate(const unsigned char* compressed, std::uint64_t size, std::vector<unsigned char>& out) {
     out.clear();
     if (compressed == nullptr || size < 4) return false;
-    const std::uint64_t n = static_cast<std::uint64_t>(compressed[0]) | static_cast<std::uint64_t>(compressed[1]) << 8 |
-                            static_cast<std::uint64_t>(compressed[2]) << 16 |
-                            static_cast<std::uint64_t>(compressed[3]) << 24;
+    const std::uint64_t n =
+        static_cast<std::uint64_t>(compressed[0]) | static_cast<std::uint64_t>(compressed[1]) << 8 |
+        static_cast<std::uint64_t>(compressed[2]) << 16 | static_cast<std::uint64_t>(compressed[3]) << 24;
     const std::uint64_t body = size - 4;
     // A valid stream is never shorter than 8 bytes; it expands by at most kMaxRatio.
     if (body < 8 || n > body * kMaxRatio || body > std::numeric_limits<uInt>::max()) return false;
@@ -77,7 +77,8 @@ bool Compress::inflate(const unsigned char* compressed, std::uint64_t size, std:
     zs.avail_in = static_cast<uInt>(body);
 
     // Start small and grow as output appears, so a lying header costs nothing.
-    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(n, std::max<std::uint64_t>(body * 4, 1u << 16))));
+    out.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(n, std::max<std::uint64_t>(body * 4, 1u << 16))));
     int rc = Z_OK;
     std::uint64_t produced = 0;
     for (;;) {
@@ -93,7 +94,8 @@ bool Compress::inflate(const unsigned char* compressed, std::uint64_t size, std:
             }
             out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(n, out.size() * 2)));
         }
-        const std::uint64_t room = std::min<std::uint64_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+        const std::uint64_t room =
+            std::min<std::uint64_t>(out.size() - produced, std::numeric_limits<uInt>::max());
         zs.next_out = out.data() + produced;
         zs.avail_out = static_cast<uInt>(room);
         rc = ::inflate(&zs, Z_NO_FLUSH);
@@ -236,7 +238,8 @@ bool Compress::inflateFile(const std::u16string& archivePath, const std::u16stri
         zip_stat_init(&st);
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE) ||
             zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) != 0) {
             zip_discard(za);
             return false;

@@ -117,7 +117,8 @@ bool ConfigBaseImpl::saveAs(const char16_t* fileName) {
     return save();
 }
 
-ConfigObject* ConfigBaseImpl::createRoot(const char16_t* fileName, ObjectFactory* factory, std::uint32_t typeId) {
+ConfigObject* ConfigBaseImpl::createRoot(const char16_t* fileName, ObjectFactory* factory,
+                                         std::uint32_t typeId) {
     m_fileName = fileName != nullptr ? fileName : u"";
     m_factory = factory;
     if (factory == nullptr) return nullptr;
@@ -146,6 +147,8 @@ XMLContentHandler<XMLConfigHandler>* ConfigBaseImpl::StartChild(const XMLElement
     return content;
 }
 
-void ConfigBaseImpl::EndChild(const XMLElement&, XMLHandler<XMLConfigHandler>& handler) { handler.popHandler(); }
+void ConfigBaseImpl::EndChild(const XMLElement&, XMLHandler<XMLConfigHandler>& handler) {
+    handler.popHandler();
+}
 
 ConfigBasePtr createConfigBase() { return ConfigBasePtr(new ConfigBaseImpl()); }

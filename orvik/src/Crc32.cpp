@@ -45,7 +45,9 @@ inline std::uint32_t load32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-inline std::uint32_t byteStep(std::uint32_t c, unsigned char b) { return (c >> 8) ^ kTables[0][(c ^ b) & 0xFFu]; }
+inline std::uint32_t byteStep(std::uint32_t c, unsigned char b) {
+    return (c >> 8) ^ kTables[0][(c ^ b) & 0xFFu];
+}
 
 inline std::uint32_t bytes(std::uint32_t c, const unsigned char* p, std::uint64_t n) {
     while (n--) c = byteStep(c, *p++);
@@ -54,14 +56,16 @@ inline std::uint32_t bytes(std::uint32_t c, const unsigned char* p, std::uint64_
 
 inline std::uint32_t slice4(std::uint32_t c, const unsigned char* p) {
     const std::uint32_t w = load32(p) ^ c;
-    return kTables[3][w & 0xFF] ^ kTables[2][(w >> 8) & 0xFF] ^ kTables[1][(w >> 16) & 0xFF] ^ kTables[0][w >> 24];
+    return kTables[3][w & 0xFF] ^ kTables[2][(w >> 8) & 0xFF] ^ kTables[1][(w >> 16) & 0xFF] ^
+           kTables[0][w >> 24];
 }
 
 inline std::uint32_t slice8(std::uint32_t c, const unsigned char* p) {
     const std::uint32_t a = load32(p) ^ c;
     const std::uint32_t b = load32(p + 4);
-    return kTables[7][a & 0xFF] ^ kTables[6][(a >> 8) & 0xFF] ^ kTables[5][(a >> 16) & 0xFF] ^ kTables[4][a >> 24] ^
-           kTables[3][b & 0xFF] ^ kTables[2][(b >> 8) & 0xFF] ^ kTables[1][(b >> 16) & 0xFF] ^ kTables[0][b >> 24];
+    return kTables[7][a & 0xFF] ^ kTables[6][(a >> 8) & 0xFF] ^ kTables[5][(a >> 16) & 0xFF] ^
+           kTables[4][a >> 24] ^ kTables[3][b & 0xFF] ^ kTables[2][(b >> 8) & 0xFF] ^
+           kTables[1][(b >> 16) & 0xFF] ^ kTables[0][b >> 24];
 }
 
 inline std::uint32_t slice16(std::uint32_t c, const unsigned char* p) {
@@ -71,9 +75,10 @@ inline std::uint32_t slice16(std::uint32_t c, const unsigned char* p) {
     const std::uint32_t e = load32(p + 12);
     return kTables[15][a & 0xFF] ^ kTables[14][(a >> 8) & 0xFF] ^ kTables[13][(a >> 16) & 0xFF] ^
            kTables[12][a >> 24] ^ kTables[11][b & 0xFF] ^ kTables[10][(b >> 8) & 0xFF] ^
-           kTables[9][(b >> 16) & 0xFF] ^ kTables[8][b >> 24] ^ kTables[7][d & 0xFF] ^ kTables[6][(d >> 8) & 0xFF] ^
-           kTables[5][(d >> 16) & 0xFF] ^ kTables[4][d >> 24] ^ kTables[3][e & 0xFF] ^ kTables[2][(e >> 8) & 0xFF] ^
-           kTables[1][(e >> 16) & 0xFF] ^ kTables[0][e >> 24];
+           kTables[9][(b >> 16) & 0xFF] ^ kTables[8][b >> 24] ^ kTables[7][d & 0xFF] ^
+           kTables[6][(d >> 8) & 0xFF] ^ kTables[5][(d >> 16) & 0xFF] ^ kTables[4][d >> 24] ^
+           kTables[3][e & 0xFF] ^ kTables[2][(e >> 8) & 0xFF] ^ kTables[1][(e >> 16) & 0xFF] ^
+           kTables[0][e >> 24];
 }
 
 // Slicing by 16, four steps per pass; the remainder bytewise. c is the running (inverted) value.
@@ -100,7 +105,9 @@ __attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i x, __m128i k)
 
 __attribute__((target("pclmul,sse2"))) std::uint32_t rawPclmul(std::uint32_t c, const unsigned char*& p,
                                                                std::uint64_t& n) {
-    const auto load = [](const unsigned char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    const auto load = [](const unsigned char* q) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    };
     __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(c)));
     __m128i x1 = load(p + 16);
     __m128i x2 = load(p + 32);
@@ -167,14 +174,15 @@ std::uint32_t crc32_1byte_tableless(const void* data, std::uint64_t length, std:
     // The byte step is linear in the byte: table entry s is the XOR of the entries of its set
     // bits. Those eight entries are compile-time immediates, so nothing is read from memory.
     constexpr std::uint32_t e0 = kTables[0][1], e1 = kTables[0][2], e2 = kTables[0][4], e3 = kTables[0][8],
-                            e4 = kTables[0][16], e5 = kTables[0][32], e6 = kTables[0][64], e7 = kTables[0][128];
+                            e4 = kTables[0][16], e5 = kTables[0][32], e6 = kTables[0][64],
+                            e7 = kTables[0][128];
     auto p = static_cast<const unsigned char*>(data);
     std::uint32_t c = ~previousCrc;
     while (length--) {
         const std::uint32_t s = (c ^ *p++) & 0xFFu;
-        c = (c >> 8) ^ (e0 & (0u - (s & 1u))) ^ (e1 & (0u - ((s >> 1) & 1u))) ^ (e2 & (0u - ((s >> 2) & 1u))) ^
-            (e3 & (0u - ((s >> 3) & 1u))) ^ (e4 & (0u - ((s >> 4) & 1u))) ^ (e5 & (0u - ((s >> 5) & 1u))) ^
-            (e6 & (0u - ((s >> 6) & 1u))) ^ (e7 & (0u - (s >> 7)));
+        c = (c >> 8) ^ (e0 & (0u - (s & 1u))) ^ (e1 & (0u - ((s >> 1) & 1u))) ^
+            (e2 & (0u - ((s >> 2) & 1u))) ^ (e3 & (0u - ((s >> 3) & 1u))) ^ (e4 & (0u - ((s >> 4) & 1u))) ^
+            (e5 & (0u - ((s >> 5) & 1u))) ^ (e6 & (0u - ((s >> 6) & 1u))) ^ (e7 & (0u - (s >> 7)));
     }
     return ~c;
 }

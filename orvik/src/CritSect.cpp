@@ -3,9 +3,7 @@
 #include "orvik/DebugMessenger.h"
 #include "orvik/ThreadId.h"
 
-bool CritSect::traced() const {
-    return getTrace() && Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool CritSect::traced() const { return getTrace() && Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 void CritSect::lock() {
     if (!traced()) {

@@ -16,7 +16,9 @@ constexpr std::uint64_t kCheckValue = 0x3C5A96E1D24B7F08ull;
 // A key schedule that is wiped when it goes out of scope.
 struct Schedule {
     blowfish_key_schedule k;
-    explicit Schedule(const std::vector<unsigned char>& key) { blowfish_key_setup(key.data(), &k, key.size()); }
+    explicit Schedule(const std::vector<unsigned char>& key) {
+        blowfish_key_setup(key.data(), &k, key.size());
+    }
     ~Schedule() { OPENSSL_cleanse(&k, sizeof(k)); }
     Schedule(const Schedule&) = delete;
     Schedule& operator=(const Schedule&) = delete;
@@ -34,7 +36,8 @@ std::uint64_t getLe64(const unsigned char* b) {
 
 }  // namespace
 
-std::vector<unsigned char> Crypt::encrypt(const std::vector<unsigned char>& key, const std::vector<unsigned char>& data) {
+std::vector<unsigned char> Crypt::encrypt(const std::vector<unsigned char>& key,
+                                          const std::vector<unsigned char>& data) {
     return encrypt(key, data.data(), data.size());
 }
 
@@ -64,7 +67,8 @@ std::vector<unsigned char> Crypt::encrypt(const std::vector<unsigned char>& key,
     return out;
 }
 
-std::vector<unsigned char> Crypt::encryptFile(const std::vector<unsigned char>& key, const std::u16string& path) {
+std::vector<unsigned char> Crypt::encryptFile(const std::vector<unsigned char>& key,
+                                              const std::u16string& path) {
     // loadFile reads straight into one allocation that it never moves, so wiping the vector
     // wipes every copy of the plain text. An unreadable file counts as empty.
     std::vector<unsigned char> content = FileTools::loadFile(path);

@@ -20,7 +20,8 @@ struct CurlLoader::Transfer {
 
     static curl_socket_t openSocket(void* data, curlsocktype, struct curl_sockaddr* address) {
         auto* self = static_cast<Transfer*>(data);
-        const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        const curl_socket_t s =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
         std::lock_guard<std::mutex> lock(self->socketLock);
         self->socket = s;
         return s;
@@ -33,10 +34,11 @@ struct CurlLoader::Transfer {
         }
         return ::close(s);
     }
-    static int xferInfo(void* data, curl_off_t total, curl_off_t now, curl_off_t uploadTotal, curl_off_t uploadNow) {
-        return static_cast<CurlLoader*>(data)->progressCallback(static_cast<double>(total), static_cast<double>(now),
-                                                                static_cast<double>(uploadTotal),
-                                                                static_cast<double>(uploadNow));
+    static int xferInfo(void* data, curl_off_t total, curl_off_t now, curl_off_t uploadTotal,
+                        curl_off_t uploadNow) {
+        return static_cast<CurlLoader*>(data)->progressCallback(
+            static_cast<double>(total), static_cast<double>(now), static_cast<double>(uploadTotal),
+            static_cast<double>(uploadNow));
     }
 };
 
@@ -45,12 +47,15 @@ namespace {
 Orvik::DebugMessenger& debugLog() { return Orvik::DebugMessenger::getInstance(); }
 bool debugOn() { return debugLog().getLevel() > 2; }
 
-bool cancelled(const std::atomic<bool>* flag) { return flag != nullptr && flag->load(std::memory_order_relaxed); }
+bool cancelled(const std::atomic<bool>* flag) {
+    return flag != nullptr && flag->load(std::memory_order_relaxed);
+}
 
 }  // namespace
 
 CurlLoader::CurlLoader(const std::u16string& localFile, const std::u16string& url, const ProxyInfo& proxy,
-                       const LoginInfo& login, int timeoutMs, int connectTimeoutMs, const std::atomic<bool>* cancel)
+                       const LoginInfo& login, int timeoutMs, int connectTimeoutMs,
+                       const std::atomic<bool>* cancel)
     : m_timeoutMs(timeoutMs),
       m_connectTimeoutMs(connectTimeoutMs),
       m_localFile(localFile),
@@ -82,9 +87,9 @@ CurlLoader::~CurlLoader() {
 }
 
 std::uint64_t CurlLoader::now() const {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 bool CurlLoader::updateSettings(const std::u16string& url, const LoginInfo& login) {
@@ -108,7 +113,9 @@ void CurlLoader::setStaticParameters() {
     setProxySettings();
 }
 
-void CurlLoader::setCredentials() { OrvikCurl::applyLogin(static_cast<CURL*>(m_handle), m_user, m_password, nullptr); }
+void CurlLoader::setCredentials() {
+    OrvikCurl::applyLogin(static_cast<CURL*>(m_handle), m_user, m_password, nullptr);
+}
 
 void CurlLoader::setProxySettings() {
     OrvikCurl::ProxySettings p;
@@ -178,7 +185,8 @@ bool CurlLoader::getSizeAndTime(std::int64_t& size, std::int64_t& time, bool*) {
     curl_off_t fileTime = -1;
     if (curl_easy_getinfo(h, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK) time = fileTime;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) size = length;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+        size = length;
     return true;
 }
 
@@ -188,7 +196,8 @@ bool CurlLoader::readContent(const char16_t* localFile, std::int64_t offset) {
         return false;
     }
     if (offset < 0) offset = 0;
-    const std::string path = Orvik::toUtf8(localFile != nullptr ? std::u16string_view(localFile) : m_localFile);
+    const std::string path =
+        Orvik::toUtf8(localFile != nullptr ? std::u16string_view(localFile) : m_localFile);
     if (!m_transfer->target.open(path, offset)) {
         if (debugOn()) debugLog().writeMessage(Orvik::eLevelDebug, u"Cannot open the local copy %S", path);
         finishRequest(CURLE_FAILED_INIT);
@@ -213,7 +222,8 @@ bool CurlLoader::readContent(const char16_t* localFile, std::int64_t offset) {
     int code = OrvikCurl::resultOf(h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel));
     m_reading = false;
     if (!m_transfer->target.finish(code == 0) && code == 0) code = CURLE_WRITE_ERROR;
-    if (code == 0) m_localBytes.store(static_cast<std::uint64_t>(m_transfer->target.size()), std::memory_order_relaxed);
+    if (code == 0)
+        m_localBytes.store(static_cast<std::uint64_t>(m_transfer->target.size()), std::memory_order_relaxed);
     finishRequest(code);
     return code == 0;
 }
@@ -243,13 +253,15 @@ int CurlLoader::progressCallback(double total, double received, double, double) 
     const std::uint64_t tick = now();
     const std::uint64_t sinceStart = tick > m_transferStart ? tick - m_transferStart : 0;
     if (debugOn()) {
-        const double rate = sinceStart > 0 ? received * 1000.0 / static_cast<double>(sinceStart) / 1024.0 : 0.0;
+        const double rate =
+            sinceStart > 0 ? received * 1000.0 / static_cast<double>(sinceStart) / 1024.0 : 0.0;
         debugLog().writeMessage(Orvik::eLevelDebug, u"Load - ticks %lld %20f, %f B/s",
                                 static_cast<long long>(tick - m_lastProgressTick), received, rate);
     }
     m_lastProgressTick = tick;
     if (m_percentage != nullptr) {
-        const auto percent = total > 0 ? static_cast<std::uint16_t>(received * 100.0 / total) : std::uint16_t{100};
+        const auto percent =
+            total > 0 ? static_cast<std::uint16_t>(received * 100.0 / total) : std::uint16_t{100};
         m_percentage->store(percent > 100 ? std::uint16_t{100} : percent, std::memory_order_relaxed);
     }
     {
@@ -276,7 +288,8 @@ std::size_t CurlLoader::writeToFile(const char* data, std::size_t size, std::siz
     }
     const std::size_t written = m_transfer->target.write(static_cast<CURL*>(m_handle), data, bytes);
     if (written < bytes && debugOn()) {
-        debugLog().writeMessage(Orvik::eLevelDebug, u"Write to file said %d -- request was %d", written, bytes);
+        debugLog().writeMessage(Orvik::eLevelDebug, u"Write to file said %d -- request was %d", written,
+                                bytes);
     }
     // A short write ends the transfer: a copy with a gap must never count as complete.
     return written;

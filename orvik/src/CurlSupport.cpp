@@ -346,8 +346,10 @@ bool LocalTarget::commitTemp() {
         for (ssize_t done = 0; ok && done < n;) {
             const ssize_t w = ::pwrite(fd, buffer + done, static_cast<std::size_t>(n - done), at + done);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false;
-            else done += w;
+            if (w <= 0)
+                ok = false;
+            else
+                done += w;
         }
         at += n;
     }

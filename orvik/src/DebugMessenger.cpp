@@ -16,7 +16,8 @@ namespace Orvik {
 namespace {
 
 std::int64_t steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -50,11 +51,16 @@ double DebugMessenger::lapSeconds() const { return static_cast<double>(steadyNs(
 
 const char16_t* DebugMessenger::levelColumn(std::int32_t level) {
     switch (level) {
-        case eLevelNone: return kNoneColumn;
-        case eLevelError: return u" error(!) ";
-        case eLevelWarning: return u" warning  ";
-        case eLevelDebug: return u" debug    ";
-        default: return u" unknown  ";
+        case eLevelNone:
+            return kNoneColumn;
+        case eLevelError:
+            return u" error(!) ";
+        case eLevelWarning:
+            return u" warning  ";
+        case eLevelDebug:
+            return u" debug    ";
+        default:
+            return u" unknown  ";
     }
 }
 
@@ -63,8 +69,14 @@ void DebugMessenger::dumpTimeStamp(std::u16string& out) const {
     clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm{};
     localtime_r(&ts.tv_sec, &tm);
-    const FormatArg args[] = {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min,
-                              tm.tm_sec, static_cast<int>(ts.tv_nsec / 1000000), currentThreadId()};
+    const FormatArg args[] = {tm.tm_mday,
+                              tm.tm_mon + 1,
+                              tm.tm_year + 1900,
+                              tm.tm_hour,
+                              tm.tm_min,
+                              tm.tm_sec,
+                              static_cast<int>(ts.tv_nsec / 1000000),
+                              currentThreadId()};
     formatTo(out, u"%02d.%02d.%04d %02d:%02d:%02d.%03d [%08X] : ", FormatArgs(args));
 }
 
@@ -77,7 +89,9 @@ void DebugMessenger::setFileSizeLimit(std::uint64_t bytes) {
     m_lineCountdown = 1;
 }
 
-void DebugMessenger::registerCallback(Callback callback) { m_callback.store(callback, std::memory_order_relaxed); }
+void DebugMessenger::registerCallback(Callback callback) {
+    m_callback.store(callback, std::memory_order_relaxed);
+}
 
 bool DebugMessenger::openFile(bool append) {
     if (m_outputFile.empty()) return false;
@@ -134,7 +148,8 @@ void DebugMessenger::writeToFile(const std::u16string& line, bool flush) {
 
 void DebugMessenger::checkSize() {
     struct stat st {};
-    if (::fstat(fileno(m_file), &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= m_fileSizeLimit) return;
+    if (::fstat(fileno(m_file), &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= m_fileSizeLimit)
+        return;
     const std::u16string backup = backupName(m_outputFile);
     writeToFile(u"File size exceeded -- changing to " + m_outputFile + u" --> " + backup + u"\n", true);
     std::fclose(m_file);

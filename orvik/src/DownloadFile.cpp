@@ -31,8 +31,8 @@ bool bothPresent(const std::u16string& user, const std::u16string& password) {
 
 }  // namespace
 
-DownloadFile::DownloadFile(const std::u16string& targetFile, const std::u16string& url, const ProxyInfo& proxy,
-                           const LoginInfo& login, const std::atomic<bool>* cancel)
+DownloadFile::DownloadFile(const std::u16string& targetFile, const std::u16string& url,
+                           const ProxyInfo& proxy, const LoginInfo& login, const std::atomic<bool>* cancel)
     : m_cancel(cancel),
       m_targetFile(targetFile),
       m_url(OrvikCurl::normaliseUrl(url)),
@@ -157,19 +157,23 @@ std::size_t DownloadFile::writeToFile(const char* data, std::size_t size, std::s
     }
     const std::size_t written = m_transfer->target.write(m_transfer->handle, data, bytes);
     if (written < bytes && debugOn()) {
-        debugLog().writeMessage(Orvik::eLevelDebug, u"Write to file said %d -- request was %d", written, bytes);
+        debugLog().writeMessage(Orvik::eLevelDebug, u"Write to file said %d -- request was %d", written,
+                                bytes);
     }
     m_loadedSize += static_cast<std::int64_t>(written);
     m_thisDownload += static_cast<std::int64_t>(written);
     if (m_expectedSize > 0 && m_percentage != nullptr) {
         const std::int64_t percent = m_loadedSize * 100 / m_expectedSize;
-        m_percentage->store(static_cast<std::uint16_t>(percent > 100 ? 100 : percent), std::memory_order_relaxed);
+        m_percentage->store(static_cast<std::uint16_t>(percent > 100 ? 100 : percent),
+                            std::memory_order_relaxed);
     }
     // A short write (full disk) fails the download; the target is then left as it was.
     return written;
 }
 
-std::size_t DownloadFile::throw_away(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t DownloadFile::throw_away(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
 
 RemoteFileInfo DownloadFile::getFileInfo() {
     RemoteFileInfo info;
@@ -197,7 +201,8 @@ RemoteFileInfo DownloadFile::getFileInfo() {
     auto& log = debugLog();
     if (code == 0) {
         curl_off_t fileTime = -1;
-        if (curl_easy_getinfo(h, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0) info.fileTime = fileTime;
+        if (curl_easy_getinfo(h, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0)
+            info.fileTime = fileTime;
         curl_off_t length = -1;
         if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
             info.fileSize = length;

@@ -36,12 +36,10 @@ namespace {
 bool takeOrRegister(EventEx::State& s, Waiter* w) {
     std::lock_guard<std::mutex> g(s.mutex);
     if (s.signalled) {
-        if (!s.manualReset)
-            s.signalled = false;
+        if (!s.manualReset) s.signalled = false;
         return true;
     }
-    if (w)
-        s.waiters.push_back(w);
+    if (w) s.waiters.push_back(w);
     return false;
 }
 
@@ -58,9 +56,7 @@ void unregister(EventEx::State& s, Waiter* w) {
 
 EventEx::EventEx() = default;
 
-EventEx::EventEx(bool manualReset, bool initialState) {
-    create(manualReset, initialState);
-}
+EventEx::EventEx(bool manualReset, bool initialState) { create(manualReset, initialState); }
 
 EventEx::~EventEx() = default;
 
@@ -75,12 +71,10 @@ bool EventEx::create(bool manualReset, bool initialState) {
 }
 
 int EventEx::set() {
-    if (!m_state)
-        return EBADF;
+    if (!m_state) return EBADF;
     if (getTrace()) {
         auto& log = Orvik::DebugMessenger::getInstance();
-        if (log.getLevel() > 2)
-            log.writeMessage(u"Fire from %X", Orvik::currentThreadId());
+        if (log.getLevel() > 2) log.writeMessage(u"Fire from %X", Orvik::currentThreadId());
     }
     std::lock_guard<std::mutex> g(m_state->mutex);
     m_state->signalled = true;
@@ -93,16 +87,14 @@ int EventEx::set() {
 }
 
 int EventEx::reset() {
-    if (!m_state)
-        return EBADF;
+    if (!m_state) return EBADF;
     std::lock_guard<std::mutex> g(m_state->mutex);
     m_state->signalled = false;
     return 0;
 }
 
 int EventEx::close() {
-    if (!m_state)
-        return EBADF;
+    if (!m_state) return EBADF;
     m_state.reset();
     return 0;
 }
@@ -113,11 +105,9 @@ bool EventEx::wait(std::uint32_t timeoutMs) {
 }
 
 int EventEx::waitAny(EventEx* const* events, std::size_t count, std::uint32_t timeoutMs) {
-    if (count == 0 || count > static_cast<std::size_t>(INT32_MAX))
-        return kWaitFailed;
+    if (count == 0 || count > static_cast<std::size_t>(INT32_MAX)) return kWaitFailed;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!events[i] || !events[i]->m_state)
-            return kWaitFailed;
+        if (!events[i] || !events[i]->m_state) return kWaitFailed;
     }
     const bool infinite = timeoutMs == kInfinite;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -145,8 +135,7 @@ int EventEx::waitAny(EventEx* const* events, std::size_t count, std::uint32_t ti
         if (timedOut) {
             // A last look: a signal that came with the time-out still counts.
             for (std::size_t i = 0; i < count; ++i) {
-                if (takeOrRegister(*events[i]->m_state, nullptr))
-                    return static_cast<int>(i);
+                if (takeOrRegister(*events[i]->m_state, nullptr)) return static_cast<int>(i);
             }
             return kWaitTimeout;
         }

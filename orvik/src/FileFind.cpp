@@ -10,7 +10,9 @@ FileFind::CredentialCallback FileFind::m_ccb = nullptr;
 
 namespace {
 
-bool stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+bool stopped(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
 
 FileTime toFileTime(const timespec& ts) {
     if (ts.tv_sec == 0 && ts.tv_nsec == 0) return {};
@@ -28,8 +30,9 @@ void splitPattern(std::u16string_view pattern, std::u16string& folder, std::u16s
 
 }  // namespace
 
-void FileFind::appendMatches(const std::u16string& folder, const std::u16string& mask, bool folders, bool files,
-                             const std::atomic<bool>* stop, std::vector<std::u16string>* subfolders) {
+void FileFind::appendMatches(const std::u16string& folder, const std::u16string& mask, bool folders,
+                             bool files, const std::atomic<bool>* stop,
+                             std::vector<std::u16string>* subfolders) {
     std::int32_t index = 0;
     const SingleStoredString folderText(folder.c_str());
     for (const OrvikFs::DirEntry& e : OrvikFs::listDirectory(folder, mask)) {
@@ -45,7 +48,8 @@ void FileFind::appendMatches(const std::u16string& folder, const std::u16string&
             entry.name = SingleStoredString(e.name.c_str());
             entry.folder = folderText;
             m_entries.push_back(std::move(entry));
-            if (subfolders != nullptr && e.isDir && !e.isLink) subfolders->push_back(OrvikFs::join(folder, e.name));
+            if (subfolders != nullptr && e.isDir && !e.isLink)
+                subfolders->push_back(OrvikFs::join(folder, e.name));
         }
         if (stopped(stop)) break;
     }
@@ -88,7 +92,8 @@ std::uint64_t FileFind::findFiles(std::u16string_view folder, std::u16string_vie
     return findFiles(FilePathString::combine(folder, mask), recursive, stop, withFolders);
 }
 
-std::uint64_t FileFind::findDirectories(std::u16string_view pattern, bool recursive, const std::atomic<bool>* stop) {
+std::uint64_t FileFind::findDirectories(std::u16string_view pattern, bool recursive,
+                                        const std::atomic<bool>* stop) {
     m_entries.clear();
     std::u16string folder, mask;
     splitPattern(pattern, folder, mask);

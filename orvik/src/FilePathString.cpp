@@ -104,7 +104,8 @@ bool FilePathString::replaceEnvironmentValues(std::u16string& text) {
         if (first == std::u16string::npos) break;
         const std::size_t second = text.find(u'%', first + 1);
         if (second == std::u16string::npos) break;
-        const std::u16string value = envValue(std::u16string_view(text).substr(first + 1, second - first - 1));
+        const std::u16string value =
+            envValue(std::u16string_view(text).substr(first + 1, second - first - 1));
         if (value.empty()) break;
         text.replace(first, second - first + 1, value);
         expanded = true;
@@ -133,8 +134,9 @@ void FilePathString::resolveBackDots(std::u16string& text) {
         // The element before it needs a separator in front: a relative "a/../b" stays as text.
         const std::size_t start = dots < 2 ? std::u16string::npos : text.rfind(kSep, dots - 2);
         const std::u16string_view element =
-            start == std::u16string::npos ? std::u16string_view()
-                                          : std::u16string_view(text).substr(start + 1, dots - 1 - (start + 1));
+            start == std::u16string::npos
+                ? std::u16string_view()
+                : std::u16string_view(text).substr(start + 1, dots - 1 - (start + 1));
         if (start == std::u16string::npos || element == kParent || element == u"." || element.empty()) {
             from = dots + 2;
             continue;
@@ -282,7 +284,9 @@ bool FilePathString::isRoot() const {
 
 bool FilePathString::isRootPath() const { return m_path.empty() || m_path == u"/" || m_path == u"."; }
 
-bool FilePathString::isUrlPath(std::u16string_view text) { return text.find(u"://") != std::u16string_view::npos; }
+bool FilePathString::isUrlPath(std::u16string_view text) {
+    return text.find(u"://") != std::u16string_view::npos;
+}
 
 int FilePathString::getDriveIndex(std::u16string_view text) { return isAbsolute(text) ? 0 : -1; }
 
@@ -290,7 +294,8 @@ std::u16string FilePathString::rootName(std::u16string_view text) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == kSep) ++start;
     const std::size_t end = text.find(kSep, start);
-    return std::u16string(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    return std::u16string(
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
 }
 
 std::vector<std::u16string> FilePathString::getNames(std::u16string_view text) {

@@ -42,14 +42,16 @@ FileSystemEntry::Ptr FileSystemEntry::find(std::u16string_view name) {
     return nullptr;
 }
 
-FileSystemEntry::Ptr FileSystemEntry::find(const std::vector<std::u16string>& elements, std::size_t position) {
+FileSystemEntry::Ptr FileSystemEntry::find(const std::vector<std::u16string>& elements,
+                                           std::size_t position) {
     if (position >= elements.size()) return nullptr;
     Ptr child = find(elements[position]);
     if (!child || position + 1 == elements.size()) return child;
     return child->find(elements, position + 1);
 }
 
-std::vector<FileSystemEntry::Ptr> FileSystemEntry::getMatches(std::u16string_view pattern, bool folders, bool files) {
+std::vector<FileSystemEntry::Ptr> FileSystemEntry::getMatches(std::u16string_view pattern, bool folders,
+                                                              bool files) {
     std::vector<Ptr> result;
     const bool wildcard = pattern.find_first_of(u"?*") != std::u16string_view::npos;
     for (const Ptr& child : children()) {

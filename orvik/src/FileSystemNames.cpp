@@ -18,8 +18,8 @@ void makepathLinux(std::u16string* out, std::u16string_view drive, std::u16strin
     out->append(drive).append(folder).append(name).append(extension);
 }
 
-void splitpathLinux(std::u16string_view path, std::u16string* drive, std::u16string* folder, std::u16string* name,
-                    std::u16string* extension) {
+void splitpathLinux(std::u16string_view path, std::u16string* drive, std::u16string* folder,
+                    std::u16string* name, std::u16string* extension) {
     for (std::u16string* part : {drive, folder, name, extension}) {
         if (part != nullptr) part->clear();
     }
@@ -100,7 +100,8 @@ bool FileSystem::isNetworkPath(std::u16string_view path) {
         const std::u16string_view m = mount;
         if (m.empty()) continue;
         if (p == m) return true;
-        if (p.size() > m.size() && p.substr(0, m.size()) == m && (m == u"/" || p[m.size()] == u'/')) return true;
+        if (p.size() > m.size() && p.substr(0, m.size()) == m && (m == u"/" || p[m.size()] == u'/'))
+            return true;
     }
     return false;
 }
@@ -116,7 +117,9 @@ bool FileSystem::checkIdenticalPath(std::u16string_view a, std::u16string_view b
     return FilePathString(a) == FilePathString(b);
 }
 
-bool FileSystem::checkIdenticalPaths(std::u16string_view a, std::u16string_view b) { return checkIdenticalPath(a, b); }
+bool FileSystem::checkIdenticalPaths(std::u16string_view a, std::u16string_view b) {
+    return checkIdenticalPath(a, b);
+}
 
 bool FileSystem::existsFile(std::u16string_view path) {
     struct stat st {};
@@ -160,7 +163,8 @@ std::u16string userDir(std::string_view key, std::u16string_view fallback) {
     std::ifstream in(Orvik::toUtf8(OrvikFs::join(configHome(), u"user-dirs.dirs")));
     std::string line;
     while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 3 || line[key.size()] != '=') continue;
+        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 3 || line[key.size()] != '=')
+            continue;
         std::string value = line.substr(key.size() + 1);
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
@@ -169,7 +173,8 @@ std::u16string userDir(std::string_view key, std::u16string_view fallback) {
             if (value[i] == '\\' && i + 1 < value.size()) ++i;
             unescaped.push_back(value[i]);
         }
-        if (unescaped.compare(0, 5, "$HOME") == 0) return FilePathString(home + Orvik::fromUtf8(unescaped.substr(5)));
+        if (unescaped.compare(0, 5, "$HOME") == 0)
+            return FilePathString(home + Orvik::fromUtf8(unescaped.substr(5)));
         if (!unescaped.empty() && unescaped.front() == '/') return FilePathString(Orvik::fromUtf8(unescaped));
     }
     return fallback.empty() ? home : OrvikFs::join(home, fallback);
@@ -185,7 +190,8 @@ std::u16string FileSystem::getSystemFolderPath(int csidl) {
             return configHome();
         case CSIDL_LOCAL_APPDATA: {
             std::u16string folder = absoluteEnv("XDG_DATA_HOME");
-            if (folder.empty() && !homeFolder().empty()) folder = OrvikFs::join(homeFolder(), u".local/share");
+            if (folder.empty() && !homeFolder().empty())
+                folder = OrvikFs::join(homeFolder(), u".local/share");
             return folder;
         }
         case CSIDL_COMMON_APPDATA: {

@@ -58,8 +58,9 @@ bool copyFileData(const std::string& source, const std::string& target, bool fai
         ::close(in);
         return false;
     }
-    const int out = openRetry(target.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC),
-                              ss.st_mode & 0777);
+    const int out =
+        openRetry(target.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC),
+                  ss.st_mode & 0777);
     if (out < 0) {
         ::close(in);
         return false;
@@ -151,7 +152,8 @@ bool clearAt(int dirFd) {
 
 // A target folder inside the source must not be copied into itself again and again.
 bool isSame(const OrvikFs::DirEntry& e, const struct stat& st) {
-    return e.device == static_cast<std::uint64_t>(st.st_dev) && e.inode == static_cast<std::uint64_t>(st.st_ino);
+    return e.device == static_cast<std::uint64_t>(st.st_dev) &&
+           e.inode == static_cast<std::uint64_t>(st.st_ino);
 }
 
 bool createDirsRecursive(const std::u16string& path, int depth) {
@@ -169,7 +171,9 @@ bool createDirsRecursive(const std::u16string& path, int depth) {
 
 }  // namespace
 
-bool FileSystem::createDirsForFile(std::u16string_view path) { return createDirsRecursive(std::u16string(path), 0); }
+bool FileSystem::createDirsForFile(std::u16string_view path) {
+    return createDirsRecursive(std::u16string(path), 0);
+}
 
 bool FileSystem::createDirectory(std::u16string_view path, bool withParents) {
     if (withParents && !createDirsForFile(path)) return false;
@@ -184,15 +188,18 @@ bool FileSystem::copyFile(std::u16string_view source, std::u16string_view target
 
 bool FileSystem::copyFile(std::u16string_view sourceFolder, std::u16string_view targetFolder,
                           std::u16string_view fileName, bool failIfExists) {
-    return copyFile(OrvikFs::join(sourceFolder, fileName), OrvikFs::join(targetFolder, fileName), failIfExists);
+    return copyFile(OrvikFs::join(sourceFolder, fileName), OrvikFs::join(targetFolder, fileName),
+                    failIfExists);
 }
 
-bool FileSystem::replaceIfNotEqual(std::u16string_view target, std::u16string_view source, bool removeSource) {
-    struct stat ts {}, ss {};
+bool FileSystem::replaceIfNotEqual(std::u16string_view target, std::u16string_view source,
+                                   bool removeSource) {
+    struct stat ts {
+    }, ss{};
     const bool sourceThere = stat(sys(source).c_str(), &ss) == 0;
     // Removing the source of a file compared with itself would delete the only copy.
-    if (checkIdenticalPath(target, source) ||
-        (sourceThere && stat(sys(target).c_str(), &ts) == 0 && ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino))
+    if (checkIdenticalPath(target, source) || (sourceThere && stat(sys(target).c_str(), &ts) == 0 &&
+                                               ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino))
         return false;
     const bool needed = !existsFile(target) || !FileTools::compareFiles(target, source);
     const bool copied = needed && copyFile(source, target, false);
@@ -206,8 +213,8 @@ bool FileSystem::replaceIfNotEqual(std::u16string_view target, std::u16string_vi
     return copied;
 }
 
-bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view source, std::u16string_view pattern,
-                               bool unused) {
+bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view source,
+                               std::u16string_view pattern, bool unused) {
     if (!existsDir(target)) {
         createDirsForFile(target);
         ::mkdir(sys(target).c_str(), 0777);
@@ -226,7 +233,8 @@ bool FileSystem::copyDirectory(std::u16string_view target, std::u16string_view s
     return true;
 }
 
-bool FileSystem::copyRecursive(std::u16string_view source, std::u16string_view target, std::u16string_view pattern) {
+bool FileSystem::copyRecursive(std::u16string_view source, std::u16string_view target,
+                               std::u16string_view pattern) {
     bool ok = true;
     const std::vector<OrvikFs::DirEntry> entries = OrvikFs::listDirectory(source, pattern);
     for (const OrvikFs::DirEntry& e : entries) {
@@ -265,7 +273,9 @@ bool FileSystem::removeDirectory(std::u16string_view folder) {
     return clearDirectory(folder) && ::rmdir(sys(folder).c_str()) == 0;
 }
 
-bool FileSystem::removeFile(std::u16string_view path) { return !path.empty() && ::unlink(sys(path).c_str()) == 0; }
+bool FileSystem::removeFile(std::u16string_view path) {
+    return !path.empty() && ::unlink(sys(path).c_str()) == 0;
+}
 
 namespace {
 

@@ -55,7 +55,8 @@ std::vector<DirEntry> listDirectory(std::u16string_view folder, std::u16string_v
         e.isLink = S_ISLNK(own.stx_mode);
         struct statx followed {};
         const struct statx& st =
-            e.isLink && statx(fd, d->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &followed) == 0 ? followed : own;
+            e.isLink && statx(fd, d->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &followed) == 0 ? followed
+                                                                                                 : own;
         e.mode = st.stx_mode;
         e.isDir = S_ISDIR(st.stx_mode);
         e.device = makedev(st.stx_dev_major, st.stx_dev_minor);

@@ -26,7 +26,8 @@ inline std::uint64_t fileTimeFromTimespec(const timespec& ts) {
 
 inline timespec timespecFromFileTime(std::uint64_t fileTime) {
     timespec ts{};
-    const std::int64_t seconds = static_cast<std::int64_t>(fileTime / 10000000ULL) - static_cast<std::int64_t>(kEpochDelta);
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(fileTime / 10000000ULL) - static_cast<std::int64_t>(kEpochDelta);
     ts.tv_sec = static_cast<time_t>(seconds);
     ts.tv_nsec = static_cast<long>((fileTime % 10000000ULL) * 100);
     return ts;

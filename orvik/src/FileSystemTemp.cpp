@@ -48,7 +48,8 @@ std::u16string ensurePrivateFolder(const std::u16string& folder) {
         mkdir(path.c_str(), 0700);
     }
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) != 0)
+    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 077) != 0)
         chmod(path.c_str(), 0700);
     if (isPrivateFolder(path)) return folder;
     std::string pattern = path + "-XXXXXX";
@@ -72,7 +73,8 @@ std::string processName(long pid) {
     for (int field = 2; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
     if (at == std::string::npos) return {};
     const std::size_t end = stat.find_first_not_of("0123456789", at + 1);
-    const std::string start = stat.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    const std::string start =
+        stat.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
     return start.empty() ? std::string() : std::to_string(pid) + "-" + start;
 }
 
@@ -80,7 +82,8 @@ std::string processName(long pid) {
 bool isProcessFolderName(const std::string& name) {
     const std::size_t dash = name.find('-');
     return dash != std::string::npos && dash > 0 && dash + 1 < name.size() &&
-           name.find_first_not_of("0123456789") == dash && name.find_first_not_of("0123456789", dash + 1) == std::string::npos;
+           name.find_first_not_of("0123456789") == dash &&
+           name.find_first_not_of("0123456789", dash + 1) == std::string::npos;
 }
 
 // The folder of this process inside the user's private folder; outputs of processes that no
@@ -160,7 +163,8 @@ void FileSystem::checkTempFolder() {
     if (m_tempFolder == privateTempFolder()) {
         m_tempFolder = processFolder(ensurePrivateFolder(m_tempFolder));
     } else if (!existsDir(m_tempFolder)) {
-        if (createDirsForFile(m_tempFolder) && !existsDir(m_tempFolder)) mkdir(sys(m_tempFolder).c_str(), 0700);
+        if (createDirsForFile(m_tempFolder) && !existsDir(m_tempFolder))
+            mkdir(sys(m_tempFolder).c_str(), 0700);
     }
 }
 
@@ -170,8 +174,8 @@ std::u16string FileSystem::getTempFolder() {
     return m_tempFolder;
 }
 
-std::u16string FileSystem::getTempFileName(std::u16string_view prefix, std::u16string_view extension, int digits,
-                                           bool registerFile) {
+std::u16string FileSystem::getTempFileName(std::u16string_view prefix, std::u16string_view extension,
+                                           int digits, bool registerFile) {
     for (int number = 0; number < 1000; ++number) {
         FilePathString path(getTempFolder());
         path.changeDir(Orvik::format(u"%s%0*d%s", prefix, digits, number, extension));
@@ -185,7 +189,8 @@ std::u16string FileSystem::getTempFileName(std::u16string_view prefix, std::u16s
     return {};
 }
 
-std::u16string FileSystem::getTempFileName(std::u16string_view name, std::u16string_view unused, bool registerFile) {
+std::u16string FileSystem::getTempFileName(std::u16string_view name, std::u16string_view unused,
+                                           bool registerFile) {
     (void)unused;
     FilePathString path(getTempFolder());
     path.changeDir(name);
@@ -267,8 +272,9 @@ std::uint64_t FileSystem::getFileVersion(std::u16string_view path) {
 
 std::u16string FileSystem::getFileVersionString(std::u16string_view path) {
     const std::uint64_t v = getFileVersion(path);
-    return Orvik::format(u"%u.%u.%u.%u", static_cast<unsigned>(v >> 48), static_cast<unsigned>((v >> 32) & 0xffff),
-                         static_cast<unsigned>((v >> 16) & 0xffff), static_cast<unsigned>(v & 0xffff));
+    return Orvik::format(u"%u.%u.%u.%u", static_cast<unsigned>(v >> 48),
+                         static_cast<unsigned>((v >> 32) & 0xffff), static_cast<unsigned>((v >> 16) & 0xffff),
+                         static_cast<unsigned>(v & 0xffff));
 }
 
 FileSystem::FileInfo FileSystem::getModuleInfo(const void* address) {

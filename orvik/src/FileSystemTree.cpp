@@ -21,7 +21,9 @@ FileSystemTree::IconProvider& iconProvider() {
 bool isServerPath(std::u16string_view text) { return text.size() >= 2 && text[0] == u'/' && text[1] == u'/'; }
 
 // Path elements below a root. Linux takes "a//b" for "a/b", so empty elements are dropped.
-std::vector<std::u16string> elementsOf(std::u16string_view text) { return splitString(text, u"/", INT_MAX, true); }
+std::vector<std::u16string> elementsOf(std::u16string_view text) {
+    return splitString(text, u"/", INT_MAX, true);
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ void FileSystemTree::clear() {
     for (const Ptr& root : m_rootEntries) root->clear();
 }
 
-std::vector<FileSystemTree::Ptr> FileSystemTree::getSuggestions(const char16_t* typed, bool folders, bool files) {
+std::vector<FileSystemTree::Ptr> FileSystemTree::getSuggestions(const char16_t* typed, bool folders,
+                                                                bool files) {
     if (typed == nullptr) return {};
     const std::u16string_view text(typed);
     Ptr root;
@@ -130,10 +133,11 @@ std::vector<FileSystemTree::Ptr> FileSystemTree::getSuggestions(const char16_t* 
     return current->getMatches(elements.back(), folders, files);
 }
 
-std::vector<FileSystemTree::SuggestionPath> FileSystemTree::getSuggestionPaths(const char16_t* typed, bool folders,
-                                                                               bool files) {
+std::vector<FileSystemTree::SuggestionPath> FileSystemTree::getSuggestionPaths(const char16_t* typed,
+                                                                               bool folders, bool files) {
     std::vector<SuggestionPath> paths;
-    for (const Ptr& entry : getSuggestions(typed, folders, files)) paths.emplace_back(entry->path(), entry->type());
+    for (const Ptr& entry : getSuggestions(typed, folders, files))
+        paths.emplace_back(entry->path(), entry->type());
     return paths;
 }
 

@@ -99,17 +99,25 @@ bool writeAll(int fd, const void* data, std::size_t length) {
 
 const char* bomName(eBomType type) {
     switch (type) {
-        case eNoBom: return "eNoBom";
-        case eUtf8: return "eUtf8";
-        case eUtf16_le: return "eUtf16_le";
-        case eUtf16_be: return "eUtf16_be";
-        case eUtf32_le: return "eUtf32_le";
-        case eUtf32_be: return "eUtf32_be";
+        case eNoBom:
+            return "eNoBom";
+        case eUtf8:
+            return "eUtf8";
+        case eUtf16_le:
+            return "eUtf16_le";
+        case eUtf16_be:
+            return "eUtf16_be";
+        case eUtf32_le:
+            return "eUtf32_le";
+        case eUtf32_be:
+            return "eUtf32_be";
     }
     return "eNoBom";
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Length of the longest prefix of bytes that ends on a whole UTF-8 sequence; the rest may be
 // completed by the next chunk.
@@ -194,12 +202,16 @@ bool replaceWith(std::u16string_view path, const std::u16string& from) {
 
 std::uint64_t FileTools::bomSize(eBomType type) {
     switch (type) {
-        case eUtf8: return 3;
+        case eUtf8:
+            return 3;
         case eUtf16_le:
-        case eUtf16_be: return 2;
+        case eUtf16_be:
+            return 2;
         case eUtf32_le:
-        case eUtf32_be: return 4;
-        default: return 0;
+        case eUtf32_be:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -249,8 +261,7 @@ const unsigned char* FileTools::unicodeBom() { return kUtf16LeBom; }
 void FileTools::dumpBomInfo(std::u16string_view path) {
     const eBomType type = bomType(path);
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
-    if (log.getLevel() > 2)
-        log.writeMessage(Orvik::eLevelDebug, u"BI Type %s in %s", bomName(type), path);
+    if (log.getLevel() > 2) log.writeMessage(Orvik::eLevelDebug, u"BI Type %s in %s", bomName(type), path);
 }
 
 std::uint32_t FileTools::readSomeBytes(std::u16string_view path, unsigned char* buffer, std::uint32_t count) {
@@ -277,8 +288,9 @@ std::u16string FileTools::loadTextFile(std::u16string_view path, bool utf8) {
     const std::vector<std::uint8_t> bytes = loadFile(path);
     if (utf8) {
         const void* zero = bytes.empty() ? nullptr : std::memchr(bytes.data(), 0, bytes.size());
-        const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes.data())
-                                   : bytes.size();
+        const std::size_t n =
+            zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes.data())
+                 : bytes.size();
         return Orvik::fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), n));
     }
     std::u16string text;
@@ -346,8 +358,9 @@ std::uint64_t FileTools::appendDifference(std::u16string_view target, std::u16st
                 if (n <= 0) break;
                 std::size_t done = 0;
                 while (done < static_cast<std::size_t>(n)) {
-                    const ssize_t w = ::pwrite(out.get(), buffer.get() + done, static_cast<std::size_t>(n) - done,
-                                               offset + static_cast<off_t>(done));
+                    const ssize_t w =
+                        ::pwrite(out.get(), buffer.get() + done, static_cast<std::size_t>(n) - done,
+                                 offset + static_cast<off_t>(done));
                     if (w < 0 && errno == EINTR) continue;
                     if (w <= 0) return 0;
                     done += static_cast<std::size_t>(w);
@@ -385,8 +398,9 @@ void FileTools::changeEncoding(std::u16string_view path) {
     if (!ok || !replaceWith(path, temp)) FileSystem::removeFile(temp);
 }
 
-bool FileTools::mergeFiles(std::u16string_view target, const std::vector<std::u16string>& sources, bool handleMarks,
-                           std::atomic<std::uint16_t>* progress, const std::atomic<bool>* cancel) {
+bool FileTools::mergeFiles(std::u16string_view target, const std::vector<std::u16string>& sources,
+                           bool handleMarks, std::atomic<std::uint16_t>* progress,
+                           const std::atomic<bool>* cancel) {
     struct Finish {
         std::atomic<std::uint16_t>* progress;
         ~Finish() {

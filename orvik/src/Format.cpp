@@ -31,7 +31,8 @@ void appendAscii(std::basic_string<CharT>& out, const char* s, std::size_t n) {
     if constexpr (std::is_same_v<CharT, char>) {
         out.append(s, n);
     } else {
-        for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<CharT>(static_cast<unsigned char>(s[i])));
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(static_cast<CharT>(static_cast<unsigned char>(s[i])));
     }
 }
 
@@ -40,7 +41,9 @@ bool isOneOf(CharT c, const char* set) {
     return c > 0 && c < 0x80 && std::strchr(set, static_cast<int>(c)) != nullptr;
 }
 
-bool hasFlag(const Spec& s, char f) { return std::memchr(s.flags, f, static_cast<std::size_t>(s.nflags)) != nullptr; }
+bool hasFlag(const Spec& s, char f) {
+    return std::memchr(s.flags, f, static_cast<std::size_t>(s.nflags)) != nullptr;
+}
 
 std::string printfSpec(const Spec& s, const char* length, char conv) {
     // Built with snprintf rather than string concatenation, which GCC 12 misreads as an
@@ -48,7 +51,8 @@ std::string printfSpec(const Spec& s, const char* length, char conv) {
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "%%%.*s", s.nflags, s.flags);
     if (s.width >= 0) n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%d", s.width);
-    if (s.precision >= 0) n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), ".%d", s.precision);
+    if (s.precision >= 0)
+        n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), ".%d", s.precision);
     std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%s%c", length, conv);
     return buf;
 }
@@ -75,7 +79,8 @@ void pad(std::basic_string<CharT>& out, const Spec& s, std::size_t len, bool bef
 
 template <class CharT>
 void putText(std::basic_string<CharT>& out, const Spec& s, std::basic_string_view<CharT> text) {
-    if (s.precision >= 0 && text.size() > static_cast<std::size_t>(s.precision)) text = text.substr(0, static_cast<std::size_t>(s.precision));
+    if (s.precision >= 0 && text.size() > static_cast<std::size_t>(s.precision))
+        text = text.substr(0, static_cast<std::size_t>(s.precision));
     pad(out, s, text.size(), true);
     out.append(text);
     pad(out, s, text.size(), false);
@@ -107,9 +112,12 @@ void putArgText(std::basic_string<CharT>& out, const Spec& s, const FormatArg& a
 
 std::uint64_t rawBits(const FormatArg& a) {
     switch (a.kind()) {
-        case FormatArg::Kind::Signed: return static_cast<std::uint64_t>(a.asSigned());
-        case FormatArg::Kind::Double: return static_cast<std::uint64_t>(static_cast<std::int64_t>(a.asDouble()));
-        default: return a.asUnsigned();
+        case FormatArg::Kind::Signed:
+            return static_cast<std::uint64_t>(a.asSigned());
+        case FormatArg::Kind::Double:
+            return static_cast<std::uint64_t>(static_cast<std::int64_t>(a.asDouble()));
+        default:
+            return a.asUnsigned();
     }
 }
 
@@ -144,9 +152,15 @@ template <class CharT>
 void putDouble(std::basic_string<CharT>& out, const Spec& s, const FormatArg& a) {
     double v = 0;
     switch (a.kind()) {
-        case FormatArg::Kind::Double: v = a.asDouble(); break;
-        case FormatArg::Kind::Signed: v = static_cast<double>(a.asSigned()); break;
-        default: v = static_cast<double>(a.asUnsigned()); break;
+        case FormatArg::Kind::Double:
+            v = a.asDouble();
+            break;
+        case FormatArg::Kind::Signed:
+            v = static_cast<double>(a.asSigned());
+            break;
+        default:
+            v = static_cast<double>(a.asUnsigned());
+            break;
     }
     const locale_t old = uselocale(cLocale());
     const std::string text = runPrintf(printfSpec(s, "", s.conv), v);
@@ -179,7 +193,8 @@ void putChar(std::basic_string<CharT>& out, const Spec& s, const FormatArg& a) {
 
 template <class CharT>
 void putPointer(std::basic_string<CharT>& out, const Spec& s, const FormatArg& a) {
-    const std::string text = runPrintf(printfSpec(s, "", 'p'), reinterpret_cast<void*>(static_cast<std::uintptr_t>(rawBits(a))));
+    const std::string text =
+        runPrintf(printfSpec(s, "", 'p'), reinterpret_cast<void*>(static_cast<std::uintptr_t>(rawBits(a))));
     appendAscii(out, text.data(), text.size());
 }
 
@@ -301,28 +316,47 @@ void formatImpl(std::basic_string<CharT>& out, std::basic_string_view<CharT> fmt
                 } else {
                     Spec t = s;
                     t.conv = kind == FormatArg::Kind::Double ? 'g' : 'd';
-                    if (kind == FormatArg::Kind::Double) putDouble(out, t, a);
-                    else if (kind == FormatArg::Kind::Char || kind == FormatArg::Kind::Char16) putChar(out, t, a);
-                    else if (kind == FormatArg::Kind::Pointer) putPointer(out, t, a);
-                    else putInteger(out, t, a);
+                    if (kind == FormatArg::Kind::Double)
+                        putDouble(out, t, a);
+                    else if (kind == FormatArg::Kind::Char || kind == FormatArg::Kind::Char16)
+                        putChar(out, t, a);
+                    else if (kind == FormatArg::Kind::Pointer)
+                        putPointer(out, t, a);
+                    else
+                        putInteger(out, t, a);
                 }
                 break;
             case 'c':
             case 'C':
-                if (argIsText) putArgText(out, s, a);
-                else putChar(out, s, a);
+                if (argIsText)
+                    putArgText(out, s, a);
+                else
+                    putChar(out, s, a);
                 break;
             case 'p':
-                if (argIsText) putArgText(out, s, a);
-                else putPointer(out, s, a);
+                if (argIsText)
+                    putArgText(out, s, a);
+                else
+                    putPointer(out, s, a);
                 break;
-            case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-                if (argIsText) putArgText(out, s, a);
-                else putDouble(out, s, a);
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
+                if (argIsText)
+                    putArgText(out, s, a);
+                else
+                    putDouble(out, s, a);
                 break;
             default:  // d i u x X o
-                if (argIsText) putArgText(out, s, a);
-                else putInteger(out, s, a);
+                if (argIsText)
+                    putArgText(out, s, a);
+                else
+                    putInteger(out, s, a);
                 break;
         }
     }
@@ -330,7 +364,11 @@ void formatImpl(std::basic_string<CharT>& out, std::basic_string_view<CharT> fmt
 
 }  // namespace
 
-void formatTo(std::u16string& out, std::u16string_view format, FormatArgs args) { formatImpl<char16_t>(out, format, args); }
-void formatTo(std::string& out, std::string_view format, FormatArgs args) { formatImpl<char>(out, format, args); }
+void formatTo(std::u16string& out, std::u16string_view format, FormatArgs args) {
+    formatImpl<char16_t>(out, format, args);
+}
+void formatTo(std::string& out, std::string_view format, FormatArgs args) {
+    formatImpl<char>(out, format, args);
+}
 
 }  // namespace Orvik

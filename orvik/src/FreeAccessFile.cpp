@@ -17,7 +17,8 @@ namespace {
 constexpr std::uint64_t kInitialBuffer = 8192;
 // Beyond this a doubled buffer could not be addressed; refusing early also keeps absurd offsets
 // from reaching the allocator.
-constexpr std::uint64_t kMaxBuffer = static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 2;
+constexpr std::uint64_t kMaxBuffer =
+    static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 2;
 
 }  // namespace
 

@@ -35,20 +35,15 @@ constexpr const char* kFoot = "\n</body>\n</html>\n";
 }  // namespace
 
 HtmlWriter::HtmlWriter(bool withMemoryBuffer) {
-    if (withMemoryBuffer)
-        m_memory = std::make_unique<std::string>();
+    if (withMemoryBuffer) m_memory = std::make_unique<std::string>();
 }
 
-HtmlWriter::~HtmlWriter() {
-    close(false);
-}
+HtmlWriter::~HtmlWriter() { close(false); }
 
 void HtmlWriter::finishFile() {
-    if (!m_file)
-        return;
+    if (!m_file) return;
     writeRaw(kFoot);
-    if (std::fclose(m_file) != 0)
-        m_failed = true;
+    if (std::fclose(m_file) != 0) m_failed = true;
     m_file = nullptr;
 }
 
@@ -60,8 +55,7 @@ bool HtmlWriter::open(const std::u16string& path, const std::u16string& title, c
     m_fileName = path;
     m_failed = false;
     m_file = std::fopen(Orvik::toUtf8(path).c_str(), "w");
-    if (!m_file)
-        return false;
+    if (!m_file) return false;
     writeRaw(
         "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>");
@@ -74,26 +68,19 @@ bool HtmlWriter::open(const std::u16string& path, const std::u16string& title, c
 
 void HtmlWriter::close(bool remove) {
     finishFile();
-    if (remove && !m_fileName.empty())
-        FileSystem::removeFile(m_fileName);
+    if (remove && !m_fileName.empty()) FileSystem::removeFile(m_fileName);
     m_memory.reset();
     m_fileName.clear();
 }
 
-const char* HtmlWriter::getBuffer() const {
-    return m_memory ? m_memory->c_str() : nullptr;
-}
+const char* HtmlWriter::getBuffer() const { return m_memory ? m_memory->c_str() : nullptr; }
 
 void HtmlWriter::writeRaw(std::string_view markup) {
-    if (markup.empty())
-        return;
-    if (m_file && std::fwrite(markup.data(), 1, markup.size(), m_file) != markup.size())
-        m_failed = true;
-    if (m_stream)
-        *m_stream << Orvik::fromUtf8(markup).c_str();
+    if (markup.empty()) return;
+    if (m_file && std::fwrite(markup.data(), 1, markup.size(), m_file) != markup.size()) m_failed = true;
+    if (m_stream) *m_stream << Orvik::fromUtf8(markup).c_str();
     if (m_memory) {
-        if (m_memory->capacity() < 512)
-            m_memory->reserve(512);
+        if (m_memory->capacity() < 512) m_memory->reserve(512);
         m_memory->append(markup);
     }
 }
@@ -101,8 +88,7 @@ void HtmlWriter::writeRaw(std::string_view markup) {
 void HtmlWriter::writeEscaped(std::string_view text) {
     std::size_t runStart = 0;
     auto flush = [&](std::size_t end) {
-        if (end > runStart)
-            writeRaw(text.substr(runStart, end - runStart));
+        if (end > runStart) writeRaw(text.substr(runStart, end - runStart));
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char* replacement = nullptr;
@@ -113,8 +99,7 @@ void HtmlWriter::writeEscaped(std::string_view text) {
                 break;
             case '\r':
                 replacement = "<br>\n";
-                if (i + 1 < text.size() && text[i + 1] == '\n')
-                    skip = 1;
+                if (i + 1 < text.size() && text[i + 1] == '\n') skip = 1;
                 break;
             case '<':
                 replacement = "&lt;";
@@ -164,14 +149,12 @@ void HtmlWriter::writeAttribute(std::u16string_view value) {
 }
 
 HtmlWriter& HtmlWriter::operator<<(const char* utf8Text) {
-    if (utf8Text)
-        writeEscaped(utf8Text);
+    if (utf8Text) writeEscaped(utf8Text);
     return *this;
 }
 
 HtmlWriter& HtmlWriter::operator<<(const char16_t* text) {
-    if (text)
-        writeEscaped(Orvik::toUtf8(text));
+    if (text) writeEscaped(Orvik::toUtf8(text));
     return *this;
 }
 
@@ -191,16 +174,13 @@ HtmlWriter& HtmlWriter::operator<<(const Raw& raw) {
 }
 
 void HtmlWriter::leaveColumn() {
-    if (m_cellOpen)
-        writeRaw("</td>");
-    if (m_headerCellOpen)
-        writeRaw("</th>");
+    if (m_cellOpen) writeRaw("</td>");
+    if (m_headerCellOpen) writeRaw("</th>");
     m_cellOpen = m_headerCellOpen = false;
 }
 
 void HtmlWriter::leaveRow() {
-    if (m_rowOpen)
-        writeRaw("</tr>");
+    if (m_rowOpen) writeRaw("</tr>");
     m_rowOpen = false;
 }
 
@@ -250,8 +230,7 @@ HtmlWriter& HtmlWriter::operator<<(FormatTag tag) {
             break;
         }
         case FormatTag::HeadingEnd:
-            if (m_headingEnd != FormatTag{})
-                *this << m_headingEnd;
+            if (m_headingEnd != FormatTag{}) *this << m_headingEnd;
             break;
         default:
             break;
@@ -275,26 +254,21 @@ HtmlWriter& HtmlWriter::operator<<(const Link& link) {
     return *this;
 }
 
-void HtmlWriter::addPngFileRef(const char16_t* imagePath) {
-    addPngFileRef(imagePath, nullptr, nullptr);
-}
+void HtmlWriter::addPngFileRef(const char16_t* imagePath) { addPngFileRef(imagePath, nullptr, nullptr); }
 
 void HtmlWriter::addPngFileRef(const char16_t* imagePath, const char16_t* anchorTarget,
                                const char16_t* anchorName) {
     const bool anchored = anchorTarget && anchorName;
-    if (anchored)
-        *this << Link{anchorTarget, anchorName};
+    if (anchored) *this << Link{anchorTarget, anchorName};
     writeRaw("<img src=\"");
     writeAttribute(imagePath ? imagePath : u"");
     writeRaw(anchored ? "\" style=\"display: block;\"/></a>\n" : "\"/>\n");
 }
 
 void HtmlWriter::addPng(const char16_t* path, int width, int height) {
-    if (!path)
-        return;
+    if (!path) return;
     std::FILE* f = std::fopen(Orvik::toUtf8(path).c_str(), "rb");
-    if (!f)
-        return;
+    if (!f) return;
     std::vector<unsigned char> bytes;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;
@@ -308,8 +282,7 @@ void HtmlWriter::addPng(const char16_t* path, int width, int height) {
     }
     ok = ok && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
     std::fclose(f);
-    if (!ok)
-        return;
+    if (!ok) return;
     const std::string b64 = Orvik::Base64::encode(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     std::string out = "<img src=\"data:image/png;base64,\n";
     for (std::size_t i = 0; i < b64.size(); i += 64) {

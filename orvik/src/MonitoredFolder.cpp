@@ -17,7 +17,8 @@ void MonitoredFolder::init(const char16_t* path) {
         FilePathString folder;
         folder.changeDir(m_path);
         folder.changeDir(u"..");
-        for (const std::u16string& name : splitString(FileSystem::getFileName(m_path), u";", 1 << 30, false)) {
+        for (const std::u16string& name :
+             splitString(FileSystem::getFileName(m_path), u";", 1 << 30, false)) {
             FilePathString pattern(folder);
             pattern.changeDir(name);
             m_patterns.push_back(pattern);

@@ -4,18 +4,14 @@
 
 OrvikThread::OrvikThread() : m_stopEvent(false, false), m_wakeEvent(true, false) {}
 
-OrvikThread::~OrvikThread() {
-    stop();
-}
+OrvikThread::~OrvikThread() { stop(); }
 
 void OrvikThread::start() {
-    if (!m_thread.joinable())
-        m_thread = std::thread(&OrvikThread::threadBody, this);
+    if (!m_thread.joinable()) m_thread = std::thread(&OrvikThread::threadBody, this);
 }
 
 void OrvikThread::stop() {
-    if (!m_thread.joinable())
-        return;
+    if (!m_thread.joinable()) return;
     m_stopEvent.set();
     m_thread.join();
 }
@@ -24,8 +20,7 @@ void OrvikThread::threadBody() {
     EventEx* const events[] = {&m_stopEvent, &m_wakeEvent};
     for (;;) {
         const int which = EventEx::waitAny(events, 2);
-        if (which == 0)
-            return;
+        if (which == 0) return;
         if (which == 1) {
             m_wakeEvent.reset();
             run();

@@ -17,7 +17,8 @@ std::u16string lapText(const char16_t* label, double ms) {
 }  // namespace
 
 std::int64_t PerformanceTimer::nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

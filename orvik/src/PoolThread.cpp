@@ -21,19 +21,14 @@ void runPackage(WorkPackage* package, std::int32_t index) {
         DebugMessenger::getInstance().writeMessage(
             eLevelError, u"Work package %p failed with unknown exception", static_cast<const void*>(package));
     }
-    if (deleteAfterRun)
-        delete package;
+    if (deleteAfterRun) delete package;
 }
 
 }  // namespace
 
-PoolThread::PoolThread(ThreadPool* pool, std::int32_t index) : m_pool(pool), m_index(index) {
-    start();
-}
+PoolThread::PoolThread(ThreadPool* pool, std::int32_t index) : m_pool(pool), m_index(index) { start(); }
 
-PoolThread::~PoolThread() {
-    stop();
-}
+PoolThread::~PoolThread() { stop(); }
 
 void PoolThread::run() {
     for (;;) {
@@ -42,8 +37,7 @@ void PoolThread::run() {
             continue;
         }
         // Queued after the look under the lock: take it rather than go idle.
-        if (m_pool->shallContinue())
-            continue;
+        if (m_pool->shallContinue()) continue;
         m_pool->registerIdle(this);
         return;
     }

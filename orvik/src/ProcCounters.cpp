@@ -17,7 +17,18 @@ namespace OrvikProc {
 
 namespace {
 
-enum class Source { cpu, workingSet, privateBytes, virtualBytes, threads, handles, ioRead, ioWrite, id, elapsed };
+enum class Source {
+    cpu,
+    workingSet,
+    privateBytes,
+    virtualBytes,
+    threads,
+    handles,
+    ioRead,
+    ioWrite,
+    id,
+    elapsed
+};
 
 struct CounterDef {
     const char16_t* name;
@@ -71,7 +82,8 @@ std::u16string commandName(pid_t pid) {
 
 bool nameMatches(std::u16string_view comm, std::u16string_view name) {
     if (comm.empty()) return false;
-    return comm == name || (name.size() > kCommLength && comm.size() == kCommLength && name.substr(0, kCommLength) == comm);
+    return comm == name ||
+           (name.size() > kCommLength && comm.size() == kCommLength && name.substr(0, kCommLength) == comm);
 }
 
 // What one read of a process gives.
@@ -140,17 +152,36 @@ Snapshot readProcess(pid_t pid) {
 // The raw reading of a counter; false where the process does not give it.
 bool rawValue(const Snapshot& s, Source source, pid_t pid, double& out) {
     switch (source) {
-        case Source::cpu: out = s.cpuSeconds; return true;
-        case Source::workingSet: out = s.workingSet; return true;
-        case Source::privateBytes: out = s.privateBytes; return true;
-        case Source::virtualBytes: out = s.virtualBytes; return true;
-        case Source::threads: out = s.threads; return true;
-        case Source::handles: out = s.handles; return s.haveHandles;
-        case Source::ioRead: out = s.readBytes; return s.haveIo;
-        case Source::ioWrite: out = s.writeBytes; return s.haveIo;
-        case Source::id: out = static_cast<double>(pid); return true;
+        case Source::cpu:
+            out = s.cpuSeconds;
+            return true;
+        case Source::workingSet:
+            out = s.workingSet;
+            return true;
+        case Source::privateBytes:
+            out = s.privateBytes;
+            return true;
+        case Source::virtualBytes:
+            out = s.virtualBytes;
+            return true;
+        case Source::threads:
+            out = s.threads;
+            return true;
+        case Source::handles:
+            out = s.handles;
+            return s.haveHandles;
+        case Source::ioRead:
+            out = s.readBytes;
+            return s.haveIo;
+        case Source::ioWrite:
+            out = s.writeBytes;
+            return s.haveIo;
+        case Source::id:
+            out = static_cast<double>(pid);
+            return true;
         case Source::elapsed:
-            out = seconds(CLOCK_BOOTTIME) - static_cast<double>(s.startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+            out = seconds(CLOCK_BOOTTIME) -
+                  static_cast<double>(s.startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
             return true;
     }
     return false;
@@ -200,7 +231,8 @@ std::u16string instanceOf(pid_t pid) {
 
 bool parseCounterPath(std::u16string_view path, std::u16string& instance, std::size_t& counter) {
     std::u16string_view rest;
-    for (std::u16string_view object : {std::u16string_view(u"\\Process("), std::u16string_view(u"\\Prozess(")}) {
+    for (std::u16string_view object :
+         {std::u16string_view(u"\\Process("), std::u16string_view(u"\\Prozess(")}) {
         if (path.size() > object.size() && equalsAsciiNoCase(path.substr(0, object.size()), object)) {
             rest = path.substr(object.size());
             break;
@@ -257,7 +289,8 @@ CounterQuery::Status CounterQuery::collect() {
             continue;
         }
         if (c.hasPrevious && now > c.previousTime) {
-            c.value = (raw - c.previousRaw) / (now - c.previousTime) * (def.source == Source::cpu ? 100.0 : 1.0);
+            c.value =
+                (raw - c.previousRaw) / (now - c.previousTime) * (def.source == Source::cpu ? 100.0 : 1.0);
             c.valid = true;
         }
         c.hasPrevious = true;

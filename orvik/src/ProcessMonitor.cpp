@@ -14,14 +14,15 @@ namespace Orvik {
 namespace {
 
 std::uint64_t tickCount() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 }  // namespace
 
-ProcessMonitor::ProcessMonitor(const char16_t* processName, const char16_t* outputPath, std::uint32_t intervalMs)
+ProcessMonitor::ProcessMonitor(const char16_t* processName, const char16_t* outputPath,
+                               std::uint32_t intervalMs)
     : m_interval(std::max(intervalMs, kMinimumInterval)),
       m_outputPath(outputPath != nullptr ? outputPath : u""),
       m_processName(processName != nullptr ? processName : u"") {}
@@ -79,7 +80,9 @@ std::vector<std::shared_ptr<ValueCollector>> ProcessMonitor::end() {
     return result;
 }
 
-void ProcessMonitor::setInterval(std::uint32_t intervalMs) { m_interval = std::max(intervalMs, kMinimumInterval); }
+void ProcessMonitor::setInterval(std::uint32_t intervalMs) {
+    m_interval = std::max(intervalMs, kMinimumInterval);
+}
 
 bool ProcessMonitor::registerCounters() {
     m_entries.clear();
@@ -135,8 +138,8 @@ void ProcessMonitor::readData() {
     m_currentValues.reset();
     const SYSTEMTIME t = Calendar::getSystemTime();
     const double now = Calendar::getFileTimeSeconds();
-    const std::string stamp = format("%04d-%02d-%02d %02d:%02d:%02d.%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                                     t.wSecond, t.wMilliseconds);
+    const std::string stamp = format("%04d-%02d-%02d %02d:%02d:%02d.%03d", t.wYear, t.wMonth, t.wDay, t.wHour,
+                                     t.wMinute, t.wSecond, t.wMilliseconds);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         double value = 0;
         if (m_query->value(m_entries[i].handle, value)) {

@@ -22,9 +22,11 @@ bool debugOn() { return debugLog().getLevel() > 2; }
 
 }  // namespace
 
-std::shared_ptr<RemoteFileHandler> RemoteFileHandler::registerHandler(const std::u16string& url, int updateIntervalMs,
-                                                                      const ProxyInfo& proxy, const LoginInfo& login,
-                                                                      int timeoutMs, bool background) {
+std::shared_ptr<RemoteFileHandler> RemoteFileHandler::registerHandler(const std::u16string& url,
+                                                                      int updateIntervalMs,
+                                                                      const ProxyInfo& proxy,
+                                                                      const LoginInfo& login, int timeoutMs,
+                                                                      bool background) {
     CritSectLock lock(m_registrationLock);
     const auto it = m_registeredHandlers.find(url);
     if (it != m_registeredHandlers.end()) {
@@ -32,8 +34,8 @@ std::shared_ptr<RemoteFileHandler> RemoteFileHandler::registerHandler(const std:
         return it->second;
     }
     const std::u16string localCopy = FileSystem::getTempFileName(u".txt", true);
-    auto handler =
-        std::make_shared<RemoteFileHandler>(url, localCopy, proxy, login, updateIntervalMs, timeoutMs, background);
+    auto handler = std::make_shared<RemoteFileHandler>(url, localCopy, proxy, login, updateIntervalMs,
+                                                       timeoutMs, background);
     handler->m_registrations.store(1);
     m_registeredHandlers.emplace(url, handler);
     if (debugOn()) {
@@ -49,7 +51,9 @@ void RemoteFileHandler::unregisterHandler(std::shared_ptr<RemoteFileHandler> han
     const auto it = m_registeredHandlers.find(handler->getUrl());
     if (it == m_registeredHandlers.end() || it->second != handler) {
         auto& log = debugLog();
-        if (log.getLevel() > 0) log.writeMessage(Orvik::eLevelError, u"Unregistering a remote file handler that is not registered");
+        if (log.getLevel() > 0)
+            log.writeMessage(Orvik::eLevelError,
+                             u"Unregistering a remote file handler that is not registered");
         return;
     }
     if (handler->releaseReference() == 0) {
@@ -97,7 +101,8 @@ void RemoteFileHandler::run() {
     } catch (const std::exception& e) {
         // The timer thread must go on; the next tick tries again.
         auto& log = debugLog();
-        if (log.getLevel() > 0) log.writeMessage(Orvik::eLevelError, u"Remote file update not queued: %S", e.what());
+        if (log.getLevel() > 0)
+            log.writeMessage(Orvik::eLevelError, u"Remote file update not queued: %S", e.what());
     }
     setInterval(static_cast<std::uint32_t>(m_updateInterval.load()));
 }
@@ -196,8 +201,8 @@ void RemoteFileHandler::immediateUpdate(bool restart) {
     updateContent();
 }
 
-void RemoteFileHandler::updateSettings(const std::u16string& url, const LoginInfo& login, int updateIntervalMs,
-                                       bool background) {
+void RemoteFileHandler::updateSettings(const std::u16string& url, const LoginInfo& login,
+                                       int updateIntervalMs, bool background) {
     if (m_background.load()) Orvik::TimerThread::getStandardTimerThread().removeAction(this);
     m_updateIdle.wait();
     m_updateInterval.store(updateIntervalMs);

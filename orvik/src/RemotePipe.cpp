@@ -99,8 +99,9 @@ RemotePipe::~RemotePipe() {
 }
 
 std::string RemotePipe::socketPath(std::u16string_view name) {
-    if (name.empty() || name.find(u'/') != std::u16string_view::npos || name.find(u"..") != std::u16string_view::npos ||
-        name.find(u'\0') != std::u16string_view::npos || name == u".")
+    if (name.empty() || name.find(u'/') != std::u16string_view::npos ||
+        name.find(u"..") != std::u16string_view::npos || name.find(u'\0') != std::u16string_view::npos ||
+        name == u".")
         return {};
     const std::string folder = runtimeFolder();
     if (folder.empty()) return {};

@@ -16,16 +16,12 @@ namespace Orvik {
 
 ServerSocket::ServerSocket() = default;
 
-ServerSocket::~ServerSocket() {
-    stop();
-}
+ServerSocket::~ServerSocket() { stop(); }
 
 bool ServerSocket::start(const std::u16string& host, std::uint16_t port) {
-    if (m_acceptThread.joinable())
-        return false;
+    if (m_acceptThread.joinable()) return false;
     const int fd = SocketIo::createTcpSocket();
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     setDescriptor(fd);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -53,8 +49,7 @@ bool ServerSocket::start(const std::u16string& host, std::uint16_t port) {
 std::uint16_t ServerSocket::getPort() const {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (::getsockname(getDescriptor(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return 0;
+    if (::getsockname(getDescriptor(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
     return ntohs(address.sin_port);
 }
 
@@ -70,10 +65,8 @@ std::uint32_t ServerSocket::serverThreadFunction() {
         const int fd = ::accept4(getDescriptor(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
-            if (error == EINTR || error == ECONNABORTED)
-                continue;
-            if (m_stopRequested.load())
-                break;
+            if (error == EINTR || error == ECONNABORTED) continue;
+            if (m_stopRequested.load()) break;
             DebugMessenger::getInstance().writeMessage(eLevelError, u"ServerSocket: accept: %S",
                                                        std::string(std::strerror(error)));
             // Out of descriptors or memory passes; anything else ends the server.
@@ -90,8 +83,7 @@ std::uint32_t ServerSocket::serverThreadFunction() {
         CritSectLock receiveLock(connection->m_receiveLock);
         m_liveConnections.insert(connection);
         connection->start(fd, this, peer);
-        if (m_connectHandler != nullptr)
-            m_connectHandler->onConnect(connection);
+        if (m_connectHandler != nullptr) m_connectHandler->onConnect(connection);
     }
     return 0;
 }
@@ -100,8 +92,7 @@ void ServerSocket::unregisterConnection(CommunicationSocket* connection) {
     CritSectLock lock(m_serverLock);
     m_liveConnections.erase(connection);
     m_finishedConnections.insert(connection);
-    if (!m_stopping)
-        cleanupFinishedConnections();
+    if (!m_stopping) cleanupFinishedConnections();
 }
 
 void ServerSocket::cleanupFinishedConnections() {

@@ -17,28 +17,20 @@ namespace Orvik {
 namespace {
 std::atomic<int> g_wsaCounter{0};
 
-int duplicate(int fd) {
-    return fd < 0 ? SocketBase::kInvalidSocket : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-}
+int duplicate(int fd) { return fd < 0 ? SocketBase::kInvalidSocket : ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 }  // namespace
 
-void SocketBase::initWsa() {
-    g_wsaCounter.fetch_add(1);
-}
+void SocketBase::initWsa() { g_wsaCounter.fetch_add(1); }
 
-void SocketBase::exitWsa() {
-    g_wsaCounter.fetch_sub(1);
-}
+void SocketBase::exitWsa() { g_wsaCounter.fetch_sub(1); }
 
 void SocketBase::fillAddr(const std::u16string& host, std::uint16_t port, sockaddr_in& address) {
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
     const std::string name = toUtf8(host);
-    if (name.empty() || name.size() > 4095)
-        return;
+    if (name.empty() || name.size() > 4095) return;
     in_addr resolved{};
-    if (!SocketIo::resolveIpv4(name, resolved))
-        return;
+    if (!SocketIo::resolveIpv4(name, resolved)) return;
     address.sin_addr = resolved;
     address.sin_port = htons(port);
 }
@@ -70,18 +62,13 @@ SocketBase::~SocketBase() {
     for (EventEx* e : m_eventPool) delete e;
 }
 
-void SocketBase::closeDescriptor() {
-    SocketIo::closeSocket(m_socket.exchange(kInvalidSocket));
-}
+void SocketBase::closeDescriptor() { SocketIo::closeSocket(m_socket.exchange(kInvalidSocket)); }
 
 std::int32_t SocketBase::send(const void* data, std::uint64_t length) {
     const int fd = m_socket.load();
-    if (fd < 0)
-        return 0;
-    if (length > static_cast<std::uint64_t>(INT32_MAX))
-        return -1;
-    if (!SocketIo::sendAll(fd, data, static_cast<std::size_t>(length)))
-        return -1;
+    if (fd < 0) return 0;
+    if (length > static_cast<std::uint64_t>(INT32_MAX)) return -1;
+    if (!SocketIo::sendAll(fd, data, static_cast<std::size_t>(length))) return -1;
     return static_cast<std::int32_t>(length);
 }
 
@@ -114,8 +101,7 @@ EventEx* SocketBase::getHandle() {
 }
 
 void SocketBase::releaseHandle(EventEx* event) {
-    if (event == nullptr)
-        return;
+    if (event == nullptr) return;
     std::lock_guard<std::mutex> lock(m_callLock);
     m_eventPool.push_back(event);
 }
@@ -125,8 +111,7 @@ bool SocketBase::waitForResponse(std::uint32_t key, std::uint32_t timeoutMs) {
     {
         std::lock_guard<std::mutex> lock(m_callLock);
         const auto it = m_calls.find(key);
-        if (it == m_calls.end())
-            return false;
+        if (it == m_calls.end()) return false;
         event = it->second.event;  // entries live as long as the object
     }
     return event->wait(timeoutMs);

@@ -13,16 +13,13 @@ using namespace Orvik;
 std::atomic<int> SocketHandler::nofSockets_{0};
 
 // There is no socket library to start on this platform: only the count of live handlers remains.
-void SocketHandler::Start() {
-    nofSockets_.fetch_add(1);
-}
+void SocketHandler::Start() { nofSockets_.fetch_add(1); }
 
 void SocketHandler::End() {}
 
 SocketHandler::SocketHandler() {
     const int fd = SocketIo::createTcpSocket();
-    if (fd < 0)
-        throw "INVALID_SOCKET";
+    if (fd < 0) throw "INVALID_SOCKET";
     Start();
     m_shared = new Shared{{fd}, {1}, {false}};
 }
@@ -48,8 +45,7 @@ SocketHandler& SocketHandler::operator=(const SocketHandler& other) {
 
 SocketHandler::~SocketHandler() {
     releaseShared();
-    if (nofSockets_.fetch_sub(1) == 1)
-        End();
+    if (nofSockets_.fetch_sub(1) == 1) End();
 }
 
 void SocketHandler::releaseShared() {
@@ -67,15 +63,12 @@ void SocketHandler::Close() {
     SocketIo::shutdownBoth(m_shared->descriptor.load());
 }
 
-int SocketHandler::getDescriptor() const {
-    return m_shared->descriptor.load();
-}
+int SocketHandler::getDescriptor() const { return m_shared->descriptor.load(); }
 
 std::uint16_t SocketHandler::getLocalPort() const {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (::getsockname(getDescriptor(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return 0;
+    if (::getsockname(getDescriptor(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
     return ntohs(address.sin_port);
 }
 
@@ -94,15 +87,12 @@ std::string SocketHandler::ReceiveBytes(int& error) {
     char buffer[1024];
     for (;;) {
         int waiting = 0;
-        if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0)
-            return result;
+        if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) return result;
         const std::size_t want =
             waiting < static_cast<int>(sizeof buffer) ? static_cast<std::size_t>(waiting) : sizeof buffer;
         const ssize_t got = SocketIo::receive(fd, buffer, want);
-        if (got < 0)
-            error = errno;
-        if (got <= 0)
-            return result;
+        if (got < 0) error = errno;
+        if (got <= 0) return result;
         result.append(buffer, static_cast<std::size_t>(got));
     }
 }
@@ -113,14 +103,12 @@ std::string SocketHandler::ReceiveLine(int& error) {
     for (;;) {
         char c = 0;
         const ssize_t got = SocketIo::receive(fd, &c, 1);
-        if (got == 0)
-            return line;
+        if (got == 0) return line;
         if (got < 0) {
             error = errno;
             return line;
         }
         line += c;
-        if (c == '\n')
-            return line;
+        if (c == '\n') return line;
     }
 }

@@ -13,8 +13,7 @@ SocketServer::SocketServer(int port, int backlog, TypeSocket type, const std::st
     const int fd = getDescriptor();
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (type == NonBlockingSocket)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (type == NonBlockingSocket) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -22,24 +21,19 @@ SocketServer::SocketServer(int port, int backlog, TypeSocket type, const std::st
         throw "INVALID_SOCKET";
     }
     address.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw "INVALID_SOCKET";
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) throw "INVALID_SOCKET";
     ::listen(fd, backlog);
 }
 
 SocketServer::~SocketServer() = default;
 
 SocketHandler* SocketServer::Accept() {
-    if (m_shared->closed.load())
-        throw "Invalid SocketHandler";
+    if (m_shared->closed.load()) throw "Invalid SocketHandler";
     for (;;) {
         const int fd = ::accept4(getDescriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0)
-            return new SocketHandler(fd);
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return nullptr;
+        if (fd >= 0) return new SocketHandler(fd);
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return nullptr;
         throw "Invalid SocketHandler";
     }
 }

@@ -10,19 +10,14 @@ namespace Orvik {
 
 TestSocket::TestSocket() = default;
 
-TestSocket::~TestSocket() {
-    close();
-}
+TestSocket::~TestSocket() { close(); }
 
 bool TestSocket::connect(const std::u16string& host, std::uint16_t port) {
-    if (m_running.load())
-        return false;
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_running.load()) return false;
+    if (m_thread.joinable()) m_thread.join();
     closeDescriptor();
     const int fd = SocketIo::createTcpSocket();
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     setDescriptor(fd);
     sockaddr_in address{};
     fillAddr(host, port, address);
@@ -35,10 +30,8 @@ bool TestSocket::connect(const std::u16string& host, std::uint16_t port) {
 }
 
 bool TestSocket::start(int socket, SocketDisconnectCallback<TestSocket>* callback, const sockaddr_in&) {
-    if (m_running.load())
-        return false;
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_running.load()) return false;
+    if (m_thread.joinable()) m_thread.join();
     closeDescriptor();
     m_disconnectCallback = callback;
     setDescriptor(socket);
@@ -57,8 +50,7 @@ std::uint32_t TestSocket::readFunction() {
     unsigned char block[1024];
     for (;;) {
         const ssize_t got = SocketIo::receive(getDescriptor(), block, sizeof block);
-        if (got <= 0)
-            break;
+        if (got <= 0) break;
         CritSectLock lock(m_receiveLock);
         if (!getInputStream().write(block, static_cast<std::size_t>(got)) || !processBuffer()) {
             SocketIo::shutdownBoth(getDescriptor());
@@ -66,8 +58,7 @@ std::uint32_t TestSocket::readFunction() {
         }
     }
     m_running.store(false);
-    if (m_disconnectCallback != nullptr)
-        m_disconnectCallback->unregisterConnection(this);
+    if (m_disconnectCallback != nullptr) m_disconnectCallback->unregisterConnection(this);
     return 0;
 }
 
@@ -76,8 +67,7 @@ bool TestSocket::processBuffer() {
     bool ok = true;
     for (;;) {
         const CommandFrame::Result frame = CommandFrame::read(in);
-        if (frame.status == CommandFrame::Status::Incomplete)
-            break;
+        if (frame.status == CommandFrame::Status::Incomplete) break;
         if (frame.status == CommandFrame::Status::Malformed) {
             DebugMessenger::getInstance().writeMessage(eLevelError, u"TestSocket: malformed frame: %S",
                                                        frame.error);
@@ -94,16 +84,14 @@ bool TestSocket::processBuffer() {
 bool TestSocket::sendCommand(CommandStream& stream) {
     CritSectLock lock(m_sendLock);
     const int fd = getDescriptor();
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     return SocketIo::sendAll(fd, stream.data(), static_cast<std::size_t>(stream.getSize()));
 }
 
 bool TestSocket::close() {
     SocketIo::shutdownBoth(getDescriptor());
     const bool own = m_receiveThreadId.load() == std::this_thread::get_id();
-    if (m_thread.joinable() && !own)
-        m_thread.join();
+    if (m_thread.joinable() && !own) m_thread.join();
     {
         CritSectLock receiveLock(m_receiveLock);
         CritSectLock sendLock(m_sendLock);

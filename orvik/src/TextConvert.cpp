@@ -62,7 +62,8 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, std::size_t i, cha
 
 // The half of a surrogate pair encoded on its own at s[i] (ED A0..BF xx), or 0.
 char16_t surrogateHalf(const unsigned char* s, std::size_t n, std::size_t i) {
-    if (i + 3 > n || s[i] != 0xED || s[i + 1] < 0xA0 || s[i + 1] > 0xBF || (s[i + 2] & 0xC0) != 0x80) return 0;
+    if (i + 3 > n || s[i] != 0xED || s[i + 1] < 0xA0 || s[i + 1] > 0xBF || (s[i + 2] & 0xC0) != 0x80)
+        return 0;
     return static_cast<char16_t>(0xD000 | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
 }
 
@@ -108,7 +109,8 @@ void appendUtf8(std::string& out, std::u16string_view text) {
         const char16_t u = text[i];
         if (u < 0x80) {
             out.push_back(static_cast<char>(u));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
             const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             putUtf8(out, c);
             ++i;

@@ -40,12 +40,10 @@ ThreadPool::~ThreadPool() {
         {
             CritSectLock lock(m_lock);
             for (const auto& t : m_threads) {
-                if (t->isRunning())
-                    running.push_back(t.get());
+                if (t->isRunning()) running.push_back(t.get());
             }
         }
-        if (running.empty())
-            break;
+        if (running.empty()) break;
         // Outside the lock: busy threads still take the queued packages and register as idle.
         for (PoolThread* t : running) t->getStopEvent().set();
         for (PoolThread* t : running) t->stop();
@@ -57,8 +55,7 @@ ThreadPool::~ThreadPool() {
 }
 
 ThreadPool& ThreadPool::getStandardThreadPool() {
-    if (ThreadPool* p = g_standardPool.load(std::memory_order_acquire))
-        return *p;
+    if (ThreadPool* p = g_standardPool.load(std::memory_order_acquire)) return *p;
     std::lock_guard<std::mutex> g(g_standardMutex);
     ThreadPool* p = g_standardPool.load(std::memory_order_relaxed);
     if (!p) {
@@ -74,8 +71,7 @@ void ThreadPool::terminate() {
         std::lock_guard<std::mutex> g(g_standardMutex);
         p = g_standardPool.exchange(nullptr, std::memory_order_acq_rel);
     }
-    if (!p)
-        return;
+    if (!p) return;
     p->clear();
     delete p;
 }
@@ -107,19 +103,16 @@ void ThreadPool::growForPackages(std::size_t added) {
             m_threads.push_back(std::move(thread));
         } catch (...) {
             // Without a first thread the packages might never run; later ones only add speed.
-            if (first)
-                throw;
+            if (first) throw;
             break;
         }
         first = false;
     }
-    if (first)
-        return;
+    if (first) return;
     updateCounts();
     if (m_dynamic && !m_registered.load()) {
         auto& log = DebugMessenger::getInstance();
-        if (log.getLevel() > 2)
-            log.writeMessage(u"Register at timer %p", static_cast<const void*>(this));
+        if (log.getLevel() > 2) log.writeMessage(u"Register at timer %p", static_cast<const void*>(this));
         // Try mode: we hold our lock, and the timer takes its lock before ours.
         m_registered.store(TimerThread::getStandardTimerThread().addAction(this, true));
     }
@@ -137,11 +130,9 @@ void ThreadPool::push(WorkPackage* package) {
 
 WorkPackage* ThreadPool::pop() {
     WorkPackage* package = m_head;
-    if (!package)
-        return nullptr;
+    if (!package) return nullptr;
     m_head = package->m_next;
-    if (!m_head)
-        m_tail = nullptr;
+    if (!m_head) m_tail = nullptr;
     package->m_next = nullptr;
     m_queueCount.fetch_sub(1, std::memory_order_relaxed);
     return package;
@@ -159,8 +150,7 @@ void ThreadPool::wakeIdle() {
 }
 
 void ThreadPool::addPackage(WorkPackage* package) {
-    if (!package)
-        return;
+    if (!package) return;
     CritSectLock lock(m_lock);
     growForPackages(1);
     m_finishedEvent.reset();
@@ -176,8 +166,7 @@ void ThreadPool::addPackages(const std::vector<WorkPackage*>& packages) {
         std::count_if(packages.begin(), packages.end(), [](const WorkPackage* p) { return p != nullptr; })));
     m_finishedEvent.reset();
     for (WorkPackage* p : packages) {
-        if (p)
-            push(p);
+        if (p) push(p);
     }
     wakeIdle();
 }
@@ -185,8 +174,7 @@ void ThreadPool::addPackages(const std::vector<WorkPackage*>& packages) {
 WorkPackage* ThreadPool::getPackage() {
     // Waits for the lock: a thread that only tried it would spin while others queue or take.
     CritSectLock lock(m_lock);
-    if (!fitsSize())
-        return nullptr;
+    if (!fitsSize()) return nullptr;
     WorkPackage* package = pop();
     if (package && m_fillLevel >= 0 &&
         m_queueCount.load(std::memory_order_relaxed) >= static_cast<std::uint64_t>(m_fillLevel))
@@ -203,8 +191,7 @@ void ThreadPool::registerIdle(PoolThread* thread) {
         m_parked.push_back(thread);
     }
     updateCounts();
-    if (isFinished())
-        m_finishedEvent.set();
+    if (isFinished()) m_finishedEvent.set();
     wakeIdle();
 }
 
@@ -212,8 +199,7 @@ void ThreadPool::releaseIdle(PoolThread* thread) {
     CritSectLock lock(m_lock);
     auto it = std::find_if(m_threads.begin(), m_threads.end(),
                            [thread](const auto& t) { return t.get() == thread; });
-    if (it == m_threads.end())
-        return;
+    if (it == m_threads.end()) return;
     thread->stop();
     m_threads.erase(it);
     for (std::size_t i = 0; i < m_threads.size(); ++i) m_threads[i]->setIndex(static_cast<std::int32_t>(i));
@@ -223,23 +209,17 @@ void ThreadPool::releaseIdle(PoolThread* thread) {
 void ThreadPool::clear() {
     CritSectLock lock(m_lock);
     while (WorkPackage* package = pop()) delete package;
-    if (isFinished())
-        m_finishedEvent.set();
+    if (isFinished()) m_finishedEvent.set();
     // Nothing is queued now, so no producer has a reason to wait for a take that may never come.
-    if (m_fillLevel >= 0)
-        m_fillLevelEvent.set();
+    if (m_fillLevel >= 0) m_fillLevelEvent.set();
 }
 
-void ThreadPool::waitForFinished() {
-    m_finishedEvent.wait();
-}
+void ThreadPool::waitForFinished() { m_finishedEvent.wait(); }
 
 void ThreadPool::waitForFillLevel(int level) {
-    if (level < 0)
-        level = 0;
+    if (level < 0) level = 0;
     CritSectLock lock(m_lock);
-    if (m_queueCount.load(std::memory_order_relaxed) <= static_cast<std::uint64_t>(level))
-        return;
+    if (m_queueCount.load(std::memory_order_relaxed) <= static_cast<std::uint64_t>(level)) return;
     m_fillLevel = level;
     m_fillLevelEvent.reset();
     lock.unlock();
@@ -248,8 +228,7 @@ void ThreadPool::waitForFillLevel(int level) {
 
 int ThreadPool::increase() {
     CritSectLock lock(m_lock);
-    if (m_maxSize.load() < getCpuCount())
-        m_maxSize.fetch_add(1);
+    if (m_maxSize.load() < getCpuCount()) m_maxSize.fetch_add(1);
     if (activeCount() < m_maxSize.load() && !m_parked.empty()) {
         m_idle.push_back(m_parked.back());
         m_parked.pop_back();
@@ -260,8 +239,7 @@ int ThreadPool::increase() {
 
 int ThreadPool::reduce() {
     CritSectLock lock(m_lock);
-    if (m_maxSize.load() > 1)
-        m_maxSize.fetch_sub(1);
+    if (m_maxSize.load() > 1) m_maxSize.fetch_sub(1);
     wakeIdle();
     return static_cast<int>(m_maxSize.load());
 }
@@ -270,8 +248,7 @@ void ThreadPool::setSize(int size) {
     CritSectLock lock(m_lock);
     const std::uint64_t max = poolSize(size);
     m_maxSize.store(max);
-    if (max >= m_threads.size())
-        return;
+    if (max >= m_threads.size()) return;
     while (max < m_idle.size()) {
         PoolThread* thread = m_idle.back();
         m_idle.pop_back();
@@ -281,11 +258,9 @@ void ThreadPool::setSize(int size) {
 }
 
 void ThreadPool::end() {
-    if (!m_registered.exchange(false))
-        return;
+    if (!m_registered.exchange(false)) return;
     auto& log = DebugMessenger::getInstance();
-    if (log.getLevel() > 2)
-        log.writeMessage(u"Unregister at timer %p", static_cast<const void*>(this));
+    if (log.getLevel() > 2) log.writeMessage(u"Unregister at timer %p", static_cast<const void*>(this));
     // After staticEnd the timer and our entry in it are gone; do not start a new one for this.
     if (TimerThread* timer = TimerThread::m_standardTimerThread.load(std::memory_order_acquire))
         timer->removeAction(this);
@@ -293,8 +268,7 @@ void ThreadPool::end() {
 
 void ThreadPool::checkIdle() {
     CritSectLock lock(m_lock);
-    if (isFinished())
-        m_finishedEvent.set();
+    if (isFinished()) m_finishedEvent.set();
 }
 
 std::size_t ThreadPool::activeSize() const {
@@ -335,8 +309,7 @@ void ThreadPool::run() {
         }
         updateCounts();
     }
-    if (m_dynamic && m_threads.empty() && m_registered.load())
-        end();
+    if (m_dynamic && m_threads.empty() && m_registered.load()) end();
     m_lowestIdle = m_idle.size();
 }
 

@@ -23,13 +23,10 @@ std::atomic<TimerThread*> TimerThread::m_standardTimerThread{nullptr};
 
 TimerThread::TimerThread() : m_wakeEvent(false, false) {}
 
-TimerThread::~TimerThread() {
-    end();
-}
+TimerThread::~TimerThread() { end(); }
 
 TimerThread& TimerThread::getStandardTimerThread() {
-    if (TimerThread* t = m_standardTimerThread.load(std::memory_order_acquire))
-        return *t;
+    if (TimerThread* t = m_standardTimerThread.load(std::memory_order_acquire)) return *t;
     std::lock_guard<std::mutex> g(g_standardMutex);
     TimerThread* t = m_standardTimerThread.load(std::memory_order_relaxed);
     if (!t) {
@@ -62,15 +59,13 @@ std::uint64_t TimerThread::tickCount() const {
 }
 
 void TimerThread::init() {
-    if (m_thread)
-        return;
+    if (m_thread) return;
     m_stop.store(false);
     m_thread = std::make_unique<std::thread>(&TimerThread::threadLoop, this);
 }
 
 void TimerThread::end() {
-    if (!m_thread)
-        return;
+    if (!m_thread) return;
     m_stop.store(true);
     m_wakeEvent.set();
     m_thread->join();
@@ -91,11 +86,9 @@ void TimerThread::insertByDueTime(TimerAction* action) {
 }
 
 bool TimerThread::addAction(TimerAction* action, bool tryMode) {
-    if (!action)
-        return false;
+    if (!action) return false;
     CritSectLock lock(m_lock, tryMode);
-    if (!lock.isLocked())
-        return false;
+    if (!lock.isLocked()) return false;
     // Changing the due time of a listed action would break the order of the list.
     if (!isListed(action)) {
         action->m_dueTime.store(tickCount() + action->getInterval(), std::memory_order_relaxed);
@@ -106,11 +99,9 @@ bool TimerThread::addAction(TimerAction* action, bool tryMode) {
 }
 
 void TimerThread::scheduleAction(TimerAction* action) {
-    if (!action)
-        return;
+    if (!action) return;
     CritSectLock lock(m_lock);
-    if (!isListed(action))
-        insertByDueTime(action);
+    if (!isListed(action)) insertByDueTime(action);
 }
 
 void TimerThread::pushAction(TimerAction* action) {
@@ -143,8 +134,7 @@ void TimerThread::removeAction(TimerAction* action) {
 
 std::uint64_t TimerThread::getNextTimeout() {
     CritSectLock lock(m_lock);
-    if (m_actions.empty())
-        return kInfinite;
+    if (m_actions.empty()) return kInfinite;
     const std::uint64_t due = m_actions.front()->getDueTime();
     const std::uint64_t now = tickCount();
     return due > now ? due - now : 0;
@@ -153,12 +143,10 @@ std::uint64_t TimerThread::getNextTimeout() {
 void TimerThread::fireDue() {
     CritSectLock lock(m_lock);
     // end() may be waiting for us: nothing more is fired once it has begun.
-    if (m_stop.load() || m_actions.empty())
-        return;
+    if (m_stop.load() || m_actions.empty()) return;
     TimerAction* action = m_actions.front();
     // Not due yet after one step of a long wait, or the list changed without a wake.
-    if (action->getDueTime() > tickCount())
-        return;
+    if (action->getDueTime() > tickCount()) return;
     m_actions.erase(m_actions.begin());
     m_currentAction = action;
     action->run();
@@ -184,10 +172,8 @@ void TimerThread::threadLoop() {
             }
         }
         const bool woken = m_wakeEvent.wait(wait);
-        if (m_stop.load())
-            return;
-        if (!woken)
-            fireDue();
+        if (m_stop.load()) return;
+        if (!woken) fireDue();
     }
 }
 

@@ -8,4 +8,6 @@ XMLContentHandler<XMLConfigHandler>* UnknownHandler::StartChild(const XMLElement
     return &m_defaultUnknownHandler;
 }
 
-void UnknownHandler::EndChild(const XMLElement&, XMLHandler<XMLConfigHandler>& handler) { handler.popHandler(); }
+void UnknownHandler::EndChild(const XMLElement&, XMLHandler<XMLConfigHandler>& handler) {
+    handler.popHandler();
+}

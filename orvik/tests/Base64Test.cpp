@@ -13,7 +13,8 @@ using Orvik::Base64;
 namespace {
 
 std::string encode(const std::string& s) {
-    return Base64::encode(reinterpret_cast<const unsigned char*>(s.data()), static_cast<std::uint32_t>(s.size()));
+    return Base64::encode(reinterpret_cast<const unsigned char*>(s.data()),
+                          static_cast<std::uint32_t>(s.size()));
 }
 
 TEST(Base64, EncodesWithPadding) {
@@ -45,16 +46,16 @@ TEST(Base64, ToleratesTruncationAndStopsAtForeignCharacters) {
         std::string plain;
     };
     const Case cases[] = {
-        {"Zg", "f"},                 // unpadded two-character group
-        {"Zm8", "fo"},               // unpadded three-character group
-        {"Zm9vY", "foo"},            // single leftover character is dropped
-        {"Zm9v Zm9v", "foo"},        // blank ends decoding
-        {"Zm9vYm E=", "foob"},       // pending two-character group before the blank
+        {"Zg", "f"},                   // unpadded two-character group
+        {"Zm8", "fo"},                 // unpadded three-character group
+        {"Zm9vY", "foo"},              // single leftover character is dropped
+        {"Zm9v Zm9v", "foo"},          // blank ends decoding
+        {"Zm9vYm E=", "foob"},         // pending two-character group before the blank
         {"Zm9vYmE\r\nZm9v", "fooba"},  // line break ends decoding, pending three characters kept
-        {"=Zm9v", ""},               // leading '=': nothing
+        {"=Zm9v", ""},                 // leading '=': nothing
         {"", ""},
-        {"Zm9v=Zm9v", "foo"},        // everything after '=' is ignored
-        {"Zm9v-_", "foo"},           // URL-safe characters are not in the alphabet
+        {"Zm9v=Zm9v", "foo"},  // everything after '=' is ignored
+        {"Zm9v-_", "foo"},     // URL-safe characters are not in the alphabet
         {"Z", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Base64::decode(c.text), c.plain) << '"' << c.text << '"';

@@ -22,7 +22,8 @@ std::string u8(const std::u16string& s) { return Orvik::toUtf8(s); }
 
 constexpr chr::sys_days kDayZero = chr::sys_days(chr::year(1980) / 1 / 1);
 
-SYSTEMTIME record(unsigned y, unsigned m, unsigned d, unsigned h = 0, unsigned mi = 0, unsigned s = 0, unsigned ms = 0) {
+SYSTEMTIME record(unsigned y, unsigned m, unsigned d, unsigned h = 0, unsigned mi = 0, unsigned s = 0,
+                  unsigned ms = 0) {
     SYSTEMTIME st{};
     st.wYear = static_cast<std::uint16_t>(y);
     st.wMonth = static_cast<std::uint16_t>(m);
@@ -66,9 +67,9 @@ TEST(Calendar, DayNumbersOfDates) {
         unsigned y, m, d, day;
     };
     const Case cases[] = {
-        {1980, 1, 1, 0},      {1981, 1, 1, 366},     {1979, 12, 31, 0},     {1900, 6, 15, 0},
-        {1980, 12, 31, 365},  {1980, 3, 1, 60},      {2000, 3, 1, 7365},    {2100, 3, 1, 43889},
-        {2101, 1, 1, 44195},  {2021, 1, 1, 14976},   {2024, 12, 30, 16435},
+        {1980, 1, 1, 0},     {1981, 1, 1, 366},   {1979, 12, 31, 0},     {1900, 6, 15, 0},
+        {1980, 12, 31, 365}, {1980, 3, 1, 60},    {2000, 3, 1, 7365},    {2100, 3, 1, 43889},
+        {2101, 1, 1, 44195}, {2021, 1, 1, 14976}, {2024, 12, 30, 16435},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Calendar::getDay(c.y, c.m, c.d), c.day) << c.y << '-' << c.m << '-' << c.d;
@@ -101,9 +102,10 @@ TEST(Calendar, WeekdaysAndIsoWeeks) {
         unsigned day, week, weekYear;
     };
     const Case cases[] = {
-        {0, 1, 1980},      {6, 2, 1980},  // Monday 7 January 1980
-        {14976, 53, 2020},                // Friday 1 January 2021
-        {16435, 1, 2025},                 // Monday 30 December 2024
+        {0, 1, 1980},
+        {6, 2, 1980},       // Monday 7 January 1980
+        {14976, 53, 2020},  // Friday 1 January 2021
+        {16435, 1, 2025},   // Monday 30 December 2024
         {Calendar::getDay(2026, 12, 31), 53, 2026},
         {Calendar::getDay(2027, 1, 3), 53, 2026},
         {Calendar::getDay(2027, 1, 4), 1, 2027},
@@ -181,11 +183,12 @@ TEST(Calendar, FileTimesAndTimeT) {
         ASSERT_EQ(st.wSecond, hms.seconds().count());
         ASSERT_EQ(st.wMilliseconds, hms.subseconds().count());
         ASSERT_EQ(Calendar::systemTimeToFileTime64(st), ticks / 10000 * 10000);
-        ASSERT_EQ(Calendar::filetimeTicks(Calendar::sytemTimeToFileTime_Linux(st)), ticks / 10000000 * 10000000);
+        ASSERT_EQ(Calendar::filetimeTicks(Calendar::sytemTimeToFileTime_Linux(st)),
+                  ticks / 10000000 * 10000000);
     }
     // Records out of range convert to 0 instead of a made-up time.
-    for (const SYSTEMTIME& bad : {record(2023, 2, 29), record(2024, 13, 1), record(2024, 1, 0), record(1600, 1, 1),
-                                  record(2024, 1, 1, 24)})
+    for (const SYSTEMTIME& bad : {record(2023, 2, 29), record(2024, 13, 1), record(2024, 1, 0),
+                                  record(1600, 1, 1), record(2024, 1, 1, 24)})
         EXPECT_EQ(Calendar::systemTimeToFileTime64(bad), 0u);
 }
 
@@ -264,8 +267,8 @@ TEST(Calendar, Names) {
 }
 
 TEST(Calendar, CurrentTimeAgreesWithClock) {
-    const auto chronoToday = static_cast<long long>(
-        (chr::floor<chr::days>(chr::system_clock::now()) - kDayZero).count());
+    const auto chronoToday =
+        static_cast<long long>((chr::floor<chr::days>(chr::system_clock::now()) - kDayZero).count());
     const long long day = Calendar::today();
     EXPECT_LE(std::llabs(day - chronoToday), 1);
     EXPECT_LE(std::llabs(static_cast<long long>(Calendar::now(false) / 1440) - day), 1);
@@ -298,16 +301,19 @@ TEST(Calendar, ConcurrentConversionsAgreeWithChrono) {
                 const auto jan1 = chr::sys_days(ymd.year() / 1 / 1);
                 // ISO week: the week's Thursday decides the year.
                 const chr::weekday wd(sd);
-                const chr::sys_days thursday = sd + chr::days(3 - static_cast<int>((wd.c_encoding() + 6) % 7));
+                const chr::sys_days thursday =
+                    sd + chr::days(3 - static_cast<int>((wd.c_encoding() + 6) % 7));
                 const chr::year isoYear = chr::year_month_day(thursday).year();
                 const auto isoWeek = (thursday - chr::sys_days(isoYear / 1 / 1)).count() / 7 + 1;
                 unsigned weekYear = 0;
                 const unsigned week = Calendar::getWeekOfYear(day, &weekYear);
                 const bool ok = st.wYear == static_cast<int>(ymd.year()) &&
                                 st.wMonth == static_cast<unsigned>(ymd.month()) &&
-                                st.wDay == static_cast<unsigned>(ymd.day()) && st.wDayOfWeek == wd.c_encoding() &&
-                                year == st.wYear && doy == static_cast<unsigned>((sd - jan1).count()) &&
-                                week == static_cast<unsigned>(isoWeek) && weekYear == static_cast<unsigned>(static_cast<int>(isoYear)) &&
+                                st.wDay == static_cast<unsigned>(ymd.day()) &&
+                                st.wDayOfWeek == wd.c_encoding() && year == st.wYear &&
+                                doy == static_cast<unsigned>((sd - jan1).count()) &&
+                                week == static_cast<unsigned>(isoWeek) &&
+                                weekYear == static_cast<unsigned>(static_cast<int>(isoYear)) &&
                                 Calendar::getDay(st) == day;
                 if (!ok) ++failures[static_cast<std::size_t>(t)];
             }

@@ -11,10 +11,10 @@ TEST(CharFlags, TableValues) {
         int code;
         std::int32_t want;
     };
-    const Case cases[] = {{0, 0x20},     {'\n', 0x10},   {'0', 0x09},   {'9', 0x09},   {'a', 0xAC8}, {'f', 0xAC8},
-                          {'g', 0xAC0},  {'z', 0xAC0},   {'A', 0xD48},  {'F', 0xD48},  {'G', 0xD40}, {'Z', 0xD40},
-                          {'\r', 0},     {' ', 0},       {'/', 0},      {':', 0},      {'@', 0},     {'[', 0},
-                          {'`', 0},      {'{', 0},       {'_', 0},      {0x7F, 0},     {0xC4, 0},    {0xFF, 0}};
+    const Case cases[] = {{0, 0x20},    {'\n', 0x10}, {'0', 0x09},  {'9', 0x09},  {'a', 0xAC8}, {'f', 0xAC8},
+                          {'g', 0xAC0}, {'z', 0xAC0}, {'A', 0xD48}, {'F', 0xD48}, {'G', 0xD40}, {'Z', 0xD40},
+                          {'\r', 0},    {' ', 0},     {'/', 0},     {':', 0},     {'@', 0},     {'[', 0},
+                          {'`', 0},     {'{', 0},     {'_', 0},     {0x7F, 0},    {0xC4, 0},    {0xFF, 0}};
     for (const Case& c : cases) EXPECT_EQ(g_flags[c.code], c.want) << "code " << c.code;
 }
 

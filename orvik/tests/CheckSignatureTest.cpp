@@ -43,7 +43,8 @@ std::string sign(EVP_PKEY* key, const std::string& message) {
     const auto* m = reinterpret_cast<const unsigned char*>(message.data());
     EXPECT_EQ(EVP_DigestSign(ctx.get(), nullptr, &length, m, message.size()), 1);
     std::string signature(length, '\0');
-    EXPECT_EQ(EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &length, m, message.size()),
+    EXPECT_EQ(EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &length, m,
+                             message.size()),
               1);
     signature.resize(length);
     return signature;
@@ -100,7 +101,9 @@ TEST_F(CheckSignatureTest, OnlyAVerifiedSignatureSucceeds) {
         {"ed.bin", publicPem(rsa.get()), notTrusted, false},
         {"ed.bin", "", notTrusted, false},  // no key pinned: nothing verifies
         {"missing.bin", publicPem(ed.get()),
-         "An unknown error occurred trying to verify the signature of the \"" + at("missing.bin") + "\" file.\n", false},
+         "An unknown error occurred trying to verify the signature of the \"" + at("missing.bin") +
+             "\" file.\n",
+         false},
     };
     for (const Case& c : cases) {
         Orvik::CheckSignature::clearTrustedKey();
@@ -118,7 +121,8 @@ TEST_F(CheckSignatureTest, KeysAndNamesFromOutsideCannotBendTheVerdict) {
     EXPECT_FALSE(Orvik::CheckSignature::setTrustedKey("not a key"));
     EXPECT_FALSE(Orvik::CheckSignature::setTrustedKey(""));
     ASSERT_TRUE(Orvik::CheckSignature::setTrustedKey(publicPem(ed.get())));
-    EXPECT_FALSE(Orvik::CheckSignature::setTrustedKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"));
+    EXPECT_FALSE(
+        Orvik::CheckSignature::setTrustedKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"));
 
     // A name holding a line end cannot print a second, forged verdict line.
     const std::string forged = "x\nThe file \"y\" is signed and the signature was verified.";

@@ -34,7 +34,9 @@ TEST(CodePageString, Utf8NarrowForm) {
         std::string want;
     };
     const Case cases[] = {
-        {u"Gr\u00fc\u00dfe", "Gr\xC3\xBC\xC3\x9F" "e"},
+        {u"Gr\u00fc\u00dfe",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
         {u"plain host.example", "plain host.example"},
         {u"\U0001F600!", "\xF0\x9F\x98\x80!"},
         {std::u16string(1, u'\xD800') + u"x", "\xEF\xBF\xBDx"},  // a lone surrogate is replaced
@@ -50,7 +52,9 @@ TEST(CodePageString, Utf8NarrowForm) {
         EXPECT_EQ(s.narrow(), narrow);  // kept, not converted again
     }
     CodePageString fiveLetters(u"Gr\u00fc\u00dfe");
-    EXPECT_EQ(std::string(fiveLetters.narrow(), 8), std::string("Gr\xC3\xBC\xC3\x9F" "e\0", 8));
+    EXPECT_EQ(std::string(fiveLetters.narrow(), 8), std::string("Gr\xC3\xBC\xC3\x9F"
+                                                                "e\0",
+                                                                8));
 }
 
 TEST(CodePageString, OtherCodePagesGiveAnEmptyNarrowForm) {
@@ -96,10 +100,15 @@ TEST(CodePageString, ReleaseFreesBothForms) {
 namespace {
 
 TEST(CodePageString, FromNarrowTextTheWideFormComesOnDemand) {
-    CodePageString s("Gr\xc3\xbc\xc3\x9f" "e", CodePageString::kUtf8);
+    CodePageString s(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e",
+        CodePageString::kUtf8);
     EXPECT_EQ(s.wideLength(), -1);
     EXPECT_EQ(s.narrowLength(), 7);
-    EXPECT_STREQ(s.narrow(), "Gr\xc3\xbc\xc3\x9f" "e");
+    EXPECT_STREQ(s.narrow(),
+                 "Gr\xc3\xbc\xc3\x9f"
+                 "e");
     const char16_t* wide = s.widen();
     EXPECT_EQ(std::u16string(wide), u"Gr\u00fc\u00dfe");
     EXPECT_EQ(s.wideLength(), 5);

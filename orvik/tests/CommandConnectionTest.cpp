@@ -34,8 +34,7 @@ public:
         if (command == nullptr) {
             ++nulls;
         } else {
-            if (nulls > 0)
-                ++afterNull;
+            if (nulls > 0) ++afterNull;
             commands.emplace_back(command);
         }
         m_changed.notify_all();
@@ -78,8 +77,7 @@ public:
         }
         const bool exit = dynamic_cast<ExitConnectionCommand*>(command) != nullptr;
         Recorder::handleCommand(command);
-        if (exit)
-            m_connection->close();
+        if (exit) m_connection->close();
     }
     std::atomic<bool> scramble{false};
     std::atomic<bool> sent{false};
@@ -98,8 +96,7 @@ public:
     ~Server() override { m_socket.stop(); }
 
     void onConnect(CommunicationSocket* connection) override {
-        if (m_setup)
-            m_setup(connection);
+        if (m_setup) m_setup(connection);
         auto peer = std::make_unique<ServerPeer>(connection);
         connection->registerCommandHandler(peer.get());
         std::lock_guard<std::mutex> lock(m_lock);
@@ -110,8 +107,7 @@ public:
     // The peer of the n-th accepted connection, once it is there.
     ServerPeer* peer(std::size_t n) {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (!m_accepted.wait_for(lock, 10s, [&] { return m_peers.size() > n; }))
-            return nullptr;
+        if (!m_accepted.wait_for(lock, 10s, [&] { return m_peers.size() > n; })) return nullptr;
         return m_peers[n].get();
     }
     CommunicationSocket* connection(std::size_t n) { return peer(n) ? m_connections[n] : nullptr; }
@@ -323,8 +319,7 @@ TEST(CommandConnection, TwentyClientsSendAThousandCommandsEach) {
             c.value1 = static_cast<std::uint32_t>(i);
             for (std::uint32_t n = 0; n < kCommands; ++n) {
                 c.value2 = n;
-                if (!clients[static_cast<std::size_t>(i)]->sendCommand(c))
-                    ++failures;
+                if (!clients[static_cast<std::size_t>(i)]->sendCommand(c)) ++failures;
             }
         });
     }

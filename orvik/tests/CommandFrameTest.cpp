@@ -19,9 +19,7 @@ std::vector<unsigned char> bytesOf(const CommandStream& s) {
     return std::vector<unsigned char>(s.data(), s.data() + s.getSize());
 }
 
-std::vector<unsigned char> frameOf(const SocketCommand& c) {
-    return bytesOf(CommandFrame::write(c));
-}
+std::vector<unsigned char> frameOf(const SocketCommand& c) { return bytesOf(CommandFrame::write(c)); }
 
 // A frame with any header and body, as a careless or hostile peer might send.
 std::vector<unsigned char> rawFrame(std::uint64_t length, std::uint32_t id,
@@ -43,13 +41,11 @@ struct Reader {
     bool failed = false;
 
     void feed(const std::vector<unsigned char>& bytes) {
-        if (failed)
-            return;
+        if (failed) return;
         in.write(bytes.data(), bytes.size());
         for (;;) {
             CommandFrame::Result r = CommandFrame::read(in);
-            if (r.status == CommandFrame::Status::Incomplete)
-                break;
+            if (r.status == CommandFrame::Status::Incomplete) break;
             if (r.status == CommandFrame::Status::Malformed) {
                 EXPECT_FALSE(r.error.empty());
                 seen.push_back("error");
@@ -70,8 +66,7 @@ struct Reader {
 std::vector<std::unique_ptr<SocketCommand>> sampleCommands() {
     std::vector<std::unique_ptr<SocketCommand>> all;
     for (std::uint32_t id = 0; id < 64; ++id) {
-        if (auto c = CommandFrame::create(id))
-            all.push_back(std::move(c));
+        if (auto c = CommandFrame::create(id)) all.push_back(std::move(c));
     }
     return all;
 }
@@ -261,8 +256,7 @@ TEST(CommandFrame, SurvivesRandomlyDamagedFrames) {
                 break;
             case 2:  // drop zero bytes (texts lose their end)
                 for (unsigned char& b : bytes)
-                    if (b == 0 && random() % 2)
-                        b = 'z';
+                    if (b == 0 && random() % 2) b = 'z';
                 break;
             case 3:  // cut the body and fix the length to match
                 bytes.resize(12 + random() % (bytes.size() - 11));

@@ -46,12 +46,14 @@ TEST(Compress, RoundTripKeepsData) {
     for (const Bytes& data : inputs) {
         const Bytes packed = Compress::deflate(data);
         ASSERT_GE(packed.size(), 12u);
-        EXPECT_EQ(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24, static_cast<int>(data.size()));
+        EXPECT_EQ(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24,
+                  static_cast<int>(data.size()));
         EXPECT_EQ(Compress::inflate(packed), data) << data.size();
         // The stream is plain zlib at best compression: zlib itself reads it.
         Bytes direct(data.size());
         uLongf n = static_cast<uLongf>(direct.size());
-        ASSERT_EQ(uncompress(direct.data(), &n, packed.data() + 4, static_cast<uLong>(packed.size() - 4)), Z_OK);
+        ASSERT_EQ(uncompress(direct.data(), &n, packed.data() + 4, static_cast<uLong>(packed.size() - 4)),
+                  Z_OK);
         EXPECT_EQ(direct, data);
     }
 }
@@ -142,8 +144,8 @@ protected:
     // An archive written byte by byte: entries of the given raw deflate data (an empty stream by
     // default) whose headers claim the given size and CRC, for limits and lies that real data
     // would take too long to reach or that libzip would not write.
-    fs::path makeRawZip(std::size_t count, std::uint32_t declaredSize, const std::string& payload = std::string("\x03\x00", 2),
-                        std::uint32_t crc = 0) {
+    fs::path makeRawZip(std::size_t count, std::uint32_t declaredSize,
+                        const std::string& payload = std::string("\x03\x00", 2), std::uint32_t crc = 0) {
         std::string local, central;
         const auto put16 = [](std::string& s, unsigned v) {
             s += static_cast<char>(v & 0xFF);
@@ -158,14 +160,16 @@ protected:
             const auto offset = static_cast<std::uint32_t>(local.size());
             put32(local, 0x04034b50);
             for (unsigned v : {20u, 0u, 8u, 0u, 0u}) put16(local, v);
-            for (std::uint32_t v : {crc, static_cast<std::uint32_t>(payload.size()), declaredSize}) put32(local, v);
+            for (std::uint32_t v : {crc, static_cast<std::uint32_t>(payload.size()), declaredSize})
+                put32(local, v);
             put16(local, static_cast<unsigned>(name.size()));
             put16(local, 0);
             local += name;
             local += payload;
             put32(central, 0x02014b50);
             for (unsigned v : {20u, 20u, 0u, 8u, 0u, 0u}) put16(central, v);
-            for (std::uint32_t v : {crc, static_cast<std::uint32_t>(payload.size()), declaredSize}) put32(central, v);
+            for (std::uint32_t v : {crc, static_cast<std::uint32_t>(payload.size()), declaredSize})
+                put32(central, v);
             for (unsigned v : {static_cast<unsigned>(name.size()), 0u, 0u, 0u, 0u}) put16(central, v);
             put32(central, 0);
             put32(central, offset);

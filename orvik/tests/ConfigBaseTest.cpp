@@ -23,7 +23,8 @@ using xmltest::writeFile;
 
 std::vector<std::string> folderNames(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     return names;
 }
 
@@ -65,12 +66,13 @@ TEST_F(ConfigBaseTest, SavedFileReadsBackTheSameTree) {
         ASSERT_TRUE(base->save());
     }
     const std::string path = Orvik::toUtf8(file);
-    EXPECT_EQ(readFile(path),
-              "<Root Type=\"6\" Label=\"say &quot;&lt;hi&gt;&quot; &amp; &apos;bye&apos;\">\r\n"
-              "\t<Name>a&amp;b \xC3\xA9\xF0\x9F\x98\x80 line\r\nbreak\r\nend</Name>\r\n"
-              "\t<Child Type=\"2\">\r\n\t\t<Name>first</Name>\r\n\t</Child>\r\n"
-              "\t<Child Type=\"2\" Label=\"2\">\r\n\t\t<Child Type=\"2\" Label=\"grandchild\"/>\r\n\t</Child>\r\n"
-              "</Root>");
+    EXPECT_EQ(
+        readFile(path),
+        "<Root Type=\"6\" Label=\"say &quot;&lt;hi&gt;&quot; &amp; &apos;bye&apos;\">\r\n"
+        "\t<Name>a&amp;b \xC3\xA9\xF0\x9F\x98\x80 line\r\nbreak\r\nend</Name>\r\n"
+        "\t<Child Type=\"2\">\r\n\t\t<Name>first</Name>\r\n\t</Child>\r\n"
+        "\t<Child Type=\"2\" Label=\"2\">\r\n\t\t<Child Type=\"2\" Label=\"grandchild\"/>\r\n\t</Child>\r\n"
+        "</Root>");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

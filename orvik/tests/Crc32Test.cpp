@@ -18,7 +18,9 @@ namespace {
 
 using CrcFn = std::uint32_t (*)(const void*, std::uint64_t, std::uint32_t);
 
-std::uint32_t prefetch256(const void* d, std::uint64_t n, std::uint32_t c) { return crc32_16bytes_prefetch(d, n, c, 256); }
+std::uint32_t prefetch256(const void* d, std::uint64_t n, std::uint32_t c) {
+    return crc32_16bytes_prefetch(d, n, c, 256);
+}
 std::uint32_t prefetchHuge(const void* d, std::uint64_t n, std::uint32_t c) {
     return crc32_16bytes_prefetch(d, n, c, ~0ull);  // farther than any data: all bytewise
 }
@@ -29,10 +31,17 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {"bitwise", crc32_bitwise},   {"halfbyte", crc32_halfbyte},       {"1byte", crc32_1byte},
-    {"1byte_tableless", crc32_1byte_tableless}, {"4bytes", crc32_4bytes}, {"8bytes", crc32_8bytes},
-    {"4x8bytes", crc32_4x8bytes}, {"16bytes", crc32_16bytes},         {"16bytes_prefetch", prefetch256},
-    {"16bytes_prefetch_far", prefetchHuge}, {"fast", crc32_fast},
+    {"bitwise", crc32_bitwise},
+    {"halfbyte", crc32_halfbyte},
+    {"1byte", crc32_1byte},
+    {"1byte_tableless", crc32_1byte_tableless},
+    {"4bytes", crc32_4bytes},
+    {"8bytes", crc32_8bytes},
+    {"4x8bytes", crc32_4x8bytes},
+    {"16bytes", crc32_16bytes},
+    {"16bytes_prefetch", prefetch256},
+    {"16bytes_prefetch_far", prefetchHuge},
+    {"fast", crc32_fast},
 };
 
 std::uint32_t zlibCrc(const unsigned char* p, std::size_t n, std::uint32_t prev = 0) {
@@ -60,7 +69,8 @@ TEST(Crc32, CheckValueAndEmptyData) {
 // an aligned-load assumption shows here.
 TEST(Crc32, EqualsZlibAtOddLengthsAndOffsets) {
     const std::vector<unsigned char> data = randomBytes(5000, 1);
-    const std::size_t lengths[] = {1, 3, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129, 255, 256, 319, 320, 1000, 4093};
+    const std::size_t lengths[] = {1,  3,   7,   8,   15,  16,  31,  32,  63,   64,
+                                   65, 127, 128, 129, 255, 256, 319, 320, 1000, 4093};
     for (std::size_t offset = 0; offset < 8; ++offset) {
         for (std::size_t len : lengths) {
             const unsigned char* p = data.data() + offset;
@@ -107,11 +117,13 @@ TEST(Crc32, CombineEqualsZlib) {
     // Length 0 returns the first CRC (newer zlib XORs the second in; both agree on real input,
     // where the CRC of nothing is 0).
     EXPECT_EQ(crc32_combine(0x1234u, 0x5678u, 0), 0x1234u);
-    const std::uint64_t lengths[] = {1, 2, 3, 4, 5, 1000, 65536, 1ull << 32, (1ull << 40) + 12345, ~0ull >> 1};
+    const std::uint64_t lengths[] = {1,         2, 3, 4, 5, 1000, 65536, 1ull << 32, (1ull << 40) + 12345,
+                                     ~0ull >> 1};
     for (std::uint64_t len : lengths) {
         const auto a = static_cast<std::uint32_t>(rng());
         const auto b = static_cast<std::uint32_t>(rng());
-        EXPECT_EQ(crc32_combine(a, b, len), static_cast<std::uint32_t>(crc32_combine64(a, b, static_cast<z_off64_t>(len))))
+        EXPECT_EQ(crc32_combine(a, b, len),
+                  static_cast<std::uint32_t>(crc32_combine64(a, b, static_cast<z_off64_t>(len))))
             << len;
     }
 }

@@ -22,7 +22,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes hex(const char* h) {
     Bytes out;
-    for (std::size_t i = 0; h[i] && h[i + 1]; i += 2) out.push_back(static_cast<unsigned char>(std::stoul(std::string(h + i, 2), nullptr, 16)));
+    for (std::size_t i = 0; h[i] && h[i + 1]; i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoul(std::string(h + i, 2), nullptr, 16)));
     return out;
 }
 
@@ -116,7 +117,8 @@ TEST(Crypt, LayoutOfStoredBuffer) {
     const Bytes enc = encrypt(kKey, nine);
     ASSERT_EQ(enc.size(), 32u);
     const auto block = [&](const Bytes& e, std::size_t i) {
-        return bf(kKey, Bytes(e.begin() + static_cast<long>(8 * i), e.begin() + static_cast<long>(8 * i + 8)), true);
+        return bf(kKey, Bytes(e.begin() + static_cast<long>(8 * i), e.begin() + static_cast<long>(8 * i + 8)),
+                  true);
     };
     EXPECT_EQ(block(enc, 0), (Bytes{9, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(block(enc, 2), (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}));
@@ -125,7 +127,8 @@ TEST(Crypt, LayoutOfStoredBuffer) {
     EXPECT_EQ(block(three, 2), (Bytes{'x', 'y', 'z', 0, 0, 0, 0, 0}));
 
     // Same length, same header; equal 8-byte blocks give equal cipher blocks.
-    const Bytes other = encrypt(kKey, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
+    const Bytes other =
+        encrypt(kKey, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
     const Bytes same = encrypt(kKey, Bytes(16, 'q'));
     EXPECT_TRUE(std::equal(other.begin(), other.begin() + 16, same.begin()));
     EXPECT_TRUE(std::equal(other.begin() + 16, other.begin() + 24, other.begin() + 24));

@@ -28,7 +28,8 @@ bool hasRange(const std::vector<std::string>& log, const std::string& range) {
 // No file beside the copy may be left from a transfer.
 std::size_t leftovers(const std::string& dir) {
     std::size_t n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.path().string().find(".part") != std::string::npos;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        n += e.path().string().find(".part") != std::string::npos;
     return n;
 }
 
@@ -45,9 +46,10 @@ protected:
         m_settings.change([this](RemoteAccessSettings& s) { s.caFile = wat("cert.pem"); });
         return std::make_unique<HttpServer>(m_files, at("cert.pem"), at("key.pem"));
     }
-    std::unique_ptr<CurlLoader> loader(const std::string& url, const LoginInfo& login = {}, int timeoutMs = 5000,
-                                       const ProxyInfo& proxy = {}) {
-        return std::make_unique<CurlLoader>(wat("copy.txt"), fromUtf8(url), proxy, login, timeoutMs, timeoutMs, &m_cancel);
+    std::unique_ptr<CurlLoader> loader(const std::string& url, const LoginInfo& login = {},
+                                       int timeoutMs = 5000, const ProxyInfo& proxy = {}) {
+        return std::make_unique<CurlLoader>(wat("copy.txt"), fromUtf8(url), proxy, login, timeoutMs,
+                                            timeoutMs, &m_cancel);
     }
 
     ServedFiles m_files;
@@ -152,8 +154,9 @@ TEST_F(CurlLoaderTest, AnswerWithTheWholeFileUpdatesTheCopy) {
 TEST_F(CurlLoaderTest, AnswerWithAnotherRangeFailsAndKeepsTheCopy) {
     RawServer server([&](int fd, const std::atomic<bool>& stop) {
         if (RawServer::readRequest(fd, stop).empty()) return;
-        RawServer::send(fd, "HTTP/1.1 206 Partial\r\nContent-Range: bytes 50-99/100\r\nContent-Length: 50\r\n\r\n" +
-                                sample(50));
+        RawServer::send(
+            fd, "HTTP/1.1 206 Partial\r\nContent-Range: bytes 50-99/100\r\nContent-Length: 50\r\n\r\n" +
+                    sample(50));
     });
     write("copy.txt", sample(100));
     auto l = loader(server.url("http", "/log.txt"));
@@ -187,9 +190,14 @@ TEST_F(CurlLoaderTest, FailuresGiveTheirTextAndLeaveTheCopy) {
     };
     const Case cases[] = {
         {"missing file", http.url("/nothing.txt"), {}, u"File not found (check URL file name)"},
-        {"refused login", http.url("/private/log.txt"), {scrambled(u"reader"), scrambled(u"wrong")},
+        {"refused login",
+         http.url("/private/log.txt"),
+         {scrambled(u"reader"), scrambled(u"wrong")},
          u"Login was denied (check credentials)"},
-        {"refused connection", "http://127.0.0.1:" + std::to_string(closedPort) + "/log.txt", {}, u"Connect failed"},
+        {"refused connection",
+         "http://127.0.0.1:" + std::to_string(closedPort) + "/log.txt",
+         {},
+         u"Connect failed"},
         {"silent server", silent.url("http", "/log.txt"), {}, u"Timeout during connect (check URL)"},
         {"weird reply", nonsense.url("ftp", "/log.txt"), {}, u"Weired server reply"},
         {"unsupported scheme", "dict://127.0.0.1:1/x", {}, u"Unsupported protocol"},
@@ -270,7 +278,8 @@ TEST_F(CurlLoaderTest, ProxyLoginGoesAsGiven) {
             {
                 std::lock_guard<std::mutex> g(lock);
                 heads.push_back(head);
-                authorised = head.find("Proxy-Authorization:") != std::string::npos || head.find("/open.txt") != std::string::npos;
+                authorised = head.find("Proxy-Authorization:") != std::string::npos ||
+                             head.find("/open.txt") != std::string::npos;
             }
             RawServer::send(fd, authorised ? "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nok\n"
                                            : "HTTP/1.1 407 Proxy\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
@@ -280,10 +289,12 @@ TEST_F(CurlLoaderTest, ProxyLoginGoesAsGiven) {
     const std::u16string password = scrambled(u"p:w@d");
     const std::u16string host = u"127.0.0.1";
     const auto port = static_cast<std::uint16_t>(proxy.port());
-    auto l = loader("http://example.invalid/log.txt", {}, 5000, ProxyInfo{1, u"proxy:user", password.c_str(), host.c_str(), port});
+    auto l = loader("http://example.invalid/log.txt", {}, 5000,
+                    ProxyInfo{1, u"proxy:user", password.c_str(), host.c_str(), port});
     ASSERT_TRUE(l->readContent(wat("copy.txt").c_str(), 0)) << Orvik::toUtf8(l->getLastError());
     EXPECT_EQ(read("copy.txt"), "ok\n");
-    auto open = loader("http://example.invalid/open.txt", {}, 5000, ProxyInfo{1, u"", password.c_str(), host.c_str(), port});
+    auto open = loader("http://example.invalid/open.txt", {}, 5000,
+                       ProxyInfo{1, u"", password.c_str(), host.c_str(), port});
     ASSERT_TRUE(open->readContent(wat("copy.txt").c_str(), 0)) << Orvik::toUtf8(open->getLastError());
     std::lock_guard<std::mutex> g(lock);
     ASSERT_GE(heads.size(), 2u);
@@ -328,7 +339,8 @@ TEST_F(CurlLoaderTest, FtpTlsRequest) {
         EXPECT_FALSE(l->readContent(wat("copy.txt").c_str(), 0));
         EXPECT_EQ(l->getLastError().substr(0, 36), u"Login was denied (check credentials)");
     }
-    DownloadFile d(wat("target.txt"), fromUtf8(ftp.url("ftp", "/log.txt")), ProxyInfo{}, LoginInfo{}, nullptr);
+    DownloadFile d(wat("target.txt"), fromUtf8(ftp.url("ftp", "/log.txt")), ProxyInfo{}, LoginInfo{},
+                   nullptr);
     EXPECT_FALSE(d.download(nullptr, 0, nullptr, nullptr));
     EXPECT_EQ(d.getLastError(), u"Unexpected error occurred (64)");
     EXPECT_FALSE(exists("target.txt"));
@@ -371,10 +383,13 @@ TEST_F(CurlLoaderTest, UrlFormsAndPartialLoading) {
     ASSERT_TRUE(l->readContent(wat("copy.txt").c_str(), 0));
     EXPECT_EQ(read("copy.txt"), "nested\n");
 
-    const std::pair<const char*, bool> partial[] = {
-        {"SCP://host/x", false}, {"scp://host/x", false}, {"sftp://host/x", true},
-        {"ftp://host/x", true},  {"https://host/x", true}};
-    for (const auto& [url, expected] : partial) EXPECT_EQ(loader(url)->supportsPartialLoading(), expected) << url;
+    const std::pair<const char*, bool> partial[] = {{"SCP://host/x", false},
+                                                    {"scp://host/x", false},
+                                                    {"sftp://host/x", true},
+                                                    {"ftp://host/x", true},
+                                                    {"https://host/x", true}};
+    for (const auto& [url, expected] : partial)
+        EXPECT_EQ(loader(url)->supportsPartialLoading(), expected) << url;
 }
 
 TEST_F(CurlLoaderTest, SizeQueryWithoutLengthKeepsTheCallersSize) {

@@ -87,11 +87,13 @@ TEST_F(DebugLog, PrefixAndLevelColumns) {
     log.closeDumpFile();
 
     const std::vector<std::string> want = {
-        kPrefix + R"( none     plain 1)",   kPrefix + R"( error\(!\) err x)", kPrefix + R"( warning  warn)",
-        kPrefix + R"( debug    dbg)",       kPrefix + R"( unknown  seven)",    kPrefix + R"( none     View : scrolled 3)"};
+        kPrefix + R"( none     plain 1)", kPrefix + R"( error\(!\) err x)",
+        kPrefix + R"( warning  warn)",    kPrefix + R"( debug    dbg)",
+        kPrefix + R"( unknown  seven)",   kPrefix + R"( none     View : scrolled 3)"};
     const auto got = lines(path);
     ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(std::regex_match(got[i], std::regex(want[i]))) << got[i];
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(std::regex_match(got[i], std::regex(want[i]))) << got[i];
     // Levelled and object messages also reach the debugger; the plain one does not.
     EXPECT_EQ(debugger.size(), 5u);
     EXPECT_EQ(debugger.back(), u"View : scrolled 3\n");
@@ -204,7 +206,8 @@ TEST_F(DebugLog, RawMessagesCarryStopwatchTimes) {
     const std::string text = read(path);
     EXPECT_TRUE(std::regex_match(text, std::regex(kPrefix + " none     r\xc3\xa9sum\xc3\xa9\r\n")));
     ASSERT_EQ(debugger.size(), 3u);
-    EXPECT_TRUE(std::regex_match(Orvik::toUtf8(debugger[0]), std::regex(R"( *\d+:\d{3}:\d{3} \(dtime = \d+\) )")));
+    EXPECT_TRUE(
+        std::regex_match(Orvik::toUtf8(debugger[0]), std::regex(R"( *\d+:\d{3}:\d{3} \(dtime = \d+\) )")));
     EXPECT_EQ(debugger[2], u"\r\n");
 }
 
@@ -242,7 +245,8 @@ TEST_F(DebugLog, LockTraceOnlyWithFlagAndLevelAboveTwo) {
         const auto got = lines(path);
         ASSERT_EQ(got.size(), c.lines);
         if (c.lines) {
-            EXPECT_TRUE(std::regex_match(got[0], std::regex(kPrefix + " none     Lock from thread [0-9a-f]{8}")));
+            EXPECT_TRUE(
+                std::regex_match(got[0], std::regex(kPrefix + " none     Lock from thread [0-9a-f]{8}")));
             EXPECT_TRUE(std::regex_search(got[1], std::regex("Lock from thread [0-9a-f]{8} finished$")));
             EXPECT_TRUE(std::regex_search(got[2], std::regex("Leave from thread [0-9a-f]{8}$")));
             EXPECT_TRUE(std::regex_search(got[3], std::regex("Leave from thread [0-9a-f]{8} finished$")));
@@ -259,7 +263,8 @@ TEST_F(DebugLog, ConcurrentWritersNeverInterleave) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([this, t] {
-            for (int i = 0; i < 200; ++i) log.writeMessage(u"thread %d message %d %s", t, i, std::u16string(50, u'a' + t));
+            for (int i = 0; i < 200; ++i)
+                log.writeMessage(u"thread %d message %d %s", t, i, std::u16string(50, u'a' + t));
         });
     }
     for (auto& th : threads) th.join();

@@ -162,7 +162,8 @@ TEST_F(DownloadFileTest, CancelEndsAStalledDownloadAtOnce) {
         RawServer::stall(fd, stop);
     });
     std::atomic<bool> cancel{false};
-    DownloadFile d(wat("target.bin"), fromUtf8(server.url("http", "/setup.bin")), ProxyInfo{}, LoginInfo{}, &cancel);
+    DownloadFile d(wat("target.bin"), fromUtf8(server.url("http", "/setup.bin")), ProxyInfo{}, LoginInfo{},
+                   &cancel);
     std::atomic<bool> finished{false};
     bool ok = true;
     std::thread t([&] {

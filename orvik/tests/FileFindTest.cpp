@@ -35,7 +35,8 @@ protected:
     // The entries as paths relative to the tree.
     std::vector<std::string> paths(const FileFind& f) const {
         std::vector<std::string> out;
-        for (std::uint64_t i = 0; i < f.size(); ++i) out.push_back(fs::path(u8(f.path(i))).lexically_relative(m_root).string());
+        for (std::uint64_t i = 0; i < f.size(); ++i)
+            out.push_back(fs::path(u8(f.path(i))).lexically_relative(m_root).string());
         return out;
     }
 };
@@ -68,7 +69,9 @@ TEST_F(FileFindTree, RecursiveFilesComeFolderByFolder) {
     }
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), "Logs");
-    const auto pos = [&](const std::string& s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+    const auto pos = [&](const std::string& s) {
+        return std::find(order.begin(), order.end(), s) - order.begin();
+    };
     EXPECT_LT(pos("Logs/sub1.log"), pos("Logs/sub1.log/deep"));
     // Nothing through the links: not the outside folder, and no endless loop.
     for (const std::string& p : got) EXPECT_EQ(p.find("link"), std::string::npos) << p;
@@ -113,8 +116,8 @@ TEST_F(FileFindTree, DirectoriesTreeByTree) {
     f.findDirectories(wat("Logs/*"), true, nullptr);
     const std::vector<std::string> got = paths(f);
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()),
-              (std::set<std::string>{"Logs/.git", "Logs/sub1.log", "Logs/sub2", "Logs/link", "Logs/sub1.log/deep",
-                                     "Logs/sub1.log/deep/deeper", "Logs/sub2/loop"}));
+              (std::set<std::string>{"Logs/.git", "Logs/sub1.log", "Logs/sub2", "Logs/link",
+                                     "Logs/sub1.log/deep", "Logs/sub1.log/deep/deeper", "Logs/sub2/loop"}));
     // The direct subfolders first, then the tree below each.
     const auto pos = [&](const std::string& s) { return std::find(got.begin(), got.end(), s) - got.begin(); };
     for (const char* top : {"Logs/.git", "Logs/sub1.log", "Logs/sub2", "Logs/link"})

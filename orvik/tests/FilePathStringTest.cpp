@@ -128,8 +128,8 @@ TEST(FilePathString, GoBack) {
         const char* after;
         bool result;
     } cases[] = {
-        {"/a/b", "/a", true}, {"/x", "/", true},      {"/", "/", false},      {"a", "", true},
-        {"a/b", "a", true},   {"..", "../..", true},  {"../..", "../../..", true}, {".", "..", true},
+        {"/a/b", "/a", true}, {"/x", "/", true},     {"/", "/", false},           {"a", "", true},
+        {"a/b", "a", true},   {"..", "../..", true}, {"../..", "../../..", true}, {".", "..", true},
         {"", "", true},
     };
     for (const auto& c : cases) {
@@ -145,10 +145,8 @@ TEST(FilePathString, ExpandingConstructorResolvesParentSteps) {
         const char* given;
         const char* held;
     } cases[] = {
-        {"/a/b/../../c", "/c"},
-        {"a/../b", "a/../b"},
-        {"/a/b../c/../d", "/a/b../d"},
-        {"%VUNA_T_ROOT%/x/../y/", "/root/y"},
+        {"/a/b/../../c", "/c"},        {"a/../b", "a/../b"},
+        {"/a/b../c/../d", "/a/b../d"}, {"%VUNA_T_ROOT%/x/../y/", "/root/y"},
         {"/a/b/..", "/a/b/.."},
     };
     for (const auto& c : cases) EXPECT_EQ(u8(FilePathString(w(c.given), true)), c.held) << c.given;
@@ -164,7 +162,7 @@ TEST(FilePathString, MakeRelative) {
         {"/Logs/app/x.log", "/Logs", "./app/x.log"},
         {"/Logs/app/x.log", "/Logs/other", "../app/x.log"},
         {"/Logs/app/x.log", "/LOGS", "../Logs/app/x.log"},  // names are case-sensitive
-        {"/Logs/app/x.log", "x/y", "/Logs/app/x.log"},       // nothing shared
+        {"/Logs/app/x.log", "x/y", "/Logs/app/x.log"},      // nothing shared
         {"/Logs", "/Logs", "."},
         {"/Logs", "/Logs/app", "../../Logs"},
         {"/srv/share/a", "/srv/share", "./a"},
@@ -205,7 +203,8 @@ TEST(FilePathString, StaticTextTests) {
     for (const char* t : {"/", "/srv", "abc"}) EXPECT_TRUE(FilePathString(w(t)).isRoot()) << t;
     for (const char* t : {"/srv/share", "a/b", ""}) EXPECT_FALSE(FilePathString(w(t)).isRoot()) << t;
     for (const char* t : {"", "/", "."}) EXPECT_TRUE(FilePathString(w(t)).isRootPath()) << t;
-    for (const char* t : {"/x", "/srv/share", "ab", "x"}) EXPECT_FALSE(FilePathString(w(t)).isRootPath()) << t;
+    for (const char* t : {"/x", "/srv/share", "ab", "x"})
+        EXPECT_FALSE(FilePathString(w(t)).isRootPath()) << t;
 
     EXPECT_EQ(FilePathString::getDriveIndex(u"/x"), 0);
     EXPECT_EQ(FilePathString::getDriveIndex(u"c:"), -1);

@@ -237,7 +237,8 @@ TEST_F(TempFiles, VersionsFromSharedLibraryNames) {
     EXPECT_EQ(u8(FileSystem::getFileVersionString(wat("missing.so.1"))), "0.0.0.0");
 
     // This library is built as liborvik.so.0.1.
-    const FileSystem::FileInfo info = FileSystem::getModuleInfo(reinterpret_cast<const void*>(&FileSystem::guidString));
+    const FileSystem::FileInfo info =
+        FileSystem::getModuleInfo(reinterpret_cast<const void*>(&FileSystem::guidString));
     EXPECT_EQ(u8(info.versionText), "0.1");
     EXPECT_EQ(info.versionMajor, 0);
     EXPECT_EQ(info.versionMinor, 1);

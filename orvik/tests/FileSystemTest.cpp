@@ -113,7 +113,8 @@ TEST(FileSystemNames, NetworkFoldersAndIdentity) {
     FileSystem::setNetworkDrives(u"/mnt/nfs:/net/");
     for (const char* t : {"/mnt/nfs/a", "/mnt/nfs", "/net/h/x", "//srv/a"})
         EXPECT_TRUE(FileSystem::isNetworkPath(w(t))) << t;
-    for (const char* t : {"/mnt/nfsx/a", "/home/a", "mnt/nfs", ""}) EXPECT_FALSE(FileSystem::isNetworkPath(w(t))) << t;
+    for (const char* t : {"/mnt/nfsx/a", "/home/a", "mnt/nfs", ""})
+        EXPECT_FALSE(FileSystem::isNetworkPath(w(t))) << t;
     FileSystem::setNetworkDrives(u"");
     EXPECT_FALSE(FileSystem::isNetworkPath(u"/mnt/nfs/a"));
 
@@ -170,8 +171,9 @@ TEST_F(FileSystemFiles, SystemFoldersFollowXdg) {
 
     const std::string config = at("cfg");
     const ScopedEnv configSet("XDG_CONFIG_HOME", config);
-    write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n"
-                                "XDG_DESKTOP_DIR=\"/data/desk\"\n");
+    write("cfg/user-dirs.dirs",
+          "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n"
+          "XDG_DESKTOP_DIR=\"/data/desk\"\n");
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_APPDATA)), config);
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_PERSONAL)), home + "/My Docs");
     EXPECT_EQ(u8(FileSystem::getSystemFolderPath(FileSystem::CSIDL_DESKTOPDIRECTORY)), "/data/desk");
@@ -276,8 +278,8 @@ TEST_F(FileSystemFiles, CopyDirectoryWithPattern) {
     fs::create_symlink(at("src"), at("src/sub.log/loop"));
 
     EXPECT_TRUE(FileSystem::copyDirectory(wat("dst"), wat("src"), u"*.log"));
-    EXPECT_EQ(treeOf(at("dst")),
-              (std::set<std::string>{"a.log", "sub.log", "sub.log/x.txt", "sub.log/deep", "sub.log/deep/y.dat"}));
+    EXPECT_EQ(treeOf(at("dst")), (std::set<std::string>{"a.log", "sub.log", "sub.log/x.txt", "sub.log/deep",
+                                                        "sub.log/deep/y.dat"}));
     EXPECT_EQ(read("dst/sub.log/deep/y.dat"), "y");
 
     write("src/.svn/entries", "e");
@@ -481,7 +483,8 @@ TEST_F(FileSystemFiles, ShowFileInExplorerPassesThePathAsOneArgument) {
     FileSystem::showFileInExplorer(w(folder + "/shown.log"));
     fs::current_path(cwd);
 
-    for (int i = 0; i < 3000 && !exists("record.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && !exists("record.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(exists("record.txt"));
     EXPECT_EQ(read("record.txt"), "1\n" + at(folder) + "\n");
     EXPECT_FALSE(exists("PWNED"));

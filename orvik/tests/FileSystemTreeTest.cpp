@@ -61,10 +61,12 @@ TEST_F(FileSystemTreeTest, FindWalksFromTheRootAndRefusesOtherForms) {
     EXPECT_FALSE(FileSystemEntry::checkType(root, true, true));
     EXPECT_EQ(std::u16string(root->name()), u"/");
     const std::u16string shown = root->displayName();
-    EXPECT_TRUE(shown == u"/" || (shown.rfind(u"/ (", 0) == 0 && shown.back() == u')')) << Orvik::toUtf8(shown);
+    EXPECT_TRUE(shown == u"/" || (shown.rfind(u"/ (", 0) == 0 && shown.back() == u')'))
+        << Orvik::toUtf8(shown);
 
-    for (const std::u16string& missing : {wat("Nope/app.log"), wat("Logs/none"), std::u16string(u"Logs/app.log"),
-                                          std::u16string(u""), std::u16string(u"//srv/share/x")})
+    for (const std::u16string& missing :
+         {wat("Nope/app.log"), wat("Logs/none"), std::u16string(u"Logs/app.log"), std::u16string(u""),
+          std::u16string(u"//srv/share/x")})
         EXPECT_FALSE(m_tree.find(missing.c_str())) << Orvik::toUtf8(missing);
     EXPECT_FALSE(m_tree.find(nullptr));
 }
@@ -72,7 +74,8 @@ TEST_F(FileSystemTreeTest, FindWalksFromTheRootAndRefusesOtherForms) {
 TEST_F(FileSystemTreeTest, ChildrenAreReadOnceAndRenewedByClear) {
     auto folder = m_tree.find(wat("Logs").c_str());
     ASSERT_TRUE(folder);
-    EXPECT_EQ(sortedNames(folder->children()), (std::vector<std::string>{"app.log", "app2.log", "trace[1]x.log"}));
+    EXPECT_EQ(sortedNames(folder->children()),
+              (std::vector<std::string>{"app.log", "app2.log", "trace[1]x.log"}));
     auto old = folder->find(u"APP.LOG");  // case ignored where no exact name exists
     ASSERT_TRUE(old);
 
@@ -109,11 +112,12 @@ TEST_F(FileSystemTreeTest, LogHistoryWritesTheEntryAndItsAncestors) {
     const std::string text = read("trace.log");
     std::vector<std::string> written;
     for (const FileSystemEntry* e = file.get(); e != nullptr; e = e->parent())
-        written.push_back(Orvik::toUtf8(Orvik::format(u"[%d -- %p] : %s", e->depth(), static_cast<const void*>(e),
-                                                      e->path())));
+        written.push_back(Orvik::toUtf8(
+            Orvik::format(u"[%d -- %p] : %s", e->depth(), static_cast<const void*>(e), e->path())));
     ASSERT_EQ(written.size(), static_cast<std::size_t>(file->depth() + 1));
-    EXPECT_EQ(written.back(), "[0 -- " + Orvik::format("%p", static_cast<const void*>(m_tree.rootEntries()[0].get())) +
-                                  "] : /");
+    EXPECT_EQ(
+        written.back(),
+        "[0 -- " + Orvik::format("%p", static_cast<const void*>(m_tree.rootEntries()[0].get())) + "] : /");
     std::size_t from = 0;
     for (const std::string& line : written) {
         const std::size_t at = text.find(line, from);
@@ -150,17 +154,22 @@ TEST_F(FileSystemTreeTest, SuggestionsMatchPrefixesAndWildcards) {
         bool folders, files;
         std::vector<std::string> names;
     } cases[] = {
-        {"lo", true, true, {"Logs", "logs2"}},           // prefix ignores case
+        {"lo", true, true, {"Logs", "logs2"}},  // prefix ignores case
         {"LOGS/APP", true, true, {"app.log", "app2.log"}},
         {"Logs/app*", true, true, {"app.log", "app2.log"}},
-        {"Logs/APP*", true, true, {}},                   // wildcards keep case
+        {"Logs/APP*", true, true, {}},  // wildcards keep case
         {"Logs/app?.log", true, true, {"app2.log"}},
         {"Logs/trace[1]*", true, true, {"trace[1]x.log"}},
         {"lo", false, true, {}},
         {"Pro", true, false, {"Program Files", "ProgramData"}},
-        {"*.?*", false, true, {"$x.log", "(b).txt", ".profile", "a.b+c.txt", "archive.tar.gz", "a{1}.txt", "p|q.txt"}},
-        {"*.*", false, true, {"$x.log", "(b).txt", ".profile", "README", "a.b+c.txt", "archive.tar.gz", "a{1}.txt",
-                              "p|q.txt"}},
+        {"*.?*",
+         false,
+         true,
+         {"$x.log", "(b).txt", ".profile", "a.b+c.txt", "archive.tar.gz", "a{1}.txt", "p|q.txt"}},
+        {"*.*",
+         false,
+         true,
+         {"$x.log", "(b).txt", ".profile", "README", "a.b+c.txt", "archive.tar.gz", "a{1}.txt", "p|q.txt"}},
         // Characters that mean something in a regular expression stand for themselves.
         {"a{1}*", true, true, {"a{1}.txt"}},
         {"$x*", true, true, {"$x.log"}},
@@ -229,7 +238,8 @@ TEST_F(FileSystemTreeTest, IconsAreCachedByExtension) {
     const FileInfoEx network = FileSystemTree::registerIcon(u"//srv/y" + ext);
     EXPECT_EQ(network.networkIconIndex, 42);
     EXPECT_EQ(network.iconIndex, -1);
-    EXPECT_EQ(FileSystemTree::registerIcon(wat("d") + u".ORVIKICON" + Orvik::fromUtf8(unique)).iconIndex, 43);  // case counts
+    EXPECT_EQ(FileSystemTree::registerIcon(wat("d") + u".ORVIKICON" + Orvik::fromUtf8(unique)).iconIndex,
+              43);  // case counts
     FileSystemTree::setIconProvider(nullptr);
 }
 
@@ -239,7 +249,8 @@ public:
     std::vector<std::string> update(const std::u16string& typed) {
         checkUpdate(typed.c_str());
         std::vector<std::string> out;
-        for (const auto& [path, folder] : m_suggestions) out.push_back(Orvik::toUtf8(path) + (folder ? " D" : " F"));
+        for (const auto& [path, folder] : m_suggestions)
+            out.push_back(Orvik::toUtf8(path) + (folder ? " D" : " F"));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -271,11 +282,13 @@ TEST_F(FileSystemTreeTest, PathAdviceSuggestsAndReadsEachFolderOnce) {
 
 TEST_F(FileSystemTreeTest, PathAdviceListsFilesWhenAskedAndExpandsReferences) {
     Advice advice(true);
-    EXPECT_EQ(advice.update(wat("Logs/")), (std::vector<std::string>{at("Logs/app.log") + " F", at("Logs/app2.log") + " F",
-                                                                     at("Logs/trace[1]x.log") + " F"}));
+    EXPECT_EQ(advice.update(wat("Logs/")),
+              (std::vector<std::string>{at("Logs/app.log") + " F", at("Logs/app2.log") + " F",
+                                        at("Logs/trace[1]x.log") + " F"}));
     EXPECT_EQ(advice.advice(), at("Logs/"));
     // Relative to the folder of the previous call.
-    EXPECT_EQ(advice.update(u"app"), (std::vector<std::string>{at("Logs/app.log") + " F", at("Logs/app2.log") + " F"}));
+    EXPECT_EQ(advice.update(u"app"),
+              (std::vector<std::string>{at("Logs/app.log") + " F", at("Logs/app2.log") + " F"}));
     EXPECT_EQ(advice.advice(), at("Logs/app"));
 
     const ScopedEnv env("ORVIK_ADVICE_ROOT", at());

@@ -26,7 +26,8 @@ std::string bytes(std::initializer_list<int> values) {
 // characters.
 std::string mixedText(std::size_t minBytes) {
     std::string s;
-    for (int i = 0; s.size() < minBytes; ++i) s += "line " + std::to_string(i) + " \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n";
+    for (int i = 0; s.size() < minBytes; ++i)
+        s += "line " + std::to_string(i) + " \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n";
     return s;
 }
 
@@ -55,14 +56,20 @@ TEST(FileTools, BomTypeOfBytes) {
         {"ab", eNoBom},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileTools::bomType(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.type)
+        EXPECT_EQ(FileTools::bomType(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+                  c.type)
             << testing::PrintToString(c.bytes);
 }
 
 TEST(FileTools, BomSizes) {
-    const std::pair<eBomType, std::uint64_t> cases[] = {{eNoBom, 0},    {eUtf8, 3},      {eUtf16_le, 2},
-                                                        {eUtf16_be, 2}, {eUtf32_le, 4},  {eUtf32_be, 4},
-                                                        {static_cast<eBomType>(6), 0}, {static_cast<eBomType>(-1), 0}};
+    const std::pair<eBomType, std::uint64_t> cases[] = {{eNoBom, 0},
+                                                        {eUtf8, 3},
+                                                        {eUtf16_le, 2},
+                                                        {eUtf16_be, 2},
+                                                        {eUtf32_le, 4},
+                                                        {eUtf32_be, 4},
+                                                        {static_cast<eBomType>(6), 0},
+                                                        {static_cast<eBomType>(-1), 0}};
     for (const auto& [type, size] : cases) EXPECT_EQ(FileTools::bomSize(type), size) << type;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(FileTools::utf8Bom()), 3), kUtf8Mark);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(FileTools::unicodeBom()), 2), kUtf16Mark);
@@ -156,11 +163,12 @@ TEST_F(FileToolsTest, CompareFilesByLength) {
         {"b", cut + 1, false},
         {"b", 0, true},
         {"short", 100, true},
-        {"short", 101, false},       // one file ends, the other does not
+        {"short", 101, false},          // one file ends, the other does not
         {"a", text.size() + 50, true},  // both end together
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileTools::compareFiles(wat("a"), wat(c.other), c.length), c.equal) << c.other << " " << c.length;
+        EXPECT_EQ(FileTools::compareFiles(wat("a"), wat(c.other), c.length), c.equal)
+            << c.other << " " << c.length;
     EXPECT_FALSE(FileTools::compareFiles(wat("a"), wat("missing"), 0));
 }
 
@@ -213,7 +221,8 @@ TEST_F(FileToolsTest, ChangeEncodingRoundTrip) {
 
 TEST_F(FileToolsTest, ChangeEncodingAcrossFileSystems) {
     // The temporary folder on another file system than the file: no plain rename works.
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     char pattern[] = "/dev/shm/orvik-test-XXXXXX";
     if (stat(at().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
         mkdtemp(pattern) == nullptr)
@@ -342,7 +351,7 @@ TEST_F(MergeFilesTest, WriteErrorIsAFailure) {
     // A file-size limit makes the writes fail part-way, as a full disk would.
     write("a", std::string(10000, 'a'));
     write("b", std::string(10000, 'b'));
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 15000;

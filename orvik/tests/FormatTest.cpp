@@ -32,7 +32,7 @@ TEST(Format, PrintfConversionsInWideFormats) {
         {format(u"%g %.3f %e %5.1f", 0.5, 3.14159, 12345.0, 2.25), "0.5 3.142 1.234500e+04   2.2"},
         {format(u"%*d|%-*d|%.*s", 4, 7, 3, 7, 2, u"xyz"), "   7|7  |xy"},
         {format(u"100%% %s", static_cast<const char16_t*>(nullptr)), "100% (null)"},
-        {format(u"%d %s", 1), "1 %s"},  // a conversion without argument stays as written
+        {format(u"%d %s", 1), "1 %s"},     // a conversion without argument stays as written
         {format(u"%d", u"text"), "text"},  // a mismatched argument prints itself
         {format(u"%s %s %s", 12, 2.5, true), "12 2.5 1"},
         {format(u"end %"), "end %"},
@@ -47,7 +47,8 @@ TEST(Format, NarrowFormatConvertsWideArguments) {
 TEST(Format, LogPrefixAndStopwatchTexts) {
     EXPECT_EQ(u8(format(u"%02d.%02d.%04d %02d:%02d:%02d.%03d [%08X] : ", 5, 3, 2026, 7, 8, 9, 12, 0x1a2bu)),
               "05.03.2026 07:08:09.012 [00001A2B] : ");
-    EXPECT_EQ(u8(format(u"Stopwatch getLapTime <%s>: %g ms\n", u"load", 12.5)), "Stopwatch getLapTime <load>: 12.5 ms\n");
+    EXPECT_EQ(u8(format(u"Stopwatch getLapTime <%s>: %g ms\n", u"load", 12.5)),
+              "Stopwatch getLapTime <load>: 12.5 ms\n");
 }
 
 TEST(Format, LongOutputIsWhole) {
@@ -69,10 +70,10 @@ TEST(TextConvert, RoundTripAndReplacement) {
         std::u16string want;
     };
     const Bad bad[] = {
-        {"a\xffz", u"a\ufffdz"},             // invalid byte
-        {"\xc0\xaf", u"\ufffd\ufffd"},       // overlong form
+        {"a\xffz", u"a\ufffdz"},                  // invalid byte
+        {"\xc0\xaf", u"\ufffd\ufffd"},            // overlong form
         {"\xed\xa0\x80", u"\ufffd\ufffd\ufffd"},  // encoded surrogate
-        {"x\xe2\x82", u"x\ufffd\ufffd"},     // truncated at the end
+        {"x\xe2\x82", u"x\ufffd\ufffd"},          // truncated at the end
     };
     for (const Bad& b : bad) EXPECT_EQ(Orvik::fromUtf8(b.in), b.want) << b.in;
     EXPECT_EQ(Orvik::toUtf8(std::u16string(1, u'\xd800') + u"x"), "\xef\xbf\xbdx");  // lone surrogate
@@ -83,8 +84,9 @@ TEST(TextConvert, RoundTripAndReplacement) {
 namespace {
 
 TEST(TextConvert, ValidityMatchesTheDecoder) {
-    for (const std::string& s : {std::string("plain"), std::string("\xc3\xa9\xf0\x9f\x98\x80"), std::string("\xc0\xaf"),
-                                 std::string("\xed\xa0\x80"), std::string("x\xe2\x82"), std::string("\xff")}) {
+    for (const std::string& s :
+         {std::string("plain"), std::string("\xc3\xa9\xf0\x9f\x98\x80"), std::string("\xc0\xaf"),
+          std::string("\xed\xa0\x80"), std::string("x\xe2\x82"), std::string("\xff")}) {
         const bool valid = Orvik::isValidUtf8(s);
         EXPECT_EQ(valid, Orvik::fromUtf8(s).find(u'\ufffd') == std::u16string::npos) << s;
     }

@@ -21,7 +21,8 @@ TEST(LastError, TextIsCutToItsLimitAndAlwaysTerminated) {
         {"2000 units", std::u16string(2000, u'x'), std::u16string(1022, u'x')},
         {"exactly the limit", std::u16string(1022, u'y'), std::u16string(1022, u'y')},
         {"pair across the cut", std::u16string(1021, u'z') + pair + u"tail", std::u16string(1021, u'z')},
-        {"pair before the cut", std::u16string(1020, u'z') + pair + u"tail", std::u16string(1020, u'z') + pair},
+        {"pair before the cut", std::u16string(1020, u'z') + pair + u"tail",
+         std::u16string(1020, u'z') + pair},
         {"empty", u"", u""},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@ TEST(MemoryAllocator, BlockLayoutAndSizeClasses) {
         std::size_t length;
         std::uint64_t sizeClass;
     };
-    const Case cases[] = {{0, 0},   {1, 0},   {104, 0}, {105, 1},  {232, 1},   {233, 2},
+    const Case cases[] = {{0, 0},   {1, 0},   {104, 0},  {105, 1},  {232, 1},  {233, 2},
                           {488, 2}, {489, 3}, {1000, 3}, {4072, 5}, {4073, 6}, {100000, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -60,7 +60,8 @@ TEST(MemoryAllocator, ReallocStaysInPlaceUpToTheClassCapacity) {
     char* p = static_cast<char*>(f_malloc(40));
     for (int i = 0; i < 40; ++i) p[i] = static_cast<char>('a' + i % 26);
     const std::string content(p, 40);
-    for (std::size_t n : {std::size_t{104}, std::size_t{0}, std::size_t{1}, std::size_t{50}, std::size_t{104}}) {
+    for (std::size_t n :
+         {std::size_t{104}, std::size_t{0}, std::size_t{1}, std::size_t{50}, std::size_t{104}}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(f_realloc(p, n), p);
         EXPECT_EQ(MemoryAllocator::storedLength(p), n);
@@ -119,8 +120,9 @@ TEST(MemoryAllocator, NullPointersAndStrdup) {
     f_free(p);
 
     EXPECT_EQ(f_strdup(nullptr), nullptr);
-    for (const char* text : {"", "hello", "a text longer than one hundred and four bytes, so that its copy needs a "
-                                          "block of the second class to hold it whole"}) {
+    for (const char* text : {"", "hello",
+                             "a text longer than one hundred and four bytes, so that its copy needs a "
+                             "block of the second class to hold it whole"}) {
         char* copy = f_strdup(text);
         ASSERT_NE(copy, nullptr);
         EXPECT_STREQ(copy, text);

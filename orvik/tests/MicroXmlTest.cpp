@@ -52,8 +52,13 @@ TEST_F(MicroXmlTest, Syntax) {
         Events events;
     } cases[] = {
         {"plain", "<a x=\"1\">t</a>", true, {"+a x=1", "-a[t]"}},
-        {"declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x=\"1\">t</a>", true, {"+a x=1", "-a[t]"}},
-        {"byte-order mark and declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a x=\"1\">t</a>", true,
+        {"declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x=\"1\">t</a>",
+         true,
+         {"+a x=1", "-a[t]"}},
+        {"byte-order mark and declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?><a x=\"1\">t</a>",
+         true,
          {"+a x=1", "-a[t]"}},
         {"self-closing", "<a><b y=\"2\"/></a>", true, {"+a", "+b y=2", "-b", "-a"}},
         {"child discards the text before it", "<a>pre<b>x</b>post</a>", true, {"+a", "+b", "-b[x]", "-a"}},
@@ -62,15 +67,27 @@ TEST_F(MicroXmlTest, Syntax) {
         {"unknown entity cuts the text", "<a>a&nbsp;b</a>", true, {"+a", "-a[a]"}},
         {"character references are not decoded", "<a>x&#65;y</a>", true, {"+a", "-a[x]"}},
         {"entities in values and several blanks",
-         "<a v=\"&quot;q&quot; &amp;\"    w=\"2\"  x=\"a&b\" />", true, {"+a v=\"q\" & w=2 x=a", "-a"}},
+         "<a v=\"&quot;q&quot; &amp;\"    w=\"2\"  x=\"a&b\" />",
+         true,
+         {"+a v=\"q\" & w=2 x=a", "-a"}},
         {"slash inside a value", "<a p=\"/x/y/\"/>", true, {"+a p=/x/y/", "-a"}},
-        {"first attribute of a name wins and all are kept", "<a n=\"1\" n=\"2\"/>", true, {"+a n=1 n=2", "-a"}},
+        {"first attribute of a name wins and all are kept",
+         "<a n=\"1\" n=\"2\"/>",
+         true,
+         {"+a n=1 n=2", "-a"}},
         {"empty element has no text", "<a></a>", true, {"+a", "-a"}},
         {"line breaks stay in the text", "<a>one\r\ntwo\n</a>", true, {"+a", "-a[one\r\ntwo\n]"}},
-        {"UTF-8 passes unchanged", "<\xC3\x84 v=\"\xE2\x82\xAC\">\xF0\x9F\x98\x80</\xC3\x84>", true,
+        {"UTF-8 passes unchanged",
+         "<\xC3\x84 v=\"\xE2\x82\xAC\">\xF0\x9F\x98\x80</\xC3\x84>",
+         true,
          {"+\xC3\x84 v=\xE2\x82\xAC", "-\xC3\x84[\xF0\x9F\x98\x80]"}},
-        {"text outside elements is ignored", "junk<a>t</a>after<b>u</b>", true, {"+a", "-a[t]", "+b", "-b[u]"}},
-        {"end tag closes the innermost element whatever its name", "<a><b></a></b>", true,
+        {"text outside elements is ignored",
+         "junk<a>t</a>after<b>u</b>",
+         true,
+         {"+a", "-a[t]", "+b", "-b[u]"}},
+        {"end tag closes the innermost element whatever its name",
+         "<a><b></a></b>",
+         true,
          {"+a", "+b", "-b", "-a"}},
         {"extra end tag at the top level", "<a></a></a><b/>", false, {"+a", "-a"}},
         {"end tag before any element", "</a>", false, {}},
@@ -107,8 +124,7 @@ TEST_F(MicroXmlTest, AFileThatIsNoRegularFileFailsAtOnce) {
         if (parsing.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
             // Give the blocked open a writer so that the test ends.
             const int writer = ::open(m_dir.path(name).c_str(), O_WRONLY | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
+            if (writer >= 0) ::close(writer);
             ADD_FAILURE() << "the open still waits after 2 s";
         }
         const auto result = parsing.get();
@@ -137,7 +153,8 @@ TEST_F(MicroXmlTest, CommentsAndInstructionsAcrossRefills) {
     // Each skipped block is longer than the window and full of near-delimiters.
     std::string noise;
     while (noise.size() < 50000) noise += "<b>x</b> - -- -> ? ?? >";
-    const std::string data = "<?xml version=\"1.0\"?><a><!--" + noise + "-->" + "<?pi " + noise + "?><c v=\"1\"/></a>";
+    const std::string data =
+        "<?xml version=\"1.0\"?><a><!--" + noise + "-->" + "<?pi " + noise + "?><c v=\"1\"/></a>";
     for (std::size_t window : {std::size_t{32768}, std::size_t{4096}}) {
         SCOPED_TRACE(window);
         const auto result = parse(data, window);
@@ -166,8 +183,9 @@ std::string expectedAfterRoundTrip(const std::u16string& text) {
 }
 
 TEST_F(MicroXmlTest, WriterOutputReadsBackUnchanged) {
-    const char16_t alphabet[] = {u'a', u'Z', u'0', u' ', u'&', u'<', u'>', u'"', u'\'', u';', u'/', u'=',
-                                 u'\r', u'\n', u'\v', u'\t', 0x01, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xFFFF};
+    const char16_t alphabet[] = {u'a',  u'Z', u'0',   u' ',   u'&',   u'<',  u'>',  u'"',
+                                 u'\'', u';', u'/',   u'=',   u'\r',  u'\n', u'\v', u'\t',
+                                 0x01,  0xE9, 0x20AC, 0xD83D, 0xDE00, 0xFFFF};
     std::mt19937 rng(1231);
     std::vector<std::u16string> texts;
     for (int i = 0; i < 500; ++i) {

@@ -19,7 +19,8 @@ protected:
     }
     std::vector<std::string> listOf(const MonitoredFolder& folder) const {
         std::vector<std::string> names;
-        for (const std::u16string& p : folder.getFileList()) names.push_back(Orvik::toUtf8(p).substr(m_root.size() + 1));
+        for (const std::u16string& p : folder.getFileList())
+            names.push_back(Orvik::toUtf8(p).substr(m_root.size() + 1));
         return names;
     }
 };
@@ -99,11 +100,9 @@ TEST_F(MonitoredTest, PatternsOfOneFolder) {
         std::string path;
         std::vector<std::string> files;
     } cases[] = {
-        {"m/*.log;*.txt", {"m/a.log", "m/b.txt"}},
-        {"m/*.log", {"m/a.log"}},
+        {"m/*.log;*.txt", {"m/a.log", "m/b.txt"}}, {"m/*.log", {"m/a.log"}},
         {"m/*.log;;*.log", {"m/a.log"}},  // overlapping patterns count each file once
-        {"m/*", {"m/a.log", "m/b.txt"}},
-        {"nowhere/*.log", {}},
+        {"m/*", {"m/a.log", "m/b.txt"}},           {"nowhere/*.log", {}},
     };
     for (const Case& c : cases) {
         MonitoredFolder folder(wat(c.path));

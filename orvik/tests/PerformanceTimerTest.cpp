@@ -99,8 +99,9 @@ TEST_F(PerformanceTimerLog, TraceLapTimeOnlyAboveLevelTwo) {
     t.traceLapTime(u"parse");
     t.traceLapTime(nullptr);
     // A plain log line each, and the format's own line feed leaves an empty line after it.
-    EXPECT_TRUE(std::regex_match(logged(), std::regex("[^\n]* none     Stopwatch getLapTime <parse>: [0-9.e+-]+ ms\n\n"
-                                                      "[^\n]* none     Stopwatch getLapTime: [0-9.e+-]+ ms\n\n")))
+    EXPECT_TRUE(std::regex_match(logged(),
+                                 std::regex("[^\n]* none     Stopwatch getLapTime <parse>: [0-9.e+-]+ ms\n\n"
+                                            "[^\n]* none     Stopwatch getLapTime: [0-9.e+-]+ ms\n\n")))
         << logged();
 }
 

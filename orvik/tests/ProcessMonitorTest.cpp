@@ -31,8 +31,10 @@ struct Line {
 bool parseLine(const std::string& text, Line& line) {
     int y, mo, d, h, mi, s, ms;
     char tail = 0;
-    if (text.size() < 25 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d%c", &y, &mo, &d, &h, &mi, &s, &ms,
-                                        &tail) != 8 || tail != ' ' || text[4] != '-' || text[19] != '.')
+    if (text.size() < 25 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d%c", &y, &mo, &d, &h, &mi, &s, &ms, &tail) !=
+            8 ||
+        tail != ' ' || text[4] != '-' || text[19] != '.')
         return false;
     const std::size_t lastSpace = text.rfind(' ');
     const std::string value = text.substr(lastSpace + 1);
@@ -103,8 +105,8 @@ TEST_F(ProcessMonitorTest, SamplesItsOwnProcessIntoLinesAndCollectors) {
 
     // Sorted by path, one per path.
     ASSERT_EQ(collectors.size(), 7u);
-    std::vector<std::u16string> sortedPaths = {idPath,  threadsPath, workingSetPath, cpuPath,
-                                              handlesPath, unknownCounter, bracketed};
+    std::vector<std::u16string> sortedPaths = {idPath,      threadsPath,    workingSetPath, cpuPath,
+                                               handlesPath, unknownCounter, bracketed};
     std::sort(sortedPaths.begin(), sortedPaths.end());
     auto position = [&](const std::u16string& p) {
         return std::find(sortedPaths.begin(), sortedPaths.end(), p) - sortedPaths.begin();
@@ -166,7 +168,8 @@ TEST_F(ProcessMonitorTest, IntervalsAreAtLeastTenMilliseconds) {
 
 TEST_F(ProcessMonitorTest, AnOutputThatCannotBeMadeGivesNoValues) {
     ProcessMonitor monitor(u"self", wat("no-such-folder/out.txt").c_str(), 10);
-    auto id = monitor.addCounter(counterPath(ProcessMonitor::processInstance(getpid()), u"ID Process").c_str());
+    auto id =
+        monitor.addCounter(counterPath(ProcessMonitor::processInstance(getpid()), u"ID Process").c_str());
     monitor.start();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(monitor.end().size(), 1u);
@@ -189,9 +192,9 @@ TEST_F(ProcessMonitorTest, DestroyingARunningMonitorStopsIt) {
 TEST_F(ProcessMonitorTest, ListsCountersOfRunningProcessesOnly) {
     const std::u16string self = ProcessMonitor::processInstance(getpid());
     const std::vector<std::u16string> counters = ProcessMonitor::getCounters(self);
-    for (const char16_t* expected : {u"% Processor Time", u"Working Set", u"Private Bytes", u"Virtual Bytes",
-                                     u"Thread Count", u"Handle Count", u"IO Read Bytes/sec", u"IO Write Bytes/sec",
-                                     u"ID Process", u"Elapsed Time"})
+    for (const char16_t* expected :
+         {u"% Processor Time", u"Working Set", u"Private Bytes", u"Virtual Bytes", u"Thread Count",
+          u"Handle Count", u"IO Read Bytes/sec", u"IO Write Bytes/sec", u"ID Process", u"Elapsed Time"})
         EXPECT_NE(std::find(counters.begin(), counters.end(), counterPath(self, expected)), counters.end())
             << Orvik::toUtf8(expected);
     EXPECT_EQ(ProcessMonitor::getCounters(self.substr(0, self.rfind(u'_'))).size(), counters.size());

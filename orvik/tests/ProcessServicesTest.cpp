@@ -24,7 +24,10 @@ TEST(ProcessServices, GetEnvVarGivesWholeValuesThatFitTheBuffer) {
         {"VUNA_TEST_1023", std::string(1023, 'v'), std::u16string(1023, u'v')},
         {"VUNA_TEST_1024", std::string(1024, 'v'), u""},
         {"VUNA_TEST_LONG", std::string(5000, 'v'), u""},
-        {"VUNA_TEST_UTF8", "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", u"Gr\u00fc\u00dfe \U0001F600"},
+        {"VUNA_TEST_UTF8",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xF0\x9F\x98\x80",
+         u"Gr\u00fc\u00dfe \U0001F600"},
         // 1022 bytes plus one character of two UTF-16 units: 1024 units do not fit.
         {"VUNA_TEST_PAIR", std::string(1022, 'v') + "\xF0\x9F\x98\x80", u""},
     };

@@ -47,8 +47,7 @@ private:
             std::string request;
             for (std::string line; !(line = c->ReceiveLine(error)).empty();) {
                 request += line;
-                if (line == "\r\n")
-                    break;
+                if (line == "\r\n") break;
             }
             {
                 std::lock_guard<std::mutex> lock(m_lock);
@@ -57,8 +56,7 @@ private:
             c->SendBytes(answer);
             const bool tunnel = answer.size() > 13 && answer.compare(8, 5, " 200 ") == 0 &&
                                 answer.find("\r\n\r\n") != std::string::npos;
-            if (!tunnel)
-                continue;
+            if (!tunnel) continue;
             while (!c->ReceiveLine(error).empty()) {
             }
         }
@@ -75,8 +73,7 @@ class Recorder : public CommandHandler {
 public:
     void handleCommand(SocketCommand* command) override {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (command)
-            commands.emplace_back(command);
+        if (command) commands.emplace_back(command);
         m_changed.notify_all();
     }
     bool waitForCommand() {

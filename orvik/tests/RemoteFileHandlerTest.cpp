@@ -48,8 +48,10 @@ protected:
         TempTree::SetUp();
         FileSystem::setTempFolder(wat());
     }
-    std::shared_ptr<RemoteFileHandler> registerUrl(const std::string& url, bool background, int intervalMs = 50) {
-        return RemoteFileHandler::registerHandler(fromUtf8(url), intervalMs, ProxyInfo{}, LoginInfo{}, 2000, background);
+    std::shared_ptr<RemoteFileHandler> registerUrl(const std::string& url, bool background,
+                                                   int intervalMs = 50) {
+        return RemoteFileHandler::registerHandler(fromUtf8(url), intervalMs, ProxyInfo{}, LoginInfo{}, 2000,
+                                                  background);
     }
 
     ServedFiles m_files;
@@ -161,7 +163,8 @@ TEST_F(RemoteFileHandlerTest, SourceWithoutSizeIsLoadedWholeEveryTime) {
             }
             ++gets;
             EXPECT_EQ(head.find("Range:"), std::string::npos);
-            RawServer::send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n");
+            RawServer::send(fd,
+                            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n");
         }
     });
     auto h = registerUrl(server.url("http", "/log.txt"), false);

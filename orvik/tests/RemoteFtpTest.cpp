@@ -71,7 +71,9 @@ protected:
     bool startServer(bool tls) {
         std::string cert;
         if (tls) {
-            if (std::system("/usr/bin/python3 -c 'from pyftpdlib.handlers import TLS_FTPHandler' >/dev/null 2>&1") != 0 ||
+            if (std::system(
+                    "/usr/bin/python3 -c 'from pyftpdlib.handlers import TLS_FTPHandler' >/dev/null 2>&1") !=
+                    0 ||
                 !makeCertificate(m_root)) {
                 return false;
             }
@@ -113,8 +115,8 @@ TEST_F(RemoteFtpTest, LoaderFollowsTheSource) {
     ASSERT_TRUE(l.readContent(wat("copy.txt").c_str(), 0));
     EXPECT_EQ(read("copy.txt"), sample(60, 'A'));
 
-    CurlLoader refused(wat("copy.txt"), fromUtf8(url()), ProxyInfo{}, {scrambled(u"reader"), scrambled(u"wrong")},
-                       5000, 5000, &cancel);
+    CurlLoader refused(wat("copy.txt"), fromUtf8(url()), ProxyInfo{},
+                       {scrambled(u"reader"), scrambled(u"wrong")}, 5000, 5000, &cancel);
     EXPECT_FALSE(refused.readContent(wat("copy.txt").c_str(), 0));
     EXPECT_EQ(refused.getLastError().substr(0, 36), u"Login was denied (check credentials)");
     EXPECT_EQ(read("copy.txt"), sample(60, 'A'));

@@ -178,7 +178,9 @@ TEST_F(RemotePipeTest, CloseFromItsOwnCallbackIsRefused) {
 }
 
 Received g_flat;
-void onFlat(RemotePipe* pipe, unsigned char* data, unsigned int length, int) { g_flat.add(pipe, data, length); }
+void onFlat(RemotePipe* pipe, unsigned char* data, unsigned int length, int) {
+    g_flat.add(pipe, data, length);
+}
 
 TEST_F(RemotePipeTest, FlatFunctionsForwardToTheRegisteredCallback) {
     {

@@ -73,8 +73,8 @@ private:
 };
 
 inline std::string basicAuth(const std::string& pair) {
-    return "Basic " +
-           Orvik::Base64::encode(reinterpret_cast<const unsigned char*>(pair.data()), static_cast<std::uint32_t>(pair.size()));
+    return "Basic " + Orvik::Base64::encode(reinterpret_cast<const unsigned char*>(pair.data()),
+                                            static_cast<std::uint32_t>(pair.size()));
 }
 
 // Last-Modified of every served file: 2025-01-01 00:00:00 UTC.
@@ -90,7 +90,8 @@ public:
         } else {
             m_server = std::make_unique<httplib::Server>();
         }
-        m_server->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
+        m_server->Get(R"(/(.*))",
+                      [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
         m_port = m_server->bind_to_any_port("127.0.0.1");
         if (m_port > 0) {
             m_thread = std::thread([this] { m_server->listen_after_bind(); });
@@ -115,7 +116,8 @@ private:
         if (req.has_header("Range")) line += " range=" + req.get_header_value("Range");
         if (req.has_header("Authorization")) line += " auth=" + req.get_header_value("Authorization");
         m_files.log(line);
-        if (req.path.rfind("/private/", 0) == 0 && req.get_header_value("Authorization") != m_files.requiredAuth()) {
+        if (req.path.rfind("/private/", 0) == 0 &&
+            req.get_header_value("Authorization") != m_files.requiredAuth()) {
             res.status = 401;
             res.set_header("WWW-Authenticate", "Basic realm=\"test\"");
             return;
@@ -155,7 +157,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof addr;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 16) != 0 ||
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(m_listen, 16) != 0 ||
             ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
             return;
         }
@@ -229,9 +232,10 @@ private:
 
 // A self-signed certificate for 127.0.0.1 and localhost, which is its own CA.
 inline bool makeCertificate(const std::string& dir) {
-    const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
-                            dir + "/key.pem' -out '" + dir + "/cert.pem' -days 2 -subj /CN=localhost " +
-                            "-addext subjectAltName=IP:127.0.0.1,DNS:localhost >/dev/null 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" + dir +
+        "/key.pem' -out '" + dir + "/cert.pem' -days 2 -subj /CN=localhost " +
+        "-addext subjectAltName=IP:127.0.0.1,DNS:localhost >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 

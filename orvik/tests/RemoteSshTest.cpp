@@ -36,17 +36,20 @@ class RemoteSshTest : public TempTree {
 protected:
     void SetUp() override {
         TempTree::SetUp();
-        const std::string sshd = ServerProcess::find({"/usr/sbin/sshd", "/usr/bin/sshd", "/usr/local/sbin/sshd"});
-        if (sshd.empty()) GTEST_SKIP() << "no sshd on this machine (package openssh-server): SFTP and SCP not tested";
+        const std::string sshd =
+            ServerProcess::find({"/usr/sbin/sshd", "/usr/bin/sshd", "/usr/local/sbin/sshd"});
+        if (sshd.empty())
+            GTEST_SKIP() << "no sshd on this machine (package openssh-server): SFTP and SCP not tested";
         for (const char* key : {"host_key", "user_key", "other_key"}) {
-            const std::string cmd = "ssh-keygen -q -t ecdsa -b 256 -m PEM -N '' -f '" + at(key) + "' >/dev/null 2>&1";
+            const std::string cmd =
+                "ssh-keygen -q -t ecdsa -b 256 -m PEM -N '' -f '" + at(key) + "' >/dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
         std::filesystem::copy_file(at("user_key.pub"), at("authorized_keys"));
         m_port = ServerProcess::freePort();
-        write("sshd_config", "Port " + std::to_string(m_port) +
-                                 "\nListenAddress 127.0.0.1\nHostKey " + at("host_key") + "\nPidFile " + at("sshd.pid") +
-                                 "\nAuthorizedKeysFile " + at("authorized_keys") +
+        write("sshd_config", "Port " + std::to_string(m_port) + "\nListenAddress 127.0.0.1\nHostKey " +
+                                 at("host_key") + "\nPidFile " + at("sshd.pid") + "\nAuthorizedKeysFile " +
+                                 at("authorized_keys") +
                                  "\nPubkeyAuthentication yes\nPasswordAuthentication no\n"
                                  "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
                                  "Subsystem sftp internal-sftp\n");
@@ -77,7 +80,8 @@ protected:
     // directory, which only its boot service makes; a root test run makes it as that service
     // would (root's, mode 0755), so a fresh machine runs these tests too.
     bool configAccepted(const std::string& sshd) {
-        const std::string check = "'" + sshd + "' -t -f '" + at("sshd_config") + "' >'" + at("sshd.log") + "' 2>&1";
+        const std::string check =
+            "'" + sshd + "' -t -f '" + at("sshd_config") + "' >'" + at("sshd.log") + "' 2>&1";
         if (std::system(check.c_str()) == 0) return true;
         static constexpr std::string_view kMissing = "Missing privilege separation directory: ";
         const std::string log = read("sshd.log");
@@ -122,15 +126,14 @@ TEST_F(RemoteSshTest, CopyFollowsTheSource) {
     for (const char* scheme : {"sftp", "scp"}) {
         SCOPED_TRACE(scheme);
         write("remote/log.txt", sample(100));
-        auto h = RemoteFileHandler::registerHandler(fromUtf8(url(scheme)), 50, ProxyInfo{}, LoginInfo{}, 5000, false);
+        auto h = RemoteFileHandler::registerHandler(fromUtf8(url(scheme)), 50, ProxyInfo{}, LoginInfo{}, 5000,
+                                                    false);
         EXPECT_EQ(h->tryConnect(nullptr, nullptr), u"");
         h->immediateUpdate(false);
-        EXPECT_EQ(contentOf(h->getRealFile()), sample(100))
-            << Orvik::toUtf8(h->getLastError());
+        EXPECT_EQ(contentOf(h->getRealFile()), sample(100)) << Orvik::toUtf8(h->getLastError());
         write("remote/log.txt", sample(150));
         h->immediateUpdate(false);
-        EXPECT_EQ(contentOf(h->getRealFile()), sample(150))
-            << Orvik::toUtf8(h->getLastError());
+        EXPECT_EQ(contentOf(h->getRealFile()), sample(150)) << Orvik::toUtf8(h->getLastError());
         EXPECT_EQ(h->getFileInfo().fileSize, 150);
         EXPECT_EQ(scratchFiles(), 1u);  // only the local copy: the scratch file is gone
         write("remote/log.txt", sample(70, 'A'));
@@ -168,7 +171,8 @@ TEST_F(RemoteSshTest, UnknownOrChangedHostKeyIsRefused) {
         } else {
             write("known_hosts", "");
         }
-        auto h = RemoteFileHandler::registerHandler(fromUtf8(url("sftp")), 50, ProxyInfo{}, LoginInfo{}, 5000, false);
+        auto h = RemoteFileHandler::registerHandler(fromUtf8(url("sftp")), 50, ProxyInfo{}, LoginInfo{}, 5000,
+                                                    false);
         const std::string error = Orvik::toUtf8(h->tryConnect(nullptr, nullptr));
         EXPECT_NE(error.find(c.text), std::string::npos) << error;
         h->immediateUpdate(false);

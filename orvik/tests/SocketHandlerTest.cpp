@@ -35,8 +35,7 @@ void waitForBytes(const SocketHandler& h, std::size_t n) {
     for (;;) {
         int waiting = 0;
         ::ioctl(h.getDescriptor(), FIONREAD, &waiting);
-        if (static_cast<std::size_t>(waiting) >= n || std::chrono::steady_clock::now() > deadline)
-            return;
+        if (static_cast<std::size_t>(waiting) >= n || std::chrono::steady_clock::now() > deadline) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

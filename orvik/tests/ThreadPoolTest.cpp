@@ -144,8 +144,7 @@ public:
     TestPackage(Probe& probe, bool deleteAfterRun = false, EventEx* gate = nullptr, int id = 0)
         : WorkPackage(deleteAfterRun), m_probe(probe), m_gate(gate), m_id(id) {}
     ~TestPackage() override {
-        if (!m_ran)
-            ++m_probe.deletedBeforeRun;
+        if (!m_ran) ++m_probe.deletedBeforeRun;
         ++m_probe.deleted;
     }
     EventEx started{true, false};
@@ -162,13 +161,11 @@ public:
             m_probe.indexes.insert(index);
         }
         started.set();
-        if (m_gate)
-            m_gate->wait();
+        if (m_gate) m_gate->wait();
         m_ran = true;
         --m_probe.running;
         ++m_probe.ran;
-        if (throws)
-            throw std::runtime_error("package broke");
+        if (throws) throw std::runtime_error("package broke");
     }
 
 private:
@@ -305,8 +302,7 @@ TEST_F(PoolTest, DeleteAfterRunAndThrowingPackages) {
         EXPECT_EQ(log.contains(" error(!) " +
                                lineAbout(u"Work package %p failed with exception: package broke", package)),
                   c.throws);
-        if (!c.deleteAfterRun)
-            delete package;
+        if (!c.deleteAfterRun) delete package;
 
         // The thread that caught the exception still serves the pool.
         pool.addPackage(new TestPackage(p, true));
@@ -407,8 +403,7 @@ TEST_F(PoolTest, IncreaseAndReduceStayWithinOneAndTheProcessorCount) {
 }
 
 TEST_F(PoolTest, ReduceParksSurplusThreadsAndIncreaseBringsThemBack) {
-    if (ThreadPool::getCpuCount() < 2)
-        GTEST_SKIP() << "increase cannot go above one processor";
+    if (ThreadPool::getCpuCount() < 2) GTEST_SKIP() << "increase cannot go above one processor";
     ThreadPool pool(2, false, nullptr);
     fillThreads(pool, 2);
     EXPECT_EQ(pool.reduce(), 1);
@@ -524,8 +519,8 @@ TEST_F(PoolTest, OneBatchGrowsThePoolToItsPackagesUpToTheSize) {
         int packages;
     };
     for (const Case c : {Case{4, false, 6}, Case{3, true, 3}, Case{5, true, 2}}) {
-        SCOPED_TRACE(testing::Message() << "size " << c.size << " dynamic " << c.dynamic << " packages "
-                                        << c.packages);
+        SCOPED_TRACE(testing::Message()
+                     << "size " << c.size << " dynamic " << c.dynamic << " packages " << c.packages);
         Probe p;
         EventEx gate(true, false);
         ThreadPool pool(c.size, c.dynamic, u"batch");
@@ -551,8 +546,7 @@ TEST_F(PoolTest, ManyProducersAtOnce) {
     for (int t = 0; t < 4; ++t) {
         producers.emplace_back([&, t] {
             for (int i = 0; i < 500; ++i) {
-                if (t == 0)
-                    pool.waitForFillLevel(2);
+                if (t == 0) pool.waitForFillLevel(2);
                 if (i % 50 == 0) {
                     pool.addPackages({new TestPackage(probe, true), new TestPackage(probe, true)});
                 } else {

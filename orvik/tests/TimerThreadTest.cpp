@@ -79,8 +79,7 @@ public:
                     std::function<void(RecordingAction&)> onRun = {})
         : TimerAction(interval), m_log(log), m_id(id), m_onRun(std::move(onRun)) {}
     void run() override {
-        if (m_onRun)
-            m_onRun(*this);
+        if (m_onRun) m_onRun(*this);
         m_log.add(m_id);
     }
 
@@ -240,8 +239,7 @@ TEST(TimerThread, NoActionIsCalledAfterEnd) {
     std::atomic<bool> ended{false};
     std::atomic<int> lateCalls{0};
     auto check = [&](RecordingAction&) {
-        if (ended)
-            ++lateCalls;
+        if (ended) ++lateCalls;
     };
     auto timer = std::make_unique<TimerThread>();
     RecordingAction a(log, 1, 1, check), b(log, 2, 2, check), c(log, 3, 0, check);
@@ -311,8 +309,7 @@ TEST(TimerThread, StandardTimerThread) {
     std::atomic<bool> ended{false};
     std::atomic<int> lateCalls{0};
     RecordingAction periodic(log, 1, 1, [&](RecordingAction&) {
-        if (ended)
-            ++lateCalls;
+        if (ended) ++lateCalls;
     });
     standard->addAction(&periodic);
     log.waitFor(3);

@@ -42,7 +42,9 @@ protected:
 };
 
 TEST_F(XMLStreamIndent, OneTabOrFourBlanksPerLevel) {
-    const auto deep = [](XMLStream& s) { s << xst(u"A") << xst(u"B") << xst(u"C") << u"t" << xet() << xet() << xet(); };
+    const auto deep = [](XMLStream& s) {
+        s << xst(u"A") << xst(u"B") << xst(u"C") << u"t" << xet() << xet() << xet();
+    };
     EXPECT_EQ(render(deep), "<A>\r\n\t<B>\r\n\t\t<C>t</C>\r\n\t</B>\r\n</A>");
     XMLStream::setUseTabs(false);
     EXPECT_EQ(render(deep), "<A>\r\n    <B>\r\n        <C>t</C>\r\n    </B>\r\n</A>");
@@ -63,11 +65,14 @@ TEST(XMLStream, TextAndAttributeValuesAreEscapedAndEncoded) {
         {u"\u20ac", "\xE2\x82\xAC"},
         {u"x\U0001F600y", "x\xF0\x9F\x98\x80y"},
         {u"\u00e9\U0001F600\u20ac&", "\xC3\xA9\xF0\x9F\x98\x80\xE2\x82\xAC&amp;"},
-        {std::u16string(1, char16_t(0xD800)) + u"a", "\xEF\xBF\xBD" "a"},  // a lone surrogate
+        {std::u16string(1, char16_t(0xD800)) + u"a",
+         "\xEF\xBF\xBD"
+         "a"},  // a lone surrogate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Orvik::toUtf8(c.text));
-        EXPECT_EQ(render([&](XMLStream& s) { s << xst(u"T") << c.text.c_str() << xet(); }), "<T>" + c.bytes + "</T>");
+        EXPECT_EQ(render([&](XMLStream& s) { s << xst(u"T") << c.text.c_str() << xet(); }),
+                  "<T>" + c.bytes + "</T>");
         EXPECT_EQ(render([&](XMLStream& s) { s << xst(u"T") << xpv(u"v", c.text) << xet(); }),
                   "<T v=\"" + c.bytes + "\"/>");
     }
@@ -82,10 +87,12 @@ TEST(XMLStream, ElementShapes) {
     } cases[] = {
         {"empty element", [](XMLStream& s) { s << xst(u"A") << xet(); }, "<A/>"},
         {"empty text keeps the tag pending", [](XMLStream& s) { s << xst(u"A") << u"" << xet(); }, "<A/>"},
-        {"null text", [](XMLStream& s) { s << xst(u"A") << static_cast<const char16_t*>(nullptr) << xet(); }, "<A/>"},
+        {"null text", [](XMLStream& s) { s << xst(u"A") << static_cast<const char16_t*>(nullptr) << xet(); },
+         "<A/>"},
         {"attribute without name and value is ignored",
          [](XMLStream& s) { s << xst(u"A") << xpv(u"", u"") << xet(); }, "<A/>"},
-        {"attribute with empty value", [](XMLStream& s) { s << xst(u"A") << xpv(u"n", u"") << xet(); }, "<A n=\"\"/>"},
+        {"attribute with empty value", [](XMLStream& s) { s << xst(u"A") << xpv(u"n", u"") << xet(); },
+         "<A n=\"\"/>"},
         {"attributes in order",
          [](XMLStream& s) { s << xst(u"A") << xpv(u"x", u"1") << xpv(u"y", u"2") << u"t" << xet(); },
          "<A x=\"1\" y=\"2\">t</A>"},
@@ -93,10 +100,12 @@ TEST(XMLStream, ElementShapes) {
          [](XMLStream& s) { s << xst(u"A") << u"t" << xpv(u"late", u"1") << xst(u"B") << xet() << xet(); },
          "<A>t\r\n\t<B late=\"1\"/>\r\n</A>"},
         {"extra end writes nothing", [](XMLStream& s) { s << xet() << xst(u"A") << xet() << xet(); }, "<A/>"},
-        {"leaf end tag follows its text", [](XMLStream& s) { s << xst(u"A") << xst(u"B") << u"t" << xet() << xet(); },
+        {"leaf end tag follows its text",
+         [](XMLStream& s) { s << xst(u"A") << xst(u"B") << u"t" << xet() << xet(); },
          "<A>\r\n\t<B>t</B>\r\n</A>"},
         {"nltag", [](XMLStream& s) { s << xst(u"A") << u"t" << nltag() << xet(); }, "<A>t\r\n</A>"},
-        {"nltag on an empty element keeps it empty", [](XMLStream& s) { s << xst(u"A") << nltag() << xet(); }, "<A/>"},
+        {"nltag on an empty element keeps it empty", [](XMLStream& s) { s << xst(u"A") << nltag() << xet(); },
+         "<A/>"},
         {"nltag without element", [](XMLStream& s) { s << nltag() << xst(u"A") << xet(); }, "<A/>"},
         {"closing tag on its own line",
          [](XMLStream& s) { s << xst(u"A") << xst(u"B", true) << u"t" << xet() << xet(); },
@@ -104,7 +113,8 @@ TEST(XMLStream, ElementShapes) {
         {"numbers", [](XMLStream& s) { s << xst(u"A") << 4294967295u << xet(); }, "<A>4294967295</A>"},
         {"second root on a new line", [](XMLStream& s) { s << xst(u"A") << xet() << xst(u"B") << xet(); },
          "<A/>\r\n<B/>"},
-        {"close finishes a pending tag", [](XMLStream& s) { s << xst(u"A") << xpv(u"x", u"1"); }, "<A x=\"1\">"},
+        {"close finishes a pending tag", [](XMLStream& s) { s << xst(u"A") << xpv(u"x", u"1"); },
+         "<A x=\"1\">"},
         {"names are UTF-8", [](XMLStream& s) { s << xst(u"\u00c4") << xet(); }, "<\xC3\x84/>"},
     };
     for (const auto& c : cases) {

@@ -39,18 +39,51 @@ std::vector<std::string> corpus() {
     }));
     root->Release();
     docs.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + docs.front());
-    docs.push_back("\xEF\xBB\xBF<?xml version=\"1.0\"?><Root Type=\"6\"><!-- note --><Name>x&amp;y</Name></Root>");
-    docs.push_back("<Root Type=\"6\"><Unknown a=\"1\"><Name>n</Name><Child Type=\"2\"/></Unknown>"
-                   "<?pi data?><Child Label=\"l\"><Name>c</Name></Child></Root>");
+    docs.push_back(
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><Root Type=\"6\"><!-- note --><Name>x&amp;y</Name></Root>");
+    docs.push_back(
+        "<Root Type=\"6\"><Unknown a=\"1\"><Name>n</Name><Child Type=\"2\"/></Unknown>"
+        "<?pi data?><Child Label=\"l\"><Name>c</Name></Child></Root>");
     docs.push_back("<Root Type=\"99\"><Name>skipped</Name></Root><Root Type=\"6\"/>");
     docs.push_back("<Root><Child><Child><Child/></Child></Child></Root>");
     return docs;
 }
 
 const char* const kTokens[] = {
-    "<", ">", "/", "</", "/>", "<!--", "-->", "<?", "?>", "<?xml", "<!", "\"", "=", " ", "  ", "&", "&amp;",
-    "&lt", "&quot;", "&apos;", "\r\n", "\n", "\xEF\xBB\xBF", "\xF0\x9F", "Type=\"", "Type=\"6\"", "Type=\"2\"",
-    "<Root Type=\"6\">", "</Root>", "<Child>", "</Child>", "<Name>", "</Name>", "Label=\"",
+    "<",
+    ">",
+    "/",
+    "</",
+    "/>",
+    "<!--",
+    "-->",
+    "<?",
+    "?>",
+    "<?xml",
+    "<!",
+    "\"",
+    "=",
+    " ",
+    "  ",
+    "&",
+    "&amp;",
+    "&lt",
+    "&quot;",
+    "&apos;",
+    "\r\n",
+    "\n",
+    "\xEF\xBB\xBF",
+    "\xF0\x9F",
+    "Type=\"",
+    "Type=\"6\"",
+    "Type=\"2\"",
+    "<Root Type=\"6\">",
+    "</Root>",
+    "<Child>",
+    "</Child>",
+    "<Name>",
+    "</Name>",
+    "Label=\"",
 };
 
 std::string mutate(const std::vector<std::string>& docs, std::mt19937& rng) {
@@ -106,7 +139,8 @@ TEST_P(XmlReaderFuzz, MalformedInputsAreReadSafely) {
         const auto full = parseEvents(path, 32768);
         const auto small = parseEvents(path, smallWindow);
         if ((full.ok != small.ok || full.events != small.events) && ++differences <= 3) {
-            ADD_FAILURE() << "window " << smallWindow << " reads differently: " << ::testing::PrintToString(data);
+            ADD_FAILURE() << "window " << smallWindow
+                          << " reads differently: " << ::testing::PrintToString(data);
         }
 
         NodeFactory factory;

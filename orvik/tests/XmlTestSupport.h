@@ -31,7 +31,8 @@ class TempFolder {
 public:
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/orvik-xml-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/orvik-xml-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
@@ -66,7 +67,8 @@ std::string render(F&& write) {
     FreeAccessFile target;
     stream.close(&target);
     if (target.getDataPointer() == nullptr) return {};
-    return std::string(static_cast<const char*>(target.getDataPointer()), static_cast<std::size_t>(target.getOffset()));
+    return std::string(static_cast<const char*>(target.getDataPointer()),
+                       static_cast<std::size_t>(target.getOffset()));
 }
 
 class NodeFactory;
@@ -106,7 +108,9 @@ public:
             handler.popHandler();  // our own end
         }
     }
-    void ReadAttributes(const XMLElement& element) override { m_label = Orvik::fromUtf8(element.getAttribute("Label")); }
+    void ReadAttributes(const XMLElement& element) override {
+        m_label = Orvik::fromUtf8(element.getAttribute("Label"));
+    }
 
     Node* addChild();
 
@@ -138,7 +142,9 @@ public:
     int alive = 0;
 };
 
-inline Node::Node(NodeFactory& factory, std::uint32_t type) : m_factory(factory), m_type(type) { ++m_factory.alive; }
+inline Node::Node(NodeFactory& factory, std::uint32_t type) : m_factory(factory), m_type(type) {
+    ++m_factory.alive;
+}
 
 inline Node::~Node() {
     for (Node* child : m_children) child->Release();

@@ -17,13 +17,9 @@ namespace {
 TestClock g_clock(1'000'000);
 }
 
-TestClock& Clock() {
-    return g_clock;
-}
+TestClock& Clock() { return g_clock; }
 
-size_t Drain() {
-    return MessageQueue::ProcessPending();
-}
+size_t Drain() { return MessageQueue::ProcessPending(); }
 
 bool ShowActive(Hwnd hwnd) {
     QWidget* widget = WidgetOf(hwnd);
@@ -43,9 +39,7 @@ bool ShowActive(Hwnd hwnd) {
     return widget->isActiveWindow();
 }
 
-QImage Snapshot(Hwnd hwnd) {
-    return SnapshotSurface(hwnd);
-}
+QImage Snapshot(Hwnd hwnd) { return SnapshotSurface(hwnd); }
 
 void ActiveWindowTest::SetUp() {
     Drain();

@@ -49,9 +49,7 @@ bool IsDown(uint32_t vk) {
     }
 }
 
-AcceleratorObject* LiveTable(HAccel table) {
-    return table && Live().count(table) ? table : nullptr;
-}
+AcceleratorObject* LiveTable(HAccel table) { return table && Live().count(table) ? table : nullptr; }
 
 }  // namespace
 
@@ -109,9 +107,7 @@ bool TranslateAccelerator(Hwnd hwnd, HAccel handle, const Msg& msg) {
     return false;
 }
 
-void SetAcceleratorKeyState(std::function<bool(uint32_t vk)> isDown) {
-    KeyState() = std::move(isDown);
-}
+void SetAcceleratorKeyState(std::function<bool(uint32_t vk)> isDown) { KeyState() = std::move(isDown); }
 
 std::u16string VirtualKeyName(uint32_t vk) {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) {

@@ -23,13 +23,9 @@ Size Measure(Hwnd hwnd, std::u16string_view text) {
 
 }  // namespace
 
-int32_t BarTextHeight(Hwnd hwnd) {
-    return Measure(hwnd, u"Ag").cy;
-}
+int32_t BarTextHeight(Hwnd hwnd) { return Measure(hwnd, u"Ag").cy; }
 
-int32_t BarTextWidth(Hwnd hwnd, std::u16string_view text) {
-    return Measure(hwnd, text).cx;
-}
+int32_t BarTextWidth(Hwnd hwnd, std::u16string_view text) { return Measure(hwnd, text).cx; }
 
 void PrepareBarPaint(Hwnd hwnd, DeviceContext& dc, int32_t background) {
     if (HFont font = GetFont(hwnd)) {

@@ -36,13 +36,11 @@ void ClearGroup(Hwnd self) {
     Hwnd start = self;
     while (!(GetWindowLong(start, GWL_STYLE) & WS_GROUP)) {
         const Hwnd prev = GetWindow(start, GW_HWNDPREV);
-        if (!prev)
-            break;
+        if (!prev) break;
         start = prev;
     }
     for (Hwnd h = start; h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (h != start && (GetWindowLong(h, GWL_STYLE) & WS_GROUP))
-            break;
+        if (h != start && (GetWindowLong(h, GWL_STYLE) & WS_GROUP)) break;
         if (h != self && (uint32_t(GetWindowLong(h, GWL_STYLE)) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
             SendMessage(h, BM_SETCHECK, BST_UNCHECKED);
         }
@@ -83,8 +81,7 @@ LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                 QObject::connect(d.button, &QAbstractButton::clicked, &d.host, [this] {
                     const Hwnd h = GetHwnd();
                     if (m_impl->type == BS_AUTORADIOBUTTON) {
-                        if (m_impl->button)
-                            m_impl->button->setChecked(true);
+                        if (m_impl->button) m_impl->button->setChecked(true);
                         ClearGroup(h);
                     } else if (m_impl->type == BS_RADIOBUTTON && m_impl->button) {
                         // Only the program checks a plain radio button.
@@ -102,10 +99,8 @@ LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         }
         case WM_SETTEXT:
             Window::DefWindowProc(msg, wParam, lParam);
-            if (d.button)
-                d.button->setText(FromParam(lParam));
-            if (d.group)
-                d.group->setTitle(FromParam(lParam));
+            if (d.button) d.button->setText(FromParam(lParam));
+            if (d.group) d.group->setTitle(FromParam(lParam));
             return 1;
         case WM_GETDLGCODE:
             switch (d.type) {
@@ -124,12 +119,10 @@ LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         case BM_GETCHECK:
             return d.button && d.button->isCheckable() && d.button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         case BM_SETCHECK:
-            if (d.button && d.button->isCheckable())
-                d.button->setChecked(wParam == BST_CHECKED);
+            if (d.button && d.button->isCheckable()) d.button->setChecked(wParam == BST_CHECKED);
             return 0;
         case BM_CLICK:
-            if (d.button && d.button->isEnabled())
-                d.button->click();
+            if (d.button && d.button->isEnabled()) d.button->click();
             return 0;
         default: {
             LResult result = 0;

@@ -57,9 +57,7 @@ bool ReleaseCapture() {
     return true;
 }
 
-Hwnd GetCapture() {
-    return IsWindow(g_capture) ? g_capture : Hwnd{};
-}
+Hwnd GetCapture() { return IsWindow(g_capture) ? g_capture : Hwnd{}; }
 
 namespace detail {
 

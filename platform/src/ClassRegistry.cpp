@@ -33,13 +33,9 @@ bool ClassRegistry::Register(std::u16string_view name, Factory factory) {
     return Classes().emplace(Key(name), std::move(factory)).second;
 }
 
-bool ClassRegistry::Unregister(std::u16string_view name) {
-    return Classes().erase(Key(name)) != 0;
-}
+bool ClassRegistry::Unregister(std::u16string_view name) { return Classes().erase(Key(name)) != 0; }
 
-bool ClassRegistry::IsRegistered(std::u16string_view name) {
-    return Classes().count(Key(name)) != 0;
-}
+bool ClassRegistry::IsRegistered(std::u16string_view name) { return Classes().count(Key(name)) != 0; }
 
 std::unique_ptr<Window> ClassRegistry::Make(std::u16string_view name) {
     const auto it = Classes().find(Key(name));

@@ -28,8 +28,8 @@ void ClipboardService::Uninstall() {
 
 bool ClipboardService::setText(std::uint64_t window, std::u16string_view text) {
     if (!Usable(window)) return false;
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf16(text.data(), qsizetype(text.size())), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(text.data(), qsizetype(text.size())),
+                                          QClipboard::Clipboard);
     return true;
 }
 

@@ -34,8 +34,7 @@ public:
     std::function<void(int picked)> onCloseUp;
 
     void showPopup() override {
-        if (onDropDown)
-            onDropDown();
+        if (onDropDown) onDropDown();
         m_picked = -1;
         QComboBox::showPopup();
         // Ahead of the filters of Qt's list container, which closes the list on a pick.
@@ -49,8 +48,7 @@ public:
         QComboBox::hidePopup();
         const int picked = m_picked;
         m_picked = -1;
-        if (wasOpen && onCloseUp)
-            onCloseUp(picked);
+        if (wasOpen && onCloseUp) onCloseUp(picked);
     }
     bool IsOpen() const { return m_open; }
 
@@ -63,8 +61,7 @@ protected:
         } else if (watched == view() &&
                    (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                m_picked = view()->currentIndex().row();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) m_picked = view()->currentIndex().row();
         }
         return QComboBox::eventFilter(watched, event);
     }
@@ -113,9 +110,7 @@ struct ComboBoxControl::Impl {
 };
 
 ComboBoxControl::ComboBoxControl() : m_impl(std::make_unique<Impl>()) {}
-ComboBoxControl::~ComboBoxControl() {
-    m_impl->edit.reset();
-}
+ComboBoxControl::~ComboBoxControl() { m_impl->edit.reset(); }
 
 bool GetComboBoxInfo(Hwnd combo, ComboBoxInfo* info) {
     auto* c = dynamic_cast<ComboBoxControl*>(WindowFromHandle(combo));
@@ -159,8 +154,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 const Hwnd self = GetHwnd();
                 m_impl->picked = picked;
                 m_impl->host.Notify(picked >= 0 ? CBN_SELENDOK : CBN_SELENDCANCEL);
-                if (plat::IsWindow(self))
-                    m_impl->host.Notify(CBN_CLOSEUP);
+                if (plat::IsWindow(self)) m_impl->host.Notify(CBN_CLOSEUP);
                 m_impl->picked = -1;
             };
             QObject::connect(box, &QComboBox::currentIndexChanged, &d.host, [this](int index) {
@@ -173,10 +167,8 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 d.edit = std::make_unique<EditControl>();
                 EditControlAccess::Adopt(*d.edit, box->lineEdit());
                 uint32_t editStyle = WS_CHILD | ES_AUTOHSCROLL;
-                if (style & CBS_UPPERCASE)
-                    editStyle |= ES_UPPERCASE;
-                if (style & CBS_LOWERCASE)
-                    editStyle |= ES_LOWERCASE;
+                if (style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
+                if (style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
                 d.edit->Create(self, GetClientRect(self), {}, editStyle, 0, 1001);
                 // The line edit shows itself inside the combo box; the edit window only stands for it.
                 SetWindowLong(d.edit->GetHwnd(), GWL_STYLE, intptr_t(editStyle | WS_VISIBLE));
@@ -187,8 +179,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             if (d.edit && Hwnd::FromParam(WParam(lParam)) == d.edit->GetHwnd()) {
                 switch (HiWord(wParam)) {
                     case EN_CHANGE:
-                        if (!d.host.Quiet())
-                            d.host.Notify(CBN_EDITCHANGE);
+                        if (!d.host.Quiet()) d.host.Notify(CBN_EDITCHANGE);
                         break;
                     case EN_SETFOCUS:
                         d.host.Notify(CBN_SETFOCUS);
@@ -213,8 +204,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             }
             return 0;
         case WM_KILLFOCUS:
-            if (!d.edit)
-                d.host.Notify(CBN_KILLFOCUS);
+            if (!d.edit) d.host.Notify(CBN_KILLFOCUS);
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_WANTARROWS;
@@ -225,8 +215,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 return 1;
             }
             const int index = box ? box->findText(FromParam(lParam)) : -1;
-            if (index < 0)
-                return CB_ERR;
+            if (index < 0) return CB_ERR;
             d.lastIndex = index;
             box->setCurrentIndex(index);
             return 1;
@@ -237,8 +226,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             return box ? CopyOut(d.CurrentText(), wParam, lParam) : 0;
         case CB_ADDSTRING:
         case CB_INSERTSTRING: {
-            if (!box)
-                return CB_ERR;
+            if (!box) return CB_ERR;
             const QString text = FromParam(lParam);
             int index = msg == CB_INSERTSTRING && intptr_t(wParam) >= 0 ? int(wParam) : count();
             if (msg == CB_ADDSTRING && (style & CBS_SORT)) {
@@ -246,8 +234,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 while (index < count() && box->itemText(index).compare(text, Qt::CaseInsensitive) <= 0)
                     ++index;
             }
-            if (index > count())
-                return CB_ERR;
+            if (index > count()) return CB_ERR;
             NativeHost::QuietScope quiet(d.host);
             const int previous = d.lastIndex < index ? d.lastIndex : d.lastIndex + 1;
             const QString editText = box->currentText();
@@ -255,15 +242,13 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
             if (box->currentIndex() != previous) {
                 // Qt selects the first entry of an empty list on its own; the program did not ask.
                 box->setCurrentIndex(previous);
-                if (box->isEditable())
-                    box->setEditText(editText);
+                if (box->isEditable()) box->setEditText(editText);
             }
             d.lastIndex = box->currentIndex();
             return index;
         }
         case CB_DELETESTRING: {
-            if (!box || int(wParam) >= count())
-                return CB_ERR;
+            if (!box || int(wParam) >= count()) return CB_ERR;
             NativeHost::QuietScope quiet(d.host);
             box->removeItem(int(wParam));
             d.lastIndex = box->currentIndex();
@@ -271,8 +256,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         }
         case CB_RESETCONTENT: {
             NativeHost::QuietScope quiet(d.host);
-            if (box)
-                box->clear();
+            if (box) box->clear();
             d.lastIndex = -1;
             return 0;
         }
@@ -281,29 +265,25 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETCURSEL:
             return d.CurrentIndex() >= 0 ? d.CurrentIndex() : CB_ERR;
         case CB_SETCURSEL: {
-            if (!box)
-                return CB_ERR;
+            if (!box) return CB_ERR;
             const int index = intptr_t(wParam) < 0 || int(wParam) >= count() ? -1 : int(wParam);
             NativeHost::QuietScope quiet(d.host);
             d.lastIndex = index;
             box->setCurrentIndex(index);
-            if (index < 0 && box->isEditable())
-                box->setEditText({});
+            if (index < 0 && box->isEditable()) box->setEditText({});
             return index < 0 ? CB_ERR : index;
         }
         case CB_GETLBTEXTLEN:
             return box && int(wParam) < count() ? LResult(box->itemText(int(wParam)).size()) : CB_ERR;
         case CB_GETLBTEXT: {
-            if (!box || int(wParam) >= count())
-                return CB_ERR;
+            if (!box || int(wParam) >= count()) return CB_ERR;
             const QString text = box->itemText(int(wParam));
             return CopyOut(text, size_t(text.size()) + 1, lParam);
         }
         case CB_FINDSTRING:
         case CB_FINDSTRINGEXACT:
         case CB_SELECTSTRING: {
-            if (!box || count() == 0)
-                return CB_ERR;
+            if (!box || count() == 0) return CB_ERR;
             const QString text = FromParam(lParam);
             const int start = intptr_t(wParam) < 0 ? -1 : int(wParam);
             for (int k = 1; k <= count(); ++k) {
@@ -325,8 +305,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETITEMDATA:
             return box && int(wParam) < count() ? LResult(box->itemData(int(wParam)).toLongLong()) : CB_ERR;
         case CB_SETITEMDATA:
-            if (!box || int(wParam) >= count())
-                return CB_ERR;
+            if (!box || int(wParam) >= count()) return CB_ERR;
             box->setItemData(int(wParam), QVariant::fromValue<qlonglong>(lParam));
             return 1;
         case CB_SHOWDROPDOWN:
@@ -346,21 +325,17 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
                 start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
                 end = e->hasSelectedText() ? start + e->selectionLength() : start;
             }
-            if (auto* p = reinterpret_cast<uint32_t*>(wParam))
-                *p = uint32_t(start);
-            if (auto* p = reinterpret_cast<uint32_t*>(lParam))
-                *p = uint32_t(end);
+            if (auto* p = reinterpret_cast<uint32_t*>(wParam)) *p = uint32_t(start);
+            if (auto* p = reinterpret_cast<uint32_t*>(lParam)) *p = uint32_t(end);
             return MakeLParam(start, end);
         }
         case CB_SETEDITSEL:
-            if (!d.edit)
-                return CB_ERR;
+            if (!d.edit) return CB_ERR;
             SendMessage(d.edit->GetHwnd(), EM_SETSEL, WParam(int16_t(LoWord(WParam(lParam)))),
                         int16_t(HiWord(WParam(lParam))));
             return 1;
         case CB_LIMITTEXT:
-            if (!d.edit)
-                return CB_ERR;
+            if (!d.edit) return CB_ERR;
             SendMessage(d.edit->GetHwnd(), EM_LIMITTEXT, wParam);
             return 1;
         case CB_SETITEMHEIGHT:
@@ -383,8 +358,7 @@ LResult ComboBoxControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) 
         case CB_GETITEMHEIGHT:
             return d.itemHeight >= 0 ? d.itemHeight : (box ? box->fontMetrics().height() + 2 : 0);
         case CB_SETDROPPEDWIDTH:
-            if (box)
-                box->view()->setMinimumWidth(int(wParam));
+            if (box) box->view()->setMinimumWidth(int(wParam));
             return box ? LResult(wParam) : CB_ERR;
         case CB_GETDROPPEDWIDTH:
             return box ? std::max(box->view()->minimumWidth(), box->width()) : CB_ERR;

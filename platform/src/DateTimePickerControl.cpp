@@ -85,8 +85,7 @@ LResult DateTimePickerControl::DefWindowProc(MsgId msg, WParam wParam, LParam lP
             layout->addWidget(d.edit, 1);
             if (d.check) {
                 QObject::connect(d.check, &QCheckBox::toggled, &d.host, [this](bool on) {
-                    if (m_impl->edit)
-                        m_impl->edit->setEnabled(on);
+                    if (m_impl->edit) m_impl->edit->setEnabled(on);
                     m_impl->Changed(GetHwnd());
                 });
             }
@@ -96,35 +95,29 @@ LResult DateTimePickerControl::DefWindowProc(MsgId msg, WParam wParam, LParam lP
             return 0;
         }
         case DTM_GETSYSTEMTIME: {
-            if (d.check && !d.check->isChecked())
-                return GDT_NONE;
+            if (d.check && !d.check->isChecked()) return GDT_NONE;
             auto* st = reinterpret_cast<SystemTime*>(lParam);
-            if (!st || !d.edit)
-                return GDT_ERROR;
+            if (!st || !d.edit) return GDT_ERROR;
             *st = ToSystemTime(d.edit->dateTime());
             return GDT_VALID;
         }
         case DTM_SETSYSTEMTIME: {
             NativeHost::QuietScope quiet(d.host);
             if (int32_t(wParam) == GDT_NONE) {
-                if (!d.check)
-                    return 0;
+                if (!d.check) return 0;
                 d.check->setChecked(false);
                 return 1;
             }
             const auto* st = reinterpret_cast<const SystemTime*>(lParam);
             const QDateTime t = st ? FromSystemTime(*st) : QDateTime();
-            if (!t.isValid() || !d.edit)
-                return 0;
-            if (d.check)
-                d.check->setChecked(true);
+            if (!t.isValid() || !d.edit) return 0;
+            if (d.check) d.check->setChecked(true);
             d.edit->setDateTime(t);
             return 1;
         }
         case DTM_SETRANGE: {
             const auto* range = reinterpret_cast<const SystemTime*>(lParam);
-            if (!d.edit || !range)
-                return 0;
+            if (!d.edit || !range) return 0;
             const QDateTime earliest = FromSystemTime(range[0]);
             const QDateTime latest = FromSystemTime(range[1]);
             if (((wParam & GDTR_MIN) && !earliest.isValid()) || ((wParam & GDTR_MAX) && !latest.isValid()))
@@ -141,14 +134,13 @@ LResult DateTimePickerControl::DefWindowProc(MsgId msg, WParam wParam, LParam lP
             return 1;
         }
         case DTM_SETMCFONT:
-            if (const auto font = Fonts().Find(HFont::FromParam(wParam)); font && d.edit &&
-                                                                          d.edit->calendarWidget()) {
+            if (const auto font = Fonts().Find(HFont::FromParam(wParam));
+                font && d.edit && d.edit->calendarWidget()) {
                 d.edit->calendarWidget()->setFont(font->font);
             }
             return 0;
         case DTM_SETFORMAT:
-            if (d.edit && lParam)
-                d.edit->setDisplayFormat(QtFormat(FromParam(lParam)));
+            if (d.edit && lParam) d.edit->setDisplayFormat(QtFormat(FromParam(lParam)));
             return 1;
         case DTM_GETMONTHCAL:
             return 0;

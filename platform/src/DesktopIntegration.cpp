@@ -33,7 +33,9 @@ const QString kOpenWithKey = QStringLiteral("X-Vuna-OpenWith=");
 const QString kMimeTypeKey = QStringLiteral("MimeType=");
 const QString kExecKey = QStringLiteral("Exec=");
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 QString DataHomeDir() {
     const std::u16string xdg = getEnvVar(u"XDG_DATA_HOME");
@@ -100,7 +102,8 @@ QString MimePackage(const QList<std::pair<QString, QString>>& types) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
     for (const auto& [type, glob] : types) {
-        xml += QStringLiteral("  <mime-type type=\"%1\">\n    <glob pattern=\"%2\"/>\n  </mime-type>\n").arg(type, glob);
+        xml += QStringLiteral("  <mime-type type=\"%1\">\n    <glob pattern=\"%2\"/>\n  </mime-type>\n")
+                   .arg(type, glob);
     }
     return xml + QStringLiteral("</mime-info>\n");
 }
@@ -108,8 +111,9 @@ QString MimePackage(const QList<std::pair<QString, QString>>& types) {
 // The desktop's caches of types and entries. Waited for (they take a moment), so that the
 // registration is complete when the call returns; a missing tool is no failure.
 void RefreshDatabases() {
-    const std::pair<QString, QString> tools[] = {{QStringLiteral("update-mime-database"), MimeDir()},
-                                                 {QStringLiteral("update-desktop-database"), ApplicationsDir()}};
+    const std::pair<QString, QString> tools[] = {
+        {QStringLiteral("update-mime-database"), MimeDir()},
+        {QStringLiteral("update-desktop-database"), ApplicationsDir()}};
     for (const auto& [tool, folder] : tools) {
         if (!QDir(folder).exists()) continue;
         QProcess process;
@@ -152,7 +156,8 @@ bool WriteEntry(const QString& exec, const QStringList& extensions) {
                           extensions.join(u';') + QStringLiteral(";\n");
     if (!WriteFile(ApplicationsDir() + u'/' + kEntryName, entry)) return false;
 
-    const QString sessionPackage = MimePackage({{ToQString(DesktopIntegration::kSessionMimeType), QStringLiteral("*.vnsf")}});
+    const QString sessionPackage =
+        MimePackage({{ToQString(DesktopIntegration::kSessionMimeType), QStringLiteral("*.vnsf")}});
     if (!WriteFile(PackagesDir() + u'/' + kSessionPackage, sessionPackage)) return false;
     QList<std::pair<QString, QString>> own;
     for (const QString& extension : ownTypes) own.push_back({OwnTypeFor(extension), u'*' + extension});
@@ -176,7 +181,9 @@ QStringList ToQStrings(const std::vector<std::u16string>& list) {
 
 std::u16string DesktopIntegration::DataHome() { return DataHomeDir().toStdU16String(); }
 
-std::u16string DesktopIntegration::DesktopEntryPath() { return (ApplicationsDir() + u'/' + kEntryName).toStdU16String(); }
+std::u16string DesktopIntegration::DesktopEntryPath() {
+    return (ApplicationsDir() + u'/' + kEntryName).toStdU16String();
+}
 
 bool DesktopIntegration::RegisterApplication(std::u16string_view executable) {
     const std::u16string program = executable.empty() ? getModuleFileName() : std::u16string(executable);
@@ -202,8 +209,9 @@ std::vector<std::u16string> DesktopIntegration::NormalizeExtensions(std::u16stri
         if (token.isEmpty()) continue;
         if (!token.startsWith(u'.')) token.prepend(u'.');
         const bool plain = token.size() > 1 && std::all_of(token.begin(), token.end(), [](QChar c) {
-            return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'_' || c == u'+' || c == u'-' || c == u'.';
-        });
+                               return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'_' ||
+                                      c == u'+' || c == u'-' || c == u'.';
+                           });
         if (plain && std::find(out.begin(), out.end(), token.toStdU16String()) == out.end())
             out.push_back(token.toStdU16String());
     }
@@ -213,11 +221,13 @@ std::vector<std::u16string> DesktopIntegration::NormalizeExtensions(std::u16stri
 std::vector<std::u16string> DesktopIntegration::RegisteredExtensions() {
     const QString entry = ReadFile(ApplicationsDir() + u'/' + kEntryName);
     std::vector<std::u16string> out;
-    for (const QString& e : ValueOf(entry, kOpenWithKey).split(u';', Qt::SkipEmptyParts)) out.push_back(e.toStdU16String());
+    for (const QString& e : ValueOf(entry, kOpenWithKey).split(u';', Qt::SkipEmptyParts))
+        out.push_back(e.toStdU16String());
     return out;
 }
 
-bool DesktopIntegration::UpdateOpenWithRegistration(std::u16string_view oldText, std::u16string_view newText) {
+bool DesktopIntegration::UpdateOpenWithRegistration(std::u16string_view oldText,
+                                                    std::u16string_view newText) {
     const std::vector<std::u16string> removed = NormalizeExtensions(oldText);
     const std::vector<std::u16string> added = NormalizeExtensions(newText);
     std::vector<std::u16string> extensions;
@@ -247,30 +257,30 @@ int32_t DesktopIntegration::GetSystemMetrics(int32_t index) {
     QStyle* style = QApplication::style();
     const QScreen* screen = QGuiApplication::primaryScreen();
     switch (index) {
-    case SM_CXSCREEN:
-        return screen != nullptr ? screen->geometry().width() : 0;
-    case SM_CYSCREEN:
-        return screen != nullptr ? screen->geometry().height() : 0;
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-        return style != nullptr ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-    case SM_CYCAPTION:
-        return style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 22;
-    case SM_CXICON:
-    case SM_CYICON:
-        return style != nullptr ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON:
-        return style != nullptr ? style->pixelMetric(QStyle::PM_SmallIconSize) : 16;
-    case SM_CXEDGE:
-    case SM_CYEDGE:
-        return 2;
-    case SM_CYMENU: {
-        const int margin = style != nullptr ? style->pixelMetric(QStyle::PM_MenuBarVMargin) : 2;
-        return QFontMetrics(QApplication::font("QMenuBar")).height() + 2 * std::max(margin, 2) + 2;
-    }
-    default:
-        return 0;
+        case SM_CXSCREEN:
+            return screen != nullptr ? screen->geometry().width() : 0;
+        case SM_CYSCREEN:
+            return screen != nullptr ? screen->geometry().height() : 0;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+            return style != nullptr ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        case SM_CYCAPTION:
+            return style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 22;
+        case SM_CXICON:
+        case SM_CYICON:
+            return style != nullptr ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return style != nullptr ? style->pixelMetric(QStyle::PM_SmallIconSize) : 16;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CYMENU: {
+            const int margin = style != nullptr ? style->pixelMetric(QStyle::PM_MenuBarVMargin) : 2;
+            return QFontMetrics(QApplication::font("QMenuBar")).height() + 2 * std::max(margin, 2) + 2;
+        }
+        default:
+            return 0;
     }
 }
 

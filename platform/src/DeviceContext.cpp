@@ -52,9 +52,7 @@ QRgb PatternPixel(const BrushData& brush, int x, int y, ColorRef text, ColorRef 
     return p | 0xFF000000u;
 }
 
-Rect ToRect(const QRect& r) {
-    return FromQRect(r);
-}
+Rect ToRect(const QRect& r) { return FromQRect(r); }
 
 }  // namespace
 
@@ -197,9 +195,7 @@ DeviceContext::DeviceContext(Surface& target) : m_impl(std::make_unique<Impl>())
 
 DeviceContext::~DeviceContext() = default;
 
-Surface& DeviceContext::GetSurface() const {
-    return *m_impl->surface;
-}
+Surface& DeviceContext::GetSurface() const { return *m_impl->surface; }
 
 Rect DeviceContext::GetClipBox() const {
     Rect box = FromQRect(m_impl->Area().boundingRect());
@@ -249,9 +245,7 @@ HBitmap DeviceContext::SelectObject(HBitmap bitmap) {
     return std::exchange(m_impl->bitmapHandle, bitmap);
 }
 
-HFont DeviceContext::GetCurrentFont() const {
-    return m_impl->fontHandle;
-}
+HFont DeviceContext::GetCurrentFont() const { return m_impl->fontHandle; }
 
 int32_t DeviceContext::SelectClipRgn(HRgn rgn) {
     if (!rgn) {
@@ -270,30 +264,20 @@ int32_t DeviceContext::SelectClipRgn(HRgn rgn) {
 ColorRef DeviceContext::SetTextColor(ColorRef color) {
     return std::exchange(m_impl->textColor, color & 0x00FFFFFFu);
 }
-ColorRef DeviceContext::GetTextColor() const {
-    return m_impl->textColor;
-}
+ColorRef DeviceContext::GetTextColor() const { return m_impl->textColor; }
 ColorRef DeviceContext::SetBkColor(ColorRef color) {
     return std::exchange(m_impl->bkColor, color & 0x00FFFFFFu);
 }
-ColorRef DeviceContext::GetBkColor() const {
-    return m_impl->bkColor;
-}
+ColorRef DeviceContext::GetBkColor() const { return m_impl->bkColor; }
 int32_t DeviceContext::SetBkMode(int32_t mode) {
     if (mode != OPAQUE && mode != TRANSPARENT) {
         return 0;
     }
     return std::exchange(m_impl->bkMode, mode);
 }
-int32_t DeviceContext::GetBkMode() const {
-    return m_impl->bkMode;
-}
-uint32_t DeviceContext::SetTextAlign(uint32_t align) {
-    return std::exchange(m_impl->textAlign, align);
-}
-uint32_t DeviceContext::GetTextAlign() const {
-    return m_impl->textAlign;
-}
+int32_t DeviceContext::GetBkMode() const { return m_impl->bkMode; }
+uint32_t DeviceContext::SetTextAlign(uint32_t align) { return std::exchange(m_impl->textAlign, align); }
+uint32_t DeviceContext::GetTextAlign() const { return m_impl->textAlign; }
 
 bool DeviceContext::SetViewportOrgEx(int32_t x, int32_t y, Point* previous) {
     if (previous) {
@@ -303,9 +287,7 @@ bool DeviceContext::SetViewportOrgEx(int32_t x, int32_t y, Point* previous) {
     return true;
 }
 
-Point DeviceContext::GetViewportOrg() const {
-    return m_impl->origin;
-}
+Point DeviceContext::GetViewportOrg() const { return m_impl->origin; }
 
 int32_t DeviceContext::GetDeviceCaps(int32_t index) const {
     switch (index) {
@@ -596,19 +578,13 @@ ColorRef DeviceContext::GetPixel(int32_t x, int32_t y) const {
     return m_impl->surface->GetPixel(x + m_impl->origin.x, y + m_impl->origin.y);
 }
 
-void DeviceContext::SetDrawLog(DrawLog* log) {
-    m_impl->log = log;
-}
+void DeviceContext::SetDrawLog(DrawLog* log) { m_impl->log = log; }
 
-DrawLog* DeviceContext::GetDrawLog() const {
-    return m_impl->log;
-}
+DrawLog* DeviceContext::GetDrawLog() const { return m_impl->log; }
 
 namespace {
 
-QString ToQString(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
+QString ToQString(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
 
 std::u16string FromQString(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
@@ -837,9 +813,7 @@ DeviceContext* DeviceContextAccess::CreateMemory() {
     return dc;
 }
 
-DeviceContext* CreateCompatibleDC(const DeviceContext*) {
-    return DeviceContextAccess::CreateMemory();
-}
+DeviceContext* CreateCompatibleDC(const DeviceContext*) { return DeviceContextAccess::CreateMemory(); }
 
 bool DeleteDC(DeviceContext* dc) {
     if (!dc) {

@@ -37,42 +37,31 @@ struct Dialog::Modal {
 namespace {
 
 bool SameClass(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
+        if (fold(a[i]) != fold(b[i])) return false;
     }
     return true;
 }
 
 std::unique_ptr<Window> MakeControl(std::u16string_view className) {
-    if (SameClass(className, u"Edit"))
-        return std::make_unique<EditControl>();
-    if (SameClass(className, u"Button"))
-        return std::make_unique<ButtonControl>();
-    if (SameClass(className, u"Static"))
-        return std::make_unique<StaticControl>();
-    if (SameClass(className, u"ComboBox"))
-        return std::make_unique<ComboBoxControl>();
-    if (SameClass(className, u"SysDateTimePick32"))
-        return std::make_unique<DateTimePickerControl>();
-    if (SameClass(className, u"msctls_progress32"))
-        return std::make_unique<ProgressBarControl>();
+    if (SameClass(className, u"Edit")) return std::make_unique<EditControl>();
+    if (SameClass(className, u"Button")) return std::make_unique<ButtonControl>();
+    if (SameClass(className, u"Static")) return std::make_unique<StaticControl>();
+    if (SameClass(className, u"ComboBox")) return std::make_unique<ComboBoxControl>();
+    if (SameClass(className, u"SysDateTimePick32")) return std::make_unique<DateTimePickerControl>();
+    if (SameClass(className, u"msctls_progress32")) return std::make_unique<ProgressBarControl>();
     // The program's own classes, such as its list windows.
     return ClassRegistry::Make(className);
 }
 
-Dialog* DialogOf(Hwnd hwnd) {
-    return dynamic_cast<Dialog*>(WindowFromHandle(hwnd));
-}
+Dialog* DialogOf(Hwnd hwnd) { return dynamic_cast<Dialog*>(WindowFromHandle(hwnd)); }
 
 // The dialog's direct child that holds ctl (a combo box for its edit).
 Hwnd DirectChild(Hwnd dialog, Hwnd ctl) {
     while (ctl && GetParent(ctl) != dialog) {
-        if (!(GetWindowLong(ctl, GWL_STYLE) & WS_CHILD))
-            return {};
+        if (!(GetWindowLong(ctl, GWL_STYLE) & WS_CHILD)) return {};
         ctl = GetParent(ctl);
     }
     return ctl;
@@ -112,8 +101,7 @@ Rect Dialog::MapRect(const Rect& units) const {
 Window* Dialog::Control(int32_t id) const {
     const Hwnd h = GetDlgItem(GetHwnd(), id);
     for (const auto& c : m_controls) {
-        if (c->GetHwnd() == h && h)
-            return c.get();
+        if (c->GetHwnd() == h && h) return c.get();
     }
     return nullptr;
 }
@@ -226,8 +214,7 @@ LResult Dialog::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         case WM_NEXTDLGCTL: {
             const Hwnd next =
                 lParam ? Hwnd::FromParam(wParam) : GetNextDlgTabItem(GetHwnd(), GetFocus(), wParam != 0);
-            if (next)
-                GotoDlgCtrl(next);
+            if (next) GotoDlgCtrl(next);
             return 0;
         }
         case WM_INITDIALOG:
@@ -267,16 +254,14 @@ Hwnd Step(Hwnd dialog, Hwnd ctl, bool previous, bool (*accept)(Hwnd, Hwnd)) {
     for (Hwnd h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
         items.push_back(h);
     }
-    if (items.empty())
-        return {};
+    if (items.empty()) return {};
     const Hwnd from = DirectChild(dialog, ctl);
     const auto at = std::find(items.begin(), items.end(), from);
     const size_t n = items.size();
     size_t start = at == items.end() ? (previous ? 0 : n - 1) : size_t(at - items.begin());
     for (size_t k = 1; k <= n; ++k) {
         const size_t i = previous ? (start + n - k) % n : (start + k) % n;
-        if (accept(items[i], from))
-            return items[i];
+        if (accept(items[i], from)) return items[i];
     }
     return {};
 }
@@ -285,8 +270,7 @@ Hwnd Step(Hwnd dialog, Hwnd ctl, bool previous, bool (*accept)(Hwnd, Hwnd)) {
 Hwnd GroupStart(Hwnd h) {
     while (h && !(GetWindowLong(h, GWL_STYLE) & WS_GROUP)) {
         const Hwnd prev = GetWindow(h, GW_HWNDPREV);
-        if (!prev)
-            break;
+        if (!prev) break;
         h = prev;
     }
     return h;
@@ -320,9 +304,7 @@ bool SetDlgItemText(Hwnd dialog, int32_t id, std::u16string_view text) {
     return SetWindowText(GetDlgItem(dialog, id), text);
 }
 
-std::u16string GetDlgItemText(Hwnd dialog, int32_t id) {
-    return GetWindowText(GetDlgItem(dialog, id));
-}
+std::u16string GetDlgItemText(Hwnd dialog, int32_t id) { return GetWindowText(GetDlgItem(dialog, id)); }
 
 bool CheckDlgButton(Hwnd dialog, int32_t id, uint32_t check) {
     const Hwnd h = GetDlgItem(dialog, id);
@@ -351,10 +333,8 @@ bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
     }
     switch (vk) {
         case VK_TAB: {
-            if (code & DLGC_WANTTAB)
-                return false;
-            if (const Hwnd next = GetNextDlgTabItem(dialog, focus, shift))
-                GotoDlgCtrl(next);
+            if (code & DLGC_WANTTAB) return false;
+            if (const Hwnd next = GetNextDlgTabItem(dialog, focus, shift)) GotoDlgCtrl(next);
             return true;
         }
         case VK_RETURN: {
@@ -377,13 +357,11 @@ bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
                         GetDlgItem(dialog, IDCANCEL).ToLParam());
             return true;
         default: {
-            if (code & DLGC_WANTARROWS)
-                return false;
+            if (code & DLGC_WANTARROWS) return false;
             const Hwnd next = GetNextDlgGroupItem(dialog, focus, vk == VK_LEFT || vk == VK_UP);
             if (next && next != DirectChild(dialog, focus)) {
                 SetFocus(next);
-                if (SendMessage(next, WM_GETDLGCODE) & DLGC_RADIOBUTTON)
-                    SendMessage(next, BM_CLICK);
+                if (SendMessage(next, WM_GETDLGCODE) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK);
             }
             return true;
         }

@@ -13,9 +13,7 @@ int32_t GetScreenDpi() {
     return screen ? int32_t(std::lround(screen->logicalDotsPerInchY())) : 96;
 }
 
-int32_t GetDpiForWindow(Hwnd hwnd) {
-    return WindowManager::Instance().State(hwnd) ? GetScreenDpi() : 0;
-}
+int32_t GetDpiForWindow(Hwnd hwnd) { return WindowManager::Instance().State(hwnd) ? GetScreenDpi() : 0; }
 
 double GetDevicePixelRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();

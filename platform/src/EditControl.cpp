@@ -30,22 +30,16 @@ struct EditControl::Impl {
     bool hasFormatRect = false;
 
     QString Text() const {
-        if (line)
-            return line->text();
-        if (multi)
-            return multi->toPlainText();
+        if (line) return line->text();
+        if (multi) return multi->toPlainText();
         return {};
     }
     // ES_UPPERCASE and ES_LOWERCASE hold for text the program sets as well as typed text.
     void SetText(QString text, uint32_t style) {
-        if (style & ES_UPPERCASE)
-            text = text.toUpper();
-        if (style & ES_LOWERCASE)
-            text = text.toLower();
-        if (line)
-            line->setText(text);
-        if (multi)
-            multi->setPlainText(text);
+        if (style & ES_UPPERCASE) text = text.toUpper();
+        if (style & ES_LOWERCASE) text = text.toLower();
+        if (line) line->setText(text);
+        if (multi) multi->setPlainText(text);
     }
     std::pair<int, int> Selection() const {
         if (line) {
@@ -65,8 +59,7 @@ struct EditControl::Impl {
         const int length = int(Text().size());
         if (start < 0) {
             // Only the selection goes; the caret stays.
-            if (line)
-                line->deselect();
+            if (line) line->deselect();
             if (multi) {
                 QTextCursor c = multi->textCursor();
                 c.clearSelection();
@@ -74,11 +67,9 @@ struct EditControl::Impl {
             }
             return;
         }
-        if (end < 0 || end > length)
-            end = length;
+        if (end < 0 || end > length) end = length;
         start = std::min(start, length);
-        if (line)
-            line->setSelection(start, end - start);
+        if (line) line->setSelection(start, end - start);
         if (multi) {
             QTextCursor c = multi->textCursor();
             c.setPosition(start);
@@ -88,9 +79,7 @@ struct EditControl::Impl {
     }
 };
 
-void EditControlAccess::Adopt(EditControl& edit, QLineEdit* lineEdit) {
-    edit.m_impl->adopted = lineEdit;
-}
+void EditControlAccess::Adopt(EditControl& edit, QLineEdit* lineEdit) { edit.m_impl->adopted = lineEdit; }
 
 EditControl::EditControl() : m_impl(std::make_unique<Impl>()) {}
 
@@ -141,12 +130,9 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                                      (style & WS_BORDER));
                 }
                 d.line->setReadOnly(style & ES_READONLY);
-                if (style & ES_PASSWORD)
-                    d.line->setEchoMode(QLineEdit::Password);
-                if (style & ES_CENTER)
-                    d.line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-                if (style & ES_RIGHT)
-                    d.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (style & ES_PASSWORD) d.line->setEchoMode(QLineEdit::Password);
+                if (style & ES_CENTER) d.line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+                if (style & ES_RIGHT) d.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 QObject::connect(d.line, &QLineEdit::textChanged, &d.host,
                                  [this] { m_impl->host.Notify(EN_CHANGE); });
             }
@@ -158,8 +144,7 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         case WM_SETTEXT:
             Window::DefWindowProc(msg, wParam, lParam);
             d.SetText(FromParam(lParam), style);
-            if (d.line)
-                d.line->setModified(false);
+            if (d.line) d.line->setModified(false);
             return 1;
         case WM_GETTEXTLENGTH:
             return LResult(d.Text().size());
@@ -198,24 +183,19 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
             return 0;
         case EM_GETSEL: {
             const auto [start, end] = d.Selection();
-            if (auto* p = reinterpret_cast<uint32_t*>(wParam))
-                *p = uint32_t(start);
-            if (auto* p = reinterpret_cast<uint32_t*>(lParam))
-                *p = uint32_t(end);
+            if (auto* p = reinterpret_cast<uint32_t*>(wParam)) *p = uint32_t(start);
+            if (auto* p = reinterpret_cast<uint32_t*>(lParam)) *p = uint32_t(end);
             return MakeLParam(start, end);
         }
         case EM_SETSEL:
             d.Select(int(intptr_t(wParam)), int(lParam));
             return 0;
         case EM_REPLACESEL:
-            if (d.line)
-                d.line->insert(FromParam(lParam));
-            if (d.multi)
-                d.multi->insertPlainText(FromParam(lParam));
+            if (d.line) d.line->insert(FromParam(lParam));
+            if (d.multi) d.multi->insertPlainText(FromParam(lParam));
             return 0;
         case EM_SCROLLCARET:
-            if (d.multi)
-                d.multi->ensureCursorVisible();
+            if (d.multi) d.multi->ensureCursorVisible();
             return 1;
         case EM_SETRECT:
         case EM_SETRECTNP: {
@@ -227,10 +207,8 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                 // below the window moves it no further.
                 const QMargins margins(r->left, std::max(0, r->top), std::max(0, client.right - r->right),
                                        std::max(0, client.bottom - r->bottom));
-                if (d.line)
-                    d.line->setTextMargins(margins);
-                if (d.multi)
-                    d.multi->document()->setDocumentMargin(std::max(r->left, r->top));
+                if (d.line) d.line->setTextMargins(margins);
+                if (d.multi) d.multi->document()->setDocumentMargin(std::max(r->left, r->top));
             }
             return 0;
         }
@@ -241,25 +219,19 @@ LResult EditControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
             return 0;
         }
         case EM_LIMITTEXT:
-            if (d.line)
-                d.line->setMaxLength(wParam == 0 ? 32767 : int(std::min<WParam>(wParam, 0x7FFFFFFF)));
+            if (d.line) d.line->setMaxLength(wParam == 0 ? 32767 : int(std::min<WParam>(wParam, 0x7FFFFFFF)));
             return 0;
         case EM_SETREADONLY:
             SetWindowLong(self, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
-            if (d.line)
-                d.line->setReadOnly(wParam != 0);
-            if (d.multi)
-                d.multi->setReadOnly(wParam != 0);
+            if (d.line) d.line->setReadOnly(wParam != 0);
+            if (d.multi) d.multi->setReadOnly(wParam != 0);
             return 1;
         case EM_GETMODIFY:
-            if (d.line)
-                return d.line->isModified();
+            if (d.line) return d.line->isModified();
             return d.multi ? d.multi->document()->isModified() : 0;
         case EM_SETMODIFY:
-            if (d.line)
-                d.line->setModified(wParam != 0);
-            if (d.multi)
-                d.multi->document()->setModified(wParam != 0);
+            if (d.line) d.line->setModified(wParam != 0);
+            if (d.multi) d.multi->document()->setModified(wParam != 0);
             return 0;
         case EM_GETLINECOUNT:
             return d.multi ? d.multi->document()->blockCount() : 1;

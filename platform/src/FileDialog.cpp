@@ -15,7 +15,9 @@ FileDialog::Hook& TestHook() {
     return hook;
 }
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 std::vector<std::u16string> SplitFilter(std::u16string_view filter) {
     std::vector<std::u16string> parts;
@@ -87,7 +89,8 @@ bool FileDialog::Run(const FileDialogRequest& request, FileDialogAnswer& answer)
         for (const std::u16string& f : NameFilters(request.filter)) filters << QString::fromStdU16String(f);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
-            const qsizetype index = std::clamp<qsizetype>(qsizetype(request.filterIndex) - 1, 0, filters.size() - 1);
+            const qsizetype index =
+                std::clamp<qsizetype>(qsizetype(request.filterIndex) - 1, 0, filters.size() - 1);
             dialog.selectNameFilter(filters[index]);
         }
         if (request.kind == Kind::Save) {

@@ -50,30 +50,31 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (LocalFiles(drag->mimeData()).empty()) {
-                drag->ignore();
-            } else {
-                drag->acceptProposedAction();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            std::vector<std::u16string> files = LocalFiles(drop->mimeData());
-            if (files.empty()) {
-                drop->ignore();
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (LocalFiles(drag->mimeData()).empty()) {
+                    drag->ignore();
+                } else {
+                    drag->acceptProposedAction();
+                }
                 return true;
             }
-            drop->acceptProposedAction();
-            const QPoint at = drop->position().toPoint();
-            FileDrop::Deliver(HandleOf(static_cast<QWidget*>(watched)), std::move(files), {at.x(), at.y()});
-            return true;
-        }
-        default:
-            return false;
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                std::vector<std::u16string> files = LocalFiles(drop->mimeData());
+                if (files.empty()) {
+                    drop->ignore();
+                    return true;
+                }
+                drop->acceptProposedAction();
+                const QPoint at = drop->position().toPoint();
+                FileDrop::Deliver(HandleOf(static_cast<QWidget*>(watched)), std::move(files),
+                                  {at.x(), at.y()});
+                return true;
+            }
+            default:
+                return false;
         }
     }
 };
@@ -122,8 +123,8 @@ void FileDrop::Deliver(Hwnd hwnd, std::vector<std::u16string> files, Point point
     static HDrop next = 0;
     const HDrop drop = ++next;
     const Rect client = GetClientRect(hwnd);
-    const bool inClient = point.x >= client.left && point.x < client.right && point.y >= client.top &&
-                          point.y < client.bottom;
+    const bool inClient =
+        point.x >= client.left && point.x < client.right && point.y >= client.top && point.y < client.bottom;
     Records()[drop] = DropRecord{std::move(files), point, inClient};
     SendMessage(hwnd, WM_DROPFILES, WParam(drop), 0);
     // A handler that kept the handle past its answer would read a stale record otherwise.

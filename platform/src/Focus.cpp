@@ -54,13 +54,9 @@ Hwnd MoveFocus(Hwnd hwnd, bool moveQtFocus) {
 
 }  // namespace
 
-Hwnd SetFocus(Hwnd hwnd) {
-    return MoveFocus(hwnd, true);
-}
+Hwnd SetFocus(Hwnd hwnd) { return MoveFocus(hwnd, true); }
 
-Hwnd GetFocus() {
-    return IsWindow(g_focus) ? g_focus : Hwnd{};
-}
+Hwnd GetFocus() { return IsWindow(g_focus) ? g_focus : Hwnd{}; }
 
 namespace detail {
 

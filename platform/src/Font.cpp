@@ -15,9 +15,7 @@ namespace {
 
 constexpr char16_t kDefaultFace[] = u"DejaVu Sans";
 
-QString ToQString(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
+QString ToQString(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
 
 std::u16string Lower(std::u16string_view s) {
     const QString q = ToQString(s).toLower();

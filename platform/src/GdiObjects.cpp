@@ -62,8 +62,6 @@ const StockObjects& Stock() {
     return stock;
 }
 
-std::shared_ptr<const void> RetainFont(HFont font) {
-    return Fonts().Find(font);
-}
+std::shared_ptr<const void> RetainFont(HFont font) { return Fonts().Find(font); }
 
 }  // namespace plat

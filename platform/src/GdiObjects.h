@@ -125,11 +125,7 @@ std::shared_ptr<const void> RetainFont(HFont font);
 
 QFont MakeQFont(const LogFont& log);
 
-inline QRgb ToQRgb(ColorRef c) {
-    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-inline ColorRef FromQRgb(QRgb p) {
-    return RGB(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)));
-}
+inline QRgb ToQRgb(ColorRef c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline ColorRef FromQRgb(QRgb p) { return RGB(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))); }
 
 }  // namespace plat

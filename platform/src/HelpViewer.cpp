@@ -25,7 +25,9 @@ namespace {
 QPointer<QWidget> g_viewer;
 QString g_root;
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 // The canonical page below the root, or empty: a topic never reaches outside the help folder.
 QString PageBelowRoot(const QString& root, const QString& relative) {
@@ -62,10 +64,10 @@ QTextBrowser* EnsureViewer() {
     auto* browser = new QTextBrowser(window);
     browser->setOpenLinks(false);
     layout->addWidget(browser);
-    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& url) { Open(browser, url); });
-    QObject::connect(browser, &QTextBrowser::sourceChanged, window, [window, browser] {
-        window->setWindowTitle(browser->documentTitle());
-    });
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
+                     [browser](const QUrl& url) { Open(browser, url); });
+    QObject::connect(browser, &QTextBrowser::sourceChanged, window,
+                     [window, browser] { window->setWindowTitle(browser->documentTitle()); });
     g_viewer = window;
     return browser;
 }
@@ -80,7 +82,8 @@ Hwnd LayerWindowOf(QWidget* widget) {
 class F1Filter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
         if (!watched->isWidgetType()) return false;
         const Hwnd item = LayerWindowOf(static_cast<QWidget*>(watched));
         if (!item) return false;

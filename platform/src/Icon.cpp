@@ -4,9 +4,7 @@
 
 namespace plat {
 
-bool DestroyIcon(HIcon icon) {
-    return Icons().Delete(icon);
-}
+bool DestroyIcon(HIcon icon) { return Icons().Delete(icon); }
 
 bool GetIconSize(HIcon icon, Size* size) {
     const auto data = Icons().Find(icon);

@@ -118,9 +118,7 @@ HIcon IconStore::Load(uint32_t id, int32_t size) {
     return Icons().Add(std::move(data));
 }
 
-bool IconStore::Has(uint32_t id) {
-    return Entries().count(id) != 0;
-}
+bool IconStore::Has(uint32_t id) { return Entries().count(id) != 0; }
 
 std::vector<uint32_t> IconStore::Ids() {
     std::vector<uint32_t> ids;

@@ -17,9 +17,7 @@ HImageList ImageList_Create(int32_t cx, int32_t cy, uint32_t flags, int32_t init
     return ImageLists().Add(std::move(data));
 }
 
-bool ImageList_Destroy(HImageList list) {
-    return ImageLists().Delete(list);
-}
+bool ImageList_Destroy(HImageList list) { return ImageLists().Delete(list); }
 
 int32_t ImageList_GetImageCount(HImageList list) {
     const auto data = ImageLists().Find(list);

@@ -36,9 +36,7 @@ InputState& State() {
 constexpr uint8_t kDown = 0x80;
 constexpr uint8_t kToggled = 0x01;
 
-bool Down(uint32_t vk) {
-    return (State().keys[vk & 0xFF] & kDown) != 0;
-}
+bool Down(uint32_t vk) { return (State().keys[vk & 0xFF] & kDown) != 0; }
 
 void Mark(uint32_t vk, bool down) {
     uint8_t& k = State().keys[vk & 0xFF];
@@ -57,18 +55,15 @@ void MarkSided(uint32_t vk, bool down) {
     switch (vk) {
         case VK_SHIFT:
             Mark(VK_LSHIFT, down);
-            if (!down)
-                Mark(VK_RSHIFT, false);
+            if (!down) Mark(VK_RSHIFT, false);
             break;
         case VK_CONTROL:
             Mark(VK_LCONTROL, down);
-            if (!down)
-                Mark(VK_RCONTROL, false);
+            if (!down) Mark(VK_RCONTROL, false);
             break;
         case VK_MENU:
             Mark(VK_LMENU, down);
-            if (!down)
-                Mark(VK_RMENU, false);
+            if (!down) Mark(VK_RMENU, false);
             break;
         default:
             Mark(vk, down);
@@ -96,21 +91,13 @@ int16_t GetKeyState(uint32_t vk) {
     return int16_t((down ? 0x8000 : 0) | (s.keys[vk & 0xFF] & kToggled));
 }
 
-void SetKeyDown(uint32_t vk, bool down) {
-    MarkSided(vk, down);
-}
+void SetKeyDown(uint32_t vk, bool down) { MarkSided(vk, down); }
 
-void ResetKeyState() {
-    State().keys.fill(0);
-}
+void ResetKeyState() { State().keys.fill(0); }
 
-Point GetCursorPos() {
-    return State().cursorPos;
-}
+Point GetCursorPos() { return State().cursorPos; }
 
-void SetCursorPos(Point screenPoint) {
-    State().cursorPos = screenPoint;
-}
+void SetCursorPos(Point screenPoint) { State().cursorPos = screenPoint; }
 
 HCursor SetCursor(HCursor cursor) {
     InputState& s = State();
@@ -123,9 +110,7 @@ HCursor SetCursor(HCursor cursor) {
     return previous;
 }
 
-HCursor GetCursor() {
-    return State().cursor;
-}
+HCursor GetCursor() { return State().cursor; }
 
 bool TrackMouseEvent(const TrackMouseEventInfo& info) {
     if (!IsWindow(info.hwndTrack) || !(info.dwFlags & TME_LEAVE)) {
@@ -147,9 +132,7 @@ bool TrackMouseEvent(const TrackMouseEventInfo& info) {
 
 namespace detail {
 
-bool TakeLeaveTracking(Hwnd hwnd) {
-    return State().leaveTracking.erase(hwnd) != 0;
-}
+bool TakeLeaveTracking(Hwnd hwnd) { return State().leaveTracking.erase(hwnd) != 0; }
 
 void ForgetTracking(Hwnd hwnd) {
     State().leaveTracking.erase(hwnd);
@@ -199,9 +182,7 @@ void SyncModifiers(unsigned qtModifiers) {
     }
 }
 
-void SetCursorPosFromEvent(Point p) {
-    State().cursorPos = p;
-}
+void SetCursorPosFromEvent(Point p) { State().cursorPos = p; }
 
 void ResetCursorAfterMove(Hwnd hwnd) {
     InputState& s = State();

@@ -32,8 +32,7 @@ bool g_delivering = false;
 uint32_t VirtualKey(const QKeyEvent& e) {
     const int k = e.key();
     if (e.modifiers() & Qt::KeypadModifier) {
-        if (k >= Qt::Key_0 && k <= Qt::Key_9)
-            return VK_NUMPAD0 + uint32_t(k - Qt::Key_0);
+        if (k >= Qt::Key_0 && k <= Qt::Key_9) return VK_NUMPAD0 + uint32_t(k - Qt::Key_0);
         switch (k) {
             case Qt::Key_Asterisk:
                 return VK_MULTIPLY;
@@ -181,16 +180,11 @@ QString Characters(const QKeyEvent& e, uint32_t vk) {
 
 uint32_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     uint32_t mk = 0;
-    if (buttons & Qt::LeftButton)
-        mk |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        mk |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        mk |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier)
-        mk |= MK_SHIFT;
-    if (mods & Qt::ControlModifier)
-        mk |= MK_CONTROL;
+    if (buttons & Qt::LeftButton) mk |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) mk |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) mk |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) mk |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) mk |= MK_CONTROL;
     return mk;
 }
 
@@ -208,9 +202,7 @@ MsgId ButtonBase(Qt::MouseButton button) {
     }
 }
 
-Point ScreenPoint(const QPointF& p) {
-    return {int32_t(std::floor(p.x())), int32_t(std::floor(p.y()))};
-}
+Point ScreenPoint(const QPointF& p) { return {int32_t(std::floor(p.x())), int32_t(std::floor(p.y()))}; }
 
 }  // namespace
 
@@ -308,18 +300,16 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
     const bool system = alt || vk == VK_F10;
     // Repeat count 1, the scan code, context (Alt) bit, previous-state and transition bits.
     uint32_t bits = 1 | ((e.nativeScanCode() & 0xFF) << 16);
-    if (alt)
-        bits |= 1u << 29;
-    if (e.isAutoRepeat())
-        bits |= 1u << 30;
-    if (!down)
-        bits |= (1u << 30) | (1u << 31);
+    if (alt) bits |= 1u << 29;
+    if (e.isAutoRepeat()) bits |= 1u << 30;
+    if (!down) bits |= (1u << 30) | (1u << 31);
     const LParam lp = LParam(bits);
 
     // The loop's message filters (accelerators, modeless dialogs) see the key before the window;
     // a key a filter takes brings no character either.
     if (MessageLoop* loop = MessageLoop::Current()) {
-        Msg msg{hwnd, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk, lp};
+        Msg msg{hwnd, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk,
+                lp};
         if (loop->PreTranslateMessage(msg)) {
             return true;
         }
@@ -371,8 +361,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     // An event the layer took counts as accepted, even when a widget it went on to ignored it: Qt
     // would offer it to the parent widgets otherwise, and translate it again.
     const auto took = [event](bool taken) {
-        if (taken)
-            event->accept();
+        if (taken) event->accept();
         return taken;
     };
     switch (event->type()) {
@@ -430,9 +419,7 @@ void TagWidget(QWidget* widget, Hwnd hwnd) {
     widget->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(hwnd.Value()));
 }
 
-CurrentInput* Current() {
-    return g_current;
-}
+CurrentInput* Current() { return g_current; }
 
 void DeliverKey(QWidget* widget, QKeyEvent& event) {
     const bool outer = g_delivering;

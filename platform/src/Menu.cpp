@@ -126,9 +126,7 @@ bool Build(MenuObject& menu, MenuTable table, size_t& at) {
 
 namespace detail {
 
-MenuObject* LiveMenu(HMenu menu) {
-    return menu && Live().count(menu) ? menu : nullptr;
-}
+MenuObject* LiveMenu(HMenu menu) { return menu && Live().count(menu) ? menu : nullptr; }
 
 void AddMenuViewer(HMenu handle, Hwnd viewer) {
     if (MenuObject* menu = LiveMenu(handle)) {
@@ -146,13 +144,9 @@ void RemoveMenuViewer(HMenu handle, Hwnd viewer) {
 
 }  // namespace detail
 
-HMenu CreateMenu() {
-    return NewMenu(false);
-}
+HMenu CreateMenu() { return NewMenu(false); }
 
-HMenu CreatePopupMenu() {
-    return NewMenu(true);
-}
+HMenu CreatePopupMenu() { return NewMenu(true); }
 
 bool DestroyMenu(HMenu menu) {
     if (!detail::LiveMenu(menu)) {
@@ -165,9 +159,7 @@ bool DestroyMenu(HMenu menu) {
     return true;
 }
 
-bool IsMenu(HMenu menu) {
-    return detail::LiveMenu(menu) != nullptr;
-}
+bool IsMenu(HMenu menu) { return detail::LiveMenu(menu) != nullptr; }
 
 HMenu LoadMenu(MenuTable table) {
     HMenu menu = NewMenu(false);
@@ -179,9 +171,7 @@ HMenu LoadMenu(MenuTable table) {
     return menu;
 }
 
-void RegisterMenuTable(uint32_t resourceId, MenuTable table) {
-    Tables()[resourceId] = table;
-}
+void RegisterMenuTable(uint32_t resourceId, MenuTable table) { Tables()[resourceId] = table; }
 
 HMenu LoadMenu(uint32_t resourceId) {
     const auto it = Tables().find(resourceId);

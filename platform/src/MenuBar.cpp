@@ -30,9 +30,7 @@ MenuBar::PopupTracker& Tracker() {
 
 }  // namespace
 
-void MenuBar::SetPopupTracker(PopupTracker tracker) {
-    Tracker() = std::move(tracker);
-}
+void MenuBar::SetPopupTracker(PopupTracker tracker) { Tracker() = std::move(tracker); }
 
 Hwnd MenuBar::Create(Hwnd parent, int32_t id, uint32_t style) {
     const Rect client = GetClientRect(parent);
@@ -49,9 +47,7 @@ HMenu MenuBar::AttachMenu(HMenu menu) {
     return previous;
 }
 
-int32_t MenuBar::IdealHeight() const {
-    return detail::BarTextHeight(GetHwnd()) + 2 * kVerticalPadding;
-}
+int32_t MenuBar::IdealHeight() const { return detail::BarTextHeight(GetHwnd()) + 2 * kVerticalPadding; }
 
 std::vector<Rect> MenuBar::Layout() {
     std::vector<Rect> rects;
@@ -250,13 +246,23 @@ bool MenuBar::TranslateKey(const Msg& msg) {
     if (!down) return true;  // key-ups and characters of the selected bar go nowhere else
     int32_t open = -1;
     switch (vk) {
-        case VK_LEFT: SetHot(NextSelectable(m_hot, -1)); break;
-        case VK_RIGHT: SetHot(NextSelectable(m_hot, 1)); break;
-        case VK_ESCAPE: SetHot(-1); break;
+        case VK_LEFT:
+            SetHot(NextSelectable(m_hot, -1));
+            break;
+        case VK_RIGHT:
+            SetHot(NextSelectable(m_hot, 1));
+            break;
+        case VK_ESCAPE:
+            SetHot(-1);
+            break;
         case VK_RETURN:
         case VK_UP:
-        case VK_DOWN: open = m_hot; break;
-        default: open = MnemonicItem(vk); break;
+        case VK_DOWN:
+            open = m_hot;
+            break;
+        default:
+            open = MnemonicItem(vk);
+            break;
     }
     if (open >= 0) {
         SetHot(open);

@@ -21,9 +21,7 @@ MessageBoxHook& Hook() {
 
 }  // namespace
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(Hook(), std::move(hook));
-}
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return std::exchange(Hook(), std::move(hook)); }
 
 int32_t MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, uint32_t type) {
     if (Hook()) {
@@ -86,8 +84,7 @@ int32_t MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view cap
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons) {
-        if (b.first == clicked)
-            return b.second;
+        if (b.first == clicked) return b.second;
     }
     return buttons.size() == 1 ? IDOK : (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
 }

@@ -53,25 +53,15 @@ MessageLoop::~MessageLoop() {
     }
 }
 
-MessageLoop* MessageLoop::Current() {
-    return MessageQueue::IsUiThread() ? g_current : nullptr;
-}
+MessageLoop* MessageLoop::Current() { return MessageQueue::IsUiThread() ? g_current : nullptr; }
 
-bool MessageLoop::AddMessageFilter(MessageFilter* filter) {
-    return AddOnce(m_filters, filter);
-}
+bool MessageLoop::AddMessageFilter(MessageFilter* filter) { return AddOnce(m_filters, filter); }
 
-bool MessageLoop::RemoveMessageFilter(MessageFilter* filter) {
-    return RemoveOne(m_filters, filter);
-}
+bool MessageLoop::RemoveMessageFilter(MessageFilter* filter) { return RemoveOne(m_filters, filter); }
 
-bool MessageLoop::AddIdleHandler(IdleHandler* handler) {
-    return AddOnce(m_idleHandlers, handler);
-}
+bool MessageLoop::AddIdleHandler(IdleHandler* handler) { return AddOnce(m_idleHandlers, handler); }
 
-bool MessageLoop::RemoveIdleHandler(IdleHandler* handler) {
-    return RemoveOne(m_idleHandlers, handler);
-}
+bool MessageLoop::RemoveIdleHandler(IdleHandler* handler) { return RemoveOne(m_idleHandlers, handler); }
 
 bool MessageLoop::PreTranslateMessage(Msg& msg) {
     // A copy: a filter may remove itself (its window closing) while it is asked.

@@ -35,13 +35,9 @@ private:
     int m_saved;
 };
 
-bool CanPump() {
-    return QCoreApplication::instance() && MessageQueue::IsUiThread();
-}
+bool CanPump() { return QCoreApplication::instance() && MessageQueue::IsUiThread(); }
 
-Msg ToMsg(const detail::QueuedMessage& q) {
-    return {q.hwnd, q.msg, q.wParam, q.lParam};
-}
+Msg ToMsg(const detail::QueuedMessage& q) { return {q.hwnd, q.msg, q.wParam, q.lParam}; }
 
 // The next message without waiting: posted ones first, then painting, then a pending quit.
 bool Find(Msg& msg, bool remove) {
@@ -69,9 +65,7 @@ bool Find(Msg& msg, bool remove) {
 
 namespace detail {
 
-bool PumpTakesPosted() {
-    return g_pumpLevel >= 0 && QThread::currentThread()->loopLevel() == g_pumpLevel;
-}
+bool PumpTakesPosted() { return g_pumpLevel >= 0 && QThread::currentThread()->loopLevel() == g_pumpLevel; }
 
 }  // namespace detail
 
@@ -108,9 +102,7 @@ LResult DispatchMessage(const Msg& msg) {
     return result;
 }
 
-bool TranslateMessage(const Msg&) {
-    return false;
-}
+bool TranslateMessage(const Msg&) { return false; }
 
 void PostQuitMessage(int32_t exitCode) {
     g_quitCode.store(exitCode);

@@ -10,9 +10,7 @@ namespace plat {
 
 namespace {
 
-Rect ToRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
+Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 QScreen* ScreenOf(HMonitor monitor) {
     const QList<QScreen*> screens = QGuiApplication::screens();

@@ -20,9 +20,7 @@ namespace plat {
 
 namespace {
 
-QColor ToQColor(ColorRef c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
+QColor ToQColor(ColorRef c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 

@@ -13,13 +13,9 @@ namespace plat {
 
 namespace {
 
-WindowManager& Manager() {
-    return WindowManager::Instance();
-}
+WindowManager& Manager() { return WindowManager::Instance(); }
 
-QRect ClientArea(const WindowState& st) {
-    return QRect(0, 0, st.rect.Width(), st.rect.Height());
-}
+QRect ClientArea(const WindowState& st) { return QRect(0, 0, st.rect.Width(), st.rect.Height()); }
 
 // Where drawing reaches: the client area, within the window region when there is one.
 QRegion DrawableArea(const WindowState& st) {
@@ -77,9 +73,7 @@ size_t PaintPass() {
     return painted;
 }
 
-bool PaintNow(Hwnd hwnd) {
-    return DeliverPaint(hwnd);
-}
+bool PaintNow(Hwnd hwnd) { return DeliverPaint(hwnd); }
 
 }  // namespace detail
 

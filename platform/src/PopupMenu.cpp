@@ -48,9 +48,7 @@ void PopupMenu::AppendItem(uint32_t id, std::u16string_view text, uint32_t flags
     m_items.push_back({flags & ~MF_POPUP, id, std::u16string(text), nullptr});
 }
 
-void PopupMenu::AppendSeparator() {
-    m_items.push_back({MF_SEPARATOR, 0, {}, nullptr});
-}
+void PopupMenu::AppendSeparator() { m_items.push_back({MF_SEPARATOR, 0, {}, nullptr}); }
 
 void PopupMenu::AppendSubMenu(std::shared_ptr<PopupMenu> sub, std::u16string_view text, uint32_t flags) {
     m_items.push_back({flags | MF_POPUP, 0, std::u16string(text), std::move(sub)});
@@ -63,8 +61,7 @@ const PopupMenu::Item* PopupMenu::Find(uint32_t id) const {
 PopupMenu::Item* PopupMenu::FindMutable(uint32_t id) {
     for (Item& item : m_items) {
         if (item.sub) {
-            if (Item* found = item.sub->FindMutable(id))
-                return found;
+            if (Item* found = item.sub->FindMutable(id)) return found;
         } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
             return &item;
         }
@@ -74,15 +71,13 @@ PopupMenu::Item* PopupMenu::FindMutable(uint32_t id) {
 
 bool PopupMenu::Check(uint32_t id, bool checked) {
     Item* item = FindMutable(id);
-    if (item)
-        item->flags = checked ? (item->flags | MF_CHECKED) : (item->flags & ~MF_CHECKED);
+    if (item) item->flags = checked ? (item->flags | MF_CHECKED) : (item->flags & ~MF_CHECKED);
     return item != nullptr;
 }
 
 bool PopupMenu::Enable(uint32_t id, bool enabled) {
     Item* item = FindMutable(id);
-    if (item)
-        item->flags = enabled ? (item->flags & ~(MF_GRAYED | MF_DISABLED)) : (item->flags | MF_GRAYED);
+    if (item) item->flags = enabled ? (item->flags & ~(MF_GRAYED | MF_DISABLED)) : (item->flags | MF_GRAYED);
     return item != nullptr;
 }
 
@@ -113,8 +108,7 @@ uint32_t TrackPopupMenu(const PopupMenu& menu, uint32_t flags, int32_t x, int32_
             at.ry() -= size.height();
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
-        if (QAction* chosen = qmenu.exec(at))
-            command = chosen->data().toUInt();
+        if (QAction* chosen = qmenu.exec(at)) command = chosen->data().toUInt();
     }
     const PopupMenu::Item* item = command ? menu.Find(command) : nullptr;
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) {

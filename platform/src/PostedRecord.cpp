@@ -92,8 +92,6 @@ void* PostedRecord::TakeErased(Hwnd hwnd, MsgId msg, LParam lParam) {
     return RecordTable::Instance().Release(hwnd, msg, lParam);
 }
 
-size_t PostedRecord::Pending() {
-    return RecordTable::Instance().Size();
-}
+size_t PostedRecord::Pending() { return RecordTable::Instance().Size(); }
 
 }  // namespace plat

@@ -22,8 +22,7 @@ struct ProgressBarControl::Impl {
     bool marquee = false;
 
     void Apply() {
-        if (!bar)
-            return;
+        if (!bar) return;
         if (marquee) {
             bar->setRange(0, 0);
             return;
@@ -48,8 +47,7 @@ LResult ProgressBarControl::DefWindowProc(MsgId msg, WParam wParam, LParam lPara
         case WM_CREATE:
             d.bar = new QProgressBar;
             d.bar->setTextVisible(false);
-            if (GetWindowLong(GetHwnd(), GWL_STYLE) & PBS_VERTICAL)
-                d.bar->setOrientation(Qt::Vertical);
+            if (GetWindowLong(GetHwnd(), GWL_STYLE) & PBS_VERTICAL) d.bar->setOrientation(Qt::Vertical);
             d.Apply();
             d.host.Attach(GetHwnd(), d.bar, 0);
             return 0;
@@ -67,8 +65,7 @@ LResult ProgressBarControl::DefWindowProc(MsgId msg, WParam wParam, LParam lPara
             return previous;
         }
         case PBM_GETRANGE:
-            if (auto* r = reinterpret_cast<ProgressRange*>(lParam))
-                *r = {d.low, d.high};
+            if (auto* r = reinterpret_cast<ProgressRange*>(lParam)) *r = {d.low, d.high};
             return wParam ? d.low : d.high;
         case PBM_SETPOS:
             return d.SetPos(int32_t(wParam));
@@ -82,17 +79,14 @@ LResult ProgressBarControl::DefWindowProc(MsgId msg, WParam wParam, LParam lPara
         case PBM_STEPIT: {
             // Stepping past the end starts again at the beginning.
             int32_t next = d.pos + d.step;
-            if (next > d.high)
-                next = d.low + (next - d.high);
-            if (next < d.low)
-                next = d.high - (d.low - next);
+            if (next > d.high) next = d.low + (next - d.high);
+            if (next < d.low) next = d.high - (d.low - next);
             return d.SetPos(next);
         }
         case PBM_GETPOS:
             return d.pos;
         case PBM_SETMARQUEE:
-            if (!(GetWindowLong(GetHwnd(), GWL_STYLE) & PBS_MARQUEE))
-                return 0;
+            if (!(GetWindowLong(GetHwnd(), GWL_STYLE) & PBS_MARQUEE)) return 0;
             d.marquee = wParam != 0;
             d.Apply();
             return 1;

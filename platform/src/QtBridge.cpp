@@ -19,9 +19,7 @@ Hwnd HandleOf(const QWidget* widget) {
     return w && WindowManager::Instance().Lookup(w->GetHwnd()) ? w->GetHwnd() : Hwnd{};
 }
 
-const QImage& SurfaceImage(const Surface& surface) {
-    return SurfaceAccess::Image(surface);
-}
+const QImage& SurfaceImage(const Surface& surface) { return SurfaceAccess::Image(surface); }
 
 QImage SnapshotSurface(Hwnd hwnd) {
     WindowState* st = WindowManager::Instance().State(hwnd);

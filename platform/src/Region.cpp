@@ -137,8 +137,6 @@ bool PtInRegion(HRgn rgn, int32_t x, int32_t y) {
     return data && data->region.contains(QPoint(x, y));
 }
 
-bool DeleteObject(HRgn rgn) {
-    return Regions().Delete(rgn);
-}
+bool DeleteObject(HRgn rgn) { return Regions().Delete(rgn); }
 
 }  // namespace plat

@@ -43,7 +43,8 @@ struct RichTextControl::State : QObject {
 
     void Apply(QTextCursor cursor, const CharFormat& format) {
         QTextCharFormat f;
-        if ((format.mask & CFM_BOLD) != 0) f.setFontWeight((format.effects & CFE_BOLD) != 0 ? QFont::Bold : QFont::Normal);
+        if ((format.mask & CFM_BOLD) != 0)
+            f.setFontWeight((format.effects & CFE_BOLD) != 0 ? QFont::Bold : QFont::Normal);
         if ((format.mask & CFM_COLOR) != 0) {
             if ((format.effects & CFE_AUTOCOLOR) != 0) {
                 f.clearForeground();
@@ -57,7 +58,8 @@ struct RichTextControl::State : QObject {
             f.setFontUnderline(link);
             if (link) f.setForeground(browser->palette().color(QPalette::Link));
             const CharRange range{cursor.selectionStart(), cursor.selectionEnd()};
-            std::erase_if(links, [&](const CharRange& r) { return r.cpMin < range.cpMax && range.cpMin < r.cpMax; });
+            std::erase_if(links,
+                          [&](const CharRange& r) { return r.cpMin < range.cpMax && range.cpMin < r.cpMax; });
             if (link && range.cpMin < range.cpMax) links.push_back(range);
         }
         cursor.mergeCharFormat(f);
@@ -69,7 +71,8 @@ struct RichTextControl::State : QObject {
         browser->setPlainText(plain);
         links.clear();
         selection = {};
-        if ((defaultFormat.effects & CFE_AUTOCOLOR) == 0) Apply(Cursor({0, -1}), {CFM_COLOR, 0, defaultFormat.textColor});
+        if ((defaultFormat.effects & CFE_AUTOCOLOR) == 0)
+            Apply(Cursor({0, -1}), {CFM_COLOR, 0, defaultFormat.textColor});
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -118,85 +121,88 @@ bool RichTextControl::ProcessWindowMessage(Hwnd, MsgId msg, WParam wParam, LPara
     }
     if (s.browser == nullptr) return false;
     switch (msg) {
-    // Input reaches the window first; what it leaves to the default goes on to the text browser,
-    // whose own filter reports clicks on links.
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEWHEEL:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-        detail::DeliverCurrent(GetHwnd());
-        result = 0;
-        return true;
-    case WM_SIZE:
-        s.browser->setGeometry(0, 0, GetXLParam(lParam), GetYLParam(lParam));
-        return false;
-    case WM_SETTEXT: {
-        result = DefWindowProc(msg, wParam, lParam);
-        s.SetText(GetWindowText(GetHwnd()));
-        return true;
-    }
-    case EM_EXSETSEL: {
-        const auto* range = reinterpret_cast<const CharRange*>(lParam);
-        if (range != nullptr) s.selection = *range;
-        const QTextCursor cursor = s.Cursor(s.selection);
-        result = cursor.selectionEnd();
-        return true;
-    }
-    case EM_SETCHARFORMAT: {
-        const auto* format = reinterpret_cast<const CharFormat*>(lParam);
-        result = 0;
-        if (format == nullptr) return true;
-        if ((wParam & SCF_SELECTION) != 0) {
-            s.Apply(s.Cursor(s.selection), *format);
-        } else if ((wParam & SCF_ALL) != 0) {
-            s.Apply(s.Cursor({0, -1}), *format);
-        } else {
-            if ((format->mask & CFM_COLOR) != 0) {
-                s.defaultFormat.effects = (s.defaultFormat.effects & ~CFE_AUTOCOLOR) | (format->effects & CFE_AUTOCOLOR);
-                s.defaultFormat.textColor = format->textColor;
-                QPalette palette = s.browser->palette();
-                palette.setColor(QPalette::Text, (format->effects & CFE_AUTOCOLOR) != 0
-                                                     ? QPalette().color(QPalette::Text)
-                                                     : ToQColor(format->textColor));
-                s.browser->setPalette(palette);
+        // Input reaches the window first; what it leaves to the default goes on to the text browser,
+        // whose own filter reports clicks on links.
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MOUSEWHEEL:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            detail::DeliverCurrent(GetHwnd());
+            result = 0;
+            return true;
+        case WM_SIZE:
+            s.browser->setGeometry(0, 0, GetXLParam(lParam), GetYLParam(lParam));
+            return false;
+        case WM_SETTEXT: {
+            result = DefWindowProc(msg, wParam, lParam);
+            s.SetText(GetWindowText(GetHwnd()));
+            return true;
+        }
+        case EM_EXSETSEL: {
+            const auto* range = reinterpret_cast<const CharRange*>(lParam);
+            if (range != nullptr) s.selection = *range;
+            const QTextCursor cursor = s.Cursor(s.selection);
+            result = cursor.selectionEnd();
+            return true;
+        }
+        case EM_SETCHARFORMAT: {
+            const auto* format = reinterpret_cast<const CharFormat*>(lParam);
+            result = 0;
+            if (format == nullptr) return true;
+            if ((wParam & SCF_SELECTION) != 0) {
+                s.Apply(s.Cursor(s.selection), *format);
+            } else if ((wParam & SCF_ALL) != 0) {
+                s.Apply(s.Cursor({0, -1}), *format);
+            } else {
+                if ((format->mask & CFM_COLOR) != 0) {
+                    s.defaultFormat.effects =
+                        (s.defaultFormat.effects & ~CFE_AUTOCOLOR) | (format->effects & CFE_AUTOCOLOR);
+                    s.defaultFormat.textColor = format->textColor;
+                    QPalette palette = s.browser->palette();
+                    palette.setColor(QPalette::Text, (format->effects & CFE_AUTOCOLOR) != 0
+                                                         ? QPalette().color(QPalette::Text)
+                                                         : ToQColor(format->textColor));
+                    s.browser->setPalette(palette);
+                }
             }
+            result = 1;
+            return true;
         }
-        result = 1;
-        return true;
-    }
-    case EM_GETCHARFORMAT: {
-        auto* format = reinterpret_cast<CharFormat*>(lParam);
-        if (format == nullptr) return true;
-        if ((wParam & SCF_SELECTION) != 0) {
-            const QTextCharFormat f = s.Cursor(s.selection).charFormat();
-            format->mask = CFM_BOLD | CFM_LINK | CFM_COLOR;
-            format->effects = (f.fontWeight() >= QFont::Bold ? CFE_BOLD : 0) | (f.isAnchor() ? CFE_LINK : 0) |
-                              (f.hasProperty(QTextFormat::ForegroundBrush) ? 0 : CFE_AUTOCOLOR);
-            format->textColor = ToColorRef(f.foreground().color());
-        } else {
-            *format = s.defaultFormat;
+        case EM_GETCHARFORMAT: {
+            auto* format = reinterpret_cast<CharFormat*>(lParam);
+            if (format == nullptr) return true;
+            if ((wParam & SCF_SELECTION) != 0) {
+                const QTextCharFormat f = s.Cursor(s.selection).charFormat();
+                format->mask = CFM_BOLD | CFM_LINK | CFM_COLOR;
+                format->effects = (f.fontWeight() >= QFont::Bold ? CFE_BOLD : 0) |
+                                  (f.isAnchor() ? CFE_LINK : 0) |
+                                  (f.hasProperty(QTextFormat::ForegroundBrush) ? 0 : CFE_AUTOCOLOR);
+                format->textColor = ToColorRef(f.foreground().color());
+            } else {
+                *format = s.defaultFormat;
+            }
+            result = format->mask;
+            return true;
         }
-        result = format->mask;
-        return true;
-    }
-    case EM_SETEVENTMASK:
-        result = LResult(s.eventMask);
-        s.eventMask = uint32_t(lParam);
-        return true;
-    case EM_SETBKGNDCOLOR: {
-        QPalette palette = s.browser->palette();
-        palette.setColor(QPalette::Base, wParam != 0 ? QPalette().color(QPalette::Base) : ToQColor(ColorRef(lParam)));
-        s.browser->setPalette(palette);
-        result = 0;
-        return true;
-    }
-    default:
-        return false;
+        case EM_SETEVENTMASK:
+            result = LResult(s.eventMask);
+            s.eventMask = uint32_t(lParam);
+            return true;
+        case EM_SETBKGNDCOLOR: {
+            QPalette palette = s.browser->palette();
+            palette.setColor(QPalette::Base,
+                             wParam != 0 ? QPalette().color(QPalette::Base) : ToQColor(ColorRef(lParam)));
+            s.browser->setPalette(palette);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
     }
 }
 

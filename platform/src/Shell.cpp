@@ -108,14 +108,16 @@ bool Shell::OpenDocument(std::u16string_view target) {
     const bool isUrl = argument.find(u"://") != std::u16string::npos || argument.starts_with(u"mailto:");
     if (!isUrl) {
         // Joined by hand: the name is taken as it stands, without quote or %NAME% handling.
-        if (!FilePathString::isAbsolute(argument)) argument = FileSystem::getCurrentDirectory() + u"/" + argument;
+        if (!FilePathString::isAbsolute(argument))
+            argument = FileSystem::getCurrentDirectory() + u"/" + argument;
     }
     return StartProcess({u"xdg-open", argument});
 }
 
 void Shell::ShowInFileManager(std::u16string_view path) { FileSystem::showFileInExplorer(path); }
 
-std::u16string Shell::MailtoUrl(std::u16string_view to, std::u16string_view subject, std::u16string_view body) {
+std::u16string Shell::MailtoUrl(std::u16string_view to, std::u16string_view subject,
+                                std::u16string_view body) {
     std::u16string url = u"mailto:";
     AppendPercentEncoded(url, to);
     char16_t separator = u'?';

@@ -62,9 +62,7 @@ HImageList* ShellImageList::Get() {
     return s.made ? &s.list : nullptr;
 }
 
-Size ShellImageList::IconSize() {
-    return {kSize, kSize};
-}
+Size ShellImageList::IconSize() { return {kSize, kSize}; }
 
 int32_t ShellImageList::IndexOf(std::u16string_view name, bool folder) {
     HImageList* list = Get();

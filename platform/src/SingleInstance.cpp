@@ -81,7 +81,8 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
     }
 }
 
-bool WriteAll(int fd, const unsigned char* data, size_t size, std::chrono::steady_clock::time_point deadline) {
+bool WriteAll(int fd, const unsigned char* data, size_t size,
+              std::chrono::steady_clock::time_point deadline) {
     while (size > 0) {
         if (!WaitFor(fd, POLLOUT, deadline)) return false;
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -110,7 +111,8 @@ bool ReadMessage(int fd, std::string& out, std::chrono::steady_clock::time_point
 std::u16string Truncated(std::u16string_view text) {
     std::u16string cut(text.substr(0, SingleInstance::kMaxCommandLine));
     // Never hand over half of a surrogate pair.
-    if (cut.size() < text.size() && !cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF) cut.pop_back();
+    if (cut.size() < text.size() && !cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF)
+        cut.pop_back();
     return cut;
 }
 
@@ -178,7 +180,8 @@ SingleInstance::Result SingleInstance::Send(unsigned char kind, std::u16string_v
     struct stat st {};
     if (::lstat(m_folder.c_str(), &st) != 0) return errno == ENOENT ? Result::NoneRunning : Result::Failed;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return Result::Refused;
-    if (::lstat(m_socketPath.c_str(), &st) != 0) return errno == ENOENT ? Result::NoneRunning : Result::Failed;
+    if (::lstat(m_socketPath.c_str(), &st) != 0)
+        return errno == ENOENT ? Result::NoneRunning : Result::Failed;
     if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return Result::Refused;
 
     sockaddr_un address{};
@@ -216,7 +219,8 @@ bool SingleInstance::Listen(Hwnd target) {
         if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return false;
         Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (probe.get() < 0) return false;
-        if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return false;
+        if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return false;
         if (errno != ECONNREFUSED) return false;
         ::unlink(m_socketPath.c_str());
     }

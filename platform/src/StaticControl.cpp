@@ -36,8 +36,7 @@ LResult StaticControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         }
         case WM_SETTEXT:
             Window::DefWindowProc(msg, wParam, lParam);
-            if (d.label)
-                d.label->setText(FromParam(lParam));
+            if (d.label) d.label->setText(FromParam(lParam));
             return 1;
         case WM_GETDLGCODE:
             return DLGC_STATIC;

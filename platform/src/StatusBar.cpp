@@ -24,9 +24,7 @@ std::u16string_view TextOf(LParam lParam) {
 
 }  // namespace
 
-int32_t StatusBar::DefaultHeight() {
-    return detail::BarTextHeight(Hwnd()) + 2 * kPadding + 2;
-}
+int32_t StatusBar::DefaultHeight() { return detail::BarTextHeight(Hwnd()) + 2 * kPadding + 2; }
 
 Hwnd StatusBar::Create(Hwnd parent, int32_t id, uint32_t style) {
     const Rect client = GetClientRect(parent);

@@ -32,9 +32,7 @@ Surface& Surface::operator=(const Surface& other) {
     return *this;
 }
 
-Size Surface::GetSize() const {
-    return {m_impl->image.width(), m_impl->image.height()};
-}
+Size Surface::GetSize() const { return {m_impl->image.width(), m_impl->image.height()}; }
 
 void Surface::Resize(Size size, ColorRef fill) {
     if (size == GetSize()) {

@@ -15,14 +15,8 @@ struct SurfaceAccess {
     static const QImage& Image(const Surface& s) { return s.m_impl->image; }
 };
 
-inline QColor ToQColor(ColorRef c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-inline QRect ToQRect(const Rect& r) {
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-inline Rect FromQRect(const QRect& r) {
-    return Rect::FromSize(r.x(), r.y(), r.width(), r.height());
-}
+inline QColor ToQColor(ColorRef c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline Rect FromQRect(const QRect& r) { return Rect::FromSize(r.x(), r.y(), r.width(), r.height()); }
 
 }  // namespace plat

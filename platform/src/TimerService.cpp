@@ -174,9 +174,7 @@ private:
 
 namespace detail {
 
-void KillWindowTimers(Hwnd hwnd) {
-    Timers::Instance().KillAll(hwnd);
-}
+void KillWindowTimers(Hwnd hwnd) { Timers::Instance().KillAll(hwnd); }
 
 }  // namespace detail
 
@@ -184,21 +182,13 @@ bool SetTimer(Hwnd hwnd, uintptr_t id, uint32_t intervalMs) {
     return Timers::Instance().Set(hwnd, id, intervalMs);
 }
 
-bool KillTimer(Hwnd hwnd, uintptr_t id) {
-    return Timers::Instance().Kill(hwnd, id);
-}
+bool KillTimer(Hwnd hwnd, uintptr_t id) { return Timers::Instance().Kill(hwnd, id); }
 
-uint32_t GetTickCount() {
-    return uint32_t(Timers::Instance().CurrentClock().NowMs());
-}
+uint32_t GetTickCount() { return uint32_t(Timers::Instance().CurrentClock().NowMs()); }
 
-uint64_t GetTickCount64() {
-    return Timers::Instance().CurrentClock().NowMs();
-}
+uint64_t GetTickCount64() { return Timers::Instance().CurrentClock().NowMs(); }
 
-void TimerService::UseClock(Clock* clock) {
-    Timers::Instance().UseClock(clock);
-}
+void TimerService::UseClock(Clock* clock) { Timers::Instance().UseClock(clock); }
 
 void TimerService::AdvanceTestClock(TestClock& clock, uint64_t ms) {
     const uint64_t target = clock.m_now + ms;
@@ -217,8 +207,6 @@ void TimerService::AdvanceTestClock(TestClock& clock, uint64_t ms) {
     clock.m_now = target;
 }
 
-void TestClock::Advance(uint64_t ms) {
-    TimerService::AdvanceTestClock(*this, ms);
-}
+void TestClock::Advance(uint64_t ms) { TimerService::AdvanceTestClock(*this, ms); }
 
 }  // namespace plat

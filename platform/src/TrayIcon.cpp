@@ -16,7 +16,9 @@
 namespace plat {
 namespace {
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 QIcon IconFor(std::u16string_view file) {
     QIcon icon = file.empty() ? QApplication::windowIcon() : QIcon(ToQString(file));
@@ -61,23 +63,24 @@ bool TrayIcon::Add(Hwnd owner, MsgId callbackMessage, uint32_t id, std::u16strin
     State* state = m_state.get();
     QObject::connect(s.icon, &QSystemTrayIcon::activated, [state](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
-        case QSystemTrayIcon::Trigger:
-            state->Notify(WM_LBUTTONUP);
-            break;
-        case QSystemTrayIcon::DoubleClick:
-            state->Notify(WM_LBUTTONDBLCLK);
-            break;
-        case QSystemTrayIcon::Context:
-            state->Notify(WM_RBUTTONUP);
-            break;
-        case QSystemTrayIcon::MiddleClick:
-            state->Notify(WM_MBUTTONUP);
-            break;
-        default:
-            break;
+            case QSystemTrayIcon::Trigger:
+                state->Notify(WM_LBUTTONUP);
+                break;
+            case QSystemTrayIcon::DoubleClick:
+                state->Notify(WM_LBUTTONDBLCLK);
+                break;
+            case QSystemTrayIcon::Context:
+                state->Notify(WM_RBUTTONUP);
+                break;
+            case QSystemTrayIcon::MiddleClick:
+                state->Notify(WM_MBUTTONUP);
+                break;
+            default:
+                break;
         }
     });
-    QObject::connect(s.icon, &QSystemTrayIcon::messageClicked, [state] { state->Notify(NIN_BALLOONUSERCLICK); });
+    QObject::connect(s.icon, &QSystemTrayIcon::messageClicked,
+                     [state] { state->Notify(NIN_BALLOONUSERCLICK); });
     s.icon->show();
     return true;
 }
@@ -90,7 +93,8 @@ bool TrayIcon::SetTip(std::u16string_view tip) {
 
 bool TrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text, uint32_t timeoutMs) {
     if (!IsAdded()) return false;
-    m_state->icon->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Information, int(timeoutMs));
+    m_state->icon->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Information,
+                               int(timeoutMs));
     return true;
 }
 

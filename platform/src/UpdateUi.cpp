@@ -19,17 +19,11 @@ UpdateUi::UpdateUi(std::span<const UpdateUiEntry> map) {
     }
 }
 
-void UpdateUi::UIAddMenu(HMenu menu) {
-    m_menus.push_back(menu);
-}
+void UpdateUi::UIAddMenu(HMenu menu) { m_menus.push_back(menu); }
 
-void UpdateUi::UIAddToolBar(Hwnd toolBar) {
-    m_toolBars.push_back(toolBar);
-}
+void UpdateUi::UIAddToolBar(Hwnd toolBar) { m_toolBars.push_back(toolBar); }
 
-void UpdateUi::UIAddStatusBar(Hwnd statusBar) {
-    m_statusBars.push_back(statusBar);
-}
+void UpdateUi::UIAddStatusBar(Hwnd statusBar) { m_statusBars.push_back(statusBar); }
 
 UpdateUi::Item* UpdateUi::Find(uint32_t id) {
     for (Item& item : m_items) {

@@ -19,9 +19,7 @@ namespace plat {
 
 namespace {
 
-WindowManager& Manager() {
-    return WindowManager::Instance();
-}
+WindowManager& Manager() { return WindowManager::Instance(); }
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
@@ -44,22 +42,16 @@ Point ScreenOrigin(Hwnd hwnd) {
 
 Window::Window() = default;
 
-Window::~Window() {
-    Manager().Forget(*this);
-}
+Window::~Window() { Manager().Forget(*this); }
 
 Hwnd Window::Create(Hwnd parent, const Rect& rect, std::u16string_view text, uint32_t style, uint32_t exStyle,
                     int32_t id) {
     return Manager().Create(*this, parent, rect, text, style, exStyle, id);
 }
 
-bool Window::IsWindow() const {
-    return plat::IsWindow(m_hwnd);
-}
+bool Window::IsWindow() const { return plat::IsWindow(m_hwnd); }
 
-bool Window::ProcessWindowMessage(Hwnd, MsgId, WParam, LParam, LResult&, uint32_t) {
-    return false;
-}
+bool Window::ProcessWindowMessage(Hwnd, MsgId, WParam, LParam, LResult&, uint32_t) { return false; }
 
 void Window::OnFinalMessage(Hwnd) {}
 
@@ -136,17 +128,11 @@ LResult Window::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
     }
 }
 
-bool IsWindow(Hwnd hwnd) {
-    return Manager().Lookup(hwnd) != nullptr;
-}
+bool IsWindow(Hwnd hwnd) { return Manager().Lookup(hwnd) != nullptr; }
 
-Window* WindowFromHandle(Hwnd hwnd) {
-    return Manager().Lookup(hwnd);
-}
+Window* WindowFromHandle(Hwnd hwnd) { return Manager().Lookup(hwnd); }
 
-bool DestroyWindow(Hwnd hwnd) {
-    return Manager().Destroy(hwnd);
-}
+bool DestroyWindow(Hwnd hwnd) { return Manager().Destroy(hwnd); }
 
 Hwnd GetParent(Hwnd hwnd) {
     WindowState* st = Manager().State(hwnd);
@@ -300,17 +286,13 @@ std::u16string GetWindowText(Hwnd hwnd) {
     return text;
 }
 
-int32_t GetWindowTextLength(Hwnd hwnd) {
-    return int32_t(SendMessage(hwnd, WM_GETTEXTLENGTH));
-}
+int32_t GetWindowTextLength(Hwnd hwnd) { return int32_t(SendMessage(hwnd, WM_GETTEXTLENGTH)); }
 
 void SetFont(Hwnd hwnd, HFont font, bool redraw) {
     SendMessage(hwnd, WM_SETFONT, font.ToWParam(), redraw ? 1 : 0);
 }
 
-HFont GetFont(Hwnd hwnd) {
-    return HFont::FromParam(uintptr_t(SendMessage(hwnd, WM_GETFONT)));
-}
+HFont GetFont(Hwnd hwnd) { return HFont::FromParam(uintptr_t(SendMessage(hwnd, WM_GETFONT))); }
 
 intptr_t GetWindowLong(Hwnd hwnd, int32_t index) {
     WindowState* st = Manager().State(hwnd);

@@ -42,9 +42,7 @@ bool SetForegroundWindow(Hwnd hwnd) {
     return true;
 }
 
-Hwnd GetForegroundWindow() {
-    return HandleOf(QApplication::activeWindow());
-}
+Hwnd GetForegroundWindow() { return HandleOf(QApplication::activeWindow()); }
 
 bool BringWindowToTop(Hwnd hwnd) {
     QWidget* widget = WidgetOf(TopLevel(hwnd));

@@ -37,13 +37,9 @@ void Place(Hwnd hwnd, const Rect& r) {
 
 }  // namespace
 
-bool IsIconic(Hwnd hwnd) {
-    return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) != 0;
-}
+bool IsIconic(Hwnd hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) != 0; }
 
-bool IsZoomed(Hwnd hwnd) {
-    return (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZE) != 0;
-}
+bool IsZoomed(Hwnd hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZE) != 0; }
 
 bool WindowPlacementService::ApplyShowCommand(Hwnd hwnd, int32_t command) {
     const bool minimize =

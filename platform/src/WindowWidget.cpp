@@ -41,13 +41,9 @@ void WindowWidget::SyncGeometry() {
     }
 }
 
-void WindowWidget::resizeEvent(QResizeEvent*) {
-    SyncGeometry();
-}
+void WindowWidget::resizeEvent(QResizeEvent*) { SyncGeometry(); }
 
-void WindowWidget::moveEvent(QMoveEvent*) {
-    SyncGeometry();
-}
+void WindowWidget::moveEvent(QMoveEvent*) { SyncGeometry(); }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
     // The window decides: its WM_CLOSE handler may refuse, the default one destroys it.

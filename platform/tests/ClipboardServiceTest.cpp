@@ -77,7 +77,8 @@ TEST_F(SystemClipboardTest, AnotherProgramSeesWhatWasCopiedAndCopiesBack) {
     ASSERT_TRUE(owner.waitForStarted(30000));
     ASSERT_TRUE(test::PumpUntil([&] { return owner.canReadLine(); }));
     EXPECT_EQ(owner.readLine().trimmed(), "ready");
-    EXPECT_TRUE(test::PumpUntil([&] { return ClipboardHelper::getClipboardData(Window()) == u"served \u00f6"; }));
+    EXPECT_TRUE(
+        test::PumpUntil([&] { return ClipboardHelper::getClipboardData(Window()) == u"served \u00f6"; }));
     owner.closeWriteChannel();
     EXPECT_TRUE(owner.waitForFinished(30000));
 }

@@ -136,8 +136,7 @@ TEST_F(ControlsTest, MultiLineEditTakesEnterOnlyWithWantReturn) {
 class WheelEdit : public EditControl {
 public:
     bool ProcessWindowMessage(Hwnd, MsgId msg, WParam, LParam, LResult& result, uint32_t) override {
-        if (msg != WM_MOUSEWHEEL)
-            return false;
+        if (msg != WM_MOUSEWHEEL) return false;
         ++wheels;
         result = 0;
         return swallow;
@@ -230,8 +229,7 @@ TEST_F(ControlsTest, DateTimePickerWithNoneCheck) {
     // The user ticks the check box again.
     std::vector<NmDateTimeChange> changes;
     parent.handler = [&changes](MsgId msg, WParam, LParam lParam, LResult&) {
-        if (msg == WM_NOTIFY)
-            changes.push_back(*reinterpret_cast<const NmDateTimeChange*>(lParam));
+        if (msg == WM_NOTIFY) changes.push_back(*reinterpret_cast<const NmDateTimeChange*>(lParam));
         return false;
     };
     WidgetOf(h)->findChild<QCheckBox*>()->click();
@@ -274,8 +272,7 @@ TEST_F(ControlsTest, ControlsPaintWithTheBrushAndTextColourTheirParentAnswers) {
     const Hwnd h = Make(edit, 0, u"coloured");
     const HBrush yellow = CreateSolidBrush(RGB(255, 255, 0));
     parent.handler = [yellow](MsgId msg, WParam wParam, LParam, LResult& result) {
-        if (msg != WM_CTLCOLOREDIT)
-            return false;
+        if (msg != WM_CTLCOLOREDIT) return false;
         reinterpret_cast<DeviceContext*>(wParam)->SetTextColor(RGB(0, 0, 160));
         result = LResult(yellow.Value());
         return true;

@@ -33,7 +33,9 @@ std::string Line(const std::string& text, const std::string& key) {
 class DesktopIntegrationTest : public ::testing::Test {
 protected:
     std::string Entry() const { return Read(m_temp.Path() + "/applications/vuna.desktop"); }
-    std::string Package(const std::string& name) const { return Read(m_temp.Path() + "/mime/packages/" + name); }
+    std::string Package(const std::string& name) const {
+        return Read(m_temp.Path() + "/mime/packages/" + name);
+    }
 
     test::TempFolder m_temp;
     test::ScopedEnv m_dataHome{"XDG_DATA_HOME", m_temp.Path()};
@@ -41,7 +43,8 @@ protected:
 
 TEST_F(DesktopIntegrationTest, RegistersTheProgramAndItsSessionFiles) {
     ASSERT_TRUE(DesktopIntegration::RegisterApplication(u"/opt/my apps/vuna$1 \"x\"/vuna"));
-    EXPECT_EQ(Orvik::toUtf8(DesktopIntegration::DesktopEntryPath()), m_temp.Path() + "/applications/vuna.desktop");
+    EXPECT_EQ(Orvik::toUtf8(DesktopIntegration::DesktopEntryPath()),
+              m_temp.Path() + "/applications/vuna.desktop");
     const std::string entry = Entry();
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     // Quoted for the command line, then each backslash doubled for the string value.
@@ -51,7 +54,8 @@ TEST_F(DesktopIntegrationTest, RegistersTheProgramAndItsSessionFiles) {
     EXPECT_NE(session.find("<mime-type type=\"application/x-vuna-session\">"), std::string::npos);
     EXPECT_NE(session.find("<glob pattern=\"*.vnsf\"/>"), std::string::npos);
 
-    EXPECT_FALSE(DesktopIntegration::RegisterApplication(u"/opt/vuna\nExec=/bin/evil")) << "no line of its own";
+    EXPECT_FALSE(DesktopIntegration::RegisterApplication(u"/opt/vuna\nExec=/bin/evil"))
+        << "no line of its own";
 
     EXPECT_TRUE(DesktopIntegration::UnregisterApplication());
     EXPECT_FALSE(std::filesystem::exists(m_temp.Path() + "/applications/vuna.desktop"));
@@ -140,7 +144,8 @@ TEST(DesktopIntegrationSettingsTest, EveryMetricTheCallersAskForHasAValue) {
                                 SM_CYICON, SM_CYMENU, SM_CXEDGE, SM_CYEDGE, SM_CXSMICON, SM_CYSMICON}) {
         EXPECT_GT(DesktopIntegration::GetSystemMetrics(index), 0) << index;
     }
-    EXPECT_LT(DesktopIntegration::GetSystemMetrics(SM_CXSMICON), DesktopIntegration::GetSystemMetrics(SM_CXICON));
+    EXPECT_LT(DesktopIntegration::GetSystemMetrics(SM_CXSMICON),
+              DesktopIntegration::GetSystemMetrics(SM_CXICON));
     EXPECT_EQ(DesktopIntegration::GetSystemMetrics(9999), 0);
 }
 

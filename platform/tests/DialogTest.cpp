@@ -36,10 +36,8 @@ public:
     using Dialog::Dialog;
     bool ProcessWindowMessage(Hwnd h, MsgId msg, WParam wParam, LParam lParam, LResult& result,
                               uint32_t) override {
-        if (msg == WM_COMMAND)
-            commands.push_back({LoWord(wParam), HiWord(wParam)});
-        if (onMessage)
-            return onMessage(h, msg, wParam, lParam, result);
+        if (msg == WM_COMMAND) commands.push_back({LoWord(wParam), HiWord(wParam)});
+        if (onMessage) return onMessage(h, msg, wParam, lParam, result);
         return false;
     }
     std::vector<std::pair<int, int>> commands;
@@ -54,8 +52,7 @@ DialogItem Custom(int32_t id, int rectTop, RecordingWindow** out, LResult dlgCod
     item.make = [out, dlgCode] {
         auto w = std::make_unique<RecordingWindow>();
         w->handler = [dlgCode](MsgId msg, WParam, LParam, LResult& r) {
-            if (msg != WM_GETDLGCODE)
-                return false;
+            if (msg != WM_GETDLGCODE) return false;
             r = dlgCode;
             return true;
         };
@@ -111,14 +108,11 @@ TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
         Press(ctl, Qt::Key_Escape, QStringLiteral("\x1b"));
         std::vector<WParam> keys, chars;
         for (const auto& e : first->log) {
-            if (e.msg == WM_KEYDOWN)
-                keys.push_back(e.wParam);
-            if (e.msg == WM_CHAR)
-                chars.push_back(e.wParam);
+            if (e.msg == WM_KEYDOWN) keys.push_back(e.wParam);
+            if (e.msg == WM_CHAR) chars.push_back(e.wParam);
         }
         std::vector<WParam> wantKeys, wantChars{'q'};
-        if (c.getsArrows)
-            wantKeys.push_back(VK_DOWN);
+        if (c.getsArrows) wantKeys.push_back(VK_DOWN);
         wantKeys.push_back('Q');
         if (c.getsTabEnterEscape) {
             wantKeys.push_back(VK_RETURN);
@@ -185,10 +179,8 @@ TEST_F(DialogTest, ModalLoopEndsWithEndDialogResult) {
     RecordingWindow* second = nullptr;
     TestDialog dialog(TwoControls(&first, 0, &second, 0));
     dialog.onMessage = [](Hwnd h, MsgId msg, WParam, LParam, LResult&) {
-        if (msg == WM_INITDIALOG)
-            PostMessage(h, WM_USER);
-        if (msg == WM_USER)
-            EndDialog(h, 42);
+        if (msg == WM_INITDIALOG) PostMessage(h, WM_USER);
+        if (msg == WM_USER) EndDialog(h, 42);
         return false;
     };
     EXPECT_EQ(dialog.DoModal(Host()), 42);

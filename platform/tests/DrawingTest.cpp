@@ -59,9 +59,7 @@ std::string Picture(const Surface& s) {
     return out;
 }
 
-HBrush Solid(ColorRef c) {
-    return CreateSolidBrush(c);
-}
+HBrush Solid(ColorRef c) { return CreateSolidBrush(c); }
 
 // An 8 x 8 brush of alternating pixels, from a monochrome bitmap.
 HBrush Halftone() {

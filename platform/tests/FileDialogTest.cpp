@@ -50,7 +50,9 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
 };
 
-QLineEdit* NameEdit(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+QLineEdit* NameEdit(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
 
 // The dialog reads folders in the background; typed names count once their files are listed.
 std::function<bool(QFileDialog*)> FolderListed(int files) {
@@ -68,7 +70,8 @@ protected:
     // The dialogs keep their history and custom colours in the toolkit's settings; a run of the
     // test program outside ctest must not write them into the real user's folder either.
     static void SetUpTestSuite() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(VUNA_TEST_HOME "/config"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral(VUNA_TEST_HOME "/config"));
     }
     void SetUp() override {
         for (const char* name : {"a.log", "b.log", "c.txt"}) std::ofstream(Path(name)) << "x\n";
@@ -96,7 +99,8 @@ TEST_F(FileDialogTest, FiltersBecomeNamedPatternLists) {
         {u"Programs|", {}},
         {u"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FileDialog::NameFilters(c.filter), c.want) << Orvik::toUtf8(c.filter);
+    for (const Case& c : cases)
+        EXPECT_EQ(FileDialog::NameFilters(c.filter), c.want) << Orvik::toUtf8(c.filter);
 }
 
 TEST_F(FileDialogTest, TheTestHookAnswersForEveryKind) {
@@ -149,19 +153,22 @@ TEST_F(FileDialogTest, TheTestHookAnswersForEveryKind) {
 }
 
 TEST_F(FileDialogTest, RealOpenDialogGivesTheChosenFilesAndFilter) {
-    ScriptedUser<QFileDialog> user([](QFileDialog* dialog) {
-        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("All files (*)"));
-        // Ctrl+click on two names of the list.
-        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-        const QAbstractItemModel* model = list->model();
-        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
-            const QModelIndex index = model->index(row, 0, list->rootIndex());
-            const QString name = index.data().toString();
-            if (name == QStringLiteral("a.log") || name == QStringLiteral("c.txt"))
-                list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        Accept(dialog);
-    }, FolderListed(4));
+    ScriptedUser<QFileDialog> user(
+        [](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("All files (*)"));
+            // Ctrl+click on two names of the list.
+            auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            const QAbstractItemModel* model = list->model();
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, list->rootIndex());
+                const QString name = index.data().toString();
+                if (name == QStringLiteral("a.log") || name == QStringLiteral("c.txt"))
+                    list->selectionModel()->select(index,
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            Accept(dialog);
+        },
+        FolderListed(4));
     FileDialogRequest request;
     request.title = u"Open log files";
     request.initialFolder = Orvik::fromUtf8(m_temp.Path());

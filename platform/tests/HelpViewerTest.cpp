@@ -54,7 +54,8 @@ TEST_F(HelpViewerTest, OpensATopicByName) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Content filters"));
-    EXPECT_TRUE(viewer->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("A filter hides lines.")));
+    EXPECT_TRUE(
+        viewer->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("A filter hides lines.")));
 
     // The same viewer shows the next topic.
     EXPECT_TRUE(HelpViewer::ShowTopic(Root(), u"Files/E242044F.html#more"));
@@ -62,8 +63,8 @@ TEST_F(HelpViewerTest, OpensATopicByName) {
 }
 
 TEST_F(HelpViewerTest, TopicsOutsideTheHelpOrMissingAreNotShown) {
-    for (const std::u16string topic : {u"::/Files/missing.html", u"::/../secret.html", u"::/Files/../../secret.html",
-                                       u"", u"::/Files"}) {
+    for (const std::u16string topic :
+         {u"::/Files/missing.html", u"::/../secret.html", u"::/Files/../../secret.html", u"", u"::/Files"}) {
         EXPECT_FALSE(HelpViewer::ShowTopic(Root(), topic)) << Orvik::toUtf8(topic);
     }
     std::filesystem::create_symlink(m_temp.Path() + "/secret.html", m_root + "/Files/link.html");

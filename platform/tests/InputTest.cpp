@@ -62,8 +62,7 @@ protected:
 std::vector<MsgId> MouseIds(const RecordingWindow& w) {
     std::vector<MsgId> out;
     for (const auto& e : w.log) {
-        if (e.msg >= WM_MOUSEFIRST && e.msg <= WM_MOUSELAST && e.msg != WM_MOUSEMOVE)
-            out.push_back(e.msg);
+        if (e.msg >= WM_MOUSEFIRST && e.msg <= WM_MOUSELAST && e.msg != WM_MOUSEMOVE) out.push_back(e.msg);
     }
     return out;
 }
@@ -186,8 +185,7 @@ TEST_F(InputTest, FocusPairGoesToTheOldWindowFirst) {
     std::vector<std::pair<Hwnd, MsgId>> order;
     const auto log = [&order](RecordingWindow& w) {
         w.handler = [&order, &w](MsgId msg, WParam, LParam, LResult&) {
-            if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)
-                order.emplace_back(w.GetHwnd(), msg);
+            if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) order.emplace_back(w.GetHwnd(), msg);
             return false;
         };
     };
@@ -209,8 +207,7 @@ TEST_F(InputTest, KillFocusHandlerMayDestroyItsWindow) {
     const Hwnd h = doomed->GetHwnd();
     RecordingWindow* raw = doomed.get();
     doomed->handler = [&doomed, raw](MsgId msg, WParam, LParam, LResult&) {
-        if (msg == WM_KILLFOCUS)
-            DestroyWindow(raw->GetHwnd());
+        if (msg == WM_KILLFOCUS) DestroyWindow(raw->GetHwnd());
         return false;
     };
     SetFocus(h);

@@ -22,8 +22,7 @@ class MinimumWindow : public test::RecordingWindow {
 public:
     MinimumWindow() {
         handler = [this](MsgId msg, WParam, LParam lParam, LResult& result) {
-            if (msg != WM_GETMINMAXINFO)
-                return false;
+            if (msg != WM_GETMINMAXINFO) return false;
             auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
             seenMinimum = info->ptMinTrackSize;
             info->ptMinTrackSize = minimum;

@@ -33,8 +33,9 @@ protected:
             return true;
         };
         ASSERT_TRUE(m_parent.Create(Host(), {0, 0, 300, 180}, {}, WS_CHILD | WS_VISIBLE));
-        ASSERT_TRUE(m_text.Create(m_parent.GetHwnd(), {5, 5, 295, 175}, u"Uses CURL.\r\nSee full license here.",
-                                  WS_CHILD | WS_VISIBLE, 0, kControlId));
+        ASSERT_TRUE(m_text.Create(m_parent.GetHwnd(), {5, 5, 295, 175},
+                                  u"Uses CURL.\r\nSee full license here.", WS_CHILD | WS_VISIBLE, 0,
+                                  kControlId));
         test::Drain();
     }
 
@@ -54,8 +55,8 @@ protected:
         cursor.setPosition(position);
         const QPoint at = Browser()->cursorRect(cursor).center() + QPoint(3, 0);
         QWidget* viewport = Browser()->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);

@@ -37,7 +37,8 @@ TEST(ShellTest, StartsAProgramWithEachArgumentAsGiven) {
     test::TempFolder temp;
     const std::string out = temp.Path() + "/args";
     // What a shell would split, expand or run must arrive untouched.
-    const std::vector<std::string> arguments{"two words", "say \"hi\"", "it's", "$HOME;touch pwned", "", "\xc3\xa4 \\"};
+    const std::vector<std::string> arguments{"two words",         "say \"hi\"", "it's",
+                                             "$HOME;touch pwned", "",           "\xc3\xa4 \\"};
     std::vector<std::u16string> argv{test::HelperPath().toStdU16String(), u"args", Orvik::fromUtf8(out)};
     for (const std::string& a : arguments) argv.push_back(Orvik::fromUtf8(a));
 

@@ -41,8 +41,8 @@ protected:
     }
 
     test::HelperRun HandOver(const std::string& text) {
-        return test::RunHelper({QStringLiteral("handover"), QString::fromStdString(m_folder),
-                                QString::fromStdString(text)});
+        return test::RunHelper(
+            {QStringLiteral("handover"), QString::fromStdString(m_folder), QString::fromStdString(text)});
     }
 
     struct Received {
@@ -176,8 +176,9 @@ TEST_F(SingleInstanceOtherUserTest, AClientOfAnotherUserIsNotServed) {
     ASSERT_EQ(chmod(m_temp.Path().c_str(), 0711), 0);
     ASSERT_EQ(chmod(m_folder.c_str(), 0711), 0);
     ASSERT_EQ(chmod(first.SocketPath().c_str(), 0777), 0);
-    const test::HelperRun run = test::RunHelper({QStringLiteral("connect-as"), QString::number(kOtherUser),
-                                                 QString::fromStdString(m_folder), QStringLiteral("evil.log")});
+    const test::HelperRun run =
+        test::RunHelper({QStringLiteral("connect-as"), QString::number(kOtherUser),
+                         QString::fromStdString(m_folder), QStringLiteral("evil.log")});
     EXPECT_EQ(run.exitCode, 2) << "connected, but never answered";
     EXPECT_TRUE(m_received.empty());
 }

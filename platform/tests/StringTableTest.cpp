@@ -17,10 +17,8 @@ TEST(StringTable, TextsComeBackByIdAndUnknownIdsGiveNothing) {
         std::u16string want;
     };
     const Case cases[] = {
-        {61000, u"Opening files"},
-        {61001, u"Öffnen \"mit\" Umlaut\nzweite Zeile"},
-        {0, u"id zero is an id"},
-        {61002, u""},
+        {61000, u"Opening files"}, {61001, u"Öffnen \"mit\" Umlaut\nzweite Zeile"},
+        {0, u"id zero is an id"},  {61002, u""},
         {0xFFFFFFFFu, u""},
     };
     for (const Case& c : cases) {

@@ -261,7 +261,8 @@ TEST_F(WindowManagementTest, PopupsShowWithoutFocusAndCanBeTranslucentOrShaped) 
 TEST_F(WindowManagementTest, PaintingStaysInsideTheWindowRegion) {
     const ColorRef fill = RGB(255, 255, 225);
     FilledWindow tip(fill);
-    ASSERT_TRUE(tip.Create(Host(), {0, 0, 40, 30}, u"", WS_POPUP, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+    ASSERT_TRUE(tip.Create(Host(), {0, 0, 40, 30}, u"", WS_POPUP,
+                           WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
     ASSERT_TRUE(SetWindowRgn(tip.GetHwnd(), CreateRoundRectRgn(0, 0, 40, 30, 12, 12), true));
     ASSERT_TRUE(Popup::ShowNoActivate(tip.GetHwnd(), {100, 90}));
     test::Drain();

@@ -33,8 +33,7 @@ constexpr uint8_t FIXED_PITCH = 1;
 AppearanceManager* g_instance = nullptr;
 
 void Check(bool condition, const char16_t* text) {
-    if (!condition)
-        AssertionReporter::Report(kSource, text);
+    if (!condition) AssertionReporter::Report(kSource, text);
 }
 
 constexpr std::array<plat::ColorRef, AppearanceManager::kPaletteSize> PaletteColors() {
@@ -50,20 +49,16 @@ constexpr std::array<plat::ColorRef, AppearanceManager::kPaletteSize> PaletteCol
 }
 constexpr auto kPaletteColors = PaletteColors();
 
-bool IsIconSize(int32_t size) {
-    return size == 16 || size == 20 || size == 24 || size == 32 || size == 48;
-}
+bool IsIconSize(int32_t size) { return size == 16 || size == 20 || size == 24 || size == 32 || size == 48; }
 
 // A screen context when the caller has none.
 class ContextOrScreen {
 public:
     explicit ContextOrScreen(plat::DeviceContext* dc) : m_dc(dc) {
-        if (!m_dc)
-            m_dc = m_screen = plat::GetDC(plat::Hwnd{});
+        if (!m_dc) m_dc = m_screen = plat::GetDC(plat::Hwnd{});
     }
     ~ContextOrScreen() {
-        if (m_screen)
-            plat::ReleaseDC(plat::Hwnd{}, m_screen);
+        if (m_screen) plat::ReleaseDC(plat::Hwnd{}, m_screen);
     }
     ContextOrScreen(const ContextOrScreen&) = delete;
     ContextOrScreen& operator=(const ContextOrScreen&) = delete;
@@ -77,8 +72,7 @@ private:
 }  // namespace
 
 AppearanceManager& AppearanceManager::GetInstance() {
-    if (!g_instance)
-        g_instance = new AppearanceManager;
+    if (!g_instance) g_instance = new AppearanceManager;
     return *g_instance;
 }
 
@@ -108,8 +102,7 @@ void AppearanceManager::SetFontCreator(FontCreator creator) {
 plat::HFont* AppearanceManager::GetFont(std::u16string_view face, uint32_t points, int32_t weight,
                                         bool italic) {
     const std::u16string key = FormatString(u"%s::%u::%u::%d", face, points, weight, italic ? 1 : 0);
-    if (const auto it = m_fontCache.find(key); it != m_fontCache.end())
-        return it->second.get();
+    if (const auto it = m_fontCache.find(key); it != m_fontCache.end()) return it->second.get();
     plat::LogFont log;
     log.height = -plat::MulDiv(int32_t(points), GetScreenDpi().vertical, 72);
     log.weight = weight;
@@ -119,30 +112,26 @@ plat::HFont* AppearanceManager::GetFont(std::u16string_view face, uint32_t point
     log.pitchAndFamily = FIXED_PITCH;
     log.faceName = std::u16string(face);
     const plat::HFont font = m_fontCreator(log);
-    if (!font)
-        return nullptr;
+    if (!font) return nullptr;
     return m_fontCache.emplace(key, std::make_unique<plat::HFont>(font)).first->second.get();
 }
 
 plat::HFont* AppearanceManager::GetStandardFont(std::u16string_view face, uint32_t points, int32_t weight,
                                                 bool italic) {
-    if (plat::HFont* font = GetFont(face, points, weight, italic))
-        return font;
+    if (plat::HFont* font = GetFont(face, points, weight, italic)) return font;
     return GetFont(kFallbackFace, points, weight, italic);
 }
 
 plat::HFont* AppearanceManager::GetMatchingFont(plat::HFont font) {
     plat::LogFont log;
-    if (!plat::GetObject(font, &log))
-        return nullptr;
+    if (!plat::GetObject(font, &log)) return nullptr;
     const int32_t points = plat::MulDiv(-log.height, 72, GetScreenDpi().vertical);
     return GetFont(log.faceName, uint32_t(std::max(points, 0)), log.weight, log.italic);
 }
 
 void AppearanceManager::ReleaseFonts() {
     for (auto& [key, cell] : m_fontCache) {
-        if (*cell)
-            plat::DeleteObject(*cell);
+        if (*cell) plat::DeleteObject(*cell);
     }
     m_fontCache.clear();
     m_defaultFont = m_boldFont = m_largeFont = m_menuFont = nullptr;
@@ -162,9 +151,7 @@ void AppearanceManager::SetUp(plat::DeviceContext* dc, int32_t dpi) {
     ComputeMetrics(context.get());
 }
 
-void AppearanceManager::Initialize(plat::DeviceContext* dc, int32_t dpi) {
-    SetUp(dc, dpi);
-}
+void AppearanceManager::Initialize(plat::DeviceContext* dc, int32_t dpi) { SetUp(dc, dpi); }
 
 void AppearanceManager::ReinitializeForDpi(plat::DeviceContext* dc, int32_t dpi) {
     ReleaseFonts();
@@ -184,11 +171,9 @@ void AppearanceManager::ComputeMetrics(plat::DeviceContext* dc) {
     const int32_t dpi = GetScreenDpi().horizontal;
     if (plat::DeviceContext* target = context.get()) {
         const plat::HFont previous = target->GetCurrentFont();
-        if (m_defaultFont)
-            target->SelectObject(*m_defaultFont);
+        if (m_defaultFont) target->SelectObject(*m_defaultFont);
         target->GetTextMetrics(&m_defaultTextMetrics);
-        if (m_menuFont)
-            target->SelectObject(*m_menuFont);
+        if (m_menuFont) target->SelectObject(*m_menuFont);
         target->GetTextMetrics(&m_menuTextMetrics);
         target->SelectObject(previous);
     }
@@ -216,8 +201,7 @@ void AppearanceManager::SetStoredWindowRect(std::u16string_view name, const Stor
 plat::Rect AppearanceManager::GetStoredWindowRect(std::u16string_view name, plat::Hwnd reference,
                                                   const plat::Rect& defaultRect) {
     const auto it = m_placements.find(name);
-    if (it == m_placements.end())
-        return defaultRect;
+    if (it == m_placements.end()) return defaultRect;
     const plat::Rect s = GetScreenDpi().ScaleRect(it->second.rect, it->second.dpi);
     const plat::Rect r = plat::GetWindowRect(reference);
     plat::Rect result;
@@ -230,13 +214,10 @@ plat::Rect AppearanceManager::GetStoredWindowRect(std::u16string_view name, plat
 
 // ---- image lists --------------------------------------------------------------------------------
 
-void AppearanceManager::SetIconFilter(std::set<uint32_t> iconIds) {
-    m_iconFilter = std::move(iconIds);
-}
+void AppearanceManager::SetIconFilter(std::set<uint32_t> iconIds) { m_iconFilter = std::move(iconIds); }
 
 void AppearanceManager::EnsureImageLists(int32_t size) {
-    if (m_imageLists.count(size))
-        return;
+    if (m_imageLists.count(size)) return;
     if (!IsIconSize(size)) {
         Check(false, u"false");
         return;
@@ -263,11 +244,9 @@ bool AppearanceManager::AddIcon(plat::HImageList normal, uint32_t iconId, plat::
                                 uint32_t disabledIconId, int32_t size, uint32_t commandId) {
     constexpr char16_t kSameCount[] = u"imageList.GetImageCount() == disabledImageList.GetImageCount()";
     Check(plat::ImageList_GetImageCount(normal) == plat::ImageList_GetImageCount(disabled), kSameCount);
-    if (!m_iconFilter.empty() && !m_iconFilter.count(iconId))
-        return false;
+    if (!m_iconFilter.empty() && !m_iconFilter.count(iconId)) return false;
     const int32_t n = plat::ImageList_GetImageCount(normal);
-    if (commandId != 0)
-        m_commandImages[commandId] = n;
+    if (commandId != 0) m_commandImages[commandId] = n;
     m_icondIdToImage[iconId] = n;
     const auto append = [size](plat::HImageList list, uint32_t id) {
         const plat::HIcon icon = plat::IconStore::Load(id, size);
@@ -288,8 +267,7 @@ bool AppearanceManager::AddIcon(plat::HImageList normal, uint32_t iconId, plat::
 void AppearanceManager::ReleaseImageLists() {
     for (auto* lists : {&m_imageLists, &m_disabledImageLists}) {
         for (auto& [size, cell] : *lists) {
-            if (*cell)
-                plat::ImageList_Destroy(*cell);
+            if (*cell) plat::ImageList_Destroy(*cell);
         }
         lists->clear();
     }
@@ -307,9 +285,7 @@ plat::HImageList* AppearanceManager::GetDisabledImageListForSize(int32_t size) {
     return it == m_disabledImageLists.end() ? nullptr : it->second.get();
 }
 
-plat::HImageList* AppearanceManager::GetImageList() {
-    return GetImageListForSize(m_metrics.iconSize);
-}
+plat::HImageList* AppearanceManager::GetImageList() { return GetImageListForSize(m_metrics.iconSize); }
 
 plat::HImageList* AppearanceManager::GetDisabledImageList() {
     return GetDisabledImageListForSize(m_metrics.iconSize);
@@ -324,8 +300,7 @@ plat::HImageList* AppearanceManager::GetDisabledMenuImageList() {
 }
 
 int32_t AppearanceManager::GetImageIndex(uint32_t iconId) {
-    if (iconId == uint32_t(-1))
-        return -1;
+    if (iconId == uint32_t(-1)) return -1;
     EnsureImageLists(m_metrics.iconSize);
     const auto it = m_icondIdToImage.find(iconId);
     Check(it != m_icondIdToImage.end(), u"it != m_icondIdToImage.end()");
@@ -348,12 +323,10 @@ void AppearanceManager::SetTextImage(std::u16string_view key, int32_t image) {
 }
 
 int32_t AppearanceManager::FindImageForText(const char16_t* text) const {
-    if (!text)
-        return -1;
+    if (!text) return -1;
     const std::u16string_view haystack(text);
     for (const auto& [key, image] : m_textImages) {
-        if (haystack.find(key) != std::u16string_view::npos)
-            return image;
+        if (haystack.find(key) != std::u16string_view::npos) return image;
     }
     return -1;
 }

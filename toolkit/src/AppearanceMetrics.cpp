@@ -7,8 +7,7 @@ namespace vuna {
 int32_t AppearanceMetrics::IconSizeFor(int32_t textHeight) {
     int32_t size = 16;
     for (const int32_t step : {20, 24, 32, 48}) {
-        if (textHeight > step)
-            size = step;
+        if (textHeight > step) size = step;
     }
     return size;
 }
@@ -32,8 +31,7 @@ AppearanceMetrics AppearanceMetrics::Compute(const plat::TextMetric& t, const pl
     r.glyphSize = (3 * t.ascent) / 4;
     r.halfGlyphSize = r.glyphSize / 2;
     int32_t side = t.ascent - r.paddingX - 1;
-    if (side % 2 == 0)
-        --side;
+    if (side % 2 == 0) --side;
     const int32_t top = (r.rowHeight - side) / 2;
     r.expanderRect = {0, top, side, top + side};
     r.iconSize = IconSizeFor(t.height);

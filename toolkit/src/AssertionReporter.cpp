@@ -16,12 +16,8 @@ void AssertionReporter::Report(const char16_t* source, const char16_t* condition
     Orvik::DebugMessenger::getInstance().writeObjectMessage(source, u"Assertion failed: %s", condition);
 }
 
-uint64_t AssertionReporter::Count() {
-    return g_reports;
-}
+uint64_t AssertionReporter::Count() { return g_reports; }
 
-void AssertionReporter::ResetCount() {
-    g_reports = 0;
-}
+void AssertionReporter::ResetCount() { g_reports = 0; }
 
 }  // namespace vuna

@@ -105,13 +105,11 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
 
     for (int32_t i = 0; i < runCount; ++i) {
         const TreeListTextRun& run = cell.runs[i];
-        if (&run == base)
-            continue;
+        if (&run == base) continue;
         // Whatever a list hands in, a run covers only characters of the text.
         const int64_t start = std::clamp<int64_t>(run.start, 0, n);
         const int64_t end = std::clamp<int64_t>(int64_t(run.start) + run.length, 0, n);
-        if (end <= start)
-            continue;
+        if (end <= start) continue;
         CellDrawItem item = MakeItem(context, eDrawItem_TextRun,
                                      {CharX(start, cw, x0, pad), 0, CharX(end, cw, x0, pad), height});
         item.length = int32_t(end - start);
@@ -174,8 +172,7 @@ void LayoutText(const TreeListCellInfo& cell, ItemPaintContext& context, const p
         backColour = Theme(cell.selected ? ThemeColors::barBackShade : ThemeColors::menuBack);
     }
     int32_t reserve = 0;
-    if (trailing)
-        reserve = std::min((icon.cy + pad) * imageCount, (cellRect.right - x) / 2);
+    if (trailing) reserve = std::min((icon.cy + pad) * imageCount, (cellRect.right - x) / 2);
     const int32_t right = cellRect.right - reserve;
     const int32_t inset = std::min(pad, (right - x) / 2);
     const std::u16string_view text = TextOf(cell.text);
@@ -203,8 +200,7 @@ std::u16string ColourText(plat::ColorRef c) {
 
 void TraceRow(const ItemPaintContext& context) {
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
-    if (!log.isActive() || log.getLevel() < Orvik::eLevelDebug)
-        return;
+    if (!log.isActive() || log.getLevel() < Orvik::eLevelDebug) return;
     log.writeMessage(Orvik::eLevelDebug, u"Line ");
     for (const CellDrawItem& item : *context.items) {
         const plat::Rect& r = item.rect;
@@ -238,8 +234,7 @@ bool ItemPaintContext::AddDrawItem(const CellDrawItem& item) {
         rightmostEdge = item.rect.right;
         rightmostBackColour = item.backColour;
     }
-    if (!items || !rowRect.Intersects(item.rect))
-        return false;
+    if (!items || !rowRect.Intersects(item.rect)) return false;
     items->push_back(item);
     return true;
 }
@@ -261,8 +256,7 @@ ItemPaintContext& InitItemPaintContext(ItemPaintContext& context, std::vector<Ce
 }
 
 void LayoutCellDrawItems(const TreeListCellInfo& cell, ItemPaintContext& context) {
-    if (!context.layout || !context.items)
-        return;
+    if (!context.layout || !context.items) return;
     const TreeListLayout& layout = *context.layout;
     const int32_t lastColumn = int32_t(layout.columns.size()) - 1;
     const bool isLast = context.column == lastColumn;
@@ -307,8 +301,7 @@ void LayoutCellDrawItems(const TreeListCellInfo& cell, ItemPaintContext& context
         fill.textColour = context.rightmostBackColour;
         context.AddDrawItem(fill);
     }
-    if (cell.traceLayout && isLast)
-        TraceRow(context);
+    if (cell.traceLayout && isLast) TraceRow(context);
 }
 
 namespace {
@@ -319,15 +312,12 @@ int32_t UnchangedCharacters(const PaintedTextEntry& entry, const CellDrawItem& i
     if (entry.length < 0 || entry.textColor != item.textColour || entry.backColor != item.backColour)
         return 0;
     // The row's items shift when a run is added before others: what the entry remembers is elsewhere.
-    if (entry.left != item.rect.left)
-        return 0;
+    if (entry.left != item.rect.left) return 0;
     // Old characters past the new end would stay on the bitmap.
-    if (entry.length > length)
-        return 0;
+    if (entry.length > length) return 0;
     const size_t limit = std::min(text.size(), PaintedTextEntry::kTextLength);
     if (item.format == kAlignRight) {
-        if (text.size() > PaintedTextEntry::kTextLength || entry.length != length)
-            return 0;
+        if (text.size() > PaintedTextEntry::kTextLength || entry.length != length) return 0;
         return std::equal(text.begin(), text.end(), entry.text) ? length : 0;
     }
     size_t same = 0;
@@ -422,8 +412,7 @@ void PaintCheckBox(plat::DeviceContext& dc, const CellDrawItem& item) {
     plat::HImageList* list = appearance.GetMenuImageList();
     const int32_t index = appearance.GetImageIndex(icon);
     int32_t cx = 0, cy = 0;
-    if (!list || index < 0 || !plat::ImageList_GetIconSize(*list, &cx, &cy))
-        return;
+    if (!list || index < 0 || !plat::ImageList_GetIconSize(*list, &cx, &cy)) return;
     plat::ImageList_DrawEx(*list, index, &dc, item.rect.left, item.rect.top + (item.rect.Height() - cy) / 2,
                            cx, cy, 0xFFFFFF, 0, plat::ILD_TRANSPARENT);
 }
@@ -440,8 +429,7 @@ void PaintSwatch(plat::DeviceContext& dc, const ItemPaintContext& context, const
     frame.Inflate(-1, -1);
     FillWith(dc, frame, item.textColour);
     plat::Rect label{swatch.right + pad, item.rect.top, item.rect.right - pad, item.rect.bottom};
-    if (label.Width() <= 0)
-        return;
+    if (label.Width() <= 0) return;
     const plat::ColorRef c = item.textColour;
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(Theme(ThemeColors::windowText));
@@ -508,8 +496,7 @@ void PaintDrawItems(plat::DeviceContext& dc, const ItemPaintContext& context, Pa
                 break;
         }
     }
-    if (count == 0 || (*items)[count - 1].kind != eDrawItem_Fill)
-        buffer.lastFillColour = plat::CLR_INVALID;
+    if (count == 0 || (*items)[count - 1].kind != eDrawItem_Fill) buffer.lastFillColour = plat::CLR_INVALID;
     buffer.dirtyRect = {};
     dc.SetTextColor(textColor);
     dc.SetBkColor(bkColor);

@@ -7,9 +7,7 @@ namespace vuna {
 
 namespace {
 
-int32_t Clamp255(double v) {
-    return int32_t(std::clamp(v, 0.0, 255.0));
-}
+int32_t Clamp255(double v) { return int32_t(std::clamp(v, 0.0, 255.0)); }
 
 template <class F>
 plat::ColorRef PerChannel(plat::ColorRef c, F f) {
@@ -18,16 +16,11 @@ plat::ColorRef PerChannel(plat::ColorRef c, F f) {
 }
 
 double HueToChannel(double p, double q, double t) {
-    if (t < 0)
-        t += 1;
-    if (t > 1)
-        t -= 1;
-    if (t < 1.0 / 6)
-        return p + (q - p) * 6 * t;
-    if (t < 0.5)
-        return q;
-    if (t < 2.0 / 3)
-        return p + (q - p) * (2.0 / 3 - t) * 6;
+    if (t < 0) t += 1;
+    if (t > 1) t -= 1;
+    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+    if (t < 0.5) return q;
+    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
     return p;
 }
 

@@ -40,9 +40,7 @@ plat::Rect HotRect(plat::Rect r) {
 
 CCustomCombobox::CCustomCombobox() : m_edit(*this, kEditMap), m_popup(std::make_unique<SuggestControl>()) {}
 
-CCustomCombobox::~CCustomCombobox() {
-    DropPopup();
-}
+CCustomCombobox::~CCustomCombobox() { DropPopup(); }
 
 int32_t CCustomCombobox::Scaled(int32_t n) const {
     return plat::MulDiv(n, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96);
@@ -75,9 +73,7 @@ void CCustomCombobox::CreateEditControl() {
     LayoutEdit();
 }
 
-std::u16string CCustomCombobox::GetText() const {
-    return plat::GetWindowText(m_edit.GetHwnd());
-}
+std::u16string CCustomCombobox::GetText() const { return plat::GetWindowText(m_edit.GetHwnd()); }
 
 void CCustomCombobox::SetText(std::u16string_view text, bool caretToEnd) {
     const bool saved = m_settingText;

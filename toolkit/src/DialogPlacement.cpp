@@ -10,15 +10,13 @@
 namespace vuna {
 
 void RestoreDialogPlacement(plat::Hwnd dialog, std::u16string_view name, plat::Hwnd mainFrame) {
-    if (!plat::IsWindow(dialog))
-        return;
+    if (!plat::IsWindow(dialog)) return;
     const plat::Rect current = plat::GetWindowRect(dialog);
     plat::Rect place = AppearanceManager::GetInstance().GetStoredWindowRect(name, mainFrame, current);
     const bool hasFrame = plat::IsWindow(mainFrame);
     const plat::Rect frame = hasFrame ? plat::GetWindowRect(mainFrame) : plat::Rect{};
     if (place.Width() < 1 || place.Height() < 1) {
-        if (!hasFrame)
-            return;
+        if (!hasFrame) return;
         plat::SetWindowPos(dialog, {}, frame.left + (frame.Width() - current.Width()) / 2,
                            frame.top + (frame.Height() - current.Height()) / 2, 0, 0,
                            plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
@@ -38,8 +36,7 @@ void RestoreDialogPlacement(plat::Hwnd dialog, std::u16string_view name, plat::H
 }
 
 void StoreDialogPlacement(plat::Hwnd dialog, std::u16string_view name, plat::Hwnd mainFrame) {
-    if (plat::IsWindow(dialog))
-        AppearanceManager::GetInstance().StoreWindowRect(name, dialog, mainFrame);
+    if (plat::IsWindow(dialog)) AppearanceManager::GetInstance().StoreWindowRect(name, dialog, mainFrame);
 }
 
 }  // namespace vuna

@@ -69,10 +69,8 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         data += n;
         size -= size_t(n);
     }
@@ -117,8 +115,7 @@ void DrawDirectionArrow(plat::DeviceContext& dc, const plat::Rect& rect, int32_t
                 break;
         }
     }
-    if (!keepPen)
-        dc.SelectObject(previous);
+    if (!keepPen) dc.SelectObject(previous);
 }
 
 void DrawTriangleArrow(int32_t x, int32_t y, int32_t size, plat::ColorRef color, plat::DeviceContext& dc,
@@ -170,8 +167,7 @@ void DrawCross(plat::DeviceContext& dc, const plat::Rect& rect, plat::ColorRef c
 
 void DrawTextWithShadow(std::u16string_view text, int32_t length, plat::DeviceContext& dc,
                         const plat::Rect& rect, uint32_t format, bool shadow) {
-    if (length >= 0)
-        text = text.substr(0, std::min(size_t(length), text.size()));
+    if (length >= 0) text = text.substr(0, std::min(size_t(length), text.size()));
     if (shadow) {
         const plat::ColorRef color = dc.GetTextColor();
         const auto lighter = [](uint8_t c) { return uint8_t(c + ((255 - c) * 6 + 5) / 10); };
@@ -189,16 +185,13 @@ void DrawTextWithShadow(std::u16string_view text, int32_t length, plat::DeviceCo
 void AppearanceManager::DrawScrollButton(const plat::Rect& rect, plat::DeviceContext& dc, bool pointLeft,
                                          bool filled, bool raised, bool sunken) {
     plat::Rect edge = rect;
-    if (sunken)
-        dc.DrawEdge(&edge, plat::BDR_SUNKENOUTER, plat::BF_RECT);
-    if (raised && filled)
-        dc.DrawEdge(&edge, plat::BDR_RAISEDINNER, plat::BF_RECT);
+    if (sunken) dc.DrawEdge(&edge, plat::BDR_SUNKENOUTER, plat::BF_RECT);
+    if (raised && filled) dc.DrawEdge(&edge, plat::BDR_RAISEDINNER, plat::BF_RECT);
     const int32_t x0 = rect.left + S(3);
     const int32_t x1 = rect.right - S(3);
     int32_t y0 = rect.top + S(1);
     const int32_t y1 = rect.bottom - S(1);
-    if ((y1 - y0) % 2 != 0)
-        ++y0;
+    if ((y1 - y0) % 2 != 0) ++y0;
     const int32_t q = (x1 - x0) / 4;
     const int32_t h = (y1 - y0) / 2;
     const int32_t edgeX = pointLeft ? x1 - q : x0 + q;
@@ -236,11 +229,9 @@ bool WriteBitmapFile(plat::HBitmap bitmap, std::u16string_view fileName) {
 
 bool WriteBitmapFile(plat::HBitmap bitmap, std::u16string_view fileName, const BitmapFileAccess& access) {
     plat::BitmapInfo info;
-    if (!bitmap || fileName.empty() || !plat::GetObject(bitmap, &info))
-        return false;
+    if (!bitmap || fileName.empty() || !plat::GetObject(bitmap, &info)) return false;
     const uint32_t bits = info.bitsPixel;
-    if (bits != 1 && bits != 24 && bits != 32)
-        return false;
+    if (bits != 1 && bits != 24 && bits != 32) return false;
     const uint64_t width = uint64_t(std::max(info.width, 0));
     const uint64_t height = uint64_t(std::max(info.height, 0));
     const uint64_t sourceRow = uint64_t(std::max(info.widthBytes, 0));
@@ -249,11 +240,9 @@ bool WriteBitmapFile(plat::HBitmap bitmap, std::u16string_view fileName, const B
     const uint32_t paletteSize = bits == 1 ? 8 : 0;
     const uint64_t imageSize = fileRow * height;
     const uint64_t offset = kFileHeaderSize + kInfoHeaderSize + paletteSize;
-    if (offset + imageSize > std::numeric_limits<uint32_t>::max())
-        return false;
+    if (offset + imageSize > std::numeric_limits<uint32_t>::max()) return false;
     std::vector<uint8_t> pixels(size_t(sourceRow * height));
-    if (plat::GetBitmapBits(bitmap, pixels.size(), pixels.data()) != pixels.size())
-        return false;
+    if (plat::GetBitmapBits(bitmap, pixels.size(), pixels.data()) != pixels.size()) return false;
 
     std::vector<uint8_t> out;
     out.reserve(size_t(offset + imageSize));
@@ -285,13 +274,10 @@ bool WriteBitmapFile(plat::HBitmap bitmap, std::u16string_view fileName, const B
     int fd = -1;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         fd = access.open(path);
-        if (fd >= 0)
-            break;
-        if (attempt + 1 < kOpenAttempts)
-            access.wait();
+        if (fd >= 0) break;
+        if (attempt + 1 < kOpenAttempts) access.wait();
     }
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const bool written = WriteAll(fd, out.data(), out.size());
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

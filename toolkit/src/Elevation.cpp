@@ -17,9 +17,7 @@ bool StartWithRights(std::vector<std::u16string> argv, bool elevate) {
 
 }  // namespace
 
-void SetElevationIdentity(const ElevationIdentity& identity) {
-    Identity() = identity;
-}
+void SetElevationIdentity(const ElevationIdentity& identity) { Identity() = identity; }
 
 bool IsRunningAsAdmin() {
     const ElevationIdentity& identity = Identity();
@@ -32,8 +30,7 @@ bool IsUserAdministrator() {
 }
 
 bool RestartElevated(plat::Hwnd) {
-    if (IsRunningAsAdmin())
-        return false;
+    if (IsRunningAsAdmin()) return false;
     const std::u16string self = plat::Shell::GetExecutablePath();
     if (self.empty() || !plat::Shell::StartElevated({self})) {
         Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelWarning,
@@ -45,11 +42,10 @@ bool RestartElevated(plat::Hwnd) {
 
 bool RunElevated(std::u16string_view file, std::u16string_view parameters) {
     std::vector<std::u16string> argv{std::u16string(file)};
-    for (std::u16string& argument : SplitParameters(parameters))
-        argv.push_back(std::move(argument));
+    for (std::u16string& argument : SplitParameters(parameters)) argv.push_back(std::move(argument));
     if (file.empty() || !StartWithRights(argv, !IsRunningAsAdmin())) {
-        Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelWarning, u"RunElevated: could not start %s",
-                                                          std::u16string(file));
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            Orvik::eLevelWarning, u"RunElevated: could not start %s", std::u16string(file));
         return false;
     }
     return true;
@@ -99,8 +95,7 @@ std::vector<std::u16string> SplitParameters(std::u16string_view text) {
         current += c;
         ++i;
     }
-    if (inArgument)
-        out.push_back(std::move(current));
+    if (inArgument) out.push_back(std::move(current));
     return out;
 }
 

@@ -12,9 +12,7 @@ namespace vuna {
 
 namespace {
 
-char16_t Lower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-}
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 
 bool StartsWithNoCase(const std::u16string& text, const std::u16string& prefix) {
     if (prefix.size() > text.size()) {

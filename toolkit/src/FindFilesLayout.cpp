@@ -8,8 +8,7 @@ namespace vuna {
 
 void FindFilesLayout::Load() {
     const std::vector<int32_t> stored = LoadListColumns(kSplitterKey);
-    if (stored.size() == ratios.size())
-        ratios = {stored[0], stored[1]};
+    if (stored.size() == ratios.size()) ratios = {stored[0], stored[1]};
 }
 
 void FindFilesLayout::Save() const {
@@ -57,15 +56,16 @@ std::vector<DialogLayoutRule> FindFilesLayout::Rules() const {
 bool FindFilesLayout::OnSplitterMoved(ResizableDialog::LayoutEngine& layout, int32_t splitterId,
                                       int32_t screenCoordinate) {
     if (splitterId == kVerticalSplitter) {
-        ratios[1] = layout.SplitterRatio(screenCoordinate, true, kMinimumFraction, kMaximumFraction, ratios[1]);
+        ratios[1] =
+            layout.SplitterRatio(screenCoordinate, true, kMinimumFraction, kMaximumFraction, ratios[1]);
         Save();
         layout.ClearRules();
         layout.AddRules(Rules());
     } else if (splitterId == kHorizontalSplitter) {
-        ratios[0] = layout.SplitterRatio(screenCoordinate, false, kMinimumFraction, kMaximumFraction, ratios[0]);
+        ratios[0] =
+            layout.SplitterRatio(screenCoordinate, false, kMinimumFraction, kMaximumFraction, ratios[0]);
         Save();
-        if (DialogLayoutRule* rule = layout.FindRule(kHorizontalSplitter, 10))
-            rule->offset = ratios[0];
+        if (DialogLayoutRule* rule = layout.FindRule(kHorizontalSplitter, 10)) rule->offset = ratios[0];
     } else {
         return false;
     }

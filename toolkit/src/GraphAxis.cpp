@@ -53,45 +53,37 @@ struct Suffix {
 constexpr Suffix kSuffixes[] = {{12, u'T'}, {9, u'G'}, {6, u'M'}, {3, u'K'}};
 
 std::optional<int32_t> ToPixel(double value) {
-    if (std::isnan(value))
-        return std::nullopt;
+    if (std::isnan(value)) return std::nullopt;
     const double limited = std::clamp(value, -double(kGraphPixelLimit), double(kGraphPixelLimit));
     return static_cast<int32_t>(limited);
 }
 
 // Truncated toward zero, held at the 64-bit range.
 std::int64_t ToMicroseconds(double value) {
-    if (!(value > -9.2e18))
-        return std::numeric_limits<std::int64_t>::min();
-    if (!(value < 9.2e18))
-        return std::numeric_limits<std::int64_t>::max();
+    if (!(value > -9.2e18)) return std::numeric_limits<std::int64_t>::min();
+    if (!(value < 9.2e18)) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
 
 double ChooseTickStep(double range, bool wholeNumbers, bool isTime) {
-    if (range < 0)
-        return 1;
-    if (!std::isfinite(range))
-        return 0;
+    if (range < 0) return 1;
+    if (!std::isfinite(range)) return 0;
     if (isTime) {
         for (const TimeStep& row : kTimeSteps) {
-            if (range > row.above)
-                return row.step;
+            if (range > row.above) return row.step;
         }
         return 1;
     }
-    if (range == 0)
-        return wholeNumbers ? 1 : 0;
+    if (range == 0) return wholeNumbers ? 1 : 0;
     // Ten times the largest power of ten would be infinite, which no division brings back.
     double p = 1;
     while (p < range && p < std::numeric_limits<double>::max() / 10) p *= 10;
     while (p > range) p /= 10;
     const double r = range / p;
     double step = r <= 2 ? p * 0.1 : r < 5 ? p * 0.2 : p;
-    if (wholeNumbers)
-        step = std::max(step, 1.0);
+    if (wholeNumbers) step = std::max(step, 1.0);
     return step;
 }
 
@@ -121,19 +113,17 @@ bool GraphAxis::HasScale() const {
 }
 
 std::optional<int32_t> GraphAxis::MapX(double value, const plat::Rect& plot) const {
-    if (!HasScale() || !std::isfinite(value))
-        return std::nullopt;
+    if (!HasScale() || !std::isfinite(value)) return std::nullopt;
     const double offset =
         std::floor((value - viewMin) * double(plot.right - plot.left) / (viewMax - viewMin) + 0.5);
     return ToPixel(offset + double(plot.left));
 }
 
 std::optional<int32_t> GraphAxis::MapY(double value, const plat::Rect& plot) const {
-    if (!HasScale() || !std::isfinite(value))
-        return std::nullopt;
-    return ToPixel(
-        std::floor(double(plot.bottom) - (value - viewMin) * double(plot.bottom - plot.top) / (viewMax - viewMin) +
-                   0.5));
+    if (!HasScale() || !std::isfinite(value)) return std::nullopt;
+    return ToPixel(std::floor(double(plot.bottom) -
+                              (value - viewMin) * double(plot.bottom - plot.top) / (viewMax - viewMin) +
+                              0.5));
 }
 
 int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
@@ -142,8 +132,7 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
     tickValues.clear();
     labelRects.clear();
     maxLabelWidth = 0;
-    if (!visible)
-        return 0;
+    if (!visible) return 0;
 
     const bool wholeNumbers = type == kAxisLine || type == kAxisCount;
     const double range = viewMax - viewMin;
@@ -156,8 +145,8 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
         std::u16string text;
         if (type == kAxisTime) {
             if (labelValue >= 0)
-                FormatDuration(ToMicroseconds(labelValue), showMilliseconds, showMicroseconds, text, showSeconds, true,
-                               false);
+                FormatDuration(ToMicroseconds(labelValue), showMilliseconds, showMicroseconds, text,
+                               showSeconds, true, false);
         } else if (wholeNumbers) {
             text = AbbreviateNumber(FormatNumber(labelValue / divisor, 5));
         } else {
@@ -177,8 +166,7 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
             for (double s = 0; s < range + step && tickValues.size() < kMaxTicks;) {
                 add(s, s + viewMin);
                 const double next = s + step;
-                if (next == s || !std::isfinite(next))
-                    break;
+                if (next == s || !std::isfinite(next)) break;
                 s = next;
             }
         } else {
@@ -188,8 +176,7 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
                 while (tickValues.size() < kMaxTicks) {
                     add(g, g);
                     const double next = g + step;
-                    if (next == g || next > end || !std::isfinite(next))
-                        break;
+                    if (next == g || next > end || !std::isfinite(next)) break;
                     g = next;
                 }
             }
@@ -204,40 +191,35 @@ int32_t GraphAxis::ComputeLabels(const plat::DeviceContext& dc) {
     return maxLabelWidth;
 }
 
-void ComputeAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin, bool setMax, bool useX,
-                      bool zeroMin) {
+void ComputeAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin, bool setMax,
+                      bool useX, bool zeroMin) {
     double lowest = std::numeric_limits<double>::max();
     double highest = std::numeric_limits<double>::lowest();
     for (const GraphSeries& s : series) {
         for (const GraphPoint& p : s) {
             const double v = useX ? p.x : p.y;
             // Not-a-number fails both comparisons and so never becomes a bound.
-            if (v < lowest)
-                lowest = v;
-            if (v > highest)
-                highest = v;
+            if (v < lowest) lowest = v;
+            if (v > highest) highest = v;
         }
     }
-    if (setMin)
-        axis.dataMin = lowest;
+    if (setMin) axis.dataMin = lowest;
     if (setMax) {
         axis.dataMax = highest;
         axis.viewMax = highest;
     }
-    if (zeroMin)
-        axis.dataMin = 0;
+    if (zeroMin) axis.dataMin = 0;
 }
 
-void ComputeStackedAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin, bool setMax,
-                             bool useX, bool zeroMin, bool stacked) {
+void ComputeStackedAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin,
+                             bool setMax, bool useX, bool zeroMin, bool stacked) {
     std::size_t longest = 0;
     for (const GraphSeries& s : series) longest = std::max(longest, s.size());
     GraphSeries combined(longest);
     for (std::size_t i = 0; i < longest; ++i) {
         GraphPoint& c = combined[i];
         for (const GraphSeries& s : series) {
-            if (i >= s.size())
-                continue;
+            if (i >= s.size()) continue;
             if (stacked) {
                 c.x += s[i].x;
                 c.y += s[i].y;

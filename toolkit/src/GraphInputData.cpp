@@ -33,8 +33,7 @@ std::vector<plat::ColorRef> Thinned(const std::vector<plat::ColorRef>& colours) 
                 break;
             }
         }
-        if (!near)
-            kept.push_back(c);
+        if (!near) kept.push_back(c);
     }
     return kept;
 }
@@ -43,8 +42,8 @@ constexpr std::array<std::size_t, 31> kLightSwaps = {2,  28, 9,  41, 15, 30, 39,
                                                      30, 45, 37, 21, 15, 20, 24, 28, 32, 20, 22,
                                                      32, 36, 40, 37, 49, 35, 47, 50, 39};
 constexpr std::pair<std::size_t, std::size_t> kDarkSwaps[] = {
-    {0, 1},  {1, 10},  {2, 24},  {3, 19},  {4, 12},  {5, 13},  {6, 26},  {7, 27},
-    {8, 7},  {9, 18},  {10, 23}, {11, 25}, {12, 21}, {13, 15}, {14, 16},
+    {0, 1}, {1, 10}, {2, 24},  {3, 19},  {4, 12},  {5, 13},  {6, 26},  {7, 27},
+    {8, 7}, {9, 18}, {10, 23}, {11, 25}, {12, 21}, {13, 15}, {14, 16},
 };
 
 struct Palettes {
@@ -66,12 +65,10 @@ struct Palettes {
         light = Thinned(lightGrid);
         dark = Thinned(darkGrid);
         for (std::size_t i = 0; i < kLightSwaps.size(); ++i) {
-            if (i < light.size() && kLightSwaps[i] < light.size())
-                std::swap(light[i], light[kLightSwaps[i]]);
+            if (i < light.size() && kLightSwaps[i] < light.size()) std::swap(light[i], light[kLightSwaps[i]]);
         }
         for (const auto& [a, b] : kDarkSwaps) {
-            if (a < dark.size() && b < dark.size())
-                std::swap(dark[a], dark[b]);
+            if (a < dark.size() && b < dark.size()) std::swap(dark[a], dark[b]);
         }
     }
 };
@@ -83,20 +80,12 @@ const Palettes& ThePalettes() {
 
 }  // namespace
 
-GraphInputData::GraphInputData() {
-    ThePalettes();
-}
+GraphInputData::GraphInputData() { ThePalettes(); }
 
-bool IsLightColour(plat::ColorRef colour) {
-    return Brightness(colour) > 127.5;
-}
+bool IsLightColour(plat::ColorRef colour) { return Brightness(colour) > 127.5; }
 
-const std::vector<plat::ColorRef>& LightPalette() {
-    return ThePalettes().light;
-}
+const std::vector<plat::ColorRef>& LightPalette() { return ThePalettes().light; }
 
-const std::vector<plat::ColorRef>& DarkPalette() {
-    return ThePalettes().dark;
-}
+const std::vector<plat::ColorRef>& DarkPalette() { return ThePalettes().dark; }
 
 }  // namespace vuna

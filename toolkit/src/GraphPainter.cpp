@@ -39,9 +39,7 @@ bool Overlaps(const plat::Rect& a, const plat::Rect& b) {
     return !a.IsEmpty() && !b.IsEmpty() && a.Intersects(b);
 }
 
-int32_t RoundHalfUp(double v) {
-    return static_cast<int32_t>(std::floor(v + 0.5));
-}
+int32_t RoundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 // A pen of its own, selected while the object lives.
 class SelectedPen {
@@ -66,17 +64,13 @@ class MemoryContext {
 public:
     MemoryContext(const plat::DeviceContext& like, plat::HBitmap bitmap, plat::DrawLog* log)
         : m_dc(plat::CreateCompatibleDC(&like)) {
-        if (m_dc && bitmap)
-            m_previous = m_dc->SelectObject(bitmap);
-        if (m_dc && log)
-            m_dc->SetDrawLog(log);
+        if (m_dc && bitmap) m_previous = m_dc->SelectObject(bitmap);
+        if (m_dc && log) m_dc->SetDrawLog(log);
     }
     ~MemoryContext() {
-        if (!m_dc)
-            return;
+        if (!m_dc) return;
         m_dc->SetDrawLog(nullptr);
-        if (m_previous)
-            m_dc->SelectObject(m_previous);
+        if (m_previous) m_dc->SelectObject(m_previous);
         plat::DeleteDC(m_dc);
     }
     MemoryContext(const MemoryContext&) = delete;
@@ -100,8 +94,7 @@ bool ClipSegment(plat::Point a, plat::Point b, const plat::Rect& box, double& t0
                          double(box.bottom) - a.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
+            if (q[i] < 0) return false;
             continue;
         }
         const double t = q[i] / p[i];
@@ -122,10 +115,8 @@ plat::Point Along(plat::Point a, plat::Point b, double t) {
 GraphPainter::GraphPainter() = default;
 
 GraphPainter::~GraphPainter() {
-    if (m_chartBitmap)
-        plat::DeleteObject(m_chartBitmap);
-    if (m_valueBoxBitmap)
-        plat::DeleteObject(m_valueBoxBitmap);
+    if (m_chartBitmap) plat::DeleteObject(m_chartBitmap);
+    if (m_valueBoxBitmap) plat::DeleteObject(m_valueBoxBitmap);
 }
 
 void GraphPainter::SetColours(plat::ColorRef background, plat::ColorRef text) {
@@ -136,13 +127,10 @@ void GraphPainter::SetColours(plat::ColorRef background, plat::ColorRef text) {
 void GraphPainter::SetData(GraphInputDataPtr data) {
     m_data = std::move(data);
     m_dirty = true;
-    if (!m_data)
-        return;
+    if (!m_data) return;
     GraphInputData& d = *m_data;
-    if (d.kind < XYDiagram || d.kind > SplitBars)
-        return;
-    if (d.kind == XYDiagram)
-        d.yAxis.ApplyMargins(d.yAxis.autoMin ? 0.05 : 0, d.yAxis.autoMax ? 0.05 : 0);
+    if (d.kind < XYDiagram || d.kind > SplitBars) return;
+    if (d.kind == XYDiagram) d.yAxis.ApplyMargins(d.yAxis.autoMin ? 0.05 : 0, d.yAxis.autoMax ? 0.05 : 0);
     if (d.kind == MultiBars) {
         std::size_t longest = 0;
         for (const GraphSeries& s : d.series) longest = std::max(longest, s.size());
@@ -150,18 +138,17 @@ void GraphPainter::SetData(GraphInputDataPtr data) {
     }
     if ((d.kind == MultiBars || d.kind == SplitBars) && d.colours.empty()) {
         // Dark bars on a light background and light ones on a dark background.
-        const std::vector<plat::ColorRef>& palette = IsLightColour(m_background) ? DarkPalette() : LightPalette();
+        const std::vector<plat::ColorRef>& palette =
+            IsLightColour(m_background) ? DarkPalette() : LightPalette();
         const std::size_t n = std::min(d.series.size(), palette.size());
         d.colours.assign(palette.begin(), palette.begin() + std::ptrdiff_t(n));
     }
-    if (d.kind != XYDiagram)
-        d.yAxis.ApplyMargins(0, 0.1);
+    if (d.kind != XYDiagram) d.yAxis.ApplyMargins(0, 0.1);
     d.xAxis.ApplyMargins(0, 0);
 }
 
 void GraphPainter::AssignDefaultColours(bool light) {
-    if (!m_data || m_data->colours.size() >= m_data->series.size())
-        return;
+    if (!m_data || m_data->colours.size() >= m_data->series.size()) return;
     const std::vector<plat::ColorRef>& palette = light ? LightPalette() : DarkPalette();
     const std::size_t n = std::min(m_data->series.size(), palette.size());
     m_data->colours.insert(m_data->colours.end(), palette.begin(), palette.begin() + std::ptrdiff_t(n));
@@ -189,29 +176,25 @@ void GraphPainter::Resize(int32_t width, int32_t height, plat::DeviceContext& dc
         plat::DeleteObject(m_valueBoxBitmap);
         m_valueBoxBitmap = {};
     }
-    if (width == m_width && height == m_height)
-        return;
+    if (width == m_width && height == m_height) return;
     m_width = width;
     m_height = height;
     m_dirty = true;
     RenewMetrics();
     Layout(dc);
-    if (m_chartBitmap)
-        plat::DeleteObject(m_chartBitmap);
+    if (m_chartBitmap) plat::DeleteObject(m_chartBitmap);
     m_chartBitmap = plat::CreateCompatibleBitmap(&dc, width, height);
     PaintInto(dc, nullptr);
 }
 
 void GraphPainter::Render(plat::DeviceContext& dc, const plat::HFont* font) {
-    if (m_dirty)
-        PaintInto(dc, font);
+    if (m_dirty) PaintInto(dc, font);
 }
 
 void GraphPainter::PaintInto(plat::DeviceContext& dc, const plat::HFont* font) {
     const MemoryContext memory(dc, m_chartBitmap, m_drawLog);
     if (plat::DeviceContext* mem = memory.Get()) {
-        if (font)
-            mem->SelectObject(*font);
+        if (font) mem->SelectObject(*font);
         Paint(*mem);
     }
     m_dirty = false;
@@ -220,38 +203,29 @@ void GraphPainter::PaintInto(plat::DeviceContext& dc, const plat::HFont* font) {
 void GraphPainter::Blit(plat::DeviceContext& dc) {
     if (m_chartBitmap) {
         const MemoryContext memory(dc, m_chartBitmap, nullptr);
-        if (memory.Get())
-            dc.BitBlt(0, 0, m_width, m_height, memory.Get(), 0, 0, plat::SRCCOPY);
+        if (memory.Get()) dc.BitBlt(0, 0, m_width, m_height, memory.Get(), 0, 0, plat::SRCCOPY);
     }
     if (m_valueBoxBitmap) {
         const MemoryContext memory(dc, m_valueBoxBitmap, nullptr);
         if (memory.Get()) {
-            dc.BitBlt(m_valueBox.left, m_valueBox.top, m_valueBox.Width(), m_valueBox.Height(), memory.Get(), 0, 0,
-                      plat::SRCCOPY);
+            dc.BitBlt(m_valueBox.left, m_valueBox.top, m_valueBox.Width(), m_valueBox.Height(), memory.Get(),
+                      0, 0, plat::SRCCOPY);
         }
     }
 }
 
 void GraphPainter::PlaceBox(plat::Rect& box, plat::Rect& area, plat::Size size, uint32_t flags) {
-    if (flags & kBoxLeft)
-        box.left = area.left;
-    if (flags & kBoxTop)
-        box.top = area.top;
-    if (flags & kBoxRight)
-        box.right = area.right;
-    if (flags & kBoxBottom)
-        box.bottom = area.bottom;
+    if (flags & kBoxLeft) box.left = area.left;
+    if (flags & kBoxTop) box.top = area.top;
+    if (flags & kBoxRight) box.right = area.right;
+    if (flags & kBoxBottom) box.bottom = area.bottom;
     if (size.cx != 0) {
-        if (flags & kBoxLeft)
-            box.right = box.left + size.cx;
-        if (flags & kBoxRight)
-            box.left = box.right - size.cx;
+        if (flags & kBoxLeft) box.right = box.left + size.cx;
+        if (flags & kBoxRight) box.left = box.right - size.cx;
     }
     if (size.cy != 0) {
-        if (flags & kBoxTop)
-            box.bottom = box.top + size.cy;
-        if (flags & kBoxBottom)
-            box.top = box.bottom - size.cy;
+        if (flags & kBoxTop) box.bottom = box.top + size.cy;
+        if (flags & kBoxBottom) box.top = box.bottom - size.cy;
     }
     if (flags & kCutHorizontally) {
         if (box.right == area.right)
@@ -268,8 +242,7 @@ void GraphPainter::PlaceBox(plat::Rect& box, plat::Rect& area, plat::Size size, 
 }
 
 void GraphPainter::AddSlots(std::size_t count) {
-    if (count == 0)
-        return;
+    if (count == 0) return;
     const double n = double(count);
     const double w = double(m_plot.right - m_plot.left);
     const double gap = w / (n + 1) * 0.15;
@@ -285,8 +258,7 @@ void GraphPainter::AddSlots(std::size_t count) {
 void GraphPainter::Layout(plat::DeviceContext& dc) {
     // The text that stands for missing data is centred in the whole area, so it is known first.
     m_full = {0, 0, m_width, m_height};
-    if (!m_data)
-        return;
+    if (!m_data) return;
     GraphInputData& d = *m_data;
     const plat::HFont previousFont = m_font ? dc.SelectObject(m_font) : plat::HFont{};
     m_slots.clear();
@@ -308,8 +280,7 @@ void GraphPainter::Layout(plat::DeviceContext& dc) {
                  kCutHorizontally | kBoxLeft | kBoxTop);
     }
 
-    if (d.xAxis.visible)
-        d.xAxis.ComputeLabels(dc);
+    if (d.xAxis.visible) d.xAxis.ComputeLabels(dc);
     if (d.yAxis.visible) {
         d.yAxis.ComputeLabels(dc);
         m_plot.left = std::max(m_plot.left, d.yAxis.maxLabelWidth + m_halfLine);
@@ -319,10 +290,8 @@ void GraphPainter::Layout(plat::DeviceContext& dc) {
         PlaceBox(row, m_plot, {0, m_lineHeight}, kCutVertically | kBoxLeft | kBoxRight | kBoxBottom);
     };
     // The legend is the lowest row; an XY diagram with names gets one too.
-    if (!d.names.empty())
-        bottomRow(m_legendRow);
-    if (d.kind == XYDiagram ? d.xAxis.visible : !d.xAxis.labels.empty())
-        bottomRow(m_xValuesRow);
+    if (!d.names.empty()) bottomRow(m_legendRow);
+    if (d.kind == XYDiagram ? d.xAxis.visible : !d.xAxis.labels.empty()) bottomRow(m_xValuesRow);
 
     if (!d.xAxis.title.empty()) {
         const plat::Size size{TextWidth(dc, d.xAxis.title), m_lineHeight};
@@ -334,14 +303,12 @@ void GraphPainter::Layout(plat::DeviceContext& dc) {
             PlaceBox(m_xTitleBox, m_plot, size, kCutVertically | kBoxRight | kBoxBottom);
     }
 
-    if ((d.kind == Columns || d.kind == SplitBars) && !d.series.empty())
-        AddSlots(d.series.front().size());
+    if ((d.kind == Columns || d.kind == SplitBars) && !d.series.empty()) AddSlots(d.series.front().size());
     if (d.kind == Columns || d.kind == MultiBars || d.kind == SplitBars)
         AddSlots(std::size_t(d.categoryCount));
 
     PlaceAxisLabels();
-    if (m_font)
-        dc.SelectObject(previousFont);
+    if (m_font) dc.SelectObject(previousFont);
 }
 
 void GraphPainter::PlaceAxisLabels() {
@@ -352,12 +319,10 @@ void GraphPainter::PlaceAxisLabels() {
         plat::Rect guard;
         for (std::size_t i = 0; i < axis.labels.size() && i < axis.tickValues.size(); ++i) {
             const std::optional<int32_t> y = axis.MapY(axis.tickValues[i], m_plot);
-            if (!y)
-                continue;
+            if (!y) continue;
             const plat::Rect rect{m_margin, *y - (m_textHeight + 1) / 2, m_margin + axis.maxLabelWidth,
                                   *y + m_textHeight / 2};
-            if (Overlaps(rect, m_yTitleBox) || Overlaps(rect, guard) || rect.top < m_plot.top)
-                continue;
+            if (Overlaps(rect, m_yTitleBox) || Overlaps(rect, guard) || rect.top < m_plot.top) continue;
             axis.labelRects[i] = rect;
             guard = rect;
             guard.Inflate(0, m_margin);
@@ -368,14 +333,14 @@ void GraphPainter::PlaceAxisLabels() {
         axis.labelRects.assign(axis.labels.size(), plat::Rect{});
         plat::Rect guard;
         const int32_t top = m_xValuesRow.top + m_margin;
-        for (std::size_t i = 0; i < axis.labels.size() && i < axis.tickValues.size() && i < axis.labelWidths.size();
-             ++i) {
+        for (std::size_t i = 0;
+             i < axis.labels.size() && i < axis.tickValues.size() && i < axis.labelWidths.size(); ++i) {
             const std::optional<int32_t> x = axis.MapX(axis.tickValues[i], m_plot);
-            if (!x)
-                continue;
+            if (!x) continue;
             const int32_t half = (axis.labelWidths[i] + 1) / 2;
             const plat::Rect rect{*x - half, top + 1, *x + half, top + 1 + m_textHeight};
-            if (Overlaps(rect, m_xTitleBox) || Overlaps(rect, guard) || rect.right > m_plot.right || rect.left < 0)
+            if (Overlaps(rect, m_xTitleBox) || Overlaps(rect, guard) || rect.right > m_plot.right ||
+                rect.left < 0)
                 continue;
             axis.labelRects[i] = rect;
             guard = rect;
@@ -385,8 +350,7 @@ void GraphPainter::PlaceAxisLabels() {
 }
 
 plat::ColorRef GraphPainter::ColourOr(std::size_t index, plat::ColorRef fallback) const {
-    if (index >= m_data->colours.size() || m_data->colours[index] == kGraphDefaultColour)
-        return fallback;
+    if (index >= m_data->colours.size() || m_data->colours[index] == kGraphDefaultColour) return fallback;
     return m_data->colours[index];
 }
 
@@ -408,8 +372,7 @@ void GraphPainter::Paint(plat::DeviceContext& dc) {
             // The title line and the X ticks use the text pen too.
             const SelectedPen pen(dc, m_textColour);
             DrawYAxis(dc);
-            if (d.xAxis.visible && !d.xAxis.labels.empty())
-                DrawXAxis(dc);
+            if (d.xAxis.visible && !d.xAxis.labels.empty()) DrawXAxis(dc);
             if (!d.title.empty()) {
                 DrawTextIn(dc, d.title, {0, 0, m_width, m_lineHeight}, kCentred);
                 dc.MoveToEx(0, 0, nullptr);
@@ -421,33 +384,30 @@ void GraphPainter::Paint(plat::DeviceContext& dc) {
         dc.FrameRect(framed, frame);
 
         switch (d.kind) {
-        case XYDiagram:
-            PaintLines(dc);
-            break;
-        case Columns:
-            PaintColumns(dc, frame);
-            break;
-        case MultiBars:
-            PaintGroupedBars(dc);
-            break;
-        case SplitBars:
-            PaintStackedBars(dc);
-            break;
-        default:
-            break;
+            case XYDiagram:
+                PaintLines(dc);
+                break;
+            case Columns:
+                PaintColumns(dc, frame);
+                break;
+            case MultiBars:
+                PaintGroupedBars(dc);
+                break;
+            case SplitBars:
+                PaintStackedBars(dc);
+                break;
+            default:
+                break;
         }
         DrawLegend(dc);
         DrawCategoryLabels(dc);
         dc.SetTextColor(m_textColour);
-        if (!d.yAxis.title.empty())
-            DrawTextIn(dc, d.yAxis.title, m_yTitleBox, kCentred);
-        if (!d.xAxis.title.empty())
-            DrawTextIn(dc, d.xAxis.title, m_xTitleBox, kCentred);
+        if (!d.yAxis.title.empty()) DrawTextIn(dc, d.yAxis.title, m_yTitleBox, kCentred);
+        if (!d.xAxis.title.empty()) DrawTextIn(dc, d.xAxis.title, m_xTitleBox, kCentred);
         // Labels and tick marks stay on top of lines that run past the plot.
         DrawYAxis(dc);
     }
-    if (m_font)
-        dc.SelectObject(previousFont);
+    if (m_font) dc.SelectObject(previousFont);
     plat::DeleteObject(frame);
 }
 
@@ -455,13 +415,13 @@ void GraphPainter::DrawYAxis(plat::DeviceContext& dc) {
     const GraphAxis& axis = m_data->yAxis;
     for (std::size_t i = 0; i < axis.labelRects.size() && i < axis.labels.size(); ++i) {
         if (!axis.labelRects[i].IsEmpty())
-            DrawTextIn(dc, axis.labels[i], axis.labelRects[i], plat::DT_RIGHT | plat::DT_BOTTOM | plat::DT_SINGLELINE);
+            DrawTextIn(dc, axis.labels[i], axis.labelRects[i],
+                       plat::DT_RIGHT | plat::DT_BOTTOM | plat::DT_SINGLELINE);
     }
     const SelectedPen pen(dc, m_textColour);
     for (const double tick : axis.tickValues) {
         const std::optional<int32_t> y = axis.MapY(tick, m_plot);
-        if (!y || *y < m_plot.top || *y >= m_plot.bottom)
-            continue;
+        if (!y || *y < m_plot.top || *y >= m_plot.bottom) continue;
         dc.MoveToEx(m_plot.left, *y, nullptr);
         dc.LineTo(m_plot.left - m_margin, *y);
     }
@@ -475,8 +435,7 @@ void GraphPainter::DrawXAxis(plat::DeviceContext& dc) {
     }
     for (const double tick : axis.tickValues) {
         const std::optional<int32_t> x = axis.MapX(tick, m_plot);
-        if (!x || *x < m_plot.left || *x >= m_plot.right)
-            continue;
+        if (!x || *x < m_plot.left || *x >= m_plot.right) continue;
         dc.MoveToEx(*x, m_plot.bottom, nullptr);
         dc.LineTo(*x, m_plot.bottom + m_margin);
     }
@@ -496,24 +455,21 @@ void GraphPainter::PaintLines(plat::DeviceContext& dc) {
         for (const GraphPoint& p : series) {
             const std::optional<int32_t> x = d.xAxis.MapX(p.x, m_plot);
             const std::optional<int32_t> y = d.yAxis.MapY(p.y, m_plot);
-            if (!x || !y)
-                continue;
+            if (!x || !y) continue;
             const plat::Point point{*x, *y};
-            if (kept.empty() || kept.back() != point)
-                kept.push_back(point);
+            if (kept.empty() || kept.back() != point) kept.push_back(point);
         }
-        if (kept.empty())
-            continue;
+        if (kept.empty()) continue;
         const SelectedPen pen(dc, ColourOr(k, m_textColour));
-        const bool inside = std::all_of(kept.begin(), kept.end(), [&](const plat::Point& p) { return drawable.Contains(p); });
+        const bool inside =
+            std::all_of(kept.begin(), kept.end(), [&](const plat::Point& p) { return drawable.Contains(p); });
         if (inside) {
             dc.Polyline(kept.data(), kept.size());
             continue;
         }
         run.clear();
         const auto flush = [&] {
-            if (run.size() > 1)
-                dc.Polyline(run.data(), run.size());
+            if (run.size() > 1) dc.Polyline(run.data(), run.size());
             run.clear();
         };
         for (std::size_t i = 1; i < kept.size(); ++i) {
@@ -523,13 +479,10 @@ void GraphPainter::PaintLines(plat::DeviceContext& dc) {
                 flush();
                 continue;
             }
-            if (t0 > 0)
-                flush();
-            if (run.empty())
-                run.push_back(Along(kept[i - 1], kept[i], t0));
+            if (t0 > 0) flush();
+            if (run.empty()) run.push_back(Along(kept[i - 1], kept[i], t0));
             run.push_back(Along(kept[i - 1], kept[i], t1));
-            if (t1 < 1)
-                flush();
+            if (t1 < 1) flush();
         }
         flush();
     }
@@ -537,15 +490,13 @@ void GraphPainter::PaintLines(plat::DeviceContext& dc) {
 
 void GraphPainter::PaintColumns(plat::DeviceContext& dc, plat::HBrush frame) {
     const GraphInputData& d = *m_data;
-    if (d.series.empty())
-        return;
+    if (d.series.empty()) return;
     const GraphSeries& points = d.series.front();
     const plat::ColorRef defaultFill = ShadeColor(m_textColour, 50);
     const std::size_t count = std::min(points.size(), m_slots.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<int32_t> top = d.yAxis.MapY(points[i].y, m_plot);
-        if (!top)
-            continue;
+        if (!top) continue;
         plat::Rect column = m_slots[i];
         column.top = *top;
         if (column.Height() > 0 && column.Width() > 0) {
@@ -553,12 +504,10 @@ void GraphPainter::PaintColumns(plat::DeviceContext& dc, plat::HBrush frame) {
             dc.FrameRect(column, frame);
         }
     }
-    if (!d.showValues)
-        return;
+    if (!d.showValues) return;
     for (std::size_t i = std::min(count, d.names.size()); i-- > 0;) {
         const std::optional<int32_t> top = d.yAxis.MapY(points[i].y, m_plot);
-        if (!top)
-            continue;
+        if (!top) continue;
         const std::u16string text = FormatString(u"%s (%s)", d.names[i], FormatNumber(points[i].y, 5));
         const int32_t w = TextWidth(dc, text);
         const plat::Rect& slot = m_slots[i];
@@ -579,18 +528,16 @@ void GraphPainter::PaintGroupedBars(plat::DeviceContext& dc) {
         const plat::Rect& s = m_slots[i];
         const double width = double(s.right - s.left);
         for (std::size_t j = 0; j < n && s.Width() > 0 && s.Height() > 0; ++j) {
-            if (i >= d.series[j].size())
-                continue;
+            if (i >= d.series[j].size()) continue;
             const std::optional<int32_t> top = d.yAxis.MapY(d.series[j][i].y, m_plot);
-            if (!top)
-                continue;
+            if (!top) continue;
             const plat::Rect bar{RoundHalfUp(double(j) * width / double(n) + s.left), *top,
                                  RoundHalfUp(double(j + 1) * width / double(n) + s.left), s.bottom};
-            if (!bar.IsEmpty())
-                dc.FillSolidRect(bar, ColourOr(j, defaultFill));
+            if (!bar.IsEmpty()) dc.FillSolidRect(bar, ColourOr(j, defaultFill));
         }
         if (!d.xAxis.visible && i < d.xAxis.labels.size())
-            DrawTextIn(dc, d.xAxis.labels[i], {s.left, s.bottom + gap, s.right, s.bottom + gap + m_lineHeight}, kCentred);
+            DrawTextIn(dc, d.xAxis.labels[i],
+                       {s.left, s.bottom + gap, s.right, s.bottom + gap + m_lineHeight}, kCentred);
     }
 }
 
@@ -605,16 +552,13 @@ void GraphPainter::PaintStackedBars(plat::DeviceContext& dc) {
         const plat::Rect& slot = m_slots[i];
         double base = 0;
         for (std::size_t j = 0; j < d.series.size(); ++j) {
-            if (i >= d.series[j].size())
-                continue;
+            if (i >= d.series[j].size()) continue;
             const double v = d.series[j][i].y;
-            if (!std::isfinite(v))
-                continue;
+            if (!std::isfinite(v)) continue;
             const std::optional<int32_t> top = d.yAxis.MapY(base + v, m_plot);
             const std::optional<int32_t> bottom = d.yAxis.MapY(base, m_plot);
             base += v;
-            if (!top || !bottom)
-                continue;
+            if (!top || !bottom) continue;
             const plat::Rect segment{slot.left, *top, slot.right, *bottom};
             if (segment.Height() > 0 && segment.Width() > 0)
                 dc.FillSolidRect(segment, ColourOr(j, defaultFill));
@@ -624,8 +568,7 @@ void GraphPainter::PaintStackedBars(plat::DeviceContext& dc) {
 
 void GraphPainter::DrawLegend(plat::DeviceContext& dc) {
     const GraphInputData& d = *m_data;
-    if (d.names.empty() || d.showValues || d.colours.empty() || m_legendRow.IsEmpty())
-        return;
+    if (d.names.empty() || d.showValues || d.colours.empty() || m_legendRow.IsEmpty()) return;
     dc.SetTextColor(m_textColour);
     dc.SetBkColor(m_background);
     int32_t x = m_legendRow.left;
@@ -640,7 +583,8 @@ void GraphPainter::DrawLegend(plat::DeviceContext& dc) {
         const plat::Rect swatch{x + mx, top, x + iw - mx, top + h};
         // The stored colour, also when it asks for the default.
         dc.FillSolidRect(swatch, d.colours[i]);
-        const plat::Rect text{swatch.right + m_margin, m_legendRow.top, m_legendRow.right, m_legendRow.bottom};
+        const plat::Rect text{swatch.right + m_margin, m_legendRow.top, m_legendRow.right,
+                              m_legendRow.bottom};
         DrawTextIn(dc, d.names[i], text, plat::DT_SINGLELINE | plat::DT_VCENTER);
         x = text.left + m_halfLine + TextWidth(dc, d.names[i]);
     }
@@ -648,16 +592,13 @@ void GraphPainter::DrawLegend(plat::DeviceContext& dc) {
 
 void GraphPainter::DrawCategoryLabels(plat::DeviceContext& dc) {
     const GraphAxis& axis = m_data->xAxis;
-    if (axis.visible || axis.labels.empty())
-        return;
+    if (axis.visible || axis.labels.empty()) return;
     plat::Rect guard;
     for (std::size_t j = 0; j < axis.labels.size() && j < m_slots.size(); ++j) {
         plat::Rect r{m_slots[j].left, m_xValuesRow.top, m_slots[j].right, m_xValuesRow.bottom};
         const int32_t w = TextWidth(dc, axis.labels[j]);
-        if (w > r.Width())
-            r.Inflate((w - r.Width()) / 2 + 1, 0);
-        if (Overlaps(r, guard))
-            continue;
+        if (w > r.Width()) r.Inflate((w - r.Width()) / 2 + 1, 0);
+        if (Overlaps(r, guard)) continue;
         DrawTextIn(dc, axis.labels[j], r, kCentred);
         guard = r;
         guard.Inflate(m_margin, m_margin);
@@ -674,8 +615,7 @@ void GraphPainter::ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat
         plat::InvalidateRect(window, &m_valueBox, false);
         m_valueBox = {};
     }
-    if (!m_data)
-        return;
+    if (!m_data) return;
     const ScreenDpi& dpi = AppearanceManager::GetInstance().GetScreenDpi();
     const int32_t step = m_lineHeight - plat::MulDiv(3, dpi.vertical, 96);
 
@@ -683,10 +623,8 @@ void GraphPainter::ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat
     int32_t widest = 0;
     {
         const MemoryContext measure(dc, {}, nullptr);
-        if (!measure.Get())
-            return;
-        if (m_font)
-            measure.Get()->SelectObject(m_font);
+        if (!measure.Get()) return;
+        if (m_font) measure.Get()->SelectObject(m_font);
         for (const GraphPoint& v : values) {
             std::u16string x;
             if (m_data->timeValues) {
@@ -695,8 +633,8 @@ void GraphPainter::ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat
                     // Microseconds after the seconds need the milliseconds between them, or
                     // 1.000250 s would read as 1.250.
                     const bool micros = us % 1000 != 0;
-                    FormatDuration(us, micros || us / 1000 % 1000 != 0, micros, x, us / 1'000'000 % 60 != 0, true,
-                                   true);
+                    FormatDuration(us, micros || us / 1000 % 1000 != 0, micros, x, us / 1'000'000 % 60 != 0,
+                                   true, true);
                 }
             } else {
                 x = FormatNumber(v.x, 5);
@@ -706,17 +644,14 @@ void GraphPainter::ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat
         }
     }
     plat::Rect box{0, 0, widest, int32_t(texts.size()) * step};
-    if (box.IsEmpty())
-        return;
+    if (box.IsEmpty()) return;
 
     m_valueBoxBitmap = plat::CreateCompatibleBitmap(&dc, m_width, m_height);
     {
         const MemoryContext memory(dc, m_valueBoxBitmap, m_drawLog);
         plat::DeviceContext* mem = memory.Get();
-        if (!mem)
-            return;
-        if (m_font)
-            mem->SelectObject(m_font);
+        if (!mem) return;
+        if (m_font) mem->SelectObject(m_font);
         mem->SetBkColor(m_background);
         mem->SetTextColor(m_textColour);
         mem->FillSolidRect(box, m_background);
@@ -736,37 +671,32 @@ void GraphPainter::ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat
     inner.bottom -= std::min(three, m_plot.Height() / 2);
     box.right = box.left + std::min(box.Width(), inner.Width());
     box.bottom = box.top + std::min(box.Height(), inner.Height());
-    if (box.left < inner.left)
-        box.Offset(inner.left - box.left, 0);
-    if (box.top < inner.top)
-        box.Offset(0, inner.top - box.top);
-    if (box.right > inner.right)
-        box.Offset(inner.right - box.right, 0);
-    if (box.bottom > inner.bottom)
-        box.Offset(0, inner.bottom - box.bottom);
+    if (box.left < inner.left) box.Offset(inner.left - box.left, 0);
+    if (box.top < inner.top) box.Offset(0, inner.top - box.top);
+    if (box.right > inner.right) box.Offset(inner.right - box.right, 0);
+    if (box.bottom > inner.bottom) box.Offset(0, inner.bottom - box.bottom);
     m_valueBox = box;
     plat::InvalidateRect(window, &m_valueBox, false);
 }
 
 void GraphPainter::HideValueBox(plat::Hwnd window) {
-    if (m_valueBox.IsEmpty())
-        return;
+    if (m_valueBox.IsEmpty()) return;
     plat::InvalidateRect(window, &m_valueBox, false);
     m_valueBox = {};
 }
 
 std::u16string GraphPainter::KindName(int32_t kind) {
     switch (kind) {
-    case XYDiagram:
-        return u"XY-Diagram";
-    case Columns:
-        return u"Columns";
-    case MultiBars:
-        return u"MultiBars";
-    case SplitBars:
-        return u"SplitBars";
-    default:
-        return u"Unknwon graph";  // sic: the diagnostic's own text
+        case XYDiagram:
+            return u"XY-Diagram";
+        case Columns:
+            return u"Columns";
+        case MultiBars:
+            return u"MultiBars";
+        case SplitBars:
+            return u"SplitBars";
+        default:
+            return u"Unknwon graph";  // sic: the diagnostic's own text
     }
 }
 
@@ -781,8 +711,7 @@ void GraphPainter::DrawLayoutBoxes(plat::DeviceContext& dc) {
     const plat::HBrush red = plat::CreateSolidBrush(plat::RGB(255, 0, 0));
     const auto box = [&](const plat::Rect& r, std::u16string_view name) {
         dc.FrameRect(r, red);
-        if (!name.empty())
-            DrawTextIn(dc, name, r, kCentred);
+        if (!name.empty()) DrawTextIn(dc, name, r, kCentred);
     };
     box(m_plot, KindName(m_data ? m_data->kind : kGraphNone));
     box(m_titleBox, u"Title");

@@ -18,49 +18,45 @@ namespace vuna {
 GraphicsView::GraphicsView() = default;
 
 GraphicsView::~GraphicsView() {
-    if (m_picture)
-        plat::DeleteObject(m_picture);
+    if (m_picture) plat::DeleteObject(m_picture);
 }
 
 void GraphicsView::SetPicture(plat::HBitmap picture) {
-    if (m_picture && m_picture != picture)
-        plat::DeleteObject(m_picture);
+    if (m_picture && m_picture != picture) plat::DeleteObject(m_picture);
     m_picture = picture;
 }
 
 bool GraphicsView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam lParam,
                                         plat::LResult& result, uint32_t mapId) {
-    if (mapId != 0)
-        return false;
+    if (mapId != 0) return false;
     switch (msg) {
-    case plat::WM_CREATE:
-        plat::SetWindowText(hwnd, title);
-        plat::SetTimer(hwnd, 0, kTimerInterval);
-        result = 0;
-        return true;
-    case plat::WM_SIZE:
-        if (plat::DeviceContext* dc = plat::GetDC(hwnd)) {
-            m_painter.Resize(plat::LoWord(uintptr_t(lParam)), plat::HiWord(uintptr_t(lParam)), *dc);
-            plat::ReleaseDC(hwnd, dc);
-        }
-        return false;  // the default processing sees the size too
-    case plat::WM_PAINT:
-        OnPaint(hwnd);
-        result = 0;
-        return true;
-    case plat::WM_ERASEBKGND:
-        result = 1;  // the chart bitmap covers the whole client area
-        return true;
-    default:
-        return false;
+        case plat::WM_CREATE:
+            plat::SetWindowText(hwnd, title);
+            plat::SetTimer(hwnd, 0, kTimerInterval);
+            result = 0;
+            return true;
+        case plat::WM_SIZE:
+            if (plat::DeviceContext* dc = plat::GetDC(hwnd)) {
+                m_painter.Resize(plat::LoWord(uintptr_t(lParam)), plat::HiWord(uintptr_t(lParam)), *dc);
+                plat::ReleaseDC(hwnd, dc);
+            }
+            return false;  // the default processing sees the size too
+        case plat::WM_PAINT:
+            OnPaint(hwnd);
+            result = 0;
+            return true;
+        case plat::WM_ERASEBKGND:
+            result = 1;  // the chart bitmap covers the whole client area
+            return true;
+        default:
+            return false;
     }
 }
 
 void GraphicsView::OnPaint(plat::Hwnd hwnd) {
     plat::PaintStruct ps;
     plat::DeviceContext* dc = plat::BeginPaint(hwnd, &ps);
-    if (!dc)
-        return;
+    if (!dc) return;
     if (m_picture) {
         plat::BitmapInfo info;
         plat::DeviceContext* memory = plat::CreateCompatibleDC(dc);

@@ -50,8 +50,6 @@ static_assert(std::size(kIconTable) == 157);
 
 }  // namespace
 
-std::span<const IconRow> GetIconTable() {
-    return kIconTable;
-}
+std::span<const IconRow> GetIconTable() { return kIconTable; }
 
 }  // namespace vuna

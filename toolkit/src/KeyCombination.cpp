@@ -42,12 +42,9 @@ std::u16string KeyPart(uint32_t key) {
 
 std::u16string FormatKeyCombination(bool alt, bool ctrl, bool shift, uint32_t virtualKey) {
     std::u16string name;
-    if (ctrl)
-        name += u"Ctrl-";
-    if (alt)
-        name += u"Alt-";
-    if (shift)
-        name += u"Shift-";
+    if (ctrl) name += u"Ctrl-";
+    if (alt) name += u"Alt-";
+    if (shift) name += u"Shift-";
     name += KeyPart(virtualKey);
     return name;
 }

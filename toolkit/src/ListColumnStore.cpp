@@ -11,9 +11,7 @@ namespace vuna {
 
 namespace {
 
-int32_t CurrentDpi() {
-    return AppearanceManager::GetInstance().GetScreenDpi().horizontal;
-}
+int32_t CurrentDpi() { return AppearanceManager::GetInstance().GetScreenDpi().horizontal; }
 
 bool NameIs(const char16_t* name, std::u16string_view key) {
     return std::u16string_view(name ? name : u"") == key;
@@ -25,8 +23,7 @@ template <class Entry, class Count, class At>
 Entry FindFirst(std::u16string_view key, Count count, At at) {
     for (uint64_t i = 0, n = count(); i < n; ++i) {
         Entry entry = at(i);
-        if (entry.get() && NameIs(entry.getName(), key))
-            return entry;
+        if (entry.get() && NameIs(entry.getName(), key)) return entry;
     }
     return {};
 }
@@ -46,8 +43,7 @@ CIListExpansion FindExpansion(const CIRecentSettings& recent, std::u16string_vie
 // The recent settings of the loaded configuration; empty while none is loaded.
 CIRecentSettings Recent() {
     const CIAppConfig root = config::GetAppConfigRoot();
-    if (!root.get())
-        return {};
+    if (!root.get()) return {};
     return root.getRecentSettings();
 }
 
@@ -55,11 +51,9 @@ CIRecentSettings Recent() {
 
 std::vector<int32_t> LoadListColumns(std::u16string_view key) {
     const CIRecentSettings recent = Recent();
-    if (!recent.get())
-        return {};
+    if (!recent.get()) return {};
     const CIListColumns entry = FindColumns(recent, key);
-    if (!entry.get())
-        return {};
+    if (!entry.get()) return {};
     const int32_t stored = entry.getDpi();
     const int32_t current = CurrentDpi();
     std::vector<int32_t> widths(entry.getColumns().begin(), entry.getColumns().end());
@@ -72,13 +66,11 @@ std::vector<int32_t> LoadListColumns(std::u16string_view key) {
 
 void SaveListColumns(std::u16string_view key, const std::vector<int32_t>& widths) {
     CIRecentSettings recent = Recent();
-    if (!recent.get())
-        return;
+    if (!recent.get()) return;
     CIListColumns entry = FindColumns(recent, key);
     if (!entry.get()) {
         entry = recent.createColumnSize();
-        if (!entry.get())
-            return;
+        if (!entry.get()) return;
         entry.setName(std::u16string(key).c_str());
     }
     entry.clearColumns();
@@ -88,23 +80,19 @@ void SaveListColumns(std::u16string_view key, const std::vector<int32_t>& widths
 
 std::vector<int32_t> LoadListExpansion(std::u16string_view key) {
     const CIRecentSettings recent = Recent();
-    if (!recent.get())
-        return {};
+    if (!recent.get()) return {};
     const CIListExpansion entry = FindExpansion(recent, key);
-    if (!entry.get())
-        return {};
+    if (!entry.get()) return {};
     return std::vector<int32_t>(entry.getExpandedItems().begin(), entry.getExpandedItems().end());
 }
 
 void SaveListExpansion(std::u16string_view key, const std::vector<int32_t>& values) {
     CIRecentSettings recent = Recent();
-    if (!recent.get())
-        return;
+    if (!recent.get()) return;
     CIListExpansion entry = FindExpansion(recent, key);
     if (!entry.get()) {
         entry = recent.createExpansion();
-        if (!entry.get())
-            return;
+        if (!entry.get()) return;
         entry.setName(std::u16string(key).c_str());
     }
     entry.clearExpandedItems();

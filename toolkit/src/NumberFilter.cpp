@@ -10,13 +10,9 @@ namespace vuna {
 
 namespace {
 
-bool IsComparison(char16_t c) {
-    return c == u'<' || c == u'=' || c == u'>';
-}
+bool IsComparison(char16_t c) { return c == u'<' || c == u'=' || c == u'>'; }
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The number's characters as ASCII, up to the first character that cannot belong to it.
 std::string AsciiPrefix(std::u16string_view text) {
@@ -75,9 +71,7 @@ double ReadDecimal(std::string_view s) {
     return negative ? -value : value;
 }
 
-std::u16string Widen(std::string_view s) {
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string Widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
 }  // namespace
 

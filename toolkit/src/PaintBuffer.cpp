@@ -23,29 +23,22 @@ plat::HBitmap MakeBitmap(const PaintBuffer& buffer, int32_t width, int32_t heigh
 
 // A new bitmap shows nothing of what the painted-content memory describes.
 void SelectBitmap(PaintBuffer& buffer) {
-    if (buffer.bitmap)
-        ResetPaintBufferCache(buffer);
-    if (!buffer.memoryDC || !buffer.bitmap)
-        return;
+    if (buffer.bitmap) ResetPaintBufferCache(buffer);
+    if (!buffer.memoryDC || !buffer.bitmap) return;
     const plat::HBitmap previous = buffer.memoryDC->SelectObject(buffer.bitmap);
-    if (!buffer.originalBitmap)
-        buffer.originalBitmap = previous;
+    if (!buffer.originalBitmap) buffer.originalBitmap = previous;
 }
 
 void DropBitmap(PaintBuffer& buffer) {
-    if (!buffer.bitmap)
-        return;
-    if (buffer.memoryDC && buffer.originalBitmap)
-        buffer.memoryDC->SelectObject(buffer.originalBitmap);
+    if (!buffer.bitmap) return;
+    if (buffer.memoryDC && buffer.originalBitmap) buffer.memoryDC->SelectObject(buffer.originalBitmap);
     plat::DeleteObject(buffer.bitmap);
     buffer.bitmap = {};
 }
 
 }  // namespace
 
-PaintBuffer::~PaintBuffer() {
-    ReleasePaintBuffer(*this);
-}
+PaintBuffer::~PaintBuffer() { ReleasePaintBuffer(*this); }
 
 PaintBuffer& InitPaintBuffer(PaintBuffer& buffer, plat::Hwnd window, int32_t width, int32_t height) {
     ReleasePaintBuffer(buffer);
@@ -84,19 +77,16 @@ void ReassignPaintBuffer(PaintBuffer& buffer, int64_t line) {
 
 void InvalidatePaintBuffer(PaintBuffer& buffer, bool forgetLine) {
     buffer.dirtyRect = {0, 0, buffer.width, buffer.height};
-    if (forgetLine)
-        buffer.line = -1;
+    if (forgetLine) buffer.line = -1;
 }
 
 void AddPaintBufferDirtyRect(PaintBuffer& buffer, const plat::Rect& rect) {
-    if (rect.IsEmpty())
-        return;
+    if (rect.IsEmpty()) return;
     buffer.dirtyRect = plat::Rect::Union(buffer.dirtyRect, rect);
 }
 
 bool EnsurePaintBufferBitmap(PaintBuffer& buffer) {
-    if (buffer.dirtyRect.Width() < 1)
-        return false;
+    if (buffer.dirtyRect.Width() < 1) return false;
     if (!buffer.bitmap) {
         // A failed creation leaves no bitmap; the next dirty paint tries again.
         buffer.bitmap = MakeBitmap(buffer, buffer.width, buffer.height);
@@ -114,8 +104,7 @@ void ResetPaintBufferCache(PaintBuffer& buffer) {
 }
 
 void ResizePaintBuffer(PaintBuffer& buffer, int32_t width, int32_t height, bool keepContent) {
-    if (width == buffer.width && height == buffer.height)
-        return;
+    if (width == buffer.width && height == buffer.height) return;
     if (!buffer.bitmap) {
         buffer.width = width;
         buffer.height = height;

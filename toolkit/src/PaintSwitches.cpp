@@ -11,9 +11,7 @@ PaintSwitches g_switches;
 
 }  // namespace
 
-const PaintSwitches& GetPaintSwitches() {
-    return g_switches;
-}
+const PaintSwitches& GetPaintSwitches() { return g_switches; }
 
 void SetPaintSwitches(bool lineMapDCs, bool storePaintContent) {
     g_switches.lineMapDCs = lineMapDCs;

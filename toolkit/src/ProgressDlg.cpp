@@ -30,10 +30,21 @@ plat::DialogTemplate CProgressDlg::MakeTemplate() {
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
     t.items = {
-        {u"Edit", u"", kStatusId, plat::ES_MULTILINE | plat::ES_READONLY, 0, plat::Rect::FromSize(7, 7, 246, 25), {}},
+        {u"Edit",
+         u"",
+         kStatusId,
+         plat::ES_MULTILINE | plat::ES_READONLY,
+         0,
+         plat::Rect::FromSize(7, 7, 246, 25),
+         {}},
         {u"msctls_progress32", u"", kProgressId, 0, 0, plat::Rect::FromSize(7, 36, 246, 14), {}},
-        {u"Button", u"Cancel", plat::IDCANCEL, plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP, 0,
-         plat::Rect::FromSize(203, 59, 50, 12), {}},
+        {u"Button",
+         u"Cancel",
+         plat::IDCANCEL,
+         plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP,
+         0,
+         plat::Rect::FromSize(203, 59, 50, 12),
+         {}},
     };
     return t;
 }
@@ -52,8 +63,7 @@ CProgressDlg::CProgressDlg(uint32_t captionId, int32_t min, int32_t max, int32_t
 
 CProgressDlg::~CProgressDlg() {
     EnableParent();
-    if (IsWindow())
-        plat::DestroyWindow(GetHwnd());
+    if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
 void CProgressDlg::EnableParent() {
@@ -85,14 +95,14 @@ void CProgressDlg::OnInitDialog() {
     }
     progressBar = plat::GetDlgItem(hwnd, kProgressId);
     // The 32-bit form: PBM_SETRANGE packs 16-bit words and would cut a maximum above 65535.
-    plat::SendMessage(progressBar, plat::PBM_SETRANGE32, plat::WParam(uint32_t(rangeMin)), plat::LParam(rangeMax));
+    plat::SendMessage(progressBar, plat::PBM_SETRANGE32, plat::WParam(uint32_t(rangeMin)),
+                      plat::LParam(rangeMax));
     if (rangeMax < 0) {
         plat::SetWindowLong(progressBar, plat::GWL_STYLE,
                             plat::GetWindowLong(progressBar, plat::GWL_STYLE) | intptr_t(plat::PBS_MARQUEE));
         plat::SendMessage(progressBar, plat::PBM_SETMARQUEE, 1, 0);
     }
-    if (showDelay <= 0)
-        plat::ShowWindow(hwnd, plat::SW_SHOW);
+    if (showDelay <= 0) plat::ShowWindow(hwnd, plat::SW_SHOW);
 }
 
 void CProgressDlg::OnCancel() {
@@ -105,8 +115,7 @@ void CProgressDlg::OnCancel() {
 void CProgressDlg::SetProgress(int32_t position, const char16_t* text) {
     const uint32_t now = plat::GetTickCount();
     // Unsigned differences, so that the wrap of the 32-bit tick count does not stop updates.
-    if (position == lastPos && now - lastPosTick <= 1000)
-        return;
+    if (position == lastPos && now - lastPosTick <= 1000) return;
     lastPos = position;
     plat::SendMessage(progressBar, plat::PBM_SETPOS, plat::WParam(uint32_t(position)));
     if (text) {
@@ -124,8 +133,7 @@ void CProgressDlg::SetProgress(int32_t position, const char16_t* text) {
 
 bool CProgressDlg::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
                                         plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
-    if (ProcessCtlColor(msg, wParam, lParam, result, mapId))
-        return true;
+    if (ProcessCtlColor(msg, wParam, lParam, result, mapId)) return true;
     plat::MessageMap map(*this, msg, wParam, lParam, result, mapId);
     return map.On(plat::WM_INITDIALOG, [&] {
         OnInitDialog();

@@ -5,9 +5,7 @@
 
 namespace vuna {
 
-RandomColorPicker::RandomColorPicker() {
-    m_recent.fill(-1);
-}
+RandomColorPicker::RandomColorPicker() { m_recent.fill(-1); }
 
 RandomColorPicker& RandomColorPicker::GetInstance() {
     static RandomColorPicker picker;

@@ -26,8 +26,7 @@ plat::MsgId SmartUpdatePrepareMessage() {
 }
 
 void AddLevel(plat::Hwnd window) {
-    if (++Counts()[window] == 1)
-        plat::SendMessage(window, plat::WM_SETREDRAW, 0, 0);
+    if (++Counts()[window] == 1) plat::SendMessage(window, plat::WM_SETREDRAW, 0, 0);
 }
 
 }  // namespace
@@ -38,13 +37,10 @@ RedrawLock::RedrawLock(const RedrawLock& other)
       redrawChildren(other.redrawChildren),
       invalidate(other.invalidate),
       mode(other.mode) {
-    if (window)
-        AddLevel(window);
+    if (window) AddLevel(window);
 }
 
-RedrawLock::~RedrawLock() {
-    EndRedrawLock(*this);
-}
+RedrawLock::~RedrawLock() { EndRedrawLock(*this); }
 
 RedrawLock& BeginRedrawLock(RedrawLock& lock, plat::Hwnd window, bool invalidate, bool updateWindow,
                             bool redrawChildren) {
@@ -63,27 +59,21 @@ RedrawLock& BeginRedrawLock(RedrawLock& lock, plat::Hwnd window, bool invalidate
 
 void EndRedrawLock(RedrawLock& lock) {
     const plat::Hwnd window = lock.window;
-    if (!window)
-        return;
+    if (!window) return;
     lock.window = {};
     auto& counts = Counts();
     const auto it = counts.find(window);
-    if (it == counts.end())
-        return;
-    if (--it->second > 0)
-        return;
+    if (it == counts.end()) return;
+    if (--it->second > 0) return;
     counts.erase(it);
     // Sent to a destroyed window, these reach nobody.
     plat::SendMessage(window, plat::WM_SETREDRAW, 1, 0);
     if (lock.mode == RedrawLock::eRepaintByFlags) {
-        if (!plat::IsWindowVisible(window))
-            return;
-        if (lock.invalidate)
-            plat::InvalidateRect(window, nullptr, true);
+        if (!plat::IsWindowVisible(window)) return;
+        if (lock.invalidate) plat::InvalidateRect(window, nullptr, true);
         if (lock.redrawChildren)
             plat::RedrawWindow(window, nullptr, plat::RDW_ALLCHILDREN | plat::RDW_INVALIDATE);
-        if (lock.updateWindow)
-            plat::UpdateWindow(window);
+        if (lock.updateWindow) plat::UpdateWindow(window);
     } else if (lock.mode == RedrawLock::eAskWindow) {
         if (plat::SendMessage(window, SmartUpdatePrepareMessage(), 0, 0) == 0) {
             plat::InvalidateRect(window, nullptr, true);

@@ -20,7 +20,17 @@ namespace {
 
 enum class Edge { left, right, top, bottom };
 // What the new edge is measured from.
-enum class Anchor { refLeft, refRight, refTop, refBottom, ratioX, ratioY, centreY, ownTopRatio, ownLeftRatio };
+enum class Anchor {
+    refLeft,
+    refRight,
+    refTop,
+    refBottom,
+    ratioX,
+    ratioY,
+    centreY,
+    ownTopRatio,
+    ownLeftRatio
+};
 
 struct AttachType {
     int32_t type;
@@ -32,31 +42,31 @@ struct AttachType {
 
 // The regular attach types; 28 to 31 are whole-rectangle moves handled apart.
 constexpr AttachType kAttachTypes[] = {
-    {2, Edge::left, Anchor::refLeft, false},      {3, Edge::left, Anchor::refRight, false},
-    {4, Edge::left, Anchor::ratioX, false},       {5, Edge::right, Anchor::refRight, false},
-    {6, Edge::right, Anchor::refLeft, false},     {7, Edge::right, Anchor::ratioX, false},
-    {8, Edge::top, Anchor::refTop, false},        {9, Edge::top, Anchor::refBottom, false},
-    {10, Edge::top, Anchor::ratioY, false},       {11, Edge::bottom, Anchor::refTop, false},
-    {12, Edge::bottom, Anchor::refBottom, false}, {13, Edge::bottom, Anchor::ratioY, false},
-    {14, Edge::top, Anchor::refTop, true},        {15, Edge::top, Anchor::refBottom, true},
-    {16, Edge::top, Anchor::ratioY, true},        {17, Edge::bottom, Anchor::refTop, true},
-    {18, Edge::bottom, Anchor::refBottom, true},  {20, Edge::left, Anchor::refLeft, true},
-    {21, Edge::left, Anchor::refRight, true},     {22, Edge::left, Anchor::ratioX, true},
-    {23, Edge::right, Anchor::refRight, true},    {24, Edge::right, Anchor::refLeft, true},
-    {26, Edge::top, Anchor::centreY, true},       {32, Edge::bottom, Anchor::ownTopRatio, false},
+    {2, Edge::left, Anchor::refLeft, false},        {3, Edge::left, Anchor::refRight, false},
+    {4, Edge::left, Anchor::ratioX, false},         {5, Edge::right, Anchor::refRight, false},
+    {6, Edge::right, Anchor::refLeft, false},       {7, Edge::right, Anchor::ratioX, false},
+    {8, Edge::top, Anchor::refTop, false},          {9, Edge::top, Anchor::refBottom, false},
+    {10, Edge::top, Anchor::ratioY, false},         {11, Edge::bottom, Anchor::refTop, false},
+    {12, Edge::bottom, Anchor::refBottom, false},   {13, Edge::bottom, Anchor::ratioY, false},
+    {14, Edge::top, Anchor::refTop, true},          {15, Edge::top, Anchor::refBottom, true},
+    {16, Edge::top, Anchor::ratioY, true},          {17, Edge::bottom, Anchor::refTop, true},
+    {18, Edge::bottom, Anchor::refBottom, true},    {20, Edge::left, Anchor::refLeft, true},
+    {21, Edge::left, Anchor::refRight, true},       {22, Edge::left, Anchor::ratioX, true},
+    {23, Edge::right, Anchor::refRight, true},      {24, Edge::right, Anchor::refLeft, true},
+    {26, Edge::top, Anchor::centreY, true},         {32, Edge::bottom, Anchor::ownTopRatio, false},
     {33, Edge::right, Anchor::ownLeftRatio, false},
 };
 
 const AttachType* FindType(int32_t type) {
     for (const AttachType& t : kAttachTypes) {
-        if (t.type == type)
-            return &t;
+        if (t.type == type) return &t;
     }
     return nullptr;
 }
 
 bool IsRatio(Anchor a) {
-    return a == Anchor::ratioX || a == Anchor::ratioY || a == Anchor::ownTopRatio || a == Anchor::ownLeftRatio;
+    return a == Anchor::ratioX || a == Anchor::ratioY || a == Anchor::ownTopRatio ||
+           a == Anchor::ownLeftRatio;
 }
 
 // The point the offset counts from, and for the ratio anchors the extent it is a per mille of.
@@ -67,25 +77,38 @@ struct Base {
 
 Base BaseOf(Anchor anchor, const plat::Rect& c, const plat::Rect& r) {
     switch (anchor) {
-        case Anchor::refLeft: return {r.left, 0};
-        case Anchor::refRight: return {r.right, 0};
-        case Anchor::refTop: return {r.top, 0};
-        case Anchor::refBottom: return {r.bottom, 0};
-        case Anchor::ratioX: return {r.left, r.Width()};
-        case Anchor::ratioY: return {r.top, r.Height()};
-        case Anchor::centreY: return {r.top + (r.Height() / 2 - c.Height() / 2), 0};
-        case Anchor::ownTopRatio: return {c.top, r.Height()};
-        case Anchor::ownLeftRatio: return {c.left, r.Width()};
+        case Anchor::refLeft:
+            return {r.left, 0};
+        case Anchor::refRight:
+            return {r.right, 0};
+        case Anchor::refTop:
+            return {r.top, 0};
+        case Anchor::refBottom:
+            return {r.bottom, 0};
+        case Anchor::ratioX:
+            return {r.left, r.Width()};
+        case Anchor::ratioY:
+            return {r.top, r.Height()};
+        case Anchor::centreY:
+            return {r.top + (r.Height() / 2 - c.Height() / 2), 0};
+        case Anchor::ownTopRatio:
+            return {c.top, r.Height()};
+        case Anchor::ownLeftRatio:
+            return {c.left, r.Width()};
     }
     return {0, 0};
 }
 
 int32_t& EdgeOf(plat::Rect& c, Edge edge) {
     switch (edge) {
-        case Edge::left: return c.left;
-        case Edge::right: return c.right;
-        case Edge::top: return c.top;
-        case Edge::bottom: return c.bottom;
+        case Edge::left:
+            return c.left;
+        case Edge::right:
+            return c.right;
+        case Edge::top:
+            return c.top;
+        case Edge::bottom:
+            return c.bottom;
     }
     return c.left;
 }
@@ -94,13 +117,20 @@ void SetEdge(plat::Rect& c, Edge edge, int32_t value, bool keepSize) {
     const int32_t width = c.Width();
     const int32_t height = c.Height();
     EdgeOf(c, edge) = value;
-    if (!keepSize)
-        return;
+    if (!keepSize) return;
     switch (edge) {
-        case Edge::left: c.right = c.left + width; break;
-        case Edge::right: c.left = c.right - width; break;
-        case Edge::top: c.bottom = c.top + height; break;
-        case Edge::bottom: c.top = c.bottom - height; break;
+        case Edge::left:
+            c.right = c.left + width;
+            break;
+        case Edge::right:
+            c.left = c.right - width;
+            break;
+        case Edge::top:
+            c.bottom = c.top + height;
+            break;
+        case Edge::bottom:
+            c.top = c.bottom - height;
+            break;
     }
 }
 
@@ -115,12 +145,14 @@ int32_t ScaleVertical(int32_t n) {
     return plat::MulDiv(n, AppearanceManager::GetInstance().GetScreenDpi().vertical, 96);
 }
 
-void ApplyAttach(plat::Rect& c, const plat::Rect& r, int32_t type, int32_t offset, int32_t extra, int32_t s8) {
+void ApplyAttach(plat::Rect& c, const plat::Rect& r, int32_t type, int32_t offset, int32_t extra,
+                 int32_t s8) {
     if (const AttachType* t = FindType(type)) {
         const Base base = BaseOf(t->anchor, c, r);
         // Per mille in 64 bits, truncated toward zero as integer division does.
-        const int64_t value = IsRatio(t->anchor) ? int64_t(base.at) + int64_t(base.extent) * offset / 1000 + extra
-                                                 : int64_t(base.at) + offset;
+        const int64_t value = IsRatio(t->anchor)
+                                  ? int64_t(base.at) + int64_t(base.extent) * offset / 1000 + extra
+                                  : int64_t(base.at) + offset;
         SetEdge(c, t->edge, int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)), t->keepSize);
         return;
     }
@@ -152,15 +184,12 @@ void ApplyAttach(plat::Rect& c, const plat::Rect& r, int32_t type, int32_t offse
 
 int32_t OffsetKeeping(const plat::Rect& c, const plat::Rect& r, int32_t type, int32_t extra) {
     const AttachType* t = FindType(type);
-    if (!t)
-        return 0;
+    if (!t) return 0;
     plat::Rect copy = c;
     const int32_t edge = EdgeOf(copy, t->edge);
     const Base base = BaseOf(t->anchor, c, r);
-    if (!IsRatio(t->anchor))
-        return edge - base.at;
-    if (base.extent == 0)
-        return 0;
+    if (!IsRatio(t->anchor)) return edge - base.at;
+    if (base.extent == 0) return 0;
     return int32_t(std::lround(double(edge - base.at - extra) * 1000.0 / base.extent));
 }
 
@@ -170,21 +199,17 @@ bool LayoutEngine::AddRule(const DialogLayoutRule& rule) {
     const bool inherits = copy.controlId == -1 || copy.referenceId == -1 || copy.type == 0;
     if (inherits) {
         if (m_rules.empty()) {
-            Trace(u"Layout rule refused: control %d, reference %d, type %d inherits from no rule", copy.controlId,
-                  copy.referenceId, copy.type);
+            Trace(u"Layout rule refused: control %d, reference %d, type %d inherits from no rule",
+                  copy.controlId, copy.referenceId, copy.type);
             return false;
         }
         const DialogLayoutRule& last = m_rules.back();
-        if (copy.controlId == -1)
-            copy.controlId = last.controlId;
-        if (copy.referenceId == -1)
-            copy.referenceId = last.referenceId;
-        if (copy.type == 0)
-            copy.type = last.type;
+        if (copy.controlId == -1) copy.controlId = last.controlId;
+        if (copy.referenceId == -1) copy.referenceId = last.referenceId;
+        if (copy.type == 0) copy.type = last.type;
     }
     m_rules.push_back(std::move(copy));
-    for (const DialogLayoutRule& nested : rule.nested)
-        AddRule(nested);
+    for (const DialogLayoutRule& nested : rule.nested) AddRule(nested);
     return true;
 }
 
@@ -211,8 +236,7 @@ bool LayoutEngine::AddRuleOfType(int32_t type) {
 }
 
 void LayoutEngine::AddRules(const std::vector<DialogLayoutRule>& rules) {
-    for (const DialogLayoutRule& rule : rules)
-        AddRule(rule);
+    for (const DialogLayoutRule& rule : rules) AddRule(rule);
 }
 
 void LayoutEngine::AddButtonRowRules(int32_t b1, int32_t b2, int32_t b3) {
@@ -230,12 +254,10 @@ void LayoutEngine::AddButtonRowRules(int32_t b1, int32_t b2, int32_t b3) {
     AddRule({ok, 0, 18, -s12, 0, {}});
     AddRule({cancel, 0, 18, -s12, 0, {}});
     std::vector<int32_t> further{b1, b2};
-    if (help)
-        further.push_back(b3);
+    if (help) further.push_back(b3);
     int32_t before = ok;
     for (const int32_t button : further) {
-        if (button == 0)
-            break;
+        if (button == 0) break;
         AddRule({button, before, 24, -s8, 0, {}});
         AddRule({button, 0, 18, -s12, 0, {}});
         before = button;
@@ -244,8 +266,7 @@ void LayoutEngine::AddButtonRowRules(int32_t b1, int32_t b2, int32_t b3) {
 
 DialogLayoutRule* LayoutEngine::FindRule(int32_t controlId, int32_t type) {
     for (DialogLayoutRule& rule : m_rules) {
-        if (rule.controlId == controlId && rule.type == type)
-            return &rule;
+        if (rule.controlId == controlId && rule.type == type) return &rule;
     }
     return m_rules.empty() ? nullptr : &m_rules.back();
 }
@@ -262,8 +283,7 @@ std::vector<DialogLayoutRule> LayoutEngine::StandardButtonRules(int32_t b1, int3
     };
     int32_t before = ok;
     for (const int32_t button : {b1, b2, b3}) {
-        if (button == 0)
-            break;
+        if (button == 0) break;
         rules.push_back({button, before, 24, -s8, 0, {}});
         rules.push_back({button, 0, 18, -s12, 0, {}});
         before = button;
@@ -271,26 +291,21 @@ std::vector<DialogLayoutRule> LayoutEngine::StandardButtonRules(int32_t b1, int3
     return rules;
 }
 
-int32_t LayoutEngine::LayoutDpi() const {
-    return GetWindowDpi(LayoutWindow());
-}
+int32_t LayoutEngine::LayoutDpi() const { return GetWindowDpi(LayoutWindow()); }
 
 plat::Rect LayoutEngine::GetPresentRect(int32_t id) const {
     const plat::Hwnd dialog = LayoutWindow();
-    if (id < 1)
-        return plat::GetClientRect(dialog);
+    if (id < 1) return plat::GetClientRect(dialog);
     // An id that is no item works on an empty rectangle.
     const plat::Hwnd item = plat::GetDlgItem(dialog, id);
-    if (!item)
-        return {};
+    if (!item) return {};
     const plat::Rect screen = plat::GetWindowRect(item);
     const plat::Point topLeft = plat::ScreenToClient(dialog, screen.TopLeft());
     return plat::Rect::FromSize(topLeft.x, topLeft.y, screen.Width(), screen.Height());
 }
 
 plat::Rect LayoutEngine::GetControlRect(int32_t id, RectMap& map) const {
-    if (const auto it = map.find(id); it != map.end())
-        return it->second;
+    if (const auto it = map.find(id); it != map.end()) return it->second;
     plat::Rect rect = GetPresentRect(id);
     if (const auto record = m_sizeRecords.find(id); record != m_sizeRecords.end()) {
         if (record->second.width >= 0)
@@ -306,8 +321,7 @@ void LayoutEngine::FillLeftOpenOffsets() {
     RectMap map;
     const int32_t s8 = ScaleVertical(8);
     for (DialogLayoutRule& rule : m_rules) {
-        if (rule.controlId == 0 || rule.controlId == -1)
-            continue;
+        if (rule.controlId == 0 || rule.controlId == -1) continue;
         plat::Rect c = GetControlRect(rule.controlId, map);
         const plat::Rect r = GetControlRect(rule.referenceId, map);
         if (rule.offset == DialogLayoutRule::kLeftOpen)
@@ -339,8 +353,7 @@ void LayoutEngine::InitializeLayout() {
 
 void LayoutEngine::ApplyLayout() {
     const plat::Hwnd dialog = LayoutWindow();
-    if (!plat::IsWindow(dialog))
-        return;
+    if (!plat::IsWindow(dialog)) return;
     m_currentDpi = LayoutDpi();
     const int32_t s8 = ScaleVertical(8);
     // Where the items really stand: an item is moved whenever its new place differs from that,
@@ -352,8 +365,7 @@ void LayoutEngine::ApplyLayout() {
     }
     RectMap newMap;
     for (const DialogLayoutRule& rule : m_rules) {
-        if (rule.controlId == 0 || rule.controlId == -1)
-            continue;
+        if (rule.controlId == 0 || rule.controlId == -1) continue;
         plat::Rect c = GetControlRect(rule.controlId, newMap);
         const plat::Rect r = GetControlRect(rule.referenceId, newMap);
         ApplyAttach(c, r, rule.type, rule.offset, rule.extra, s8);
@@ -362,34 +374,28 @@ void LayoutEngine::ApplyLayout() {
     std::vector<plat::Hwnd> moved;
     plat::Rect dirty;
     for (const auto& [id, before] : oldMap) {
-        if (id < 1)
-            continue;
+        if (id < 1) continue;
         const plat::Rect& after = newMap[id];
-        if (after == before)
-            continue;
+        if (after == before) continue;
         const plat::Hwnd item = plat::GetDlgItem(dialog, id);
-        if (!item)
-            continue;
+        if (!item) continue;
         plat::SetWindowPos(item, {}, after.left, after.top, after.Width(), after.Height(),
                            plat::SWP_NOACTIVATE | plat::SWP_NOREDRAW | plat::SWP_NOZORDER);
         moved.push_back(item);
         dirty = plat::Rect::Union(dirty, before);
     }
-    if (!moved.empty())
-        plat::InvalidateRect(dialog, &dirty, true);
+    if (!moved.empty()) plat::InvalidateRect(dialog, &dirty, true);
     if (m_sizeRecords.empty()) {
         m_recordDpi = m_currentDpi;
         for (const auto& [id, before] : oldMap) {
             const plat::Rect& after = newMap[id];
             const bool widthKept = after.Width() == before.Width();
             const bool heightKept = after.Height() == before.Height();
-            if (!widthKept && !heightKept)
-                continue;
+            if (!widthKept && !heightKept) continue;
             m_sizeRecords[id] = {widthKept ? after.Width() : -1, heightKept ? after.Height() : -1};
         }
     }
-    for (const plat::Hwnd item : moved)
-        plat::InvalidateRect(item, nullptr, true);
+    for (const plat::Hwnd item : moved) plat::InvalidateRect(item, nullptr, true);
 }
 
 bool LayoutEngine::ProcessLayoutMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
@@ -408,8 +414,7 @@ bool LayoutEngine::ProcessLayoutMessage(plat::MsgId msg, plat::WParam wParam, pl
             HideTitleTip();
             return false;
         case plat::WM_TIMER:
-            if (wParam != kLayoutTimer)
-                return false;
+            if (wParam != kLayoutTimer) return false;
             RebuildLayoutRules();
             ApplyLayout();
             result = 0;
@@ -424,8 +429,7 @@ int32_t LayoutEngine::SplitterRatio(int32_t screenCoordinate, bool horizontal, d
     const plat::Hwnd dialog = LayoutWindow();
     const plat::Rect client = plat::GetClientRect(dialog);
     const int32_t size = horizontal ? client.Width() : client.Height();
-    if (size <= 0)
-        return current;
+    if (size <= 0) return current;
     const plat::Point origin = plat::ClientToScreen(dialog, {0, 0});
     int32_t coordinate = screenCoordinate - (horizontal ? origin.x : origin.y);
     const auto low = int32_t(std::lround(minimum * size));

@@ -13,10 +13,8 @@ namespace vuna {
 namespace {
 
 int32_t Saturate(double v) {
-    if (v >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (v <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
+    if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return int32_t(v);
 }
 
@@ -33,8 +31,7 @@ void ScreenDpi::Refresh(const plat::DeviceContext* dc, int32_t value) {
         Force(value);
         return;
     }
-    if (valid)
-        return;
+    if (valid) return;
     if (dc) {
         horizontal = dc->GetDeviceCaps(plat::LOGPIXELSX);
         vertical = dc->GetDeviceCaps(plat::LOGPIXELSY);
@@ -49,15 +46,13 @@ void ScreenDpi::Force(int32_t value) {
 }
 
 plat::Rect ScreenDpi::ScaleRect(const plat::Rect& stored, int32_t storedDpi) const {
-    if (storedDpi <= 0 || storedDpi == horizontal)
-        return stored;
+    if (storedDpi <= 0 || storedDpi == horizontal) return stored;
     return {Scale(stored.left, storedDpi, horizontal), Scale(stored.top, storedDpi, horizontal),
             Scale(stored.right, storedDpi, horizontal), Scale(stored.bottom, storedDpi, horizontal)};
 }
 
 void EnsureScreenDpi(ScreenDpi& dpi) {
-    if (dpi.valid)
-        return;
+    if (dpi.valid) return;
     if (plat::DeviceContext* screen = plat::GetDC(plat::Hwnd{})) {
         dpi.horizontal = screen->GetDeviceCaps(plat::LOGPIXELSX);
         dpi.vertical = screen->GetDeviceCaps(plat::LOGPIXELSY);
@@ -66,17 +61,14 @@ void EnsureScreenDpi(ScreenDpi& dpi) {
     dpi.valid = true;
 }
 
-int32_t GetWindowDpi(plat::Hwnd hwnd) {
-    return plat::GetDpiForWindow(hwnd);
-}
+int32_t GetWindowDpi(plat::Hwnd hwnd) { return plat::GetDpiForWindow(hwnd); }
 
 void TryEnableNonClientDpiScaling(plat::Hwnd) {}
 
 void TrySetDialogDpiChangeBehavior(plat::Hwnd, uint32_t, uint32_t) {}
 
 int32_t ScaleToDpi(int32_t value, int32_t fromDpi, int32_t toDpi) {
-    if (fromDpi == toDpi || fromDpi <= 0)
-        return value;
+    if (fromDpi == toDpi || fromDpi <= 0) return value;
     return Scale(value, fromDpi, toDpi);
 }
 

@@ -20,15 +20,14 @@ struct SplitterCursors {
 
 // Loaded once, when the first splitter is made.
 const SplitterCursors& Cursors() {
-    static const SplitterCursors cursors{plat::LoadCursor(plat::IDC_SIZEWE), plat::LoadCursor(plat::IDC_SIZENS)};
+    static const SplitterCursors cursors{plat::LoadCursor(plat::IDC_SIZEWE),
+                                         plat::LoadCursor(plat::IDC_SIZENS)};
     return cursors;
 }
 
 }  // namespace
 
-CSplitterControl::CSplitterControl() {
-    Cursors();
-}
+CSplitterControl::CSplitterControl() { Cursors(); }
 
 CSplitterControl::~CSplitterControl() = default;
 
@@ -42,10 +41,9 @@ void CSplitterControl::SetDirectionCursor() const {
     plat::SetCursor(m_direction == kLeftRight ? Cursors().leftRight : Cursors().upDown);
 }
 
-bool CSplitterControl::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam lParam,
-                                            plat::LResult& result, uint32_t mapId) {
-    if (mapId != 0)
-        return false;
+bool CSplitterControl::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam,
+                                            plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+    if (mapId != 0) return false;
     result = 0;
     switch (msg) {
         case plat::WM_PAINT: {
@@ -76,16 +74,13 @@ bool CSplitterControl::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
             SetDirectionCursor();
             return true;
         case plat::WM_LBUTTONUP:
-            if (m_dragging)
-                plat::ReleaseCapture();
+            if (m_dragging) plat::ReleaseCapture();
             return true;
         case plat::WM_CAPTURECHANGED: {
             m_dragging = plat::Hwnd::FromParam(uintptr_t(lParam)) == hwnd;
-            if (m_dragging)
-                SetDirectionCursor();
+            if (m_dragging) SetDirectionCursor();
             Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
-            if (log.getLevel() > 2)
-                log.writeMessage(u"Capture = %s", m_dragging ? u"true" : u"false");
+            if (log.getLevel() > 2) log.writeMessage(u"Capture = %s", m_dragging ? u"true" : u"false");
             return true;
         }
         default:

@@ -21,14 +21,10 @@ namespace vuna {
 
 namespace {
 
-bool KeyDown(uint32_t vk) {
-    return plat::GetKeyState(vk) < 0;
-}
+bool KeyDown(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
 // Alt, or AltGr (right Alt with left Ctrl).
-bool AltDown() {
-    return KeyDown(plat::VK_MENU) || (KeyDown(plat::VK_RMENU) && KeyDown(plat::VK_LCONTROL));
-}
+bool AltDown() { return KeyDown(plat::VK_MENU) || (KeyDown(plat::VK_RMENU) && KeyDown(plat::VK_LCONTROL)); }
 
 }  // namespace
 

@@ -38,30 +38,14 @@ struct Row {
 };
 
 constexpr Cell Keep{};
-constexpr Cell C(int64_t v) {
-    return {Rule::Const, v, 0};
-}
-constexpr Cell Sys(int32_t x) {
-    return {Rule::Sys, x, 0};
-}
-constexpr Cell Themed(int32_t x) {
-    return {Rule::Themed, x, 0};
-}
-constexpr Cell E(int32_t n) {
-    return {Rule::Entry, n, 0};
-}
-constexpr Cell ShadeT(int32_t x, int32_t p) {
-    return {Rule::ShadeThemed, x, p};
-}
-constexpr Cell ShadeE(int32_t n, int32_t p) {
-    return {Rule::ShadeEntry, n, p};
-}
-constexpr Cell LightenE(int32_t n, int32_t p) {
-    return {Rule::LightenEntry, n, p};
-}
-constexpr Cell Contrast(int32_t n) {
-    return {Rule::Contrast, n, 0};
-}
+constexpr Cell C(int64_t v) { return {Rule::Const, v, 0}; }
+constexpr Cell Sys(int32_t x) { return {Rule::Sys, x, 0}; }
+constexpr Cell Themed(int32_t x) { return {Rule::Themed, x, 0}; }
+constexpr Cell E(int32_t n) { return {Rule::Entry, n, 0}; }
+constexpr Cell ShadeT(int32_t x, int32_t p) { return {Rule::ShadeThemed, x, p}; }
+constexpr Cell ShadeE(int32_t n, int32_t p) { return {Rule::ShadeEntry, n, p}; }
+constexpr Cell LightenE(int32_t n, int32_t p) { return {Rule::LightenEntry, n, p}; }
+constexpr Cell Contrast(int32_t n) { return {Rule::Contrast, n, 0}; }
 
 using namespace plat;  // the COLOR_ indexes
 
@@ -130,11 +114,9 @@ public:
     }
 
     ColorRef Value(size_t i) {
-        if (m_state[i] == State::Done)
-            return m_value[i];
+        if (m_state[i] == State::Done) return m_value[i];
         // A cycle cannot come from the fixed table; keep the current value rather than recurse.
-        if (m_state[i] == State::Busy)
-            return m_value[i];
+        if (m_state[i] == State::Busy) return m_value[i];
         m_state[i] = State::Busy;
         m_value[i] = Apply(m_dark ? kRows[i].dark : kRows[i].light, m_value[i]);
         m_state[i] = State::Done;
@@ -186,13 +168,10 @@ ThemeColors::ThemeColors() {
     for (size_t i = 0; i < kCount; ++i) m_entries[i].SetColor(kRows[i].initial);
 }
 
-const char* ThemeColors::Name(size_t index) {
-    return index < kCount ? kRows[index].name : "";
-}
+const char* ThemeColors::Name(size_t index) { return index < kCount ? kRows[index].name : ""; }
 
 void ThemeColors::Compute(bool dark, SysColorSource sys) {
-    if (!sys)
-        sys = plat::GetSysColor;
+    if (!sys) sys = plat::GetSysColor;
     Evaluation eval(dark, sys);
     for (size_t i = 0; i < kCount; ++i) eval.Value(i);
     // The last block, in both modes and in this order.
@@ -211,8 +190,6 @@ void ThemeColors::ReleaseObjects() {
     for (ColorEntry& e : m_entries) e.Release();
 }
 
-ColorRef GetThemedSysColor(int32_t index) {
-    return plat::GetSysColor(index);
-}
+ColorRef GetThemedSysColor(int32_t index) { return plat::GetSysColor(index); }
 
 }  // namespace vuna

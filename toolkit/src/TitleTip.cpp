@@ -25,12 +25,10 @@ std::unique_ptr<CTitleTip> g_titleTip;
 
 plat::Rect Measure(plat::DeviceContext* dc, plat::HFont* font, std::u16string_view text) {
     plat::Rect r{0, 0, 0, 0};
-    if (text.empty() || !dc)
-        return r;
+    if (text.empty() || !dc) return r;
     const plat::HFont previous = font ? dc->SelectObject(*font) : plat::HFont();
     dc->DrawText(text, &r, plat::DT_CALCRECT | plat::DT_NOPREFIX);
-    if (font)
-        dc->SelectObject(previous);
+    if (font) dc->SelectObject(previous);
     return r;
 }
 
@@ -46,8 +44,7 @@ plat::MsgId NonClientMessage(plat::MsgId msg) {
 CTitleTip::CTitleTip() = default;
 
 CTitleTip::~CTitleTip() {
-    if (IsWindow())
-        plat::DestroyWindow(GetHwnd());
+    if (IsWindow()) plat::DestroyWindow(GetHwnd());
     ReleaseRegion();
 }
 
@@ -63,10 +60,10 @@ plat::Hwnd CTitleTip::Create(plat::Hwnd owner) {
     m_appearance = &AppearanceManager::GetInstance();
     m_background = plat::GetSysColor(plat::COLOR_INFOBK);
     m_textColor = 0;
-    const plat::Hwnd hwnd = Window::Create(owner, {0, 0, 0, 0}, u"", plat::WS_POPUP,
-                                           plat::WS_EX_TOPMOST | plat::WS_EX_TOOLWINDOW | plat::WS_EX_NOACTIVATE);
-    if (!hwnd)
-        return {};
+    const plat::Hwnd hwnd =
+        Window::Create(owner, {0, 0, 0, 0}, u"", plat::WS_POPUP,
+                       plat::WS_EX_TOPMOST | plat::WS_EX_TOOLWINDOW | plat::WS_EX_NOACTIVATE);
+    if (!hwnd) return {};
     plat::SetWindowLong(hwnd, plat::GWL_EXSTYLE,
                         plat::GetWindowLong(hwnd, plat::GWL_EXSTYLE) | intptr_t(plat::WS_EX_LAYERED));
     plat::SetLayeredWindowAttributes(hwnd, 0, 255, plat::LWA_ALPHA);
@@ -79,11 +76,9 @@ bool CTitleTip::Show(plat::Point point, bool screen, plat::Hwnd window, std::u16
     m_title.assign(title);
     m_body.assign(body);
     m_image = image;
-    if (!screen && window)
-        point = plat::ClientToScreen(window, point);
+    if (!screen && window) point = plat::ClientToScreen(window, point);
     const plat::Hwnd hwnd = GetHwnd();
-    if (!plat::IsWindow(hwnd) || m_body.empty())
-        return false;
+    if (!plat::IsWindow(hwnd) || m_body.empty()) return false;
 
     AppearanceManager& appearance = m_appearance ? *m_appearance : AppearanceManager::GetInstance();
     const ScreenDpi& dpi = appearance.GetScreenDpi();
@@ -106,8 +101,7 @@ bool CTitleTip::Show(plat::Point point, bool screen, plat::Hwnd window, std::u16
         m_iconRect = plat::Rect::FromSize(beside.left, beside.top, m_iconWidth, m_iconHeight);
         beside.Offset(m_iconWidth + m_gap, 0);
     }
-    if (!m_title.empty())
-        m_bodyRect.Offset(0, m_titleRect.Height() + m_gap);
+    if (!m_title.empty()) m_bodyRect.Offset(0, m_titleRect.Height() + m_gap);
 
     // The icon counts too, so that one taller than the text is not cut off.
     m_contentRect = plat::Rect::Union(plat::Rect::Union(m_titleRect, m_bodyRect), m_iconRect);
@@ -136,8 +130,7 @@ bool CTitleTip::Show(plat::Point point, bool screen, plat::Hwnd window, std::u16
     if (!plat::SetWindowPos(hwnd, {}, m_windowRect.left, m_windowRect.top, width, height,
                             plat::SWP_NOCOPYBITS | plat::SWP_NOACTIVATE | plat::SWP_NOZORDER))
         return false;
-    if (!plat::Popup::ShowNoActivate(hwnd, m_windowRect.TopLeft()))
-        return false;
+    if (!plat::Popup::ShowNoActivate(hwnd, m_windowRect.TopLeft())) return false;
     plat::RedrawWindow(hwnd, nullptr, plat::RDW_UPDATENOW | plat::RDW_INVALIDATE);
     return true;
 }
@@ -171,8 +164,7 @@ void CTitleTip::BuildShape() {
 
 bool CTitleTip::Hide() {
     const plat::Hwnd hwnd = GetHwnd();
-    if (!plat::IsWindow(hwnd) || !plat::IsWindowVisible(hwnd))
-        return false;
+    if (!plat::IsWindow(hwnd) || !plat::IsWindowVisible(hwnd)) return false;
     plat::ShowWindow(hwnd, plat::SW_HIDE);
     return true;
 }
@@ -181,8 +173,7 @@ void CTitleTip::Paint() {
     const plat::Hwnd hwnd = GetHwnd();
     plat::PaintStruct ps;
     plat::DeviceContext* dc = plat::BeginPaint(hwnd, &ps);
-    if (!dc)
-        return;
+    if (!dc) return;
     AppearanceManager& appearance = m_appearance ? *m_appearance : AppearanceManager::GetInstance();
     const plat::Rect client = plat::GetClientRect(hwnd);
     const plat::HBrush back = plat::CreateSolidBrush(m_background);
@@ -198,13 +189,11 @@ void CTitleTip::Paint() {
     const int32_t oldMode = dc->SetBkMode(plat::TRANSPARENT);
     const plat::HFont oldFont = dc->GetCurrentFont();
     if (!m_title.empty()) {
-        if (plat::HFont* bold = appearance.GetBoldFont())
-            dc->SelectObject(*bold);
+        if (plat::HFont* bold = appearance.GetBoldFont()) dc->SelectObject(*bold);
         plat::Rect r = m_titleRect;
         dc->DrawText(m_title, &r, plat::DT_NOPREFIX | plat::DT_VCENTER);
     }
-    if (plat::HFont* font = appearance.GetDefaultFont())
-        dc->SelectObject(*font);
+    if (plat::HFont* font = appearance.GetDefaultFont()) dc->SelectObject(*font);
     plat::Rect r = m_bodyRect;
     dc->DrawText(m_body, &r, plat::DT_NOPREFIX);
     dc->SelectObject(oldFont);
@@ -228,16 +217,14 @@ void CTitleTip::ForwardMouse(plat::MsgId msg, plat::WParam wParam, plat::LParam 
     const plat::Point screen =
         wheel ? plat::UnpackPoint(lParam) : plat::ClientToScreen(hwnd, plat::UnpackPoint(lParam));
     if (msg == plat::WM_MOUSEMOVE) {
-        if (!plat::GetWindowRect(hwnd).Contains(screen))
-            Hide();
+        if (!plat::GetWindowRect(hwnd).Contains(screen)) Hide();
         return;
     }
-    if (!plat::IsWindow(m_owner))
-        return;
+    if (!plat::IsWindow(m_owner)) return;
     const plat::LResult hit = plat::SendMessage(m_owner, plat::WM_NCHITTEST, 0, plat::PackPoint(screen));
     if (hit == plat::HTCLIENT) {
-        const plat::LParam where = wheel ? plat::PackPoint(screen)
-                                         : plat::PackPoint(plat::ScreenToClient(m_owner, screen));
+        const plat::LParam where =
+            wheel ? plat::PackPoint(screen) : plat::PackPoint(plat::ScreenToClient(m_owner, screen));
         plat::PostMessage(m_owner, msg, wParam, where);
         return;
     }
@@ -247,8 +234,7 @@ void CTitleTip::ForwardMouse(plat::MsgId msg, plat::WParam wParam, plat::LParam 
 
 bool CTitleTip::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                                      plat::LResult& result, uint32_t mapId) {
-    if (mapId != 0)
-        return false;
+    if (mapId != 0) return false;
     switch (msg) {
         case plat::WM_PAINT:
             Paint();
@@ -275,37 +261,28 @@ void CreateTitleTip(plat::Hwnd owner) {
 }
 
 void DestroyTitleTip() {
-    if (!g_titleTip)
-        return;
-    if (g_titleTip->IsWindow())
-        plat::SendMessage(g_titleTip->GetHwnd(), plat::WM_CLOSE);
+    if (!g_titleTip) return;
+    if (g_titleTip->IsWindow()) plat::SendMessage(g_titleTip->GetHwnd(), plat::WM_CLOSE);
     g_titleTip.reset();
 }
 
-CTitleTip* GetTitleTip() {
-    return g_titleTip.get();
-}
+CTitleTip* GetTitleTip() { return g_titleTip.get(); }
 
 bool ShowTitleTip(const plat::Point* point, bool screen, plat::Hwnd window, std::u16string_view body,
                   std::u16string_view title, int32_t image, int32_t shape) {
-    if (!g_titleTip || !point)
-        return false;
+    if (!g_titleTip || !point) return false;
     return g_titleTip->Show(*point, screen, window, body, title, image, shape);
 }
 
 bool ShowTitleTipForControl(plat::Hwnd window, int32_t itemId, std::u16string_view body,
                             std::u16string_view title, int32_t image, int32_t shape) {
-    if (!g_titleTip)
-        return false;
-    if (itemId != 0)
-        window = plat::GetDlgItem(window, itemId);
+    if (!g_titleTip) return false;
+    if (itemId != 0) window = plat::GetDlgItem(window, itemId);
     const plat::Rect r = plat::GetWindowRect(window);
     const plat::Point point{r.left + r.Width() * 5 / 100, r.bottom};
     return g_titleTip->Show(point, true, window, body, title, image, shape);
 }
 
-bool HideTitleTip() {
-    return g_titleTip && g_titleTip->Hide();
-}
+bool HideTitleTip() { return g_titleTip && g_titleTip->Hide(); }
 
 }  // namespace vuna

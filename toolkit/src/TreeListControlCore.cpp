@@ -61,9 +61,7 @@ TreeListControlCore::~TreeListControlCore() {
     DestroyTreeListLayout(m_layout);
 }
 
-void TreeListControlCore::UnbindHooks() {
-    m_hooks = TreeListHooks();
-}
+void TreeListControlCore::UnbindHooks() { m_hooks = TreeListHooks(); }
 
 plat::Hwnd TreeListControlCore::Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text,
                                        uint32_t style, uint32_t exStyle, int32_t id) {

@@ -14,9 +14,7 @@
 namespace vuna {
 namespace {
 
-void ShowSizeCursor(uint32_t id) {
-    plat::SetCursor(plat::LoadCursor(id));
-}
+void ShowSizeCursor(uint32_t id) { plat::SetCursor(plat::LoadCursor(id)); }
 
 }  // namespace
 
@@ -36,9 +34,7 @@ int32_t TreeListControlCore::PaneDividerAt(plat::Point point) const {
     return -1;
 }
 
-bool TreeListControlCore::IsOnPaneDivider(plat::Point point) const {
-    return PaneDividerAt(point) >= 0;
-}
+bool TreeListControlCore::IsOnPaneDivider(plat::Point point) const { return PaneDividerAt(point) >= 0; }
 
 bool TreeListControlCore::IsOnSplitBox(plat::Point point) const {
     const TreeListLayout& l = m_layout;

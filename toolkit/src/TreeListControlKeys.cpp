@@ -16,13 +16,9 @@ namespace {
 // A pause longer than this starts a new type-ahead text.
 constexpr uint32_t kTypeAheadPauseMs = 1000;
 
-bool KeyIsDown(uint32_t vk) {
-    return plat::GetKeyState(vk) < 0;
-}
+bool KeyIsDown(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
-bool Tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() >= Orvik::eLevelDebug;
-}
+bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() >= Orvik::eLevelDebug; }
 
 // The keys whose default scrolls the active pane: the new top line from the top line, the whole
 // rows of the pane and the line count. SetTopLine clamps.

@@ -23,17 +23,11 @@ namespace {
 
 using Zone = TreeListScrollZone;
 
-bool KeyDown(uint32_t vk) {
-    return plat::GetKeyState(vk) < 0;
-}
+bool KeyDown(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
-bool IsVerticalZone(Zone zone) {
-    return zone >= Zone::LineUp && zone <= Zone::VerticalThumb;
-}
+bool IsVerticalZone(Zone zone) { return zone >= Zone::LineUp && zone <= Zone::VerticalThumb; }
 
-bool IsHorizontalZone(Zone zone) {
-    return zone >= Zone::LineLeft && zone <= Zone::HorizontalThumb;
-}
+bool IsHorizontalZone(Zone zone) { return zone >= Zone::LineLeft && zone <= Zone::HorizontalThumb; }
 
 // d of travel mapped onto 0 .. range, halves away from zero. A thumb as long as its track has
 // no travel: the position stays.
@@ -62,7 +56,8 @@ private:
 
 }  // namespace
 
-plat::Rect TreeListControlCore::GetPaneScrollZoneRect(const TreeListPane& pane, TreeListScrollZone zone) const {
+plat::Rect TreeListControlCore::GetPaneScrollZoneRect(const TreeListPane& pane,
+                                                      TreeListScrollZone zone) const {
     const int32_t button = m_layout.scrollBarSize;
     plat::Rect r = pane.scrollStrip;
     switch (zone) {
@@ -193,8 +188,8 @@ bool TreeListControlCore::DragScrollThumb(plat::Point point) {
     TreeListLayout& l = m_layout;
     int64_t position = 0;
     if (m_thumbDrag == 0) {
-        if (MapThumb(int64_t(l.columnsWidth) - l.innerRect.Width(), point.x - m_thumbGrab[0].x, m_thumbGrab[1].x,
-                     position)) {
+        if (MapThumb(int64_t(l.columnsWidth) - l.innerRect.Width(), point.x - m_thumbGrab[0].x,
+                     m_thumbGrab[1].x, position)) {
             SetHorizontalOffset(int32_t(std::clamp<int64_t>(position, INT32_MIN, INT32_MAX)));
         }
     } else if (m_thumbDrag == 1) {
@@ -248,9 +243,9 @@ void TreeListControlCore::RepeatScrollStep(TreeListScrollZone zone) {
     const bool step = m_autoScrollTicks == 0 || m_autoScrollTicks >= (page ? 3 : 21);
     if (step) {
         const bool vertical = IsVerticalZone(zone);
-        const TreeListPane* pane =
-            vertical && l.activePane >= 0 && size_t(l.activePane) < l.panes.size() ? &l.panes[size_t(l.activePane)]
-                                                                                      : nullptr;
+        const TreeListPane* pane = vertical && l.activePane >= 0 && size_t(l.activePane) < l.panes.size()
+                                       ? &l.panes[size_t(l.activePane)]
+                                       : nullptr;
         int64_t lines = 1;
         if (KeyDown(plat::VK_SHIFT)) {
             lines = 10;
@@ -333,7 +328,8 @@ void TreeListControlCore::OnTimer(uintptr_t id) {
     RepeatScrollStep(zone);
 }
 
-plat::LResult TreeListControlCore::OnMouseWheel(plat::MsgId, plat::WParam wParam, plat::LParam, bool& handled) {
+plat::LResult TreeListControlCore::OnMouseWheel(plat::MsgId, plat::WParam wParam, plat::LParam,
+                                                bool& handled) {
     const bool shift = KeyDown(plat::VK_SHIFT);
     const bool ctrl = KeyDown(plat::VK_CONTROL);
     if (ctrl && !shift) {
@@ -404,7 +400,9 @@ int32_t TreeListControlCore::ColumnAt(plat::Point point) const {
 plat::Rect TreeListControlCore::HeaderCellRect(int32_t column) const {
     plat::Rect r = m_layout.columnsRect;
     r.left += TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
-    r.right = r.left + (column >= 0 && size_t(column) < m_layout.columns.size() ? m_layout.columns[size_t(column)].width : 0);
+    r.right = r.left + (column >= 0 && size_t(column) < m_layout.columns.size()
+                            ? m_layout.columns[size_t(column)].width
+                            : 0);
     return r;
 }
 
@@ -524,7 +522,8 @@ void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point point) {
     m_pressEvent = TreeListEvent();
     const int32_t column = ColumnAt(point);
     const int64_t line = LineAt(point);
-    if (!m_ignoreItemGlyphs && line >= 0 && line < m_layout.lineCount && PressCellGlyph(point, line, column)) {
+    if (!m_ignoreItemGlyphs && line >= 0 && line < m_layout.lineCount &&
+        PressCellGlyph(point, line, column)) {
         return;
     }
     TreeListHitInfo hit;
@@ -538,7 +537,8 @@ void TreeListControlCore::OnLButtonDown(uint32_t, plat::Point point) {
 
 bool TreeListControlCore::PressCellGlyph(plat::Point point, int64_t line, int32_t column) {
     const TreeListLayout& l = m_layout;
-    if (column < 0 || size_t(column) >= l.columns.size() || l.activePane < 0 || size_t(l.activePane) >= l.panes.size()) {
+    if (column < 0 || size_t(column) >= l.columns.size() || l.activePane < 0 ||
+        size_t(l.activePane) >= l.panes.size()) {
         return false;
     }
     TreeListCellInfo cell = TreeListCellInfo::HitTestDefaults(l.columns[size_t(column)].format);
@@ -589,11 +589,11 @@ void TreeListControlCore::OnLButtonUp(uint32_t, plat::Point point) {
         DispatchContextEvent(TreeListEventKind::LeftUp, point);
         if (ColumnAt(point) >= 0) {
             const int32_t pane = m_lockActivePane ? m_layout.activePane : PaneAt(point);
-            const bool noLine = pane < 0 || size_t(pane) >= m_layout.panes.size() ||
-                                m_layout.panes[size_t(pane)].topLine +
-                                        (point.y - m_layout.panes[size_t(pane)].rect.top) /
-                                            std::max(m_layout.lineHeight, 1) <
-                                    0;
+            const bool noLine =
+                pane < 0 || size_t(pane) >= m_layout.panes.size() ||
+                m_layout.panes[size_t(pane)].topLine +
+                        (point.y - m_layout.panes[size_t(pane)].rect.top) / std::max(m_layout.lineHeight, 1) <
+                    0;
             if (noLine && plat::PtInRect(m_layout.columnsRect, point)) {
                 DispatchContextEvent(TreeListEventKind::HeaderClick, point);
             }

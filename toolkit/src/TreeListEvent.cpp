@@ -7,9 +7,7 @@ namespace vuna {
 
 namespace {
 
-bool Down(uint32_t vk) {
-    return plat::GetKeyState(vk) < 0;
-}
+bool Down(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
 void SampleModifiers(TreeListEvent& event) {
     event.shift = Down(plat::VK_SHIFT);
@@ -43,13 +41,9 @@ bool TracksCurrentLine(TreeListEventKind kind) {
     }
 }
 
-TreeListEvent::TreeListEvent() {
-    SampleModifiers(*this);
-}
+TreeListEvent::TreeListEvent() { SampleModifiers(*this); }
 
-TreeListEvent::TreeListEvent(TreeListEventKind k) : kind(k) {
-    SampleModifiers(*this);
-}
+TreeListEvent::TreeListEvent(TreeListEventKind k) : kind(k) { SampleModifiers(*this); }
 
 bool IsAltKeyDown() {
     if (Down(plat::VK_MENU)) {

@@ -19,9 +19,7 @@ void DeleteGdiObjectPair(GdiObjectPair& pair) {
     }
 }
 
-plat::HBrush CreateHalftoneBrush() {
-    return plat::HalftoneBrush::Create();
-}
+plat::HBrush CreateHalftoneBrush() { return plat::HalftoneBrush::Create(); }
 
 void DrawHorizontalLine(int32_t y, int32_t x1, int32_t x2, plat::DeviceContext& dc) {
     dc.MoveToEx(x1, y, nullptr);

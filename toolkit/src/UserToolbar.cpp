@@ -64,15 +64,13 @@ void VerticalLine(plat::DeviceContext& dc, int32_t x, int32_t top, int32_t botto
 // The first line of a tooltip text, at most kMaxTipLength characters.
 std::u16string FirstLine(std::u16string text) {
     const size_t end = std::min(text.find_first_of(u"\r\n"), UserToolbar::kMaxTipLength);
-    if (end < text.size())
-        text.resize(end);
+    if (end < text.size()) text.resize(end);
     return text;
 }
 
 void Trace(const char16_t* text) {
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
-    if (log.isActive() && log.getLevel() > 2)
-        log.writeMessage(Orvik::eLevelDebug, text);
+    if (log.isActive() && log.getLevel() > 2) log.writeMessage(Orvik::eLevelDebug, text);
 }
 
 int32_t ScaledPixel() {
@@ -111,8 +109,7 @@ UserToolbar::UserToolbar(int32_t borderLines, int32_t layoutMode)
 
 UserToolbar::~UserToolbar() {
     CloseAll();
-    if (IsWindow())
-        plat::DestroyWindow(GetHwnd());
+    if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
 plat::Hwnd UserToolbar::Create(plat::Hwnd parent, const plat::Rect& rect, int32_t id) {
@@ -167,8 +164,7 @@ void UserToolbar::RemoveAllButtons() {
     m_hotIndex = -1;
     m_hotOnArrow = false;
     m_popupIndex = -1;
-    if (IsWindow())
-        plat::InvalidateRect(GetHwnd(), nullptr, false);
+    if (IsWindow()) plat::InvalidateRect(GetHwnd(), nullptr, false);
 }
 
 ToolbarItem* UserToolbar::FindItem(int32_t command) {
@@ -177,16 +173,14 @@ ToolbarItem* UserToolbar::FindItem(int32_t command) {
         m_items[size_t(it->second)].command == command)
         return &m_items[size_t(it->second)];
     for (ToolbarItem& item : m_items) {
-        if (item.command == command && item.kind != eToolbarItem_Separator)
-            return &item;
+        if (item.command == command && item.kind != eToolbarItem_Separator) return &item;
     }
     return nullptr;
 }
 
 void UserToolbar::EnableButton(int32_t command, bool enable) {
     for (ToolbarItem& item : m_items) {
-        if (item.command != command)
-            continue;
+        if (item.command != command) continue;
         if (enable)
             item.state &= ~uint32_t(eToolbarState_Disabled);
         else
@@ -197,18 +191,13 @@ void UserToolbar::EnableButton(int32_t command, bool enable) {
 void UserToolbar::SetButtonState(int32_t command, bool checked, bool enabled, bool relayout,
                                  const char16_t* text, int32_t image) {
     ToolbarItem* item = FindItem(command);
-    if (!item)
-        return;
+    if (!item) return;
     const uint32_t before = item->state;
     item->state &= ~uint32_t(eToolbarState_Checked | eToolbarState_Disabled);
-    if (checked)
-        item->state |= eToolbarState_Checked;
-    if (!enabled)
-        item->state |= eToolbarState_Disabled;
-    if (item->state != before)
-        InvalidateItem(item->index, 0);
-    if (image != 0)
-        item->image = image;
+    if (checked) item->state |= eToolbarState_Checked;
+    if (!enabled) item->state |= eToolbarState_Disabled;
+    if (item->state != before) InvalidateItem(item->index, 0);
+    if (image != 0) item->image = image;
     if (relayout && text && item->text != text) {
         item->text = text;
         UpdateLayout();
@@ -220,21 +209,18 @@ void UserToolbar::SetChecked(int32_t command, bool checked, bool exclusive) {
         for (ToolbarItem& item : m_items) {
             if (item.state & eToolbarState_Checked) {
                 item.state &= ~uint32_t(eToolbarState_Checked);
-                if (IsWindow())
-                    plat::InvalidateRect(GetHwnd(), nullptr, false);
+                if (IsWindow()) plat::InvalidateRect(GetHwnd(), nullptr, false);
             }
         }
     }
     ToolbarItem* item = FindItem(command);
-    if (!item)
-        return;
+    if (!item) return;
     const uint32_t before = item->state;
     if (checked)
         item->state |= eToolbarState_Checked;
     else
         item->state &= ~uint32_t(eToolbarState_Checked);
-    if (item->state != before)
-        InvalidateItem(item->index, 0);
+    if (item->state != before) InvalidateItem(item->index, 0);
 }
 
 std::vector<int32_t> UserToolbar::GetCommandIds() const {
@@ -253,8 +239,7 @@ void UserToolbar::UpdateMetrics() {
 }
 
 void UserToolbar::UpdateLayout() {
-    if (!m_imageList)
-        UpdateMetrics();
+    if (!m_imageList) UpdateMetrics();
     const plat::Hwnd hwnd = GetHwnd();
     const plat::Rect client = plat::GetClientRect(hwnd);
     const int32_t iconW = m_iconSize.cx;
@@ -271,8 +256,7 @@ void UserToolbar::UpdateLayout() {
     }
     const auto textWidth = [&](const std::u16string& text) {
         plat::Size size{0, 0};
-        if (dc && !text.empty())
-            dc->GetTextExtentPoint32(text, &size);
+        if (dc && !text.empty()) dc->GetTextExtentPoint32(text, &size);
         return size.cx;
     };
 
@@ -308,11 +292,9 @@ void UserToolbar::UpdateLayout() {
                     x = r.right + m_gap2 / 2;
                     break;
                 case eToolbarItem_InputField: {
-                    if (i > 0 && m_items[i - 1].kind == eToolbarItem_InputField)
-                        x -= m_gap2;
+                    if (i > 0 && m_items[i - 1].kind == eToolbarItem_InputField) x -= m_gap2;
                     r = {i == 0 ? 0 : x, 0, x + 5 * m_gap2, client.bottom};
-                    if (item.image >= 0)
-                        r.right += iconW + m_gap2;
+                    if (item.image >= 0) r.right += iconW + m_gap2;
                     r.right += textWidth(item.text);
                     x = r.right + m_gap2;
                     break;
@@ -320,8 +302,7 @@ void UserToolbar::UpdateLayout() {
                 case eToolbarItem_Text:
                 case eToolbarItem_Progress:
                     r = {x, 0, x + m_gap2 / 2 + textWidth(item.text), client.bottom};
-                    if (item.image >= 0)
-                        r.right += iconW + m_gap2;
+                    if (item.image >= 0) r.right += iconW + m_gap2;
                     x = r.right + m_gap2 / 2;
                     break;
                 case eToolbarItem_Separator:
@@ -332,12 +313,10 @@ void UserToolbar::UpdateLayout() {
         }
     }
     if (dc) {
-        if (previousFont)
-            dc->SelectObject(previousFont);
+        if (previousFont) dc->SelectObject(previousFont);
         plat::ReleaseDC(hwnd, dc);
     }
-    if (IsWindow())
-        plat::InvalidateRect(hwnd, nullptr, false);
+    if (IsWindow()) plat::InvalidateRect(hwnd, nullptr, false);
 }
 
 plat::Rect UserToolbar::ArrowRect(const ToolbarItem& item) const {
@@ -355,10 +334,8 @@ plat::Rect UserToolbar::ArrowRect(const ToolbarItem& item) const {
 int32_t UserToolbar::HitTest(plat::Point point, bool* onArrow) {
     *onArrow = false;
     for (const ToolbarItem& item : m_items) {
-        if (!item.rect.Contains(point))
-            continue;
-        if (item.kind == eToolbarItem_Separator)
-            return -1;
+        if (!item.rect.Contains(point)) continue;
+        if (item.kind == eToolbarItem_Separator) return -1;
         m_lastHitPoint = point;
         const plat::Rect arrow = ArrowRect(item);
         *onArrow = !arrow.IsEmpty() && arrow.Contains(point);
@@ -368,8 +345,7 @@ int32_t UserToolbar::HitTest(plat::Point point, bool* onArrow) {
 }
 
 void UserToolbar::InvalidateItem(int32_t index, int32_t grow) {
-    if (!IsWindow() || index < 0 || size_t(index) >= m_items.size())
-        return;
+    if (!IsWindow() || index < 0 || size_t(index) >= m_items.size()) return;
     plat::Rect r = m_items[size_t(index)].rect;
     r.Inflate(grow, grow);
     plat::InvalidateRect(GetHwnd(), &r, false);
@@ -387,10 +363,8 @@ void UserToolbar::Paint(plat::DeviceContext& dc, const plat::Rect& client) {
 
     dc.FillRect(client, colors[ThemeColors::barBack].GetBrush());
     plat::HFont previousFont;
-    if (plat::HFont* font = appearance.GetDefaultFont())
-        previousFont = dc.SelectObject(*font);
-    if (m_layoutMode == kLayoutEqual)
-        FrameWithColour(dc, client, lineColor);
+    if (plat::HFont* font = appearance.GetDefaultFont()) previousFont = dc.SelectObject(*font);
+    if (m_layoutMode == kLayoutEqual) FrameWithColour(dc, client, lineColor);
 
     for (const ToolbarItem& item : m_items) {
         dc.SetTextColor(text);
@@ -402,8 +376,7 @@ void UserToolbar::Paint(plat::DeviceContext& dc, const plat::Rect& client) {
             (hot || checked)) {
             itemBack = hot && checked ? checkedFill : hotFill;
             plat::Rect fill = item.rect;
-            if (hot && m_hotOnArrow && !ArrowRect(item).IsEmpty())
-                fill = ArrowRect(item);
+            if (hot && m_hotOnArrow && !ArrowRect(item).IsEmpty()) fill = ArrowRect(item);
             if (m_layoutMode == kLayoutEqual)
                 fill.Inflate(-px, px);
             else
@@ -432,8 +405,7 @@ void UserToolbar::Paint(plat::DeviceContext& dc, const plat::Rect& client) {
         }
     }
 
-    if (m_frame)
-        FrameWithColour(dc, client, checkedFill);
+    if (m_frame) FrameWithColour(dc, client, checkedFill);
     if (m_borderLines) {
         ScopedLinePen pen(dc, px, lineColor);
         if (m_borderLines & kBorderTop) {
@@ -444,13 +416,10 @@ void UserToolbar::Paint(plat::DeviceContext& dc, const plat::Rect& client) {
             dc.MoveToEx(0, client.bottom - 1, nullptr);
             dc.LineTo(client.right, client.bottom - 1);
         }
-        if (m_borderLines & kBorderLeft)
-            VerticalLine(dc, 0, 0, client.bottom);
-        if (m_borderLines & kBorderRight)
-            VerticalLine(dc, client.right - 1, 0, client.bottom);
+        if (m_borderLines & kBorderLeft) VerticalLine(dc, 0, 0, client.bottom);
+        if (m_borderLines & kBorderRight) VerticalLine(dc, client.right - 1, 0, client.bottom);
     }
-    if (previousFont)
-        dc.SelectObject(previousFont);
+    if (previousFont) dc.SelectObject(previousFont);
 }
 
 void UserToolbar::PaintItem(plat::DeviceContext& dc, const ToolbarItem& item, plat::ColorRef itemBack) {
@@ -459,8 +428,7 @@ void UserToolbar::PaintItem(plat::DeviceContext& dc, const ToolbarItem& item, pl
     const bool disabled = (item.state & eToolbarState_Disabled) != 0;
     const bool hot = item.index == m_hotIndex;
     const plat::ColorRef arrowColour = [&](bool hotArrow) {
-        if (disabled)
-            return ShadeColor(back, 25);
+        if (disabled) return ShadeColor(back, 25);
         return hotArrow ? plat::ColorRef(0xFFFF00) : ShadeColor(back, 70);
     }(item.kind == eToolbarItem_IconArrow ? hot && m_hotOnArrow : hot);
     const plat::Rect& r = item.rect;
@@ -557,8 +525,7 @@ void UserToolbar::OnMouseMove(plat::Point point) {
         info.hwndTrack = hwnd;
         m_tracking = plat::TrackMouseEvent(info);
     }
-    if (m_hotIndex >= 0)
-        plat::SetTimer(hwnd, kTipTimer, kTipDelayMs);
+    if (m_hotIndex >= 0) plat::SetTimer(hwnd, kTipTimer, kTipDelayMs);
 }
 
 void UserToolbar::OnMouseLeave() {
@@ -577,18 +544,15 @@ void UserToolbar::OnMouseLeave() {
 void UserToolbar::OnTipTimer() {
     const plat::Hwnd hwnd = GetHwnd();
     plat::KillTimer(hwnd, kTipTimer);
-    if (m_hotIndex < 0 || size_t(m_hotIndex) >= m_items.size())
-        return;
+    if (m_hotIndex < 0 || size_t(m_hotIndex) >= m_items.size()) return;
     const ToolbarItem& item = m_items[size_t(m_hotIndex)];
     const std::u16string text =
         item.tooltip.empty()
             ? FirstLine(item.command > 0 ? plat::LoadString(uint32_t(item.command)) : std::u16string())
             : item.tooltip;
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     const plat::Point at{m_lastHitPoint.x, item.rect.bottom};
-    if (ShowTitleTip(&at, false, hwnd, text, u"", -1, CTitleTip::kRectangle))
-        m_tipShown = true;
+    if (ShowTitleTip(&at, false, hwnd, text, u"", -1, CTitleTip::kRectangle)) m_tipShown = true;
 }
 
 void UserToolbar::FillClickInfo(ToolbarClickInfo& info, int32_t index, bool onArrow,
@@ -637,8 +601,7 @@ void UserToolbar::OnButtonDown(plat::Point point) {
             const bool pressed = onArrow || kind == eToolbarItem_InputField || kind == eToolbarItem_Arrow;
             const auto repaintArrow = [&] {
                 plat::Rect part = ArrowRect(m_items[size_t(index)]);
-                if (part.IsEmpty())
-                    part = m_items[size_t(index)].rect;
+                if (part.IsEmpty()) part = m_items[size_t(index)].rect;
                 plat::InvalidateRect(hwnd, &part, false);
                 plat::UpdateWindow(hwnd);
             };
@@ -660,8 +623,7 @@ void UserToolbar::OnButtonDown(plat::Point point) {
                 if (info.action == ToolbarClickInfo::kPopupList) {
                     ShowPopupList(index, info);
                 } else if (info.action == ToolbarClickInfo::kInputField) {
-                    if (!info.entries.empty())
-                        ShowPopupList(index, info);
+                    if (!info.entries.empty()) ShowPopupList(index, info);
                     OpenInputField(index, info);
                     // After an input field the focus stays in it.
                     keepFocus = true;
@@ -669,8 +631,7 @@ void UserToolbar::OnButtonDown(plat::Point point) {
             }
         }
     }
-    if (!keepFocus && plat::IsWindow(remembered))
-        plat::SetFocus(remembered);
+    if (!keepFocus && plat::IsWindow(remembered)) plat::SetFocus(remembered);
 }
 
 void UserToolbar::OnDoubleClick(plat::Point point) {
@@ -690,8 +651,7 @@ void UserToolbar::OnDoubleClick(plat::Point point) {
 
 plat::Rect UserToolbar::ItemScreenRect(int32_t index) const {
     const plat::Hwnd hwnd = GetHwnd();
-    if (!plat::IsWindow(hwnd) || index < 0 || size_t(index) >= m_items.size())
-        return {};
+    if (!plat::IsWindow(hwnd) || index < 0 || size_t(index) >= m_items.size()) return {};
     const plat::Rect& r = m_items[size_t(index)].rect;
     const plat::Point a = plat::ClientToScreen(hwnd, r.TopLeft());
     const plat::Point b = plat::ClientToScreen(hwnd, {r.right, r.bottom});
@@ -702,8 +662,7 @@ void UserToolbar::OpenInputField(int32_t index, const ToolbarClickInfo& info) {
     const plat::Hwnd hwnd = GetHwnd();
     m_popupIndex = index;
     ShowEditField(m_edit, ItemScreenRect(index), info.text, hwnd);
-    if (!m_edit.IsWindow())
-        return;
+    if (!m_edit.IsWindow()) return;
     if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
         plat::SendMessage(m_edit.GetHwnd(), plat::WM_SETFONT, font->ToWParam(), 1);
     plat::SetFocus(m_edit.GetHwnd());
@@ -728,8 +687,7 @@ void UserToolbar::ShowPopupList(int32_t index, const ToolbarClickInfo& info) {
 void UserToolbar::ClosePopupList() {
     m_choicePending = false;
     // Without the focus change of SuggestControl::Close: the focus may have gone elsewhere.
-    if (m_suggest.IsWindow())
-        plat::SendMessage(m_suggest.GetHwnd(), plat::WM_CLOSE);
+    if (m_suggest.IsWindow()) plat::SendMessage(m_suggest.GetHwnd(), plat::WM_CLOSE);
 }
 
 void UserToolbar::CloseInputField() {
@@ -757,8 +715,7 @@ bool UserToolbar::OnNotify(const plat::NotifyHeader& header) {
             return true;
         m_choicePending = false;
         // An input field opened with the list still belongs to the item.
-        if (!m_edit.IsWindow())
-            m_popupIndex = -1;
+        if (!m_edit.IsWindow()) m_popupIndex = -1;
         ToolbarClickInfo info;
         info.reason = ToolbarClickInfo::kPopupChoice;
         info.text = notify.text ? notify.text : u"";
@@ -790,10 +747,8 @@ bool UserToolbar::OnNotify(const plat::NotifyHeader& header) {
 
 bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
                                        plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
-    if (ProcessCtlColor(msg, wParam, lParam, result, mapId))
-        return true;
-    if (mapId != 0)
-        return false;
+    if (ProcessCtlColor(msg, wParam, lParam, result, mapId)) return true;
+    if (mapId != 0) return false;
     result = 0;
     if (msg == UpdateMessage()) {
         UpdateMetrics();
@@ -818,8 +773,7 @@ bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
         case plat::WM_PAINT: {
             plat::PaintStruct ps;
             plat::DeviceContext* dc = plat::BeginPaint(hwnd, &ps);
-            if (!dc)
-                return true;
+            if (!dc) return true;
             const plat::Rect client = plat::GetClientRect(hwnd);
             plat::DeviceContext* memory = plat::CreateCompatibleDC(dc);
             const plat::HBitmap bitmap =
@@ -833,10 +787,8 @@ bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
                 // No memory for the buffer: paint straight on the window rather than not at all.
                 Paint(*dc, client);
             }
-            if (bitmap)
-                plat::DeleteObject(bitmap);
-            if (memory)
-                plat::DeleteDC(memory);
+            if (bitmap) plat::DeleteObject(bitmap);
+            if (memory) plat::DeleteDC(memory);
             plat::EndPaint(hwnd, &ps);
             return true;
         }
@@ -844,8 +796,7 @@ bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
             CloseAll();
             return true;
         case plat::WM_NOTIFY:
-            if (lParam && OnNotify(*plat::UnpackPointer<const plat::NotifyHeader>(lParam)))
-                return true;
+            if (lParam && OnNotify(*plat::UnpackPointer<const plat::NotifyHeader>(lParam))) return true;
             return false;
         case plat::WM_MOUSEMOVE:
             OnMouseMove(plat::UnpackPoint(lParam));
@@ -868,8 +819,7 @@ bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
             return true;
         case kMsgEnable:
             for (ToolbarItem& item : m_items) {
-                if (item.command != int32_t(wParam))
-                    continue;
+                if (item.command != int32_t(wParam)) continue;
                 if (lParam)
                     item.state &= ~uint32_t(eToolbarState_Disabled);
                 else

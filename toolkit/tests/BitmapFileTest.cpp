@@ -42,8 +42,7 @@ protected:
 
 // Every colour different, so that a row or byte out of place shows.
 plat::ColorRef PixelColor(int32_t x, int32_t y, uint32_t bits) {
-    if (bits == 1)
-        return (x + y) % 2 ? 0xFFFFFF : 0x000000;
+    if (bits == 1) return (x + y) % 2 ? 0xFFFFFF : 0x000000;
     return plat::RGB(uint8_t(40 * x + 10), uint8_t(90 * y + 5), uint8_t(17 * (x + y) + 3));
 }
 

@@ -98,8 +98,7 @@ protected:
     static std::vector<plat::Rect> Fills(const std::vector<DrawRecord>& records) {
         std::vector<plat::Rect> out;
         for (const DrawRecord& r : records) {
-            if (r.kind == DrawKind::FillRect)
-                out.push_back(r.rect);
+            if (r.kind == DrawKind::FillRect) out.push_back(r.rect);
         }
         return out;
     }

@@ -37,8 +37,7 @@ protected:
     static bool SamePixels(const Canvas& a, const Canvas& b, const plat::Rect& area) {
         for (int32_t y = area.top; y < area.bottom; ++y)
             for (int32_t x = area.left; x < area.right; ++x)
-                if (a.At(x, y) != b.At(x, y))
-                    return false;
+                if (a.At(x, y) != b.At(x, y)) return false;
         return true;
     }
 
@@ -257,8 +256,7 @@ TEST_F(CellPicturesTest, ImagesComeFromTheirListOrNowhere) {
         ItemPaintContext context;
         InitItemPaintContext(context, &items, &m_layout, false, true, 300, c.listGiven ? &list : nullptr,
                              {16, 16}, {0, 0, 300, 20});
-        if (c.systemGiven)
-            context.systemImageList = &list;
+        if (c.systemGiven) context.systemImageList = &list;
         Canvas canvas(20, 20);
         PaintBuffer buffer;
         PaintDrawItems(canvas.Dc(), context, buffer, m_layout.columns);

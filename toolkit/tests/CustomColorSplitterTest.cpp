@@ -84,9 +84,7 @@ plat::Rect PlaceOf(plat::Hwnd pane) {
     return plat::Rect::FromSize(p.x, p.y, w.Width(), w.Height());
 }
 
-int32_t Scaled4() {
-    return plat::MulDiv(4, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96);
-}
+int32_t Scaled4() { return plat::MulDiv(4, AppearanceManager::GetInstance().GetScreenDpi().horizontal, 96); }
 
 class CustomColorSplitterTest : public AppearanceWindowTest {
 protected:

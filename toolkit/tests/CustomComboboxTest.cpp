@@ -40,16 +40,14 @@ public:
                               uint32_t) override {
         if (msg == plat::WM_COMMAND) {
             heard.emplace_back(plat::LoWord(wParam), plat::HiWord(wParam));
-            if (onCommand)
-                onCommand(plat::HiWord(wParam));
+            if (onCommand) onCommand(plat::HiWord(wParam));
         }
         return false;
     }
     std::vector<uint16_t> CodesOf(int32_t id) const {
         std::vector<uint16_t> out;
         for (const auto& [from, code] : heard)
-            if (from == id)
-                out.push_back(code);
+            if (from == id) out.push_back(code);
         return out;
     }
     std::vector<std::pair<uint16_t, uint16_t>> heard;
@@ -99,8 +97,7 @@ protected:
         dialog->heard.clear();
     }
     void TearDown() override {
-        if (dialog && dialog->IsWindow())
-            plat::DestroyWindow(dialog->GetHwnd());
+        if (dialog && dialog->IsWindow()) plat::DestroyWindow(dialog->GetHwnd());
         plat::test::Drain();
         dialog.reset();
         AppearanceWindowTest::TearDown();
@@ -153,9 +150,7 @@ protected:
 
 using CustomComboboxTest = ComboFixture<CCustomCombobox>;
 
-std::unique_ptr<CCustomCombobox> PlainCombo() {
-    return std::make_unique<CCustomCombobox>();
-}
+std::unique_ptr<CCustomCombobox> PlainCombo() { return std::make_unique<CCustomCombobox>(); }
 
 TEST_F(CustomComboboxTest, TheExactTextOfTheOnlySuggestionClosesThePopupAndAPrefixKeepsItOpen) {
     Open(PlainCombo);
@@ -175,8 +170,7 @@ TEST_F(CustomComboboxTest, TheButtonAnnouncesTheListBeforeItOpensAndASecondPress
     combo->SetItems({u"one", u"two", u"three"});
     std::vector<bool> openAtDropDown;
     dialog->onCommand = [&](uint16_t code) {
-        if (code == plat::CBN_DROPDOWN)
-            openAtDropDown.push_back(combo->IsPopupOpen());
+        if (code == plat::CBN_DROPDOWN) openAtDropDown.push_back(combo->IsPopupOpen());
     };
     ClickButton();
     EXPECT_EQ(openAtDropDown, std::vector<bool>{false});

@@ -86,8 +86,7 @@ TEST_F(PrimitivesTest, ScaledArrowsFollowTheScreenDpi) {
         Canvas drop(24, 24);
         DrawSmallDropArrow(false, drop.Dc(), kRed);
         EXPECT_EQ(InkBox(drop.Dc(), {0, 0, 24, 24}, 0xFFFFFF), c.drop) << c.dpi;
-        if (c.crossInk == 0)
-            continue;
+        if (c.crossInk == 0) continue;
         // Two pixels thick from corner to corner.
         Canvas cross(16, 16);
         DrawCross(cross.Dc(), {4, 4, 10, 10}, kRed);

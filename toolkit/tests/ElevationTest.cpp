@@ -53,8 +53,7 @@ std::vector<Args> Calls(const fs::path& path) {
 bool WaitForCalls(const fs::path& path, size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (fs::exists(path) && Calls(path).size() >= count)
-            return true;
+        if (fs::exists(path) && Calls(path).size() >= count) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -62,12 +61,8 @@ bool WaitForCalls(const fs::path& path, size_t count) {
 
 bool g_elevated = false;
 bool g_administrator = false;
-bool Elevated() {
-    return g_elevated;
-}
-bool Administrator() {
-    return g_administrator;
-}
+bool Elevated() { return g_elevated; }
+bool Administrator() { return g_administrator; }
 
 // pkexec is played by a script on PATH that records its argument vector and runs nothing; the
 // identity is the test's.
@@ -91,8 +86,9 @@ protected:
         fs::remove_all(folder);
     }
     static void WriteRecorder(const fs::path& script, const fs::path& calls) {
-        std::ofstream(script) << "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\0' \"$a\"; done; printf '\\n'; } >> '"
-                              << calls.string() << "'\n";
+        std::ofstream(script)
+            << "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\0' \"$a\"; done; printf '\\n'; } >> '"
+            << calls.string() << "'\n";
         fs::permissions(script, fs::perms::owner_all);
     }
 
@@ -106,8 +102,9 @@ TEST_F(ElevationTest, ParametersArriveAsSeparateUnchangedArguments) {
         u"/S --dir \"/opt/vuna app\" say \\\"hi\\\" \"it's $(touch pwned); rm -rf x\" back\\slash \"\" end";
     ASSERT_TRUE(RunElevated(Orvik::fromUtf8(direct), parameters));
     ASSERT_TRUE(WaitForCalls(folder / "pkexec.calls", 1));
-    const Args want{direct,  "/S",   "--dir", "/opt/vuna app", "say", "\"hi\"", "it's $(touch pwned); rm -rf x",
-                    "back\\slash", "", "end"};
+    const Args want{
+        direct,        "/S", "--dir", "/opt/vuna app", "say", "\"hi\"", "it's $(touch pwned); rm -rf x",
+        "back\\slash", "",   "end"};
     EXPECT_EQ(Calls(folder / "pkexec.calls"), std::vector<Args>{want});
     EXPECT_FALSE(fs::exists(folder / "direct.calls")) << "pkexec starts it, not we";
     EXPECT_FALSE(fs::exists("pwned"));
@@ -181,8 +178,7 @@ TEST(RandomColorPicker, EachPickDiffersFromTheThirtyTwoBefore) {
         std::srand(seed);
         RandomColorPicker picker;
         std::vector<int64_t> picks;
-        for (int i = 0; i < 300; ++i)
-            picks.push_back(picker.Pick());
+        for (int i = 0; i < 300; ++i) picks.push_back(picker.Pick());
         const std::set<int64_t> first(picks.begin(), picks.begin() + 33);
         EXPECT_EQ(first.size(), 33u) << seed;
         for (size_t i = 0; i < picks.size(); ++i) {

@@ -149,7 +149,8 @@ TEST_F(FindFilesLayoutTest, MovingTheHorizontalSplitterChangesItsRule) {
         EXPECT_EQ(dialog->ItemRect(L::kTopLeftLower).bottom, c.top) << c.y;
     }
     // The layout timer builds the rules again from the ratios.
-    EXPECT_EQ(plat::SendMessage(dialog->GetHwnd(), plat::WM_TIMER, ResizableDialog::LayoutEngine::kLayoutTimer), 0);
+    EXPECT_EQ(
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_TIMER, ResizableDialog::LayoutEngine::kLayoutTimer), 0);
     EXPECT_EQ(dialog->rebuilds, 1);
     EXPECT_EQ(dialog->ItemRect(L::kHorizontalSplitter).top, 333);
 }

@@ -28,8 +28,7 @@ int g_creatorCalls = 0;
 // The layer never fails to make a font; this one refuses the standard face.
 HFont RefuseSegoe(const LogFont& log) {
     ++g_creatorCalls;
-    if (log.faceName == u"Segoe UI")
-        return {};
+    if (log.faceName == u"Segoe UI") return {};
     return plat::CreateFontIndirect(log);
 }
 

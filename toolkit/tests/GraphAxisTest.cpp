@@ -63,13 +63,30 @@ TEST_F(AxisTest, StepsAndLabelsFollowTheRange) {
         {"whole-number range of 0", 3, 3, kAxisLine, false, 1, {"3", "4"}, {}},
         {"time range of 0", 7, 7, kAxisTime, false, 1, {"7", "8"}, {}},
         {"off the origin", 23, 77, kAxisNumber, false, 10, {"20", "30", "40", "50", "60", "70", "80"}, {}},
-        {"90 minutes", 0, 90 * kMinute, kAxisTime, false, 10 * kMinute,
-         {"0", "10", "20", "30", "40", "50", "1:00", "1:10", "1:20", "1:30", "1:40"}, {}},
-        {"1.5 s", 0, 1.5 * kSecond, kAxisTime, false, 100'000,
-         {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1.000", "1.100", "1.200", "1.300",
-          "1.400", "1.500", "1.600"},
+        {"90 minutes",
+         0,
+         90 * kMinute,
+         kAxisTime,
+         false,
+         10 * kMinute,
+         {"0", "10", "20", "30", "40", "50", "1:00", "1:10", "1:20", "1:30", "1:40"},
          {}},
-        {"relative 1000..1050", 1000, 1050, kAxisNumber, true, 10, {"0", "10", "20", "30", "40", "50"},
+        {"1.5 s",
+         0,
+         1.5 * kSecond,
+         kAxisTime,
+         false,
+         100'000,
+         {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1.000", "1.100", "1.200",
+          "1.300", "1.400", "1.500", "1.600"},
+         {}},
+        {"relative 1000..1050",
+         1000,
+         1050,
+         kAxisNumber,
+         true,
+         10,
+         {"0", "10", "20", "30", "40", "50"},
          {1000, 1010, 1020, 1030, 1040, 1050}},
     };
     for (const Case& c : cases) {
@@ -94,7 +111,8 @@ TEST_F(AxisTest, FractionalStepsAccumulateWithoutExtraTicks) {
         size_t count;
     };
     // 0..15: p = 10, r = 1.5; 0..0.3: p = 0.1, r = 3.
-    const Case cases[] = {{15, 1, "1", "16", 17}, {0.3, 0.02, "0.02", "0.32", 17}, {3, 0.2, "0.2", "3.2", 17}};
+    const Case cases[] = {
+        {15, 1, "1", "16", 17}, {0.3, 0.02, "0.02", "0.32", 17}, {3, 0.2, "0.2", "3.2", 17}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ChooseTickStep(c.max, false, false), c.step) << c.max;
         GraphAxis axis = Axis(0, c.max, kAxisNumber);
@@ -142,18 +160,26 @@ TEST_F(AxisTest, AbbreviatedAndCountLabels) {
         const char16_t* shortened;
     };
     const Case cases[] = {
-        {u"1000", u"1K"},  {u"2500000", u"2500K"},    {u"3000000", u"3M"}, {u"10", u"10"},
-        {u"0", u"0"},      {u"1000000000000", u"1T"}, {u"5000000000", u"5G"}, {u"-1000", u"-1K"},
-        {u"100", u"100"},  {u"0.5", u"0.5"},          {u"", u""},
+        {u"1000", u"1K"},
+        {u"2500000", u"2500K"},
+        {u"3000000", u"3M"},
+        {u"10", u"10"},
+        {u"0", u"0"},
+        {u"1000000000000", u"1T"},
+        {u"5000000000", u"5G"},
+        {u"-1000", u"-1K"},
+        {u"100", u"100"},
+        {u"0.5", u"0.5"},
+        {u"", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(AbbreviateNumber(c.text), c.shortened) << Orvik::toUtf8(c.text);
 
     GraphAxis count = Axis(0, 2'000'000, kAxisCount);
     EXPECT_EQ(ChooseTickStep(2'000'000, true, false), 100'000);
     count.ComputeLabels(Dc());
-    const std::vector<std::string> expected = {"0",    "100K", "200K", "300K",  "400K",  "500K",  "600K", "700K",
-                                               "800K", "900K", "1M",   "1100K", "1200K", "1300K", "1400K", "1500K",
-                                               "1600K", "1700K", "1800K", "1900K", "2M",   "2100K"};
+    const std::vector<std::string> expected = {
+        "0",     "100K",  "200K",  "300K",  "400K",  "500K",  "600K",  "700K",  "800K",  "900K", "1M",
+        "1100K", "1200K", "1300K", "1400K", "1500K", "1600K", "1700K", "1800K", "1900K", "2M",   "2100K"};
     EXPECT_EQ(Texts(count.labels), expected);
 
     GraphAxis divided = Axis(0, 50, kAxisNumber);

@@ -31,15 +31,15 @@ GraphSeries Values(std::initializer_list<double> ys) {
     return s;
 }
 
-GraphInputDataPtr Chart(GraphKind kind, std::vector<GraphSeries> series, std::vector<plat::ColorRef> colours = {}) {
+GraphInputDataPtr Chart(GraphKind kind, std::vector<GraphSeries> series,
+                        std::vector<plat::ColorRef> colours = {}) {
     auto data = std::make_shared<GraphInputData>();
     data->kind = kind;
     data->series = std::move(series);
     data->colours = std::move(colours);
     ComputeStackedAxisRange(data->yAxis, data->series, true, true, false, true, kind == SplitBars);
     ComputeAxisRange(data->xAxis, data->series, true, true, true, false);
-    if (kind != XYDiagram)
-        data->xAxis.visible = false;
+    if (kind != XYDiagram) data->xAxis.visible = false;
     return data;
 }
 
@@ -68,8 +68,7 @@ protected:
     std::vector<DrawRecord> Fills(plat::ColorRef colour) const {
         std::vector<DrawRecord> out;
         for (const DrawRecord& r : log.OfKind(DrawKind::FillRect)) {
-            if (r.color == colour)
-                out.push_back(r);
+            if (r.color == colour) out.push_back(r);
         }
         return out;
     }
@@ -165,7 +164,9 @@ TEST_F(ChartTest, ColumnValuesNameOnlyNamedColumnsAndHideTheLegend) {
     std::vector<std::string> values;
     for (const DrawRecord& r : log.OfKind(DrawKind::DrawText)) {
         if (Orvik::toUtf8(r.text).find(" (") != std::string::npos)
-            values.push_back(Orvik::toUtf8(r.text) + (r.color == kRed ? " red" : r.color == 0 ? " text" : " other"));
+            values.push_back(Orvik::toUtf8(r.text) + (r.color == kRed ? " red"
+                                                      : r.color == 0  ? " text"
+                                                                      : " other"));
     }
     // From the last column to the first; the default colour writes in the text colour.
     EXPECT_EQ(values, (std::vector<std::string>{"b (2.5) red", "a (1) text"}));
@@ -174,8 +175,7 @@ TEST_F(ChartTest, ColumnValuesNameOnlyNamedColumnsAndHideTheLegend) {
     const plat::Rect legend = painter.GetLegendRow();
     ASSERT_FALSE(legend.IsEmpty());
     for (const DrawRecord& r : log.Records()) {
-        if (r.kind != DrawKind::FillRect || r.rect == plat::Rect{0, 0, kWidth, kHeight})
-            continue;
+        if (r.kind != DrawKind::FillRect || r.rect == plat::Rect{0, 0, kWidth, kHeight}) continue;
         EXPECT_FALSE(r.rect.Intersects(legend)) << r.rect.left << "," << r.rect.top;
     }
     // Columns are framed; the unset colour fills with the default shade.
@@ -191,8 +191,7 @@ TEST_F(ChartTest, CategoryNamesWiderThanTheirSlotsSkipTheirNeighbours) {
     ASSERT_FALSE(row.IsEmpty());
     std::vector<DrawRecord> drawn;
     for (const DrawRecord& r : log.OfKind(DrawKind::DrawText)) {
-        if (r.rect.top == row.top && r.rect.bottom == row.bottom)
-            drawn.push_back(r);
+        if (r.rect.top == row.top && r.rect.bottom == row.bottom) drawn.push_back(r);
     }
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_LT(drawn.size(), 6u);
@@ -230,7 +229,7 @@ TEST_F(ChartTest, LinesLeaveOutPointsThatHaveNoPlace) {
     Show(data, 0x000000, 0xFFFFFF);
     const std::vector<DrawRecord> lines = log.OfKind(DrawKind::Polyline);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].flags, 3u);  // (0, 0), (2, 10), (3, 0)
+    EXPECT_EQ(lines[0].flags, 3u);         // (0, 0), (2, 10), (3, 0)
     EXPECT_EQ(lines[0].color, 0xFFFFFFu);  // the default colour is the text colour
     // A point far above is cut at the picture's edge: the line still arrives.
     EXPECT_EQ(lines[1].color, kBlue);
@@ -249,7 +248,8 @@ TEST_F(ChartTest, ValueBoxStaysInsideTheShrunkPlot) {
     EXPECT_EQ(box.right, plot.right - 3);
     EXPECT_EQ(box.top, nearRight.y - 16);
     const std::vector<std::string> texts = Texts();
-    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()), (std::vector<std::string>{"1 / 5", "1 / 2"}));
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{"1 / 5", "1 / 2"}));
     EXPECT_EQ(log.OfKind(DrawKind::DrawText).back().color, 0u);
 
     // The copy shows the box where it was placed.
@@ -288,8 +288,8 @@ TEST_F(ChartTest, TimeValuesInTheValueBox) {
         const char* text;
     };
     const Case cases[] = {
-        {90'000'000, "1:30 / 7"},     {60'000'000, "1 / 7"},  // whole minutes show no seconds
-        {61'500'000, "1:01.500 / 7"}, {1'000'250, "1.000.250 / 7"},
+        {90'000'000, "1:30 / 7"},         {60'000'000, "1 / 7"},  // whole minutes show no seconds
+        {61'500'000, "1:01.500 / 7"},     {1'000'250, "1.000.250 / 7"},
         {86'400'000'000, "1d 00:00 / 7"}, {-5, " / 7"},
     };
     for (const Case& c : cases) {
@@ -313,7 +313,8 @@ TEST_F(ChartTest, UnsetColoursFallBackButLegendSwatchesKeepTheirs) {
     const std::vector<DrawRecord> swatches = Fills(kGraphDefaultColour);
     ASSERT_EQ(swatches.size(), 1u);
     EXPECT_TRUE(swatches[0].rect.Intersects(legend));
-    EXPECT_EQ(Pixel(swatches[0].rect.left + 2, (swatches[0].rect.top + swatches[0].rect.bottom) / 2), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(swatches[0].rect.left + 2, (swatches[0].rect.top + swatches[0].rect.bottom) / 2),
+              0xFFFFFFu);
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "second"), texts.end());
 }
@@ -351,18 +352,16 @@ TEST_F(ChartTest, BarsTakePaletteColoursAgainstTheBackground) {
         const std::vector<plat::ColorRef>* palette;
     };
     const Case cases[] = {
-        {MultiBars, 0xFFFFFF, &DarkPalette()},
-        {SplitBars, 0xFFFFFF, &DarkPalette()},
-        {MultiBars, 0x000000, &LightPalette()},
-        {SplitBars, plat::RGB(200, 200, 200), &DarkPalette()},
-        {Columns, 0xFFFFFF, nullptr},
-        {XYDiagram, 0xFFFFFF, nullptr},
+        {MultiBars, 0xFFFFFF, &DarkPalette()},  {SplitBars, 0xFFFFFF, &DarkPalette()},
+        {MultiBars, 0x000000, &LightPalette()}, {SplitBars, plat::RGB(200, 200, 200), &DarkPalette()},
+        {Columns, 0xFFFFFF, nullptr},           {XYDiagram, 0xFFFFFF, nullptr},
     };
     for (const Case& c : cases) {
         auto data = Chart(c.kind, {Values({1, 2}), Values({3, 4}), Values({5, 6})});
         Show(data, c.background, c.background == 0 ? 0xFFFFFF : 0);
         if (c.palette) {
-            EXPECT_EQ(data->colours, std::vector<plat::ColorRef>(c.palette->begin(), c.palette->begin() + 3)) << c.kind;
+            EXPECT_EQ(data->colours, std::vector<plat::ColorRef>(c.palette->begin(), c.palette->begin() + 3))
+                << c.kind;
         } else {
             EXPECT_TRUE(data->colours.empty()) << c.kind;
         }
@@ -389,7 +388,7 @@ TEST(GraphPainterBoxes, PlaceBoxByFlags) {
         {0x4, {30, 0}, {80, 0, 110, 0}, area},
         {0x8, {0, 15}, {0, 205, 0, 220}, area},
         {0x5, {30, 0}, {10, 0, 40, 0}, area},  // both edges: the width counts from the left
-        {0x207, {0, 15}, {10, 20, 110, 35}, {10, 35, 110, 220}},   // a row at the top
+        {0x207, {0, 15}, {10, 20, 110, 35}, {10, 35, 110, 220}},    // a row at the top
         {0x20D, {0, 15}, {10, 205, 110, 220}, {10, 20, 110, 205}},  // a row at the bottom
         {0x103, {30, 15}, {10, 20, 40, 35}, {40, 20, 110, 220}},    // a box at the top left
         {0x10C, {30, 15}, {80, 205, 110, 220}, {10, 20, 80, 220}},  // a box at the bottom right
@@ -407,13 +406,15 @@ TEST(GraphPainterBoxes, PlaceBoxByFlags) {
 }
 
 TEST(GraphPainterTexts, KindNamesAndValues) {
-    const std::pair<int32_t, const char16_t*> kinds[] = {{1, u"XY-Diagram"}, {2, u"Columns"}, {3, u"MultiBars"},
-                                                         {4, u"SplitBars"},  {0, u"Unknwon graph"}, {7, u"Unknwon graph"}};
+    const std::pair<int32_t, const char16_t*> kinds[] = {{1, u"XY-Diagram"},    {2, u"Columns"},
+                                                         {3, u"MultiBars"},     {4, u"SplitBars"},
+                                                         {0, u"Unknwon graph"}, {7, u"Unknwon graph"}};
     for (const auto& [kind, name] : kinds) EXPECT_EQ(GraphPainter::KindName(kind), name) << kind;
     const std::pair<double, const char16_t*> values[] = {
         {42, u"42"}, {-3, u"-3"}, {2.5, u"2.50"}, {1e19, u"10000000000000000000.00"}, {0.005, u"0.01"}};
     for (const auto& [value, text] : values) EXPECT_EQ(GraphPainter::FormatValue(value), text) << value;
-    EXPECT_EQ(GraphPainter::FormatValue(std::numeric_limits<double>::quiet_NaN()).find(u'.'), std::u16string::npos);
+    EXPECT_EQ(GraphPainter::FormatValue(std::numeric_limits<double>::quiet_NaN()).find(u'.'),
+              std::u16string::npos);
 }
 
 TEST_F(ChartTest, LayoutDocksTitlesRowsAndLabels) {
@@ -439,8 +440,7 @@ TEST_F(ChartTest, LayoutDocksTitlesRowsAndLabels) {
     const plat::Rect* previous = nullptr;
     size_t shown = 0;
     for (const plat::Rect& r : y.labelRects) {
-        if (r.IsEmpty())
-            continue;
+        if (r.IsEmpty()) continue;
         ++shown;
         EXPECT_GE(r.top, plot.top);
         EXPECT_FALSE(r.Intersects(painter.GetYTitleBox()));
@@ -453,8 +453,7 @@ TEST_F(ChartTest, LayoutDocksTitlesRowsAndLabels) {
     const GraphAxis& x = xy->xAxis;
     previous = nullptr;
     for (const plat::Rect& r : x.labelRects) {
-        if (r.IsEmpty())
-            continue;
+        if (r.IsEmpty()) continue;
         EXPECT_LE(r.right, plot.right);
         EXPECT_GE(r.left, 0);
         if (previous) {
@@ -470,7 +469,8 @@ TEST_F(ChartTest, LayoutDocksTitlesRowsAndLabels) {
     dc.SetDrawLog(nullptr);
     std::vector<std::string> names;
     for (const DrawRecord& r : boxes.OfKind(DrawKind::DrawText)) names.push_back(Orvik::toUtf8(r.text));
-    EXPECT_EQ(names, (std::vector<std::string>{"XY-Diagram", "Title", "XLabel", "YLabel", "Legend", "X-Values"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"XY-Diagram", "Title", "XLabel", "YLabel", "Legend", "X-Values"}));
     const std::vector<DrawRecord> frames = boxes.OfKind(DrawKind::FrameRect);
     EXPECT_EQ(frames.size(), 6u + x.labelRects.size() + y.labelRects.size());
     EXPECT_TRUE(std::all_of(frames.begin(), frames.end(),

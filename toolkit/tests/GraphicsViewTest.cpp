@@ -19,8 +19,7 @@ public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override {
         const bool answered = GraphicsView::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
-        if (msg == plat::WM_TIMER && wParam == 0)
-            ++timerTicks;
+        if (msg == plat::WM_TIMER && wParam == 0) ++timerTicks;
         if (!answered && (msg == plat::WM_TIMER || msg == plat::WM_MOUSEMOVE || msg == plat::WM_LBUTTONDOWN))
             ++leftToOwner;
         return answered;
@@ -40,9 +39,7 @@ protected:
     }
 };
 
-QColor Rgb(plat::ColorRef c) {
-    return QColor(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
-}
+QColor Rgb(plat::ColorRef c) { return QColor(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c)); }
 
 TEST_F(GraphicsViewTest, DropArrowContrastsWithTheBackground) {
     struct Case {
@@ -50,9 +47,9 @@ TEST_F(GraphicsViewTest, DropArrowContrastsWithTheBackground) {
         plat::ColorRef arrow;
     };
     const Case cases[] = {
-        {0x202020, 0xFFFFFF},                   // R + G + B = 96
-        {plat::RGB(50, 50, 50), 0xFFFFFF},      // exactly 150
-        {plat::RGB(51, 50, 50), 0x000000},      // just above
+        {0x202020, 0xFFFFFF},               // R + G + B = 96
+        {plat::RGB(50, 50, 50), 0xFFFFFF},  // exactly 150
+        {plat::RGB(51, 50, 50), 0x000000},  // just above
         {0xFFFFFF, 0x000000},
     };
     for (const Case& c : cases) {

@@ -19,9 +19,11 @@ namespace vuna::test {
 
 // A resizable dialog of recording items (splitters for the splitter ids) whose DPI the test sets.
 // With a find-in-files layout it answers the splitters' notifications and rebuilds on timer 4711.
-class LayoutDialog : public CCtlColored<plat::Dialog>, public ResizableDialog::CResizableDialog<LayoutDialog, 0> {
+class LayoutDialog : public CCtlColored<plat::Dialog>,
+                     public ResizableDialog::CResizableDialog<LayoutDialog, 0> {
 public:
-    explicit LayoutDialog(const std::vector<int32_t>& ids) : CCtlColored<plat::Dialog>(MakeTemplate(ids, items)) {}
+    explicit LayoutDialog(const std::vector<int32_t>& ids)
+        : CCtlColored<plat::Dialog>(MakeTemplate(ids, items)) {}
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override {
@@ -46,10 +48,12 @@ public:
         return plat::Rect::FromSize(at.x, at.y, screen.Width(), screen.Height());
     }
     void Place(int32_t id, const plat::Rect& r) const {
-        plat::SetWindowPos(Item(id), {}, r.left, r.top, r.Width(), r.Height(), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+        plat::SetWindowPos(Item(id), {}, r.left, r.top, r.Width(), r.Height(),
+                           plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
     }
     void SetClientSize(int32_t width, int32_t height) const {
-        plat::SetWindowPos(GetHwnd(), {}, 0, 0, width, height, plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+        plat::SetWindowPos(GetHwnd(), {}, 0, 0, width, height,
+                           plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
     }
     void ClearLogs() {
         log.clear();
@@ -79,7 +83,8 @@ protected:
     }
 
 private:
-    static plat::DialogTemplate MakeTemplate(const std::vector<int32_t>& ids, std::vector<WindowRecorder*>& made) {
+    static plat::DialogTemplate MakeTemplate(const std::vector<int32_t>& ids,
+                                             std::vector<WindowRecorder*>& made) {
         plat::DialogTemplate t;
         t.style = plat::WS_POPUP;
         t.rect = plat::Rect::FromSize(0, 0, 100, 60);
@@ -88,7 +93,8 @@ private:
             item.className = u"VunaLayoutItem";
             item.id = id;
             item.rect = plat::Rect::FromSize(0, 0, 10, 10);
-            const bool splitter = id == FindFilesLayout::kVerticalSplitter || id == FindFilesLayout::kHorizontalSplitter;
+            const bool splitter =
+                id == FindFilesLayout::kVerticalSplitter || id == FindFilesLayout::kHorizontalSplitter;
             item.make = [id, splitter, &made]() -> std::unique_ptr<plat::Window> {
                 if (splitter) {
                     auto s = std::make_unique<CSplitterControl>();

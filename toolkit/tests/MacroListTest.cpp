@@ -228,8 +228,7 @@ TEST_F(MacroListTest, ShortcutKeysRunEveryBoundMacroInListOrder) {
         {{{}, u"one", u"Ctrl-F5"}, {{}, u"two", u"Ctrl-F6"}, {{}, u"three", u"Ctrl-F5"}, {{}, u"four", u""}});
     std::vector<int64_t> selectedAtRun;
     dialog.handler = [&](plat::MsgId msg, plat::WParam, plat::LParam, plat::LResult&) {
-        if (msg == plat::WM_COMMAND)
-            selectedAtRun.push_back(macros_.GetSelectedLine());
+        if (msg == plat::WM_COMMAND) selectedAtRun.push_back(macros_.GetSelectedLine());
         return false;
     };
     plat::SetKeyDown(plat::VK_CONTROL, true);

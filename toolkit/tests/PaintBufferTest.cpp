@@ -46,8 +46,7 @@ TEST_F(PaintBufferTest, OnlyADirtyBufferIsPainted) {
         buffer.dirtyRect = c.dirty;
         EXPECT_EQ(EnsurePaintBufferBitmap(buffer), c.paint) << c.dirty.left << " " << c.dirty.right;
         EXPECT_EQ(bool(buffer.bitmap), c.paint) << "a bitmap only once something is dirty";
-        if (!c.paint)
-            continue;
+        if (!c.paint) continue;
         EXPECT_EQ(BitmapSize(buffer.bitmap), (plat::Size{300, 20}));
         // The bitmap is selected into the buffer's own context for good.
         buffer.memoryDC->FillSolidRect({0, 0, 300, 20}, 0x336699);
@@ -189,13 +188,11 @@ TEST_F(PaintBufferTest, WithoutOwnContextsRowsPaintTheSameThroughASharedOne) {
             }
             dc->SelectObject(*Manager().GetDefaultFont());
             PaintDrawItems(*dc, context, buffer, layout.columns);
-            if (previous)
-                dc->SelectObject(previous);
+            if (previous) dc->SelectObject(previous);
             pixels.emplace_back(200 * 18);
             plat::GetBitmapBits(buffer.bitmap, pixels.back().size() * 4, pixels.back().data());
         }
-        if (shared)
-            plat::DeleteDC(shared);
+        if (shared) plat::DeleteDC(shared);
         return pixels;
     };
     const auto own = paintRows(true);
@@ -227,7 +224,8 @@ TEST_F(PaintBufferTest, PaintedContentMemoryDoublesFromOneHundredTwentyEight) {
         size_t index;
         size_t capacity;
     };
-    for (const Growth& s : {Growth{0, 128}, Growth{127, 128}, Growth{128, 256}, Growth{1000, 1024}, Growth{3, 1024}}) {
+    for (const Growth& s :
+         {Growth{0, 128}, Growth{127, 128}, Growth{128, 256}, Growth{1000, 1024}, Growth{3, 1024}}) {
         const PaintedTextEntry& entry = GetPaintedTextEntry(buffer, s.index);
         EXPECT_EQ(buffer.entries.size(), s.capacity) << s.index;
         EXPECT_EQ(&entry, &buffer.entries[s.index]);

@@ -56,8 +56,7 @@ inline plat::Rect InkBox(const plat::DeviceContext& dc, const plat::Rect& area, 
     plat::Rect box;
     for (int32_t y = area.top; y < area.bottom; ++y) {
         for (int32_t x = area.left; x < area.right; ++x) {
-            if (dc.GetPixel(x, y) != background)
-                box = plat::Rect::Union(box, {x, y, x + 1, y + 1});
+            if (dc.GetPixel(x, y) != background) box = plat::Rect::Union(box, {x, y, x + 1, y + 1});
         }
     }
     return box;

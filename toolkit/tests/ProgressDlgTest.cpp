@@ -48,14 +48,13 @@ TEST_F(ProgressDlgTest, TheBarFollowsEveryNewPositionAndTheTextAtMostTwiceASecon
         std::u16string wantText;
     };
     const Step steps[] = {
-        {100, 10, u"too early", 10, u""},  // within 500 ms of the dialog's start
-        {500, 50, u"A", 50, u"A"},
-        {100, 51, u"B", 51, u"A"},          // 100 ms after the text changed
-        {300, 51, u"C", 51, u"A"},          // same position within a second: nothing at all
-        {200, 52, u"B", 52, u"B"},          // 600 ms after the text changed
-        {600, 52, u"C", 52, u"B"},          // same position, 600 ms: not even the text, though it is due
-        {500, 52, u"C", 52, u"C"},          // same position after more than a second
-        {600, 53, nullptr, 53, u"C"},       // no text keeps the shown one
+        {100, 10, u"too early", 10, u""},                             // within 500 ms of the dialog's start
+        {500, 50, u"A", 50, u"A"},        {100, 51, u"B", 51, u"A"},  // 100 ms after the text changed
+        {300, 51, u"C", 51, u"A"},     // same position within a second: nothing at all
+        {200, 52, u"B", 52, u"B"},     // 600 ms after the text changed
+        {600, 52, u"C", 52, u"B"},     // same position, 600 ms: not even the text, though it is due
+        {500, 52, u"C", 52, u"C"},     // same position after more than a second
+        {600, 53, nullptr, 53, u"C"},  // no text keeps the shown one
     };
     for (const Step& s : steps) {
         Advance(s.after);
@@ -161,8 +160,8 @@ TEST_F(ProgressDlgTest, RangesBeyondSixteenBitsAndMarquees) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->maximum(), 200000);
     EXPECT_EQ(bar->value(), 100000) << "half the bar";
-    const uint32_t style = uint32_t(plat::GetWindowLong(
-        plat::GetDlgItem(wide.GetHwnd(), CProgressDlg::kProgressId), plat::GWL_STYLE));
+    const uint32_t style = uint32_t(
+        plat::GetWindowLong(plat::GetDlgItem(wide.GetHwnd(), CProgressDlg::kProgressId), plat::GWL_STYLE));
     EXPECT_FALSE(style & plat::PBS_MARQUEE);
     plat::SendMessage(wide.GetHwnd(), plat::WM_CLOSE);
 
@@ -188,8 +187,8 @@ TEST_F(ProgressDlgTest, CancelAsksTheOperationToStopAndSaysSoOnTheButton) {
         ++steps;
         dlg.SetProgress(steps, u"step");
         if (steps == 5)
-            plat::PostMessage(dlg.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(plat::IDCANCEL, plat::BN_CLICKED),
-                              cancel.ToLParam());
+            plat::PostMessage(dlg.GetHwnd(), plat::WM_COMMAND,
+                              plat::MakeWParam(plat::IDCANCEL, plat::BN_CLICKED), cancel.ToLParam());
         ASSERT_TRUE(plat::PumpPendingMessages());
     }
     EXPECT_EQ(steps, 5);

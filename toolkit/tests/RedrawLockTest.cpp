@@ -170,8 +170,7 @@ TEST_F(RedrawLockTest, TheWindowCanDecideHowToUpdate) {
         lock.mode = c.mode;
         EndRedrawLock(lock);
         std::vector<LoggingWindow::Entry> expected{kOff, kOn};
-        if (c.asked)
-            expected.push_back({LoggingWindow::Smart(), 0});
+        if (c.asked) expected.push_back({LoggingWindow::Smart(), 0});
         for (size_t i = 0; i < c.paints; ++i) expected.push_back(kPaint);
         EXPECT_EQ(window.log, expected) << c.mode << " " << c.answer;
         plat::DestroyWindow(hwnd);

@@ -33,18 +33,43 @@ TEST(LayoutAttach, EveryTypeMovesItsEdgeFromTheReference) {
     };
     // Offsets 7 for the pixel types, 500 per mille (and extra 3) for the ratio types.
     const Case cases[] = {
-        {2, 7, {17, 50, 160, 80}},     {3, 7, {317, 50, 160, 80}},    {4, 500, {163, 50, 160, 80}},
-        {5, 7, {100, 50, 317, 80}},    {6, 7, {100, 50, 17, 80}},     {7, 500, {100, 50, 163, 80}},
-        {8, 7, {100, 27, 160, 80}},    {9, 7, {100, 227, 160, 80}},   {10, 500, {100, 123, 160, 80}},
-        {11, 7, {100, 50, 160, 27}},   {12, 7, {100, 50, 160, 227}},  {13, 500, {100, 50, 160, 123}},
-        {14, 7, {100, 27, 160, 57}},   {15, 7, {100, 227, 160, 257}}, {16, 500, {100, 123, 160, 153}},
-        {17, 7, {100, -3, 160, 27}},   {18, 7, {100, 197, 160, 227}}, {20, 7, {17, 50, 77, 80}},
-        {21, 7, {317, 50, 377, 80}},   {22, 500, {163, 50, 223, 80}}, {23, 7, {257, 50, 317, 80}},
-        {24, 7, {-43, 50, 17, 80}},    {26, 7, {100, 112, 160, 142}}, {28, 7, {10, 50, 310, 80}},
-        {29, 7, {100, 20, 160, 220}},  {30, 7, r},                    {31, 7, {318, 105, 378, 135}},
-        {32, 500, {100, 50, 160, 153}}, {33, 500, {100, 50, 253, 80}},
+        {2, 7, {17, 50, 160, 80}},
+        {3, 7, {317, 50, 160, 80}},
+        {4, 500, {163, 50, 160, 80}},
+        {5, 7, {100, 50, 317, 80}},
+        {6, 7, {100, 50, 17, 80}},
+        {7, 500, {100, 50, 163, 80}},
+        {8, 7, {100, 27, 160, 80}},
+        {9, 7, {100, 227, 160, 80}},
+        {10, 500, {100, 123, 160, 80}},
+        {11, 7, {100, 50, 160, 27}},
+        {12, 7, {100, 50, 160, 227}},
+        {13, 500, {100, 50, 160, 123}},
+        {14, 7, {100, 27, 160, 57}},
+        {15, 7, {100, 227, 160, 257}},
+        {16, 500, {100, 123, 160, 153}},
+        {17, 7, {100, -3, 160, 27}},
+        {18, 7, {100, 197, 160, 227}},
+        {20, 7, {17, 50, 77, 80}},
+        {21, 7, {317, 50, 377, 80}},
+        {22, 500, {163, 50, 223, 80}},
+        {23, 7, {257, 50, 317, 80}},
+        {24, 7, {-43, 50, 17, 80}},
+        {26, 7, {100, 112, 160, 142}},
+        {28, 7, {10, 50, 310, 80}},
+        {29, 7, {100, 20, 160, 220}},
+        {30, 7, r},
+        {31, 7, {318, 105, 378, 135}},
+        {32, 500, {100, 50, 160, 153}},
+        {33, 500, {100, 50, 253, 80}},
         // Types without an effect.
-        {0, 7, c}, {1, 7, c}, {19, 7, c}, {25, 7, c}, {27, 7, c}, {34, 7, c}, {-1, 7, c},
+        {0, 7, c},
+        {1, 7, c},
+        {19, 7, c},
+        {25, 7, c},
+        {27, 7, c},
+        {34, 7, c},
+        {-1, 7, c},
     };
     for (const Case& k : cases) {
         Rect moved = c;
@@ -61,14 +86,18 @@ TEST(LayoutAttach, RatiosTruncateTowardZero) {
         int32_t want;  // the edge the type sets
     };
     const Case cases[] = {
-        {4, {0, 0, 801, 10}, 500, 400},   {4, {0, 0, 300, 10}, -5, -1},  {7, {0, 0, 300, 10}, -5, -1},
-        {4, {20, 0, 320, 10}, -5, 19},    {10, {0, 0, 10, 100}, 333, 33}, {13, {0, 5, 10, 105}, -999, -94},
-        {22, {0, 0, 999, 10}, 1, 0},      {4, {0, 0, 2000000, 10}, 1000, 2000000},
+        {4, {0, 0, 801, 10}, 500, 400}, {4, {0, 0, 300, 10}, -5, -1},
+        {7, {0, 0, 300, 10}, -5, -1},   {4, {20, 0, 320, 10}, -5, 19},
+        {10, {0, 0, 10, 100}, 333, 33}, {13, {0, 5, 10, 105}, -999, -94},
+        {22, {0, 0, 999, 10}, 1, 0},    {4, {0, 0, 2000000, 10}, 1000, 2000000},
     };
     for (const Case& k : cases) {
         Rect c{1, 2, 3, 4};
         ApplyAttach(c, k.r, k.type, k.offset, 0, 8);
-        const int32_t edge = k.type == 4 || k.type == 22 ? c.left : k.type == 7 ? c.right : k.type == 10 ? c.top : c.bottom;
+        const int32_t edge = k.type == 4 || k.type == 22 ? c.left
+                             : k.type == 7               ? c.right
+                             : k.type == 10              ? c.top
+                                                         : c.bottom;
         EXPECT_EQ(edge, k.want) << "type " << k.type << " offset " << k.offset;
     }
 }
@@ -77,7 +106,8 @@ TEST(LayoutAttach, RatiosTruncateTowardZero) {
 TEST(LayoutAttach, OffsetsLeftOpenKeepThePresentPlace) {
     const Rect c{100, 50, 160, 80};
     const Rect r{10, 20, 310, 220};
-    for (const int32_t type : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 26, 32, 33}) {
+    for (const int32_t type :
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 26, 32, 33}) {
         Rect moved = c;
         ApplyAttach(moved, r, type, OffsetKeeping(c, r, type, 0), 0, 8);
         EXPECT_EQ(moved, c) << "type " << type;
@@ -128,15 +158,15 @@ TEST_F(ResizableDialogTest, ButtonRowsPutCancelRightmost) {
     };
     for (const Case& c : cases) {
         std::vector<int32_t> ids{plat::IDOK, plat::IDCANCEL, 1033, 1030, 1031};
-        if (c.help)
-            ids.push_back(kHelp);
+        if (c.help) ids.push_back(kHelp);
         auto d = Make(ids, 600, 300);
         for (const int32_t id : ids) d->Place(id, Rect::FromSize(40, 40, 70, 20));
         d->AddButtonRowRules(1033, 1030, 1031);
         d->InitializeLayout();
         int32_t right = 600 - 8;
         for (const int32_t id : c.rightToLeft) {
-            EXPECT_EQ(d->ItemRect(id), Rect::FromSize(right - 70, 300 - 12 - 20, 70, 20)) << id << " help " << c.help;
+            EXPECT_EQ(d->ItemRect(id), Rect::FromSize(right - 70, 300 - 12 - 20, 70, 20))
+                << id << " help " << c.help;
             right -= 70 + 8;
         }
         if (c.help) {
@@ -177,7 +207,8 @@ TEST_F(ResizableDialogTest, MinimumTrackSizeFollowsTheDpi) {
         EXPECT_GE(widget->width(), c.minimum.cx) << c.dpi;
         EXPECT_GE(widget->height(), c.minimum.cy) << c.dpi;
         d->SetClientSize(c.minimum.cx + 40, c.minimum.cy + 30);
-        EXPECT_EQ(plat::GetWindowRect(d->GetHwnd()).GetSize(), (plat::Size{c.minimum.cx + 40, c.minimum.cy + 30}));
+        EXPECT_EQ(plat::GetWindowRect(d->GetHwnd()).GetSize(),
+                  (plat::Size{c.minimum.cx + 40, c.minimum.cy + 30}));
     }
 }
 
@@ -185,7 +216,7 @@ TEST_F(ResizableDialogTest, SizesNoRuleChangesAreRecordedAndRescaledForANewDpi) 
     auto d = Make({plat::IDOK, 1200}, 400, 300);
     d->Place(plat::IDOK, Rect::FromSize(10, 10, 75, 23));
     d->Place(1200, Rect::FromSize(10, 50, 100, 40));
-    d->AddRule({plat::IDOK, 0, 23, -8, 0, {}});  // width kept
+    d->AddRule({plat::IDOK, 0, 23, -8, 0, {}});   // width kept
     d->AddRule({plat::IDOK, 0, 18, -12, 0, {}});  // height kept
     d->AddRule({1200, 0, 5, -8, 0, {}});          // only the right edge, so its width changes
     d->InitializeLayout();
@@ -304,7 +335,9 @@ TEST_F(ResizableDialogTest, OffsetsLeftOpenAreTakenFromTheDesign) {
     auto d = Make({1, 1300}, 600, 400);
     d->Place(1, Rect::FromSize(600 - 30 - 80, 400 - 20 - 25, 80, 25));
     d->Place(1300, Rect::FromSize(150, 10, 100, 300));
-    d->AddRules({{1, 0, 23, open, 0, {}}, {1, 0, 18, open, 0, {}}, {1300, 0, 4, open, 0, {}},
+    d->AddRules({{1, 0, 23, open, 0, {}},
+                 {1, 0, 18, open, 0, {}},
+                 {1300, 0, 4, open, 0, {}},
                  {1300, 0, 12, open, 0, {}}});
     d->InitializeLayout();
     EXPECT_EQ(d->GetRules()[0].offset, -30);
@@ -346,13 +379,17 @@ TEST_F(ResizableDialogTest, PlacementIsRestoredWithinTheMainFrame) {
         Rect want;
     };
     const Case cases[] = {
-        {Rect::FromSize(200, 150, 300, 200), Rect::FromSize(100, 100, 800, 600), Rect::FromSize(200, 150, 300, 200)},
+        {Rect::FromSize(200, 150, 300, 200), Rect::FromSize(100, 100, 800, 600),
+         Rect::FromSize(200, 150, 300, 200)},
         // The frame moved: the dialog keeps its place relative to it.
-        {Rect::FromSize(200, 150, 300, 200), Rect::FromSize(300, 50, 800, 600), Rect::FromSize(400, 100, 300, 200)},
+        {Rect::FromSize(200, 150, 300, 200), Rect::FromSize(300, 50, 800, 600),
+         Rect::FromSize(400, 100, 300, 200)},
         // Past the frame's right and bottom edges: moved back in.
-        {Rect::FromSize(700, 600, 300, 200), Rect::FromSize(100, 100, 800, 600), Rect::FromSize(600, 500, 300, 200)},
+        {Rect::FromSize(700, 600, 300, 200), Rect::FromSize(100, 100, 800, 600),
+         Rect::FromSize(600, 500, 300, 200)},
         // Larger than the frame: cut to it.
-        {Rect::FromSize(150, 120, 1000, 900), Rect::FromSize(100, 100, 800, 600), Rect::FromSize(100, 100, 800, 600)},
+        {Rect::FromSize(150, 120, 1000, 900), Rect::FromSize(100, 100, 800, 600),
+         Rect::FromSize(100, 100, 800, 600)},
     };
     for (const Case& c : cases) {
         auto d = Make({}, 300, 200);

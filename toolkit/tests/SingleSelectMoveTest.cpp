@@ -16,8 +16,7 @@ class MovingList : public CTreeListView<MovingList>, public SingleSelect<MovingL
 public:
     std::vector<int64_t> changes;
     bool HandleListEvent(TreeListEvent& e) {
-        if (e.kind == Kind::FocusChanged)
-            changes.push_back(m_selectedLine);
+        if (e.kind == Kind::FocusChanged) changes.push_back(m_selectedLine);
         return true;
     }
     bool GetCellInfo(int64_t, int32_t, int32_t, TreeListCellInfo&) { return true; }

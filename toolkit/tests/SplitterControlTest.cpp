@@ -35,7 +35,8 @@ protected:
             }
             return false;
         };
-        ASSERT_TRUE(pane.Create(Host(), Rect::FromSize(10, 10, 300, 180), u"", plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            pane.Create(Host(), Rect::FromSize(10, 10, 300, 180), u"", plat::WS_CHILD | plat::WS_VISIBLE));
         ASSERT_TRUE(splitter.Create(pane.GetHwnd(), Rect::FromSize(100, 0, 5, 180), u"",
                                     plat::WS_CHILD | plat::WS_VISIBLE, 0, 1187));
     }
@@ -55,7 +56,8 @@ TEST_F(SplitterTest, PaintsInTheTabStripColour) {
     const plat::ColorRef want = Manager().GetThemeColors()[ThemeColors::tabStripBack].GetColor();
     ASSERT_EQ(shot.size(), QSize(5, 180));
     for (const QPoint p : {QPoint(0, 0), QPoint(4, 179), QPoint(2, 90)}) {
-        EXPECT_EQ(shot.pixel(p) & 0xFFFFFFu, qRgb(plat::GetRValue(want), plat::GetGValue(want), plat::GetBValue(want)) & 0xFFFFFFu);
+        EXPECT_EQ(shot.pixel(p) & 0xFFFFFFu,
+                  qRgb(plat::GetRValue(want), plat::GetGValue(want), plat::GetBValue(want)) & 0xFFFFFFu);
     }
 }
 
@@ -96,7 +98,8 @@ TEST_F(SplitterTest, ADragReportsTheScreenPointUnclamped) {
         EXPECT_EQ(n.position, c.direction == 1 ? screen.x : screen.y) << c.direction;
         EXPECT_EQ(n.point, screen);
         EXPECT_EQ(n.reserved[0] | n.reserved[1] | n.reserved[2], 0);
-        EXPECT_EQ(plat::GetCursor(), plat::LoadCursor(c.direction == 1 ? plat::IDC_SIZEWE : plat::IDC_SIZENS));
+        EXPECT_EQ(plat::GetCursor(),
+                  plat::LoadCursor(c.direction == 1 ? plat::IDC_SIZEWE : plat::IDC_SIZENS));
         Mouse(plat::WM_LBUTTONUP, c.client);
         EXPECT_FALSE(splitter.IsDragging());
         EXPECT_NE(plat::GetCapture(), splitter.GetHwnd());

@@ -197,8 +197,7 @@ TEST_F(SuggestControlTest, AClickOnAnEntryIsOneChoiceAndClosesUnlessTheOwnerKeep
         SuggestControl popup;
         owner.heard.clear();
         owner.onChoice = [&](const SuggestNotify&) {
-            if (c.keepOpen)
-                popup.SetCloseAfterChoice(false);
+            if (c.keepOpen) popup.SetCloseAfterChoice(false);
         };
         Open(popup, 10);
         const plat::Hwnd window = popup.GetHwnd();
@@ -307,8 +306,7 @@ TEST_F(SuggestControlTest, EnterInAnActivatedPopupNotifiesTwiceUnlessAltIsDown) 
         EXPECT_EQ(owner.heard.back().action, SuggestNotify::kNavigated);
         owner.heard.clear();
         // As a keyboard gives it: the modifier first, on its own.
-        if (c.mods == Qt::AltModifier)
-            PressOnly(popup.GetHwnd(), Qt::Key_Alt, Qt::AltModifier);
+        if (c.mods == Qt::AltModifier) PressOnly(popup.GetHwnd(), Qt::Key_Alt, Qt::AltModifier);
         SendKey(popup.GetHwnd(), Qt::Key_Return, c.mods, QStringLiteral("\r"));
         EXPECT_EQ(owner.Choices(), c.choices);
         for (const Heard& h : owner.heard) {
@@ -394,8 +392,7 @@ TEST_F(SuggestControlTest, APopupClosedFromInsideItsOwnClickOpensAgainAndLogsIts
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         for (const char* what :
              {"Close with selection change ...", "Closing ...", "Is a window  ...", "back to related ..."}) {
             const std::string w = what;

@@ -43,8 +43,7 @@ public:
             h.index = n->index;
             h.text = n->text;
             heard.push_back(h);
-            if (n->action == SuggestNotify::kChosen && onChoice)
-                onChoice(*n);
+            if (n->action == SuggestNotify::kChosen && onChoice) onChoice(*n);
             result = 0;
             return true;
         }
@@ -99,15 +98,13 @@ inline void Click(plat::Hwnd target, plat::Point screen, Qt::MouseButton button 
     const uint64_t t = NextInputTime();
     SendMouse(target, QEvent::MouseButtonPress, screen, button, t);
     // The press may have closed the window; the release then goes nowhere.
-    if (plat::IsWindow(target))
-        SendMouse(target, QEvent::MouseButtonRelease, screen, button, t + 10);
+    if (plat::IsWindow(target)) SendMouse(target, QEvent::MouseButtonRelease, screen, button, t + 10);
 }
 
 inline void SendKey(plat::Hwnd target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     const QString& text = {}) {
     QWidget* w = plat::WidgetOf(target);
-    if (QWidget* proxy = w ? w->focusProxy() : nullptr)
-        w = proxy;
+    if (QWidget* proxy = w ? w->focusProxy() : nullptr) w = proxy;
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
     if (plat::IsWindow(target)) {
@@ -121,8 +118,7 @@ inline void SendKey(plat::Hwnd target, Qt::Key key, Qt::KeyboardModifiers mods =
 // A key pressed and held (a modifier on its way to a combination).
 inline void PressOnly(plat::Hwnd target, Qt::Key key, Qt::KeyboardModifiers mods) {
     QWidget* w = plat::WidgetOf(target);
-    if (QWidget* proxy = w ? w->focusProxy() : nullptr)
-        w = proxy;
+    if (QWidget* proxy = w ? w->focusProxy() : nullptr) w = proxy;
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
     plat::test::Drain();

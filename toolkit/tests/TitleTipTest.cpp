@@ -21,13 +21,9 @@ using plat::Hwnd;
 using plat::Point;
 using plat::Rect;
 
-QRgb Rgb(plat::ColorRef c) {
-    return qRgb(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
-}
+QRgb Rgb(plat::ColorRef c) { return qRgb(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c)); }
 
-bool SameColour(QRgb a, QRgb b) {
-    return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
-}
+bool SameColour(QRgb a, QRgb b) { return (a & 0xFFFFFFu) == (b & 0xFFFFFFu); }
 
 // The process's tip owned by the harness's host, at 96 DPI.
 class TitleTipTest : public AppearanceWindowTest {
@@ -49,7 +45,8 @@ protected:
         QWidget* widget = plat::WidgetOf(Tip());
         const Point screen = plat::ClientToScreen(Tip(), local);
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
             QMouseEvent e(type, QPointF(local.x, local.y), QPointF(screen.x, screen.y), button, held,
                           Qt::NoModifier);
             QApplication::sendEvent(widget, &e);
@@ -122,7 +119,8 @@ TEST_F(TitleTipTest, TheIconStandsBeforeTheFirstLine) {
         plat::test::Drain();
         const CTitleTip& tip = *GetTitleTip();
         if (c.image >= 0) {
-            EXPECT_EQ(tip.GetIconRect(), Rect::FromSize(5, 5, icon, icon)) << (*c.title ? "with a title" : "without a title");
+            EXPECT_EQ(tip.GetIconRect(), Rect::FromSize(5, 5, icon, icon))
+                << (*c.title ? "with a title" : "without a title");
         } else {
             EXPECT_TRUE(tip.GetIconRect().IsEmpty());
         }
@@ -136,14 +134,16 @@ TEST_F(TitleTipTest, TheIconStandsBeforeTheFirstLine) {
         const QImage shot = plat::test::Snapshot(Tip());
         int red = 0;
         for (int y = 5; y < 5 + icon; ++y)
-            for (int x = 5; x < 5 + icon; ++x) red += qRed(shot.pixel(x, y)) - qGreen(shot.pixel(x, y)) > 60 ? 1 : 0;
+            for (int x = 5; x < 5 + icon; ++x)
+                red += qRed(shot.pixel(x, y)) - qGreen(shot.pixel(x, y)) > 60 ? 1 : 0;
         EXPECT_EQ(red > icon, c.image >= 0) << (*c.title ? "with a title" : "without a title");
     }
 }
 
 TEST_F(TitleTipTest, ForAControlTheTipHangsFivePercentInAtItsBottom) {
     WindowRecorder control;
-    ASSERT_TRUE(control.Create(Host(), Rect::FromSize(20, 40, 99, 21), u"", plat::WS_CHILD | plat::WS_VISIBLE, 0, 77));
+    ASSERT_TRUE(control.Create(Host(), Rect::FromSize(20, 40, 99, 21), u"", plat::WS_CHILD | plat::WS_VISIBLE,
+                               0, 77));
     const Rect c = plat::GetWindowRect(control.GetHwnd());
     struct Case {
         Hwnd window;
@@ -191,12 +191,13 @@ TEST_F(TitleTipTest, ABalloonPaintsOnlyInsideItsRegionWithABlackFrame) {
         int inside = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                if (!painted(x, y))
-                    continue;
-                const bool edge = !painted(x - 1, y) || !painted(x + 1, y) || !painted(x, y - 1) || !painted(x, y + 1);
+                if (!painted(x, y)) continue;
+                const bool edge =
+                    !painted(x - 1, y) || !painted(x + 1, y) || !painted(x, y - 1) || !painted(x, y + 1);
                 const QRgb want = edge ? black : back;
                 if (!SameColour(shot.pixel(x, y), want)) {
-                    ADD_FAILURE() << "shape " << shape << " at " << x << "," << y << (edge ? " edge" : " inside");
+                    ADD_FAILURE() << "shape " << shape << " at " << x << "," << y
+                                  << (edge ? " edge" : " inside");
                     return;
                 }
                 ++(edge ? frame : inside);
@@ -239,8 +240,7 @@ class TipOwner : public WindowRecorder {
 public:
     TipOwner() {
         handler = [this](plat::MsgId msg, plat::WParam, plat::LParam lParam, plat::LResult& result) {
-            if (msg != plat::WM_NCHITTEST)
-                return false;
+            if (msg != plat::WM_NCHITTEST) return false;
             const Point client = plat::ScreenToClient(GetHwnd(), plat::UnpackPoint(lParam));
             result = client.y < 20 ? plat::HTCAPTION : plat::HTCLIENT;
             return true;
@@ -250,7 +250,8 @@ public:
 
 TEST_F(TitleTipTest, ClicksGoToTheWindowBelowAndTheFocusStays) {
     TipOwner owner;
-    ASSERT_TRUE(owner.Create({}, Rect::FromSize(400, 300, 300, 200), u"owner", plat::WS_POPUP | plat::WS_VISIBLE));
+    ASSERT_TRUE(
+        owner.Create({}, Rect::FromSize(400, 300, 300, 200), u"owner", plat::WS_POPUP | plat::WS_VISIBLE));
     DestroyTitleTip();
     CreateTitleTip(owner.GetHwnd());
     const Hwnd focus = plat::GetFocus();

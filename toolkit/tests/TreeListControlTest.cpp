@@ -199,9 +199,7 @@ TEST_F(TreeListControlTest, TheWindowStyleDecidesSplittingAndTheDialogCodeIsFixe
         for (const uint32_t key :
              {plat::VK_TAB, plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_DOWN, uint32_t('A')}) {
             plat::Msg pending{list.GetHwnd(), plat::WM_KEYDOWN, key, 0};
-            EXPECT_EQ(plat::SendRecord(list.GetHwnd(), plat::WM_GETDLGCODE, key, pending),
-                      0x81)
-                << key;
+            EXPECT_EQ(plat::SendRecord(list.GetHwnd(), plat::WM_GETDLGCODE, key, pending), 0x81) << key;
         }
         EXPECT_EQ(plat::SendMessage(list.GetHwnd(), plat::WM_GETDLGCODE, 0, 0), 0x81);
     }
@@ -605,8 +603,7 @@ public:
     std::vector<std::pair<plat::MsgId, plat::WParam>> received;
     bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult&,
                               uint32_t) override {
-        if (msg >= plat::kFirstRegisteredMessage)
-            received.emplace_back(msg, wParam);
+        if (msg >= plat::kFirstRegisteredMessage) received.emplace_back(msg, wParam);
         return false;
     }
 };
@@ -1030,8 +1027,7 @@ TEST_F(TreeListControlTest, OnlyPressesReleasesDoubleClicksAndEditsMoveTheCurren
 class CellList : public CTreeListView<CellList> {
 public:
     bool GetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell) {
-        if (line > 2)
-            return false;
+        if (line > 2) return false;
         cell.text = u"cell";
         cell.span = column + columnId;
         return true;

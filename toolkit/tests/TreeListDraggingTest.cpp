@@ -308,7 +308,8 @@ TEST_F(TreeListDraggingTest, HowEverAResizeEndsTheParentHearsOnceAndNoBarIsLeft)
         if (c.how == kFocusLost) {
             plat::SetFocus(parent.GetHwnd());
         } else if (c.how == kCaptureTaken) {
-            ASSERT_TRUE(other.Create(parent.GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+            ASSERT_TRUE(
+                other.Create(parent.GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
             plat::SetCapture(other.GetHwnd());
         } else {
             Send(list, c.msg, {140, 60});
@@ -506,7 +507,8 @@ TEST_F(TreeListDraggingTest, PressesOnAnExpanderOrAnImageHitWhatIsDrawn) {
             {{dx + box.left - grow - 1, mid}, Kind::LeftDown},
             {{dx + (image.left + image.right) / 2, row + 10}, Kind::ImageClick},
             {{dx + image.right + list.m_iconSize.cx, row + 10}, Kind::ImageClick},
-            {{dx + image.left + 2 * (list.m_iconSize.cx + list.m_layout.cellInset) + 1, row + 10}, Kind::LeftDown},
+            {{dx + image.left + 2 * (list.m_iconSize.cx + list.m_layout.cellInset) + 1, row + 10},
+             Kind::LeftDown},
             {{250, row + 10}, Kind::LeftDown},
         };
         for (const Press& p : presses) {

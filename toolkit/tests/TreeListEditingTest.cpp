@@ -431,7 +431,8 @@ TEST_F(ComboEditTest, ChoosingAnEntryEndsTheEditAtOnceWithItsIndex) {
 TEST_F(ComboEditTest, AnEntryChosenInTheEditableKindIsItsText) {
     EditList list;
     Make(list);
-    ASSERT_TRUE(list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, kComboEditable, u"typed", kItems));
+    ASSERT_TRUE(
+        list.m_combo.Create(list.GetHwnd(), 3, 1, {120, 60, 270, 80}, kComboEditable, u"typed", kItems));
     QComboBox* box = WidgetIn<QComboBox>(list.m_combo.GetHwnd());
     ASSERT_NE(box, nullptr);
     list.events.clear();

@@ -309,8 +309,7 @@ struct BufferList {
         std::vector<PaintBuffer*> out;
         for (PaintBuffer* p = tail; p; p = p->next) {
             out.push_back(p);
-            if (out.size() > 10)
-                break;
+            if (out.size() > 10) break;
         }
         return out;
     }
@@ -318,8 +317,7 @@ struct BufferList {
         std::vector<PaintBuffer*> out;
         for (PaintBuffer* p = head; p; p = p->previous) {
             out.insert(out.begin(), p);
-            if (out.size() > 10)
-                break;
+            if (out.size() > 10) break;
         }
         return out;
     }

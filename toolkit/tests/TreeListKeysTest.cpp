@@ -85,8 +85,7 @@ public:
     std::vector<std::u16string> Texts() const {
         std::vector<std::u16string> out;
         for (const Seen& s : seen) {
-            if (s.kind == Kind::TypeAhead)
-                out.push_back(s.text);
+            if (s.kind == Kind::TypeAhead) out.push_back(s.text);
         }
         return out;
     }
@@ -258,8 +257,7 @@ TEST_F(TreeListKeysTest, KeyAndCharacterTracesAppearAtTheDebugLevelOnly) {
         size_t n = 0;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             n +=
                 line.size() >= what.size() && line.compare(line.size() - what.size(), what.size(), what) == 0;
         }

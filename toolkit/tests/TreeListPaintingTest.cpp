@@ -697,8 +697,7 @@ TEST_F(TreeListPaintingTest, ArrowsAreNarrowedByTheThicknessBeyondTheButton) {
 std::vector<DrawRecord> MarksOf(const plat::DrawLog& log, plat::ColorRef colour) {
     std::vector<DrawRecord> out;
     for (const DrawRecord& r : log.OfKind(DrawKind::Line)) {
-        if (r.color == colour)
-            out.push_back(r);
+        if (r.color == colour) out.push_back(r);
     }
     return out;
 }
@@ -778,8 +777,7 @@ TEST_F(TreeListPaintingTest, AMillionMarkedLinesDrawAtMostOneMarkPerPixelRowAndS
     const int32_t dy = -list.m_layout.vScrollRect.top;
     std::map<int32_t, int32_t> outside;
     for (const DrawRecord& m : MarksOf(log, 0x0000F0)) {
-        if (m.rect.top < p.thumbRect.top + dy || m.rect.top >= p.thumbRect.bottom + dy)
-            ++outside[m.rect.top];
+        if (m.rect.top < p.thumbRect.top + dy || m.rect.top >= p.thumbRect.bottom + dy) ++outside[m.rect.top];
     }
     EXPECT_FALSE(outside.empty());
     for (const auto& [y, n] : outside) EXPECT_EQ(n, 1) << y;
@@ -872,8 +870,7 @@ TEST_F(TreeListPaintingTest, TheCellLoopAsksOnlyForTheColumnsItShows) {
         for (int64_t line = 0; line < 3; ++line) {
             std::vector<int32_t> asked;
             for (const RowList::Call& call : list.calls) {
-                if (call.line == line)
-                    asked.push_back(call.column);
+                if (call.line == line) asked.push_back(call.column);
             }
             EXPECT_EQ(asked, c.asked) << c.name << " line " << line;
         }

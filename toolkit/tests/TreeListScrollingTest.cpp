@@ -82,7 +82,6 @@ public:
     using TreeListControlCore::ColumnAt;
     using TreeListControlCore::ColumnDividerAt;
     using TreeListControlCore::DragScrollThumb;
-    using TreeListControlCore::OnMouseWheel;
     using TreeListControlCore::m_autoScrollTicks;
     using TreeListControlCore::m_autoScrollTimer;
     using TreeListControlCore::m_layout;
@@ -90,12 +89,11 @@ public:
     using TreeListControlCore::m_thumbDrag;
     using TreeListControlCore::m_thumbGrab;
     using TreeListControlCore::m_wheelRemainder;
+    using TreeListControlCore::OnMouseWheel;
     using TreeListControlCore::ScrollZoneAt;
 };
 
-plat::Point Center(const plat::Rect& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+plat::Point Center(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 class TreeListScrollingTest : public AppearanceWindowTest {
 protected:
@@ -201,7 +199,11 @@ TEST_F(TreeListScrollingTest, AHeldZoneStepsAtOnceThenPausesThenStepsAtEveryTick
         {"line down", Zone::LineDown, {}, 1, 20},
         {"line down, Shift", Zone::LineDown, {plat::VK_SHIFT}, 10, 20},
         {"line down, Shift+Ctrl", Zone::LineDown, {plat::VK_SHIFT, plat::VK_CONTROL}, 100, 20},
-        {"line down, Shift+Ctrl+Alt", Zone::LineDown, {plat::VK_SHIFT, plat::VK_CONTROL, plat::VK_MENU}, 1000, 20},
+        {"line down, Shift+Ctrl+Alt",
+         Zone::LineDown,
+         {plat::VK_SHIFT, plat::VK_CONTROL, plat::VK_MENU},
+         1000,
+         20},
         {"page down", Zone::PageDown, {}, 7, 20},
         {"page down ignores the keys", Zone::PageDown, {plat::VK_SHIFT}, 7, 20},
         {"line right", Zone::LineRight, {}, 16, 20},
@@ -390,8 +392,9 @@ TEST_F(TreeListScrollingTest, TheHorizontalThumbMapsOntoPixelsAndNoTravelLeavesT
         int32_t x;
         int32_t offset;
     };
-    for (const Case c : {Case{-500, 0}, Case{origin + travel, range}, Case{900, range},
-                         Case{origin + travel / 4, int32_t(std::lround(double(range) * (travel / 4) / travel))}}) {
+    for (const Case c :
+         {Case{-500, 0}, Case{origin + travel, range}, Case{900, range},
+          Case{origin + travel / 4, int32_t(std::lround(double(range) * (travel / 4) / travel))}}) {
         Send(list, plat::WM_MOUSEMOVE, {c.x, press.y}, 1);
         EXPECT_EQ(l.hScrollPos, c.offset) << c.x;
     }
@@ -425,14 +428,13 @@ TEST_F(TreeListScrollingTest, ALockedActivePaneIsTheOneEveryBarMoves) {
         Send(list, plat::WM_MOUSEMOVE, {press.x, 5000}, 1);
         Send(list, plat::WM_LBUTTONUP, press);
         EXPECT_EQ(list.m_layout.activePane, locked ? 0 : 1) << locked;
-        EXPECT_EQ(list.Top(locked ? 0 : 1), 100000000 - list.m_layout.panes[locked ? 0 : 1].visibleLines) << locked;
+        EXPECT_EQ(list.Top(locked ? 0 : 1), 100000000 - list.m_layout.panes[locked ? 0 : 1].visibleLines)
+            << locked;
         EXPECT_EQ(list.Top(locked ? 1 : 0), 0) << locked;
     }
 }
 
-plat::WParam WheelDelta(int32_t delta) {
-    return plat::WParam(uint32_t(uint16_t(int16_t(delta))) << 16);
-}
+plat::WParam WheelDelta(int32_t delta) { return plat::WParam(uint32_t(uint16_t(int16_t(delta))) << 16); }
 
 TEST_F(TreeListScrollingTest, TheWheelScrollsThePaneUnderThePointerByItsNotchRule) {
     struct Case {
@@ -491,7 +493,8 @@ TEST_F(TreeListScrollingTest, TheWheelIgnoresBarsAndHeaderAndLeavesTheActivePane
     list.SetTopLine(500, 1);
     list.m_layout.activePane = 0;
     const TreeListLayout& l = list.m_layout;
-    for (const plat::Point p : {Center(l.panes[0].scrollStrip), Center(l.hScrollRect), Center(l.headerRect)}) {
+    for (const plat::Point p :
+         {Center(l.panes[0].scrollStrip), Center(l.hScrollRect), Center(l.headerRect)}) {
         Point(list, p);
         plat::SendMessage(list.GetHwnd(), plat::WM_MOUSEWHEEL, WheelDelta(120), 0);
         EXPECT_EQ(list.Top(0), 500) << p.x << "," << p.y;
@@ -545,11 +548,19 @@ TEST_F(TreeListScrollingTest, DividersAndColumnsUnderThePointer) {
         int32_t column;
     };
     const Case cases[] = {
-        {100, 0, 1}, {107, 0, 1}, {93, 0, 0}, {92, -1, 0}, {108, -1, 1},
+        {100, 0, 1},
+        {107, 0, 1},
+        {93, 0, 0},
+        {92, -1, 0},
+        {108, -1, 1},
         // Zero-width columns share an edge: at or right of it the last of them, left of it the one before.
-        {300, 4, 5}, {305, 4, 5}, {299, 2, 2}, {293, 2, 2},
+        {300, 4, 5},
+        {305, 4, 5},
+        {299, 2, 2},
+        {293, 2, 2},
         // Right of the last column: the last column.
-        {600, -1, 5}, {0, -1, 0},
+        {600, -1, 5},
+        {0, -1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list.ColumnDividerAt({c.x, 10}), c.divider) << c.x;

@@ -143,8 +143,7 @@ TEST(SelectionBlocksTest, TheSearchAnswersAsAWalkFromTheFirstBlockDoes) {
             // The walk: stop at the first block that starts after the line.
             bool walked = false;
             for (const auto& [first, last] : made) {
-                if (first > l)
-                    break;
+                if (first > l) break;
                 if (l <= last) {
                     walked = true;
                     break;
@@ -248,8 +247,7 @@ TEST_F(TreeListSelectionTest, ASingleSelectionIsClampedRepaintedScrolledAndRepor
     for (const Case& c : cases) {
         SingleList list;
         Make(list, c.lines);
-        if (c.before >= 0)
-            list.SetSelectedLine(c.before);
+        if (c.before >= 0) list.SetSelectedLine(c.before);
         list.SetTopLine(c.top, -1);
         plat::UpdateWindow(list.GetHwnd());
         plat::test::Drain();

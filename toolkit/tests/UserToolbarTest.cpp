@@ -77,12 +77,10 @@ protected:
                                       plat::WS_CHILD | plat::WS_VISIBLE));
         m_receiver.handler = [this](plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                                     plat::LResult&) {
-            if (msg != UserToolbar::ClickMessage())
-                return false;
+            if (msg != UserToolbar::ClickMessage()) return false;
             auto* info = plat::UnpackPointer<ToolbarClickInfo>(lParam);
             clicks.push_back({wParam, *info, info->item ? info->item->state : 0});
-            if (onClick)
-                onClick(*info);
+            if (onClick) onClick(*info);
             return true;
         };
     }
@@ -233,8 +231,7 @@ TEST_F(UserToolbarTest, RowLayoutPlacesEveryKindAfterTheLast) {
     const Rect r = Item(0).rect;
     for (int32_t y = r.top; y < r.bottom; ++y)
         for (int32_t px = r.left; px < r.right; ++px)
-            if (ColourAt(shot, px, y) != back)
-                ink = Rect::Union(ink, {px, y, px + 1, y + 1});
+            if (ColourAt(shot, px, y) != back) ink = Rect::Union(ink, {px, y, px + 1, y + 1});
     ASSERT_FALSE(ink.IsEmpty());
     EXPECT_NEAR(ink.left - r.left, r.right - ink.right, 1);
 }
@@ -676,8 +673,7 @@ TEST_F(UserToolbarTipTest, RestingOverAnItemShowsTheFirstLineOfItsString) {
         Wait(1);
         EXPECT_EQ(TipVisible(), !c.body.empty()) << c.item;
         EXPECT_EQ(bar->IsTipShown(), !c.body.empty()) << c.item;
-        if (c.body.empty())
-            continue;
+        if (c.body.empty()) continue;
         const Rect shown = plat::GetWindowRect(Tip());
         EXPECT_EQ(shown.TopLeft(), plat::ClientToScreen(Bar(), {at.x, Item(c.item).rect.bottom})) << c.item;
         EXPECT_EQ(shown, ExpectedTip({at.x, Item(c.item).rect.bottom}, c.body)) << c.item;
@@ -820,8 +816,7 @@ protected:
             b.AddItem(kInput, eToolbarItem_InputField, u"");
         });
         onClick = [this](ToolbarClickInfo& info) {
-            if (info.reason != ToolbarClickInfo::kItemClick)
-                return;
+            if (info.reason != ToolbarClickInfo::kItemClick) return;
             info.action = action;
             info.choice = choice;
             info.text = u"first";
@@ -859,8 +854,7 @@ protected:
     std::vector<const Report*> Choices() const {
         std::vector<const Report*> out;
         for (const Report& c : clicks)
-            if (c.info.reason == ToolbarClickInfo::kPopupChoice)
-                out.push_back(&c);
+            if (c.info.reason == ToolbarClickInfo::kPopupChoice) out.push_back(&c);
         return out;
     }
 

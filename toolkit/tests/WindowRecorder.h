@@ -31,7 +31,8 @@ public:
     }
     std::vector<Entry> Only(plat::MsgId msg) const {
         std::vector<Entry> out;
-        std::copy_if(log.begin(), log.end(), std::back_inserter(out), [msg](const Entry& e) { return e.msg == msg; });
+        std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+                     [msg](const Entry& e) { return e.msg == msg; });
         return out;
     }
 

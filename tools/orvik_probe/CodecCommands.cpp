@@ -27,15 +27,16 @@ void printDay(unsigned day) {
     const unsigned week = Calendar::getWeekOfYear(day, &weekYear);
     std::printf("day: %u\ndate: %s\nweekday: %s\nweek: %u/%u\nworking day: %s\nminutes: %u\ntext: %s\n", day,
                 Orvik::toUtf8(Calendar::getDateString(st)).c_str(),
-                Orvik::toUtf8(Calendar::getLongDayString(Calendar::getDayOfWeek(day))).c_str(), week, weekYear,
-                Calendar::isWorkingDay(day) ? "yes" : "no", Calendar::getMinutes(st),
+                Orvik::toUtf8(Calendar::getLongDayString(Calendar::getDayOfWeek(day))).c_str(), week,
+                weekYear, Calendar::isWorkingDay(day) ? "yes" : "no", Calendar::getMinutes(st),
                 Orvik::toUtf8(Calendar::getString(day, false)).c_str());
 }
 
 // day YYYY-MM-DD: the day number of a date and what the calendar says about it.
 int day(const std::vector<std::string>& args) {
     unsigned y = 0, m = 0, d = 0;
-    if (args.size() != 1 || std::sscanf(args[0].c_str(), "%u-%u-%u", &y, &m, &d) != 3 || m < 1 || m > 12) return 2;
+    if (args.size() != 1 || std::sscanf(args[0].c_str(), "%u-%u-%u", &y, &m, &d) != 3 || m < 1 || m > 12)
+        return 2;
     printDay(Calendar::getDay(y, m, d));
     return 0;
 }
@@ -56,9 +57,14 @@ int crc32(const std::vector<std::string>& args) {
     const struct {
         const char* name;
         std::uint32_t (*fn)(const void*, std::uint64_t, std::uint32_t);
-    } members[] = {{"fast", crc32_fast},       {"bitwise", crc32_bitwise}, {"halfbyte", crc32_halfbyte},
-                   {"1byte", crc32_1byte},     {"1byte_tableless", crc32_1byte_tableless},
-                   {"4bytes", crc32_4bytes},   {"8bytes", crc32_8bytes}, {"4x8bytes", crc32_4x8bytes},
+    } members[] = {{"fast", crc32_fast},
+                   {"bitwise", crc32_bitwise},
+                   {"halfbyte", crc32_halfbyte},
+                   {"1byte", crc32_1byte},
+                   {"1byte_tableless", crc32_1byte_tableless},
+                   {"4bytes", crc32_4bytes},
+                   {"8bytes", crc32_8bytes},
+                   {"4x8bytes", crc32_4x8bytes},
                    {"16bytes", crc32_16bytes}};
     for (const auto& m : members) std::printf("%-16s %08x\n", m.name, m.fn(data.data(), data.size(), 0));
     return 0;

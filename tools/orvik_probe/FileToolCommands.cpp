@@ -11,7 +11,8 @@ namespace {
 using Orvik::fromUtf8;
 
 const char* bomName(eBomType type) {
-    static const char* const names[] = {"eNoBom", "eUtf8", "eUtf16_le", "eUtf16_be", "eUtf32_le", "eUtf32_be"};
+    static const char* const names[] = {"eNoBom",    "eUtf8",     "eUtf16_le",
+                                        "eUtf16_be", "eUtf32_le", "eUtf32_be"};
     return type >= eNoBom && type <= eUtf32_be ? names[type] : "?";
 }
 
@@ -74,7 +75,8 @@ int append(const std::vector<std::string>& args) {
 // replace TARGET SOURCE [remove]: copies SOURCE over TARGET if they differ.
 int replace(const std::vector<std::string>& args) {
     if (args.size() != 2 && args.size() != 3) return 2;
-    result(FileSystem::replaceIfNotEqual(fromUtf8(args[0]), fromUtf8(args[1]), args.size() == 3 && args[2] == "remove"));
+    result(FileSystem::replaceIfNotEqual(fromUtf8(args[0]), fromUtf8(args[1]),
+                                         args.size() == 3 && args[2] == "remove"));
     return 0;
 }
 

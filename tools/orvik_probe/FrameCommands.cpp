@@ -29,10 +29,8 @@ bool assign(Orvik::CommandValues4& values, const std::string& text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::size_t comma = text.find(',', start);
-        if ((comma == std::string::npos) != (i + 1 == values.size()))
-            return false;
-        if (!assign(values[i], text.substr(start, comma - start)))
-            return false;
+        if ((comma == std::string::npos) != (i + 1 == values.size())) return false;
+        if (!assign(values[i], text.substr(start, comma - start))) return false;
         start = comma + 1;
     }
     return true;
@@ -50,12 +48,10 @@ const FrameBuilder kBuilders[] = {
 #N, [](const std::vector <std::string>& fields, Orvik::CommandStream& out) -> bool {     \
          Orvik::N##Command command;                                                          \
          std::size_t next = 0;
-#define SOCKET_FIELD(N, T, F)                                       \
-    if (next < fields.size() && !assign(command.F, fields[next++])) \
-        return false;
+#define SOCKET_FIELD(N, T, F) \
+    if (next < fields.size() && !assign(command.F, fields[next++])) return false;
 #define SOCKET_COMMAND_END(N)                  \
-    if (next < fields.size())                  \
-        return false;                          \
+    if (next < fields.size()) return false;    \
     out = Orvik::CommandFrame::write(command); \
     return true;                               \
     }                                          \
@@ -66,11 +62,9 @@ const FrameBuilder kBuilders[] = {
 
 // frame NAME [FIELD...]: the bytes of a command's frame in hex.
 int frame(const std::vector<std::string>& args) {
-    if (args.empty())
-        return 2;
+    if (args.empty()) return 2;
     for (const FrameBuilder& b : kBuilders) {
-        if (args[0] != b.name)
-            continue;
+        if (args[0] != b.name) continue;
         Orvik::CommandStream out;
         if (!b.build(std::vector<std::string>(args.begin() + 1, args.end()), out)) {
             std::fprintf(stderr, "frame: bad or too many fields for %s\n", b.name);

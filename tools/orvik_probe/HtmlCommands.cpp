@@ -10,8 +10,7 @@ namespace {
 // html OUT [PNG]: a sample report with every kind of markup the writer makes; log text with
 // markup characters in it goes into text, links and image names.
 int html(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2)
-        return 2;
+    if (args.empty() || args.size() > 2) return 2;
     HtmlWriter w;
     if (!w.open(Orvik::fromUtf8(args[0]), u"Report <errors> & \"warnings\"")) {
         std::fprintf(stderr, "html: cannot create %s\n", args[0].c_str());
@@ -30,8 +29,7 @@ int html(const std::vector<std::string>& args) {
     w << FormatTag::LineBreak << FormatTag::BoldStart << u"bold" << FormatTag::BoldEnd << FormatTag::NewLine;
     w.addPngFileRef(u"chart \"1\".png");
     w.addPngFileRef(u"chart2.png", u"top", u"chart");
-    if (args.size() == 2)
-        w.addPng(Orvik::fromUtf8(args[1]).c_str(), 16, 16);
+    if (args.size() == 2) w.addPng(Orvik::fromUtf8(args[1]).c_str(), 16, 16);
     w.close();
     if (!w.good()) {
         std::fprintf(stderr, "html: writing %s failed\n", args[0].c_str());

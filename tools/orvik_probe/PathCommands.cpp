@@ -62,8 +62,9 @@ int names(const std::vector<std::string>& args) {
 int fileparts(const std::vector<std::string>& args) {
     if (args.size() != 1) return 2;
     const std::u16string p = fromUtf8(args[0]);
-    std::printf("name: %s\ntitle: %s\nextension: %s\ndirectory: %s\n", toUtf8(FileSystem::getFileName(p)).c_str(),
-                toUtf8(FileSystem::getFileTitle(p)).c_str(), toUtf8(FileSystem::getFileExtension(p)).c_str(),
+    std::printf("name: %s\ntitle: %s\nextension: %s\ndirectory: %s\n",
+                toUtf8(FileSystem::getFileName(p)).c_str(), toUtf8(FileSystem::getFileTitle(p)).c_str(),
+                toUtf8(FileSystem::getFileExtension(p)).c_str(),
                 toUtf8(FileSystem::getFileDirectory(p)).c_str());
     return 0;
 }

@@ -64,7 +64,8 @@ int follow(const std::vector<std::string>& args) {
     if (args.size() != 2) return 2;
     applyEnvironment();
     const long seconds = std::strtol(args[1].c_str(), nullptr, 10);
-    auto handler = RemoteFileHandler::registerHandler(fromUtf8(args[0]), 250, ProxyInfo{}, LoginInfo{}, 10000, true);
+    auto handler =
+        RemoteFileHandler::registerHandler(fromUtf8(args[0]), 250, ProxyInfo{}, LoginInfo{}, 10000, true);
     const std::u16string error = handler->tryConnect(nullptr, nullptr);
     if (!error.empty()) {
         std::fprintf(stderr, "orvik_probe: %s\n", toUtf8(error).c_str());

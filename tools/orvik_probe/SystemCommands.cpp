@@ -41,7 +41,8 @@ int monitor(const std::vector<std::string>& args) {
         return 1;
     }
     Orvik::ProcessMonitor m(instance.c_str(), output.c_str(), static_cast<std::uint32_t>(interval));
-    for (const std::u16string& path : Orvik::ProcessMonitor::getCounters(instance)) m.addCounter(path.c_str());
+    for (const std::u16string& path : Orvik::ProcessMonitor::getCounters(instance))
+        m.addCounter(path.c_str());
     m.start();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     m.end();

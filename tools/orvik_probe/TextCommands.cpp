@@ -50,7 +50,8 @@ int inspect(const std::vector<std::string>& args) {
     std::size_t lines = 0;
     for (char c : data) lines += c == '\n';
     if (!data.empty() && data.back() != '\n') ++lines;
-    std::printf("%s", Orvik::format("file: %s\nbytes: %zu\nlines: %zu\n", args[0], data.size(), lines).c_str());
+    std::printf("%s",
+                Orvik::format("file: %s\nbytes: %zu\nlines: %zu\n", args[0], data.size(), lines).c_str());
     return 0;
 }
 

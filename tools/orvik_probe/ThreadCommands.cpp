@@ -68,8 +68,7 @@ int pool(const std::vector<std::string>& args) {
 
 // stdpool: name and size of the standard pool.
 int stdpool(const std::vector<std::string>& args) {
-    if (!args.empty())
-        return 2;
+    if (!args.empty()) return 2;
     Orvik::ThreadPool& p = Orvik::ThreadPool::getStandardThreadPool();
     std::printf("name: %s\nmax size: %zu\ncpus: %zu\n", Orvik::toUtf8(p.getName()).c_str(), p.maxSize(),
                 Orvik::ThreadPool::getCpuCount());
@@ -105,8 +104,7 @@ int timer(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < action.m_stamps.size(); ++i) {
         const double gap =
             std::chrono::duration<double, std::milli>(action.m_stamps[i] - action.m_stamps[i - 1]).count();
-        if (i == 1 || gap < minGap)
-            minGap = gap;
+        if (i == 1 || gap < minGap) minGap = gap;
     }
     std::printf("fired: %zu\nmin gap ms: %.0f\n", action.m_stamps.size(), minGap);
     Orvik::TimerThread::staticEnd();

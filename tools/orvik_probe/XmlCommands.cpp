@@ -72,8 +72,8 @@ int xmlParse(const std::vector<std::string>& args) {
         window = std::strtoull(text.c_str(), &end, 10);
         if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || errno != 0 ||
             window < kMinWindow || window > kMaxWindow) {
-            std::fprintf(stderr, "orvik_probe xml-parse: bad window size '%s' (%llu to %llu bytes)\n", text.c_str(),
-                         kMinWindow, kMaxWindow);
+            std::fprintf(stderr, "orvik_probe xml-parse: bad window size '%s' (%llu to %llu bytes)\n",
+                         text.c_str(), kMinWindow, kMaxWindow);
             return 2;
         }
     }

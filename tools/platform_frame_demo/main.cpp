@@ -231,8 +231,8 @@ int main(int argc, char** argv) {
             if (withMenu) {
                 // The popup is a window of its own: the screen is grabbed while it is open.
                 QTimer::singleShot(500, [&] {
-                    const QPixmap shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(),
-                                                                      widget->height());
+                    const QPixmap shot = widget->screen()->grabWindow(0, widget->x(), widget->y(),
+                                                                      widget->width(), widget->height());
                     result = !shot.isNull() && !shot.toImage().allGray() && shot.save(output) ? 0 : 1;
                     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                 });

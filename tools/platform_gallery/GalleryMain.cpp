@@ -95,8 +95,7 @@ int Colours(const QImage& image) {
     for (int y = 0; y < image.height(); y += 2) {
         for (int x = 0; x < image.width(); x += 2) {
             const QRgb c = image.pixel(x, y);
-            if (!seen.contains(c) && seen.size() < 64)
-                seen.push_back(c);
+            if (!seen.contains(c) && seen.size() < 64) seen.push_back(c);
         }
     }
     return int(seen.size());

@@ -20,9 +20,7 @@ namespace vuna::gallery {
 
 namespace {
 
-AppearanceManager& Appearance() {
-    return AppearanceManager::GetInstance();
-}
+AppearanceManager& Appearance() { return AppearanceManager::GetInstance(); }
 
 constexpr int32_t kTreeColumns[] = {220, 130, 60, 150};
 constexpr int32_t kRight = 2;
@@ -116,9 +114,7 @@ CellsPage::CellsPage() : m_logFont(MakeLogFont()) {
     }
 }
 
-CellsPage::~CellsPage() {
-    plat::DeleteObject(m_logFont);
-}
+CellsPage::~CellsPage() { plat::DeleteObject(m_logFont); }
 
 int32_t CellsPage::SideWidth() const {
     int32_t width = 0;
@@ -126,9 +122,7 @@ int32_t CellsPage::SideWidth() const {
     return width;
 }
 
-int32_t CellsPage::RowHeight() const {
-    return Appearance().GetRowHeight();
-}
+int32_t CellsPage::RowHeight() const { return Appearance().GetRowHeight(); }
 
 plat::Size CellsPage::GetPageSize() const {
     const int32_t margin = Scaled(10);
@@ -137,9 +131,7 @@ plat::Size CellsPage::GetPageSize() const {
     return {2 * (SideWidth() + 2 * margin), margin + 3 * line + rows * RowHeight() + Scaled(8) + margin};
 }
 
-plat::ColorRef CellsPage::GetBackground() const {
-    return 0xFFFFFF;
-}
+plat::ColorRef CellsPage::GetBackground() const { return 0xFFFFFF; }
 
 void CellsPage::Paint(plat::DeviceContext& dc) {
     const bool dark = Appearance().IsDarkMode();
@@ -176,8 +168,7 @@ int32_t CellsPage::PaintRow(plat::DeviceContext& dc, int32_t left, int32_t top, 
     PaintBuffer buffer;
     InitPaintBuffer(buffer, GetHwnd(), SideWidth(), RowHeight());
     ReassignPaintBuffer(buffer, int64_t(row));
-    if (!EnsurePaintBufferBitmap(buffer) || !buffer.memoryDC || !buffer.bitmap)
-        return top + RowHeight();
+    if (!EnsurePaintBufferBitmap(buffer) || !buffer.memoryDC || !buffer.bitmap) return top + RowHeight();
     plat::DeviceContext& rowDc = *buffer.memoryDC;
     rowDc.SelectObject(logView ? m_logFont : *Appearance().GetDefaultFont());
     layout.averageCharWidth = MeasureCharWidth(rowDc);

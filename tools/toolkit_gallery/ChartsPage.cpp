@@ -25,18 +25,10 @@ struct Scheme {
 };
 constexpr Scheme kSchemes[] = {{u"Light colours", 0xFFFFFF, 0x000000}, {u"Dark colours", 0x202020, 0xE0E0E0}};
 
-int32_t ChartWidth() {
-    return Scaled(300);
-}
-int32_t ChartHeight() {
-    return Scaled(220);
-}
-int32_t Gap() {
-    return Scaled(8);
-}
-int32_t Heading() {
-    return AppearanceManager::GetInstance().GetMetrics().lineHeight + Scaled(8);
-}
+int32_t ChartWidth() { return Scaled(300); }
+int32_t ChartHeight() { return Scaled(220); }
+int32_t Gap() { return Scaled(8); }
+int32_t Heading() { return AppearanceManager::GetInstance().GetMetrics().lineHeight + Scaled(8); }
 
 const std::vector<std::u16string> kDays = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri"};
 
@@ -105,14 +97,11 @@ plat::Size ChartsPage::GetPageSize() const {
     return {Gap() + kColumns * (ChartWidth() + Gap()), rows * (Heading() + ChartHeight() + Gap()) + Gap()};
 }
 
-plat::ColorRef ChartsPage::GetBackground() const {
-    return 0xC8C8C8;
-}
+plat::ColorRef ChartsPage::GetBackground() const { return 0xC8C8C8; }
 
-bool ChartsPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                      plat::LResult& result, uint32_t mapId) {
-    if (mapId == 0 && msg == plat::WM_CREATE)
-        CreateCharts(hwnd);
+bool ChartsPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+    if (mapId == 0 && msg == plat::WM_CREATE) CreateCharts(hwnd);
     return GalleryPage::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 
@@ -141,7 +130,8 @@ void ChartsPage::CreateCharts(plat::Hwnd hwnd) {
                     const GraphInputData& d = *charts[i];
                     const std::size_t at = d.series[0].size() * 2 / 5;
                     const plat::Rect& plot = view->Painter().GetPlot();
-                    const plat::Point mouse{*d.xAxis.MapX(d.series[0][at].x, plot), *d.yAxis.MapY(d.series[1][at].y, plot)};
+                    const plat::Point mouse{*d.xAxis.MapX(d.series[0][at].x, plot),
+                                            *d.yAxis.MapY(d.series[1][at].y, plot)};
                     view->Painter().ShowValueBox(chart, *dc, mouse, {d.series[0][at], d.series[1][at]});
                     plat::ReleaseDC(chart, dc);
                 }

@@ -27,27 +27,24 @@ bool ReadNumber(const std::string& text, double* value) {
 }  // namespace
 
 bool PrintTicks(const std::vector<std::string>& args, std::FILE* out) {
-    if (args.size() != 3 && !(args.size() == 4 && args[3] == "relative"))
-        return false;
+    if (args.size() != 3 && !(args.size() == 4 && args[3] == "relative")) return false;
     GraphAxis axis;
     double type = 0;
-    if (!ReadNumber(args[0], &axis.viewMin) || !ReadNumber(args[1], &axis.viewMax) || !ReadNumber(args[2], &type))
+    if (!ReadNumber(args[0], &axis.viewMin) || !ReadNumber(args[1], &axis.viewMax) ||
+        !ReadNumber(args[2], &type))
         return false;
     const int32_t kinds[] = {kAxisNumber, kAxisTime, kAxisLine, kAxisCount};
-    if (std::find(std::begin(kinds), std::end(kinds), type) == std::end(kinds))
-        return false;
+    if (std::find(std::begin(kinds), std::end(kinds), type) == std::end(kinds)) return false;
     axis.type = int32_t(type);
     axis.relativeTicks = args.size() == 4;
 
     // Labels are measured in the default font on a context of the screen.
     plat::DeviceContext* dc = plat::GetDC({});
-    if (!dc)
-        return false;
+    if (!dc) return false;
     const plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont();
     const plat::HFont previous = font ? dc->SelectObject(*font) : plat::HFont{};
     axis.ComputeLabels(*dc);
-    if (font)
-        dc->SelectObject(previous);
+    if (font) dc->SelectObject(previous);
     plat::ReleaseDC({}, dc);
 
     const bool whole = axis.type == kAxisLine || axis.type == kAxisCount;

@@ -12,9 +12,7 @@ namespace {
 constexpr int32_t kThemeColumns = 8;
 constexpr int32_t kPaletteColumns = 10;
 
-AppearanceManager& Appearance() {
-    return AppearanceManager::GetInstance();
-}
+AppearanceManager& Appearance() { return AppearanceManager::GetInstance(); }
 
 // Black on light colours, white on dark ones.
 plat::ColorRef LabelOn(plat::ColorRef c) {
@@ -22,13 +20,9 @@ plat::ColorRef LabelOn(plat::ColorRef c) {
     return luma > 128000 ? 0x000000 : 0xFFFFFF;
 }
 
-int32_t SwatchWidth() {
-    return Scaled(64);
-}
+int32_t SwatchWidth() { return Scaled(64); }
 
-int32_t SwatchHeight() {
-    return 2 * Appearance().GetMetrics().lineHeight + Scaled(4);
-}
+int32_t SwatchHeight() { return 2 * Appearance().GetMetrics().lineHeight + Scaled(4); }
 
 int32_t Rows(size_t count, int32_t columns) {
     return int32_t((count + size_t(columns) - 1) / size_t(columns));

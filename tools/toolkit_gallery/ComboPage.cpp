@@ -20,9 +20,7 @@ namespace vuna::gallery {
 
 namespace {
 
-std::u16string Wide(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -37,9 +35,7 @@ ComboPage::~ComboPage() {
     }
 }
 
-plat::Size ComboPage::GetPageSize() const {
-    return {Scaled(460), Scaled(300)};
-}
+plat::Size ComboPage::GetPageSize() const { return {Scaled(460), Scaled(300)}; }
 
 plat::ColorRef ComboPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();

@@ -18,29 +18,21 @@ constexpr int32_t kMargin = 20;
 constexpr int32_t kTop = 60;
 constexpr uint32_t kWarningIcon = 10256;
 
-int32_t S(int32_t n) {
-    return ResizableDialog::ScaleVertical(n);
-}
+int32_t S(int32_t n) { return ResizableDialog::ScaleVertical(n); }
 
-plat::Point OnScreen(plat::Hwnd page, plat::Point p) {
-    return plat::ClientToScreen(page, p);
-}
+plat::Point OnScreen(plat::Hwnd page, plat::Point p) { return plat::ClientToScreen(page, p); }
 
 }  // namespace
 
 DialogsPage::DialogsPage() = default;
 
-DialogsPage::~DialogsPage() {
-    DestroyTitleTip();
-}
+DialogsPage::~DialogsPage() { DestroyTitleTip(); }
 
 plat::Size DialogsPage::GetPageSize() const {
     return {S(kMargin + kDesign.cx + kMargin + kLarger.cx + kMargin), S(640)};
 }
 
-plat::ColorRef DialogsPage::GetBackground() const {
-    return plat::RGB(0xE8, 0xEC, 0xF0);
-}
+plat::ColorRef DialogsPage::GetBackground() const { return plat::RGB(0xE8, 0xEC, 0xF0); }
 
 plat::Rect DialogsPage::SmallDialogRect() const {
     return plat::Rect::FromSize(S(kMargin), S(kTop), S(kDesign.cx), S(kDesign.cy));
@@ -50,21 +42,19 @@ plat::Rect DialogsPage::LargeDialogRect() const {
     return plat::Rect::FromSize(S(kMargin + kDesign.cx + kMargin), S(kTop), S(kLarger.cx), S(kLarger.cy));
 }
 
-plat::Point DialogsPage::ProgressOrigin() const {
-    return {S(kMargin), S(kTop + kLarger.cy + 50)};
-}
+plat::Point DialogsPage::ProgressOrigin() const { return {S(kMargin), S(kTop + kLarger.cy + 50)}; }
 
 void DialogsPage::OnShown() {
     const plat::Hwnd page = GetHwnd();
     const auto place = [&](FindFilesSample& dialog, const plat::Rect& r) {
         const plat::Point at = OnScreen(page, r.TopLeft());
-        plat::SetWindowPos(dialog.GetHwnd(), {}, at.x, at.y, r.Width(), r.Height(), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+        plat::SetWindowPos(dialog.GetHwnd(), {}, at.x, at.y, r.Width(), r.Height(),
+                           plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
         plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOWNA);
     };
     m_small = std::make_unique<FindFilesSample>(kDesign);
     m_large = std::make_unique<FindFilesSample>(kDesign);
-    if (!m_small->Create(page) || !m_large->Create(page))
-        return;
+    if (!m_small->Create(page) || !m_large->Create(page)) return;
     place(*m_small, SmallDialogRect());
     place(*m_large, LargeDialogRect());
 
@@ -79,8 +69,8 @@ void DialogsPage::OnShown() {
     const plat::Rect results = m_large->ItemRect(FindFilesLayout::kRightColumn);
     const plat::Point target =
         plat::ClientToScreen(m_large->GetHwnd(), {results.left + S(10), results.top + S(44)});
-    m_secondTip->Show(target, true, {}, u"Double-click a match to open\nthe file at its line.", u"178 matches", -1,
-                      CTitleTip::kPointerAtBottom);
+    m_secondTip->Show(target, true, {}, u"Double-click a match to open\nthe file at its line.",
+                      u"178 matches", -1, CTitleTip::kPointerAtBottom);
 
     m_progressOwner.Create(page, plat::Rect::FromSize(0, 0, 1, 1), u"", plat::WS_POPUP);
     m_progress = std::make_unique<CProgressDlg>(u"Opening files", 0, -1, 0);
@@ -88,7 +78,8 @@ void DialogsPage::OnShown() {
         const plat::Point at = OnScreen(page, ProgressOrigin());
         plat::SetWindowPos(m_progress->GetHwnd(), {}, at.x, at.y, 0, 0,
                            plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
-        plat::SetDlgItemText(m_progress->GetHwnd(), CProgressDlg::kStatusId, u"Reading /var/log/syslog.1 ...");
+        plat::SetDlgItemText(m_progress->GetHwnd(), CProgressDlg::kStatusId,
+                             u"Reading /var/log/syslog.1 ...");
     }
 }
 

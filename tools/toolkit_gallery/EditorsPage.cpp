@@ -25,9 +25,7 @@ constexpr int64_t kComboLine = 8;
 const char16_t* const kKinds[] = {u"Plain text", u"Regular expression", u"Simple pattern"};
 
 // Blocks of selected lines, as a selection of several blocks shows them.
-bool Selected(int64_t line) {
-    return (line >= 3 && line <= 4) || (line >= 10 && line <= 12) || line == 15;
-}
+bool Selected(int64_t line) { return (line >= 3 && line <= 4) || (line >= 10 && line <= 12) || line == 15; }
 
 }  // namespace
 
@@ -106,9 +104,7 @@ private:
 EditorsPage::EditorsPage() = default;
 EditorsPage::~EditorsPage() = default;
 
-plat::Size EditorsPage::GetPageSize() const {
-    return {Scaled(560), Scaled(340)};
-}
+plat::Size EditorsPage::GetPageSize() const { return {Scaled(560), Scaled(340)}; }
 
 plat::ColorRef EditorsPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();

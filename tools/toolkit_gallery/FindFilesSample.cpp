@@ -32,10 +32,12 @@ const SampleItem kItems[] = {
     {u"Edit", u"error|timeout|refused", L::kTopLeft, plat::ES_MULTILINE, 100, 50},
     {u"Edit", u"/var/log/*.log", L::kTopLeftLower, plat::WS_BORDER, 100, 22},
     {u"", u"", L::kHorizontalSplitter, 0, 10, 5},
-    {u"Edit", u"/var/log\r\n/var/log/nginx\r\n/var/log/postgresql\r\n/srv/app/logs", L::kBottomLeft, kMultiLine, 10, 10},
+    {u"Edit", u"/var/log\r\n/var/log/nginx\r\n/var/log/postgresql\r\n/srv/app/logs", L::kBottomLeft,
+     kMultiLine, 10, 10},
     {u"", u"", L::kVerticalSplitter, 0, 5, 10},
     {u"Edit",
-     u"syslog: 14 matches\r\nkern.log: 3 matches\r\nnginx/error.log: 41 matches\r\npostgresql/main.log: 2 matches\r\n"
+     u"syslog: 14 matches\r\nkern.log: 3 matches\r\nnginx/error.log: 41 matches\r\npostgresql/main.log: 2 "
+     u"matches\r\n"
      u"app/server.log: 118 matches",
      L::kRightColumn, kMultiLine, 10, 10},
     {u"Static", u"5 files, 178 matches in 0.42 s", L::kBand, 0, 100, 20},
@@ -47,7 +49,8 @@ const SampleItem kItems[] = {
 
 }  // namespace
 
-FindFilesSample::FindFilesSample(plat::Size design) : CCtlColored<plat::Dialog>(MakeTemplate()), m_design(design) {}
+FindFilesSample::FindFilesSample(plat::Size design)
+    : CCtlColored<plat::Dialog>(MakeTemplate()), m_design(design) {}
 
 plat::DialogTemplate FindFilesSample::MakeTemplate() {
     plat::DialogTemplate t;
@@ -62,7 +65,8 @@ plat::DialogTemplate FindFilesSample::MakeTemplate() {
         item.style = s.style | plat::WS_TABSTOP;
         item.rect = plat::Rect::FromSize(4, 4, 20, 10);
         if (s.id == L::kVerticalSplitter || s.id == L::kHorizontalSplitter) {
-            const int32_t direction = s.id == L::kVerticalSplitter ? CSplitterControl::kLeftRight : CSplitterControl::kUpDown;
+            const int32_t direction =
+                s.id == L::kVerticalSplitter ? CSplitterControl::kLeftRight : CSplitterControl::kUpDown;
             item.className = u"VunaSplitter";
             item.style = 0;
             item.make = [direction]() -> std::unique_ptr<plat::Window> {
@@ -90,7 +94,8 @@ plat::Rect FindFilesSample::ItemRect(int32_t id) const {
 }
 
 void FindFilesSample::SetClientSize(int32_t width, int32_t height) const {
-    plat::SetWindowPos(GetHwnd(), {}, 0, 0, width, height, plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    plat::SetWindowPos(GetHwnd(), {}, 0, 0, width, height,
+                       plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
 }
 
 // As every dialog starts: the default font, the design size, the rules, then the layout.
@@ -100,9 +105,9 @@ void FindFilesSample::OnInitDialog() {
     const auto s = [](int32_t n) { return ResizableDialog::ScaleVertical(n); };
     for (const SampleItem& item : kItems) {
         const plat::Hwnd control = plat::GetDlgItem(hwnd, item.id);
-        if (plat::HFont* font = appearance.GetDefaultFont())
-            plat::SetFont(control, *font, false);
-        plat::SetWindowPos(control, {}, s(8), s(8), s(item.width), s(item.height), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+        if (plat::HFont* font = appearance.GetDefaultFont()) plat::SetFont(control, *font, false);
+        plat::SetWindowPos(control, {}, s(8), s(8), s(item.width), s(item.height),
+                           plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
     }
     SetClientSize(s(m_design.cx), s(m_design.cy));
     layout.Load();
@@ -125,8 +130,7 @@ bool FindFilesSample::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
             return true;
         }
     }
-    if (mapId == 0 && ProcessLayoutMessage(msg, wParam, lParam, result))
-        return true;
+    if (mapId == 0 && ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
     return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 

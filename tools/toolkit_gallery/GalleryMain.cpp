@@ -2,9 +2,10 @@
 // screenshot of it, or prints the computed values.
 //
 //   toolkit_gallery --list                               names every page
-//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs, treelist,
-//                                                        treelist-drag, splitter, editors, suggest, macros, combo, overview,
-//                                                        toolbar
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs,
+//   treelist,
+//                                                        treelist-drag, splitter, editors, suggest, macros,
+//                                                        combo, overview, toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
 //       topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES
 //   toolkit_gallery print ticks MIN MAX TYPE [relative]
@@ -94,7 +95,9 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, suggest, macros, combo, overview, toolbar; topics: metrics, theme, icons, layout WIDTH HEIGHT, treelist-scroll LINES\n");
+                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, "
+                 "suggest, macros, combo, overview, toolbar; topics: metrics, theme, icons, layout WIDTH "
+                 "HEIGHT, treelist-scroll LINES\n");
     return 2;
 }
 
@@ -105,12 +108,10 @@ bool Parse(int argc, char** argv, Options* options) {
         if (arg == "--dark") {
             options->dark = true;
         } else if (arg == "--dpi") {
-            if (i + 1 >= argc)
-                return false;
+            if (i + 1 >= argc) return false;
             char* end = nullptr;
             const long dpi = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || dpi < 1 || dpi > 2000)
-                return false;
+            if (!end || *end != '\0' || dpi < 1 || dpi > 2000) return false;
             options->dpi = int(dpi);
         } else if (arg.starts_with("--")) {
             return false;
@@ -118,14 +119,12 @@ bool Parse(int argc, char** argv, Options* options) {
             plain.push_back(arg);
         }
     }
-    if (plain.size() < 2)
-        return false;
+    if (plain.size() < 2) return false;
     options->command = plain[0];
     options->argument = plain[1];
     options->more.assign(plain.begin() + 2, plain.end());
     // Only a print topic takes arguments of its own.
-    if (!options->more.empty() && options->command != "print")
-        return false;
+    if (!options->more.empty() && options->command != "print") return false;
     // Pages read the screen; only printing takes a DPI of its own.
     return options->command == "print" || options->dpi == 0;
 }
@@ -146,8 +145,7 @@ bool ShowsSomething(const QImage& image, plat::ColorRef background) {
         qRgb(plat::GetRValue(background), plat::GetGValue(background), plat::GetBValue(background));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu))
-                return true;
+            if ((image.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu)) return true;
         }
     }
     return false;
@@ -175,8 +173,7 @@ int ShowPage(const PageEntry& entry, const QString& out) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             shot = screen->grabWindow(0, r.left, r.top, r.Width(), r.Height()).toImage();
     }
-    if (shot.isNull())
-        shot = plat::WidgetOf(hwnd)->grab().toImage();
+    if (shot.isNull()) shot = plat::WidgetOf(hwnd)->grab().toImage();
     if (shot.isNull() || !shot.save(out, "PNG")) {
         std::fprintf(stderr, "toolkit_gallery: no picture written to %s\n", qPrintable(out));
         return 1;
@@ -196,13 +193,13 @@ int Run(const Options& options) {
     appearance.SetDarkMode(options.dark);
     appearance.Initialize(nullptr, options.dpi);
     if (options.command == "print" && options.argument == "ticks") {
-        if (!vuna::gallery::PrintTicks(std::vector<std::string>(options.more.begin(), options.more.end()), stdout))
+        if (!vuna::gallery::PrintTicks(std::vector<std::string>(options.more.begin(), options.more.end()),
+                                       stdout))
             return Usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.command == "print") {
-        if (!vuna::gallery::PrintTopic(options.argument, options.more, stdout))
-            return Usage();
+        if (!vuna::gallery::PrintTopic(options.argument, options.more, stdout)) return Usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     for (const PageEntry& entry : kPages) {
@@ -216,13 +213,11 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--list") {
-        for (const PageEntry& entry : kPages)
-            std::printf("%s\n", entry.name);
+        for (const PageEntry& entry : kPages) std::printf("%s\n", entry.name);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     Options options;
-    if (!Parse(argc, argv, &options))
-        return Usage();
+    if (!Parse(argc, argv, &options)) return Usage();
     // The layer scales by the screen's DPI itself; Qt must not scale a second time.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     QApplication app(argc, argv);

@@ -11,14 +11,12 @@ namespace vuna::gallery {
 
 bool GalleryPage::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam,
                                        plat::LResult& result, uint32_t mapId) {
-    if (mapId != 0)
-        return false;
+    if (mapId != 0) return false;
     if (msg == plat::WM_ERASEBKGND) {
         result = 1;  // the page paints every pixel itself
         return true;
     }
-    if (msg != plat::WM_PAINT)
-        return false;
+    if (msg != plat::WM_PAINT) return false;
     plat::PaintStruct ps;
     if (plat::DeviceContext* dc = plat::BeginPaint(hwnd, &ps)) {
         const plat::Size size = GetPageSize();

@@ -17,9 +17,7 @@ namespace vuna::gallery {
 
 namespace {
 
-AppearanceManager& Appearance() {
-    return AppearanceManager::GetInstance();
-}
+AppearanceManager& Appearance() { return AppearanceManager::GetInstance(); }
 
 void Line(std::FILE* out, const std::u16string& text) {
     std::fprintf(out, "%s\n", Orvik::toUtf8(text).c_str());
@@ -116,8 +114,7 @@ bool PrintLayout(const std::vector<std::string_view>& arguments, std::FILE* out)
     if (arguments.size() != 2 || !ParseSize(arguments[0], &width) || !ParseSize(arguments[1], &height))
         return false;
     FindFilesSample dialog({100, 80});
-    if (!dialog.Create({}))
-        return false;
+    if (!dialog.Create({})) return false;
     dialog.SetClientSize(width, height);
     const plat::Rect client = plat::GetClientRect(dialog.GetHwnd());
     Line(out, FormatString(u"client %d x %d at %d DPI", client.Width(), client.Height(),
@@ -133,12 +130,9 @@ bool PrintLayout(const std::vector<std::string_view>& arguments, std::FILE* out)
 }  // namespace
 
 bool PrintTopic(std::string_view topic, const std::vector<std::string_view>& arguments, std::FILE* out) {
-    if (topic == "layout")
-        return PrintLayout(arguments, out);
-    if (topic == "treelist-scroll")
-        return PrintTreeListScroll(arguments, out);
-    if (!arguments.empty())
-        return false;
+    if (topic == "layout") return PrintLayout(arguments, out);
+    if (topic == "treelist-scroll") return PrintTreeListScroll(arguments, out);
+    if (!arguments.empty()) return false;
     if (topic == "metrics") {
         PrintMetrics(out);
     } else if (topic == "theme") {

@@ -13,25 +13,20 @@ namespace vuna::gallery {
 
 namespace {
 
-AppearanceManager& Appearance() {
-    return AppearanceManager::GetInstance();
-}
+AppearanceManager& Appearance() { return AppearanceManager::GetInstance(); }
 
 }  // namespace
 
 IconsPage::IconsPage() {
     const int32_t chosen = Appearance().GetIconSizeValue();
     m_sizes = {16, 24};
-    if (std::find(m_sizes.begin(), m_sizes.end(), chosen) == m_sizes.end())
-        m_sizes.push_back(chosen);
+    if (std::find(m_sizes.begin(), m_sizes.end(), chosen) == m_sizes.end()) m_sizes.push_back(chosen);
     std::sort(m_sizes.begin(), m_sizes.end());
     if (plat::HImageList* list = Appearance().GetImageListForSize(16))
         m_count = plat::ImageList_GetImageCount(*list);
 }
 
-int32_t IconsPage::CellSide(int32_t size) const {
-    return size + Scaled(6);
-}
+int32_t IconsPage::CellSide(int32_t size) const { return size + Scaled(6); }
 
 int32_t IconsPage::SectionHeight(int32_t size) const {
     const int32_t lines = (m_count + kColumns - 1) / kColumns;
@@ -75,10 +70,8 @@ void IconsPage::Paint(plat::DeviceContext& dc) {
         for (int32_t i = 0; i < m_count; ++i) {
             const int32_t x = margin + (i % kColumns) * cell + inset;
             const int32_t top = y + (i / kColumns) * 2 * cell + inset;
-            if (normal)
-                plat::ImageList_Draw(*normal, i, &dc, x, top, plat::ILD_TRANSPARENT);
-            if (disabled)
-                plat::ImageList_Draw(*disabled, i, &dc, x, top + cell, plat::ILD_TRANSPARENT);
+            if (normal) plat::ImageList_Draw(*normal, i, &dc, x, top, plat::ILD_TRANSPARENT);
+            if (disabled) plat::ImageList_Draw(*disabled, i, &dc, x, top + cell, plat::ILD_TRANSPARENT);
         }
         // A rule under each line pair keeps the normal and disabled rows readable.
         const int32_t lines = (m_count + kColumns - 1) / kColumns;

@@ -28,9 +28,7 @@ class GalleryErrorList : public CErrorList {};
 MacrosPage::MacrosPage() = default;
 MacrosPage::~MacrosPage() = default;
 
-plat::Size MacrosPage::GetPageSize() const {
-    return {Scaled(620), Scaled(360)};
-}
+plat::Size MacrosPage::GetPageSize() const { return {Scaled(620), Scaled(360)}; }
 
 plat::ColorRef MacrosPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();
@@ -71,8 +69,7 @@ void MacrosPage::OnShown() {
     QTimer::singleShot(600, [this, page] {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             m_shot = screen->grabWindow(0, page.left, page.top, page.Width(), page.Height()).toImage();
-        if (QWidget* menu = QApplication::activePopupWidget())
-            menu->close();
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
     });
     TreeListEvent menuKey(TreeListEventKind::ContextMenu);
     m_macros->HandleListEvent(menuKey);

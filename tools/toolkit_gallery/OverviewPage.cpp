@@ -35,9 +35,7 @@ constexpr size_t kSwatches[] = {ThemeColors::windowBack,   ThemeColors::windowTe
                                 ThemeColors::highlight,    ThemeColors::accent,     ThemeColors::scrollArrow,
                                 ThemeColors::disabledText, ThemeColors::frameLine};
 
-int32_t Margin() {
-    return Scaled(10);
-}
+int32_t Margin() { return Scaled(10); }
 
 }  // namespace
 
@@ -81,13 +79,10 @@ private:
 
 OverviewPage::OverviewPage() = default;
 OverviewPage::~OverviewPage() {
-    if (m_tip)
-        m_tip->Hide();
+    if (m_tip) m_tip->Hide();
 }
 
-plat::Size OverviewPage::GetPageSize() const {
-    return {Scaled(700), Scaled(440)};
-}
+plat::Size OverviewPage::GetPageSize() const { return {Scaled(700), Scaled(440)}; }
 
 plat::ColorRef OverviewPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();
@@ -136,7 +131,8 @@ void OverviewPage::OnShown() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     const int32_t barHeight = appearance.GetIconSizeValue() + 4 * appearance.GetGap();
     m_toolbar = std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow);
-    m_toolbar->Create(GetHwnd(), {half + m / 2, size.cy - Scaled(48), size.cx - m, size.cy - Scaled(48) + barHeight});
+    m_toolbar->Create(GetHwnd(),
+                      {half + m / 2, size.cy - Scaled(48), size.cx - m, size.cy - Scaled(48) + barHeight});
     m_toolbar->AddTextButton(42001, u"Open", 0);
     m_toolbar->AddTextButton(42002, u"Save", 0);
     m_toolbar->AddItem(42003, eToolbarItem_Arrow, u"");
@@ -168,8 +164,8 @@ void OverviewPage::Paint(plat::DeviceContext& dc) {
         DrawLabel(dc, x, Scaled(50), std::u16string(n.begin(), n.end()), text);
         x += Scaled(86);
     }
-    DrawLabel(dc, m, Scaled(72), u"Tree-list with an edit open, the title tip, a chart, the combo box and the tool bar",
-              text);
+    DrawLabel(dc, m, Scaled(72),
+              u"Tree-list with an edit open, the title tip, a chart, the combo box and the tool bar", text);
 }
 
 }  // namespace vuna::gallery

@@ -23,14 +23,12 @@ public:
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam,
                               plat::LResult& result, uint32_t mapId) override {
-        if (mapId != 0)
-            return false;
+        if (mapId != 0) return false;
         if (msg == plat::WM_ERASEBKGND) {
             result = 1;
             return true;
         }
-        if (msg != plat::WM_PAINT)
-            return false;
+        if (msg != plat::WM_PAINT) return false;
         plat::PaintStruct ps;
         if (plat::DeviceContext* dc = plat::BeginPaint(hwnd, &ps)) {
             ThemeColors& colors = AppearanceManager::GetInstance().GetThemeColors();
@@ -62,9 +60,7 @@ class GalleryHorizontalSplit : public CCustomColorSplitter<GalleryHorizontalSpli
 SplitterPage::SplitterPage() = default;
 SplitterPage::~SplitterPage() = default;
 
-plat::Size SplitterPage::GetPageSize() const {
-    return {Scaled(560), Scaled(340)};
-}
+plat::Size SplitterPage::GetPageSize() const { return {Scaled(560), Scaled(340)}; }
 
 plat::ColorRef SplitterPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();

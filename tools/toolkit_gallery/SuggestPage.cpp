@@ -54,9 +54,7 @@ std::vector<SuggestItem> CommandItems() {
 SuggestPage::SuggestPage() = default;
 SuggestPage::~SuggestPage() = default;
 
-plat::Size SuggestPage::GetPageSize() const {
-    return {Scaled(kMargin * 3 + kFieldWidth * 2), Scaled(300)};
-}
+plat::Size SuggestPage::GetPageSize() const { return {Scaled(kMargin * 3 + kFieldWidth * 2), Scaled(300)}; }
 
 plat::ColorRef SuggestPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();

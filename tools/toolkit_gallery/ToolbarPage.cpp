@@ -26,9 +26,7 @@ constexpr int32_t kLabelWidth = 150;
 constexpr int32_t kMargin = 16;
 constexpr int32_t kBarWidth = 560;
 
-int32_t Cmd(size_t i) {
-    return kCommands[i].command;
-}
+int32_t Cmd(size_t i) { return kCommands[i].command; }
 
 }  // namespace
 
@@ -40,9 +38,7 @@ plat::Size ToolbarPage::GetPageSize() const {
             Scaled(kMargin) + 9 * (BarHeight() + Scaled(14)) + Scaled(kRoomBelow)};
 }
 
-plat::ColorRef ToolbarPage::GetBackground() const {
-    return plat::RGB(0xE8, 0xEC, 0xF0);
-}
+plat::ColorRef ToolbarPage::GetBackground() const { return plat::RGB(0xE8, 0xEC, 0xF0); }
 
 int32_t ToolbarPage::BarHeight() const {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
@@ -51,8 +47,7 @@ int32_t ToolbarPage::BarHeight() const {
 
 UserToolbar& ToolbarPage::AddRow(const char16_t* label, int32_t borderLines, int32_t layoutMode,
                                  int32_t width) {
-    if (m_nextTop == 0)
-        m_nextTop = Scaled(kMargin);
+    if (m_nextTop == 0) m_nextTop = Scaled(kMargin);
     Row row{label, std::make_unique<UserToolbar>(borderLines, layoutMode),
             plat::Rect::FromSize(Scaled(kMargin + kLabelWidth), m_nextTop, Scaled(width), BarHeight())};
     row.bar->Create(GetHwnd(), row.rect);
@@ -63,8 +58,7 @@ UserToolbar& ToolbarPage::AddRow(const char16_t* label, int32_t borderLines, int
 
 void ToolbarPage::Hover(UserToolbar& bar, plat::Point at) {
     // The pointer counts as over the bar, so that it keeps the hot item.
-    if (QWidget* widget = plat::WidgetOf(bar.GetHwnd()))
-        widget->setAttribute(Qt::WA_UnderMouse, true);
+    if (QWidget* widget = plat::WidgetOf(bar.GetHwnd())) widget->setAttribute(Qt::WA_UnderMouse, true);
     plat::SendMessage(bar.GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint(at));
 }
 
@@ -87,8 +81,7 @@ void ToolbarPage::OnShown() {
     };
     const auto finish = [](UserToolbar& b) {
         b.UpdateLayout();
-        if (ToolbarItem* progress = b.FindItem(Cmd(4)))
-            progress->percent = 40;
+        if (ToolbarItem* progress = b.FindItem(Cmd(4))) progress->percent = 40;
     };
 
     UserToolbar& plain = AddRow(u"every kind", 0, UserToolbar::kLayoutRow, kBarWidth);

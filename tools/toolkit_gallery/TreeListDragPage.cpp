@@ -87,9 +87,7 @@ private:
 TreeListDragPage::TreeListDragPage() = default;
 TreeListDragPage::~TreeListDragPage() = default;
 
-plat::Size TreeListDragPage::GetPageSize() const {
-    return {Scaled(560), Scaled(380)};
-}
+plat::Size TreeListDragPage::GetPageSize() const { return {Scaled(560), Scaled(380)}; }
 
 plat::ColorRef TreeListDragPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();

@@ -102,9 +102,7 @@ private:
 TreeListPage::TreeListPage() = default;
 TreeListPage::~TreeListPage() = default;
 
-plat::Size TreeListPage::GetPageSize() const {
-    return {Scaled(640), Scaled(440)};
-}
+plat::Size TreeListPage::GetPageSize() const { return {Scaled(640), Scaled(440)}; }
 
 plat::ColorRef TreeListPage::GetBackground() const {
     return AppearanceManager::GetInstance().GetThemeColors()[ThemeColors::panelBack].GetColor();

@@ -15,12 +15,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeys[] = {
-    {"up", plat::VK_UP},         {"down", plat::VK_DOWN},       {"left", plat::VK_LEFT},
-    {"right", plat::VK_RIGHT},   {"pageup", plat::VK_PRIOR},    {"pagedown", plat::VK_NEXT},
-    {"prior", plat::VK_PRIOR},   {"next", plat::VK_NEXT},       {"home", plat::VK_HOME},
-    {"end", plat::VK_END},       {"insert", plat::VK_INSERT},   {"delete", plat::VK_DELETE},
-    {"enter", plat::VK_RETURN},  {"return", plat::VK_RETURN},   {"escape", plat::VK_ESCAPE},
-    {"esc", plat::VK_ESCAPE},    {"tab", plat::VK_TAB},         {"space", plat::VK_SPACE},
+    {"up", plat::VK_UP},          {"down", plat::VK_DOWN},     {"left", plat::VK_LEFT},
+    {"right", plat::VK_RIGHT},    {"pageup", plat::VK_PRIOR},  {"pagedown", plat::VK_NEXT},
+    {"prior", plat::VK_PRIOR},    {"next", plat::VK_NEXT},     {"home", plat::VK_HOME},
+    {"end", plat::VK_END},        {"insert", plat::VK_INSERT}, {"delete", plat::VK_DELETE},
+    {"enter", plat::VK_RETURN},   {"return", plat::VK_RETURN}, {"escape", plat::VK_ESCAPE},
+    {"esc", plat::VK_ESCAPE},     {"tab", plat::VK_TAB},       {"space", plat::VK_SPACE},
     {"backspace", plat::VK_BACK}, {"apps", plat::VK_APPS},
 };
 

@@ -13,16 +13,16 @@ namespace {
 // What the words after a command's name must be.
 enum class Arguments {
     None,
-    Line,         // one line number, counting from 1
-    Count,        // one number of 0 or more
-    Signed,       // one number, any sign
-    KeyChord,     // one key name
-    Message,      // a registered name, wParam, lParam
-    BoxAnswer,    // msgbox=YES|NO|OK|CANCEL
-    Path,         // one path
-    Size,         // WIDTHxHEIGHT
-    Switch,       // on or off
-    Text,         // one or more words, the rest of the command
+    Line,       // one line number, counting from 1
+    Count,      // one number of 0 or more
+    Signed,     // one number, any sign
+    KeyChord,   // one key name
+    Message,    // a registered name, wParam, lParam
+    BoxAnswer,  // msgbox=YES|NO|OK|CANCEL
+    Path,       // one path
+    Size,       // WIDTHxHEIGHT
+    Switch,     // on or off
+    Text,       // one or more words, the rest of the command
 };
 
 struct CommandInfo {
@@ -42,18 +42,21 @@ constexpr CommandInfo kCommands[] = {
     {"top", "LINE", "make LINE (counting from 1) the first visible line", ScriptOp::Top, Arguments::Line},
     {"key", "NAME", "press and release a key, such as Down, PageDown, Ctrl+End, Shift+F3", ScriptOp::Key,
      Arguments::KeyChord},
-    {"scroll", "N", "move the first visible line by N lines (negative: up)", ScriptOp::Scroll, Arguments::Signed},
+    {"scroll", "N", "move the first visible line by N lines (negative: up)", ScriptOp::Scroll,
+     Arguments::Signed},
     {"print-line", "LINE", "print the cells of LINE as the view prepares them, tab-separated",
      ScriptOp::PrintLine, Arguments::Line},
     {"post", "NAME WPARAM LPARAM", "post the registered message NAME to the view window", ScriptOp::Post,
      Arguments::Message},
     {"answer", "msgbox=YES|NO|OK|CANCEL", "the answer of the next message box", ScriptOp::Answer,
      Arguments::BoxAnswer},
-    {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot, Arguments::Path},
+    {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot,
+     Arguments::Path},
     {"tab", "N", "show the file of tab N (counting from 1)", ScriptOp::Tab, Arguments::Line},
-    {"side-by-side", "", "show the first two files next to each other", ScriptOp::SideBySide, Arguments::None},
-    {"splitter", "PIXELS", "put the splitter bar of the file shown PIXELS below the tool-bar row", ScriptOp::Splitter,
-     Arguments::Count},
+    {"side-by-side", "", "show the first two files next to each other", ScriptOp::SideBySide,
+     Arguments::None},
+    {"splitter", "PIXELS", "put the splitter bar of the file shown PIXELS below the tool-bar row",
+     ScriptOp::Splitter, Arguments::Count},
     {"file-info", "", "print the file information of the file shown", ScriptOp::FileInfo, Arguments::None},
     {"size", "WxH", "give the window that size", ScriptOp::Size, Arguments::Size},
     {"socket", "HOST:PORT", "open a socket source listening on HOST:PORT under a new tab and show it",
@@ -73,9 +76,11 @@ std::vector<std::string> SplitWords(std::string_view text) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
         const size_t start = i;
-        while (i < text.size() && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+        while (i < text.size() && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
         if (i > start) words.emplace_back(text.substr(start, i - start));
     }
     return words;
@@ -95,7 +100,9 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
         int64_t value = 0;
         if (!ParseInteger(word, value) || value < min) {
             error = "script command \"" + step.text + "\": \"" + word + "\" is not " +
-                    (min > 0 ? "a line number (1 or more)" : min == 0 ? "a number of 0 or more" : "a number");
+                    (min > 0    ? "a line number (1 or more)"
+                     : min == 0 ? "a number of 0 or more"
+                                : "a number");
             return false;
         }
         step.numbers.push_back(value);
@@ -123,7 +130,8 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             return want(3) && number(w[1], INT64_MIN) && number(w[2], INT64_MIN);
         case Arguments::BoxAnswer:
             if (!want(1)) return false;
-            if (w[0] != "msgbox=YES" && w[0] != "msgbox=NO" && w[0] != "msgbox=OK" && w[0] != "msgbox=CANCEL") {
+            if (w[0] != "msgbox=YES" && w[0] != "msgbox=NO" && w[0] != "msgbox=OK" &&
+                w[0] != "msgbox=CANCEL") {
                 error = "script command \"" + step.text + "\": the answer is msgbox=YES, NO, OK or CANCEL";
                 return false;
             }
@@ -137,7 +145,8 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             if (x == std::string::npos || !ParseInteger(w[0].substr(0, x), width) ||
                 !ParseInteger(w[0].substr(x + 1), height) || width < 200 || height < 120 || width > 8000 ||
                 height > 8000) {
-                error = "script command \"" + step.text + "\": the size is WIDTHxHEIGHT from 200x120 to 8000x8000";
+                error = "script command \"" + step.text +
+                        "\": the size is WIDTHxHEIGHT from 200x120 to 8000x8000";
                 return false;
             }
             step.numbers = {width, height};
@@ -188,8 +197,8 @@ bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, std::s
     size_t start = 0;
     while (start <= script.size()) {
         const size_t semicolon = script.find(';', start);
-        const std::string_view text =
-            script.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start);
+        const std::string_view text = script.substr(
+            start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start);
         start = semicolon == std::string_view::npos ? script.size() + 1 : semicolon + 1;
         std::vector<std::string> words = SplitWords(text);
         if (words.empty()) continue;

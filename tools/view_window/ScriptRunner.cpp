@@ -48,7 +48,8 @@ void SendKey(plat::Hwnd hwnd, const KeyChord& chord) {
     const struct {
         bool on;
         uint32_t vk;
-    } modifiers[] = {{chord.ctrl, plat::VK_CONTROL}, {chord.shift, plat::VK_SHIFT}, {chord.alt, plat::VK_MENU}};
+    } modifiers[] = {
+        {chord.ctrl, plat::VK_CONTROL}, {chord.shift, plat::VK_SHIFT}, {chord.alt, plat::VK_MENU}};
     for (const auto& m : modifiers) {
         if (m.on) plat::SetKeyDown(m.vk, true);
     }
@@ -98,7 +99,8 @@ bool ScriptRunner::Tick() {
         if (m_waitIndexed) {
             if (!view || !view->AreLinePositionsValid()) {
                 if (NowMs() < m_indexDeadline) return false;
-                std::fprintf(stderr, "view_window: wait indexed: the line positions were not known after %llu s\n",
+                std::fprintf(stderr,
+                             "view_window: wait indexed: the line positions were not known after %llu s\n",
                              (unsigned long long)(kIndexLimitMs / 1000));
                 m_frame.SetExitCode(1);
                 return true;
@@ -172,14 +174,16 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             if (layout.panes.empty()) {
                 return Fail(step, "the view shows no rows");
             }
-            const size_t pane = size_t(std::clamp<int64_t>(layout.activePane, 0, int64_t(layout.panes.size()) - 1));
+            const size_t pane =
+                size_t(std::clamp<int64_t>(layout.activePane, 0, int64_t(layout.panes.size()) - 1));
             view->SetTopLine(layout.panes[pane].topLine + step.numbers[0], -1);
             plat::UpdateWindow(hwnd);
             return true;
         }
         case ScriptOp::Post: {
             const plat::MsgId msg = plat::RegisterWindowMessage(Orvik::fromUtf8(step.words[0]));
-            if (msg == 0 || !plat::PostMessage(hwnd, msg, plat::WParam(step.numbers[0]), plat::LParam(step.numbers[1]))) {
+            if (msg == 0 ||
+                !plat::PostMessage(hwnd, msg, plat::WParam(step.numbers[0]), plat::LParam(step.numbers[1]))) {
                 return Fail(step, "the message could not be posted");
             }
             return true;
@@ -219,7 +223,8 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         case ScriptOp::Size: {
             const plat::Rect r = plat::GetWindowRect(m_frame.GetHwnd());
-            plat::MoveWindow(m_frame.GetHwnd(), r.left, r.top, int32_t(step.numbers[0]), int32_t(step.numbers[1]), true);
+            plat::MoveWindow(m_frame.GetHwnd(), r.left, r.top, int32_t(step.numbers[0]),
+                             int32_t(step.numbers[1]), true);
             plat::UpdateWindow(m_frame.GetHwnd());
             return true;
         }

@@ -85,7 +85,8 @@ void TabRow::Paint() {
     for (size_t i = 0; i < m_tabs.size(); ++i) {
         const bool shown = m_sideBySide ? i < 2 : i == m_active;
         const plat::Rect tab{int32_t(i) * kTabWidth, 2, int32_t(i + 1) * kTabWidth - 2, kRowHeight};
-        dc->FillSolidRect(tab, shown ? plat::GetSysColor(plat::COLOR_WINDOW) : plat::GetSysColor(plat::COLOR_BTNSHADOW));
+        dc->FillSolidRect(
+            tab, shown ? plat::GetSysColor(plat::COLOR_WINDOW) : plat::GetSysColor(plat::COLOR_BTNSHADOW));
         // The image ids stand where the tab strip draws its images.
         std::u16string images;
         for (const uint32_t image : m_tabs[i].images) {

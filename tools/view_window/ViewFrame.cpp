@@ -55,20 +55,28 @@ std::string Printable(std::u16string_view text) {
 
 const char* AnswerName(int32_t answer) {
     switch (answer) {
-        case plat::IDYES: return "YES";
-        case plat::IDNO: return "NO";
-        case plat::IDOK: return "OK";
-        case plat::IDCANCEL: return "CANCEL";
-        default: return "?";
+        case plat::IDYES:
+            return "YES";
+        case plat::IDNO:
+            return "NO";
+        case plat::IDOK:
+            return "OK";
+        case plat::IDCANCEL:
+            return "CANCEL";
+        default:
+            return "?";
     }
 }
 
 // What a message box gets when the script gave no answer: the button that changes nothing.
 int32_t SafeAnswer(uint32_t type) {
     switch (type & plat::MB_TYPEMASK) {
-        case plat::MB_OK: return plat::IDOK;
-        case plat::MB_YESNO: return plat::IDNO;
-        default: return plat::IDCANCEL;
+        case plat::MB_OK:
+            return plat::IDOK;
+        case plat::MB_YESNO:
+            return plat::IDNO;
+        default:
+            return plat::IDCANCEL;
     }
 }
 
@@ -211,7 +219,8 @@ bool ViewFrame::Open(std::string& error) {
     m_tabs.onChange = [this](size_t tab, const std::u16string& caption, int32_t image) {
         OnTabChange(tab, caption, image);
     };
-    m_tabs.Create(GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN, 0, 2);
+    m_tabs.Create(GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN,
+                  0, 2);
     for (const std::string& file : m_options.files) {
         if (!OpenFile(file, error)) {
             return false;
@@ -261,8 +270,8 @@ bool ViewFrame::OpenSocket(const std::u16string& text, std::string& error) {
     const size_t tab = m_tabs.Add(fileView->GetHwnd());
     fileView->InitializeContent();
     const std::u16string caption = u"SOCKET";
-    plat::SendMessage(m_tabs.GetHwnd(), TabSetTextMessageId(), plat::PackPointer<plat::WParam>(caption.c_str()),
-                      fileView->GetHwnd().ToLParam());
+    plat::SendMessage(m_tabs.GetHwnd(), TabSetTextMessageId(),
+                      plat::PackPointer<plat::WParam>(caption.c_str()), fileView->GetHwnd().ToLParam());
     m_tabs.Show(tab);
     plat::SetFocus(fileView->GetLogView()->GetHwnd());
     return true;
@@ -330,7 +339,8 @@ int ViewFrame::Close() {
     }
     if (!m_options.saveConfig.empty() && m_configBase) {
         if (!m_configBase->saveAs(Orvik::fromUtf8(m_options.saveConfig).c_str())) {
-            std::fprintf(stderr, "view_window: cannot write the configuration to %s\n", m_options.saveConfig.c_str());
+            std::fprintf(stderr, "view_window: cannot write the configuration to %s\n",
+                         m_options.saveConfig.c_str());
             m_exitCode = 1;
         }
     }
@@ -415,14 +425,15 @@ bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::
         RefreshStatus();
     }
     const std::u16string_view name = NameOfViewMessage(msg);
-    const std::string shown = name.empty() ? "registered message " + std::to_string(msg) : Orvik::toUtf8(std::u16string(name));
-    std::fprintf(stderr, "message %s wParam 0x%llx lParam 0x%llx\n", shown.c_str(), (unsigned long long)wParam,
-                 (unsigned long long)lParam);
+    const std::string shown =
+        name.empty() ? "registered message " + std::to_string(msg) : Orvik::toUtf8(std::u16string(name));
+    std::fprintf(stderr, "message %s wParam 0x%llx lParam 0x%llx\n", shown.c_str(),
+                 (unsigned long long)wParam, (unsigned long long)lParam);
     return true;
 }
 
-bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                     plat::LResult& result, uint32_t mapId) {
+bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                     plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId == 0) {
         if (msg >= plat::kFirstRegisteredMessage && msg <= plat::kLastRegisteredMessage) {
             return OnRegisteredMessage(msg, wParam, lParam, result);
@@ -433,14 +444,16 @@ bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
                 break;
             case plat::WM_NOTIFY: {
                 const auto* record = reinterpret_cast<const FrameNotification*>(lParam);
-                if (record && record->header.code >= kFrameNotifyFirst && record->header.code <= kFrameNotifyLast) {
+                if (record && record->header.code >= kFrameNotifyFirst &&
+                    record->header.code <= kFrameNotifyLast) {
                     std::string payload;
                     char hex[3];
                     for (const uint8_t b : record->payload) {
                         std::snprintf(hex, sizeof hex, "%02x", b);
                         payload += hex;
                     }
-                    std::fprintf(stderr, "notification %d payload %s\n", int(record->header.code), payload.c_str());
+                    std::fprintf(stderr, "notification %d payload %s\n", int(record->header.code),
+                                 payload.c_str());
                     result = 0;
                     return true;
                 }

@@ -19,7 +19,7 @@
 namespace vuna {
 class CFileView;
 class CLargeFileView;
-}
+}  // namespace vuna
 
 namespace vuna::viewwindow {
 
@@ -73,7 +73,8 @@ private:
     void OnTabChange(size_t tab, const std::u16string& caption, int32_t image);
     void Layout();
     int32_t OnMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t type);
-    bool OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
+    bool OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                             plat::LResult& result);
 
     const ViewWindowOptions& m_options;
     ConfigBasePtr m_configBase;

@@ -6,10 +6,11 @@ namespace vuna::viewwindow {
 
 namespace {
 
-bool Number(std::string_view option, const char* value, int64_t min, int64_t max, int64_t& out, std::string& error) {
+bool Number(std::string_view option, const char* value, int64_t min, int64_t max, int64_t& out,
+            std::string& error) {
     if (!ParseInteger(value, out) || out < min || out > max) {
-        error = std::string(option) + " wants a number from " + std::to_string(min) + " to " + std::to_string(max) +
-                ", not \"" + value + "\"";
+        error = std::string(option) + " wants a number from " + std::to_string(min) + " to " +
+                std::to_string(max) + ", not \"" + value + "\"";
         return false;
     }
     return true;
@@ -19,8 +20,8 @@ bool Size(const char* value, int32_t& width, int32_t& height, std::string& error
     const std::string_view text(value);
     const size_t x = text.find('x');
     int64_t w = 0, h = 0;
-    if (x == std::string_view::npos || !ParseInteger(text.substr(0, x), w) || !ParseInteger(text.substr(x + 1), h) ||
-        w < 200 || h < 120 || w > 8000 || h > 8000) {
+    if (x == std::string_view::npos || !ParseInteger(text.substr(0, x), w) ||
+        !ParseInteger(text.substr(x + 1), h) || w < 200 || h < 120 || w > 8000 || h > 8000) {
         error = std::string("--size wants WIDTHxHEIGHT from 200x120 to 8000x8000, not \"") + value + "\"";
         return false;
     }
@@ -43,9 +44,8 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
             continue;
         }
         if (arg.starts_with("--")) {
-            static constexpr std::string_view kWithValue[] = {"--type",        "--encoding",   "--config",
-                                                              "--size",        "--debug-level", "--save-config",
-                                                              "--script"};
+            static constexpr std::string_view kWithValue[] = {
+                "--type", "--encoding", "--config", "--size", "--debug-level", "--save-config", "--script"};
             bool known = false;
             for (const std::string_view name : kWithValue) known = known || arg == name;
             if (!known) {
@@ -62,7 +62,8 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
                 // The source types the view is built for: a file and a snippet view.
                 if (!Number(arg, value, 0, 6, n, error)) return false;
                 if (n != 0 && n != 4) {
-                    error = "--type " + std::string(value) + ": only the types 0 (file) and 4 (snippets) are shown";
+                    error = "--type " + std::string(value) +
+                            ": only the types 0 (file) and 4 (snippets) are shown";
                     return false;
                 }
                 options.type = int32_t(n);
@@ -99,24 +100,26 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
 }
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: view_window FILE [FILE ...] [options]\n"
-                 "Shows each FILE in a per-file window under a tab of its own, with a status line at the bottom.\n"
-                 "options:\n"
-                 "  --type N             source type of the view: 0 file (default), 4 snippets\n"
-                 "  --encoding NAME      the character encoding of the file (such as UTF8, ISO-8859-1)\n"
-                 "  --config FILE        load this configuration instead of the defaults\n"
-                 "  --size WxH           size of the window (default 1000x700)\n"
-                 "  --debug-level N      debug log to standard error at level N (0 to 3)\n"
-                 "  --print-status       print every status text the view gives to standard output\n"
-                 "  --save-config FILE   write the configuration with the view's recent-file entry at exit\n"
-                 "  --script \"CMD; ...\"  run the commands, then end; without a script the window stays open\n"
-                 "script commands (lines count from 1):\n");
+    std::fprintf(
+        out,
+        "usage: view_window FILE [FILE ...] [options]\n"
+        "Shows each FILE in a per-file window under a tab of its own, with a status line at the bottom.\n"
+        "options:\n"
+        "  --type N             source type of the view: 0 file (default), 4 snippets\n"
+        "  --encoding NAME      the character encoding of the file (such as UTF8, ISO-8859-1)\n"
+        "  --config FILE        load this configuration instead of the defaults\n"
+        "  --size WxH           size of the window (default 1000x700)\n"
+        "  --debug-level N      debug log to standard error at level N (0 to 3)\n"
+        "  --print-status       print every status text the view gives to standard output\n"
+        "  --save-config FILE   write the configuration with the view's recent-file entry at exit\n"
+        "  --script \"CMD; ...\"  run the commands, then end; without a script the window stays open\n"
+        "script commands (lines count from 1):\n");
     PrintScriptCommands(out);
-    std::fprintf(out,
-                 "Every message box is printed with its caption and text; answers given at the start of a script\n"
-                 "go to the boxes of the opening, and in a script a box without an answer gets No, Cancel or OK.\n"
-                 "Messages of the view to the main frame and frame notifications are written to standard error.\n");
+    std::fprintf(
+        out,
+        "Every message box is printed with its caption and text; answers given at the start of a script\n"
+        "go to the boxes of the opening, and in a script a box without an answer gets No, Cancel or OK.\n"
+        "Messages of the view to the main frame and frame notifications are written to standard error.\n");
 }
 
 }  // namespace vuna::viewwindow

@@ -68,8 +68,8 @@ void runProvider(const std::string& path, std::uint64_t skip, std::int64_t start
     std::atomic<bool> cancel{false};
     Orvik::ThreadPool pool(threads, false, u"chunks");
     {
-        DataProvider<CharT> provider(path, skip, nullptr, true, start, section, block, 0, budget, ring, ownPool,
-                                     &cancel);
+        DataProvider<CharT> provider(path, skip, nullptr, true, start, section, block, 0, budget, ring,
+                                     ownPool, &cancel);
         long long handed = 0;
         while (!provider.IsExhausted() && !cancel.load()) {
             Chunk<CharT>* chunk = provider.NextChunk();
@@ -92,7 +92,8 @@ void runProvider(const std::string& path, std::uint64_t skip, std::int64_t start
 
 int cmdChunks(const Args& argsIn) {
     Args args = argsIn;
-    long long block = 1 << 20, budget = 4, start = 0, section = 0, ring = 3, threads = 4, slow = 0, cancelAfter = -1;
+    long long block = 1 << 20, budget = 4, start = 0, section = 0, ring = 3, threads = 4, slow = 0,
+              cancelAfter = -1;
     std::string value, joinPath;
     auto number = [&](const char* name, long long& target) {
         if (!takeOption(args, name, value)) return true;
@@ -105,13 +106,13 @@ int cmdChunks(const Args& argsIn) {
     bool utf16 = takeFlag(args, "--utf16");
     takeOption(args, "--join", joinPath);
     if (!ok || args.size() != 1 || block <= 0 || threads <= 0) {
-        std::fputs("usage: vlf chunks FILE [--block B] [--budget K] [--start P] [--section S] [--ring N]\n"
-                   "       [--threads T] [--own-pool] [--utf16] [--join OUT] [--slow MS] [--cancel-after N]\n",
-                   stderr);
+        std::fputs(
+            "usage: vlf chunks FILE [--block B] [--budget K] [--start P] [--section S] [--ring N]\n"
+            "       [--threads T] [--own-pool] [--utf16] [--join OUT] [--slow MS] [--cancel-after N]\n",
+            stderr);
         return 2;
     }
-    if (sourceFailed("chunks", args[0], sourceError(args[0])))
-        return 1;
+    if (sourceFailed("chunks", args[0], sourceError(args[0]))) return 1;
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "vlf: cannot open %s\n", args[0].c_str());
@@ -144,8 +145,8 @@ int cmdChunks(const Args& argsIn) {
     std::FILE* join = joinPath.empty() ? nullptr : std::fopen(joinPath.c_str(), "wb");
     const std::size_t unit = utf16 ? 2 : 1;
     for (const auto& r : out.records) {
-        std::printf("%lld %lld %lld %d\n", static_cast<long long>(r.sequence), static_cast<long long>(r.position),
-                    static_cast<long long>(r.length), r.wrapped);
+        std::printf("%lld %lld %lld %d\n", static_cast<long long>(r.sequence),
+                    static_cast<long long>(r.position), static_cast<long long>(r.length), r.wrapped);
         lines += r.lines;
         if (join == nullptr) continue;
         std::fwrite(r.bytes.data(), 1, r.bytes.size(), join);

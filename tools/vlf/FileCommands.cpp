@@ -56,8 +56,7 @@ int cmdRead(const Args& argsIn) {
     std::string tempPath;
     {
         SectionFile file(args[0], section, &mirrorFlag);
-        if (sourceFailed("read", args[0], sourceError(file.GetHandle())))
-            return 1;
+        if (sourceFailed("read", args[0], sourceError(file.GetHandle()))) return 1;
         ReadBuffer* window = nullptr;
         if (bufferOffset >= 0) {
             window = file.CreateReadBuffer(bufferCapacity, true);
@@ -83,21 +82,24 @@ int cmdRead(const Args& argsIn) {
         std::fflush(stdout);
         if (counters) {
             const auto c = file.GetCounters();
-            std::fprintf(stderr, "disk reads: %lld, disk bytes: %lld, copied bytes: %lld\n", static_cast<long long>(c.diskReads),
-                         static_cast<long long>(c.diskBytes), static_cast<long long>(c.copiedBytes));
+            std::fprintf(stderr, "disk reads: %lld, disk bytes: %lld, copied bytes: %lld\n",
+                         static_cast<long long>(c.diskReads), static_cast<long long>(c.diskBytes),
+                         static_cast<long long>(c.copiedBytes));
         }
         if (auto m = file.GetHandle().GetMirror()) {
             tempPath = m->TempPath();
             std::fputs("mirror ranges:", stderr);
             for (const auto& r : m->GetRanges())
-                std::fprintf(stderr, " {%lld,%lld}", static_cast<long long>(r.start), static_cast<long long>(r.start + r.length));
+                std::fprintf(stderr, " {%lld,%lld}", static_cast<long long>(r.start),
+                             static_cast<long long>(r.start + r.length));
             std::fputs("\n", stderr);
         }
         if (window != nullptr) file.ReleaseReadBuffer(window);
     }
     if (!tempPath.empty()) {
         struct stat st {};
-        std::fprintf(stderr, "mirror file after release: %s\n", ::stat(tempPath.c_str(), &st) == 0 ? "kept" : "deleted");
+        std::fprintf(stderr, "mirror file after release: %s\n",
+                     ::stat(tempPath.c_str(), &st) == 0 ? "kept" : "deleted");
     }
     return 0;
 }

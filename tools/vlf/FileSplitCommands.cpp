@@ -31,8 +31,7 @@ int cmdSplitFile(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(driverSettings(), args[0]);
-    if (!sourceOpened("splitfile", file, file.Open(nullptr, withoutChangeChecks(false))))
-        return 1;
+    if (!sourceOpened("splitfile", file, file.Open(nullptr, withoutChangeChecks(false)))) return 1;
     std::vector<SplitPart> plan;
     const bool ok = file.SplitFile(Orvik::fromUtf8(folder), parts, size, plan);
     if (plan.empty()) {
@@ -53,8 +52,7 @@ int cmdSplitFile(const Args& argsIn) {
         written.CommitBlockUpdates();
         std::printf("%s %llu\n", path.c_str(), static_cast<unsigned long long>(written.GetLineCount()));
     }
-    if (!ok)
-        std::fprintf(stderr, "vlf splitfile: not every part was written\n");
+    if (!ok) std::fprintf(stderr, "vlf splitfile: not every part was written\n");
     return ok ? 0 : 1;
 }
 
@@ -70,8 +68,7 @@ int cmdModify(const Args& args) {
     modification.endLine = static_cast<std::uint64_t>(last + 1);
     for (std::size_t i = 3; i < args.size(); ++i) modification.lines.push_back(Orvik::fromUtf8(args[i]));
     VirtualLineFile file(driverSettings(), args[0]);
-    if (!sourceOpened("modify", file, file.Open(nullptr, withoutChangeChecks(false))))
-        return 1;
+    if (!sourceOpened("modify", file, file.Open(nullptr, withoutChangeChecks(false)))) return 1;
     // Line numbers of blocks not yet analysed are estimates.
     file.BuildLineInfo();
     file.CommitBlockUpdates();

@@ -23,8 +23,7 @@ namespace {
 bool copyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     const auto status = std::filesystem::status(to, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return false;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
         std::error_code ignored;
@@ -51,8 +50,7 @@ int cmdFilter(const Args& argsIn) {
         ok = ok && parseNumber(value, follow) && follow >= 0 && follow <= 3600;
     if (takeOption(args, "--page", value))
         ok = ok && parseNumber(value, page) && page >= 16 && page <= (1LL << 30);
-    if (takeOption(args, "--limit", value))
-        ok = ok && parseNumber(value, limit) && limit >= 0;
+    if (takeOption(args, "--limit", value)) ok = ok && parseNumber(value, limit) && limit >= 0;
     takeOption(args, "--copy", copy);
     if (!ok || args.size() < 2) {
         std::fprintf(
@@ -75,10 +73,8 @@ int cmdFilter(const Args& argsIn) {
     RecordingView view;
     VirtualLineFile file(driverSettings(static_cast<std::uint32_t>(page), 250, false), args[0]);
     file.SetFilterThreads(static_cast<int>(threads));
-    if (limit >= 0)
-        file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
-    if (!sourceOpened("filter", file, file.Open(&view, OpenOptions{})))
-        return 1;
+    if (limit >= 0) file.SetFilterRunLimit(static_cast<std::uint64_t>(limit));
+    if (!sourceOpened("filter", file, file.Open(&view, OpenOptions{}))) return 1;
     file.StartFilter(entries, exclude, -1);
     CallbackEvent finished;
     if (!view.WaitFinished(eAsyncActionType_Filter, std::chrono::steady_clock::now() + std::chrono::hours(1),
@@ -86,8 +82,7 @@ int cmdFilter(const Args& argsIn) {
         std::fprintf(stderr, "vlf filter: no end of the filter\n");
         return 1;
     }
-    if (follow > 0)
-        std::this_thread::sleep_for(std::chrono::seconds(follow));
+    if (follow > 0) std::this_thread::sleep_for(std::chrono::seconds(follow));
     // A still moment for the table and the file: the runtime filter ends first.
     file.StopDriverThread(false, false);
     const std::string path = file.GetFilteredOutputPath();
@@ -125,7 +120,8 @@ int cmdFilter(const Args& argsIn) {
         }
     }
     if (finished.error != 0) {
-        std::fprintf(stderr, "vlf filter: cannot write the filtered output: %s\n", std::strerror(finished.error));
+        std::fprintf(stderr, "vlf filter: cannot write the filtered output: %s\n",
+                     std::strerror(finished.error));
         file.Close();
         return 1;
     }

@@ -35,7 +35,8 @@ std::int32_t valueType(const std::string& name) {
 
 void printEvent(const CallbackEvent& e) {
     std::printf("event %s %s %u %lld%s ", CallbackEventName(e.kind), AsyncActionTypeName(e.action),
-                static_cast<unsigned>(e.percent), static_cast<long long>(e.value), e.canceled ? " canceled" : "");
+                static_cast<unsigned>(e.percent), static_cast<long long>(e.value),
+                e.canceled ? " canceled" : "");
     printUtf16(e.text);
     std::fputs("\n", stdout);
 }
@@ -66,18 +67,18 @@ int cmdFind(const Args& argsIn) {
         !takeNumber(args, "--skip", skip, 0) || !takeNumber(args, "--threads", threads, 1))
         return 2;
     if (args.size() < 2 || (haveValue && valueType(value) < 0) || threads > 64) {
-        std::fputs("usage: vlf find FILE [--regex|--wild|--simple|--bytes] [--ignore-case] [--words] [--count]\n"
-                   "       [--start POS] [--max N] [--skip N] [--threads N] [--value text|dec|hex|float]\n"
-                   "       [--one-line] [--codepage NAME [--dir DIR]] EXPR...\n",
-                   stderr);
+        std::fputs(
+            "usage: vlf find FILE [--regex|--wild|--simple|--bytes] [--ignore-case] [--words] [--count]\n"
+            "       [--start POS] [--max N] [--skip N] [--threads N] [--value text|dec|hex|float]\n"
+            "       [--one-line] [--codepage NAME [--dir DIR]] EXPR...\n",
+            stderr);
         return 2;
     }
 
     RecordingView view;
     VirtualLineFile file(driverSettings(262144, 250, false), args[0]);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
-    if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(true))))
-        return 1;
+    if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(true)))) return 1;
     if (threads > 0) file.SetFindThreadCount(static_cast<std::int32_t>(threads));
 
     // Exact line numbers: the find starts once the line information is complete. A count has
@@ -87,7 +88,8 @@ int cmdFind(const Args& argsIn) {
     while (!indexed && Clock::now() < deadline) {
         const RecordingView::Batch batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
         for (const CallbackEvent& e : batch.events)
-            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete)
+            if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
+                e.complete)
                 indexed = true;
         if (batch.linesAdded) file.CommitBlockUpdates();
     }
@@ -132,8 +134,8 @@ int cmdFind(const Args& argsIn) {
     for (std::int64_t i = 0; i < count; ++i) {
         std::u16string text;
         const FindMatch m = file.GetFindMatch(i, &text);
-        std::printf("match %lld %lld %lld ", static_cast<long long>(m.line), static_cast<long long>(m.position),
-                    static_cast<long long>(m.column));
+        std::printf("match %lld %lld %lld ", static_cast<long long>(m.line),
+                    static_cast<long long>(m.position), static_cast<long long>(m.column));
         if (request.valueType == eFindValue_Text && !text.empty())
             printUtf16(text);
         else

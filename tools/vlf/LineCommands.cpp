@@ -40,13 +40,13 @@ bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exa
     }
     const bool fixed = takeFlag(out.rest, "--fixed");
     const bool estimate = takeFlag(out.rest, "--estimate");
-    if (estimateOnly != nullptr)
-        *estimateOnly = estimate;
+    if (estimateOnly != nullptr) *estimateOnly = estimate;
     if (out.rest.empty()) {
         std::fprintf(stderr, "vlf %s: no file\n", command);
         return false;
     }
-    out.file = std::make_unique<VirtualLineFile>(driverSettings(static_cast<std::uint32_t>(page)), out.rest[0]);
+    out.file =
+        std::make_unique<VirtualLineFile>(driverSettings(static_cast<std::uint32_t>(page)), out.rest[0]);
     out.rest.erase(out.rest.begin());
     if (!sourceOpened(command, *out.file, out.file->Open(nullptr, withoutChangeChecks(false)))) {
         code = 1;
@@ -56,8 +56,7 @@ bool openLineFile(const char* command, const Args& argsIn, Opened& out, bool exa
         out.file->BuildLineInfo();
         out.file->CommitBlockUpdates();
     }
-    if (fixed)
-        out.file->SetFixedRecordMode(true);
+    if (fixed) out.file->SetFixedRecordMode(true);
     return true;
 }
 
@@ -103,15 +102,13 @@ int cmdCount(const Args& args) {
     Opened o;
     bool estimate = false;
     int code = 0;
-    if (!openLineFile("count", args, o, false, code, &estimate))
-        return code;
+    if (!openLineFile("count", args, o, false, code, &estimate)) return code;
     if (estimate) {
         std::printf("estimate: %llu\n", static_cast<unsigned long long>(o.file->GetLineCount()));
         const auto table = o.file->CopyBlockTable();
         std::printf("blocks: %zu\nanalysed:", table.size());
         for (std::size_t i = 0; i < table.size(); ++i)
-            if (!table[i].IsEstimate())
-                std::printf(" %zu", i);
+            if (!table[i].IsEstimate()) std::printf(" %zu", i);
         std::printf("\n");
         o.file->BuildLineInfo();
         o.file->CommitBlockUpdates();
@@ -132,18 +129,16 @@ namespace {
 // table as it is after opening: the blocks analysed so far lie at the start and the end, and a
 // line whose text lies wholly in them is found without indexing what comes between.
 bool knownWithoutIndex(VirtualLineFile& file, long long first, long long last) {
-    if (file.GetFixedRecordMode())
-        return true;
+    if (file.GetFixedRecordMode()) return true;
     const std::vector<BlockEntry> table = file.CopyBlockTable();
     long long head = 0;  // line feeds in the analysed blocks at the start
     std::size_t i = 0;
     for (; i < table.size() && !table[i].IsEstimate(); ++i) head += table[i].lineEnds;
-    if (i == table.size())
-        return true;
+    if (i == table.size()) return true;
     long long tail = 0;  // the same at the end
-    for (std::size_t j = table.size(); j > i && !table[j - 1].IsEstimate(); --j) tail += table[j - 1].lineEnds;
-    if (first >= 0 && last >= 0)
-        return last < head;
+    for (std::size_t j = table.size(); j > i && !table[j - 1].IsEstimate(); --j)
+        tail += table[j - 1].lineEnds;
+    if (first >= 0 && last >= 0) return last < head;
     // From the end: the lines after the first line feed of the analysed tail.
     return first < 0 && last < 0 && -first < tail;
 }
@@ -154,8 +149,7 @@ int cmdLines(const Args& args) {
     Opened o;
     int code = 0;
     bool estimate = false;
-    if (!openLineFile("lines", args, o, false, code, &estimate))
-        return code;
+    if (!openLineFile("lines", args, o, false, code, &estimate)) return code;
     std::string value;
     long long tab = 0;
     if (takeOption(o.rest, "--tab", value) && !parseNumber(value, tab)) {
@@ -168,7 +162,8 @@ int cmdLines(const Args& args) {
     if (o.rest.size() != 2 || !parseNumber(o.rest[0], first) || !parseNumber(o.rest[1], last) ||
         (first >= 0 && last >= 0 && first > last) || (first < 0 && last < 0 && first > last) ||
         (first < 0 && last >= 0)) {
-        std::fputs("usage: vlf lines FILE FIRST LAST [--page P] [--fixed] [--tab N] [--exact | --estimate]\n", stderr);
+        std::fputs("usage: vlf lines FILE FIRST LAST [--page P] [--fixed] [--tab N] [--exact | --estimate]\n",
+                   stderr);
         return 2;
     }
     VirtualLineFile& f = *o.file;
@@ -205,13 +200,11 @@ int cmdInfo(const Args& args) {
     int code = 0;
     // A source that cannot be read still shows its empty state, then fails.
     const bool opened = openLineFile("info", args, o, true, code);
-    if (!opened && (code != 1 || !o.file))
-        return code;
+    if (!opened && (code != 1 || !o.file)) return code;
     VirtualLineFile& f = *o.file;
     std::vector<std::u16string> patterns;
     std::string pattern;
-    while (takeOption(o.rest, "--patterns", pattern))
-        patterns.push_back(Orvik::fromUtf8(pattern));
+    while (takeOption(o.rest, "--patterns", pattern)) patterns.push_back(Orvik::fromUtf8(pattern));
     const QuickInfo q(f.GetPath(), patterns);
     std::printf("encoding: %d\n", f.GetEncoding());
     std::printf("encoding name: %s\n", Orvik::toUtf8(GetCodePageDisplayName(f.GetEncoding())).c_str());
@@ -228,15 +221,13 @@ int cmdInfo(const Args& args) {
 int cmdPos2Line(const Args& args) {
     Opened o;
     int code = 0;
-    if (!openLineFile("pos2line", args, o, true, code))
-        return code;
+    if (!openLineFile("pos2line", args, o, true, code)) return code;
     return forEachNumber("pos2line", o.rest, [&](long long p) { return o.file->PositionToLine(p); });
 }
 
 int cmdLine2Pos(const Args& args) {
     Opened o;
     int code = 0;
-    if (!openLineFile("line2pos", args, o, true, code))
-        return code;
+    if (!openLineFile("line2pos", args, o, true, code)) return code;
     return forEachNumber("line2pos", o.rest, [&](long long n) { return o.file->LineToPosition(n); });
 }

@@ -63,7 +63,8 @@ int cmdMerge(const Args& argsIn) {
         const auto eq = value.find('=');
         long long n = 0;
         if (eq == std::string::npos || !parseNumber(value.substr(0, eq), n) || n < 1) {
-            std::fprintf(stderr, "vlf merge: bad prefix '%s' (N=TEXT, N counts the inputs from 1)\n", value.c_str());
+            std::fprintf(stderr, "vlf merge: bad prefix '%s' (N=TEXT, N counts the inputs from 1)\n",
+                         value.c_str());
             return 2;
         }
         prefixes[n] = Orvik::fromUtf8(value.substr(eq + 1));
@@ -132,6 +133,7 @@ int cmdMerge(const Args& argsIn) {
         std::fprintf(stderr, "vlf merge: %s\n", Orvik::toUtf8(job.error).c_str());
         return 1;
     }
-    std::fprintf(stderr, "merged %zu inputs into %s\n", job.inputs.size(), Orvik::toUtf8(job.outputPath).c_str());
+    std::fprintf(stderr, "merged %zu inputs into %s\n", job.inputs.size(),
+                 Orvik::toUtf8(job.outputPath).c_str());
     return 0;
 }

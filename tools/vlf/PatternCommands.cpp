@@ -55,10 +55,12 @@ public:
     LineMatcher(const std::basic_string<CharT>& pattern, Mode mode, bool matchCase, bool utf, bool lines)
         : m_mode(mode), m_lines(lines), m_text(pattern, matchCase) {
         if (mode == Mode::Simple) {
-            if (!m_simple.compile(pattern, m_error, matchCase) && m_error.empty()) m_error = "invalid pattern";
+            if (!m_simple.compile(pattern, m_error, matchCase) && m_error.empty())
+                m_error = "invalid pattern";
         } else if (mode == Mode::Regex || mode == Mode::Wild) {
-            m_regex = Regex<CharT>(mode == Mode::Wild ? WildcardToRegex(std::basic_string_view<CharT>(pattern)) : pattern,
-                                   !matchCase, utf);
+            m_regex = Regex<CharT>(
+                mode == Mode::Wild ? WildcardToRegex(std::basic_string_view<CharT>(pattern)) : pattern,
+                !matchCase, utf);
             m_error = m_regex.GetError();
         }
     }
@@ -119,7 +121,12 @@ class CountPackage : public Orvik::WorkPackage {
 public:
     CountPackage(DataProvider<CharT>& provider, Chunk<CharT>* chunk, const LineMatcher<CharT>& matcher,
                  std::atomic<std::size_t>& total, std::atomic<std::size_t>& cut)
-        : WorkPackage(true), m_provider(provider), m_chunk(chunk), m_matcher(matcher), m_total(total), m_cut(cut) {}
+        : WorkPackage(true),
+          m_provider(provider),
+          m_chunk(chunk),
+          m_matcher(matcher),
+          m_total(total),
+          m_cut(cut) {}
     void run(std::int32_t) override {
         std::size_t count = 0, cut = 0;
         m_matcher.count(m_chunk->text, m_chunk->text + m_chunk->length, count, cut);
@@ -188,19 +195,21 @@ int cmdMatch(const Args& argsIn) {
     std::string threadText = "1";
     long long threads = 1;
     takeOption(args, "--threads", threadText);
-    const bool threadsOk = parseNumber(threadText, threads) && threads >= 1 && threads <= 64 && !(lines && threads > 1);
+    const bool threadsOk =
+        parseNumber(threadText, threads) && threads >= 1 && threads <= 64 && !(lines && threads > 1);
     takeOption(args, "--encoding", encoding);
     const Mode mode = args.size() == 3 ? parseMode(args[1]) : Mode::Invalid;
-    if (mode == Mode::Invalid || !threadsOk || (encoding != "utf8" && encoding != "ansi" && encoding != "utf16")) {
-        std::fputs("usage: vlf match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N] "
-                   "[--encoding utf8|ansi|utf16]\n",
-                   stderr);
+    if (mode == Mode::Invalid || !threadsOk ||
+        (encoding != "utf8" && encoding != "ansi" && encoding != "utf16")) {
+        std::fputs(
+            "usage: vlf match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N] "
+            "[--encoding utf8|ansi|utf16]\n",
+            stderr);
         return 2;
     }
     std::uint64_t skip = 0;
     bool utf16 = encoding == "utf16";
-    if (sourceFailed("match", args[2], sourceError(args[2])))
-        return 1;
+    if (sourceFailed("match", args[2], sourceError(args[2]))) return 1;
     {
         std::ifstream in(args[2], std::ios::binary);
         if (!in) {
@@ -217,7 +226,8 @@ int cmdMatch(const Args& argsIn) {
     }
     const std::string pattern = mode == Mode::Simple ? simpleText(args[0]) : args[0];
     const int n = static_cast<int>(threads);
-    if (utf16) return matchFile<char16_t>(args[2], skip, Orvik::fromUtf8(pattern), mode, matchCase, true, lines, n);
+    if (utf16)
+        return matchFile<char16_t>(args[2], skip, Orvik::fromUtf8(pattern), mode, matchCase, true, lines, n);
     return matchFile<char>(args[2], skip, pattern, mode, matchCase, encoding == "utf8", lines, n);
 }
 

@@ -16,8 +16,7 @@ int cmdPropose(const Args& args) {
         return 2;
     }
     VirtualLineFile file(driverSettings(262144, -1), args[0]);
-    if (!sourceOpened("propose", file, file.Open(nullptr, withoutChangeChecks(false))))
-        return 1;
+    if (!sourceOpened("propose", file, file.Open(nullptr, withoutChangeChecks(false)))) return 1;
     file.BuildLineInfo();
     file.CommitBlockUpdates();
     TimePatternDetector detector;

@@ -12,10 +12,9 @@ namespace {
 // "A" or "A-B" as a pair of line numbers.
 bool parseLines(const std::string& text, long long& first, long long& last) {
     const std::size_t dash = text.find('-', 1);
-    if (dash == std::string::npos)
-        return parseNumber(text, first) && (last = first, first >= 0);
-    return parseNumber(text.substr(0, dash), first) && parseNumber(text.substr(dash + 1), last) && first >= 0 &&
-           last >= 0;
+    if (dash == std::string::npos) return parseNumber(text, first) && (last = first, first >= 0);
+    return parseNumber(text.substr(0, dash), first) && parseNumber(text.substr(dash + 1), last) &&
+           first >= 0 && last >= 0;
 }
 
 void printRanges(const char* name, const LineRangeSet& set) {
@@ -34,8 +33,7 @@ int cmdSelect(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(driverSettings(), args[0]);
-    if (!sourceOpened("select", file, file.Open(nullptr, withoutChangeChecks(false))))
-        return 1;
+    if (!sourceOpened("select", file, file.Open(nullptr, withoutChangeChecks(false)))) return 1;
     file.BuildLineInfo();
     file.CommitBlockUpdates();
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -78,7 +76,6 @@ int cmdSelect(const Args& argsIn) {
     const bool whole = file.CopySelection(text, false);
     printUtf16(text);
     std::printf("\n");
-    if (!whole)
-        std::fprintf(stderr, "vlf select: the copy stopped at its limit\n");
+    if (!whole) std::fprintf(stderr, "vlf select: the copy stopped at its limit\n");
     return 0;
 }

@@ -24,8 +24,7 @@ long long countLines(const std::string& path, bool wide) {
     for (std::size_t i = wide && bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE' ? 2 : 0;
          i + unit <= bytes.size(); i += unit) {
         const bool lineFeed = bytes[i] == '\n' && (!wide || bytes[i + 1] == '\0');
-        if (lineFeed)
-            ++lines;
+        if (lineFeed) ++lines;
         open = !lineFeed;
     }
     return lines + (open ? 1 : 0);
@@ -37,16 +36,14 @@ int cmdSplit(const Args& argsIn) {
     Args args = argsIn;
     ThreadSplitSettings settings;
     std::string value;
-    if (takeOption(args, "--pattern", value))
-        settings.pattern = Orvik::fromUtf8(value);
+    if (takeOption(args, "--pattern", value)) settings.pattern = Orvik::fromUtf8(value);
     settings.omitMarkerLines = takeFlag(args, "--omit-markers");
     if (takeOption(args, "--ids", value)) {
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = value.find(',', start);
             settings.ids.push_back(Orvik::fromUtf8(value.substr(start, comma - start)));
-            if (comma == std::string::npos)
-                break;
+            if (comma == std::string::npos) break;
             start = comma + 1;
         }
     }
@@ -70,8 +67,7 @@ int cmdSplit(const Args& argsIn) {
         return 2;
     }
     VirtualLineFile file(driverSettings(), args[0]);
-    if (!sourceOpened("split", file, file.Open(nullptr, withoutChangeChecks(false))))
-        return 1;
+    if (!sourceOpened("split", file, file.Open(nullptr, withoutChangeChecks(false)))) return 1;
     const std::vector<std::u16string> paths = file.SplitThreads(settings, nullptr, nullptr);
     for (const std::u16string& path : paths) {
         const std::string utf8 = Orvik::toUtf8(path);

@@ -89,7 +89,8 @@ int cmdDecode(const Args& argsIn) {
         return 2;
     }
     const std::u16string text = decodeCodePage(decoder, bytes.data(), bytes.size());
-    for (std::size_t i = 0; i < text.size(); ++i) std::printf("%s%04X", i ? " " : "", static_cast<unsigned>(text[i]));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        std::printf("%s%04X", i ? " " : "", static_cast<unsigned>(text[i]));
     std::fputs("\t", stdout);
     printUtf16(text);
     std::fputs("\n", stdout);
@@ -126,8 +127,8 @@ int cmdTuning(const Args& argsIn) {
     std::printf("processors %lld\n", cpus);
     for (std::int32_t category = 0; category <= 5; ++category) {
         const WorkTuning t = table.Get(category);
-        std::printf("category %d: blocks %d, size %d, threads %d, divider %d\n", category, t.blocks, t.size, t.threads,
-                    t.divider);
+        std::printf("category %d: blocks %d, size %d, threads %d, divider %d\n", category, t.blocks, t.size,
+                    t.threads, t.divider);
     }
     return 0;
 }

@@ -60,8 +60,7 @@ int cmdTimestamps(const Args& argsIn) {
     int code = 2;
     auto file = openWithPattern("timestamps", args, nullptr, code);
     if (!file || !args.empty()) {
-        if (file)
-            std::fprintf(stderr, "vlf timestamps: unexpected '%s'\n", args[0].c_str());
+        if (file) std::fprintf(stderr, "vlf timestamps: unexpected '%s'\n", args[0].c_str());
         return file ? 2 : code;
     }
     file->BuildLineInfo();
@@ -71,8 +70,7 @@ int cmdTimestamps(const Args& argsIn) {
     std::u16string text;
     for (std::int64_t n = 0; n < count; ++n) {
         const LineRecord* r = file->GetLine(n, false);
-        if (r == nullptr)
-            break;
+        if (r == nullptr) break;
         GetLineDisplayText(*r, text, 0);
         std::printf("%lld %lld %s\n", static_cast<long long>(n), static_cast<long long>(r->time),
                     Orvik::toUtf8(text).c_str());
@@ -94,8 +92,7 @@ int cmdDeltas(const Args& argsIn) {
     RecordingView view;
     int code = 2;
     auto file = ok ? openWithPattern("deltas", args, &view, code) : nullptr;
-    if (!file && code == 1)
-        return 1;
+    if (!file && code == 1) return 1;
     if (!file || !args.empty()) {
         std::fputs(
             "usage: vlf deltas FILE --pattern P [--min US] [--max US] [--limit N] [--collect] [--block B]\n",
@@ -106,13 +103,13 @@ int cmdDeltas(const Args& argsIn) {
         std::fputs("vlf deltas: no time stamps of the pattern in the file\n", stderr);
         return 1;
     }
-    if (block > 0)
-        file->SetTimePassPlan(TimePassPlan{static_cast<std::uint64_t>(block), 0, 0, 2});
+    if (block > 0) file->SetTimePassPlan(TimePassPlan{static_cast<std::uint64_t>(block), 0, 0, 2});
     if (collect)
         file->StartDeltaTimeCollection();
     else
         file->StartDeltaTimeSearch(minimum, maximum, limit);
-    const std::int32_t action = collect ? eAsyncActionType_CollectDeltaTimes : eAsyncActionType_DeltaTimeSearch;
+    const std::int32_t action =
+        collect ? eAsyncActionType_CollectDeltaTimes : eAsyncActionType_DeltaTimeSearch;
     CallbackEvent finished;
     if (!view.WaitFinished(action, std::chrono::steady_clock::now() + std::chrono::minutes(10), finished)) {
         std::fputs("vlf deltas: no end\n", stderr);

@@ -20,7 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 bool takePage(const char* command, Args& args, long long& page) {
     std::string value;
     page = 262144;
@@ -33,8 +32,7 @@ bool takePage(const char* command, Args& args, long long& page) {
 
 std::string firstLine(VirtualLineFile& file) {
     const LineRecord* r = file.GetLine(0);
-    if (r == nullptr)
-        return "<none>";
+    if (r == nullptr) return "<none>";
     std::u16string text;
     GetLineDisplayText(*r, text, 8);
     std::string out;
@@ -51,8 +49,7 @@ double since(Clock::time_point start) {
 int cmdIndex(const Args& argsIn) {
     Args args = argsIn;
     long long page = 0;
-    if (!takePage("index", args, page))
-        return 2;
+    if (!takePage("index", args, page)) return 2;
     const bool events = takeFlag(args, "--events");
     std::string cache;
     const bool useCache = takeOption(args, "--cache", cache);
@@ -66,13 +63,11 @@ int cmdIndex(const Args& argsIn) {
     VirtualLineFile file(driverSettings(static_cast<std::uint32_t>(page), 250, false), args[0]);
     OpenOptions options = withoutChangeChecks(true);
     options.useLineInfoCache = useCache;
-    if (!sourceOpened("index", file, file.Open(&view, options)))
-        return 1;
+    if (!sourceOpened("index", file, file.Open(&view, options))) return 1;
     const bool cached = file.IsAllAnalysed();
     // What a view shows at once: the first screen, and the tail from the estimated table.
     double firstScreen = -1;
-    if (file.GetLine(0) != nullptr)
-        firstScreen = since(start);
+    if (file.GetLine(0) != nullptr) firstScreen = since(start);
     double tailAtOpen = -1;
     if (const std::uint64_t estimated = file.GetLineCount();
         estimated > 0 && file.GetLine(static_cast<std::int64_t>(estimated) - 1) != nullptr)
@@ -83,8 +78,7 @@ int cmdIndex(const Args& argsIn) {
     const auto deadline = Clock::now() + std::chrono::hours(1);
     while (!done && !ended && Clock::now() < deadline) {
         auto batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
-        if (batch.linesAdded)
-            file.CommitBlockUpdates();
+        if (batch.linesAdded) file.CommitBlockUpdates();
         for (const auto& e : batch.events) {
             if (events)
                 std::printf("event %d %s %s %u%s%s\n", e.sequence, CallbackEventName(e.kind),
@@ -112,8 +106,7 @@ int cmdIndex(const Args& argsIn) {
         "first screen %.1f ms, last line at open %.1f ms, indexed %.1f ms, exact last line %.1f ms%s\n",
         firstScreen, tailAtOpen, last, lastLine, tail != nullptr ? "" : " (none)");
     file.Close();
-    if (useCache)
-        std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
+    if (useCache) std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
     if (!done && changedTo != 0)
         std::fprintf(stderr, "vlf index: %s: changed while it was indexed (%s), the count is incomplete\n",
                      args[0].c_str(),
@@ -126,15 +119,12 @@ int cmdIndex(const Args& argsIn) {
 int cmdFollow(const Args& argsIn) {
     Args args = argsIn;
     long long page = 0;
-    if (!takePage("follow", args, page))
-        return 2;
+    if (!takePage("follow", args, page)) return 2;
     std::string value;
     long long seconds = 5;
     long long interval = 250;
-    if (takeOption(args, "--seconds", value) && !parseNumber(value, seconds))
-        return 2;
-    if (takeOption(args, "--interval", value) && !parseNumber(value, interval))
-        return 2;
+    if (takeOption(args, "--seconds", value) && !parseNumber(value, seconds)) return 2;
+    if (takeOption(args, "--interval", value) && !parseNumber(value, interval)) return 2;
     if (args.size() != 1) {
         std::fprintf(stderr, "vlf follow: FILE [--seconds N] [--interval MS] [--page P]\n");
         return 2;
@@ -142,9 +132,10 @@ int cmdFollow(const Args& argsIn) {
     LineInfoCache::SetCacheFolder({});
     const auto start = Clock::now();
     RecordingView view;
-    VirtualLineFile file(driverSettings(static_cast<std::uint32_t>(page), static_cast<std::int32_t>(interval), false), args[0]);
-    if (!sourceOpened("follow", file, file.Open(&view, OpenOptions{})))
-        return 1;
+    VirtualLineFile file(
+        driverSettings(static_cast<std::uint32_t>(page), static_cast<std::int32_t>(interval), false),
+        args[0]);
+    if (!sourceOpened("follow", file, file.Open(&view, OpenOptions{}))) return 1;
     const auto end = start + std::chrono::seconds(seconds);
     std::uint64_t shown = file.GetLineCount();
     std::printf("%.0f lines %llu first %s\n", since(start), static_cast<unsigned long long>(shown),
@@ -153,16 +144,14 @@ int cmdFollow(const Args& argsIn) {
     while (Clock::now() < end) {
         auto batch = view.Take(end);
         bool changed = batch.linesAdded;
-        if (batch.linesAdded)
-            file.CommitBlockUpdates();
+        if (batch.linesAdded) file.CommitBlockUpdates();
         for (std::int32_t code : batch.notifies) {
             std::printf("%.0f notify %d\n", since(start), code);
             if (code == vuna::eFileNotify_Deleted || code == vuna::eFileNotify_Recreated)
                 file.AcknowledgeChange();
             changed = true;
         }
-        if (!changed)
-            continue;
+        if (!changed) continue;
         file.CommitBlockUpdates();
         const std::uint64_t now = file.GetLineCount();
         if (now != shown || !batch.notifies.empty()) {

@@ -33,14 +33,10 @@ const Command kCommands[] = {
     {"check", cmdCheck,
      "  check FILE [--hold]            change states; stdin lines: check (or empty), hold,\n"
      "                                 release, quit\n"},
-    {"codepages", cmdCodePages,
-     "  codepages [--dir DIR]          the code-page display list\n"},
-    {"decode", cmdDecode,
-     "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"},
-    {"encode", cmdEncode,
-     "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"},
-    {"tuning", cmdTuning,
-     "  tuning [--cpus N]              the work tuning rows\n"},
+    {"codepages", cmdCodePages, "  codepages [--dir DIR]          the code-page display list\n"},
+    {"decode", cmdDecode, "  decode [--dir DIR] [--codepage NAME] HEXBYTES   UTF-16 units and text\n"},
+    {"encode", cmdEncode, "  encode [--dir DIR] [--codepage NAME] TEXT       bytes in the code page\n"},
+    {"tuning", cmdTuning, "  tuning [--cpus N]              the work tuning rows\n"},
     {"match", cmdMatch,
      "  match PATTERN text|regex|wild|simple FILE [--nocase] [--lines | --threads N]\n"
      "       [--encoding utf8|ansi|utf16]\n"
@@ -69,10 +65,8 @@ const Command kCommands[] = {
     {"info", cmdInfo,
      "  info FILE [--patterns P]...    encoding and content flags, and the quick head check\n"
      "                                 (the index of the first pattern P found in the head)\n"},
-    {"pos2line", cmdPos2Line,
-     "  pos2line FILE [POS ...]        the line holding each position\n"},
-    {"line2pos", cmdLine2Pos,
-     "  line2pos FILE [LINE ...]       the start of each line\n"},
+    {"pos2line", cmdPos2Line, "  pos2line FILE [POS ...]        the line holding each position\n"},
+    {"line2pos", cmdLine2Pos, "  line2pos FILE [LINE ...]       the start of each line\n"},
     {"index", cmdIndex,
      "  index FILE [--events] [--cache DIR]  line count through the background pass; the\n"
      "                                 events, and the line-information cache in DIR\n"},
@@ -125,9 +119,10 @@ const Command kCommands[] = {
 };
 
 void usage() {
-    std::fputs("usage: vlf <command> [arguments]\n"
-               "  (VLF_LOG=FILE writes the engine's debug log, at its most detailed level, to FILE)\n",
-               stderr);
+    std::fputs(
+        "usage: vlf <command> [arguments]\n"
+        "  (VLF_LOG=FILE writes the engine's debug log, at its most detailed level, to FILE)\n",
+        stderr);
     for (const Command& c : kCommands) std::fputs(c.help, stderr);
 }
 
@@ -164,8 +159,7 @@ bool parseNumber(const std::string& text, long long& value) {
 }
 
 int sourceError(vuna::SharedFileHandle& handle) {
-    if (handle.Acquire() == -1)
-        return handle.GetOpenError();
+    if (handle.Acquire() == -1) return handle.GetOpenError();
     handle.ReleaseUse();
     return 0;
 }
@@ -176,8 +170,7 @@ int sourceError(const std::string& path) {
 }
 
 bool sourceFailed(const char* command, const std::string& path, int error) {
-    if (error == 0)
-        return false;
+    if (error == 0) return false;
     std::fprintf(stderr, "vlf %s: cannot read %s: %s\n", command, path.c_str(),
                  vuna::SharedFileHandle::ErrorText(error).c_str());
     return true;

@@ -42,7 +42,8 @@ std::u16string CFileView::RefusalReason(const CIRecentFileSetting& entry) {
             std::string address;
             uint16_t port = 0;
             std::u16string why;
-            if (!SocketLogSource::ParseAddressText(std::u16string(entry.getFilePath()), address, port, &why)) {
+            if (!SocketLogSource::ParseAddressText(std::u16string(entry.getFilePath()), address, port,
+                                                   &why)) {
                 return why;
             }
             return {};
@@ -90,9 +91,7 @@ void CFileView::ReleaseSocketSource() {
     }
 }
 
-void CFileView::InitializeContent() {
-    m_logView->InitializeContent();
-}
+void CFileView::InitializeContent() { m_logView->InitializeContent(); }
 
 int32_t CFileView::ToolbarRowHeight() const {
     if (!m_toolbarShown) {
@@ -180,7 +179,8 @@ plat::LResult CFileView::OnUpdateViewSettings(plat::WParam what, plat::LParam) {
             const plat::Rect frame = plat::GetWindowRect(hwnd);
             const plat::Point topLeft = plat::ScreenToClient(plat::GetParent(hwnd), {frame.left, frame.top});
             plat::SetWindowPos(hwnd, {}, 0, 0, 0, 0, plat::SWP_NOZORDER | plat::SWP_NOMOVE);
-            plat::SetWindowPos(hwnd, {}, topLeft.x, topLeft.y, frame.Width(), frame.Height(), plat::SWP_NOZORDER);
+            plat::SetWindowPos(hwnd, {}, topLeft.x, topLeft.y, frame.Width(), frame.Height(),
+                               plat::SWP_NOZORDER);
         }
     }
     if (m_logView && m_logView->IsWindow()) {
@@ -189,8 +189,8 @@ plat::LResult CFileView::OnUpdateViewSettings(plat::WParam what, plat::LParam) {
     return 1;
 }
 
-bool CFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                     plat::LResult& result, uint32_t mapId) {
+bool CFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                     plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0) {
         return false;
     }

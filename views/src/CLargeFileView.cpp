@@ -27,9 +27,7 @@ namespace {
 
 std::atomic<int32_t> g_clientNumber{0};
 
-bool Tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 std::array<uint8_t, 16> NewGuid() {
     std::random_device device;
@@ -354,13 +352,9 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
     SetColumnWidth(index, width);
 }
 
-plat::Hwnd CLargeFileView::GetFileViewWindow() const {
-    return plat::GetParent(GetHwnd());
-}
+plat::Hwnd CLargeFileView::GetFileViewWindow() const { return plat::GetParent(GetHwnd()); }
 
-plat::Hwnd CLargeFileView::TabStripWindow() const {
-    return plat::GetParent(GetFileViewWindow());
-}
+plat::Hwnd CLargeFileView::TabStripWindow() const { return plat::GetParent(GetFileViewWindow()); }
 
 plat::LResult CLargeFileView::SendToMainFrame(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam) {
     ViewHost* host = GetViewHost();
@@ -372,17 +366,11 @@ plat::LResult CLargeFileView::RequestOpenFile(plat::LParam request) {
     return SendToMainFrame(OpenFileMessageId(), GetFileViewWindow().ToWParam(), request);
 }
 
-int64_t CLargeFileView::GetLineCount() const {
-    return m_lineFile ? int64_t(m_lineFile->GetLineCount()) : 0;
-}
+int64_t CLargeFileView::GetLineCount() const { return m_lineFile ? int64_t(m_lineFile->GetLineCount()) : 0; }
 
-int64_t CLargeFileView::GetFileSize() const {
-    return m_lineFile ? m_lineFile->GetFileSize(false) : 0;
-}
+int64_t CLargeFileView::GetFileSize() const { return m_lineFile ? m_lineFile->GetFileSize(false) : 0; }
 
-bool CLargeFileView::HasContent() const {
-    return GetLineCount() > 0;
-}
+bool CLargeFileView::HasContent() const { return GetLineCount() > 0; }
 
 void CLargeFileView::StopFilter() {
     if (m_lineFile) {
@@ -409,13 +397,9 @@ std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
     return m_lineFile ? m_lineFile->GetCurrentLineText(flags) : std::u16string();
 }
 
-bool CLargeFileView::IsCleared() const {
-    return m_lineFile && m_lineFile->HasStartOffset();
-}
+bool CLargeFileView::IsCleared() const { return m_lineFile && m_lineFile->HasStartOffset(); }
 
-int64_t CLargeFileView::GetFocusLine() const {
-    return m_lineFile ? m_lineFile->GetFocusLine() : -1;
-}
+int64_t CLargeFileView::GetFocusLine() const { return m_lineFile ? m_lineFile->GetFocusLine() : -1; }
 
 size_t CLargeFileView::EventQueueCapacity() {
     TracedLock lock(m_eventLock);

@@ -38,10 +38,10 @@ struct FileTimes {
 
 FileTimes ReadFileTimes(const std::u16string& path) {
     FileTimes times;
-    struct statx st{};
+    struct statx st {};
     const std::string native = Orvik::toUtf8(path);
-    if (native.empty() ||
-        ::statx(AT_FDCWD, native.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0) {
+    if (native.empty() || ::statx(AT_FDCWD, native.c_str(), 0,
+                                  STATX_SIZE | STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0) {
         return times;
     }
     times.valid = true;
@@ -105,14 +105,16 @@ void CLargeFileView::UpdateTabText(bool dropCache) {
 }
 
 std::u16string CLargeFileView::GetTabTitle() {
-    const std::u16string current = m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
+    const std::u16string current =
+        m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
     const std::u16string name = FileSystem::getFileName(current);
     const CIAppConfig cfg = Config();
     const CIAppearance appearance = cfg.get() ? cfg.getAppearance() : CIAppearance();
     if (!appearance.get() || std::u16string(appearance.getExtendedFileDisplay()).empty()) {
         return name;
     }
-    if (appearance.getShowAlwaysExtendedFileDisplay() || OpenFileNameTable::Instance().PathsOf(name).size() >= 2) {
+    if (appearance.getShowAlwaysExtendedFileDisplay() ||
+        OpenFileNameTable::Instance().PathsOf(name).size() >= 2) {
         return ExpandTitleTemplate();
     }
     return name;
@@ -122,12 +124,12 @@ std::u16string CLargeFileView::ExpandTitleTemplate() {
     const CIAppConfig cfg = Config();
     const CIAppearance appearance = cfg.get() ? cfg.getAppearance() : CIAppearance();
     std::u16string text = appearance.get() ? std::u16string(appearance.getExtendedFileDisplay()) : u"";
-    const std::u16string current = m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
+    const std::u16string current =
+        m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
     const std::vector<std::u16string> folders = FileSystem::getPathAsArray(current, false);
     const std::u16string name = FileSystem::getFileName(current);
     const bool snippets = m_recentFile.get() && m_recentFile.getType() == kTypeSnippets;
-    const std::u16string timed =
-        snippets && m_lineFile ? Orvik::fromUtf8(m_lineFile->GetPath()) : current;
+    const std::u16string timed = snippets && m_lineFile ? Orvik::fromUtf8(m_lineFile->GetPath()) : current;
     std::tm local{};
     const FileTimes times = ReadFileTimes(timed);
     if (times.valid) {
@@ -152,11 +154,11 @@ std::u16string CLargeFileView::ExpandTitleTemplate() {
     ReplaceAll(text, u"${mm}", Two(local.tm_min));
     ReplaceAll(text, u"${ss}", Two(local.tm_sec));
     // The DIFF placeholder: the first DIFF with "${" before it and "}" after it on its line.
-    for (size_t diff = text.find(u"DIFF"); diff != std::u16string::npos; diff = text.find(u"DIFF", diff + 1)) {
+    for (size_t diff = text.find(u"DIFF"); diff != std::u16string::npos;
+         diff = text.find(u"DIFF", diff + 1)) {
         const size_t open = text.rfind(u"${", diff);
         const size_t close = text.find(u'}', diff + 4);
-        if (open == std::u16string::npos || close == std::u16string::npos ||
-            text.find(u'\n', open) < close) {
+        if (open == std::u16string::npos || close == std::u16string::npos || text.find(u'\n', open) < close) {
             continue;
         }
         const std::u16string placeholder = text.substr(open, close + 1 - open);
@@ -171,8 +173,10 @@ std::u16string CLargeFileView::ExpandTitleTemplate() {
 }
 
 std::u16string CLargeFileView::GetDistinguishingFolder() {
-    const std::u16string current = m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
-    const std::vector<std::u16string> paths = OpenFileNameTable::Instance().PathsOf(FileSystem::getFileName(current));
+    const std::u16string current =
+        m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
+    const std::vector<std::u16string> paths =
+        OpenFileNameTable::Instance().PathsOf(FileSystem::getFileName(current));
     const auto own = std::find(paths.begin(), paths.end(), m_filePath);
     if (own == paths.end()) {
         return {};
@@ -222,8 +226,8 @@ void CLargeFileView::SetTabImageAt(int32_t icon, int32_t slot) {
                           GetHwnd().ToLParam());
     };
     if (slot > 0) {
-        const int32_t count = int32_t(plat::SendMessage(tabs, TabGetImageCountMessageId(), 0,
-                                                        GetFileViewWindow().ToLParam()));
+        const int32_t count =
+            int32_t(plat::SendMessage(tabs, TabGetImageCountMessageId(), 0, GetFileViewWindow().ToLParam()));
         for (int32_t missing = count; missing < slot; ++missing) send(slot, kIconBlank);
     }
     send(slot, icon);
@@ -242,7 +246,8 @@ void CLargeFileView::UpdateActivityTabImage() {
 
 std::u16string CLargeFileView::GetFileInfoText() {
     const bool snippets = m_recentFile.get() && m_recentFile.getType() == kTypeSnippets;
-    const std::u16string current = m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
+    const std::u16string current =
+        m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
     std::u16string text = snippets ? u"Snippet view" : current;
     const std::u16string file = snippets && m_lineFile ? Orvik::fromUtf8(m_lineFile->GetPath()) : current;
     const FileTimes times = ReadFileTimes(file);
@@ -251,8 +256,9 @@ std::u16string CLargeFileView::GetFileInfoText() {
     }
     // Where the file system keeps no birth time the field stays empty rather than show another.
     const std::u16string created = times.hasBirth ? LocalTimeText(times.birth) : u"";
-    text += FormatString(u"\nSize : %s (%s bytes)\nCreated:     %s\nLast write:  %s", FormatByteSize(times.size),
-                         FormatGroupedNumber(int64_t(times.size)), created, LocalTimeText(times.write));
+    text +=
+        FormatString(u"\nSize : %s (%s bytes)\nCreated:     %s\nLast write:  %s", FormatByteSize(times.size),
+                     FormatGroupedNumber(int64_t(times.size)), created, LocalTimeText(times.write));
     if (times.access.tv_sec != times.write.tv_sec || times.access.tv_nsec != times.write.tv_nsec) {
         text += u"\nLast access: " + LocalTimeText(times.access);
     }

@@ -114,7 +114,8 @@ void CLargeFileView::RebuildHighlightMatchers() {
         m.fullLine = rule.getFullLine();
         m.inlineRun = !rule.getFullLine() || rule.getInlineHighlight();
         m.allMatches = multi;
-        m.SetColors(plat::ColorRef(uint32_t(rule.getBackground())), plat::ColorRef(uint32_t(rule.getForeground())));
+        m.SetColors(plat::ColorRef(uint32_t(rule.getBackground())),
+                    plat::ColorRef(uint32_t(rule.getForeground())));
         m_highlightMatchers.push_back(std::move(m));
     }
     m_multiHighlight = multi;
@@ -230,7 +231,8 @@ void CLargeFileView::ColorIpAddresses(PreparedLine& p) {
         return;
     }
     constexpr size_t kMaxScanUnits = 65536;
-    const std::u16string bounded = p.content.size() > kMaxScanUnits ? p.content.substr(0, kMaxScanUnits) : std::u16string();
+    const std::u16string bounded =
+        p.content.size() > kMaxScanUnits ? p.content.substr(0, kMaxScanUnits) : std::u16string();
     const std::u16string& text = bounded.empty() ? p.content : bounded;
     const char16_t* base = text.c_str();
     const char16_t* end = base + text.size();
@@ -346,7 +348,8 @@ void CLargeFileView::SetQuickHighlightString(const std::u16string& text, bool re
     // The find of the quick text comes with the view's find handling.
 }
 
-void CLargeFileView::SetMarks(std::vector<ScrollMarkerKind::Range> lines, size_t kind, plat::ColorRef colour) {
+void CLargeFileView::SetMarks(std::vector<ScrollMarkerKind::Range> lines, size_t kind,
+                              plat::ColorRef colour) {
     if (m_scrollMarkers.size() <= kind) {
         m_scrollMarkers.resize(kind + 1);
     }

@@ -16,9 +16,7 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 template <class... A>
 void Trace(std::u16string_view format, const A&... args) {

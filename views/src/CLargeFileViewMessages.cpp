@@ -20,9 +20,7 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() {
-    return Orvik::DebugMessenger::getInstance().getLevel() > 2;
-}
+bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 // The view's change states; the engine's Recreated notice has a number of its own.
 constexpr int32_t kStateRecreated = 4;
@@ -163,8 +161,9 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         OnLineFileEvents();
         return true;
     }
-    if (msg == OpenNextMessageId() || msg == ClipboardCopyMessageId() || msg == GlobalSnippetCopyMessageId() ||
-        msg == FilterFinishedMessageId() || msg == ToolbarClickMessageId()) {
+    if (msg == OpenNextMessageId() || msg == ClipboardCopyMessageId() ||
+        msg == GlobalSnippetCopyMessageId() || msg == FilterFinishedMessageId() ||
+        msg == ToolbarClickMessageId()) {
         return true;
     }
     if (msg == UpdateColumnSizeMessageId()) {

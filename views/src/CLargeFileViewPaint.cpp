@@ -62,8 +62,9 @@ void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
 
 // ---- text preparation ---------------------------------------------------------------------------
 
-void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, int32_t numberWidth,
-                                     const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs) {
+void CLargeFileView::PrepareLineText(
+    PreparedLine& p, const LineRecord& record, int32_t numberWidth,
+    const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs) {
     const ColorRecord& c = m_colorRecord;
     p.negativeDelta = false;
     p.background = record.selected ? c.selectedBg : c.standardBg;
@@ -171,7 +172,8 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             if (int32_t(p.deltaText.size()) > m_widestDeltaText) {
                 m_widestDeltaText = int32_t(p.deltaText.size());
                 if (IsWindow()) {
-                    plat::PostMessage(GetHwnd(), UpdateColumnSizeMessageId(), plat::WParam(m_widestDeltaText), 0);
+                    plat::PostMessage(GetHwnd(), UpdateColumnSizeMessageId(), plat::WParam(m_widestDeltaText),
+                                      0);
                 }
             }
             break;

@@ -7,9 +7,7 @@ namespace vuna {
 
 namespace {
 
-int64_t SpanLength(const CLargeFileView::LineSpan& s) {
-    return std::max<int64_t>(s.last - s.first + 1, 0);
-}
+int64_t SpanLength(const CLargeFileView::LineSpan& s) { return std::max<int64_t>(s.last - s.first + 1, 0); }
 
 // Lines of the removed spans before line; a line inside a span moves to the line before it.
 int64_t AfterRemoval(int64_t line, const std::vector<CLargeFileView::LineSpan>& removed) {

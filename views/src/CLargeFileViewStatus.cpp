@@ -51,15 +51,11 @@ std::optional<std::vector<int64_t>> ParseStoredNumbers(std::u16string_view text,
     return values;
 }
 
-size_t CountParts(std::u16string_view text) {
-    return size_t(std::count(text.begin(), text.end(), u':')) + 1;
-}
+size_t CountParts(std::u16string_view text) { return size_t(std::count(text.begin(), text.end(), u':')) + 1; }
 
 }  // namespace
 
-void CLargeFileView::SendCheckStatusBar() {
-    SendToMainFrame(CheckStatusBarMessageId(), 0, 0);
-}
+void CLargeFileView::SendCheckStatusBar() { SendToMainFrame(CheckStatusBarMessageId(), 0, 0); }
 
 void CLargeFileView::SetStatusText(const std::u16string& text) {
     m_statusText = text;

@@ -30,9 +30,7 @@ constexpr int64_t kStopWatchLines = 5001;
 
 // ---- hex rows ---------------------------------------------------------------------------------
 
-bool CLargeFileView::IsHexMode() const {
-    return m_lineFile != nullptr && m_lineFile->GetFixedRecordMode();
-}
+bool CLargeFileView::IsHexMode() const { return m_lineFile != nullptr && m_lineFile->GetFixedRecordMode(); }
 
 void CLargeFileView::HexDumpLine(PreparedLine& p, const LineRecord& record, int32_t numberWidth) {
     const ColorRecord& c = m_colorRecord;
@@ -130,7 +128,8 @@ bool CLargeFileView::HasDisplayLineHandler() const {
     return m_macroConnection && m_macroConnection->runtime && HasMacroHandler(MacroHandler::DisplayLine);
 }
 
-bool CLargeFileView::CallDisplayLine(const std::u16string& text, int64_t line, std::optional<std::u16string>& result) {
+bool CLargeFileView::CallDisplayLine(const std::u16string& text, int64_t line,
+                                     std::optional<std::u16string>& result) {
     if (!HasDisplayLineHandler()) {
         return false;
     }
@@ -177,8 +176,8 @@ void CLargeFileView::PrepareDeltaTime(PreparedLine& p, int64_t line) {
     if (base < 0) {
         return;
     }
-    FormatDuration(p.timestamp - base, m_lineFile->HasMilliseconds(), m_lineFile->HasMicroseconds(), p.deltaText,
-                   true, true, true);
+    FormatDuration(p.timestamp - base, m_lineFile->HasMilliseconds(), m_lineFile->HasMicroseconds(),
+                   p.deltaText, true, true, true);
     if (p.timestamp < base) {
         p.negativeDelta = true;
         if (m_deltaBase == -1) {

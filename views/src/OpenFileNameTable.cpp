@@ -12,9 +12,7 @@ std::u16string FileNameOfPath(const std::u16string& path) {
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
-void OpenFileNameTable::Register(const std::u16string& path) {
-    ++m_names[FileNameOfPath(path)][path];
-}
+void OpenFileNameTable::Register(const std::u16string& path) { ++m_names[FileNameOfPath(path)][path]; }
 
 void OpenFileNameTable::Unregister(const std::u16string& path) {
     const auto name = m_names.find(FileNameOfPath(path));

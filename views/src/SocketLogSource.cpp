@@ -185,7 +185,8 @@ SocketLogSource* AcquireSocketLogSource(const std::u16string& addressText, std::
     if (!SocketLogSource::ParseAddressText(addressText, address, port, why)) {
         return nullptr;
     }
-    auto source = std::make_unique<SocketLogSource>(FileSystem::getTempFileName(u".txt", true), port, address);
+    auto source =
+        std::make_unique<SocketLogSource>(FileSystem::getTempFileName(u".txt", true), port, address);
     SocketLogSource* raw = source.get();
     table.emplace(addressText, SourceEntry{1, std::move(source)});
     return raw;

@@ -15,24 +15,12 @@ std::atomic<ViewDialogs*> g_dialogs{nullptr};
 bool g_macroCallInProgress = false;
 }  // namespace
 
-bool MacroCallInProgress() {
-    return g_macroCallInProgress;
-}
-void SetMacroCallInProgress(bool on) {
-    g_macroCallInProgress = on;
-}
+bool MacroCallInProgress() { return g_macroCallInProgress; }
+void SetMacroCallInProgress(bool on) { g_macroCallInProgress = on; }
 
-void SetViewHost(ViewHost* host) {
-    g_host.store(host);
-}
-ViewHost* GetViewHost() {
-    return g_host.load();
-}
-void SetViewDialogs(ViewDialogs* dialogs) {
-    g_dialogs.store(dialogs);
-}
-ViewDialogs* GetViewDialogs() {
-    return g_dialogs.load();
-}
+void SetViewHost(ViewHost* host) { g_host.store(host); }
+ViewHost* GetViewHost() { return g_host.load(); }
+void SetViewDialogs(ViewDialogs* dialogs) { g_dialogs.store(dialogs); }
+ViewDialogs* GetViewDialogs() { return g_dialogs.load(); }
 
 }  // namespace vuna

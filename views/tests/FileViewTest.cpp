@@ -75,7 +75,8 @@ protected:
         ViewFixture::SetUp();
         // As the program sets it up at start: the gaps and icon size at 96 DPI.
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
-        ASSERT_TRUE(strip.Create(frame.GetHwnd(), {0, 0, 700, 700}, u"strip", plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            strip.Create(frame.GetHwnd(), {0, 0, 700, 700}, u"strip", plat::WS_CHILD | plat::WS_VISIBLE));
     }
     void TearDown() override {
         while (!fileViews.empty()) Close(fileViews.back());
@@ -104,7 +105,8 @@ protected:
     }
     static void Mouse(CFileView& v, plat::MsgId msg, plat::Point p) {
         plat::SetCursorPos(plat::ClientToScreen(v.GetHwnd(), p));
-        plat::SendMessage(v.GetHwnd(), msg, msg == plat::WM_LBUTTONUP ? 0 : plat::MK_LBUTTON, plat::PackPoint(p));
+        plat::SendMessage(v.GetHwnd(), msg, msg == plat::WM_LBUTTONUP ? 0 : plat::MK_LBUTTON,
+                          plat::PackPoint(p));
     }
     static size_t Inversions(const plat::DrawLog& log) {
         size_t n = 0;
@@ -146,24 +148,30 @@ TEST_F(FileViewTest, SplitterFollowsTheEntryTheSizeTheMouseAndTheMessages) {
         // Below the 25-pixel row: 375 - 4 usable, three quarters of it.
         {"first size", [&] { plat::MoveWindow(hwnd, 0, 0, 640, 400, true); }, 278, 7500, 750000},
         {"resize", [&] { plat::MoveWindow(hwnd, 0, 0, 640, 600, true); }, 428, 7500, 750000},
-        {"registered message", [&] { EXPECT_EQ(plat::SendMessage(hwnd, SplitterSetPosMessage(), 100, 0), 0); },
-         100, 1751, 175100},
-        {"double-click", [&] {
+        {"registered message",
+         [&] { EXPECT_EQ(plat::SendMessage(hwnd, SplitterSetPosMessage(), 100, 0), 0); }, 100, 1751, 175100},
+        {"double-click",
+         [&] {
              bothPanes();
              Mouse(v, plat::WM_LBUTTONDBLCLK, {100, 25 + 100 + 1});
-         }, 285, 4991, 499100},
-        {"drag ended by Escape", [&] {
+         },
+         285, 4991, 499100},
+        {"drag ended by Escape",
+         [&] {
              plat::SetWindowDrawLog(hwnd, &log);
              Mouse(v, plat::WM_LBUTTONDOWN, {100, 25 + 285 + 1});
              Mouse(v, plat::WM_MOUSEMOVE, {100, 25 + 385 + 1});
              plat::SendMessage(hwnd, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
-         }, 285, 4991, 499100},
-        {"drag ended by Enter", [&] {
+         },
+         285, 4991, 499100},
+        {"drag ended by Enter",
+         [&] {
              Mouse(v, plat::WM_LBUTTONDOWN, {100, 25 + 285 + 1});
              Mouse(v, plat::WM_MOUSEMOVE, {100, 25 + 385 + 1});
              plat::SendMessage(hwnd, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
              plat::SetWindowDrawLog(hwnd, nullptr);
-         }, 385, 6743, 674300},
+         },
+         385, 6743, 674300},
     };
     for (const Step& s : steps) {
         s.act();
@@ -191,7 +199,8 @@ TEST_F(FileViewTest, TheLogViewAloneTakesTheRowBelowTheToolBar) {
     Config().setShowLocalToolbars(false);
     EXPECT_EQ(plat::SendMessage(v.GetHwnd(), UpdateViewSettingsMessageId(), 0x40, 0), 1);
     EXPECT_TRUE(v.IsToolbarShown());
-    EXPECT_EQ(plat::SendMessage(v.GetHwnd(), UpdateViewSettingsMessageId(), plat::WParam(intptr_t(-1)), 0), 1);
+    EXPECT_EQ(plat::SendMessage(v.GetHwnd(), UpdateViewSettingsMessageId(), plat::WParam(intptr_t(-1)), 0),
+              1);
     EXPECT_FALSE(v.IsToolbarShown());
     EXPECT_FALSE(v.GetToolbarWindow());
     EXPECT_EQ(PlaceOf(v.GetLogView()->GetHwnd()), (plat::Rect{0, 0, 640, 400}));
@@ -252,12 +261,9 @@ TEST_F(FileViewTest, CaptionsFollowTheTemplateAndTheOtherOpenPaths) {
         const char16_t* title;
     };
     const Case cases[] = {
-        {u"${Name} (${DIFF})", u"server.log (app1)"},
-        {u"${D1}${D0}${Name}", u"logs/app1/server.log"},
-        {u"${YY}|${YYYY}|${MM}|${DD}", u"24|2024|03|04"},
-        {u"${h}:${mm}:${ss} ${hh}", u"7:05:09 07"},
-        {u"[${<DIFF>}] ${Name}", u"[<app1>] server.log"},
-        {u"${D9}${Name}", u"server.log"},
+        {u"${Name} (${DIFF})", u"server.log (app1)"},     {u"${D1}${D0}${Name}", u"logs/app1/server.log"},
+        {u"${YY}|${YYYY}|${MM}|${DD}", u"24|2024|03|04"}, {u"${h}:${mm}:${ss} ${hh}", u"7:05:09 07"},
+        {u"[${<DIFF>}] ${Name}", u"[<app1>] server.log"}, {u"${D9}${Name}", u"server.log"},
     };
     for (const Case& c : cases) {
         appearance.setExtendedFileDisplay(c.pattern);
@@ -371,10 +377,11 @@ TEST_F(FileViewTest, FileInformationShowsSizeAndTimes) {
         EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail);
         // The birth time or nothing: never the write time in its place.
         const std::u16string created = text.substr(head.size(), text.size() - head.size() - c.tail.size());
-        EXPECT_TRUE(created.empty() || created.find(u"2023") == std::u16string::npos) << Orvik::toUtf8(created);
+        EXPECT_TRUE(created.empty() || created.find(u"2023") == std::u16string::npos)
+            << Orvik::toUtf8(created);
         std::filesystem::remove(c.path);
-        EXPECT_EQ(v.GetLogView()->GetFileInfoText(), Orvik::fromUtf8(c.path) +
-                                                         u"\nCannot access file / file is not existing");
+        EXPECT_EQ(v.GetLogView()->GetFileInfoText(),
+                  Orvik::fromUtf8(c.path) + u"\nCannot access file / file is not existing");
         Close(&v);
     }
 }
@@ -453,8 +460,8 @@ TEST_F(SocketViewTest, ViewsOnOneAddressShareTheSourceUntilTheLastCloses) {
 }
 
 TEST_F(SocketViewTest, MalformedAddressesGiveNoWindow) {
-    for (const char16_t* text : {u"a:5000:x", u"5000", u"127.0.0.1:", u":5000", u"127.0.0.1:0", u"127.0.0.1:70000",
-                                 u"127.0.0.1:50x"}) {
+    for (const char16_t* text : {u"a:5000:x", u"5000", u"127.0.0.1:", u":5000", u"127.0.0.1:0",
+                                 u"127.0.0.1:70000", u"127.0.0.1:50x"}) {
         CIRecentFileSetting entry = NewEntry("SOCKET");
         entry.setType(CFileView::kTypeSocket);
         entry.setFilePath(text);

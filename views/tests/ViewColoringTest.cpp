@@ -19,7 +19,8 @@ struct Span {
 };
 
 std::ostream& operator<<(std::ostream& out, const Span& r) {
-    return out << "{" << r.full << "," << r.start << "," << r.length << "," << std::hex << r.back << std::dec << "}";
+    return out << "{" << r.full << "," << r.start << "," << r.length << "," << std::hex << r.back << std::dec
+               << "}";
 }
 
 // A highlight rule as the editor stores it.
@@ -37,7 +38,8 @@ protected:
     CIGallery Gallery() { return Config().getGallery(); }
 
     // A highlight filter of the gallery, made from rules.
-    CIStoredHighlightFilter AddFilter(const std::u16string& name, bool multi, const std::vector<Rule>& rules) {
+    CIStoredHighlightFilter AddFilter(const std::u16string& name, bool multi,
+                                      const std::vector<Rule>& rules) {
         CIStoredHighlightFilter filter = Gallery().createHighlightFilter();
         filter.setName(name.c_str());
         filter.setMultiHighlight(multi);
@@ -81,16 +83,15 @@ const std::vector<std::string> kLines = {
     "ERROR and WARN both",
 };
 
-int32_t At(int64_t line, const char* text) {
-    return int32_t(kLines[size_t(line)].find(text));
-}
+int32_t At(int64_t line, const char* text) { return int32_t(kLines[size_t(line)].find(text)); }
 
 // Lines against a filter of a full-line rule (inline off), an inline rule, a regular expression,
 // an inactive rule and one with no expression, with MultiHighlight off and on.
 TEST_F(ViewColoringTest, RulesColourLinesAsMultiHighlightSays) {
-    const std::string path = WriteLines("rules.log", int64_t(kLines.size()), [](int64_t i) { return kLines[size_t(i)]; });
+    const std::string path =
+        WriteLines("rules.log", int64_t(kLines.size()), [](int64_t i) { return kLines[size_t(i)]; });
     const std::vector<Rule> rules = {
-        {u"ERROR", 0, true, false, true, kA},  {u"WARN", 0, false, false, true, kB},
+        {u"ERROR", 0, true, false, true, kA},    {u"WARN", 0, false, false, true, kB},
         {u"user\\d+", 1, false, true, true, kC}, {u"plain", 0, false, true, false, kD},
         {u"", 0, false, true, true, kE},
     };
@@ -143,8 +144,11 @@ TEST_F(ViewColoringTest, MatchKindsFindTheirText) {
         {u"alpha", 0, true, {}},
         {u"A*-4?", 2, true, {{false, at("Alpha"), 8, kA}}},
         {u"took [d] ms", 3, false, {{false, at("took"), 10, kA}}},
-        {u"[d2-4]", 3, true, {{false, at("2026"), 4, kA}, {false, at("42"), 2, kA}, {false, at("17"), 2, kA}}},
-        {u"t[a-", 1, false, {}},    // does not compile: never matches
+        {u"[d2-4]",
+         3,
+         true,
+         {{false, at("2026"), 4, kA}, {false, at("42"), 2, kA}, {false, at("17"), 2, kA}}},
+        {u"t[a-", 1, false, {}},     // does not compile: never matches
         {u"(a+)+$x", 1, false, {}},  // no match, whatever the limits
         {u"[x", 3, false, {}},
     };
@@ -152,7 +156,8 @@ TEST_F(ViewColoringTest, MatchKindsFindTheirText) {
     ASSERT_TRUE(PumpUntilIndexed());
     int n = 0;
     for (const Case& c : cases) {
-        CIStoredHighlightFilter filter = AddFilter(u"kind " + std::u16string(1, char16_t(u'a' + n++)), true, {});
+        CIStoredHighlightFilter filter =
+            AddFilter(u"kind " + std::u16string(1, char16_t(u'a' + n++)), true, {});
         CIHighlightSetting rule = filter.createHighlightSetting();
         rule.setFullLine(false);
         rule.setBackground(int32_t(kA));
@@ -187,7 +192,8 @@ TEST_F(ViewColoringTest, SelectionAndQuickHighlight) {
     EXPECT_TRUE(view->TakeQuickHighlightPending());
     EXPECT_EQ(frame.Count(u"CMainFrame::BroadcastQuickSelect"), 1u);
     const plat::ColorRef q = colors.quickHighlightBg;
-    const std::vector<Span> every = {{true, 0, 0, q}, {false, 0, 4, ShadeColor(q, 15)}, {false, 11, 4, ShadeColor(q, 15)}};
+    const std::vector<Span> every = {
+        {true, 0, 0, q}, {false, 0, 4, ShadeColor(q, 15)}, {false, 11, 4, ShadeColor(q, 15)}};
     EXPECT_EQ(Runs(0), every);
     view->SetQuickHighlightString(u"selected", true);
     EXPECT_EQ(frame.Count(u"CMainFrame::BroadcastQuickSelect"), 1u) << "a received text is not sent back";
@@ -224,7 +230,9 @@ TEST_F(ViewColoringTest, IpAddressesKeepTheirColoursAcrossViews) {
     for (const uint32_t entry : kIpColorPalette) {
         uint32_t mixed = 0;
         for (int shift = 0; shift < 24; shift += 8) {
-            mixed |= (((entry >> shift) & 0xFF) * 30 / 100 + ((uint32_t(standard) >> shift) & 0xFF) * 70 / 100) << shift;
+            mixed |=
+                (((entry >> shift) & 0xFF) * 30 / 100 + ((uint32_t(standard) >> shift) & 0xFF) * 70 / 100)
+                << shift;
         }
         fromPalette = fromPalette || plat::ColorRef(mixed) == first[0].back;
     }
@@ -255,8 +263,8 @@ TEST_F(ViewColoringTest, FindMatchLinesTakeTheirExpressionsMatcher) {
     });
     OpenView(path, NewEntry(path));
     ASSERT_TRUE(PumpUntilIndexed());
-    view->SetHighlightFilter(AddFilter(u"rules", false, {{u"alpha", 0, true, true, true, kA},
-                                                         {u"gamma", 0, true, true, true, kB}}));
+    view->SetHighlightFilter(AddFilter(
+        u"rules", false, {{u"alpha", 0, true, true, true, kA}, {u"gamma", 0, true, true, true, kB}}));
     VirtualLineFile* file = view->GetLineFile();
     FindParameters request;
     FindExpression text;
@@ -300,8 +308,11 @@ TEST_F(ViewColoringTest, SelectHighlightFilterByName) {
         bool full;
     };
     const Case cases[] = {
-        {u"Errors", u"Errors", true}, {u"errors", u"Errors", true}, {u"Other", u"Other", false},
-        {u"Missing", u"Other", false}, {u"", u"", false},
+        {u"Errors", u"Errors", true},
+        {u"errors", u"Errors", true},
+        {u"Other", u"Other", false},
+        {u"Missing", u"Other", false},
+        {u"", u"", false},
     };
     for (const Case& c : cases) {
         view->SelectHighlightFilter(c.name);
@@ -324,11 +335,13 @@ TEST_F(ViewColoringTest, LongLinesAreColouredByTheirStartOnly) {
     const std::string near = "ERROR 10.0.0.1 took " + std::string(100000, 'x');
     const std::string runaway = std::string(60000, 'a') + "b";
     Config().getAppearance().setIpHighlighting(true);
-    const std::string path = WriteLines("long.log", 3, [&](int64_t i) { return i == 0 ? far : i == 1 ? near : runaway; });
+    const std::string path = WriteLines("long.log", 3, [&](int64_t i) {
+        return i == 0 ? far : i == 1 ? near : runaway;
+    });
     OpenView(path, NewEntry(path));
     ASSERT_TRUE(PumpUntilIndexed());
-    view->SetHighlightFilter(AddFilter(u"long", true, {{u"ERROR", 0, false, true, true, kA},
-                                                       {u"(a+)+$", 1, false, true, true, kB}}));
+    view->SetHighlightFilter(AddFilter(
+        u"long", true, {{u"ERROR", 0, false, true, true, kA}, {u"(a+)+$", 1, false, true, true, kB}}));
     EXPECT_TRUE(Runs(0).empty());
     const std::vector<Span> runs = Runs(1);
     ASSERT_EQ(runs.size(), 2u);

@@ -40,7 +40,8 @@ protected:
 
 std::string GeneratedLine(int64_t i) {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[10:%02d:%02d.%03d] ", int(i / 60 % 60), int(i % 60), int(i * 37 % 1000));
+    std::snprintf(stamp, sizeof stamp, "[10:%02d:%02d.%03d] ", int(i / 60 % 60), int(i % 60),
+                  int(i * 37 % 1000));
     static const char* kinds[] = {"ERROR disk full on 10.0.0.7                      ",
                                   "WARN slow answer from 192.168.1.20 for user17   ",
                                   "INFO job took 12 ms for user3 and user44        ",

@@ -31,8 +31,7 @@ protected:
         view->SetRowDrawLog(nullptr);
         std::vector<plat::DrawRecord> content;
         for (const plat::DrawRecord& r : rows.OfKind(plat::DrawKind::ExtTextOut)) {
-            if (r.text.rfind(u"2026-12-31", 0) == 0)
-                content.push_back(r);
+            if (r.text.rfind(u"2026-12-31", 0) == 0) content.push_back(r);
         }
         return content;
     }
@@ -41,8 +40,7 @@ protected:
     int32_t Measure(plat::HFont font, std::u16string_view text) {
         plat::DeviceContext* dc = plat::GetDC(view->GetHwnd());
         EXPECT_NE(dc, nullptr);
-        if (!dc)
-            return 0;
+        if (!dc) return 0;
         const plat::HFont previous = dc->SelectObject(font);
         plat::Size extent;
         EXPECT_TRUE(dc->GetTextExtentPoint32(text, &extent));

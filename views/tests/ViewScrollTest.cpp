@@ -95,8 +95,7 @@ int64_t ProcessReadBytes() {
     std::string key;
     int64_t value = 0;
     while (io >> key >> value) {
-        if (key == "rchar:")
-            return value;
+        if (key == "rchar:") return value;
     }
     return -1;
 }

@@ -35,14 +35,14 @@ protected:
         EXPECT_TRUE(view->GetCellInfo(line, 0, CLargeFileView::eColumn_Content, cell));
         return cell.backColor;
     }
-    plat::LResult Send(plat::MsgId msg, plat::WParam w, plat::LParam l) { return plat::SendMessage(view->GetHwnd(), msg, w, l); }
+    plat::LResult Send(plat::MsgId msg, plat::WParam w, plat::LParam l) {
+        return plat::SendMessage(view->GetHwnd(), msg, w, l);
+    }
 
     CIStoredHighlightFilter dialogFilter;
 };
 
-std::string Line(int64_t i) {
-    return i == 0 ? "[10:00:00.000] ERROR first" : "[10:00:01.000] plain second";
-}
+std::string Line(int64_t i) { return i == 0 ? "[10:00:00.000] ERROR first" : "[10:00:01.000] plain second"; }
 
 // A settings change: 2 hands over the time patterns only, 4 rebuilds the colours too, 0x40
 // (the caption) sets the view up again without new colours.
@@ -58,7 +58,8 @@ TEST_F(ViewSettingsTest, UpdateViewSettingsFollowsItsFlags) {
         SCOPED_TRACE(c.flags);
         Config().clearDateTimePattern();
         Config().setAutoDetectTimePatterns(false);
-        const plat::ColorRef standard = plat::ColorRef(uint32_t(Config().getAppearance().getColoring().getStandardBgDefault()));
+        const plat::ColorRef standard =
+            plat::ColorRef(uint32_t(Config().getAppearance().getColoring().getStandardBgDefault()));
         Config().getAppearance().getColoring().setStandardBg(int32_t(standard));
         OpenView(path, NewEntry(path));
         ASSERT_TRUE(PumpUntilIndexed());

@@ -17,7 +17,8 @@ public:
     int64_t Connect(plat::Hwnd, const std::u16string&, std::u16string&) override { return 7; }
     void Disconnect(int64_t) override {}
     bool HasHandler(int64_t, MacroHandler handler) override { return handler == MacroHandler::DisplayLine; }
-    std::optional<std::u16string> DisplayLine(int64_t id, CallError&, const std::u16string& text, int64_t line) override {
+    std::optional<std::u16string> DisplayLine(int64_t id, CallError&, const std::u16string& text,
+                                              int64_t line) override {
         EXPECT_EQ(id, 7);
         flagDuringCall = MacroCallInProgress();
         lines.push_back(line);
@@ -33,15 +34,13 @@ protected:
         const std::vector<std::u16string> cells = view->GetCellTexts(line);
         return cells.size() > 2 ? cells[2] : u"<none>";
     }
-    std::u16string Delta(int64_t line) {
-        return view->GetDeltaText(line);
-    }
+    std::u16string Delta(int64_t line) { return view->GetDeltaText(line); }
 
     std::optional<FakeConnector> connector;
 };
 
-std::u16string HexRow(CLargeFileView& v, const std::vector<uint8_t>& bytes, int64_t position = 0, int32_t width = 4,
-                      std::u16string* number = nullptr) {
+std::u16string HexRow(CLargeFileView& v, const std::vector<uint8_t>& bytes, int64_t position = 0,
+                      int32_t width = 4, std::u16string* number = nullptr) {
     LineRecord record;
     record.text = bytes.data();
     record.length = uint32_t(bytes.size());
@@ -90,8 +89,9 @@ TEST_F(ViewTextTest, HexRowsShowBytesDigitsAndCharacters) {
         char16_t shown;
     };
     const Byte bytes[] = {
-        {0x0A, u"0A", u'.'}, {0x19, u"19", u'.'}, {0x1A, u"1A", char16_t(0x1A)}, {0x41, u"41", u'A'},
-        {0x7F, u"7F", char16_t(0x7F)}, {0x80, u"80", u'.'}, {0xFF, u"FF", u'.'},
+        {0x0A, u"0A", u'.'}, {0x19, u"19", u'.'},           {0x1A, u"1A", char16_t(0x1A)},
+        {0x41, u"41", u'A'}, {0x7F, u"7F", char16_t(0x7F)}, {0x80, u"80", u'.'},
+        {0xFF, u"FF", u'.'},
     };
     for (const Byte& b : bytes) {
         const std::u16string row = HexRow(*view, {b.value});
@@ -104,7 +104,8 @@ TEST_F(ViewTextTest, HexRowsShowBytesDigitsAndCharacters) {
         int32_t width;
         const char16_t* text;
     };
-    const Offset offsets[] = {{4096, 6, u"001000"}, {0x20, 2, u"20"}, {0xABCDEF, 4, u"ABCDEF"}, {0, 8, u"00000000"}};
+    const Offset offsets[] = {
+        {4096, 6, u"001000"}, {0x20, 2, u"20"}, {0xABCDEF, 4, u"ABCDEF"}, {0, 8, u"00000000"}};
     for (const Offset& o : offsets) {
         std::u16string number;
         HexRow(*view, {1}, o.position, o.width, &number);
@@ -160,7 +161,8 @@ TEST_F(ViewTextTest, AliasesReplaceEachOccurrenceOnce) {
         {"abc", {{true, u"zz", u"q"}, {false, u"a", u"A"}, {true, u"b", u"B"}}, u"aBc"},
         {"cut this", {{true, u" this", u""}}, u"cut"},
     };
-    const std::string path = WriteLines("alias.log", int64_t(cases.size()), [&](int64_t i) { return cases[size_t(i)].line; });
+    const std::string path =
+        WriteLines("alias.log", int64_t(cases.size()), [&](int64_t i) { return cases[size_t(i)].line; });
     CIRecentFileSetting entry = NewEntry(path);
     OpenView(path, entry);
     ASSERT_TRUE(PumpUntilIndexed());
@@ -196,7 +198,8 @@ TEST_F(ViewTextTest, DisplayLineHandlerGivesTheContent) {
         std::u16string shown;
     };
     const Case cases[] = {
-        {[](const std::u16string&) { return std::nullopt; }, u"<Extender result is NULL> -- check for exceptions"},
+        {[](const std::u16string&) { return std::nullopt; },
+         u"<Extender result is NULL> -- check for exceptions"},
         {[](const std::u16string&) { return std::u16string(); }, u""},
         {[](const std::u16string& t) { return u"[" + t.substr(0, 6) + u"]"; }, u"[line 2]"},
     };
@@ -227,8 +230,8 @@ protected:
 };
 
 const std::vector<std::string> kStamped = {
-    "[10:00:00.000] start", "no time here", "[10:00:01.500] later", "[10:01:16.000] much later",
-    "[10:00:30.000] earlier",
+    "[10:00:00.000] start",      "no time here",           "[10:00:01.500] later",
+    "[10:01:16.000] much later", "[10:00:30.000] earlier",
 };
 
 TEST_F(ViewDeltaTest, DeltaColumnShowsTheTimeSinceTheEarlierLine) {

@@ -32,7 +32,8 @@ public:
                                         std::u16string_view workingFolder);
     // Hands the arguments over; the exit code when the start ends here (delivered, or failed while
     // an instance runs), none when it starts normally (no instance, or one that is not ours).
-    static std::optional<int> HandOver(plat::SingleInstance& instance, const std::vector<std::u16string>& arguments,
+    static std::optional<int> HandOver(plat::SingleInstance& instance,
+                                       const std::vector<std::u16string>& arguments,
                                        std::u16string_view workingFolder);
 
     // The running instance's side: the options of a received text (split at U+0000, a text
@@ -47,8 +48,9 @@ public:
     // The frame's handler of "CMainFrame::Command". wParam 0: a received text is parsed and handed
     // to processCommandLine, then the frame comes to the front; an empty text does nothing.
     // wParam 1: the frame only comes to the front. The result is always 0.
-    static plat::LResult OnCommandMessage(plat::Hwnd frame, plat::WParam wParam,
-                                          const std::function<void(const CommandLineOptions&)>& processCommandLine);
+    static plat::LResult OnCommandMessage(
+        plat::Hwnd frame, plat::WParam wParam,
+        const std::function<void(const CommandLineOptions&)>& processCommandLine);
 };
 
 }  // namespace vuna

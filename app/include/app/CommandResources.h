@@ -11,9 +11,9 @@ namespace vuna {
 
 // The menus and the accelerator table of the main frame, under the ids the window layer loads
 // them by.
-constexpr uint32_t kMainMenuId = 128;         // the menu bar
-constexpr uint32_t kContextMenusId = 129;     // one popup "ContextMenus" holding the named context menus
-constexpr uint32_t kChoiceMenuId = 10344;     // the popup "Context" that a choice fills at run time
+constexpr uint32_t kMainMenuId = 128;      // the menu bar
+constexpr uint32_t kContextMenusId = 129;  // one popup "ContextMenus" holding the named context menus
+constexpr uint32_t kChoiceMenuId = 10344;  // the popup "Context" that a choice fills at run time
 constexpr uint32_t kMainAcceleratorsId = 128;
 
 plat::MenuTable MainMenuTable();

@@ -22,7 +22,8 @@ void PruneLineInfoCache(std::u16string_view cacheFolder);
 bool IsRemovableStartupPath(std::u16string_view path, std::u16string_view tempFolder);
 // Whether "/RMDIR" may remove folder: an absolute folder that is neither "/", the home folder nor
 // one of the program's own folders, nor a parent of one.
-bool IsRemovableFolderSwitchPath(std::u16string_view folder, const InstallPaths& paths, std::u16string_view home);
+bool IsRemovableFolderSwitchPath(std::u16string_view folder, const InstallPaths& paths,
+                                 std::u16string_view home);
 
 // Removes what "DeleteOnStartup" names when it may, logs a refusal, and clears the setting in every
 // case. True when something was removed.

@@ -18,7 +18,8 @@ public:
     // The entry switches, then the hand-over to an instance of this executable that already runs.
     // The exit code when the process ends here; none when it goes on with its own window.
     static std::optional<int> BeforeStart(const std::vector<std::u16string>& arguments,
-                                          const std::u16string& executable, std::u16string_view workingFolder);
+                                          const std::u16string& executable,
+                                          std::u16string_view workingFolder);
 
     // Loads the configuration, removes what "DeleteOnStartup" names, hands the cache folder to the
     // line engine, takes the filter line limit and prunes the line-information cache.

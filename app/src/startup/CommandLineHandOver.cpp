@@ -70,15 +70,15 @@ std::optional<int> CommandLineHandOver::HandOver(plat::SingleInstance& instance,
                                                  std::u16string_view workingFolder) {
     using Result = plat::SingleInstance::Result;
     switch (instance.SendCommandLine(PackArguments(arguments, workingFolder))) {
-    case Result::Delivered:
-        return 0;
-    case Result::Failed:
-        // An instance runs but did not answer: a second window would fight it for the settings.
-        std::fprintf(stderr, "vuna: the running instance did not take the command line\n");
-        return 0;
-    case Result::NoneRunning:
-    case Result::Refused:
-        break;
+        case Result::Delivered:
+            return 0;
+        case Result::Failed:
+            // An instance runs but did not answer: a second window would fight it for the settings.
+            std::fprintf(stderr, "vuna: the running instance did not take the command line\n");
+            return 0;
+        case Result::NoneRunning:
+        case Result::Refused:
+            break;
     }
     return std::nullopt;
 }
@@ -104,14 +104,16 @@ CommandLineOptions CommandLineHandOver::Receive(std::u16string_view text) {
     return options;
 }
 
-std::unique_ptr<plat::SingleInstance> CommandLineHandOver::Listen(plat::Hwnd frame, std::u16string_view executable) {
+std::unique_ptr<plat::SingleInstance> CommandLineHandOver::Listen(plat::Hwnd frame,
+                                                                  std::u16string_view executable) {
     auto instance = std::make_unique<plat::SingleInstance>(InstanceFolder(executable));
     if (!instance->Listen(frame)) return nullptr;
     return instance;
 }
 
 plat::LResult CommandLineHandOver::OnCommandMessage(
-    plat::Hwnd frame, plat::WParam wParam, const std::function<void(const CommandLineOptions&)>& processCommandLine) {
+    plat::Hwnd frame, plat::WParam wParam,
+    const std::function<void(const CommandLineOptions&)>& processCommandLine) {
     if (wParam == 0) {
         const std::u16string text = plat::SingleInstance::ReadCommandLine();
         if (text.empty()) return 0;

@@ -42,8 +42,19 @@ std::u16string_view Trimmed(std::u16string_view text) {
     return text;
 }
 
-enum class Switch { TraceOut, RemoveFolder, Show, ScriptLogging, Recursive, NoReopen, Restart, TraceLevel,
-                    Macro, Ignored, Screenshot };
+enum class Switch {
+    TraceOut,
+    RemoveFolder,
+    Show,
+    ScriptLogging,
+    Recursive,
+    NoReopen,
+    Restart,
+    TraceLevel,
+    Macro,
+    Ignored,
+    Screenshot
+};
 
 struct SwitchName {
     std::u16string_view name;
@@ -133,31 +144,51 @@ bool CommandLineOptions::ParseCommandLineFlags() {
         arguments,
         [this](const SwitchName& s, std::u16string_view value) {
             switch (s.kind) {
-            case Switch::TraceOut: traceOutputPath = std::u16string(value); break;
-            case Switch::RemoveFolder: folderToRemove = std::u16string(value); break;
-            case Switch::Show: showValue = DecimalValue(value); break;
-            case Switch::ScriptLogging: scriptLogging = true; break;
-            case Switch::Recursive: recursive = true; break;
-            case Switch::NoReopen: reopen = false; break;
-            case Switch::Restart: restart = DecimalValue(value) != 0; break;
-            case Switch::TraceLevel:
-                if (value == u"debug") traceLevel = 3;
-                else if (value == u"error") traceLevel = 1;
-                else if (value == u"warning") traceLevel = 2;
-                break;
-            case Switch::Macro:
-                for (size_t start = 0;;) {
-                    const size_t comma = value.find(u',', start);
-                    const std::u16string_view name =
-                        Trimmed(value.substr(start, comma == std::u16string_view::npos ? value.npos : comma - start));
-                    // An empty part names no macro.
-                    if (!name.empty()) macros.emplace_back(name);
-                    if (comma == std::u16string_view::npos) break;
-                    start = comma + 1;
-                }
-                break;
-            case Switch::Ignored: break;
-            case Switch::Screenshot: ProcessState::SetScreenshotMode(true); break;
+                case Switch::TraceOut:
+                    traceOutputPath = std::u16string(value);
+                    break;
+                case Switch::RemoveFolder:
+                    folderToRemove = std::u16string(value);
+                    break;
+                case Switch::Show:
+                    showValue = DecimalValue(value);
+                    break;
+                case Switch::ScriptLogging:
+                    scriptLogging = true;
+                    break;
+                case Switch::Recursive:
+                    recursive = true;
+                    break;
+                case Switch::NoReopen:
+                    reopen = false;
+                    break;
+                case Switch::Restart:
+                    restart = DecimalValue(value) != 0;
+                    break;
+                case Switch::TraceLevel:
+                    if (value == u"debug")
+                        traceLevel = 3;
+                    else if (value == u"error")
+                        traceLevel = 1;
+                    else if (value == u"warning")
+                        traceLevel = 2;
+                    break;
+                case Switch::Macro:
+                    for (size_t start = 0;;) {
+                        const size_t comma = value.find(u',', start);
+                        const std::u16string_view name = Trimmed(value.substr(
+                            start, comma == std::u16string_view::npos ? value.npos : comma - start));
+                        // An empty part names no macro.
+                        if (!name.empty()) macros.emplace_back(name);
+                        if (comma == std::u16string_view::npos) break;
+                        start = comma + 1;
+                    }
+                    break;
+                case Switch::Ignored:
+                    break;
+                case Switch::Screenshot:
+                    ProcessState::SetScreenshotMode(true);
+                    break;
             }
         },
         [this](size_t at) { files.push_back(arguments[at]); });
@@ -166,7 +197,9 @@ bool CommandLineOptions::ParseCommandLineFlags() {
 
 std::vector<size_t> FileArgumentPositions(const std::vector<std::u16string>& arguments) {
     std::vector<size_t> positions;
-    Walk(arguments, [](const SwitchName&, std::u16string_view) {}, [&](size_t at) { positions.push_back(at); });
+    Walk(
+        arguments, [](const SwitchName&, std::u16string_view) {},
+        [&](size_t at) { positions.push_back(at); });
     return positions;
 }
 

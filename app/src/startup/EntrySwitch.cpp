@@ -30,8 +30,8 @@ struct EntrySwitchName {
 };
 
 constexpr EntrySwitchName kEntrySwitches[] = {
-    {u"/ACTIVATE", EntrySwitch::Activate},       {u"/UnregServer", EntrySwitch::UnregServer},
-    {u"/RegServer", EntrySwitch::RegServer},     {u"/Automation", EntrySwitch::Automation},
+    {u"/ACTIVATE", EntrySwitch::Activate},    {u"/UnregServer", EntrySwitch::UnregServer},
+    {u"/RegServer", EntrySwitch::RegServer},  {u"/Automation", EntrySwitch::Automation},
     {u"/Embedding", EntrySwitch::Automation},
 };
 
@@ -54,32 +54,32 @@ std::vector<std::u16string> ArgumentsAfterEntrySwitch(std::vector<std::u16string
 
 std::optional<int> RunEntrySwitch(EntrySwitch entrySwitch, const std::u16string& executable) {
     switch (entrySwitch) {
-    case EntrySwitch::None:
-    case EntrySwitch::Automation:
-        return std::nullopt;
-    case EntrySwitch::RegServer:
-        if (!plat::DesktopIntegration::RegisterApplication(executable)) {
-            std::fprintf(stderr, "vuna: the desktop entry could not be written under %s\n",
-                         Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
-            return 1;
+        case EntrySwitch::None:
+        case EntrySwitch::Automation:
+            return std::nullopt;
+        case EntrySwitch::RegServer:
+            if (!plat::DesktopIntegration::RegisterApplication(executable)) {
+                std::fprintf(stderr, "vuna: the desktop entry could not be written under %s\n",
+                             Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
+                return 1;
+            }
+            return 0;
+        case EntrySwitch::UnregServer:
+            if (!plat::DesktopIntegration::UnregisterApplication()) {
+                std::fprintf(stderr, "vuna: the desktop entry could not be removed from %s\n",
+                             Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
+                return 1;
+            }
+            return 0;
+        case EntrySwitch::Activate: {
+            plat::Shell::StartProcess({executable});
+            plat::SingleInstance instance(CommandLineHandOver::InstanceFolder(executable));
+            for (int attempt = 0; attempt < kActivateAttempts; ++attempt) {
+                if (instance.SendActivate() == plat::SingleInstance::Result::Delivered) break;
+                std::this_thread::sleep_for(kActivatePause);
+            }
+            return 0;
         }
-        return 0;
-    case EntrySwitch::UnregServer:
-        if (!plat::DesktopIntegration::UnregisterApplication()) {
-            std::fprintf(stderr, "vuna: the desktop entry could not be removed from %s\n",
-                         Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
-            return 1;
-        }
-        return 0;
-    case EntrySwitch::Activate: {
-        plat::Shell::StartProcess({executable});
-        plat::SingleInstance instance(CommandLineHandOver::InstanceFolder(executable));
-        for (int attempt = 0; attempt < kActivateAttempts; ++attempt) {
-            if (instance.SendActivate() == plat::SingleInstance::Result::Delivered) break;
-            std::this_thread::sleep_for(kActivatePause);
-        }
-        return 0;
-    }
     }
     return std::nullopt;
 }

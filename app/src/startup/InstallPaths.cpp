@@ -77,7 +77,7 @@ void SetupInstallPaths(InstallPaths& paths, std::u16string_view executable) {
     paths.executablePath = Normal(executable);
     const size_t slash = paths.executablePath.rfind(u'/');
     paths.programFolder = slash == std::u16string::npos || slash == 0 ? std::u16string(u"/")
-                                                                        : paths.executablePath.substr(0, slash);
+                                                                      : paths.executablePath.substr(0, slash);
 
     paths.portable = std::filesystem::exists(Orvik::toUtf8(Join(paths.programFolder, u"PORTABLE"))) ||
                      GetEnvironmentString(u"VUNAPORTABLE") == u"true";

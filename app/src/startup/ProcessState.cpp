@@ -36,7 +36,9 @@ int64_t ProcessState::FilterLineLimit() { return Get().filterLineLimit; }
 void ProcessState::SetFilterLineLimit(int64_t lines) { Get().filterLineLimit = lines; }
 
 const std::vector<std::u16string>& ProcessState::ProgramAfterExit() { return Get().afterExit; }
-void ProcessState::SetProgramAfterExit(std::vector<std::u16string> argv) { Get().afterExit = std::move(argv); }
+void ProcessState::SetProgramAfterExit(std::vector<std::u16string> argv) {
+    Get().afterExit = std::move(argv);
+}
 
 bool ProcessState::StartProgramAfterExit() {
     std::vector<std::u16string> argv;

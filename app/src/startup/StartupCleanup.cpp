@@ -88,7 +88,8 @@ void PruneLineInfoCache(std::u16string_view cacheFolder) {
         entries.push_back({it->path(), written});
     }
     if (entries.size() <= kLineInfoCacheKeep) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written > b.written; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.written > b.written; });
     for (size_t i = kLineInfoCacheKeep; i < entries.size(); ++i) fs::remove(entries[i].path, ec);
 }
 
@@ -99,13 +100,13 @@ bool IsRemovableStartupPath(std::u16string_view path, std::u16string_view tempFo
     return target != temp && IsWithin(target, temp);
 }
 
-bool IsRemovableFolderSwitchPath(std::u16string_view folder, const InstallPaths& paths, std::u16string_view home) {
+bool IsRemovableFolderSwitchPath(std::u16string_view folder, const InstallPaths& paths,
+                                 std::u16string_view home) {
     const fs::path target = ResolvedTarget(folder);
     if (target.empty() || target == "/" || !fs::is_directory(target)) return false;
-    for (const std::u16string_view kept : {home, std::u16string_view(paths.programFolder),
-                                           std::u16string_view(paths.commonDataFolder),
-                                           std::u16string_view(paths.userDataFolder),
-                                           std::u16string_view(paths.cacheFolder)}) {
+    for (const std::u16string_view kept :
+         {home, std::u16string_view(paths.programFolder), std::u16string_view(paths.commonDataFolder),
+          std::u16string_view(paths.userDataFolder), std::u16string_view(paths.cacheFolder)}) {
         if (kept.empty()) continue;
         if (IsWithin(Canonical(kept), target)) return false;
     }

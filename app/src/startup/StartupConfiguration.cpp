@@ -24,8 +24,8 @@ void ReportSaveFailure(const config::ConfigFiles::File& file, const char16_t* wh
     const std::u16string path = file.base && file.base->getFileName() ? file.base->getFileName() : u"";
     std::fprintf(stderr, "vuna: the configuration was not saved to %s: %s\n", Orvik::toUtf8(path).c_str(),
                  Orvik::toUtf8(why).c_str());
-    Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError,
-                                                      u"The configuration was not saved to %s: %s", path.c_str(), why);
+    Orvik::DebugMessenger::getInstance().writeMessage(
+        Orvik::eLevelError, u"The configuration was not saved to %s: %s", path.c_str(), why);
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 namespace vuna {
 
 std::optional<int> StartupRun::BeforeStart(const std::vector<std::u16string>& arguments,
-                                           const std::u16string& executable, std::u16string_view workingFolder) {
-    if (const std::optional<int> exitCode = RunEntrySwitch(FindEntrySwitch(arguments), executable)) return exitCode;
+                                           const std::u16string& executable,
+                                           std::u16string_view workingFolder) {
+    if (const std::optional<int> exitCode = RunEntrySwitch(FindEntrySwitch(arguments), executable))
+        return exitCode;
     plat::SingleInstance instance(CommandLineHandOver::InstanceFolder(executable));
     return CommandLineHandOver::HandOver(instance, ArgumentsAfterEntrySwitch(arguments), workingFolder);
 }

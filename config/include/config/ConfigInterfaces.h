@@ -25,48 +25,49 @@ class Md5Context;
 #define CFG_CLASS(C, ID) class C;
 #include "config/ConfigTableExpand.h"
 
-#define CFG_SCALAR_(N, T)               \
-    virtual T Get##N() const = 0;       \
-    virtual bool Set##N(T value) = 0;   \
+#define CFG_SCALAR_(N, T)             \
+    virtual T Get##N() const = 0;     \
+    virtual bool Set##N(T value) = 0; \
     virtual T Get##N##Default() const = 0;
 
-#define CFG_LIST_(N, T, ListT)                                       \
-    virtual T Get##N##At(std::uint64_t index) const = 0;             \
-    virtual void Add##N(T value, bool atEnd) = 0;                    \
-    virtual void Remove##N(T value) = 0;                             \
-    virtual std::uint64_t Truncate##N(std::uint64_t count) = 0;      \
-    virtual void Set##N##At(std::uint64_t index, T value) = 0;       \
-    virtual void Remove##N##At(std::uint64_t index) = 0;             \
-    virtual void Move##N(std::uint64_t from, std::uint64_t to) = 0;  \
-    virtual std::uint64_t Get##N##Count() const = 0;                 \
-    virtual const std::vector<ListT>& Get##N() const = 0;            \
+#define CFG_LIST_(N, T, ListT)                                      \
+    virtual T Get##N##At(std::uint64_t index) const = 0;            \
+    virtual void Add##N(T value, bool atEnd) = 0;                   \
+    virtual void Remove##N(T value) = 0;                            \
+    virtual std::uint64_t Truncate##N(std::uint64_t count) = 0;     \
+    virtual void Set##N##At(std::uint64_t index, T value) = 0;      \
+    virtual void Remove##N##At(std::uint64_t index) = 0;            \
+    virtual void Move##N(std::uint64_t from, std::uint64_t to) = 0; \
+    virtual std::uint64_t Get##N##Count() const = 0;                \
+    virtual const std::vector<ListT>& Get##N() const = 0;           \
     virtual void Clear##N() = 0;
 
-#define CFG_COLLECTION_(N, CC, FIND_BY_NAME)                                \
-    virtual std::uint64_t Get##N##Count() const = 0;                        \
-    virtual CC* Get##N##At(std::uint64_t index) const = 0;                  \
-    virtual int IndexOf##N(const CC* child) const = 0;                      \
-    virtual CC* AddNew##N() = 0;                                            \
-    virtual void Remove##N(CC* child) = 0;                                  \
-    FIND_BY_NAME                                                            \
-    virtual CC* Find##N(const CC* like) const = 0;                          \
-    virtual std::uint64_t Truncate##N(std::uint64_t count) = 0;             \
-    virtual bool Move##N(std::uint64_t from, std::uint64_t to) = 0;         \
+#define CFG_COLLECTION_(N, CC, FIND_BY_NAME)                        \
+    virtual std::uint64_t Get##N##Count() const = 0;                \
+    virtual CC* Get##N##At(std::uint64_t index) const = 0;          \
+    virtual int IndexOf##N(const CC* child) const = 0;              \
+    virtual CC* AddNew##N() = 0;                                    \
+    virtual void Remove##N(CC* child) = 0;                          \
+    FIND_BY_NAME                                                    \
+    virtual CC* Find##N(const CC* like) const = 0;                  \
+    virtual std::uint64_t Truncate##N(std::uint64_t count) = 0;     \
+    virtual bool Move##N(std::uint64_t from, std::uint64_t to) = 0; \
     virtual void Clear##N() = 0;
 
-#define CFG_CLASS(C, ID)                                                                  \
-    class C : public virtual ConfigObject {                                               \
-    public:                                                                               \
-        static constexpr std::uint32_t kTypeId = ID;                                      \
+#define CFG_CLASS(C, ID)                                                                     \
+    class C : public virtual ConfigObject {                                                  \
+    public:                                                                                  \
+        static constexpr std::uint32_t kTypeId = ID;                                         \
         virtual std::u16string Fingerprint(config::Md5Context* context = nullptr) const = 0; \
-        virtual void Reset() = 0;                                                         \
-        virtual void Assign(const C* other) = 0;                                          \
-        virtual int Compare(const C* other) const = 0;                                    \
+        virtual void Reset() = 0;                                                            \
+        virtual void Assign(const C* other) = 0;                                             \
+        virtual int Compare(const C* other) const = 0;                                       \
         virtual C* Clone() const = 0;
-#define CFG_END(C)               \
-    protected:                   \
-        ~C() override = default; \
-    };
+#define CFG_END(C)           \
+protected:                   \
+    ~C() override = default; \
+    }                        \
+    ;
 #define CFG_FLAG(N, X, F, I, FL) CFG_SCALAR_(N, bool) virtual bool Toggle##N() = 0;
 #define CFG_INT(N, X, F, I, FL) CFG_SCALAR_(N, int)
 #define CFG_UINT(N, X, F, I, FL) CFG_SCALAR_(N, unsigned int)
@@ -77,8 +78,8 @@ class Md5Context;
 #define CFG_ENUM(N, X, F, I, FL, W) CFG_SCALAR_(N, int)
 #define CFG_TEXT(N, X, F, I, FL) CFG_SCALAR_(N, const char16_t*)
 #define CFG_REAL_MARKED(N, X, F, I, FL) \
-    CFG_SCALAR_(N, double)               \
-    virtual void Clear##N##Valid() = 0;  \
+    CFG_SCALAR_(N, double)              \
+    virtual void Clear##N##Valid() = 0; \
     virtual bool Is##N##Valid() const = 0;
 #define CFG_SCRAMBLED(N, X, F)                      \
     CFG_SCALAR_(N, const char16_t*)                 \

@@ -11,21 +11,21 @@
 namespace config {
 
 enum class PropKind : std::uint8_t {
-    Flag,       // bool
-    Int,        // 32-bit signed
-    UInt,       // 32-bit unsigned
+    Flag,  // bool
+    Int,   // 32-bit signed
+    UInt,  // 32-bit unsigned
     Int64,
     UInt64,
-    Real,       // double
-    Color,      // 0x00BBGGRR in an int; compared unsigned
-    Enum,       // int with value words
+    Real,   // double
+    Color,  // 0x00BBGGRR in an int; compared unsigned
+    Enum,   // int with value words
     Text,
     Scrambled,  // text holding the scrambled form
     TextList,
     IntList,
     UIntList,
-    Child,      // one owned child object, created with its parent
-    Children,   // ordered collection of child objects
+    Child,     // one owned child object, created with its parent
+    Children,  // ordered collection of child objects
 };
 
 enum class XmlForm : std::uint8_t {
@@ -36,32 +36,32 @@ enum class XmlForm : std::uint8_t {
 
 // Property flags.
 enum : std::uint16_t {
-    kAlways = 1,        // written every time, no default of its own, kept by Reset
-    kUnsignedText = 2,  // an Int written with "%u" and read as unsigned
-    kDecimal = 4,       // a Color written as "%u" instead of "0x%X"
-    kResetKeeps = 8,    // left alone by Reset although it has a default
-    kByName = 16,       // Children: the collection has FindXByName
-    kFreshId = 32,      // Text: a new identifier at construction and Reset; written when not empty
-    kProtected = 64,    // a Text that is a key: written only in protected form (SecretStore.h)
-    kMarked = 128,      // a Real whose setter sets a mark; written only when marked and not default
-    kUnlessEmpty = 256, // a Text written whenever it is not empty, its default included; an
-                        // emptied one is left out and so reads back as the default
+    kAlways = 1,         // written every time, no default of its own, kept by Reset
+    kUnsignedText = 2,   // an Int written with "%u" and read as unsigned
+    kDecimal = 4,        // a Color written as "%u" instead of "0x%X"
+    kResetKeeps = 8,     // left alone by Reset although it has a default
+    kByName = 16,        // Children: the collection has FindXByName
+    kFreshId = 32,       // Text: a new identifier at construction and Reset; written when not empty
+    kProtected = 64,     // a Text that is a key: written only in protected form (SecretStore.h)
+    kMarked = 128,       // a Real whose setter sets a mark; written only when marked and not default
+    kUnlessEmpty = 256,  // a Text written whenever it is not empty, its default included; an
+                         // emptied one is left out and so reads back as the default
 };
 
 struct EnumWord {
     std::int32_t value;
-    const char* word;         // written, and read
-    const char* alsoRead;     // a further word that reads as this value, or null
+    const char* word;      // written, and read
+    const char* alsoRead;  // a further word that reads as this value, or null
 };
 
 struct EnumWords {
     std::span<const EnumWord> words;
-    bool wordsOnly = false;   // the decimal number of a value does not read as the value
+    bool wordsOnly = false;  // the decimal number of a value does not read as the value
 };
 
 struct PropDesc {
-    const char* name = nullptr;      // accessor name
-    const char* xml = nullptr;       // element or attribute name
+    const char* name = nullptr;  // accessor name
+    const char* xml = nullptr;   // element or attribute name
     const char16_t* xml16 = nullptr;
     PropKind kind = PropKind::Flag;
     XmlForm form = XmlForm::Element;

@@ -5,10 +5,10 @@
 namespace vuna {
 
 enum eBlockFlags : std::uint32_t {
-    eBlock_First = 1,        // first block of a range: text starts at startOffset
-    eBlock_Wrapped = 4,      // block of the second range, before the start position
-    eBlock_LastOfFile = 8,   // last block of the forward range, reaches the end of the file
-    eBlock_NoJoin = 16,      // first block of the wrapped range: joins nothing
+    eBlock_First = 1,       // first block of a range: text starts at startOffset
+    eBlock_Wrapped = 4,     // block of the second range, before the start position
+    eBlock_LastOfFile = 8,  // last block of the forward range, reaches the end of the file
+    eBlock_NoJoin = 16,     // first block of the wrapped range: joins nothing
 };
 
 // One entry of a provider's block plan.

@@ -31,7 +31,8 @@ public:
     // Appends a whole file, without its byte-order mark; with a prefix (UTF-8) in front of every
     // line. buffer is the caller's copy buffer of bufferSize bytes. False when the file cannot be
     // opened or read, or a write failed.
-    bool AppendFile(char* buffer, std::size_t bufferSize, const std::u16string& path, const std::string* prefix);
+    bool AppendFile(char* buffer, std::size_t bufferSize, const std::u16string& path,
+                    const std::string* prefix);
     // Writes every line of [text, text + length) that ends with a line feed, each after prefix;
     // gives the number of bytes after the last line feed (all of them when there is none).
     std::size_t WritePrefixedLines(const char* text, std::size_t length, const std::string& prefix);

@@ -22,8 +22,8 @@ struct Chunk {
     std::int64_t length = 0;  // in characters
     ProviderBlockRelease<CharT>* owner = nullptr;
     ProviderBlockRelease<CharT>* releaseTarget = nullptr;
-    std::uint8_t valid = 0;  // 1 for line-aligned chunks
-    std::uint8_t final = 0;  // the chunk lies in the wrapped range (before the start position)
+    std::uint8_t valid = 0;     // 1 for line-aligned chunks
+    std::uint8_t final = 0;     // the chunk lies in the wrapped range (before the start position)
     std::int64_t sequence = 0;  // given by NextChunk: 0, 1, 2, ... in file order of the plan
 };
 

@@ -12,7 +12,9 @@ struct FilterEntry {
     FilterEntry() = default;
     // From a text alone: the second expression stays empty and both reserved bytes are set.
     FilterEntry(std::u16string text, std::string utf8Text, std::int32_t mode, bool matchCase)
-        : expression(std::move(text), std::move(utf8Text), mode, matchCase), reservedFirst(1), reservedSecond(1) {}
+        : expression(std::move(text), std::move(utf8Text), mode, matchCase),
+          reservedFirst(1),
+          reservedSecond(1) {}
 
     ValueExtractionPattern expression;
     ValueExtractionPattern second;

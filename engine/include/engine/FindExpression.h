@@ -19,9 +19,9 @@ enum eFindExpressionType : std::int32_t {
 // One expression of a find request. VirtualLineFile::PrepareFind fills the narrow forms, the
 // prefixes and the compiled expressions; copies share the compiled code.
 struct FindExpression {
-    std::u16string text;       // as entered
-    std::string narrowText;    // in the file's encoding (UTF-8 or its code page)
-    std::string prefix;        // UTF-8: the text before its first special character
+    std::u16string text;     // as entered
+    std::string narrowText;  // in the file's encoding (UTF-8 or its code page)
+    std::string prefix;      // UTF-8: the text before its first special character
     std::u16string widePrefix;
     std::uint8_t flag1 = 0;  // carried, not read
     std::uint8_t flag2 = 0;  // carried, not read

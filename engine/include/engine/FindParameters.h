@@ -11,10 +11,10 @@ namespace vuna {
 // How the first capture group of a regular expression becomes a match's value.
 enum eFindValueType : std::int32_t {
     eFindValue_None = 0,
-    eFindValue_Text = 1,     // index into the file's value dictionary
+    eFindValue_Text = 1,  // index into the file's value dictionary
     eFindValue_Decimal = 2,
     eFindValue_Hex = 3,
-    eFindValue_Float = 4,    // the bits of a double
+    eFindValue_Float = 4,  // the bits of a double
 };
 
 // One find request, built by the caller and copied whole into the file by PrepareFind.

@@ -11,8 +11,8 @@ namespace vuna {
 // One end of a line range: a line by its start and the start of the line after it.
 struct LinePoint {
     std::int64_t position = -1;  // first byte of the line; -1 none
-    std::int64_t next = -1;      // first byte of the following line; in an end point the range's exclusive end
-    std::int64_t line = -1;      // -1 while not known
+    std::int64_t next = -1;  // first byte of the following line; in an end point the range's exclusive end
+    std::int64_t line = -1;  // -1 while not known
     std::uint64_t tag = 0;
 };
 

@@ -20,7 +20,8 @@ public:
 
     // Opens the file; with startAtEnd only what is appended after now is read. finishLastLine:
     // the input is not followed, so a last line without a line feed is written with one at the end.
-    MergeInfoBase(BufferedFileWriter* writer, const std::u16string& path, bool startAtEnd, bool finishLastLine);
+    MergeInfoBase(BufferedFileWriter* writer, const std::u16string& path, bool startAtEnd,
+                  bool finishLastLine);
     virtual ~MergeInfoBase();
     MergeInfoBase(const MergeInfoBase&) = delete;
     MergeInfoBase& operator=(const MergeInfoBase&) = delete;

@@ -11,7 +11,8 @@ struct OpenSettings {
     bool mirror = true;              // read a network file through a local mirror while set
     bool mirrorChoice = true;        // the caller's choice; restores mirror after a reload
     bool backgroundPassOff = false;  // do not analyse the remaining blocks in the background
-    bool allowForcedReload = false;  // a change check may turn a change older than the reload timeout into a reload
+    bool allowForcedReload =
+        false;  // a change check may turn a change older than the reload timeout into a reload
     std::uint32_t pageSize = 262144;
     std::uint32_t blockSize = 131072;         // half the page
     std::int32_t updateInterval = 250;        // ms between two checks of the file; -1 waits without limit

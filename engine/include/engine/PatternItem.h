@@ -12,14 +12,14 @@ class PatternItemList;
 // Kinds of simple-pattern elements. The class kinds 0-4 come first so that a kind below
 // ePatternItem_Literal is a character-class run.
 enum ePatternItemKind : std::int32_t {
-    ePatternItem_Digits = 0,       // [d]
-    ePatternItem_HexDigits = 1,    // [h]
-    ePatternItem_Letters = 2,      // [a]
-    ePatternItem_LowerCase = 3,    // [l]
-    ePatternItem_UpperCase = 4,    // [U]
+    ePatternItem_Digits = 0,     // [d]
+    ePatternItem_HexDigits = 1,  // [h]
+    ePatternItem_Letters = 2,    // [a]
+    ePatternItem_LowerCase = 3,  // [l]
+    ePatternItem_UpperCase = 4,  // [U]
     ePatternItem_Literal = 8,
-    ePatternItem_AnyText = 9,      // *
-    ePatternItem_AnyChar = 10,     // ?
+    ePatternItem_AnyText = 9,   // *
+    ePatternItem_AnyChar = 10,  // ?
 };
 
 constexpr std::int32_t kPatternCountUnlimited = std::numeric_limits<std::int32_t>::max();

@@ -24,8 +24,8 @@ template <class CharT>
 class ReadBlock : public ProviderBlockRelease<CharT> {
 public:
     ReadBlock(BlockReleaseMessenger<CharT>* messenger, std::uint64_t blockSize, std::uint64_t chunkSize,
-              std::int32_t splitBudget, std::uint64_t skipLength, bool lineMode, const std::atomic<bool>* cancel,
-              std::uint64_t ringIndex);
+              std::int32_t splitBudget, std::uint64_t skipLength, bool lineMode,
+              const std::atomic<bool>* cancel, std::uint64_t ringIndex);
     ~ReadBlock();
     ReadBlock(const ReadBlock&) = delete;
     ReadBlock& operator=(const ReadBlock&) = delete;

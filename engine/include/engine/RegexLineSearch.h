@@ -32,7 +32,8 @@ public:
 private:
     bool NextByLine(const CharT* from, RegexMatch& match);
     // Searches the line [lineBegin, lineEnd) from from; counts it when it is cut short.
-    eRegexResult SearchLine(const CharT* lineBegin, const CharT* lineEnd, const CharT* from, RegexMatch& match);
+    eRegexResult SearchLine(const CharT* lineBegin, const CharT* lineEnd, const CharT* from,
+                            RegexMatch& match);
 
     const Regex<CharT>& m_regex;
     const CharT* m_begin;

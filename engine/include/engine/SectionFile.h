@@ -28,7 +28,8 @@ public:
     };
 
     // mirrorFlag: the owner's mirror setting (see SharedFileHandle); may be null.
-    explicit SectionFile(std::string path, std::int64_t sectionStart = 0, std::atomic<bool>* mirrorFlag = nullptr);
+    explicit SectionFile(std::string path, std::int64_t sectionStart = 0,
+                         std::atomic<bool>* mirrorFlag = nullptr);
     ~SectionFile();
     SectionFile(const SectionFile&) = delete;
     SectionFile& operator=(const SectionFile&) = delete;

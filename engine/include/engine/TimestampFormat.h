@@ -109,11 +109,9 @@ const CharT* FindNextTimestamp(const TimestampFormat<CharT>& format, const CharT
             value = t;
             return at;
         }
-        if (t != -1)
-            return nullptr;
+        if (t != -1) return nullptr;
         const CharT* bad = FindTimestamp(format, text, end, nullptr);
-        if (bad == nullptr)
-            return nullptr;
+        if (bad == nullptr) return nullptr;
         text = bad + format.length;
     }
     return nullptr;
@@ -122,6 +120,7 @@ const CharT* FindNextTimestamp(const TimestampFormat<CharT>& format, const CharT
 // The first valid time stamp in a block's text from offset (bytes) on, or -1: UTF-16 text with
 // wide, else 8-bit. Reads only its arguments, so the line-position workers can call it.
 std::int64_t FirstTimestampIn(const std::uint8_t* data, std::int64_t length, std::int64_t offset, bool wide,
-                              const TimestampFormat<char>& format8, const TimestampFormat<char16_t>& format16);
+                              const TimestampFormat<char>& format8,
+                              const TimestampFormat<char16_t>& format16);
 
 }  // namespace vuna

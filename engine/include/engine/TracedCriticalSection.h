@@ -23,13 +23,11 @@ public:
         Entered();
     }
     void Unlock() VUNA_RELEASE() VUNA_NO_THREAD_SAFETY_ANALYSIS {
-        if (--m_depth == 0)
-            m_owner.store(std::thread::id(), std::memory_order_relaxed);
+        if (--m_depth == 0) m_owner.store(std::thread::id(), std::memory_order_relaxed);
         m_cs.unlock();
     }
     bool TryLock() VUNA_TRY_ACQUIRE(true) VUNA_NO_THREAD_SAFETY_ANALYSIS {
-        if (!m_cs.tryLock())
-            return false;
+        if (!m_cs.tryLock()) return false;
         Entered();
         return true;
     }
@@ -51,8 +49,7 @@ public:
 
 private:
     void Entered() {
-        if (m_depth++ == 0)
-            m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        if (m_depth++ == 0) m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     }
 
     CritSect m_cs;

@@ -150,8 +150,8 @@ public:
     std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd);
     // The same through the caller's buffer; with skipFirstLine the bytes up to and including the
     // first line feed of the range are left out.
-    std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer, std::int64_t bufferSize,
-                                 bool skipFirstLine);
+    std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer,
+                                 std::int64_t bufferSize, bool skipFirstLine);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
     // Sends OnNotify (eFileNotify_FixedRecordMode, on) when the mode changes.
     void SetFixedRecordMode(bool on);
@@ -373,12 +373,14 @@ public:
     // sorted; empty when the pattern does not compile.
     std::vector<std::u16string> CollectThreadIds(const std::u16string& pattern);
     // The same over the given lines.
-    std::vector<std::u16string> CollectThreadIds(const std::u16string& pattern, const std::vector<std::int64_t>& lines);
+    std::vector<std::u16string> CollectThreadIds(const std::u16string& pattern,
+                                                 const std::vector<std::int64_t>& lines);
     // Writes the lines of each thread into a file of its own in the temporary folder and returns
     // the paths of the files that hold all their lines. Outputs that could not be written (and a
     // pattern that does not compile) are listed by GetThreadSplitFailures; nothing is deleted.
     // percent and cancelFlag may be null.
-    std::vector<std::u16string> SplitThreads(const ThreadSplitSettings& settings, std::atomic<std::uint16_t>* percent,
+    std::vector<std::u16string> SplitThreads(const ThreadSplitSettings& settings,
+                                             std::atomic<std::uint16_t>* percent,
                                              std::atomic<bool>* cancelFlag);
     // Of the last split: one text per output (or cause) that failed, "path: reason".
     std::vector<std::u16string> GetThreadSplitFailures();
@@ -464,8 +466,8 @@ public:
     // front. Without startsAtLine a partial first line is left out; a range that ends inside a
     // line is completed up to its line end. An existing target is replaced: it is removed and the
     // new file created exclusively (never through a link put there meanwhile). written: bytes of
-    // the file consumed (left out or copied); the mark written in front is not counted. False (and no target left) when
-    // the target cannot be created, a write fails, the file ended early or on cancel.
+    // the file consumed (left out or copied); the mark written in front is not counted. False (and no target
+    // left) when the target cannot be created, a write fails, the file ended early or on cancel.
     bool WritePart(std::uint64_t start, std::uint64_t length, std::uint64_t& written, bool startsAtLine,
                    const std::u16string& target, const std::atomic<std::uint8_t>* cancelFlag,
                    SplitProgressCallback* progress);
@@ -491,9 +493,10 @@ private:
     void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
                       bool updateFollowing, bool discard) VUNA_REQUIRES(m_blockLock);
     void DetectEncoding(const ReadBuffer& buffer);
-    std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
-                                   bool updateFollowing) VUNA_REQUIRES(m_blockLock);
-    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry) VUNA_REQUIRES(m_blockLock);
+    std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table, bool updateFollowing)
+        VUNA_REQUIRES(m_blockLock);
+    void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry)
+        VUNA_REQUIRES(m_blockLock);
     void BuildBlockLineTable() VUNA_REQUIRES(m_blockLock);
     void EnsurePageHoldsLines(std::int32_t index);
     // The start of the line after the line feed at or after position, or -1 when none follows:
@@ -543,7 +546,8 @@ private:
 
     Table m_live VUNA_GUARDED_BY(m_blockLock);
     Table m_background VUNA_GUARDED_BY(m_blockLock);
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending VUNA_GUARDED_BY(m_blockLock);  // first block, count
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending
+        VUNA_GUARDED_BY(m_blockLock);  // first block, count
     std::int32_t m_currentBlock VUNA_GUARDED_BY(m_blockLock) = -1;
     ReadBuffer* m_page = nullptr;
     ReadBuffer* m_analysis = nullptr;
@@ -590,7 +594,7 @@ private:
     // notice reaches a view once it is detached; read without it only to ask whether one is.
     std::atomic<VirtualLineFileCallback*> m_callback{nullptr};
     VirtualLineFileCallback* m_pendingCallback VUNA_GUARDED_BY(m_callbackLock) = nullptr;
-    std::atomic<bool> m_connected{false};                 // written under the callback lock
+    std::atomic<bool> m_connected{false};  // written under the callback lock
     std::atomic<bool> m_mirrorFlag;
 
     // Its buffers' windows (m_page, m_analysis) belong to this file, under the block lock; the
@@ -648,7 +652,8 @@ private:
     void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) VUNA_REQUIRES(m_blockLock);
     void CompileTimePattern(std::int32_t index) VUNA_REQUIRES(m_blockLock);
     // The time of the first line of a block's text from offset on that carries one, -1 none.
-    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const VUNA_REQUIRES(m_blockLock);
+    std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const
+        VUNA_REQUIRES(m_blockLock);
     // Fills the time (and with shift, the shifted text) of a record of the page.
     void AttachLineTime(LineRecord& record, bool withShiftedTime) VUNA_REQUIRES(m_blockLock);
     template <class CharT>

@@ -9,7 +9,7 @@ namespace vuna {
 
 // What OnNotify tells of: one code per meaning.
 enum eFileNotify : std::int32_t {
-    eFileNotify_Continued = 2,        // the file grew
+    eFileNotify_Continued = 2,  // the file grew
     eFileNotify_Deleted = 3,
     eFileNotify_FixedRecordMode = 4,  // value: the new mode
     eFileNotify_Recreated = 5,        // read anew: replaced, truncated, cleared or reset

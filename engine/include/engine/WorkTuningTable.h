@@ -8,8 +8,8 @@
 
 namespace vuna {
 
-// The process-wide table of WorkTuning by work category (eWorkCategory). Filled once at start-up by the processor
-// count; a category it does not hold is added with the default {4, 10, 5, 4}.
+// The process-wide table of WorkTuning by work category (eWorkCategory). Filled once at start-up by the
+// processor count; a category it does not hold is added with the default {4, 10, 5, 4}.
 class WorkTuningTable {
 public:
     static WorkTuningTable& Instance();

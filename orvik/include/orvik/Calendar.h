@@ -44,9 +44,9 @@ public:
     static unsigned getFirstDayOfYear(unsigned day);
     // ISO 8601 week; weekYear (may be null) receives the year the week belongs to.
     static unsigned getWeekOfYear(unsigned day, unsigned* weekYear);
-    static bool isWorkingDay(unsigned day);  // Monday to Friday; no holidays
+    static bool isWorkingDay(unsigned day);         // Monday to Friday; no holidays
     static SYSTEMTIME getSystemTime(unsigned day);  // 00:00:00.000 of the day
-    static unsigned today();  // UTC
+    static unsigned today();                        // UTC
 
     // Minute counts.
     static unsigned getMinutes(const SYSTEMTIME& st);
@@ -74,11 +74,11 @@ public:
 
     // Fixed text forms (the bool arguments of getLocalString and the first three getString
     // forms have no effect).
-    static std::u16string getDateString(const SYSTEMTIME& st);     // YYYY/MM/DD
-    static std::u16string getTimeString(const SYSTEMTIME& st);     // YYYY/MM/DD - hh:mm:ss
-    static std::u16string getTimeString(unsigned minutes);         // YYYY/MM/DD - hh:mm
-    static std::u16string getShortTimeString(unsigned minutes);    // hh:mm
-    static std::u16string getFileTimeString(const FILETIME& ft);   // YYYY/MM/DD - hh:mm:ss.mmm, UTC
+    static std::u16string getDateString(const SYSTEMTIME& st);    // YYYY/MM/DD
+    static std::u16string getTimeString(const SYSTEMTIME& st);    // YYYY/MM/DD - hh:mm:ss
+    static std::u16string getTimeString(unsigned minutes);        // YYYY/MM/DD - hh:mm
+    static std::u16string getShortTimeString(unsigned minutes);   // hh:mm
+    static std::u16string getFileTimeString(const FILETIME& ft);  // YYYY/MM/DD - hh:mm:ss.mmm, UTC
     static std::u16string getLocalFileTimeString(const FILETIME& ft);
     // DD.MM.YYYY hh:mm:ss.mmm in local time; only hh:mm:ss.mmm for times in the year 1601.
     static std::u16string getLocalString(const FILETIME& ft, bool flag);

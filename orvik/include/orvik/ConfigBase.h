@@ -32,7 +32,8 @@ public:
     virtual bool saveAs(const char16_t* fileName) = 0;
     // Remembers name and factory and makes a root of that type: returned with a reference for
     // the caller, or null when the factory makes nothing. Meant for a base without a root.
-    virtual ConfigObject* createRoot(const char16_t* fileName, ObjectFactory* factory, std::uint32_t typeId) = 0;
+    virtual ConfigObject* createRoot(const char16_t* fileName, ObjectFactory* factory,
+                                     std::uint32_t typeId) = 0;
 
 protected:
     ~ConfigBase() = default;

@@ -15,7 +15,8 @@
 ORVIK_C_API std::uint32_t crc32_bitwise(const void* data, std::uint64_t length, std::uint32_t previousCrc);
 ORVIK_C_API std::uint32_t crc32_halfbyte(const void* data, std::uint64_t length, std::uint32_t previousCrc);
 ORVIK_C_API std::uint32_t crc32_1byte(const void* data, std::uint64_t length, std::uint32_t previousCrc);
-ORVIK_C_API std::uint32_t crc32_1byte_tableless(const void* data, std::uint64_t length, std::uint32_t previousCrc);
+ORVIK_C_API std::uint32_t crc32_1byte_tableless(const void* data, std::uint64_t length,
+                                                std::uint32_t previousCrc);
 ORVIK_C_API std::uint32_t crc32_4bytes(const void* data, std::uint64_t length, std::uint32_t previousCrc);
 ORVIK_C_API std::uint32_t crc32_8bytes(const void* data, std::uint64_t length, std::uint32_t previousCrc);
 ORVIK_C_API std::uint32_t crc32_4x8bytes(const void* data, std::uint64_t length, std::uint32_t previousCrc);
@@ -23,8 +24,8 @@ ORVIK_C_API std::uint32_t crc32_16bytes(const void* data, std::uint64_t length, 
 
 // As crc32_16bytes, with a cache prefetch prefetchAhead bytes beyond each 64-byte block. Only
 // whole blocks with prefetchAhead bytes after them take the fast path; the rest goes bytewise.
-ORVIK_C_API std::uint32_t crc32_16bytes_prefetch(const void* data, std::uint64_t length, std::uint32_t previousCrc,
-                                                 std::uint64_t prefetchAhead);
+ORVIK_C_API std::uint32_t crc32_16bytes_prefetch(const void* data, std::uint64_t length,
+                                                 std::uint32_t previousCrc, std::uint64_t prefetchAhead);
 
 // The fastest member on this machine: carry-less multiplication folding where the CPU has it
 // (checked at run time), slicing by 16 otherwise.

@@ -25,7 +25,8 @@ public:
     static std::vector<unsigned char> encrypt(const std::vector<unsigned char>& key, const void* data,
                                               std::uint64_t length);
     // The whole file encrypted; a file that cannot be read counts as empty data.
-    static std::vector<unsigned char> encryptFile(const std::vector<unsigned char>& key, const std::u16string& path);
+    static std::vector<unsigned char> encryptFile(const std::vector<unsigned char>& key,
+                                                  const std::u16string& path);
 
     // The plain data; empty for an empty or wrong key, an input shorter than 16 bytes, or one
     // whose recorded length needs more blocks than it holds.

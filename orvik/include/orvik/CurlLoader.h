@@ -78,7 +78,7 @@ private:
     int m_connectTimeoutMs;
     std::uint64_t m_lastProgressTick = 0;
     bool m_reading = false;  // a read runs, not a size query
-    RemoteFileInfo m_info;  // under m_recordLock
+    RemoteFileInfo m_info;   // under m_recordLock
     std::u16string m_localFile;
     std::string m_url;
     std::u16string m_user;      // scrambled

@@ -21,8 +21,8 @@ public:
     DownloadFile(const std::u16string& targetFile, const std::u16string& url, const ProxyInfo& proxy,
                  const LoginInfo& login, const std::atomic<bool>* cancel);
 
-    bool download(std::atomic<std::int64_t>* received, std::int64_t offset, std::atomic<std::uint16_t>* percentage,
-                  const std::atomic<bool>* cancel);
+    bool download(std::atomic<std::int64_t>* received, std::int64_t offset,
+                  std::atomic<std::uint16_t>* percentage, const std::atomic<bool>* cancel);
     RemoteFileInfo getFileInfo();
     std::u16string getLastError() const;
     bool hasError() const { return m_lastResult != 0; }

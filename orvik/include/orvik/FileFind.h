@@ -42,8 +42,8 @@ public:
 
     // Asked for the credentials of a server. Linux lists no server shares, so the finder never
     // calls it; it is kept for callers that set it.
-    using CredentialCallback = bool (*)(const std::u16string& server, std::u16string& user, std::u16string& password,
-                                        bool& remember);
+    using CredentialCallback = bool (*)(const std::u16string& server, std::u16string& user,
+                                        std::u16string& password, bool& remember);
     static CredentialCallback m_ccb;
 
     // Each find replaces the entries and returns their new count.
@@ -62,8 +62,8 @@ public:
     // Linux has no share listing: always 0 entries.
     std::uint64_t listShares(std::u16string_view server);
 
-    static std::uint64_t countFiles(std::u16string_view pattern, bool recursive, const std::atomic<bool>* stop,
-                                    bool withFolders);
+    static std::uint64_t countFiles(std::u16string_view pattern, bool recursive,
+                                    const std::atomic<bool>* stop, bool withFolders);
     static std::uint64_t countFiles(std::u16string_view folder, std::u16string_view mask, bool recursive,
                                     const std::atomic<bool>* stop, bool withFolders);
 

@@ -25,7 +25,7 @@ public:
     FilePathString(const FilePathString& other) = default;
     FilePathString(FilePathString&& other) noexcept = default;
     // A null text gives the empty path.
-    FilePathString(const char16_t* text);  // NOLINT: implicit by design, paths are texts
+    FilePathString(const char16_t* text);        // NOLINT: implicit by design, paths are texts
     FilePathString(const std::u16string& text);  // NOLINT
     FilePathString(std::u16string_view text, bool expand = false);
     // With expand set, %NAME% references are expanded and parent steps resolved after the clean-up.
@@ -91,9 +91,8 @@ public:
     // always added (one empty name for the empty text or a trailing separator).
     static std::vector<std::u16string> getNames(std::u16string_view text);
     // An empty path moved by a and b, then by each of c, d, e that is not empty.
-    static std::u16string combine(std::u16string_view a, std::u16string_view b,
-                                  std::u16string_view c = {}, std::u16string_view d = {},
-                                  std::u16string_view e = {});
+    static std::u16string combine(std::u16string_view a, std::u16string_view b, std::u16string_view c = {},
+                                  std::u16string_view d = {}, std::u16string_view e = {});
     // The separator step of the clean-up. "/" is already the separator of Linux, so the text stays
     // as it is; kept so that callers written for the clean-up steps read the same.
     static void normalize(std::u16string& text);

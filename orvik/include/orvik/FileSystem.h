@@ -85,11 +85,12 @@ public:
     static bool replaceIfNotEqual(std::u16string_view target, std::u16string_view source, bool removeSource);
     // Copies the files that match pattern and, whole, the matching subfolders (not those whose name
     // begins with a dot). Symbolic links to folders are not descended. Always true.
-    static bool copyDirectory(std::u16string_view target, std::u16string_view source, std::u16string_view pattern,
-                              bool unused = false);
+    static bool copyDirectory(std::u16string_view target, std::u16string_view source,
+                              std::u16string_view pattern, bool unused = false);
     // Copies the matching files and descends into the matching subfolders with the same pattern.
     // True when every copy succeeded; a failed copy does not stop the walk.
-    static bool copyRecursive(std::u16string_view source, std::u16string_view target, std::u16string_view pattern);
+    static bool copyRecursive(std::u16string_view source, std::u16string_view target,
+                              std::u16string_view pattern);
     // Copies folder + name over the target when the last-write times differ; true without copying
     // when they are equal (also when both files are missing).
     static bool updateFile(std::u16string_view sourceFolder, std::u16string_view targetFolder,
@@ -151,10 +152,11 @@ public:
     static std::u16string getTempFolder();
     // prefix + number (at least digits digits) + extension for the first number 0..999 whose name
     // is free; the file is created empty (mode 0600) to reserve the name. Empty when none is free.
-    static std::u16string getTempFileName(std::u16string_view prefix, std::u16string_view extension, int digits,
-                                          bool registerFile);
+    static std::u16string getTempFileName(std::u16string_view prefix, std::u16string_view extension,
+                                          int digits, bool registerFile);
     // The temporary folder joined with name; not created, not tested.
-    static std::u16string getTempFileName(std::u16string_view name, std::u16string_view unused, bool registerFile);
+    static std::u16string getTempFileName(std::u16string_view name, std::u16string_view unused,
+                                          bool registerFile);
     // The temporary folder joined with a new guidString and the extension (empty for none); the
     // file is created empty (mode 0600).
     static std::u16string getTempFileName(std::u16string_view extension, bool registerFile);

@@ -12,11 +12,11 @@
 // The byte-order marks a text file may begin with; the values are stored by callers.
 enum eBomType : std::int32_t {
     eNoBom = 0,
-    eUtf8 = 1,       // EF BB BF
-    eUtf16_le = 2,   // FF FE
-    eUtf16_be = 3,   // FE FF
-    eUtf32_le = 4,   // FF FE 00 00
-    eUtf32_be = 5,   // 00 00 FE FF
+    eUtf8 = 1,      // EF BB BF
+    eUtf16_le = 2,  // FF FE
+    eUtf16_be = 3,  // FE FF
+    eUtf32_le = 4,  // FF FE 00 00
+    eUtf32_be = 5,  // 00 00 FE FF
 };
 
 // Operations on whole files: byte-order marks, UTF-8/UTF-16 switching, comparing, bringing a copy
@@ -79,6 +79,7 @@ public:
     // or UTF-16 little-endian mark. progress (0..100) and cancel may be null; progress ends at 100.
     // False, with the partial target removed, when a source cannot be read, a write fails or the
     // cancel flag is set. A target that is one of the sources is refused before anything is written.
-    static bool mergeFiles(std::u16string_view target, const std::vector<std::u16string>& sources, bool handleMarks,
-                           std::atomic<std::uint16_t>* progress, const std::atomic<bool>* cancel);
+    static bool mergeFiles(std::u16string_view target, const std::vector<std::u16string>& sources,
+                           bool handleMarks, std::atomic<std::uint16_t>* progress,
+                           const std::atomic<bool>* cancel);
 };

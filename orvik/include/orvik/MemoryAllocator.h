@@ -43,7 +43,9 @@ public:
     // The documented block header, for callers and tests that inspect blocks.
     static std::uint64_t storedLength(const void* block) { return header(block)[0]; }
     static std::uint64_t sizeClass(const void* block) { return header(block)[1]; }
-    static constexpr std::uint64_t classCapacity(std::uint64_t k) { return (std::uint64_t{128} << k) - kHeaderSize; }
+    static constexpr std::uint64_t classCapacity(std::uint64_t k) {
+        return (std::uint64_t{128} << k) - kHeaderSize;
+    }
     // The class for length bytes; kMaxClass + 1 when no block can hold them.
     static constexpr std::uint64_t classFor(std::uint64_t length) {
         if (length > classCapacity(kMaxClass)) return kMaxClass + 1;

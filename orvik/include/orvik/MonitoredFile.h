@@ -9,8 +9,8 @@
 // Result of a change check, a set of bits.
 enum eChangeDetect : std::int32_t {
     eNoChange = 0,
-    eChanged = 1,      // a time or size differs, or the set of files differs
-    eUnreadable = 2,   // a file's time could not be read (gone or not accessible)
+    eChanged = 1,     // a time or size differs, or the set of files differs
+    eUnreadable = 2,  // a file's time could not be read (gone or not accessible)
     eChangedAndUnreadable = 3,
 };
 

@@ -89,10 +89,10 @@ private:
     EventEx m_stopEvent{true, false};
     std::atomic<bool> m_newData{false};
     std::atomic<std::uint32_t> m_interval;
-    std::FILE* m_output = nullptr;                       // sampling thread
-    std::unique_ptr<OrvikProc::CounterQuery> m_query;    // sampling thread
-    std::vector<CounterEntry> m_entries;                 // sampling thread
-    double m_startTime = 0;                              // sampling thread
+    std::FILE* m_output = nullptr;                                                 // sampling thread
+    std::unique_ptr<OrvikProc::CounterQuery> m_query;                              // sampling thread
+    std::vector<CounterEntry> m_entries;                                           // sampling thread
+    double m_startTime = 0;                                                        // sampling thread
     std::map<std::u16string, std::shared_ptr<ValueCollector>> m_collectorsByPath;  // m_lock
     std::vector<std::shared_ptr<ValueCollector>> m_collectors;  // sampling thread, parallel to m_entries
     ValueArray m_currentValues;                                 // sampling thread

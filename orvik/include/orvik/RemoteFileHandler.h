@@ -21,7 +21,8 @@
 // registrations; the release of the last pointer deletes the local copy.
 //
 // Lock order: m_registrationLock, then the life lock, then the timer's lock.
-class ORVIK_API RemoteFileHandler : public Orvik::TimerAction, public std::enable_shared_from_this<RemoteFileHandler> {
+class ORVIK_API RemoteFileHandler : public Orvik::TimerAction,
+                                    public std::enable_shared_from_this<RemoteFileHandler> {
 public:
     // The handler of url, made (with a new local copy) when there is none; the other arguments
     // only count for a new one.
@@ -46,7 +47,8 @@ public:
     // restart: the next update loads the whole file. Background: an update on the timer's next
     // turn; otherwise one on this thread, after any running one.
     void immediateUpdate(bool restart);
-    void updateSettings(const std::u16string& url, const LoginInfo& login, int updateIntervalMs, bool background);
+    void updateSettings(const std::u16string& url, const LoginInfo& login, int updateIntervalMs,
+                        bool background);
     void end();
     // Ends a running transfer at once; the handler stays cancelled.
     void cancel();

@@ -28,7 +28,8 @@ public:
     // for a client; a client connects to a running server. False for a refused name (empty, with
     // "/", "..", or too long), a buffer size of 0, a server that runs already, a name another
     // server holds, or a server of another user.
-    bool init(const char16_t* name, DataCallback onData, StateCallback onState, unsigned int size, bool server);
+    bool init(const char16_t* name, DataCallback onData, StateCallback onState, unsigned int size,
+              bool server);
     // 1 when every byte reached the server, else 0 (no connection, the server went away, or this
     // is the server end, which only receives).
     int write(const void* data, std::size_t length);

@@ -32,7 +32,7 @@ public:
     double scale = 10.0;
     ValueArray shownTimes;
     ValueArray shownValues;
-    ValueArray times;   // seconds since the counters were registered
+    ValueArray times;  // seconds since the counters were registered
     ValueArray values;
     std::u16string label;
     std::uint32_t userData = 0;  // set by the caller right after addCounter

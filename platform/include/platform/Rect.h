@@ -82,11 +82,7 @@ inline bool UnionRect(Rect* dst, const Rect& a, const Rect& b) {
     *dst = Rect::Union(a, b);
     return !dst->IsEmpty();
 }
-inline bool PtInRect(const Rect& r, Point p) {
-    return r.Contains(p);
-}
-inline bool IsRectEmpty(const Rect& r) {
-    return r.IsEmpty();
-}
+inline bool PtInRect(const Rect& r, Point p) { return r.Contains(p); }
+inline bool IsRectEmpty(const Rect& r) { return r.IsEmpty(); }
 
 }  // namespace plat

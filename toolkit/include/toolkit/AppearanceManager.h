@@ -131,8 +131,8 @@ public:
 
     // The scroll button of a tab strip: an optional edge (sunken, or raised when filled) and a
     // triangle pointing left or right, filled with the current brush or outlined in the pen.
-    void DrawScrollButton(const plat::Rect& rect, plat::DeviceContext& dc, bool pointLeft, bool filled, bool raised,
-                          bool sunken);
+    void DrawScrollButton(const plat::Rect& rect, plat::DeviceContext& dc, bool pointLeft, bool filled,
+                          bool raised, bool sunken);
 
 private:
     AppearanceManager();

@@ -83,11 +83,11 @@ std::u16string AbbreviateNumber(std::u16string_view text);
 // The smallest and largest x (useX) or y over every point. Without points the minimum stays at
 // the largest and the maximum at the lowest double. setMin stores dataMin, setMax dataMax and
 // viewMax, zeroMin then puts dataMin at 0.
-void ComputeAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin, bool setMax, bool useX,
-                      bool zeroMin);
+void ComputeAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin, bool setMax,
+                      bool useX, bool zeroMin);
 // The same over one pair per point index: the sums of the series that have that index when
 // stacked, else the larger x and the larger y.
-void ComputeStackedAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin, bool setMax,
-                             bool useX, bool zeroMin, bool stacked);
+void ComputeStackedAxisRange(GraphAxis& axis, const std::vector<GraphSeries>& series, bool setMin,
+                             bool setMax, bool useX, bool zeroMin, bool stacked);
 
 }  // namespace vuna

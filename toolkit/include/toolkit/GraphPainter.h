@@ -49,7 +49,8 @@ public:
     void Render(plat::DeviceContext& dc, const plat::HFont* font);
     void Blit(plat::DeviceContext& dc);
     // values: one (x, y) pair per series, the points under the mouse.
-    void ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat::Point mouse, const std::vector<GraphPoint>& values);
+    void ShowValueBox(plat::Hwnd window, plat::DeviceContext& dc, plat::Point mouse,
+                      const std::vector<GraphPoint>& values);
     void HideValueBox(plat::Hwnd window);
 
     // Docks box inside area by the flags' edges and size (0 keeps the copied edges) and, with a cut

@@ -89,7 +89,8 @@ public:
 
     // The message part of the template: WM_SIZE, WM_GETMINMAXINFO, WM_MOVE and timer 4711. True
     // when the message is answered (the timer); the others go on to the dialog's default.
-    bool ProcessLayoutMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
+    bool ProcessLayoutMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result);
 
     // A splitter's reported screen coordinate as a per-mille ratio of the client width (horizontal)
     // or height, clamped to [minimum, maximum] fractions of it; current when the client area has

@@ -332,7 +332,7 @@ bool BitmapHasSize(plat::HBitmap& bitmap, int32_t width, int32_t height);
 void EnsureBitmapSize(plat::HBitmap& bitmap, const plat::Rect& rect, const plat::DeviceContext* dc);
 // The index of the first range in first .. last whose lines reach value (its last line >= value);
 // past last when none does. Ranges ascend and do not overlap.
-uint64_t FindFirstMarkerLine(const std::vector<ScrollMarkerKind::Range>& ranges, int64_t value, uint64_t first,
-                             uint64_t last);
+uint64_t FindFirstMarkerLine(const std::vector<ScrollMarkerKind::Range>& ranges, int64_t value,
+                             uint64_t first, uint64_t last);
 
 }  // namespace vuna

@@ -189,8 +189,8 @@ public:
     const CIStoredHighlightFilter& GetHighlightFilter() const { return m_highlightFilter; }
     // received: the text came from another view; inlineSelection: a character selection is in
     // progress; rangeStart >= 0 marks that range of the current line.
-    void SetQuickHighlightString(const std::u16string& text, bool received = false, bool inlineSelection = false,
-                                 int32_t rangeStart = -1);
+    void SetQuickHighlightString(const std::u16string& text, bool received = false,
+                                 bool inlineSelection = false, int32_t rangeStart = -1);
     std::u16string GetQuickHighlightString() const { return m_quickHighlightText; }
     bool TakeQuickHighlightPending() { return std::exchange(m_quickHighlightPending, false); }
     void SetInlineSelectionActive(bool on) { m_inlineSelectionActive = on; }

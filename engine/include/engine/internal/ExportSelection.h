@@ -15,6 +15,7 @@ class VirtualLineFile;
 // update source). progress (0..100) and cancel may be null. Null when the target cannot be
 // created or written or when cancel was set; a partly written target is then deleted.
 std::unique_ptr<VirtualLineFile> ExportSelection(VirtualLineFile& file, const std::string& target,
-                                                 std::atomic<std::uint16_t>* progress, std::atomic<bool>* cancel);
+                                                 std::atomic<std::uint16_t>* progress,
+                                                 std::atomic<bool>* cancel);
 
 }  // namespace vuna

@@ -43,7 +43,7 @@ public:
         bool writeFailed = false;
         std::int64_t cutLines = 0;  // lines a regex's limits cut short in the committed jobs
         bool canceled = false;      // a job the cancel flag cut short ended the commits
-        int writeError = 0;  // errno of the failed write
+        int writeError = 0;         // errno of the failed write
         // The unterminated last line of the last committed job: its length and whether it passed.
         std::size_t tailLength = 0;
         bool tailPassed = false;

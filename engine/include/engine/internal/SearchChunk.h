@@ -22,12 +22,12 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
                                               std::vector<PatternItemList<CharT>>& patterns,
                                               const std::atomic<std::uint8_t>* cancel);
 
-extern template std::shared_ptr<TextSearchResult> SearchChunk<char>(const Chunk<char>&, const SearchSetup<char>&,
+extern template std::shared_ptr<TextSearchResult> SearchChunk<char>(const Chunk<char>&,
+                                                                    const SearchSetup<char>&,
                                                                     std::vector<PatternItemList<char>>&,
                                                                     const std::atomic<std::uint8_t>*);
-extern template std::shared_ptr<TextSearchResult> SearchChunk<char16_t>(const Chunk<char16_t>&,
-                                                                        const SearchSetup<char16_t>&,
-                                                                        std::vector<PatternItemList<char16_t>>&,
-                                                                        const std::atomic<std::uint8_t>*);
+extern template std::shared_ptr<TextSearchResult> SearchChunk<char16_t>(
+    const Chunk<char16_t>&, const SearchSetup<char16_t>&, std::vector<PatternItemList<char16_t>>&,
+    const std::atomic<std::uint8_t>*);
 
 }  // namespace vuna

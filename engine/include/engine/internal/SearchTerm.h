@@ -20,7 +20,7 @@ struct SearchTerm {
     std::int32_t type = eFindExpression_Text;
     bool matchCase = false;
     bool wholeWords = false;
-    Regex<CharT> regex;  // shares the request's compiled code
+    Regex<CharT> regex;                                   // shares the request's compiled code
     std::shared_ptr<const TextSearcher<CharT>> searcher;  // plain text
 };
 

@@ -15,8 +15,8 @@ namespace vuna {
 template <class CharT>
 class SearchWorkPackage : public Orvik::WorkPackage {
 public:
-    SearchWorkPackage(Chunk<CharT>* chunk, ProviderBlockRelease<CharT>& release, SearchContext<CharT>& context,
-                      const std::atomic<std::uint8_t>* cancel);
+    SearchWorkPackage(Chunk<CharT>* chunk, ProviderBlockRelease<CharT>& release,
+                      SearchContext<CharT>& context, const std::atomic<std::uint8_t>* cancel);
     ~SearchWorkPackage() override;
 
     void run(std::int32_t worker) override;

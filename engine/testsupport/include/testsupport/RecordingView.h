@@ -50,11 +50,9 @@ public:
                 seen = m_calls;
             }
             file.CommitBlockUpdates();
-            if (done())
-                return true;
+            if (done()) return true;
             std::unique_lock<std::mutex> g(m_lock);
-            if (!m_cv.wait_until(g, until, [&] { return m_calls != seen; }))
-                return false;
+            if (!m_cv.wait_until(g, until, [&] { return m_calls != seen; })) return false;
         }
     }
     std::size_t Notifies(std::int32_t code) {
@@ -72,7 +70,8 @@ public:
     // Waits for an event that test accepts; false at the deadline.
     bool WaitFor(const std::function<bool(const CallbackEvent&)>& test) {
         std::unique_lock<std::mutex> g(m_lock);
-        return m_cv.wait_for(g, kDeadline, [&] { return std::any_of(m_events.begin(), m_events.end(), test); });
+        return m_cv.wait_for(g, kDeadline,
+                             [&] { return std::any_of(m_events.begin(), m_events.end(), test); });
     }
     // Waits for the event of kind and action after the first skip such events; false at the deadline.
     bool WaitFor(std::int32_t kind, std::int32_t action, CallbackEvent& out, std::size_t skip = 0) {
@@ -102,8 +101,7 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         std::vector<CallbackEvent> out;
         for (const auto& e : m_events)
-            if (e.action == action)
-                out.push_back(e);
+            if (e.action == action) out.push_back(e);
         return out;
     }
     // Forgets every event so far.
@@ -126,7 +124,8 @@ public:
         });
         Batch b;
         b.events.assign(m_events.begin() + static_cast<std::ptrdiff_t>(m_takenEvents), m_events.end());
-        b.notifies.assign(m_notifies.begin() + static_cast<std::ptrdiff_t>(m_takenNotifies), m_notifies.end());
+        b.notifies.assign(m_notifies.begin() + static_cast<std::ptrdiff_t>(m_takenNotifies),
+                          m_notifies.end());
         b.linesAdded = m_linesAdded;
         m_takenEvents = m_events.size();
         m_takenNotifies = m_notifies.size();
@@ -151,8 +150,7 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         std::vector<CallbackEvent> out;
         for (std::size_t i = m_takenEvents; i < m_events.size(); ++i)
-            if (m_events[i].action == action)
-                out.push_back(m_events[i]);
+            if (m_events[i].action == action) out.push_back(m_events[i]);
         return out;
     }
 
@@ -168,11 +166,11 @@ public:
 
 private:
     static bool IsCompleteLineInfo(const CallbackEvent& e) {
-        return e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo && e.complete;
+        return e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo &&
+               e.complete;
     }
     void Called() {
-        if (m_closed)
-            ++m_late;
+        if (m_closed) ++m_late;
         ++m_calls;
         m_cv.notify_all();
     }
