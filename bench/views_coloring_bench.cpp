@@ -35,25 +35,14 @@
 #include "platform/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "views/CLargeFileView.h"
+#include "ViewBenchSupport.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using viewbench::Clock;
+using viewbench::LoadAverage;
+using viewbench::Median;
+using viewbench::Ms;
 
 constexpr int kRows = 60;
 constexpr int kRules = 25;
@@ -236,24 +225,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen", 1);
-    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-    const std::filesystem::path cacheHome = std::filesystem::temp_directory_path() / "vuna-view-bench-cache";
-    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    vuna::AppearanceManager::GetInstance().Initialize(nullptr, 96);
-    CIAppConfig root(GetConfigFactory()->CreateConfigObject(::AppConfig::kTypeId), false);
-    root.getRecentSettings().setSaveLineInfos(false);
-    root.setAutoDetectTimePatterns(false);
-    config::SetAppConfigRoot(root.get());
-    plat::SetMessageBoxHook(
-        [](plat::Hwnd, std::u16string_view, std::u16string_view, uint32_t) { return plat::IDNO; });
-
-    const char* dirEnv = getenv("VUNA_BENCH_DIR");
-    const std::filesystem::path dir =
-        dirEnv ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path() / "vuna-view-bench";
-    std::filesystem::create_directories(dir);
+    viewbench::Environment environment(argc, argv);
+    const std::filesystem::path& dir = environment.dir;
+    CIAppConfig& root = environment.Root();
     // Rows of 64 MiB: VUNA_BENCH_LONG_ROWS of them (default 8, a 512 MiB file).
     const int longRows =
         getenv("VUNA_BENCH_LONG_ROWS") ? std::max(1, atoi(getenv("VUNA_BENCH_LONG_ROWS"))) : 8;
