@@ -10,6 +10,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
+#include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 #include "platform/DeviceContext.h"
 #include "platform/MessageQueue.h"
@@ -224,6 +225,10 @@ void CLargeFileView::OnFinalMessage() {
     if (Tracing()) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Closing %p", static_cast<const void*>(this));
     }
+    // Cancelling is for good: a handler that other views still follow keeps its transfer.
+    if (m_remote.handler && m_remote.handler->getRegistrations() <= 1) {
+        m_remote.handler->cancel();
+    }
     if (m_deleteOnClose &&
         SendToMainFrame(MoveDeleteFlagMessageId(), GetFileViewWindow().ToWParam(), 0) != 0) {
         m_deleteOnClose = false;
@@ -272,7 +277,10 @@ void CLargeFileView::OnFinalMessage() {
     m_lineFile = nullptr;
     if (m_originalFile) {
         m_originalFile->Disconnect();
-        if (m_deleteOnClose) {
+        if (CloseRemoteFile()) {
+            // The local copy of a remote file is the handler's, never deleted here.
+            m_originalFile->Close();
+        } else if (m_deleteOnClose) {
             const std::u16string path = Orvik::fromUtf8(m_originalFile->GetPath());
             m_originalFile->CloseAndDelete();
             SendToMainFrame(CloseDeleteMessageId(), plat::PackPointer<plat::WParam>(path.c_str()),
@@ -384,7 +392,11 @@ void CLargeFileView::StopFind() {
     }
 }
 
-void CLargeFileView::UpdateNow() {
+void CLargeFileView::UpdateNow(int32_t argument) {
+    if (m_remote.handler) {
+        m_remote.handler->immediateUpdate(argument != 0);
+        return;
+    }
     if (m_lineFile) {
         m_lineFile->OnReload();
     }
