@@ -263,13 +263,14 @@ void CFindMatchView::UpdateContent() {
     const int64_t count = file ? file->GetFindMatchCount() : 0;
     bool lastVisible = false;
     for (const TreeListPane& pane : m_layout.panes) {
-        lastVisible = lastVisible ||
-                      (oldCount - 1 >= pane.topLine && oldCount - 1 < pane.topLine + pane.visibleLinesPartial);
+        lastVisible = lastVisible || (oldCount - 1 >= pane.topLine &&
+                                      oldCount - 1 < pane.topLine + pane.visibleLinesPartial);
     }
     if (lastVisible || m_layout.panes.empty()) {
         SetLineCount(count);
     } else {
-        const size_t active = size_t(std::clamp<int64_t>(m_layout.activePane, 0, int64_t(m_layout.panes.size()) - 1));
+        const size_t active =
+            size_t(std::clamp<int64_t>(m_layout.activePane, 0, int64_t(m_layout.panes.size()) - 1));
         m_layout.panes[active].followEnd = false;
         const int64_t top = m_layout.panes[active].topLine;
         SetLineCount(count);
@@ -335,7 +336,8 @@ void CFindMatchView::TrimTimeStampCache(int64_t keptFrom) {
     }
     const int64_t below = keptFrom < firstVisible ? keptFrom : firstVisible - 1;
     m_timeStampCache.erase(m_timeStampCache.begin(), m_timeStampCache.lower_bound(below));
-    m_timeStampCache.erase(m_timeStampCache.upper_bound(std::max(lastVisible, keptFrom)), m_timeStampCache.end());
+    m_timeStampCache.erase(m_timeStampCache.upper_bound(std::max(lastVisible, keptFrom)),
+                           m_timeStampCache.end());
 }
 
 int64_t CFindMatchView::PreviousTimeStamp(int64_t index) {
@@ -440,12 +442,12 @@ bool CFindMatchView::HandleListEvent(TreeListEvent& event) {
     if (event.kind != TreeListEventKind::KeyDown) {
         return true;
     }
-    const int64_t visible =
-        m_layout.panes.empty()
-            ? 1
-            : m_layout.panes[size_t(std::clamp<int64_t>(m_layout.activePane, 0,
-                                                        int64_t(m_layout.panes.size()) - 1))]
-                  .visibleLines;
+    const int64_t visible = m_layout.panes.empty()
+                                ? 1
+                                : m_layout
+                                      .panes[size_t(std::clamp<int64_t>(m_layout.activePane, 0,
+                                                                        int64_t(m_layout.panes.size()) - 1))]
+                                      .visibleLines;
     int64_t target = 0;
     switch (uint32_t(event.value)) {
         case plat::VK_PRIOR:
