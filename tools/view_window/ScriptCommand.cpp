@@ -69,6 +69,12 @@ constexpr CommandInfo kCommands[] = {
     {"hex", "on|off", "show the file as hexadecimal rows of 32 bytes, or as lines again", ScriptOp::Hex,
      Arguments::Switch},
     {"ip", "on|off", "colour IP addresses, or stop colouring them", ScriptOp::IpColours, Arguments::Switch},
+    {"find", "TEXT", "start finding TEXT (case-sensitive) in the file shown", ScriptOp::Find,
+     Arguments::Text},
+    {"matches", "", "list the matches found so far in the find-match pane and print their count",
+     ScriptOp::Matches, Arguments::None},
+    {"find-pane", "on|off", "show the find-match pane below the log view, or hide it as the program does",
+     ScriptOp::FindPane, Arguments::Switch},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

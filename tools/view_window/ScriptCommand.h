@@ -31,6 +31,9 @@ enum class ScriptOp {
     Deltas,
     Hex,
     IpColours,
+    Find,
+    Matches,
+    FindPane,
     Quit,
 };
 
