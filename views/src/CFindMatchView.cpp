@@ -367,15 +367,15 @@ bool CFindMatchView::GetCellText(int64_t index, int32_t, int32_t kind, TreeListC
     }
     const int64_t line = file->GetFindMatchLine(index);
     const LineRecord* record = line >= 0 ? file->GetLine(line) : nullptr;
-    m_lineText.clear();
-    bool exact = false;
-    int64_t time = -1;
-    if (record) {
-        // The text column shows the start of a long line, as the log view does.
-        GetLineDisplayText(*record, m_lineText, 4, CLargeFileView::kMaxRowTextUnits);
-        exact = record->inAnalysedRegion;
-        time = record->time;
+    if (!record) {
+        // A line that cannot be read shows nothing; deltas look further back past it.
+        return false;
     }
+    m_lineText.clear();
+    // The text column shows the start of a long line, as the log view does.
+    GetLineDisplayText(*record, m_lineText, 4, CLargeFileView::kMaxRowTextUnits);
+    const bool exact = record->inAnalysedRegion;
+    const int64_t time = record->time;
     m_lineNumberText = NumberText(line + 1);
     m_deltaText.clear();
     if (kind == eColumn_Delta) {

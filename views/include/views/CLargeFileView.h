@@ -509,8 +509,8 @@ private:
         void Release();
         std::shared_ptr<RemoteFileHandler> handler;
     };
-    // At close: cancels the transfer unless other views use the handler, gives the registration
-    // back; true for a remote view, whose file is then only closed.
+    // At close: gives the registration back; true for a remote view, whose file is then only
+    // closed.
     bool CloseRemoteFile();
     Links m_links{*this};
     RemoteUse m_remote;
