@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "ViewFixture.h"
+#include "engine/AsyncAction.h"
 #include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
 #include "platform/Input.h"
@@ -236,6 +237,30 @@ TEST_F(FindMatchViewTest, RowsOverRealFindResultsWithTheirColoursAndWidths) {
     plat::SendMessage(p.GetHwnd(), CFindMatchView::UpdateContentMessageId(), 0, 0);
     EXPECT_EQ(fileWindow.Of(CFindMatchView::HasContentMessageId()).size(), 2u);
     EXPECT_EQ(CellOf(0, K::eColumn_FileLine).text, u"");
+}
+
+// The results of a delta-time search carry their deltas: the pane shows those, not the
+// differences between the matches' own time stamps.
+TEST_F(FindMatchViewTest, DeltaSearchResultsShowTheirStoredDeltas) {
+    OpenMatchFile();
+    CFindMatchView& p = MakePane();
+    VirtualLineFile* file = view->GetLineFile();
+    file->StartDeltaTimeSearch(100'000'000, -1, 1000);
+    ASSERT_TRUE(PumpUntil([&] {
+        file->CommitFindResults();
+        return !file->IsFindRunning() && file->GetRunningAction() == eAsyncAction_none &&
+               file->GetFindMatchCount() > 0;
+    }));
+    ASSERT_TRUE(file->IsDeltaResult());
+    p.UpdateContent();
+    std::vector<std::u16string> deltas;
+    std::vector<int64_t> lines;
+    for (int64_t i = 0; i < file->GetFindMatchCount(); ++i) {
+        deltas.push_back(CellOf(i, CFindMatchView::eColumn_Delta).text);
+        lines.push_back(file->GetFindMatchLine(i));
+    }
+    EXPECT_EQ(lines, (std::vector<int64_t>{40, 60, 80, 99}));
+    EXPECT_EQ(deltas, (std::vector<std::u16string>{u"2:00.000", u"3:20.000", u"4:40.000", u"5:40.100"}));
 }
 
 TEST_F(FindMatchViewTest, AClickOrAKeyMovesTheLogViewToTheMatchedLine) {
