@@ -16,6 +16,7 @@
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/MenuConstants.h"
+#include "platform/MenuPopup.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/PostedRecord.h"
@@ -167,6 +168,38 @@ TEST_F(MainFrameTest, AcceleratorsReachTheFrameAndKeysWithoutHandlerChangeNothin
     plat::SetAcceleratorKeyState(nullptr);
     plat::FileDialog::SetTestHook({});
     EXPECT_TRUE(messages.empty());
+}
+
+// The menu bar lives in the rebar: what is chosen from its popups still reaches the frame.
+TEST_F(MainFrameTest, MenuChoicesReachTheFrameThroughTheRebar) {
+    Start();
+    int dialogs = 0;
+    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest&, plat::FileDialogAnswer&) {
+        ++dialogs;
+        return false;
+    });
+    std::vector<std::u16string> opened;
+    uint32_t choice = 57601;
+    plat::SetMenuPopupChooser([&](plat::HMenu popup, plat::Point) {
+        opened.push_back(plat::GetMenuString(popup, 0, plat::MF_BYPOSITION));
+        return choice;
+    });
+    const auto openFileMenu = [&] {
+        for (const uint32_t vk : {plat::VK_F10, plat::VK_DOWN}) {
+            plat::Msg msg{m_frame->ViewDockFrame().GetHwnd(), plat::WM_KEYDOWN, vk, 0};
+            EXPECT_TRUE(plat::MessageLoop::Current()->PreTranslateMessage(msg));
+        }
+        plat::test::Drain();
+    };
+    openFileMenu();
+    EXPECT_EQ(opened, std::vector<std::u16string>{u"&Open...\tCtrl+O"});
+    EXPECT_EQ(dialogs, 1);
+
+    choice = 57665;  // E&xit
+    openFileMenu();
+    EXPECT_FALSE(m_frame->IsWindow());
+    plat::SetMenuPopupChooser({});
+    plat::FileDialog::SetTestHook({});
 }
 
 TEST_F(MainFrameTest, CommandLineFilesOpenAsTabsAndTheOpenDialogAddsMore) {
