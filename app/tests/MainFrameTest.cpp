@@ -83,6 +83,7 @@ TEST_F(MainFrameTest, WindowShowsTheMenusToolBarStatusBarAndSplitter) {
     ASSERT_TRUE(status);
     EXPECT_EQ(plat::SendMessage(status->GetHwnd(), plat::SB_GETPARTS, 0, 0), CMainFrame::kPaneCount);
     EXPECT_EQ(m_frame->GetStatusPaneText(0), u"Ready");
+    EXPECT_TRUE(plat::GetMenuState(m_frame->Menu(), 0xE801, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
     const auto& widths = m_frame->PaneWidths();
     EXPECT_EQ(widths[1], 100);
     EXPECT_EQ(widths[4], 150);
@@ -264,6 +265,18 @@ TEST_F(MainFrameTest, FilesThatCannotBeOpenedAreReportedAndTheRestStillOpen) {
     plat::test::Drain();
     EXPECT_EQ(m_frame->Views().size(), 2u);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFrameTest, StatusBarSettingOffCreatesTheBarHiddenAndUnchecked) {
+    config::GetAppConfigRoot().setShowStatusbar(false);
+    Start();
+    ASSERT_TRUE(m_frame->StatusBar());
+    EXPECT_FALSE(plat::GetWindowLong(m_frame->StatusBar()->GetHwnd(), plat::GWL_STYLE) & plat::WS_VISIBLE);
+    EXPECT_FALSE(plat::GetMenuState(m_frame->Menu(), 0xE801, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
+    // The views' area reaches down to the frame's bottom edge.
+    EXPECT_EQ(
+        plat::GetWindowRect(m_frame->Splitter().GetHwnd()).bottom,
+        plat::ClientToScreen(m_frame->GetHwnd(), {0, plat::GetClientRect(m_frame->GetHwnd()).bottom}).y);
 }
 
 TEST_F(MainFrameTest, StatusTextsArriveSentAndPostedFromOtherThreads) {
