@@ -316,6 +316,29 @@ TEST_F(MainFrameTest, StatusTextsArriveSentAndPostedFromOtherThreads) {
         EXPECT_NE(m_frame->GetStatusPaneText(id), sent) << "an unknown pane changes nothing, pane " << id;
 }
 
+// A maximised window keeps its normal place: the next start shows it maximised over that place,
+// and restoring it later gives the normal size back, not the screen's.
+TEST_F(MainFrameTest, MaximisedWindowStoresItsNormalPlace) {
+    Start();
+    const plat::Hwnd frame = m_frame->GetHwnd();
+    const plat::Rect normal = plat::Rect::FromSize(30, 40, 400, 300);
+    plat::MoveWindow(frame, normal.left, normal.top, normal.Width(), normal.Height(), true);
+    plat::ShowWindow(frame, plat::SW_MAXIMIZE);
+    ASSERT_TRUE(plat::IsZoomed(frame));
+    m_frame->SaveWindowPosition();
+    CIWindowsPosition position = m_frame->GetWindowsPosition();
+    EXPECT_EQ(position.getVisibility(), 1);
+    EXPECT_EQ(plat::Rect::FromSize(position.getX(), position.getY(), position.getW(), position.getH()),
+              normal);
+    EXPECT_EQ(config::GetAppConfigRoot().getWindowsPositionCount(), 1u) << "one record per machine";
+
+    plat::ShowWindow(frame, plat::SW_RESTORE);
+    m_frame->RestoreWindowPlacement(normal, 3);
+    EXPECT_TRUE(plat::IsZoomed(frame));
+    plat::ShowWindow(frame, plat::SW_RESTORE);
+    EXPECT_EQ(plat::GetWindowRect(frame), normal);
+}
+
 // Closing the window ends the run with 0, saves the configuration and keeps the window's place
 // for this machine, where the next start puts it again.
 TEST(MainFrameRun, CloseSavesThePlacementThatTheNextStartRestores) {
