@@ -289,8 +289,8 @@ plat::LResult DockFrame::CorrectChildFrameSize(plat::WParam wParam, plat::LParam
     return 0;
 }
 
-bool DockFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
-                                     plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+bool DockFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                     plat::LResult& result, uint32_t mapId) {
     if (mapId != 0) {
         return false;
     }
@@ -347,15 +347,11 @@ bool DockFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
         return true;
     }
     if (msg == DockDragSizeMessageId()) {
-        const plat::Rect client = plat::GetClientRect(hwnd);
-        const int32_t edge = int32_t(wParam);
-        result = edge == eDockEdgeLeft || edge == eDockEdgeRight   ? client.Width()
-                 : edge == eDockEdgeTop || edge == eDockEdgeBottom ? client.Height()
-                                                                   : 0;
+        result = DragSize(int32_t(wParam));
         return true;
     }
     if (msg == DockCorrectChildFrameSizeMessageId()) {
-        result = 0;
+        result = CorrectChildFrameSize(wParam, lParam);
         return true;
     }
     return false;

@@ -90,11 +90,15 @@ private:
     // splitter's whole width or height.
     plat::LResult DragSize(plat::Hwnd hwnd, int32_t edge) const {
         const plat::Rect client = plat::GetClientRect(hwnd);
-        if (edge == kNearEdge) {
-            return Ask(this->m_panes[0], edge);
-        }
-        if (edge == kFarEdge) {
-            return Ask(this->m_panes[1], edge);
+        if (edge == kNearEdge || edge == kFarEdge) {
+            // The pane at that edge gives what it can, but no more than this splitter lets it
+            // shrink: the bar keeps the pane at its minimum size, and a drag that went further
+            // would leave the panes and the bar out of step.
+            const int32_t pane = edge == kNearEdge ? 0 : 1;
+            plat::Rect rect;
+            const int32_t extent =
+                this->GetSplitterPaneRect(pane, &rect) ? (t_vertical ? rect.Width() : rect.Height()) : 0;
+            return std::min(Ask(this->m_panes[pane], edge), std::max(extent - this->m_minPaneSize, 0));
         }
         if (edge == eDockEdgeLeft || edge == eDockEdgeRight) {
             return client.Width();
