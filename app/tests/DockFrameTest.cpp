@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "DockTestSupport.h"
+#include "app/frame/docking/CHoriziontalDockSplitter.h"
+#include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockMessages.h"
 #include "platform/Codes.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/MulDiv.h"
 
 namespace vuna::test {
 namespace {
@@ -196,6 +200,146 @@ TEST_F(DockFrameTest, AViewShowsItsStateOnItsTabThroughTheFrame) {
     EXPECT_EQ(root.GetStrip()->GetTabs()[0].text, u"big.log");
     EXPECT_EQ(root.GetStrip()->GetTabs()[0].images, std::vector<int32_t>{11});
     EXPECT_EQ(plat::SendMessage(strip, TabGetImageCountMessageId(), 0, fileView.ToLParam()), 1);
+}
+
+TEST_F(DockFrameTest, SplitMovesTheStripAsideAndReturnsTheNewArea) {
+    struct Case {
+        int32_t direction;
+        bool stripInFirst;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {eDockLeft, false, true},   {eDockRight, true, true},      {eDockTop, false, false},
+        {eDockBottom, true, false}, {eDockIntoStrip, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+        DockFrame root;
+        MakeRoot(root);
+        const plat::Hwnd a = NewPane(host.GetHwnd());
+        root.InsertTab(a, u"a", {}, -1, true);
+        SimpleTabControl* strip = root.GetStrip();
+        // A window that no strip holds finds no leaf.
+        EXPECT_EQ(root.Split(c.direction, 0.5, NewPane(host.GetHwnd())), nullptr);
+        EXPECT_TRUE(root.IsLeaf());
+
+        DockFrame* made = root.Split(c.direction, 0.5, a);
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(root.IsLeaf());
+        EXPECT_FALSE(root.GetStrip());
+        EXPECT_EQ(bool(root.GetVerticalSplitter()), c.vertical);
+        EXPECT_EQ(bool(root.GetHorizontalSplitter()), !c.vertical);
+        DockFrame* keeper = c.stripInFirst ? root.GetFirstChild() : root.GetSecondChild();
+        EXPECT_EQ(made, c.stripInFirst ? root.GetSecondChild() : root.GetFirstChild());
+        EXPECT_EQ(keeper->GetStrip(), strip);
+        EXPECT_EQ(plat::GetParent(strip->GetHwnd()), keeper->GetHwnd());
+        EXPECT_EQ(made->GetStrip(), nullptr);
+        EXPECT_EQ(made->GetParentFrame(), &root);
+        EXPECT_TRUE(root.ContainsWindow(a));
+        // The halves are the splitter's panes and share the frame, half and half.
+        const plat::Hwnd splitter =
+            c.vertical ? root.GetVerticalSplitter()->GetHwnd() : root.GetHorizontalSplitter()->GetHwnd();
+        EXPECT_EQ(plat::GetParent(root.GetFirstChild()->GetHwnd()), splitter);
+        const plat::Rect first = PlaceOf(root.GetFirstChild()->GetHwnd());
+        const plat::Rect second = PlaceOf(root.GetSecondChild()->GetHwnd());
+        const int32_t d = c.vertical ? first.Width() - second.Width() : first.Height() - second.Height();
+        EXPECT_LE(std::abs(d), 1);
+        // The strip follows its new frame, the tab's window its strip.
+        EXPECT_EQ(PlaceOf(strip->GetHwnd()), plat::GetClientRect(keeper->GetHwnd()));
+        EXPECT_EQ(PlaceOf(a), strip->GetWindowArea());
+        // Tabs inserted for a window go where it is; without one into the first leaf.
+        const plat::Hwnd b = NewPane(host.GetHwnd());
+        root.InsertTab(b, u"b", {}, -1, true, a);
+        EXPECT_EQ(keeper->GetStrip()->GetTabCount(), 2);
+        root.InsertTab(NewPane(host.GetHwnd()), u"c", {}, -1, true);
+        EXPECT_TRUE(root.GetFirstChild()->GetStrip());
+    }
+}
+
+TEST_F(DockFrameTest, ARatioGivenBeforeTheFirstSizeShowsAfterIt) {
+    DockFrame root;
+    ASSERT_TRUE(root.Create(host.GetHwnd(), {0, 0, 0, 0}, u"MainDockFrame", DockFrame::kRootStyle));
+    const plat::Hwnd a = NewPane(host.GetHwnd());
+    root.InsertTab(a, u"a", {}, -1, true);
+    ASSERT_TRUE(root.Split(eDockRight, 0.3));
+    CVerticalDockSplitter* splitter = root.GetVerticalSplitter();
+    ASSERT_TRUE(splitter);
+    EXPECT_EQ(splitter->GetProportionalPos(), 3000);
+    plat::MoveWindow(root.GetHwnd(), 0, 0, 300, 200, true);
+    const int32_t usable = 300 - splitter->GetBarWidth();
+    EXPECT_EQ(splitter->GetSplitterPos(), plat::MulDiv(3000, usable, 10000));
+    EXPECT_EQ(PlaceOf(root.GetFirstChild()->GetHwnd()).right, plat::MulDiv(3000, usable, 10000));
+
+    // A frame that has its size places the bar at once.
+    DockFrame* second = root.Split(eDockBottom, 0.25);
+    ASSERT_TRUE(second);
+    DockFrame* split = second->GetParentFrame();
+    ASSERT_TRUE(split && split->GetHorizontalSplitter());
+    EXPECT_EQ(split->GetHorizontalSplitter()->GetSplitterPos(),
+              int32_t((200 - split->GetHorizontalSplitter()->GetBarWidth()) * 0.25));
+}
+
+TEST_F(DockFrameTest, RemoveChildLiftsTheSiblingAndKeepsTheRemovedWindows) {
+    DockFrame root;
+    MakeRoot(root);
+    const plat::Hwnd a = NewPane(host.GetHwnd());
+    root.InsertTab(a, u"a", {}, -1, true);
+    DockFrame* right = root.Split(eDockRight, 0.5, a);
+    ASSERT_TRUE(right);
+    const plat::Hwnd b = NewPane(host.GetHwnd());
+    const plat::Hwnd c = NewPane(host.GetHwnd());
+    right->InsertTab(b, u"b", {7}, -1, true);
+    right->InsertTab(c, u"c", {}, -1, false);
+    // The left half is split again, so that the lift carries a splitter and two frames.
+    DockFrame* left = root.GetFirstChild();
+    DockFrame* below = left->Split(eDockBottom, 0.5, a);
+    ASSERT_TRUE(below);
+    const plat::Hwnd d = NewPane(host.GetHwnd());
+    below->InsertTab(d, u"d", {}, -1, true);
+    CHoriziontalDockSplitter* lifted = left->GetHorizontalSplitter();
+    DockFrame* upper = left->GetFirstChild();
+
+    DockFrame* target = left;
+    const std::vector<TabItem> removed = root.RemoveChild(right, target);
+    // The drop target was the sibling, whose content is now the root's.
+    EXPECT_EQ(target, &root);
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0].text, u"b");
+    EXPECT_EQ(removed[0].images, std::vector<int32_t>{7});
+    EXPECT_TRUE(removed[0].closable);
+    EXPECT_EQ(removed[1].window, c);
+    for (const plat::Hwnd w : {b, c}) {
+        EXPECT_TRUE(plat::IsWindow(w));
+        EXPECT_EQ(plat::GetParent(w), root.GetHwnd());
+        EXPECT_FALSE(plat::IsWindowVisible(w));
+    }
+    EXPECT_EQ(root.GetHorizontalSplitter(), lifted);
+    EXPECT_FALSE(root.GetVerticalSplitter());
+    EXPECT_EQ(plat::GetParent(lifted->GetHwnd()), root.GetHwnd());
+    EXPECT_EQ(root.GetFirstChild(), upper);
+    EXPECT_EQ(upper->GetParentFrame(), &root);
+    EXPECT_EQ(root.GetSecondChild()->GetParentFrame(), &root);
+    EXPECT_EQ(PlaceOf(lifted->GetHwnd()), plat::GetClientRect(root.GetHwnd()));
+    EXPECT_TRUE(root.ContainsWindow(a));
+    EXPECT_TRUE(root.ContainsWindow(d));
+    EXPECT_FALSE(root.ContainsWindow(b));
+    EXPECT_TRUE(plat::IsWindowVisible(a));
+
+    // Down to one leaf again: the strip comes up, and the removed windows go back in as tabs.
+    DockFrame* other = root.GetFirstChild();
+    DockFrame* none = nullptr;
+    const std::vector<TabItem> second = root.RemoveChild(root.GetSecondChild(), none);
+    EXPECT_EQ(none, nullptr);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(root.IsLeaf());
+    ASSERT_TRUE(root.GetStrip());
+    EXPECT_EQ(root.GetStrip()->GetActiveWindow(), a);
+    EXPECT_EQ(plat::GetParent(root.GetStrip()->GetHwnd()), root.GetHwnd());
+    EXPECT_EQ(PlaceOf(root.GetStrip()->GetHwnd()), plat::GetClientRect(root.GetHwnd()));
+    (void)other;
+    for (const TabItem& tab : removed) root.InsertTab(tab.window, tab.text, tab.images, -1, tab.closable);
+    EXPECT_EQ(root.GetStrip()->GetTabCount(), 3);
+    EXPECT_TRUE(plat::IsWindowVisible(c));
 }
 
 }  // namespace

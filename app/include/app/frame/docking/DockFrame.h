@@ -14,12 +14,16 @@
 
 namespace vuna {
 
+class CHoriziontalDockSplitter;
+class CVerticalDockSplitter;
+
 // A node of a dock tree: a leaf that holds one tab strip (or, only for a root whose last tab was
 // closed, none), or an inner node split in two child frames by one dock splitter. The main frame
 // owns the two roots; every other frame is owned by its parent.
 class DockFrame : public plat::Window {
 public:
-    // Frames below a root; a root is created without WS_CLIPSIBLINGS and titled "MainDockFrame".
+    // Frames below a root, and the dock splitters; a root is created without WS_CLIPSIBLINGS and
+    // titled "MainDockFrame".
     static constexpr uint32_t kWindowStyle =
         plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
     static constexpr uint32_t kRootStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN;
@@ -46,6 +50,20 @@ public:
     // Invalidates every strip of the subtree and its active window.
     void InvalidateAll();
 
+    // Makes room for a new area beside a leaf: the first leaf of the subtree (whose strip holds
+    // window, when one is given) is split with direction 1 (new area left), 2 (right), 4 (top)
+    // or 8 (bottom), its strip goes to the other half, and the new empty half is returned. ratio
+    // is the first half's share. Null when no leaf qualifies.
+    DockFrame* Split(int32_t direction, double ratio, plat::Hwnd window = {});
+    // Splits this leaf in two empty halves; its strip stays here until the caller moves it.
+    void CreateSplit(bool vertical, double ratio);
+    // Removes child from this inner node and lifts the sibling's content into this frame. The
+    // child's tabs are returned; their windows are hidden children of this frame until the caller
+    // inserts them elsewhere or destroys them. A target naming the sibling is moved to this frame.
+    std::vector<TabItem> RemoveChild(DockFrame* child, DockFrame*& target);
+    CVerticalDockSplitter* GetVerticalSplitter() const { return m_vertical.get(); }
+    CHoriziontalDockSplitter* GetHorizontalSplitter() const { return m_horizontal.get(); }
+
     // The strip of a leaf; null in an inner node and in an empty leaf.
     SimpleTabControl* GetStrip() const { return m_strip.get(); }
     // Ends the strip of a leaf (after its last tab was removed): the leaf paints the dock
@@ -71,9 +89,14 @@ private:
     plat::Hwnd UpwardTarget() const;
     plat::Hwnd ContentWindow() const;
     void EraseBackground(plat::WParam dc);
+    // The answers of the two size messages, from the splitter or the frame's own extent.
+    plat::LResult DragSize(int32_t edge) const;
+    plat::LResult CorrectChildFrameSize(plat::WParam wParam, plat::LParam lParam);
 
     bool m_showTabs = true;
     std::unique_ptr<SimpleTabControl> m_strip;
+    std::unique_ptr<CHoriziontalDockSplitter> m_horizontal;
+    std::unique_ptr<CVerticalDockSplitter> m_vertical;
     bool m_programmaticMove = false;
     bool m_tabsAtBottom = false;
     std::unique_ptr<DockFrame> m_first;
