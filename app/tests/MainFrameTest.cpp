@@ -259,11 +259,21 @@ TEST_F(MainFrameTest, FilesThatCannotBeOpenedAreReportedAndTheRestStillOpen) {
     EXPECT_NE(Orvik::toUtf8(messages[1].text).find("nothing*.txt"), std::string::npos);
     EXPECT_NE(Orvik::toUtf8(messages[2].text).find(folder), std::string::npos);
 
+    // A name relative to the working folder opens as its absolute path.
+    const std::string relative = WriteLog("work/rel.log", 3);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_temp / "work");
+    m_frame->OpenPatternFiles({u"rel.log"}, false);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(m_frame->Views().size(), 3u);
+    EXPECT_EQ(m_frame->Views()[2]->GetLogView()->GetFilePath(), Orvik::fromUtf8(relative));
+    plat::test::Drain();
+
     // A pattern that matches an open file brings it to the front and opens no second view.
     messages.clear();
     m_frame->OpenPatternFiles({Orvik::fromUtf8(m_temp / "*.log")}, false);
     plat::test::Drain();
-    EXPECT_EQ(m_frame->Views().size(), 2u);
+    EXPECT_EQ(m_frame->Views().size(), 3u);
     EXPECT_TRUE(messages.empty());
 }
 

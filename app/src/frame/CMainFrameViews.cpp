@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/docking/SimpleTabControl.h"
@@ -29,6 +30,15 @@ constexpr int32_t kUpdateAfterOpen = 64;
 plat::MsgId UpdateAllViewsId() {
     static const plat::MsgId id = plat::RegisterWindowMessage(u"UpdateAllViews");
     return id;
+}
+
+// A local path as the program keeps it: absolute, so that the recent files, a later hand-over and
+// the next start from another folder all name the same file.
+std::u16string AbsolutePath(const std::u16string& path) {
+    if (path.empty() || FilePathString::isUrlPath(path) || FilePathString::isAbsolute(path)) return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(Orvik::toUtf8(path), error);
+    return error ? path : Orvik::fromUtf8(absolute.lexically_normal().string());
 }
 
 bool HasWildcard(std::u16string_view pattern) {
@@ -74,7 +84,8 @@ void CMainFrame::ShowError(const std::u16string& text) {
 }
 
 void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, bool recursive) {
-    for (const std::u16string& pattern : patterns) {
+    for (const std::u16string& given : patterns) {
+        const std::u16string pattern = AbsolutePath(given);
         std::vector<std::u16string> matches;
         if (HasWildcard(pattern) || recursive) {
             Orvik::FileFind find;
@@ -98,9 +109,9 @@ void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, b
 }
 
 CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool reuseOpenView) {
-    FilePathString resolved(path);
+    FilePathString resolved(type == CFileView::kTypeFile ? AbsolutePath(path) : path);
     if (type == CFileView::kTypeFile) {
-        const std::u16string target = FileSystem::resolveLink(path);
+        const std::u16string target = FileSystem::resolveLink(resolved);
         if (!target.empty()) resolved = target;
     }
     resolved.replaceEnvironmentStrings();
