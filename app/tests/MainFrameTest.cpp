@@ -279,7 +279,12 @@ TEST_F(MainFrameTest, FilesThatCannotBeOpenedAreReportedAndTheRestStillOpen) {
 
 TEST_F(MainFrameTest, StatusBarSettingOffCreatesTheBarHiddenAndUnchecked) {
     config::GetAppConfigRoot().setShowStatusbar(false);
+    // A splitter position past the end keeps the bar inside the frame.
+    config::GetAppConfigRoot().getRecentSettings().setMainSplitterPos(7.5);
     Start();
+    CMainSpitView& splitter = m_frame->Splitter();
+    EXPECT_LE(splitter.GetSplitterPos() + splitter.GetBarWidth(),
+              plat::GetClientRect(splitter.GetHwnd()).Height());
     ASSERT_TRUE(m_frame->StatusBar());
     EXPECT_FALSE(plat::GetWindowLong(m_frame->StatusBar()->GetHwnd(), plat::GWL_STYLE) & plat::WS_VISIBLE);
     EXPECT_FALSE(plat::GetMenuState(m_frame->Menu(), 0xE801, plat::MF_BYCOMMAND) & plat::MF_CHECKED);

@@ -3,6 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/CommandLineHandOver.h"
 #include "app/CommandResources.h"
 #include "app/InstallPaths.h"
@@ -170,6 +173,9 @@ void CMainFrame::PlaceSplitterBar() {
         if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get())
             fraction = recent.getMainSplitterPos();
     }
+    // A hand-edited or damaged value must not put the bar outside the frame.
+    if (!std::isfinite(fraction)) fraction = 0.75;
+    fraction = std::clamp(fraction, 0.0, 1.0);
     const plat::Rect rect = plat::GetClientRect(m_splitter.GetHwnd());
     if (rect.Height() <= 0) {
         m_splitter.SetProportionalPos(int32_t(fraction * 10000));
