@@ -237,6 +237,7 @@ TEST_F(SimpleTabControlInputTest, HoveringATabShowsItsTipAfter200Ms) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1], w[0]);
     EXPECT_EQ(strip.GetTipText(), u"12 lines\n4 KB");
+    EXPECT_EQ(strip.GetTipTitle(), u"File information");
     EXPECT_TRUE(plat::IsWindowVisible(strip.GetTitleTip().GetHwnd()));
     EXPECT_FALSE(strip.GetTitleTip().GetTitleRect().IsEmpty());
 

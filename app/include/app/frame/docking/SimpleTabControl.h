@@ -111,6 +111,7 @@ public:
     // The title tip and what it shows (empty while hidden).
     CTitleTip& GetTitleTip() { return m_tip; }
     const std::u16string& GetTipText() const { return m_tipText; }
+    const std::u16string& GetTipTitle() const { return m_tipTitle; }
     // Scrolls a single row so that the tab is in view.
     void EnsureVisible(int32_t index);
     void ScrollLeft();
