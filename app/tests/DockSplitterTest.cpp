@@ -166,6 +166,36 @@ TEST_F(DockSplitterTest, InNestedFramesOnlyTheTwoLeavesBesideTheBarChange) {
         EXPECT_EQ(SizeOf(b).cy, sb.cy);
     }
     EXPECT_EQ(s.GetSplitterPos(), start - 15);
+
+    // Escape puts the bar back and leaves every pane as it was.
+    const plat::Size ea1 = SizeOf(a1), ea2 = SizeOf(a2), eb = SizeOf(b), ec = SizeOf(c);
+    const int32_t from = s.GetSplitterPos();
+    Mouse(s.GetHwnd(), plat::WM_LBUTTONDOWN, {from + 1, 50});
+    Mouse(s.GetHwnd(), plat::WM_MOUSEMOVE, {from + 31, 50});
+    Key(s.GetHwnd(), plat::VK_ESCAPE);
+    EXPECT_EQ(s.GetSplitterPos(), from);
+    EXPECT_EQ(SizeOf(a1), ea1);
+    EXPECT_EQ(SizeOf(a2), ea2);
+    EXPECT_EQ(SizeOf(b), eb);
+    EXPECT_EQ(SizeOf(c), ec);
+}
+
+TEST_F(DockSplitterTest, APartnerOfAnotherWidthIsNeverMoved) {
+    DockFrame* right = SplitLeaf(root, eDockRight);
+    ASSERT_TRUE(right);
+    CVerticalDockSplitter& s = *root.GetVerticalSplitter();
+    // Two partners below the root: one as wide as the root's splitter, one narrower.
+    for (const int32_t width : {300, 250}) {
+        SCOPED_TRACE(testing::Message() << "partner width " << width);
+        CVerticalDockSplitter partner;
+        ASSERT_TRUE(partner.Create(host.GetHwnd(), {0, 0, width, 20}));
+        partner.SetSplitterPanes(NewPane(partner.GetHwnd()), NewPane(partner.GetHwnd()));
+        partner.SetSplitterPos(40);
+        s.SetSplitterPartner(partner.GetHwnd());
+        s.SetSplitterPos(s.GetSplitterPos() + 7);
+        EXPECT_EQ(partner.GetSplitterPos(), width == 300 ? s.GetSplitterPos() : 40);
+        s.SetSplitterPartner({});
+    }
 }
 
 TEST_F(DockSplitterTest, ADragLeftStopsWhenTheFirstPanesRightmostColumnHasNoWidthLeft) {

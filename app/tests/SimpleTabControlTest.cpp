@@ -363,5 +363,124 @@ TEST_F(SimpleTabControlTest, PaintsTheBarAndTheActiveTabInTheThemeColours) {
     EXPECT_EQ(Pixel(strip.GetHwnd(), other.left, other.top + 2), theme[ThemeColors::frameLine].GetColor());
 }
 
+TEST_F(SimpleTabControlTest, SeveralRowsWrapAtTheClientWidth) {
+    Manager().SetTabOption(true);
+    for (const bool bottom : {false, true}) {
+        SCOPED_TRACE(bottom ? "tabs at bottom" : "tabs at top");
+        SimpleTabControl strip(bottom);
+        Make(strip, {0, 0, 100, 150});
+        Fill(strip, 8);
+        const int32_t h = Manager().GetRowHeight();
+        const int32_t margin = strip.GetMargin();
+        ASSERT_GT(strip.GetRows(), 1);
+        EXPECT_TRUE(strip.GetScrollArea().IsEmpty());
+        EXPECT_EQ(strip.GetBarRect().Height(), strip.GetRows() * h);
+        EXPECT_EQ(bottom ? strip.GetBarRect().bottom : strip.GetBarRect().top, bottom ? 150 : 0);
+        int32_t row = 0;
+        for (int32_t i = 0; i < strip.GetTabCount(); ++i) {
+            const plat::Rect r = strip.GetTabs()[size_t(i)].rect;
+            const int32_t rowOfTab = (r.top - strip.GetBarRect().top) / h;
+            // A tab starts a new row only when it would pass the right edge; later rows start at the
+            // margin.
+            if (rowOfTab != row) {
+                EXPECT_EQ(rowOfTab, row + 1);
+                EXPECT_EQ(r.left, margin);
+                EXPECT_GT(strip.GetTabs()[size_t(i - 1)].rect.right + r.Width(), 100);
+                row = rowOfTab;
+            } else if (i > 0) {
+                EXPECT_EQ(r.left, strip.GetTabs()[size_t(i - 1)].rect.right);
+            }
+            EXPECT_EQ(r.Height(), h);
+        }
+        EXPECT_EQ(row + 1, strip.GetRows());
+        // The window stays clear of all rows.
+        EXPECT_EQ(PlaceOf(strip.GetActiveWindow()), strip.GetWindowArea());
+        EXPECT_EQ(strip.GetWindowArea().Height(), 150 - strip.GetRows() * h);
+    }
+}
+
+TEST_F(SimpleTabControlTest, MoveAndSwapKeepWindowsWithTheirTabs) {
+    SimpleTabControl strip;
+    Make(strip, {0, 0, 320, 100});
+    const std::vector<plat::Hwnd> w = Fill(strip, 4);
+    struct Case {
+        int32_t from, to;
+        std::u16string captions;
+        int32_t active;
+    };
+    const Case cases[] = {
+        {0, 2, u"t1,t2,t0,t3", 2},  {3, -1, u"t1,t2,t0,t3", 2}, {3, 0, u"t3,t1,t2,t0", 0},
+        {1, 99, u"t3,t2,t0,t1", 3}, {7, 0, u"t3,t2,t0,t1", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        strip.MoveTab(c.from, c.to);
+        EXPECT_EQ(Captions(strip), c.captions);
+        EXPECT_EQ(strip.GetActiveIndex(), c.active);
+        ExpectOnlyActiveShown(strip);
+        for (const TabItem& tab : strip.GetTabs()) {
+            EXPECT_EQ(tab.window, w[size_t(tab.text[1] - u'0')]);
+        }
+    }
+
+    SimpleTabControl other;
+    Make(other, {0, 100, 320, 200});
+    const plat::Hwnd x = NewPane(host.GetHwnd());
+    const plat::Hwnd y = NewPane(host.GetHwnd());
+    other.InsertTab(u"x", x, {5}, -1, false);
+    other.InsertTab(u"y", y, {}, -1, true);
+    other.SelectTab(0);
+    strip.SelectTab(1);
+    // Out of range: nothing.
+    strip.SwapTab(-1, &other, 0);
+    strip.SwapTab(0, &other, 2);
+    strip.SwapTab(0, nullptr, 0);
+    EXPECT_EQ(Captions(strip), u"t3,t2,t0,t1");
+    // The active tab of this strip for the active tab of the other.
+    strip.SwapTab(1, &other, 0);
+    EXPECT_EQ(Captions(strip), u"t3,x,t0,t1");
+    EXPECT_EQ(Captions(other), u"t2,y");
+    EXPECT_EQ(strip.GetTabs()[1].images, std::vector<int32_t>{5});
+    EXPECT_EQ(plat::GetParent(x), strip.GetHwnd());
+    EXPECT_EQ(plat::GetParent(w[2]), other.GetHwnd());
+    EXPECT_TRUE(plat::IsWindowVisible(x));
+    EXPECT_TRUE(plat::IsWindowVisible(w[2]));
+    // An index past the end means the last tab; an inactive tab's window stays hidden.
+    strip.SwapTab(9, &other, 1);
+    EXPECT_EQ(Captions(strip), u"t3,x,t0,y");
+    EXPECT_EQ(plat::GetParent(y), strip.GetHwnd());
+    EXPECT_FALSE(plat::IsWindowVisible(y));
+    EXPECT_EQ(plat::GetParent(w[1]), other.GetHwnd());
+    EXPECT_FALSE(plat::IsWindowVisible(w[1]));
+    ExpectOnlyActiveShown(strip);
+    ExpectOnlyActiveShown(other);
+}
+
+TEST_F(SimpleTabControlTest, ATabWhoseWindowDiedIsDroppedAtTheNextLayout) {
+    SimpleTabControl strip;
+    Make(strip);
+    const std::vector<plat::Hwnd> w = Fill(strip, 3);
+    strip.SelectTab(1);
+    const size_t orders = host.Count(DockUpdateOrderMessageId());
+    // A macro closes the active view behind the strip's back; its slot may be taken again.
+    plat::DestroyWindow(w[1]);
+    const plat::Hwnd newcomer = NewPane(host.GetHwnd());
+    EXPECT_TRUE(plat::IsWindow(newcomer));
+    plat::MoveWindow(strip.GetHwnd(), 0, 0, 310, 190, true);
+    EXPECT_EQ(Captions(strip), u"t0,t2");
+    EXPECT_EQ(strip.GetActiveWindow(), w[2]);
+    EXPECT_TRUE(plat::IsWindowVisible(w[2]));
+    EXPECT_EQ(PlaceOf(w[2]), strip.GetWindowArea());
+    EXPECT_EQ(strip.FindTab(newcomer), -1);
+    EXPECT_EQ(host.Count(DockUpdateOrderMessageId()), orders + 1);
+
+    // A strip of no size lays out to nothing.
+    plat::MoveWindow(strip.GetHwnd(), 0, 0, 0, 0, true);
+    EXPECT_TRUE(strip.GetScrollArea().IsEmpty());
+    EXPECT_EQ(strip.GetMaxScrollOffset(), 0);
+    EXPECT_EQ(strip.GetWindowArea().Height(), 0);
+    plat::test::Drain();
+}
+
 }  // namespace
 }  // namespace vuna::test

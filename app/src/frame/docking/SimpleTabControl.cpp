@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/frame/docking/DockMessages.h"
+#include "platform/Capture.h"
 #include "platform/Codes.h"
+#include "platform/Cursor.h"
 #include "platform/DeviceContext.h"
 #include "platform/Focus.h"
 #include "platform/GdiConstants.h"
@@ -12,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/MulDiv.h"
 #include "platform/Painting.h"
+#include "platform/TimerService.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/DrawingPrimitives.h"
 
@@ -105,6 +108,7 @@ void SimpleTabControl::SelectTab(int32_t index) {
         index = -1;
     }
     if (index != m_active) {
+        HideTip();
         if (const TabItem* old = GetTab(m_active); old && old->window) {
             plat::ShowWindow(old->window, plat::SW_HIDE);
         }
@@ -266,6 +270,7 @@ void SimpleTabControl::CalcLayout() {
     if (!IsWindow()) {
         return;
     }
+    const bool dropped = DropDeadTabs();
     const plat::Rect client = plat::GetClientRect(GetHwnd());
     m_barRect = client;
     m_rows = 1;
@@ -313,7 +318,7 @@ void SimpleTabControl::CalcLayout() {
     }
 
     m_scrollButtons.clear();
-    if (!m_multiRow && x > client.right) {
+    if (!m_multiRow && x > client.right && client.Width() > 0) {
         m_scrollArea = m_barRect;
         m_scrollArea.left = m_barRect.right - 3 * m_margin - 2 * m_scrollButtonWidth;
         m_maxScrollOffset =
@@ -333,6 +338,11 @@ void SimpleTabControl::CalcLayout() {
         m_maxScrollOffset = 0;
     }
     InvalidateBar();
+    if (dropped) {
+        PositionActiveWindow();
+        // The set of tabs changed behind the leaf's back.
+        plat::SendMessage(plat::GetParent(GetHwnd()), DockUpdateOrderMessageId(), 0, 0);
+    }
 }
 
 void SimpleTabControl::EnsureVisible(int32_t index) {
@@ -416,15 +426,335 @@ void SimpleTabControl::OnSize() {
     plat::InvalidateRect(GetHwnd(), nullptr, false);
 }
 
+void SimpleTabControl::TrackLeave() {
+    plat::TrackMouseEventInfo info;
+    info.dwFlags = plat::TME_LEAVE;
+    info.hwndTrack = GetHwnd();
+    plat::TrackMouseEvent(info);
+    m_tracking = true;
+}
+
 void SimpleTabControl::OnLeftButtonDown(plat::Point point) {
     m_dragArmed = false;
     m_closePressed = false;
+    for (const ScrollButton& button : m_scrollButtons) {
+        if (!button.rect.Contains(point)) {
+            continue;
+        }
+        // A button that cannot scroll takes the press and does nothing.
+        if (button.id == kScrollLeftButton && m_scrollOffset > 0) {
+            plat::SetCapture(GetHwnd());
+            ScrollLeft();
+            m_leftScrollCount = 1;
+            plat::SetTimer(GetHwnd(), kScrollLeftTimer, kScrollPeriodMs);
+        } else if (button.id == kScrollRightButton && m_scrollOffset < m_maxScrollOffset) {
+            m_rightScrollCount = 1;
+            plat::SetCapture(GetHwnd());
+            ScrollRight();
+            plat::SetTimer(GetHwnd(), kScrollRightTimer, kScrollPeriodMs);
+        }
+        return;
+    }
+    plat::SetCapture(GetHwnd());
+    TrackLeave();
     m_pressedIndex = HitTest(point);
     m_pressPoint = point;
     if (m_pressedIndex >= 0) {
         SelectTab(m_pressedIndex);
         m_closePressed = m_tabs[size_t(m_pressedIndex)].closable && HitTestClose(point, m_pressedIndex);
     }
+    m_pressTime = plat::GetTickCount();
+    m_dragArmed = !m_closePressed;
+}
+
+void SimpleTabControl::OnLeftButtonUp(plat::Point point) {
+    if (m_closePressed && HitTestClose(point, m_pressedIndex)) {
+        m_closePressed = false;
+        plat::ReleaseCapture();
+        plat::KillTimer(GetHwnd(), kScrollLeftTimer);
+        plat::SendMessage(plat::GetParent(GetHwnd()), TabCloseItemMessageId(), 0,
+                          m_tabs[size_t(m_pressedIndex)].window.ToLParam());
+    } else if (m_leftScrollCount > 0) {
+        m_leftScrollCount = 0;
+        plat::ReleaseCapture();
+        plat::KillTimer(GetHwnd(), kScrollLeftTimer);
+    } else if (m_rightScrollCount > 0) {
+        m_rightScrollCount = 0;
+        plat::ReleaseCapture();
+        plat::KillTimer(GetHwnd(), kScrollRightTimer);
+    } else if (m_dragArmed) {
+        m_dragArmed = false;
+        plat::ReleaseCapture();
+    }
+    m_closePressed = false;
+    // A release off the close square still ends the press.
+    if (plat::GetCapture() == GetHwnd()) {
+        plat::ReleaseCapture();
+    }
+}
+
+void SimpleTabControl::InvalidateCloseButton(int32_t index) {
+    const plat::Rect square = CloseSquare(index);
+    if (!square.IsEmpty() && IsWindow()) {
+        plat::InvalidateRect(GetHwnd(), &square, false);
+    }
+}
+
+void SimpleTabControl::OnMouseMove(plat::Point point) {
+    if (m_dragArmed && plat::GetTickCount() - m_pressTime > kDragDelayMs) {
+        StartDrag();
+    }
+    m_hoveredWindow = {};
+    int32_t hot = -1;
+    for (int32_t i = 0; i < GetTabCount(); ++i) {
+        const TabItem& tab = m_tabs[size_t(i)];
+        if (!GetScrolledRect(i).Contains(point)) {
+            if (!m_tracking) {
+                TrackLeave();
+            }
+            continue;
+        }
+        if (i != m_tipPending) {
+            m_tipPending = i;
+            plat::SetTimer(GetHwnd(), kTipTimer, kTipDelayMs);
+        }
+        m_hoveredWindow = tab.window;
+        if (tab.closable && HitTestClose(point, i)) {
+            if (!m_tracking) {
+                TrackLeave();
+            }
+            hot = i;
+        }
+    }
+    if (hot != m_hotClose) {
+        InvalidateCloseButton(m_hotClose);
+        InvalidateCloseButton(hot);
+        m_hotClose = hot;
+        plat::UpdateWindow(GetHwnd());
+    }
+}
+
+void SimpleTabControl::StartDrag() {
+    plat::ReleaseCapture();
+    UpdateFocusLook();
+    plat::UpdateWindow(GetHwnd());
+    if (const plat::Hwnd active = GetActiveWindow()) {
+        plat::UpdateWindow(active);
+    }
+    m_dragArmed = false;
+    TabDragNotify notify;
+    notify.header.hwndFrom = GetHwnd();
+    notify.header.idFrom = uintptr_t(plat::GetDlgCtrlID(GetHwnd()));
+    notify.header.code = kTabDragNotifyCode;
+    notify.pressedIndex = m_pressedIndex;
+    notify.x = m_pressPoint.x;
+    notify.y = m_pressPoint.y;
+    notify.strip = this;
+    plat::SendRecord(plat::GetParent(GetHwnd()), plat::WM_NOTIFY, notify.header.idFrom, notify);
+}
+
+void SimpleTabControl::OnMouseLeave() {
+    if (m_dragArmed) {
+        StartDrag();
+    }
+    if (m_hotClose != -1) {
+        m_hotClose = -1;
+        plat::InvalidateRect(GetHwnd(), nullptr, false);
+    }
+    plat::KillTimer(GetHwnd(), kTipTimer);
+    m_tipPending = -1;
+    m_tracking = false;
+    HideTip();
+}
+
+void SimpleTabControl::SendPointMessage(plat::MsgId msg, plat::Point client, int32_t index) {
+    TabPointRecord record{plat::ClientToScreen(GetHwnd(), client), m_tabs[size_t(index)].window};
+    plat::SendRecord(plat::GetParent(GetHwnd()), msg, 0, record);
+}
+
+void SimpleTabControl::OnDoubleClick(plat::Point point) {
+    const int32_t index = HitTest(point);
+    if (index < 0) {
+        return;
+    }
+    if (m_tabs[size_t(index)].closable && HitTestClose(point, index)) {
+        plat::SendMessage(plat::GetParent(GetHwnd()), TabCloseItemMessageId(), 0,
+                          m_tabs[size_t(index)].window.ToLParam());
+        return;
+    }
+    SelectTab(index);
+    if (GetTab(index)) {
+        SendPointMessage(TabDblClkMessageId(), point, index);
+    }
+}
+
+void SimpleTabControl::OnRightButtonDown(plat::Point point) {
+    const int32_t index = HitTest(point);
+    if (index < 0) {
+        return;
+    }
+    SelectTab(index);
+    if (GetTab(index)) {
+        SendPointMessage(TabContextMenuMessageId(), point, index);
+    }
+}
+
+void SimpleTabControl::OnTimer(uintptr_t id) {
+    switch (id) {
+        case kFocusTimer:
+            UpdateFocusLook();
+            break;
+        case kScrollLeftTimer:
+            if (m_leftScrollCount >= kScrollRepeatTicks) {
+                ScrollLeft();
+            }
+            ++m_leftScrollCount;
+            break;
+        case kScrollRightTimer:
+            if (m_rightScrollCount >= kScrollRepeatTicks) {
+                ScrollRight();
+            }
+            ++m_rightScrollCount;
+            break;
+        case kTipTimer:
+            ShowTip();
+            break;
+        default:
+            break;
+    }
+}
+
+void SimpleTabControl::HideTip() {
+    m_tipText.clear();
+    if (m_tip.IsWindow()) {
+        m_tip.Hide();
+    }
+}
+
+void SimpleTabControl::ShowTip() {
+    plat::KillTimer(GetHwnd(), kTipTimer);
+    m_tipPending = -1;
+    int32_t index = -1;
+    for (int32_t i = 0; i < GetTabCount() && m_hoveredWindow; ++i) {
+        if (m_tabs[size_t(i)].window == m_hoveredWindow) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) {
+        HideTip();
+        m_tracking = false;
+        return;
+    }
+    const plat::Rect r = GetScrolledRect(index);
+    const plat::Point point = plat::ClientToScreen(GetHwnd(), {(r.left + r.right) / 2, r.bottom});
+    // The receiver fills the text; it never writes into a buffer of a fixed size.
+    std::u16string text;
+    plat::SendMessage(plat::GetParent(GetHwnd()), TabTooltipMessageId(),
+                      plat::PackPointer<plat::WParam>(&text), m_hoveredWindow.ToLParam());
+    if (text.empty()) {
+        HideTip();
+    } else if (text != m_tipText || point != m_tipPoint) {
+        if (!m_tip.IsWindow()) {
+            m_tip.Create(GetHwnd());
+        }
+        m_tipText = text;
+        m_tipTitle = u"File information";
+        m_tipPoint = point;
+        const int32_t image = Appearance().GetImageIndex(kTipIcon);
+        if (m_tip.Show(point, true, GetHwnd(), m_tipText, m_tipTitle, image, CTitleTip::kRectangle)) {
+            TrackLeave();
+        } else {
+            HideTip();
+        }
+    }
+    m_tracking = false;
+}
+
+void SimpleTabControl::UpdateFocusLook() {
+    const plat::Hwnd active = GetActiveWindow();
+    const plat::Hwnd focus = plat::GetFocus();
+    const bool inside = active && focus && (focus == active || plat::IsChild(active, focus));
+    if (inside && !m_focusedLook) {
+        m_focusedLook = true;
+        InvalidateTab(m_active);
+        plat::SendMessage(plat::GetParent(GetHwnd()), UpdateChildFocusMessageId(), 0, active.ToLParam());
+    } else if (!inside && m_focusedLook) {
+        m_focusedLook = false;
+        InvalidateTab(m_active);
+    }
+}
+
+void SimpleTabControl::MoveTab(int32_t from, int32_t to) {
+    if (from < 0 || from >= GetTabCount()) {
+        return;
+    }
+    if (to < 0 || to >= GetTabCount()) {
+        to = GetTabCount() - 1;
+    }
+    if (from == to) {
+        return;
+    }
+    HideActive();
+    TabItem tab = std::move(m_tabs[size_t(from)]);
+    m_tabs.erase(m_tabs.begin() + from);
+    m_tabs.insert(m_tabs.begin() + to, std::move(tab));
+    CalcLayout();
+    SelectTab(to);
+}
+
+void SimpleTabControl::SwapTab(int32_t index, SimpleTabControl* other, int32_t otherIndex) {
+    if (index < 0 || m_tabs.empty() || !other || otherIndex < 0 || otherIndex >= other->GetTabCount()) {
+        return;
+    }
+    index = std::min(index, GetTabCount() - 1);
+    if (other == this) {
+        if (index != otherIndex) {
+            std::swap(m_tabs[size_t(index)], m_tabs[size_t(otherIndex)]);
+            CalcLayout();
+            PositionActiveWindow();
+        }
+        return;
+    }
+    std::swap(m_tabs[size_t(index)], other->m_tabs[size_t(otherIndex)]);
+    for (SimpleTabControl* strip : {this, other}) {
+        const int32_t at = strip == this ? index : otherIndex;
+        const plat::Hwnd window = strip->m_tabs[size_t(at)].window;
+        if (window && strip->IsWindow()) {
+            plat::SetParent(window, strip->GetHwnd());
+            plat::ShowWindow(window, at == strip->m_active ? plat::SW_SHOW : plat::SW_HIDE);
+        }
+    }
+    for (SimpleTabControl* strip : {this, other}) {
+        strip->CalcLayout();
+        strip->PositionActiveWindow();
+    }
+}
+
+bool SimpleTabControl::DropDeadTabs() {
+    const plat::Hwnd active = GetActiveWindow();
+    const int32_t oldActive = m_active;
+    const size_t before = m_tabs.size();
+    std::erase_if(m_tabs, [](const TabItem& tab) { return tab.window && !plat::IsWindow(tab.window); });
+    if (m_tabs.size() == before) {
+        return false;
+    }
+    m_hotClose = -1;
+    m_tipPending = -1;
+    m_active = -1;
+    for (int32_t i = 0; i < GetTabCount(); ++i) {
+        if (active && m_tabs[size_t(i)].window == active) {
+            m_active = i;
+        }
+    }
+    if (m_active < 0 && oldActive >= 0 && !m_tabs.empty()) {
+        // The active tab's window died: its neighbour takes its place, without taking the focus.
+        m_active = std::min(oldActive, GetTabCount() - 1);
+        if (const plat::Hwnd next = GetActiveWindow()) {
+            plat::ShowWindow(next, plat::SW_SHOWNA);
+        }
+    }
+    return true;
 }
 
 bool SimpleTabControl::HandleTabMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
@@ -489,8 +819,15 @@ bool SimpleTabControl::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
         case plat::WM_CREATE:
             UpdateMetrics(true);
             plat::ShowWindow(hwnd, plat::SW_SHOW);
+            plat::SetTimer(hwnd, kFocusTimer, kFocusPeriodMs);
+            m_tip.Create(hwnd);
             result = 0;
             return true;
+        case plat::WM_DESTROY:
+            if (m_tip.IsWindow()) {
+                plat::DestroyWindow(m_tip.GetHwnd());
+            }
+            return false;
         case plat::WM_SIZE:
             OnSize();
             result = 0;
@@ -513,10 +850,38 @@ bool SimpleTabControl::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
             result = 0;
             return true;
         }
+        case plat::WM_TIMER:
+            OnTimer(uintptr_t(wParam));
+            result = 0;
+            return true;
         case plat::WM_LBUTTONDOWN:
             OnLeftButtonDown(plat::UnpackPoint(lParam));
             result = 0;
             return true;
+        case plat::WM_LBUTTONUP:
+            OnLeftButtonUp(plat::UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case plat::WM_MOUSEMOVE:
+            OnMouseMove(plat::UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case plat::WM_MOUSELEAVE:
+            OnMouseLeave();
+            result = 0;
+            return true;
+        case plat::WM_LBUTTONDBLCLK:
+            OnDoubleClick(plat::UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case plat::WM_RBUTTONDOWN:
+            OnRightButtonDown(plat::UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case plat::WM_HSCROLL:
+        case plat::WM_VSCROLL:
+            HideTip();
+            return false;
         default:
             return false;
     }

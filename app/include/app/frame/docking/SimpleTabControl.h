@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/Rect.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
+#include "toolkit/TitleTip.h"
 
 namespace plat {
 class DeviceContext;
@@ -27,6 +29,21 @@ class SimpleTabControl : public plat::Window {
 public:
     static constexpr uint32_t kWindowStyle =
         plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
+    // Timers of the strip window.
+    static constexpr uintptr_t kFocusTimer = 0;
+    static constexpr uintptr_t kScrollLeftTimer = 1;
+    static constexpr uintptr_t kScrollRightTimer = 2;
+    static constexpr uintptr_t kTipTimer = 3;
+    static constexpr uint32_t kFocusPeriodMs = 120;
+    static constexpr uint32_t kScrollPeriodMs = 20;
+    static constexpr uint32_t kTipDelayMs = 200;
+    // Ticks a scroll button is held before it repeats.
+    static constexpr int32_t kScrollRepeatTicks = 20;
+    // A press and a move later than this start a tab drag.
+    static constexpr uint32_t kDragDelayMs = 150;
+    // Icon resource of the tab tip.
+    static constexpr uint32_t kTipIcon = 10138;
+
     // Ids of the two scroll buttons.
     static constexpr int32_t kScrollLeftButton = 1;
     static constexpr int32_t kScrollRightButton = 2;
@@ -79,6 +96,22 @@ public:
     void UpdateMetrics(bool force);
     // The tab rectangles, the bar, the rows and the scroll area.
     void CalcLayout();
+    // Moves a tab to another place (-1 or past the end: the last) and selects it there.
+    void MoveTab(int32_t from, int32_t to);
+    // Exchanges a tab with a tab of another strip (an index past this strip's end means its last
+    // tab); each window moves to its new strip and shows when it is that strip's active tab.
+    void SwapTab(int32_t index, SimpleTabControl* other, int32_t otherIndex);
+    // The focus look follows whether the keyboard focus is inside the active tab's window; when
+    // it comes on the parent hears "MainFrame::UpdateChildFocus".
+    void UpdateFocusLook();
+    bool GetFocusLook() const { return m_focusedLook; }
+    int32_t GetHotClose() const { return m_hotClose; }
+    // The tab whose tip delay runs; -1 none.
+    int32_t GetTipPending() const { return m_tipPending; }
+    // The title tip and what it shows (empty while hidden).
+    CTitleTip& GetTitleTip() { return m_tip; }
+    const std::u16string& GetTipText() const { return m_tipText; }
+    const std::u16string& GetTipTitle() const { return m_tipTitle; }
     // Scrolls a single row so that the tab is in view.
     void EnsureVisible(int32_t index);
     void ScrollLeft();
@@ -119,6 +152,21 @@ private:
     void InvalidateBar();
     void OnSize();
     void OnLeftButtonDown(plat::Point point);
+    void OnLeftButtonUp(plat::Point point);
+    void OnMouseMove(plat::Point point);
+    void OnMouseLeave();
+    void OnDoubleClick(plat::Point point);
+    void OnRightButtonDown(plat::Point point);
+    void OnTimer(uintptr_t id);
+    void ShowTip();
+    void HideTip();
+    void StartDrag();
+    void TrackLeave();
+    void InvalidateCloseButton(int32_t index);
+    // Sends a message with the screen point and the tab's window to the parent.
+    void SendPointMessage(plat::MsgId msg, plat::Point client, int32_t index);
+    // Tabs whose window died since the last layout are dropped; true when one was.
+    bool DropDeadTabs();
     bool HandleTabMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
 
     int32_t m_tipPending = -1;
@@ -151,6 +199,12 @@ private:
     uint32_t m_pressTime = 0;
     int32_t m_pressedIndex = 0;
     plat::Point m_pressPoint;
+
+    // The title tip, with the text, title and point it was last shown with.
+    CTitleTip m_tip;
+    std::u16string m_tipText;
+    std::u16string m_tipTitle;
+    plat::Point m_tipPoint;
 };
 
 }  // namespace vuna
