@@ -142,6 +142,50 @@ Hwnd GetParent(Hwnd hwnd) {
     return (st->style & WS_CHILD) ? st->parent : st->owner;
 }
 
+Hwnd SetParent(Hwnd hwnd, Hwnd parent) {
+    WindowState* st = Manager().State(hwnd);
+    if (!st || !(st->style & WS_CHILD) || !MessageQueue::IsUiThread()) {
+        return {};
+    }
+    WindowState* next = nullptr;
+    if (parent) {
+        next = Manager().State(parent);
+        if (!next) {
+            return {};
+        }
+        for (WindowState* a = next; a; a = Manager().State(a->parent)) {
+            if (a == st) {
+                return {};
+            }
+        }
+    }
+    const Hwnd old = st->parent;
+    if (old == parent) {
+        return old;
+    }
+    if (WindowState* p = Manager().State(old)) {
+        std::erase(p->children, hwnd);
+        InvalidateRect(old, &st->rect, true);
+    }
+    st->parent = parent;
+    if (next) {
+        next->children.push_back(hwnd);
+    }
+    if (st->widget) {
+        // Without a parent widget Qt would make it a window of its own: a detached child stays
+        // hidden until it has a parent again.
+        st->applyingGeometry = true;
+        st->widget->setParent(next ? next->widget.data() : nullptr, Qt::Widget);
+        st->widget->setGeometry(QRect(st->rect.left, st->rect.top, st->rect.Width(), st->rect.Height()));
+        st->applyingGeometry = false;
+        st->widget->setVisible(next && (st->style & WS_VISIBLE));
+    }
+    if (next && (st->style & WS_VISIBLE)) {
+        InvalidateRect(hwnd, nullptr, true);
+    }
+    return old ? old : parent;
+}
+
 Hwnd GetWindow(Hwnd hwnd, uint32_t relation) {
     WindowState* st = Manager().State(hwnd);
     if (!st) {
@@ -210,7 +254,8 @@ bool ShowWindow(Hwnd hwnd, int32_t command) {
         const bool noActivate =
             command == SW_SHOWNOACTIVATE || command == SW_SHOWNA || command == SW_SHOWMINNOACTIVE;
         st->widget->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
-        st->widget->setVisible(show);
+        // A detached child (SetParent with no parent) shows again once it has a parent.
+        st->widget->setVisible(show && (!(st->style & WS_CHILD) || st->parent));
     }
     if (show) {
         InvalidateRect(hwnd, nullptr, true);

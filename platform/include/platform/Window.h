@@ -69,6 +69,12 @@ bool DestroyWindow(Hwnd hwnd);
 
 // For a child the parent, otherwise the owner (null for an unowned window).
 Hwnd GetParent(Hwnd hwnd);
+// Moves a child window (WS_CHILD) under another parent, keeping its place in client coordinates
+// and its visibility; it is last among its new siblings. A null parent detaches it: it stays
+// hidden on screen and is no longer destroyed with its old parent. Returns the old parent (the
+// new one for a window that had none); null when refused: not a child, a stale handle, or a new
+// parent that is the window itself or inside it.
+Hwnd SetParent(Hwnd hwnd, Hwnd parent);
 // GW_OWNER, GW_CHILD (first child), GW_HWNDFIRST/LAST/NEXT/PREV (among the siblings, in creation
 // order).
 Hwnd GetWindow(Hwnd hwnd, uint32_t relation);

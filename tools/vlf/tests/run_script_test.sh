@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/run.sh hands every command of the driver's table to the driver as it is, and reads any
-# other first argument as a file.
+# scripts/run.sh hands every command of the driver's table to the driver as it is, and any other
+# first argument, a file, to the program with the rest of the line.
 source "$(dirname "$0")/common.sh" run "$1"
 RUN=$(cd "$(dirname "$0")/../../.." && pwd)/scripts/run.sh
 export VUNA_VLF=$VLF TMPDIR=$WORK
@@ -17,9 +17,12 @@ done
 want=$("$VLF" count "$WORK/small" 2>&1; echo "rc=$?")
 got=$("$RUN" count "$WORK/small" 2>&1; echo "rc=$?")
 expect_eq "$got" "$want" "run.sh count FILE"
-want=$("$VLF" read "$WORK/small" 0 65536 --counters 2>&1; echo "rc=$?")
-got=$("$RUN" "$WORK/small" 2>&1; echo "rc=$?")
-expect_eq "$got" "$want" "run.sh FILE"
+# The program itself stands in as a script that shows what it was given.
+printf '#!/bin/sh\nprintf "program:"; printf " [%%s]" "$@"; echo\n' > "$WORK/program"
+chmod +x "$WORK/program"
+got=$(VUNA_PROGRAM=$WORK/program "$RUN" "$WORK/small" "/r" "two words.log" 2>&1; echo "rc=$?")
+expect_eq "$got" "program: [$WORK/small] [/r] [two words.log]
+rc=0" "run.sh FILE"
 
 [ "$failures" == 0 ] || exit 1
 echo "all passed"

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLineOptions.h"
+#include "app/frame/CMainSpitView.h"
+#include "app/frame/CReflectingRebar.h"
+#include "app/frame/docking/DockFrame.h"
+#include "config/ConfigWrappers.h"
+#include "platform/AcceleratorTable.h"
+#include "platform/IdleHandler.h"
+#include "platform/MenuBar.h"
+#include "platform/MenuHandle.h"
+#include "platform/MessageFilter.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolBar.h"
+#include "platform/Window.h"
+#include "views/ViewDialogs.h"
+#include "views/ViewHost.h"
+
+namespace vuna {
+
+class CFileView;
+
+// The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
+// main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
+class CMainFrame : public plat::Window,
+                   public plat::MessageFilter,
+                   public plat::IdleHandler,
+                   public ViewHost,
+                   public ViewDialogs {
+public:
+    // Status-bar panes by id.
+    static constexpr int32_t kPaneCount = 11;
+    static constexpr int32_t kMessagePane = 1;
+    // What WM_APP + 1 starts: the deferred start-up.
+    static constexpr plat::MsgId kDeferredStartupMessage = 0x8001;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The frame window at the default place, with the title "Vuna"; null when it cannot be made.
+    plat::Hwnd CreateFrame();
+
+    // The program's own start: the arguments arrive split.
+    void SetCommandLine(std::vector<std::u16string> arguments);
+    // A command line that arrives as one text; returns whether its quotes were balanced.
+    bool SetCommandLine(std::u16string_view text);
+    const CommandLineOptions& CommandLine() const { return m_commandLine; }
+
+    // Opens the files a command line names (its own at start-up, a hand-over later).
+    void ProcessCommandLine(const CommandLineOptions& options);
+    // Every file the patterns match; a file already open comes to the front instead. A pattern
+    // that matches nothing is reported.
+    void OpenPatternFiles(const std::vector<std::u16string>& patterns, bool recursive);
+    // Opens one file by path as a new tab; null (after one message naming the path and why)
+    // when it cannot be opened.
+    CFileView* OpenFile(const std::u16string& path, int32_t type = 0, bool reuseOpenView = false);
+    // The view of a file setting, docked as a tab of the views' frame when dockAsTab is set; an
+    // open view of the same file and kind when reuse is asked for.
+    CFileView* OpenViewFromSetting(CIRecentFileSetting setting, bool dockAsTab, bool addToRecentFiles,
+                                   bool reuseOpenView, bool viewFlag);
+    void RegisterView(CFileView* view);
+    // The view of the focused tab; with fallback the view that was active last.
+    CFileView* GetActiveView(bool fallback);
+    CFileView* ViewFromWindow(plat::Hwnd window) const;
+    const std::vector<CFileView*>& Views() const { return m_views; }
+
+    // Adds a window as a tab to the leaf of frame that holds find (the first leaf without it).
+    static int AddTab(DockFrame& frame, plat::Hwnd window, const std::u16string& text, int32_t image,
+                      int32_t position, bool closable, plat::Hwnd find = {});
+
+    // File > Open: the standard dialog, every chosen path opened in turn.
+    void OnFileOpen();
+
+    // The bars.
+    void SetupToolbar();
+    void SetupRebar();
+    void SetupStatusBarPanes();
+    // Sets a pane's text when it differs (the id 1 text expires after 3 s); false for an unknown id.
+    bool SetStatusPaneText(int32_t paneId, std::u16string_view text);
+    std::u16string GetStatusPaneText(int32_t paneId) const;
+    // The pane widths as set up, by pane id (-1 for pane 0, which takes the rest).
+    const std::array<int32_t, kPaneCount>& PaneWidths() const { return m_paneWidths; }
+
+    // The window position of this machine, made when there is none yet.
+    CIWindowsPosition GetWindowsPosition();
+    void SaveWindowPosition();
+    // showState 3 maximises, anything else restores the rectangle.
+    void RestoreWindowPlacement(const plat::Rect& rect, int32_t showState);
+
+    plat::MenuBar& MenuBar() { return m_commandBar; }
+    plat::ToolBar& ToolBar() { return m_toolBar; }
+    plat::StatusBar* StatusBar() { return m_statusBar.get(); }
+    plat::Hwnd ReBarWindow() const { return m_rebar.GetHwnd(); }
+    CMainSpitView& Splitter() { return m_splitter; }
+    DockFrame& ViewDockFrame() { return m_mainDockFrame; }
+    DockFrame& PaneDockFrame() { return m_outputDockFrame; }
+    plat::HMenu Menu() const { return m_menu; }
+    bool StartupDone() const { return m_startupDone; }
+    // The window is one of the docked panes or inside one.
+    bool IsPaneWindow(plat::Hwnd window) const;
+
+    // ---- message filter and idle handler ----
+    bool PreTranslateMessage(plat::Msg& msg) override;
+    bool OnIdle() override;
+
+    // ---- ViewHost ----
+    plat::Hwnd MainWindow() override { return GetHwnd(); }
+    CIAppConfig AppConfig() override { return m_config; }
+    bool AutomationCallInProgress() override { return false; }
+    bool MacroRunning() override { return false; }
+    void ViewActivated(plat::Hwnd fileViewWindow) override;
+    ViewMacroConnector* MacroConnector() override { return nullptr; }
+    AccountCredentials FindAccountForUrl(const std::u16string& path) override;
+
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override;
+
+private:
+    plat::LResult OnCreate();
+    void OnDestroy();
+    void OnClose();
+    plat::LResult OnDeferredStartup();
+    plat::LResult OnShowStatusBarString(plat::WParam paneId, plat::LParam text);
+    bool OnCommand(uint32_t id);
+    void Layout();
+    void LayoutStatusPanes();
+    void BuildCommandImages();
+    void PlaceSplitterBar();
+    void ShowError(const std::u16string& text);
+    // The recent-file entry of a path and kind, made when there is none; moved to the front.
+    CIRecentFileSetting FindRecentFileSetting(const std::u16string& path, int32_t type);
+    int64_t CountViews(const std::u16string& path, int32_t type) const;
+    CFileView* FindView(const std::u16string& path, int32_t type) const;
+    void ActivateView(CFileView* view);
+    void CloseAllViews();
+
+    CIAppConfig m_config;
+    int32_t m_storedVersion = 0;
+    bool m_darkTitleBar = false;
+    plat::HMenu m_menu = nullptr;
+    plat::HAccel m_accelerators = nullptr;
+    CReflectingRebar m_rebar;
+    plat::MenuBar m_commandBar;
+    plat::ToolBar m_toolBar;
+    std::unique_ptr<plat::StatusBar> m_statusBar;
+    std::array<int32_t, kPaneCount> m_paneWidths{};
+    std::array<std::u16string, kPaneCount> m_paneTexts;
+    uint64_t m_pane1Deadline = 0;
+    DockFrame m_mainDockFrame;
+    DockFrame m_outputDockFrame;
+    CMainSpitView m_splitter;
+    CommandLineOptions m_commandLine;
+    // The open views in tab order; each deletes itself with its window.
+    std::vector<CFileView*> m_views;
+    std::map<uint64_t, CFileView*> m_windowToView;
+    plat::Hwnd m_lastActiveWindow;
+    std::deque<plat::Hwnd> m_recentlyActive;
+    bool m_startupDone = false;
+    bool m_closing = false;
+    bool m_registeredWithLoop = false;
+};
+
+}  // namespace vuna

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/frame/docking/SimpleTabControl.h"
+#include "platform/Hwnd.h"
+#include "platform/MessageParams.h"
+#include "platform/Rect.h"
+#include "platform/Styles.h"
+#include "platform/Window.h"
+
+namespace vuna {
+
+class CHoriziontalDockSplitter;
+class CVerticalDockSplitter;
+
+// A node of a dock tree: a leaf that holds one tab strip (or, only for a root whose last tab was
+// closed, none), or an inner node split in two child frames by one dock splitter. The main frame
+// owns the two roots; every other frame is owned by its parent.
+class DockFrame : public plat::Window {
+public:
+    // Frames below a root, and the dock splitters; a root is created without WS_CLIPSIBLINGS and
+    // titled "MainDockFrame".
+    static constexpr uint32_t kWindowStyle =
+        plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
+    static constexpr uint32_t kRootStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN;
+
+    // parent is the frame that was split to make this one; null for a root.
+    explicit DockFrame(DockFrame* parent = nullptr);
+    ~DockFrame() override;
+
+    plat::Hwnd Create(plat::Hwnd parent, const plat::Rect& rect, std::u16string_view text = {},
+                      uint32_t style = kWindowStyle);
+
+    // Descends to a leaf (at each split the child that holds find, the first one when find is
+    // null), creates its strip when it has none, inserts the tab there and tells the parent that
+    // the order changed. Returns the strip's tab count minus one.
+    int32_t InsertTab(plat::Hwnd window, std::u16string_view text, const std::vector<int32_t>& images,
+                      int32_t position, bool closable, plat::Hwnd find = {});
+    // Fits the content (splitter or strip) to the client area; with refresh the whole subtree
+    // renews its metrics, layout and picture.
+    void UpdateLayout(bool refresh);
+    // "CDockSplitterImpl::UpdateOrder" to the parent frame, or to the parent window for a root.
+    void NotifyUpdateOrder();
+    // The window is a tab (or inside a tab) of a strip in this subtree.
+    bool ContainsWindow(plat::Hwnd window) const;
+    // Invalidates every strip of the subtree and its active window.
+    void InvalidateAll();
+
+    // Makes room for a new area beside a leaf: the first leaf of the subtree (whose strip holds
+    // window, when one is given) is split with direction 1 (new area left), 2 (right), 4 (top)
+    // or 8 (bottom), its strip goes to the other half, and the new empty half is returned. ratio
+    // is the first half's share. Null when no leaf qualifies.
+    DockFrame* Split(int32_t direction, double ratio, plat::Hwnd window = {});
+    // Splits this leaf in two empty halves; its strip stays here until the caller moves it.
+    void CreateSplit(bool vertical, double ratio);
+    // Removes child from this inner node and lifts the sibling's content into this frame. The
+    // child's tabs are returned; their windows are hidden children of this frame until the caller
+    // inserts them elsewhere or destroys them. A target naming the sibling is moved to this frame.
+    std::vector<TabItem> RemoveChild(DockFrame* child, DockFrame*& target);
+    CVerticalDockSplitter* GetVerticalSplitter() const { return m_vertical.get(); }
+    CHoriziontalDockSplitter* GetHorizontalSplitter() const { return m_horizontal.get(); }
+
+    // The strip of a leaf; null in an inner node and in an empty leaf.
+    SimpleTabControl* GetStrip() const { return m_strip.get(); }
+    // Ends the strip of a leaf (after its last tab was removed): the leaf paints the dock
+    // background again. Windows still tabs of it are destroyed with it.
+    void DestroyStrip();
+    DockFrame* GetParentFrame() const { return m_parent; }
+    DockFrame* GetFirstChild() const { return m_first.get(); }
+    DockFrame* GetSecondChild() const { return m_second.get(); }
+    bool IsLeaf() const { return !m_first; }
+
+    bool GetShowTabs() const { return m_showTabs; }
+    void SetShowTabs(bool show) { m_showTabs = show; }
+    bool GetTabsAtBottom() const { return m_tabsAtBottom; }
+    void SetTabsAtBottom(bool bottom) { m_tabsAtBottom = bottom; }
+    bool GetProgrammaticMove() const { return m_programmaticMove; }
+    void SetProgrammaticMove(bool move) { m_programmaticMove = move; }
+
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              plat::LResult& result, uint32_t mapId) override;
+
+private:
+    // The frame's own window when it has a parent frame, else its parent window.
+    plat::Hwnd UpwardTarget() const;
+    plat::Hwnd ContentWindow() const;
+    void EraseBackground(plat::WParam dc);
+    // The answers of the two size messages, from the splitter or the frame's own extent.
+    plat::LResult DragSize(int32_t edge) const;
+    plat::LResult CorrectChildFrameSize(plat::WParam wParam, plat::LParam lParam);
+
+    bool m_showTabs = true;
+    std::unique_ptr<SimpleTabControl> m_strip;
+    std::unique_ptr<CHoriziontalDockSplitter> m_horizontal;
+    std::unique_ptr<CVerticalDockSplitter> m_vertical;
+    bool m_programmaticMove = false;
+    bool m_tabsAtBottom = false;
+    std::unique_ptr<DockFrame> m_first;
+    std::unique_ptr<DockFrame> m_second;
+    DockFrame* m_parent = nullptr;
+};
+
+}  // namespace vuna

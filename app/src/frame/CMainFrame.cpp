@@ -1,0 +1,421 @@
+#include "app/frame/CMainFrame.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/CommandLineHandOver.h"
+#include "app/CommandResources.h"
+#include "app/InstallPaths.h"
+#include "app/StartupCleanup.h"
+#include "config/AppConfigRoot.h"
+#include "engine/SharedFileHandle.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
+#include "platform/BarConstants.h"
+#include "platform/Dpi.h"
+#include "platform/Focus.h"
+#include "platform/Keys.h"
+#include "platform/Menu.h"
+#include "platform/MenuConstants.h"
+#include "platform/Monitor.h"
+#include "platform/MessageLoop.h"
+#include "platform/MessagePump.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Painting.h"
+#include "platform/PostedRecord.h"
+#include "platform/Styles.h"
+#include "platform/TimerService.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/PaintSwitches.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
+#include "views/ViewMessages.h"
+
+namespace vuna {
+namespace {
+
+constexpr uint32_t kFrameStyle = plat::WS_OVERLAPPEDWINDOW | plat::WS_CLIPCHILDREN | plat::WS_CLIPSIBLINGS;
+constexpr uint32_t kFrameExStyle = plat::WS_EX_APPWINDOW | plat::WS_EX_WINDOWEDGE;
+constexpr uint32_t kChildStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN;
+constexpr uint32_t kCommandFileOpen = 57601;
+constexpr uint32_t kCommandAppExit = 57665;
+constexpr uint32_t kCommandStatusBar = 0xE801;
+constexpr uintptr_t kHousekeepingTimer = 3;
+constexpr int32_t kStatusBarId = 0xE801;
+constexpr int32_t kToolBarId = 0xE800;
+
+plat::MsgId CommandMessageId() {
+    static const plat::MsgId id = plat::RegisterWindowMessage(u"CMainFrame::Command");
+    return id;
+}
+
+plat::MsgId UpdateOrderMessageId() {
+    static const plat::MsgId id = plat::RegisterWindowMessage(u"CDockSplitterImpl::UpdateOrder");
+    return id;
+}
+
+plat::MsgId UpdateAllViewsMessageId() {
+    static const plat::MsgId id = plat::RegisterWindowMessage(u"UpdateAllViews");
+    return id;
+}
+
+// The logged-on user's name from the password database; empty when it cannot be read.
+std::u16string UserName() {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_name)
+        return {};
+    return Orvik::fromUtf8(found->pw_name);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() {
+    if (IsWindow()) plat::DestroyWindow(GetHwnd());
+    if (m_accelerators) plat::DestroyAcceleratorTable(m_accelerators);
+    if (m_menu) plat::DestroyMenu(m_menu);
+    if (GetViewHost() == this) SetViewHost(nullptr);
+    if (GetViewDialogs() == this) SetViewDialogs(nullptr);
+}
+
+plat::Hwnd CMainFrame::CreateFrame() {
+    RegisterCommandResources();
+    SetViewHost(this);
+    SetViewDialogs(this);
+    // Where a new top-level window goes by default: most of the primary screen's work area.
+    plat::Rect rect = plat::Rect::FromSize(40, 40, 1024, 700);
+    plat::MonitorInfo monitor;
+    if (plat::GetMonitorInfo(plat::MonitorFromPoint({0, 0}, plat::MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const plat::Rect work = monitor.rcWork;
+        const int32_t width = work.Width() * 7 / 8, height = work.Height() * 7 / 8;
+        if (width > 0 && height > 0)
+            rect = plat::Rect::FromSize(work.left + (work.Width() - width) / 2,
+                                        work.top + (work.Height() - height) / 2, width, height);
+    }
+    return Create({}, rect, u"Vuna", kFrameStyle, kFrameExStyle);
+}
+
+void CMainFrame::SetCommandLine(std::vector<std::u16string> arguments) {
+    m_commandLine.SetArguments(std::move(arguments));
+}
+
+bool CMainFrame::SetCommandLine(std::u16string_view text) { return m_commandLine.SplitCommandLine(text); }
+
+plat::LResult CMainFrame::OnCreate() {
+    // The process-wide configuration, and the switches other parts read from it.
+    m_config = config::GetAppConfigRoot();
+    SetPaintSwitches(m_config);
+    // There is no desktop setting that asks for a dark title bar: it is light, as when the
+    // setting cannot be read.
+    m_darkTitleBar = false;
+    if (m_config.get()) {
+        m_storedVersion = int32_t(m_config.getStoringVersion());
+        SharedFileHandle::SetReloadTimeout(int64_t(m_config.getReloadTimeout()));
+    }
+
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    plat::DeviceContext* dc = plat::GetDC(GetHwnd());
+    appearance.Initialize(dc, plat::GetDpiForWindow(GetHwnd()));
+    BuildCommandImages();
+
+    m_menu = plat::LoadMenu(kMainMenuId);
+    m_accelerators = plat::LoadAccelerators(kMainAcceleratorsId);
+
+    // The rebar holds the menu bar and the tool bar as its bands.
+    m_rebar.Create(GetHwnd(), kToolBarId,
+                   plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN);
+    m_commandBar.Create(m_rebar.GetHwnd(), 0);
+    if (plat::HFont* font = appearance.GetMenuFont()) plat::SetFont(m_commandBar.GetHwnd(), *font, true);
+    m_commandBar.AttachMenu(m_menu);
+    m_toolBar.Create(m_rebar.GetHwnd(), {0, 0, 100, 30}, kToolBarId);
+    // A rebar that refuses its bar information is no use: the frame goes on without bars.
+    if (m_rebar.IsWindow() && plat::SendMessage(m_rebar.GetHwnd(), plat::RB_SETBARINFO, 0, 0) == 0)
+        plat::DestroyWindow(m_rebar.GetHwnd());
+    SetupRebar();
+    SetupToolbar();
+
+    m_statusBar = std::make_unique<plat::StatusBar>();
+    m_statusBar->Create(GetHwnd(), kStatusBarId);
+    SetupStatusBarPanes();
+    SetStatusPaneText(0, u"Ready");
+    const bool showStatus = !m_config.get() || m_config.getShowStatusbar();
+    if (!showStatus) plat::ShowWindow(m_statusBar->GetHwnd(), plat::SW_HIDE);
+    plat::CheckMenuItem(m_menu, kCommandStatusBar, showStatus ? plat::MF_CHECKED : plat::MF_UNCHECKED);
+
+    m_splitter.Create(GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", kChildStyle);
+    m_mainDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
+    m_outputDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
+    m_outputDockFrame.SetTabsAtBottom(true);
+    m_splitter.SetSplitterPanes(m_mainDockFrame.GetHwnd(), m_outputDockFrame.GetHwnd());
+    Layout();
+    PlaceSplitterBar();
+
+    if (plat::MessageLoop* loop = plat::MessageLoop::Current()) {
+        loop->AddMessageFilter(this);
+        loop->AddIdleHandler(this);
+        m_registeredWithLoop = true;
+    }
+    plat::PostMessage(GetHwnd(), kDeferredStartupMessage, 0, 0);
+    plat::ReleaseDC(GetHwnd(), dc);
+    return 0;
+}
+
+void CMainFrame::PlaceSplitterBar() {
+    double fraction = 0.75;
+    if (m_config.get()) {
+        if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get())
+            fraction = recent.getMainSplitterPos();
+    }
+    // A hand-edited or damaged value must not put the bar outside the frame.
+    if (!std::isfinite(fraction)) fraction = 0.75;
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const plat::Rect rect = plat::GetClientRect(m_splitter.GetHwnd());
+    if (rect.Height() <= 0) {
+        m_splitter.SetProportionalPos(int32_t(fraction * 10000));
+    } else {
+        const int32_t usable = rect.Height() - m_splitter.GetBarWidth();
+        m_splitter.SetSplitterPos(int32_t(fraction * usable), true);
+    }
+}
+
+void CMainFrame::OnDestroy() {
+    plat::KillTimer(GetHwnd(), kHousekeepingTimer);
+    if (m_registeredWithLoop) {
+        if (plat::MessageLoop* loop = plat::MessageLoop::Current()) {
+            loop->RemoveMessageFilter(this);
+            loop->RemoveIdleHandler(this);
+        }
+        m_registeredWithLoop = false;
+    }
+    if (m_statusBar) {
+        plat::DestroyWindow(m_statusBar->GetHwnd());
+        m_statusBar.reset();
+    }
+    m_commandBar.AttachMenu(nullptr);
+}
+
+void CMainFrame::OnClose() {
+    if (m_closing) return;
+    m_closing = true;
+    SaveWindowPosition();
+    CloseAllViews();
+}
+
+void CMainFrame::CloseAllViews() {
+    for (CFileView* fileView : m_views) {
+        // The view's state goes to its recent-file entry before its window goes.
+        CLargeFileView* view = fileView->GetLogView();
+        view->StopFilter();
+        view->OnLineFileEvents();
+        view->OnFinalMessage();
+    }
+}
+
+void CMainFrame::Layout() {
+    if (!m_splitter.IsWindow()) return;
+    const plat::Rect client = plat::GetClientRect(GetHwnd());
+    int32_t top = 0;
+    if (m_rebar.IsWindow()) {
+        plat::MoveWindow(m_rebar.GetHwnd(), 0, 0, client.right, 0, true);
+        top = int32_t(plat::SendMessage(m_rebar.GetHwnd(), plat::RB_GETBARHEIGHT, 0, 0));
+    }
+    int32_t bottom = client.bottom;
+    if (m_statusBar && (plat::GetWindowLong(m_statusBar->GetHwnd(), plat::GWL_STYLE) & plat::WS_VISIBLE)) {
+        const int32_t height = plat::StatusBar::DefaultHeight();
+        plat::MoveWindow(m_statusBar->GetHwnd(), 0, client.bottom - height, client.right, height, true);
+        bottom -= height;
+        LayoutStatusPanes();
+    }
+    plat::MoveWindow(m_splitter.GetHwnd(), 0, top, client.right, std::max(bottom - top, 0), true);
+}
+
+bool CMainFrame::PreTranslateMessage(plat::Msg& msg) {
+    // Esc in a pane stays the pane's own key: it does not clear the view's selection.
+    const bool escapeInPane =
+        msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE && IsPaneWindow(msg.hwnd);
+    if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN ||
+         msg.message == plat::WM_CHAR) &&
+        !escapeInPane) {
+        if (m_accelerators && plat::TranslateAccelerator(GetHwnd(), m_accelerators, msg)) return true;
+    }
+    // The menu bar's keyboard access comes after the accelerators.
+    if (m_commandBar.IsWindow() && m_commandBar.TranslateKey(msg)) return true;
+    return false;
+}
+
+bool CMainFrame::OnIdle() { return false; }
+
+bool CMainFrame::IsPaneWindow(plat::Hwnd window) const {
+    const plat::Hwnd panes = m_outputDockFrame.GetHwnd();
+    return window && panes && (window == panes || plat::IsChild(panes, window));
+}
+
+void CMainFrame::ViewActivated(plat::Hwnd fileViewWindow) {
+    std::erase(m_recentlyActive, fileViewWindow);
+    m_recentlyActive.push_front(fileViewWindow);
+}
+
+AccountCredentials CMainFrame::FindAccountForUrl(const std::u16string& path) {
+    const auto lower = [](std::u16string text) {
+        for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return text;
+    };
+    const std::u16string wanted = lower(path);
+    AccountCredentials best;
+    size_t bestLength = 0;
+    for (uint64_t i = 0; m_config.get() && i < m_config.getAccountSettingCount(); ++i) {
+        const auto account = m_config.getAccountSetting(i);
+        const std::u16string url = lower(std::u16string(account.getUrl()));
+        if (!url.empty() && wanted.starts_with(url) && url.size() > bestLength) {
+            bestLength = url.size();
+            best = {true, std::u16string(account.getUser()), std::u16string(account.getPassword()),
+                    std::u16string(account.getCertificate())};
+        }
+    }
+    return best;
+}
+
+plat::LResult CMainFrame::OnDeferredStartup() {
+    if (const std::u16string user = UserName(); !user.empty())
+        plat::SetWindowText(GetHwnd(), u"Vuna - " + user);
+
+    // The switches of the program's own command line.
+    m_commandLine.ParseCommandLineFlags();
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    log.setLevel(Orvik::eMessageLevel(m_commandLine.traceLevel));
+    if (!m_commandLine.traceOutputPath.empty())
+        log.openDumpFile(m_commandLine.traceOutputPath.c_str(), false);
+    if (!m_commandLine.folderToRemove.empty()) {
+        RunRemoveFolderSwitch(m_commandLine.folderToRemove, InstallPaths::Get());
+        m_commandLine.folderToRemove.clear();
+    }
+
+    CIWindowsPosition position = GetWindowsPosition();
+    if (position.get() && position.getW() > 0 && position.getH() > 0) {
+        const plat::Rect rect =
+            plat::Rect::FromSize(position.getX(), position.getY(), position.getW(), position.getH());
+        RestoreWindowPlacement(rect, position.getVisibility() == 1 ? 3 : 0);
+    }
+    plat::ShowWindow(GetHwnd(), plat::SW_SHOW);
+    plat::UpdateWindow(GetHwnd());
+
+    // The second timer: the message pane's text expires.
+    plat::SetTimer(GetHwnd(), kHousekeepingTimer, 1000);
+
+    OpenPatternFiles(m_commandLine.files, m_commandLine.recursive);
+    m_startupDone = true;
+    return 0;
+}
+
+void CMainFrame::ProcessCommandLine(const CommandLineOptions& options) {
+    OpenPatternFiles(options.files, options.recursive);
+}
+
+plat::LResult CMainFrame::OnShowStatusBarString(plat::WParam paneId, plat::LParam text) {
+    // A worker posts an owned copy of its text; a sender's text is read while it waits.
+    std::u16string shown = u"Ready";
+    if (auto posted = plat::PostedRecord::Take<std::u16string>(GetHwnd(), StatusBarMessageId(), text)) {
+        shown = std::move(*posted);
+    } else if (text) {
+        shown = reinterpret_cast<const char16_t*>(text);
+    }
+    SetStatusPaneText(int32_t(paneId), shown);
+    if (m_statusBar) plat::InvalidateRect(m_statusBar->GetHwnd(), nullptr, false);
+    return 0;
+}
+
+bool CMainFrame::OnCommand(uint32_t id) {
+    switch (id) {
+        case kCommandFileOpen:
+            OnFileOpen();
+            return true;
+        case kCommandAppExit:
+            plat::PostMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);
+            return true;
+        default:
+            // Commands whose handlers come later, and the keys the table takes without a handler.
+            return true;
+    }
+}
+
+bool CMainFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+    if (mapId != 0) return false;
+    if (msg >= plat::kFirstRegisteredMessage && msg <= plat::kLastRegisteredMessage) {
+        if (msg == StatusBarMessageId()) {
+            result = OnShowStatusBarString(wParam, lParam);
+            return true;
+        }
+        if (msg == CommandMessageId()) {
+            result = CommandLineHandOver::OnCommandMessage(
+                hwnd, wParam, [this](const CommandLineOptions& options) { ProcessCommandLine(options); });
+            return true;
+        }
+        if (msg == UpdateOrderMessageId() || msg == UpdateAllViewsMessageId() ||
+            msg == CheckStatusBarMessageId()) {
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+    switch (msg) {
+        case plat::WM_CREATE:
+            result = OnCreate();
+            return true;
+        case plat::WM_DESTROY:
+            OnDestroy();
+            // The frame window ends the program's loop.
+            plat::PostQuitMessage(1);
+            return false;
+        case plat::WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case plat::WM_CLOSE:
+            OnClose();
+            return false;
+        case plat::WM_SIZE:
+            if (wParam != plat::SIZE_MINIMIZED) Layout();
+            return false;
+        case plat::WM_TIMER:
+            if (wParam == kHousekeepingTimer && m_pane1Deadline &&
+                plat::GetTickCount64() >= m_pane1Deadline) {
+                m_pane1Deadline = 0;
+                SetStatusPaneText(kMessagePane, u"");
+            }
+            result = 0;
+            return true;
+        case kDeferredStartupMessage:
+            result = OnDeferredStartup();
+            return true;
+        case plat::WM_COMMAND:
+            if (OnCommand(uint32_t(plat::LoWord(wParam)))) {
+                result = 0;
+                return true;
+            }
+            return false;
+        case plat::WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const plat::NotifyHeader*>(lParam);
+            if (header && header->hwndFrom == m_rebar.GetHwnd()) Layout();
+            return false;
+        }
+        case plat::WM_SETFOCUS:
+            if (CFileView* view = GetActiveView(true)) {
+                plat::SetFocus(view->GetLogView()->GetHwnd());
+            } else if (m_splitter.IsWindow()) {
+                plat::SetFocus(m_splitter.GetHwnd());
+            }
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace vuna

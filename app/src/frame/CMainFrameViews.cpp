@@ -1,0 +1,284 @@
+// The frame's views: opening files as tabs, the list of views and the active one.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/frame/CMainFrame.h"
+#include "app/frame/docking/SimpleTabControl.h"
+#include "orvik/FileFind.h"
+#include "orvik/FilePathString.h"
+#include "orvik/FileSystem.h"
+#include "orvik/TextConvert.h"
+#include "platform/FileDialog.h"
+#include "platform/Focus.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Styles.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
+
+namespace vuna {
+namespace {
+
+constexpr int32_t kUpdateAfterOpen = 64;
+
+plat::MsgId UpdateAllViewsId() {
+    static const plat::MsgId id = plat::RegisterWindowMessage(u"UpdateAllViews");
+    return id;
+}
+
+// A local path as the program keeps it: absolute, so that the recent files, a later hand-over and
+// the next start from another folder all name the same file.
+std::u16string AbsolutePath(const std::u16string& path) {
+    if (path.empty() || FilePathString::isUrlPath(path) || FilePathString::isAbsolute(path)) return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(Orvik::toUtf8(path), error);
+    return error ? path : Orvik::fromUtf8(absolute.lexically_normal().string());
+}
+
+bool HasWildcard(std::u16string_view pattern) {
+    return pattern.find_first_of(u"*?") != std::u16string_view::npos;
+}
+
+std::u16string FileNameOf(std::u16string_view path) {
+    const size_t slash = path.find_last_of(u'/');
+    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+// Why a local file cannot be shown; empty when it can be read.
+std::u16string UnreadableReason(const std::u16string& path) {
+    const std::string file = Orvik::toUtf8(path);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return Orvik::fromUtf8(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return u"It is a folder, not a file.";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Orvik::fromUtf8(std::strerror(errno));
+    ::close(fd);
+    return {};
+}
+
+// The strip of the subtree that has the window as a tab.
+SimpleTabControl* StripHolding(DockFrame* frame, plat::Hwnd window) {
+    if (!frame) return nullptr;
+    if (SimpleTabControl* strip = frame->GetStrip(); strip && strip->HoldsWindow(window)) return strip;
+    if (SimpleTabControl* strip = StripHolding(frame->GetFirstChild(), window)) return strip;
+    return StripHolding(frame->GetSecondChild(), window);
+}
+
+}  // namespace
+
+int CMainFrame::AddTab(DockFrame& frame, plat::Hwnd window, const std::u16string& text, int32_t image,
+                       int32_t position, bool closable, plat::Hwnd find) {
+    std::vector<int32_t> images;
+    if (image >= 0) images.push_back(image);
+    return frame.InsertTab(window, text, images, position, closable, find);
+}
+
+void CMainFrame::ShowError(const std::u16string& text) {
+    plat::MessageBox(GetHwnd(), text, u"Vuna", plat::MB_OK | plat::MB_ICONWARNING);
+}
+
+void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, bool recursive) {
+    for (const std::u16string& given : patterns) {
+        const std::u16string pattern = AbsolutePath(given);
+        std::vector<std::u16string> matches;
+        if (HasWildcard(pattern) || recursive) {
+            Orvik::FileFind find;
+            find.findFiles(pattern, recursive, nullptr, false);
+            for (uint64_t i = 0; i < find.size(); ++i) matches.push_back(find.path(i));
+            if (matches.empty()) {
+                ShowError(u"No file matches\n" + pattern);
+                continue;
+            }
+        } else {
+            matches.push_back(pattern);
+        }
+        for (const std::u16string& match : matches) {
+            if (CFileView* open = FindView(match, CFileView::kTypeFile)) {
+                if (open != GetActiveView(false)) ActivateView(open);
+                continue;
+            }
+            OpenFile(match, CFileView::kTypeFile, true);
+        }
+    }
+}
+
+CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool reuseOpenView) {
+    FilePathString resolved(type == CFileView::kTypeFile ? AbsolutePath(path) : path);
+    if (type == CFileView::kTypeFile) {
+        const std::u16string target = FileSystem::resolveLink(resolved);
+        if (!target.empty()) resolved = target;
+    }
+    resolved.replaceEnvironmentStrings();
+    const std::u16string file = resolved;
+    if (type == CFileView::kTypeFile) {
+        if (const std::u16string reason = UnreadableReason(file); !reason.empty()) {
+            ShowError(u"The file\n" + file + u"\ncannot be opened: " + reason);
+            return nullptr;
+        }
+    }
+    if (m_config.get() && int64_t(m_views.size()) > int64_t(m_config.getMaxOpenFiles())) {
+        ShowError(u"The file\n" + file + u"\nis not opened: no more than " +
+                  Orvik::fromUtf8(std::to_string(m_config.getMaxOpenFiles() + 1)) +
+                  u" files can be open at once.");
+        return nullptr;
+    }
+    CIRecentFileSetting entry = FindRecentFileSetting(file, type);
+    if (!entry.get()) {
+        ShowError(u"The file\n" + file + u"\ncannot be opened: the configuration has no recent settings.");
+        return nullptr;
+    }
+    return OpenViewFromSetting(entry, true, true, reuseOpenView, false);
+}
+
+CIRecentFileSetting CMainFrame::FindRecentFileSetting(const std::u16string& path, int32_t type) {
+    ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
+    if (!recent) return {};
+    for (uint64_t i = 0; i < recent->GetRecentFileSettingCount(); ++i) {
+        CIRecentFileSetting entry(recent->GetRecentFileSettingAt(i), false);
+        if (entry.get() && entry.getType() == type && std::u16string(entry.getFilePath()) == path) {
+            recent->MoveRecentFileSetting(i, 0);
+            return entry;
+        }
+    }
+    CIRecentFileSetting entry(recent->AddNewRecentFileSetting(), false);
+    if (!entry.get()) return {};
+    recent->MoveRecentFileSetting(recent->GetRecentFileSettingCount() - 1, 0);
+    entry.setFilePath(path.c_str());
+    entry.setCurrentPath(path.c_str());
+    entry.setType(type);
+    return entry;
+}
+
+CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool dockAsTab, bool addToRecentFiles,
+                                           bool reuseOpenView, bool viewFlag) {
+    (void)addToRecentFiles;
+    const int32_t type = setting.getType();
+    const std::u16string path = setting.getFilePath();
+    const int64_t count = CountViews(path, type);
+    CFileView* fileView = nullptr;
+    if (count > 0 && reuseOpenView) {
+        fileView = FindView(path, type);
+        ActivateView(fileView);
+    } else {
+        try {
+            fileView = new CFileView(path, nullptr, setting, viewFlag, nullptr);
+        } catch (const std::exception& e) {
+            ShowError(u"The file\n" + path + u"\ncannot be opened: " + Orvik::fromUtf8(e.what()));
+            fileView = nullptr;
+        }
+        if (fileView && !fileView->Create(GetHwnd(), {0, 0, 10, 10})) {
+            delete fileView;
+            fileView = nullptr;
+            ShowError(u"The file\n" + path + u"\ncannot be opened: its window could not be made.");
+        }
+        if (fileView) {
+            RegisterView(fileView);
+            CLargeFileView* view = fileView->GetLogView();
+            if (dockAsTab) AddTab(m_mainDockFrame, fileView->GetHwnd(), FileNameOf(path), -1, -1, true);
+            view->InitializeContent();
+            view->RestoreFileState();
+            view->UpdateTabText(true);
+            plat::SetFocus(view->GetHwnd());
+        }
+    }
+    plat::SendMessage(GetHwnd(), UpdateAllViewsId(), kUpdateAfterOpen, 0);
+    return fileView;
+}
+
+void CMainFrame::RegisterView(CFileView* view) {
+    m_views.push_back(view);
+    m_windowToView[view->GetHwnd().Value()] = view;
+}
+
+CFileView* CMainFrame::ViewFromWindow(plat::Hwnd window) const {
+    for (; window; window = plat::GetParent(window)) {
+        if (const auto it = m_windowToView.find(window.Value()); it != m_windowToView.end())
+            return it->second;
+    }
+    return nullptr;
+}
+
+CFileView* CMainFrame::GetActiveView(bool fallback) {
+    CFileView* view = nullptr;
+    const plat::Hwnd focus = plat::GetFocus();
+    if (focus && plat::IsChild(m_mainDockFrame.GetHwnd(), focus)) view = ViewFromWindow(focus);
+    if (!view && fallback) {
+        for (const plat::Hwnd window : m_recentlyActive) {
+            if ((view = ViewFromWindow(window))) break;
+        }
+        return view;
+    }
+    if (view && view->GetHwnd() != m_lastActiveWindow) m_lastActiveWindow = view->GetHwnd();
+    return view;
+}
+
+int64_t CMainFrame::CountViews(const std::u16string& path, int32_t type) const {
+    int64_t count = 0;
+    for (const CFileView* view : m_views) {
+        const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
+        const int32_t viewType = entry.get() ? entry.getType() : CFileView::kTypeFile;
+        count += viewType == type && view->GetLogView()->GetFilePath() == path;
+    }
+    return count;
+}
+
+CFileView* CMainFrame::FindView(const std::u16string& path, int32_t type) const {
+    for (CFileView* view : m_views) {
+        const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
+        const int32_t viewType = entry.get() ? entry.getType() : CFileView::kTypeFile;
+        if (viewType == type && view->GetLogView()->GetFilePath() == path) return view;
+    }
+    return nullptr;
+}
+
+void CMainFrame::ActivateView(CFileView* view) {
+    if (!view) return;
+    SimpleTabControl* strip = StripHolding(&m_mainDockFrame, view->GetHwnd());
+    if (!strip) return;
+    const int index = strip->FindTab(view->GetHwnd());
+    if (index >= 0) strip->SelectTab(index);
+    plat::SetFocus(view->GetLogView()->GetHwnd());
+}
+
+void CMainFrame::OnFileOpen() {
+    CIDirectories directories;
+    if (m_config.get()) {
+        if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get())
+            directories = recent.getDirectories();
+    }
+    std::u16string folder = directories.get() ? std::u16string(directories.getFileOpenDir()) : u"";
+    if (!folder.empty() && folder.back() != u'/') folder += u'/';
+
+    plat::FileDialogRequest request;
+    request.kind = plat::FileDialogRequest::Kind::Open;
+    request.owner = GetHwnd();
+    request.title = u"Open file";
+    request.initialFolder = folder;
+    request.defaultExtension = u"txt";
+    request.filter =
+        u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All Files "
+        u"(*.*)|*.*|";
+    request.filterIndex = 1;
+    request.flags =
+        plat::OFN_FILEMUSTEXIST | plat::OFN_EXPLORER | plat::OFN_ENABLESIZING | plat::OFN_ALLOWMULTISELECT;
+    plat::FileDialogAnswer answer;
+    if (!plat::FileDialog::Run(request, answer)) return;
+    std::vector<std::u16string> paths;
+    for (const std::u16string& file : answer.files) paths.push_back(FilePathString(file));
+    if (paths.empty()) return;
+    if (!FilePathString::isUrlPath(paths.front()) && directories.get()) {
+        FilePathString parent(paths.front());
+        parent.changeDir(u"..");
+        directories.setFileOpenDir(parent.c_str());
+    }
+    for (const std::u16string& path : paths)
+        OpenFile(path, FilePathString::isUrlPath(path) ? CFileView::kTypeUrl : CFileView::kTypeFile);
+}
+
+}  // namespace vuna
