@@ -961,7 +961,7 @@ void SimpleTabControl::DrawTabs(plat::DeviceContext& dc) {
             const plat::ColorRef color =
                 i == m_hotClose ? plat::RGB(255, 0, 0) : (activeFocused ? focusedText : text);
             DrawCross(dc, cross, color);
-            textRect.right = square.left - m_imageGap;
+            textRect.right = r.right - m_imageGap - m_iconWidth;
         }
         dc.SetTextColor(activeFocused ? focusedText : text);
         dc.DrawText(tab.text, &textRect,
