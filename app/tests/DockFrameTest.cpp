@@ -127,10 +127,15 @@ TEST_F(DockFrameTest, CloseLeavesTheFrameAndAnEmptyRootPaintsTheDockBackground) 
     root.InsertTab(a, u"a", {}, -1, true);
     plat::test::Drain();
     EXPECT_EQ(Pixel(a, 50, 50), plat::RGB(200, 10, 10));
+    // The owner ends the strip; a window still in it survives.
+    const plat::Hwnd b = NewPane(host.GetHwnd());
+    root.InsertTab(b, u"b", {}, -1, true);
     root.GetStrip()->RemoveTab(0, false);
     root.DestroyStrip();
     EXPECT_FALSE(root.GetStrip());
     EXPECT_TRUE(plat::IsWindow(a));
+    EXPECT_TRUE(plat::IsWindow(b));
+    EXPECT_FALSE(plat::GetParent(b));
     plat::test::Drain();
     EXPECT_EQ(Pixel(root.GetHwnd(), 100, 100), dock);
 }
@@ -277,6 +282,27 @@ TEST_F(DockFrameTest, ARatioGivenBeforeTheFirstSizeShowsAfterIt) {
     ASSERT_TRUE(split && split->GetHorizontalSplitter());
     EXPECT_EQ(split->GetHorizontalSplitter()->GetSplitterPos(),
               int32_t((200 - split->GetHorizontalSplitter()->GetBarWidth()) * 0.25));
+}
+
+TEST_F(DockFrameTest, ALayoutWithRefreshRenewsEveryStripOfTheTree) {
+    DockFrame root;
+    MakeRoot(root);
+    for (int32_t i = 0; i < 6; ++i) root.InsertTab(NewPane(host.GetHwnd()), u"left file.log", {}, -1, true);
+    DockFrame* right = root.Split(eDockRight, 0.5);
+    ASSERT_TRUE(right);
+    for (int32_t i = 0; i < 6; ++i)
+        right->InsertTab(NewPane(host.GetHwnd()), u"right file.log", {}, -1, true);
+    SimpleTabControl* left = root.GetFirstChild()->GetStrip();
+    ASSERT_EQ(left->GetRows(), 1);
+    ASSERT_EQ(right->GetStrip()->GetRows(), 1);
+    // The setting changes; strips read it again only when told to.
+    Manager().SetTabOption(true);
+    root.UpdateLayout(false);
+    EXPECT_EQ(left->GetRows(), 1);
+    root.UpdateLayout(true);
+    EXPECT_GT(left->GetRows(), 1);
+    EXPECT_GT(right->GetStrip()->GetRows(), 1);
+    EXPECT_EQ(PlaceOf(right->GetStrip()->GetActiveWindow()), right->GetStrip()->GetWindowArea());
 }
 
 TEST_F(DockFrameTest, RemoveChildLiftsTheSiblingAndKeepsTheRemovedWindows) {

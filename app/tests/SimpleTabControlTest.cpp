@@ -120,6 +120,16 @@ TEST_F(SimpleTabControlTest, RemoveSelectsTheNeighbourAndDestroysOrDetaches) {
     EXPECT_FALSE(strip.GetActiveWindow());
     EXPECT_EQ(strip.HitTest({5, 5}), -1);
 
+    // A strip that goes with tabs in it leaves their windows alive, hidden and detached.
+    {
+        SimpleTabControl gone;
+        Make(gone);
+        gone.InsertTab(u"kept", w[0], {}, -1, true);
+    }
+    EXPECT_TRUE(plat::IsWindow(w[0]));
+    EXPECT_FALSE(plat::GetParent(w[0]));
+    EXPECT_FALSE(plat::IsWindowVisible(w[0]));
+
     // A detached window can be adopted again.
     strip.InsertTab(u"again", w[1], {}, -1, false);
     EXPECT_EQ(plat::GetParent(w[1]), strip.GetHwnd());

@@ -54,7 +54,7 @@ void DockFrame::DestroyStrip() {
     if (!m_strip) {
         return;
     }
-    plat::DestroyWindow(m_strip->GetHwnd());
+    // The strip lets its tabs' windows go before its own window ends.
     m_strip.reset();
     if (IsWindow()) {
         plat::InvalidateRect(GetHwnd(), nullptr, true);
@@ -95,6 +95,9 @@ DockFrame* DockFrame::Split(int32_t direction, double ratio, plat::Hwnd window) 
 }
 
 void DockFrame::CreateSplit(bool vertical, double ratio) {
+    if (!IsLeaf()) {
+        return;
+    }
     m_first = std::make_unique<DockFrame>(this);
     m_second = std::make_unique<DockFrame>(this);
     const plat::Rect client = IsWindow() ? plat::GetClientRect(GetHwnd()) : plat::Rect{};

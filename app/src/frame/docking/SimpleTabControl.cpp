@@ -37,7 +37,15 @@ void HorizontalLine(plat::DeviceContext& dc, int32_t x0, int32_t x1, int32_t y) 
 
 SimpleTabControl::SimpleTabControl(bool tabsAtBottom) : m_tabsAtBottom(tabsAtBottom) {}
 
-SimpleTabControl::~SimpleTabControl() = default;
+SimpleTabControl::~SimpleTabControl() {
+    // The tabs' windows belong to their owners: they outlive a strip that goes before them.
+    for (const TabItem& tab : m_tabs) {
+        if (IsWindow() && plat::IsWindow(tab.window) && plat::GetParent(tab.window) == GetHwnd()) {
+            plat::ShowWindow(tab.window, plat::SW_HIDE);
+            plat::SetParent(tab.window, {});
+        }
+    }
+}
 
 plat::Hwnd SimpleTabControl::Create(plat::Hwnd parent, const plat::Rect& rect, uint32_t style) {
     return plat::Window::Create(parent, rect, {}, style);
@@ -953,7 +961,7 @@ void SimpleTabControl::DrawTabs(plat::DeviceContext& dc) {
             const plat::ColorRef color =
                 i == m_hotClose ? plat::RGB(255, 0, 0) : (activeFocused ? focusedText : text);
             DrawCross(dc, cross, color);
-            textRect.right = square.left - m_imageGap;
+            textRect.right = r.right - m_imageGap - m_iconWidth;
         }
         dc.SetTextColor(activeFocused ? focusedText : text);
         dc.DrawText(tab.text, &textRect,

@@ -55,7 +55,8 @@ public:
     // or 8 (bottom), its strip goes to the other half, and the new empty half is returned. ratio
     // is the first half's share. Null when no leaf qualifies.
     DockFrame* Split(int32_t direction, double ratio, plat::Hwnd window = {});
-    // Splits this leaf in two empty halves; its strip stays here until the caller moves it.
+    // Splits this leaf in two empty halves; its strip stays here until the caller moves it. An
+    // inner node is left as it is.
     void CreateSplit(bool vertical, double ratio);
     // Removes child from this inner node and lifts the sibling's content into this frame. The
     // child's tabs are returned; their windows are hidden children of this frame until the caller
@@ -67,7 +68,7 @@ public:
     // The strip of a leaf; null in an inner node and in an empty leaf.
     SimpleTabControl* GetStrip() const { return m_strip.get(); }
     // Ends the strip of a leaf (after its last tab was removed): the leaf paints the dock
-    // background again. Windows still tabs of it are destroyed with it.
+    // background again. Windows still tabs of it are hidden and detached, not destroyed.
     void DestroyStrip();
     DockFrame* GetParentFrame() const { return m_parent; }
     DockFrame* GetFirstChild() const { return m_first.get(); }

@@ -54,8 +54,7 @@ public:
     };
 
     explicit SimpleTabControl(bool tabsAtBottom = false);
-    // The tabs' windows are not destroyed here; the strip's window (and with it the windows still
-    // its children) ends with its parent.
+    // The tabs' windows are not destroyed here: those still in the strip are hidden and detached.
     ~SimpleTabControl() override;
 
     // A child of the leaf frame.
