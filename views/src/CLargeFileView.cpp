@@ -89,10 +89,13 @@ CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSet
     }
     m_lineFile = m_originalFile;
     m_contentState = 0;
+    ApplyTimeSettings();
 }
 
 CLargeFileView::~CLargeFileView() {
     m_acceptingNotifications.store(false, std::memory_order_release);
+    LinkSnippetViews(this, nullptr);
+    LinkSnippetViews(nullptr, this);
     // A view destroyed without its close still detaches from its line files before the queue and
     // the locks go, so that no engine thread reaches a freed view.
     if (m_lineFile && m_lineFile != m_originalFile) {
