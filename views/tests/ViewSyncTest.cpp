@@ -1,5 +1,6 @@
 #include "ViewFixture.h"
 #include "engine/VirtualLineFile.h"
+#include "views/CFileView.h"
 #include "views/PositionSyncRecord.h"
 
 namespace vuna::test {
@@ -231,6 +232,26 @@ TEST_F(ViewSyncTest, FilterFinishedSynchronisesTheNamedViewOnly) {
     plat::SendMessage(a->GetHwnd(), FilterFinishedMessageId(), 0, 0);
     EXPECT_EQ(m_syncFrame.syncs, 1);
     m_syncFrame.views.clear();
+}
+
+// A named window is the view's own, its per-file window or a window inside it.
+TEST_F(ViewSyncTest, TheViewOfAWindow) {
+    const std::string path = Log("named.log");
+    CLargeFileView* a = First(path, false);
+    EXPECT_EQ(CLargeFileView::ViewFromWindow(a->GetHwnd()), a);
+    EXPECT_EQ(CLargeFileView::ViewFromWindow(m_syncFrame.GetHwnd()), nullptr);
+    EXPECT_EQ(CLargeFileView::ViewFromWindow({}), nullptr);
+    auto* fileView = new CFileView(Orvik::fromUtf8(path), nullptr, NewEntry(path), false, nullptr);
+    ASSERT_TRUE(fileView->Create(tabs.GetHwnd(), {0, 0, 300, 200}));
+    plat::Window inner;
+    ASSERT_TRUE(inner.Create(fileView->GetLogView()->GetHwnd(), {0, 0, 10, 10}, u"inner", plat::WS_CHILD));
+    EXPECT_EQ(CLargeFileView::ViewFromWindow(fileView->GetHwnd()), fileView->GetLogView());
+    EXPECT_EQ(CLargeFileView::ViewFromWindow(inner.GetHwnd()), fileView->GetLogView());
+    plat::DestroyWindow(inner.GetHwnd());
+    fileView->GetLogView()->OnFinalMessage();
+    // Destroying the window deletes the object.
+    plat::DestroyWindow(fileView->GetHwnd());
+    plat::test::Drain();
 }
 
 TEST_F(ViewSyncTest, LogsOfOverlappingTimesMeetAtTheSameTime) {
