@@ -13,6 +13,11 @@ constexpr std::int64_t kDay = 86400000000LL;
 // Stamps of at most this value are elapsed times or times of day, not dates.
 constexpr std::int64_t kTwoYears = 63072000000000LL;
 
+// A copy: the packed field must not be bound to a reference.
+std::int64_t FirstTimeOf(const std::vector<BlockEntry>& table, std::int64_t i) {
+    return table[static_cast<std::size_t>(i)].firstTime;
+}
+
 }  // namespace
 
 std::int64_t VirtualLineFile::GetTimeAtPosition(std::int64_t position) {
@@ -58,22 +63,39 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
         target %= kDay;
         if (target < 0) target += kDay;
     }
-    const std::vector<BlockEntry> table = CopyBlockTable();
-    if (table.empty()) return -1;
-    // The blocks whose first time is known, in file order (their times rise in a monotone log).
-    std::vector<std::int32_t> timed;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].firstTime >= 0) timed.push_back(static_cast<std::int32_t>(i));
-    const auto after = std::upper_bound(
-        timed.begin(), timed.end(), target,
-        [&](std::int64_t t, std::int32_t b) { return t < table[static_cast<std::size_t>(b)].firstTime; });
-    const std::int32_t startBlock = after == timed.begin() ? 0 : *(after - 1);
-    // The first line at or after the target lies before the end of the next timed block.
-    const std::int64_t stopPosition =
-        after == timed.end() ? INT64_MAX : (static_cast<std::int64_t>(*after) + 1) * m_settings.blockSize;
-    // A copy: the packed field must not be bound to a reference.
-    const std::int64_t blockFirstLine = table[static_cast<std::size_t>(startBlock)].first;
-    std::int64_t line = blockFirstLine < 0 ? 0 : blockFirstLine;
+    // The last block whose first time is at or before the target, and the next timed block after
+    // it: a binary search over the table (in place, as this runs on every synchronised move),
+    // passing over the blocks whose first time is not known yet.
+    std::int64_t startLine = 0;
+    std::int64_t stopPosition = INT64_MAX;
+    {
+        BlockLockScope hold(*this);
+        const auto count = static_cast<std::int64_t>(m_live.size());
+        std::int64_t before = -1;  // the candidate
+        std::int64_t low = 0, high = count;
+        while (low < high) {
+            const std::int64_t middle = low + (high - low) / 2;
+            std::int64_t timed = middle;
+            while (timed < high && FirstTimeOf(m_live, timed) < 0) ++timed;
+            if (timed == high) {
+                high = middle;
+            } else if (FirstTimeOf(m_live, timed) <= target) {
+                before = timed;
+                low = timed + 1;
+            } else {
+                high = middle;
+            }
+        }
+        std::int64_t next = before + 1;
+        while (next < count && FirstTimeOf(m_live, next) < 0) ++next;
+        if (next < count) stopPosition = (next + 1) * m_settings.blockSize;
+        if (before >= 0) {
+            // A copy: the packed field must not be bound to a reference.
+            const std::int64_t first = m_live[static_cast<std::size_t>(before)].first;
+            startLine = first < 0 ? 0 : first;
+        }
+    }
+    std::int64_t line = startLine;
     for (;; ++line) {
         const LineRecord* record = GetLine(line, false);
         if (record == nullptr || record->position >= stopPosition) return -1;
