@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,31 @@ TEST_F(TimePositionTest, FindsTheFirstLineAtOrAfterATime) {
         const char* name;
         bool dated;
         bool utf16;
+        bool analysed;  // else the blocks between the first and the last are estimated
     };
-    const Case cases[] = {{"dated", true, false}, {"times of day", false, false}, {"UTF-16", true, true}};
+    const Case cases[] = {{"dated", true, false, true},
+                          {"times of day", false, false, true},
+                          {"UTF-16", true, true, true},
+                          {"not analysed", true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::int64_t> at;
         const std::string path = WriteLog(std::string(c.name) + ".log", c.dated, c.utf16, at);
         VirtualLineFile file(false, path, 4096, -1, true, false);
-        OpenAnalysed(file, c.dated ? u"YYYY-MM-DD hh:mm:ss.lll" : u"hh:mm:ss.lll");
+        const std::u16string pattern = c.dated ? u"YYYY-MM-DD hh:mm:ss.lll" : u"hh:mm:ss.lll";
+        if (c.analysed) {
+            OpenAnalysed(file, pattern);
+        } else {
+            file.Open(&m_view, false, {pattern}, false, true);
+        }
         ASSERT_TRUE(file.HasTimePattern());
-        ASSERT_GT(file.CopyBlockTable().size(), 20u) << "the search must cross many blocks";
+        const std::vector<BlockEntry> table = file.CopyBlockTable();
+        ASSERT_GT(table.size(), 20u) << "the search must cross many blocks";
+        const auto untimed =
+            std::count_if(table.begin(), table.end(), [](const BlockEntry& e) { return e.firstTime < 0; });
+        if (!c.analysed) {
+            EXPECT_GT(untimed, 10) << "blocks of no known time are passed over";
+        }
         const std::int64_t base = c.dated ? kDate : 0;
         struct Probe {
             std::int64_t time;
