@@ -24,24 +24,25 @@ std::int64_t VirtualLineFile::GetTimeAtPosition(std::int64_t position) {
     if (position < 0 || !HasTimePattern()) return -1;
     const std::int64_t blockSize = std::max<std::int64_t>(m_settings.blockSize, 4);
     const std::int64_t windowStart = position - position % (blockSize / 2);
+    // A stamp at the file's start stands behind the byte-order mark; only the rest of the window
+    // from the position on is read.
+    std::int64_t start = std::max<std::int64_t>(position, m_bomLength);
+    if (m_wide) start &= ~std::int64_t{1};
+    const std::int64_t end = windowStart + blockSize;
+    if (start >= end) return -1;
     std::int64_t time = -1;
     {
         BlockLockScope hold(*this);
-        ReadBuffer* buffer = m_reader.CreateReadBuffer(blockSize, false);
+        ReadBuffer* buffer = m_reader.CreateReadBuffer(end - start, false);
         if (buffer == nullptr) return -1;
         buffer->noChecksum = true;
-        FillReadBuffer(buffer, windowStart, true);
-        // A stamp at the file's start stands behind the byte-order mark.
-        std::int64_t from = std::max<std::int64_t>(position, m_bomLength) - windowStart;
-        if (m_wide) from &= ~std::int64_t{1};
-        if (from < buffer->dataLength) {
-            if (m_wide) {
-                const auto* text = reinterpret_cast<const char16_t*>(buffer->data);
-                FindNextTimestamp(m_format16, text + from / 2, text + buffer->dataLength / 2, time);
-            } else {
-                const auto* text = reinterpret_cast<const char*>(buffer->data);
-                FindNextTimestamp(m_format8, text + from, text + buffer->dataLength, time);
-            }
+        FillReadBuffer(buffer, start, true);
+        if (m_wide) {
+            const auto* text = reinterpret_cast<const char16_t*>(buffer->data);
+            FindNextTimestamp(m_format16, text, text + buffer->dataLength / 2, time);
+        } else {
+            const auto* text = reinterpret_cast<const char*>(buffer->data);
+            FindNextTimestamp(m_format8, text, text + buffer->dataLength, time);
         }
         m_reader.ReleaseReadBuffer(buffer);
     }
@@ -67,7 +68,7 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
     // it: a binary search over the table (in place, as this runs on every synchronised move),
     // passing over the blocks whose first time is not known yet.
     std::int64_t startLine = 0;
-    std::int64_t stopPosition = INT64_MAX;
+    std::int64_t stopLine = -1;  // the line holding the end of the next timed block; -1 the end
     {
         BlockLockScope hold(*this);
         const auto count = static_cast<std::int64_t>(m_live.size());
@@ -88,19 +89,43 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
         }
         std::int64_t next = before + 1;
         while (next < count && FirstTimeOf(m_live, next) < 0) ++next;
-        if (next < count) stopPosition = (next + 1) * m_settings.blockSize;
+        if (next < count) {
+            // From the table, so that no page is read for it.
+            const BlockEntry& stop = m_live[static_cast<std::size_t>(next)];
+            const std::int64_t stopFirst = stop.first;
+            const std::int64_t stopEnds = stop.lineEnds;
+            if (stopFirst >= 0) stopLine = stopFirst + stopEnds;
+        }
         if (before >= 0) {
             // A copy: the packed field must not be bound to a reference.
             const std::int64_t first = m_live[static_cast<std::size_t>(before)].first;
             startLine = first < 0 ? 0 : first;
         }
     }
-    std::int64_t line = startLine;
-    for (;; ++line) {
-        const LineRecord* record = GetLine(line, false);
-        if (record == nullptr || record->position >= stopPosition) return -1;
-        if (record->time >= 0 && record->time >= target) return record->position;
+    // Inside the blocks, the first timed line at or after the target by bisection over the lines
+    // (a line without a stamp counts as the next timed line after it).
+    const std::int64_t lineCount = static_cast<std::int64_t>(GetLineCount());
+    std::int64_t low = startLine;
+    std::int64_t high = stopLine < 0 ? lineCount : std::min(stopLine + 1, lineCount);
+    std::int64_t found = -1;
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        std::int64_t line = middle;
+        const LineRecord* record = nullptr;
+        for (; line < high; ++line) {
+            record = GetLine(line, false);
+            if (record == nullptr || record->time >= 0) break;
+        }
+        if (line == high || record == nullptr) {
+            high = middle;
+        } else if (record->time < target) {
+            low = line + 1;
+        } else {
+            found = record->position;
+            high = middle;
+        }
     }
+    return found;
 }
 
 }  // namespace vuna
