@@ -42,7 +42,7 @@ const std::string& benchFile() {
             const std::int64_t t = g_lines * kLineStep;
             const int n =
                 std::snprintf(line, sizeof line,
-                              "2024-01-15 %02d:%02d:%02d.%03d INFO worker %lld did the next piece of work\n",
+                              "2024-01-15 %02d:%02d:%02d.%03d INFO worker %lld did the next bit of work\n",
                               int(t / 3600000000LL), int(t / 60000000 % 60), int(t / 1000000 % 60),
                               int(t / 1000 % 1000), static_cast<long long>(g_lines % 97));
             chunk.append(line, static_cast<std::size_t>(n));

@@ -494,7 +494,7 @@ private:
     bool m_monotoneTimestamps = true;
 
     // ---- time offsets, synchronisation, time-pattern preview (CLargeFileViewTime.cpp) ----
-    // Step 6 of a move of the current line: the synchronisation and the time-offset pick.
+    // After a move of the current line: the synchronisation and the time-offset pick.
     void AfterCurrentLineMove(int64_t line);
     void ColorTimePatternPreview(PreparedLine& prepared);
     bool m_showChangedTimestamps = false;
