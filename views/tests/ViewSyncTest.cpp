@@ -234,6 +234,41 @@ TEST_F(ViewSyncTest, FilterFinishedSynchronisesTheNamedViewOnly) {
     m_syncFrame.views.clear();
 }
 
+TEST_F(ViewSyncTest, ShowLineAtRowPlacesAndMarksTheLine) {
+    CLargeFileView* a = First(Log("rows.log"), false);
+    const int32_t rows = a->GetLayout().panes.at(0).visibleLinesPartial;
+    ASSERT_GT(rows, 10);
+    const struct {
+        int64_t line;
+        int32_t row;
+        bool exact;
+        int64_t top;  // -1: only brought into view
+        std::set<int64_t> marked;
+    } cases[] = {
+        {200, 5, true, 195, {200}},
+        {300, 0, false, 300, {300, 301}},
+        // A row below the pane puts the line on its last row.
+        {250, 1000, true, 250 + 1 - rows, {250}},
+        {120, -1, true, -1, {120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        a->ShowLineAtRow(c.line, c.row, c.exact);
+        EXPECT_EQ(a->GetFocusLine(), c.line);
+        EXPECT_EQ(a->FlashLines(), c.marked);
+        const TreeListPane& pane = a->GetLayout().panes.at(0);
+        if (c.top >= 0) {
+            EXPECT_EQ(pane.topLine, c.top);
+        } else {
+            EXPECT_TRUE(c.line >= pane.topLine && c.line < pane.topLine + pane.visibleLinesPartial);
+        }
+    }
+    // Without a filter the original line is the shown one.
+    a->ShowOriginalLineAtRow(40, 3);
+    EXPECT_EQ(a->GetFocusLine(), 40);
+    EXPECT_EQ(a->GetLayout().panes.at(0).topLine, 37);
+}
+
 // A named window is the view's own, its per-file window or a window inside it.
 TEST_F(ViewSyncTest, TheViewOfAWindow) {
     const std::string path = Log("named.log");
