@@ -84,6 +84,12 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::DeltaTime, Arguments::Line},
     {"timezone", "TZ", "use the time zone TZ (as the TZ variable names it) and apply the time settings again",
      ScriptOp::TimeZone, Arguments::Path},
+    {"find", "TEXT", "start finding TEXT (case-sensitive) in the file shown", ScriptOp::Find,
+     Arguments::Text},
+    {"matches", "", "list the matches found so far in the find-match pane and print their count",
+     ScriptOp::Matches, Arguments::None},
+    {"find-pane", "on|off", "show the find-match pane below the log view, or hide it as the program does",
+     ScriptOp::FindPane, Arguments::Switch},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

@@ -38,6 +38,9 @@ enum class ScriptOp {
     TimeOffset,
     DeltaTime,
     TimeZone,
+    Find,
+    Matches,
+    FindPane,
     Quit,
 };
 

@@ -14,6 +14,7 @@
 #include "ViewFrame.h"
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
+#include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 #include "platform/Codes.h"
@@ -27,6 +28,7 @@
 #include "platform/Window.h"
 #include "toolkit/SplitterImpl.h"
 #include "views/CFileView.h"
+#include "views/CFindMatchView.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewMessages.h"
 
@@ -265,6 +267,37 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             view->GetLineFile()->SelectLines(line, line);
             view->InvalidateAll();
             plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Find: {
+            std::string text;
+            for (const std::string& word : step.words) text += (text.empty() ? "" : " ") + word;
+            FindParameters request;
+            FindExpression expression;
+            expression.text = Orvik::fromUtf8(text);
+            expression.matchCase = true;
+            request.expressions = {expression};
+            if (!view->GetLineFile() || view->GetLineFile()->PrepareFind(request) != 0) {
+                return Fail(step, "the find cannot start");
+            }
+            return true;
+        }
+        case ScriptOp::Matches: {
+            CFindMatchView* pane = m_frame.ActiveFileView()->GetFindMatchView();
+            if (!view->GetLineFile() || !pane) {
+                return Fail(step, "the file shown has no find matches");
+            }
+            view->GetLineFile()->CommitFindResults();
+            plat::SendMessage(pane->GetHwnd(), CFindMatchView::UpdateContentMessageId(), 0, 0);
+            std::printf("matches %lld\n", (long long)view->GetLineFile()->GetFindMatchCount());
+            std::fflush(stdout);
+            return true;
+        }
+        case ScriptOp::FindPane: {
+            CFileView* fileView = m_frame.ActiveFileView();
+            fileView->SetSinglePaneMode(step.numbers[0] != 0 ? CFileView::SPLIT_PANE_NONE
+                                                             : CFileView::SPLIT_PANE_TOP);
+            plat::UpdateWindow(fileView->GetHwnd());
             return true;
         }
         case ScriptOp::Deltas:

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "views/CFindMatchView.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewHost.h"
 #include "views/SocketLogSource.h"
@@ -72,10 +73,16 @@ CFileView::CFileView(const std::u16string& path, const char16_t* /*ignored*/, CI
     }
     try {
         m_logView = std::make_unique<CLargeFileView>(shown, entry, open ? 1 : 0);
+        m_findMatchView =
+            std::make_unique<CFindMatchView>(m_logView->LineFileHolder(), m_logView->GetColorRecord());
     } catch (...) {
         ReleaseSocketSource();
         throw;
     }
+    if (type == kTypeUrl) {
+        m_logView->SetRemoteFile(std::move(remote));
+    }
+    m_logView->SetFileView(this);
     remote.reset();
 }
 
@@ -122,14 +129,17 @@ plat::LResult CFileView::OnCreate() {
     }
     const CIRecentFileSetting& entry = m_logView->GetRecentFile();
     const double ratio = double(entry.get() ? entry.getDividerPosition() : 750000) / 1000000.0;
-    if (!m_logView->Create(GetHwnd(), {0, 0, 0, 0})) {
+    if (!m_findMatchView->Create(GetHwnd()) || !m_logView->Create(GetHwnd(), {0, 0, 0, 0})) {
         return -1;
     }
-    SetSplitterPanes(m_logView->GetHwnd(), {}, false);
+    m_findMatchView->SetWindows(m_logView->GetHwnd(), GetHwnd());
+    SetSplitterPanes(m_logView->GetHwnd(), m_findMatchView->GetHwnd(), false);
     // The find-match pane stays hidden for the life of the window.
     SetSinglePaneMode(SPLIT_PANE_TOP);
     UpdateSplitterLayout();
     ApplyRatio(ratio);
+    m_findMatchView->InitColumns();
+    m_logView->SetFindMatchView(m_findMatchView.get());
     return 0;
 }
 
@@ -186,6 +196,9 @@ plat::LResult CFileView::OnUpdateViewSettings(plat::WParam what, plat::LParam) {
     if (m_logView && m_logView->IsWindow()) {
         plat::SendMessage(m_logView->GetHwnd(), UpdateViewSettingsMessageId(), what, 0);
     }
+    if (m_findMatchView && m_findMatchView->IsWindow()) {
+        plat::SendMessage(m_findMatchView->GetHwnd(), UpdateViewSettingsMessageId(), what, 0);
+    }
     return 1;
 }
 
@@ -204,6 +217,7 @@ bool CFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
         return true;
     }
     if (msg == FindMatchHasContentMessage()) {
+        // The pane stays hidden whatever it holds.
         result = 0;
         return true;
     }
@@ -241,6 +255,9 @@ plat::Hwnd CFileView::Create(plat::Hwnd parent, const plat::Rect& rect) {
 }
 
 void CFileView::OnFinalMessage(plat::Hwnd) {
+    if (m_findMatchView) {
+        m_findMatchView->ForgetLogView();
+    }
     if (m_ownedByWindow) {
         delete this;
     }

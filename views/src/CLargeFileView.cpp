@@ -10,6 +10,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
+#include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 #include "platform/DeviceContext.h"
 #include "platform/MessageQueue.h"
@@ -94,8 +95,6 @@ CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSet
 
 CLargeFileView::~CLargeFileView() {
     m_acceptingNotifications.store(false, std::memory_order_release);
-    LinkSnippetViews(this, nullptr);
-    LinkSnippetViews(nullptr, this);
     // A view destroyed without its close still detaches from its line files before the queue and
     // the locks go, so that no engine thread reaches a freed view.
     if (m_lineFile && m_lineFile != m_originalFile) {
@@ -227,6 +226,10 @@ void CLargeFileView::OnFinalMessage() {
     if (Tracing()) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Closing %p", static_cast<const void*>(this));
     }
+    // Cancelling is for good: a handler that other views still follow keeps its transfer.
+    if (m_remote.handler && m_remote.handler->getRegistrations() <= 1) {
+        m_remote.handler->cancel();
+    }
     if (m_deleteOnClose &&
         SendToMainFrame(MoveDeleteFlagMessageId(), GetFileViewWindow().ToWParam(), 0) != 0) {
         m_deleteOnClose = false;
@@ -275,7 +278,10 @@ void CLargeFileView::OnFinalMessage() {
     m_lineFile = nullptr;
     if (m_originalFile) {
         m_originalFile->Disconnect();
-        if (m_deleteOnClose) {
+        if (CloseRemoteFile()) {
+            // The local copy of a remote file is the handler's, never deleted here.
+            m_originalFile->Close();
+        } else if (m_deleteOnClose) {
             const std::u16string path = Orvik::fromUtf8(m_originalFile->GetPath());
             m_originalFile->CloseAndDelete();
             SendToMainFrame(CloseDeleteMessageId(), plat::PackPointer<plat::WParam>(path.c_str()),
@@ -387,7 +393,11 @@ void CLargeFileView::StopFind() {
     }
 }
 
-void CLargeFileView::UpdateNow() {
+void CLargeFileView::UpdateNow(int32_t argument) {
+    if (m_remote.handler) {
+        m_remote.handler->immediateUpdate(argument != 0);
+        return;
+    }
     if (m_lineFile) {
         m_lineFile->OnReload();
     }

@@ -82,17 +82,21 @@ void CLargeFileView::UpdateTabText(bool dropCache) {
     if (dropCache) {
         m_tabCaption.clear();
     }
+    std::u16string caption;
     if (m_recentFile.get() && m_recentFile.getType() == kTypeSnippets) {
-        // A snippet view takes its source view's title; without one it keeps its caption.
-        return;
-    }
-    std::u16string caption = GetTabTitle();
-    if (m_lineFile && m_lineFile != m_originalFile && (m_contentState == 1 || m_contentState == 2)) {
-        caption += u"*";
-    }
-    const int32_t views = m_recentFile.get() ? m_recentFile.getCurrentViewCount() : 0;
-    if (views > 0) {
-        caption += u" : " + Orvik::fromUtf8(std::to_string(views + 1));
+        // A snippet view takes its source view's title. The main frame's global snippet view has
+        // no source and keeps the caption it was given, as does one whose source has gone.
+        if (!m_links.snippetSource) {
+            return;
+        }
+        caption = m_links.snippetSource->GetTabTitle();
+    } else {
+        caption = GetTabTitle();
+        caption += ChangedContentMark(m_lineFile && m_lineFile != m_originalFile, m_contentState);
+        const int32_t views = m_recentFile.get() ? m_recentFile.getCurrentViewCount() : 0;
+        if (views > 0) {
+            caption += u" : " + Orvik::fromUtf8(std::to_string(views + 1));
+        }
     }
     if (caption == m_tabCaption) {
         return;
@@ -245,6 +249,9 @@ void CLargeFileView::UpdateActivityTabImage() {
 }
 
 std::u16string CLargeFileView::GetFileInfoText() {
+    if (m_remote.handler && m_recentFile.get() && m_recentFile.getType() == kTypeUrl) {
+        return GetRemoteFileInfoText();
+    }
     const bool snippets = m_recentFile.get() && m_recentFile.getType() == kTypeSnippets;
     const std::u16string current =
         m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;

@@ -266,21 +266,6 @@ CLargeFileView* CLargeFileView::ViewFromWindow(plat::Hwnd window) {
     return nullptr;
 }
 
-void CLargeFileView::LinkSnippetViews(CLargeFileView* source, CLargeFileView* snippets) {
-    if (source) {
-        if (source->m_snippetView && source->m_snippetView != snippets) {
-            source->m_snippetView->m_snippetSource = nullptr;
-        }
-        source->m_snippetView = snippets;
-    }
-    if (snippets) {
-        if (snippets->m_snippetSource && snippets->m_snippetSource != source) {
-            snippets->m_snippetSource->m_snippetView = nullptr;
-        }
-        snippets->m_snippetSource = source;
-    }
-}
-
 void CLargeFileView::SendPositionSync() { BroadcastPosition(true, true, {}); }
 
 void CLargeFileView::BroadcastPosition(bool syncTime, bool syncText, plat::Hwnd target) {
@@ -319,7 +304,7 @@ void CLargeFileView::BroadcastPosition(bool syncTime, bool syncText, plat::Hwnd 
         record.time = m_lineFile->GetTimeAtPosition(m_lineFile->GetFocusPosition());
         record.lineText = IsHexMode() ? GetRawLineText(current) : GetCurrentLineText();
     }
-    if (m_snippetView && current >= 0) {
+    if (m_links.snippetView && current >= 0) {
         record.snippetLine = SourceToSnippetLine(*m_lineFile, current);
         if (Orvik::DebugMessenger::getInstance().getLevel() > 2) {
             Orvik::DebugMessenger::getInstance().writeMessage(
@@ -343,12 +328,12 @@ void CLargeFileView::OnPositionSync(const PositionSyncRecord& record) {
     const int32_t row =
         plat::GetWindowRect(GetHwnd()).Height() == record.windowRect.Height() ? record.row : -1;
     bool exact = true;
-    if (record.sender && record.sender == m_snippetSource && record.snippetLine >= 0) {
+    if (record.sender && record.sender == m_links.snippetSource && record.snippetLine >= 0) {
         ShowLineAtRow(record.snippetLine, row, exact);
         return;
     }
     bool tried = false;
-    if (record.sender && record.sender == m_snippetView && record.currentLine >= 0) {
+    if (record.sender && record.sender == m_links.snippetView && record.currentLine >= 0) {
         tried = true;
         const int64_t source = SnippetToSourceLine(*m_lineFile, record.currentLine);
         if (source >= 0) {

@@ -20,6 +20,7 @@
 #include "views/FormatByteSize.h"
 #include "toolkit/SplitterImpl.h"
 #include "views/CFileView.h"
+#include "views/CFindMatchView.h"
 #include "views/OpenFileNameTable.h"
 #include "views/SocketLogSource.h"
 
@@ -193,7 +194,10 @@ TEST_F(FileViewTest, TheLogViewAloneTakesTheRowBelowTheToolBar) {
     CFileView& v = Open(path, NewEntry(path), {0, 0, 640, 400});
     EXPECT_EQ(v.GetSinglePaneMode(), CFileView::SPLIT_PANE_TOP);
     EXPECT_EQ(PlaceOf(v.GetLogView()->GetHwnd()), (plat::Rect{0, 25, 640, 400}));
-    EXPECT_EQ(v.GetSplitterPane(CFileView::SPLIT_PANE_BOTTOM), plat::Hwnd());
+    // The lower pane is the find-match pane, hidden.
+    ASSERT_NE(v.GetFindMatchView(), nullptr);
+    EXPECT_EQ(v.GetSplitterPane(CFileView::SPLIT_PANE_BOTTOM), v.GetFindMatchView()->GetHwnd());
+    EXPECT_FALSE(plat::IsWindowVisible(v.GetFindMatchView()->GetHwnd()));
 
     // Any other value than -1 leaves the tool bar as it is, even with the setting switched off.
     Config().setShowLocalToolbars(false);

@@ -189,7 +189,7 @@ TEST_F(ViewSyncTest, BroadcastSendsOnlyWhatIsAskedFor) {
 TEST_F(ViewSyncTest, ASnippetViewMapsLinesThroughItsSourcesSnippets) {
     CLargeFileView* source = First(Log("source.log"), false);
     CLargeFileView* snippets = Another(WriteLines("snippets.log", 5, NumberedLine), false);
-    CLargeFileView::LinkSnippetViews(source, snippets);
+    source->SetSnippetView(snippets);
     source->GetLineFile()->AddSnippetLines({10, 11, 12, 40, 41});
     const struct {
         int64_t sourceLine;
@@ -209,7 +209,7 @@ TEST_F(ViewSyncTest, ASnippetViewMapsLinesThroughItsSourcesSnippets) {
         snippets->SendPositionSync();
         EXPECT_EQ(source->GetFocusLine(), p.sourceLine) << p.snippetLine;
     }
-    CLargeFileView::LinkSnippetViews(source, nullptr);
+    source->SetSnippetView(nullptr);
     EXPECT_EQ(snippets->GetSnippetSource(), nullptr);
 }
 

@@ -62,6 +62,8 @@ public:
     const std::u16string& getUrl() const { return m_url; }
     std::uint64_t addReference() { return static_cast<std::uint64_t>(++m_registrations); }
     std::uint64_t releaseReference() { return static_cast<std::uint64_t>(--m_registrations); }
+    // The registrations held now (views and other users of the same URL).
+    std::int64_t getRegistrations() const { return m_registrations.load(); }
     std::uint16_t getProgress() const { return m_progress.load(std::memory_order_relaxed); }
     // Waits until no update is queued or running; false after timeoutMs.
     bool waitForIdle(std::uint32_t timeoutMs) { return m_updateIdle.wait(timeoutMs); }

@@ -41,4 +41,12 @@ done
 expect_eq "$(grep -P '\t' <<< "$out" | cut -f1)" ">>  " "the server's line of the client's time is current"
 # VUNA_SCREENSHOT_DIR keeps the pictures for a look.
 if [ -n "${VUNA_SCREENSHOT_DIR:-}" ]; then cp "$WORK/sync.png" "$WORK/preview.png" "$VUNA_SCREENSHOT_DIR"/; fi
+
+# The find-match pane, which the program keeps hidden, shown under the log view with the matches.
+awk 'BEGIN { for (i = 0; i < 3000; i++) printf "2026-12-31 10:%02d:%02d.%03d %s %d\n", int(i / 60) % 60, i % 60, i * 7 % 1000, i % 37 == 0 ? "ERROR request failed:" : "INFO line handled:", i }' > "$WORK/find.log"
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/find.log" --size 900x600 \
+      --script "answer msgbox=YES; wait indexed; deltas on; find ERROR; wait ms 1500; matches; find-pane on; splitter 300; screenshot $WORK/pane.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code with the find-match pane"
+expect_eq "$(grep '^matches ' <<< "$out")" "matches 82" "matches listed"
+grep -q "^screenshot $WORK/pane.png 900x600$" <<< "$out" || fail "screenshot report with the pane: $out"
 finish

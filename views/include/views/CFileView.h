@@ -14,6 +14,7 @@ class RemoteFileHandler;
 namespace vuna {
 
 class CLargeFileView;
+class CFindMatchView;
 class SocketLogSource;
 
 // The window of one open source, docked by the main frame as one tab: a tool-bar row across the
@@ -67,6 +68,9 @@ public:
     static int32_t ProportionalFromDivider(int32_t divider);
     static int32_t DividerFromProportional(int32_t proportional);
 
+    // The find-match pane below the log view, hidden for the life of the window.
+    CFindMatchView* GetFindMatchView() const { return m_findMatchView.get(); }
+
 private:
     plat::LResult OnCreate();
     plat::LResult OnUpdateViewSettings(plat::WParam what, plat::LParam lParam);
@@ -85,6 +89,9 @@ private:
     bool m_ownedByWindow = false;
     // One use of the shared source of a socket view, held until the window is destroyed.
     SocketLogSource* m_socketSource = nullptr;
+
+    // Reads the log view's members: declared after it, so that it goes first.
+    std::unique_ptr<CFindMatchView> m_findMatchView;
 };
 
 }  // namespace vuna

@@ -35,11 +35,15 @@ namespace plat {
 class DrawLog;
 }
 
+class RemoteFileHandler;
+
 namespace vuna {
 
 class VirtualLineFile;
 struct LineRecord;
 class ViewMacroConnector;
+class CFindMatchView;
+class CFileView;
 enum class MacroHandler : int32_t;
 
 // The line engine's event record as the view queues it: a plain copy.
@@ -157,7 +161,7 @@ public:
     void StopFilter();
     void StopFind();
     // Asks the line file to check the file now.
-    void UpdateNow();
+    void UpdateNow(int32_t argument = 0);
     std::u16string GetCurrentLineText(uint32_t* flags = nullptr);
     bool IsCleared() const;
 
@@ -260,10 +264,6 @@ public:
     plat::LResult OnTimePatternTest(const char16_t* text);
     bool IsTimePatternPreview() const { return m_timePatternPreview; }
     const std::vector<int64_t>& TimePatternFields() const { return m_timePatternFields; }
-    // A snippet view and the view whose lines it collects know each other; null unlinks.
-    static void LinkSnippetViews(CLargeFileView* source, CLargeFileView* snippets);
-    CLargeFileView* GetSnippetSource() const { return m_snippetSource; }
-    CLargeFileView* GetSnippetView() const { return m_snippetView; }
     // The log view of the window, of its per-file window or of a window inside the view; null none.
     static CLargeFileView* ViewFromWindow(plat::Hwnd window);
     const std::set<int64_t>& FlashLines() const { return m_flashLines; }
@@ -329,6 +329,30 @@ public:
     std::vector<std::u16string> GetCellTexts(int64_t line);
     // The delta-time text of a line (kind 3).
     std::u16string GetDeltaText(int64_t line);
+
+    // ---- per-file window, snippet and remote links ----
+    static constexpr int32_t kTypeUrl = 1;
+    // The member that holds the shown line file: the find-match pane reads it at every use.
+    VirtualLineFile* const& LineFileHolder() const { return m_lineFile; }
+    void SetFindMatchView(CFindMatchView* pane) { m_links.findMatchView = pane; }
+    CFindMatchView* GetFindMatchView() const { return m_links.findMatchView; }
+    void SetFileView(CFileView* fileView) { m_links.fileView = fileView; }
+    CFileView* GetFileView() const { return m_links.fileView; }
+    // Makes snippet the snippet view of this view and this view its source; null unlinks. The
+    // destruction of either view unlinks both.
+    void SetSnippetView(CLargeFileView* snippet);
+    CLargeFileView* GetSnippetView() const { return m_links.snippetView; }
+    CLargeFileView* GetSnippetSource() const { return m_links.snippetSource; }
+    // Takes over one registration of the handler of a remote source and starts its updates; the
+    // view gives the registration back when it closes.
+    void SetRemoteFile(std::shared_ptr<RemoteFileHandler> remote);
+    const std::shared_ptr<RemoteFileHandler>& GetRemoteFile() const { return m_remote.handler; }
+    // The entry's address, credentials and update settings to the handler.
+    void UpdateRemoteSettings();
+    // Source, transfer rate, server time and last error of a remote view.
+    std::u16string GetRemoteFileInfoText();
+    // The caption's mark of content with lines removed or only the selection kept: "*", else "".
+    static const char16_t* ChangedContentMark(bool derived, int32_t contentState);
 
 private:
     struct MacroConnection {
@@ -498,8 +522,6 @@ private:
     void AfterCurrentLineMove(int64_t line);
     void ColorTimePatternPreview(PreparedLine& prepared);
     bool m_showChangedTimestamps = false;
-    CLargeFileView* m_snippetSource = nullptr;
-    CLargeFileView* m_snippetView = nullptr;
     bool m_timePatternPreview = false;
     std::vector<int64_t> m_timePatternFields;  // offset from the stamp's start | length << 32
     TimestampFormat<char16_t> m_previewTimestampPattern;
@@ -509,6 +531,34 @@ private:
     int32_t m_lastTabImage = -1;
     std::u16string m_sizeText;
     std::u16string m_positionText;
+
+    // ---- per-file window, snippet and remote links ----
+    struct Links {
+        explicit Links(CLargeFileView& owner) : self(owner) {}
+        Links(const Links&) = delete;
+        Links& operator=(const Links&) = delete;
+        // A view that goes leaves no pointer to itself in its snippet partner.
+        ~Links();
+        CLargeFileView& self;
+        CFindMatchView* findMatchView = nullptr;
+        CFileView* fileView = nullptr;
+        CLargeFileView* snippetView = nullptr;
+        CLargeFileView* snippetSource = nullptr;
+    };
+    struct RemoteUse {
+        RemoteUse() = default;
+        RemoteUse(const RemoteUse&) = delete;
+        RemoteUse& operator=(const RemoteUse&) = delete;
+        // A registration still held is given back.
+        ~RemoteUse() { Release(); }
+        void Release();
+        std::shared_ptr<RemoteFileHandler> handler;
+    };
+    // At close: gives the registration back; true for a remote view, whose file is then only
+    // closed.
+    bool CloseRemoteFile();
+    Links m_links{*this};
+    RemoteUse m_remote;
 };
 
 }  // namespace vuna
