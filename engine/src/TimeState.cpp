@@ -62,4 +62,14 @@ std::int64_t TimeState::EffectiveShift() const {
     return m_shiftOn ? m_shift : 0;
 }
 
+std::int64_t TimeState::Shift() const {
+    TracedLock hold(m_lock);
+    return m_shift;
+}
+
+bool TimeState::ShiftOn() const {
+    TracedLock hold(m_lock);
+    return m_shiftOn;
+}
+
 }  // namespace vuna

@@ -344,4 +344,8 @@ void VirtualLineFile::SetTimeShift(std::int64_t microseconds) { m_time->SetShift
 
 void VirtualLineFile::SetTimeShiftOn(bool on) { m_time->SetShiftOn(on); }
 
+std::int64_t VirtualLineFile::GetTimeShift() const { return m_time->Shift(); }
+
+bool VirtualLineFile::IsTimeShiftOn() const { return m_time->ShiftOn(); }
+
 }  // namespace vuna

@@ -23,6 +23,7 @@ enum class Arguments {
     Size,       // WIDTHxHEIGHT
     Switch,     // on or off
     Text,       // one or more words, the rest of the command
+    TimeText,   // a time, then optional words
 };
 
 struct CommandInfo {
@@ -69,6 +70,20 @@ constexpr CommandInfo kCommands[] = {
     {"hex", "on|off", "show the file as hexadecimal rows of 32 bytes, or as lines again", ScriptOp::Hex,
      Arguments::Switch},
     {"ip", "on|off", "colour IP addresses, or stop colouring them", ScriptOp::IpColours, Arguments::Switch},
+    {"lock-sync", "on|off", "let the view's moves move the other views, or stop it", ScriptOp::LockSync,
+     Arguments::Switch},
+    {"goto-time", "TIME [TEXT]",
+     "go to the first line at or after TIME (hh:mm:ss.fff or YYYY-MM-DDThh:mm:ss.fff), with TEXT the one of "
+     "that time matching it; prints goto-time true|false",
+     ScriptOp::GotoTime, Arguments::TimeText},
+    {"sync", "", "move the other views to the current line of the view", ScriptOp::Sync, Arguments::None},
+    {"time-pattern", "TEXT|off", "preview the time-stamp pattern TEXT on the visible lines, or stop",
+     ScriptOp::TimePattern, Arguments::Text},
+    {"time-offset", "", "print the view's time-offset text", ScriptOp::TimeOffset, Arguments::None},
+    {"delta-time", "LINE", "print the time of LINE less that of the nearest earlier timed line",
+     ScriptOp::DeltaTime, Arguments::Line},
+    {"timezone", "TZ", "use the time zone TZ (as the TZ variable names it) and apply the time settings again",
+     ScriptOp::TimeZone, Arguments::Path},
     {"find", "TEXT", "start finding TEXT (case-sensitive) in the file shown", ScriptOp::Find,
      Arguments::Text},
     {"matches", "", "list the matches found so far in the find-match pane and print their count",
@@ -166,6 +181,16 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             }
             step.numbers.push_back(w[0] == "on" ? 1 : 0);
             return true;
+        case Arguments::TimeText: {
+            int64_t time = 0;
+            if (w.empty() || !ParseTimeWord(w[0], time)) {
+                error = "script command \"" + step.text + "\": " + info.name + " takes " + info.arguments +
+                        ", TIME as hh:mm:ss.fff or YYYY-MM-DDThh:mm:ss.fff";
+                return false;
+            }
+            step.numbers.push_back(time);
+            return true;
+        }
         case Arguments::Text:
             if (w.empty()) {
                 error = "script command \"" + step.text + "\": " + info.name + " takes " + info.arguments;
@@ -195,6 +220,62 @@ bool ParseInteger(std::string_view text, int64_t& value) {
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if (magnitude > (negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX))) return false;
     value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return true;
+}
+
+namespace {
+
+// Days from 1601-01-01 to the date of the proleptic Gregorian calendar.
+int64_t DaysSince1601(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    // 1601-01-01 is day -134774 counted from 1970-01-01.
+    return era * 146097 + doe - 719468 + 134774;
+}
+
+bool Digits(std::string_view text, size_t count, int64_t& value) {
+    if (text.size() != count) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseTimeWord(std::string_view text, int64_t& microseconds) {
+    int64_t days = 0;
+    const size_t t = text.find('T');
+    if (t != std::string_view::npos) {
+        int64_t year = 0, month = 0, day = 0;
+        const std::string_view date = text.substr(0, t);
+        if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !Digits(date.substr(0, 4), 4, year) ||
+            !Digits(date.substr(5, 2), 2, month) || !Digits(date.substr(8, 2), 2, day) || year < 1601 ||
+            month < 1 || month > 12 || day < 1 || day > 31) {
+            return false;
+        }
+        days = DaysSince1601(year, month, day);
+        text.remove_prefix(t + 1);
+    }
+    int64_t hour = 0, minute = 0, second = 0;
+    if (text.size() < 8 || text[2] != ':' || text[5] != ':' || !Digits(text.substr(0, 2), 2, hour) ||
+        !Digits(text.substr(3, 2), 2, minute) || !Digits(text.substr(6, 2), 2, second) || hour > 23 ||
+        minute > 59 || second > 59) {
+        return false;
+    }
+    int64_t fraction = 0;
+    if (text.size() > 8) {
+        const std::string_view digits = text.substr(9);
+        if (text[8] != '.' || digits.empty() || digits.size() > 6 || !Digits(digits, digits.size(), fraction))
+            return false;
+        for (size_t i = digits.size(); i < 6; ++i) fraction *= 10;
+    }
+    microseconds = ((days * 24 + hour) * 60 + minute) * 60000000 + second * 1000000 + fraction;
     return true;
 }
 

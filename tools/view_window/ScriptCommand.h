@@ -31,6 +31,13 @@ enum class ScriptOp {
     Deltas,
     Hex,
     IpColours,
+    LockSync,
+    GotoTime,
+    Sync,
+    TimePattern,
+    TimeOffset,
+    DeltaTime,
+    TimeZone,
     Find,
     Matches,
     FindPane,
@@ -55,5 +62,9 @@ void PrintScriptCommands(std::FILE* out);
 
 // A decimal or 0x-hexadecimal integer, with an optional leading minus.
 bool ParseInteger(std::string_view text, int64_t& value);
+
+// A time in the line engine's microseconds: "hh:mm:ss[.fraction]" a time of day,
+// "YYYY-MM-DDThh:mm:ss[.fraction]" a date and time (counted from 1601-01-01).
+bool ParseTimeWord(std::string_view text, int64_t& microseconds);
 
 }  // namespace vuna::viewwindow

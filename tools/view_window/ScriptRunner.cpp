@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "KeyName.h"
 #include "ViewFrame.h"
@@ -28,6 +30,7 @@
 #include "views/CFileView.h"
 #include "views/CFindMatchView.h"
 #include "views/CLargeFileView.h"
+#include "views/ViewMessages.h"
 
 namespace vuna::viewwindow {
 
@@ -319,6 +322,53 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::Hex:
             view->SetHexMode(step.numbers[0] != 0);
             plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::LockSync: {
+            CIRecentFileSetting entry = view->GetRecentFile();
+            if (!entry.get()) {
+                return Fail(step, "the view has no recent-file entry");
+            }
+            entry.setLockSync(step.numbers[0] != 0);
+            return true;
+        }
+        case ScriptOp::GotoTime: {
+            std::string text;
+            for (size_t i = 1; i < step.words.size(); ++i) text += (text.empty() ? "" : " ") + step.words[i];
+            const bool found = view->GoToTime(step.numbers[0], Orvik::fromUtf8(text), -1);
+            std::printf("goto-time %s\n", found ? "true" : "false");
+            std::fflush(stdout);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Sync:
+            view->SendPositionSync();
+            plat::UpdateWindow(m_frame.GetHwnd());
+            return true;
+        case ScriptOp::TimePattern: {
+            std::string text;
+            for (const std::string& word : step.words) text += (text.empty() ? "" : " ") + word;
+            const std::u16string pattern = Orvik::fromUtf8(text);
+            plat::SendMessage(hwnd, TimePatternTestMessageId(), 0,
+                              text == "off" ? 0 : plat::PackPointer<plat::LParam>(pattern.c_str()));
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::TimeOffset:
+            std::printf("time-offset %s\n", Orvik::toUtf8(view->GetTimeOffsetText()).c_str());
+            std::fflush(stdout);
+            return true;
+        case ScriptOp::DeltaTime: {
+            const int64_t line = step.numbers[0] - 1;
+            std::printf("delta-time %lld %lld\n", (long long)step.numbers[0],
+                        (long long)view->GetDeltaTime(line));
+            std::fflush(stdout);
+            return true;
+        }
+        case ScriptOp::TimeZone:
+            ::setenv("TZ", step.words[0].c_str(), 1);
+            ::tzset();
+            for (CLargeFileView* v : m_frame.Views()) v->ApplyTimeSettings();
+            plat::UpdateWindow(m_frame.GetHwnd());
             return true;
         case ScriptOp::Quit:
             return true;

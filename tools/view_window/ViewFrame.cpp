@@ -29,13 +29,14 @@
 #include "views/CLargeFileView.h"
 #include "views/SocketLogSource.h"
 #include "views/FrameNotification.h"
+#include "views/PositionSyncRecord.h"
 #include "views/ViewMessages.h"
 
 namespace vuna::viewwindow {
 
 namespace {
 
-constexpr const char* kTextNames[] = {"status", "temporary", "size", "position"};
+constexpr const char* kTextNames[] = {"status", "temporary", "size", "position", "offset"};
 
 std::string Printable(std::u16string_view text) {
     std::string out;
@@ -297,6 +298,14 @@ AccountCredentials ViewFrame::FindAccountForUrl(const std::u16string& path) {
     return best;
 }
 
+std::vector<CLargeFileView*> ViewFrame::Views() const {
+    std::vector<CLargeFileView*> views;
+    for (CFileView* fileView : m_fileViews) {
+        if (fileView->GetLogView()) views.push_back(fileView->GetLogView());
+    }
+    return views;
+}
+
 CFileView* ViewFrame::ActiveFileView() const {
     const size_t active = m_tabs.Active();
     return active < m_fileViews.size() ? m_fileViews[active] : nullptr;
@@ -365,10 +374,11 @@ void ViewFrame::Layout() {
     const int32_t statusHeight = plat::StatusBar::DefaultHeight();
     plat::MoveWindow(m_status.GetHwnd(), 0, client.bottom - statusHeight, client.right, statusHeight, true);
     // Position and size texts at the right, the temporary text before them, the status text in
-    // what is left.
+    // what is left; the time offset last, as narrow as its texts are.
     const int32_t w = client.right;
-    const int32_t parts[] = {std::max(w - 700, 100), std::max(w - 480, 200), std::max(w - 220, 300), -1};
-    plat::SendMessage(m_status.GetHwnd(), plat::SB_SETPARTS, 4, reinterpret_cast<plat::LParam>(parts));
+    const int32_t parts[] = {std::max(w - 820, 100), std::max(w - 600, 200), std::max(w - 340, 300),
+                             std::max(w - 120, 400), -1};
+    plat::SendMessage(m_status.GetHwnd(), plat::SB_SETPARTS, 5, reinterpret_cast<plat::LParam>(parts));
     const int32_t height = std::max(client.bottom - statusHeight, 0);
     plat::MoveWindow(m_tabs.GetHwnd(), 0, 0, client.right, height, true);
 }
@@ -378,8 +388,9 @@ void ViewFrame::RefreshStatus() {
     if (!view || !view->IsWindow()) {
         return;
     }
-    const std::array<std::u16string, 4> texts = {view->GetStatusText(), view->GetTemporaryStatusText(),
-                                                 view->GetSizeText(), view->GetPositionText()};
+    const std::array<std::u16string, 5> texts = {view->GetStatusText(), view->GetTemporaryStatusText(),
+                                                 view->GetSizeText(), view->GetPositionText(),
+                                                 view->GetTimeOffsetText()};
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] == m_texts[i]) {
             continue;
@@ -424,6 +435,13 @@ bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::
     if (msg == UpdateLineDetailsMessageId()) {
         RefreshStatus();
     }
+    if (msg == SyncTimestampsMessageId() && lParam) {
+        // As the main frame does: every other view follows while the send runs.
+        const auto* record = plat::UnpackPointer<const PositionSyncRecord>(lParam);
+        for (CLargeFileView* view : Views()) {
+            if (view != record->sender) view->OnPositionSync(*record);
+        }
+    }
     const std::u16string_view name = NameOfViewMessage(msg);
     const std::string shown =
         name.empty() ? "registered message " + std::to_string(msg) : Orvik::toUtf8(std::u16string(name));
@@ -442,6 +460,11 @@ bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
             case plat::WM_SIZE:
                 Layout();
                 break;
+            case plat::WM_COMMAND:
+                // The main frame's commands that a view sends (the time-offset pick's 33077).
+                std::fprintf(stderr, "command %llu\n", (unsigned long long)wParam);
+                result = 0;
+                return true;
             case plat::WM_NOTIFY: {
                 const auto* record = reinterpret_cast<const FrameNotification*>(lParam);
                 if (record && record->header.code >= kFrameNotifyFirst &&

@@ -44,11 +44,13 @@ public:
     // The log view of the tab shown (the first of two side by side).
     CLargeFileView* View() const;
     CFileView* ActiveFileView() const;
+    // The log views of every tab, in tab order.
+    std::vector<CLargeFileView*> Views() const;
     TabRow& Tabs() { return m_tabs; }
     // Opens a socket source as the main frame's socket command does and shows its tab; false
     // with why for a text that is not HOST:PORT.
     bool OpenSocket(const std::u16string& text, std::string& error);
-    // The four texts again from the view, into the status line (and to standard output).
+    // The status texts again from the view, into the status line (and to standard output).
     void RefreshStatus();
     // The answer the next message box gets.
     void QueueMessageBoxAnswer(int32_t answer) { m_answers.push_back(answer); }
@@ -84,8 +86,8 @@ private:
     // One per file; each deletes itself with its window.
     std::vector<CFileView*> m_fileViews;
     std::unique_ptr<ScriptRunner> m_runner;
-    // Status text, temporary text, size text, position text as last shown.
-    std::array<std::u16string, 4> m_texts;
+    // Status text, temporary text, size text, position text, time offset as last shown.
+    std::array<std::u16string, 5> m_texts;
     std::deque<int32_t> m_answers;
     bool m_closed = false;
     int m_exitCode = 0;

@@ -90,6 +90,7 @@ CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSet
     }
     m_lineFile = m_originalFile;
     m_contentState = 0;
+    ApplyTimeSettings();
 }
 
 CLargeFileView::~CLargeFileView() {

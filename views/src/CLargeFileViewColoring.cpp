@@ -187,6 +187,10 @@ bool CLargeFileView::ApplyMatcher(ColorMatcher& m, PreparedLine& p, bool* shared
 void CLargeFileView::ColorLineContent(TreeListCellInfo& cell, int64_t line) {
     PreparedLine& p = m_lineInfo;
     p.runs.clear();
+    if (m_timePatternPreview) {
+        ColorTimePatternPreview(p);
+        return;
+    }
     if (!m_quickHighlightText.empty() && p.content.find(m_quickHighlightText) != std::u16string::npos) {
         const bool range = m_inlineSelectionActive && p.currentLine && m_quickHighlightRangeMatcher.IsRange();
         ApplyMatcher(range ? m_quickHighlightRangeMatcher : m_quickHighlightMatcher, p);

@@ -197,6 +197,7 @@ bool CLargeFileView::SetCurrentLine(int64_t line, bool scroll, bool shift, bool 
     if (shift || ctrl) {
         InvalidateAll();
     }
+    AfterCurrentLineMove(m_lineFile->GetFocusLine());
     m_lastCurrentLine = line;
     m_lastTopLine = pane >= 0 ? m_layout.panes[size_t(pane)].topLine : 0;
     Trace(u"Last cline = %lld", (long long)m_lastCurrentLine);

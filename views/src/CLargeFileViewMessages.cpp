@@ -131,7 +131,11 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         UpdateViewSettings(uint32_t(wParam));
         return true;
     }
-    if (msg == SelectLineMessageId() || msg == TimePatternTestMessageId()) {
+    if (msg == SelectLineMessageId()) {
+        return true;
+    }
+    if (msg == TimePatternTestMessageId()) {
+        result = OnTimePatternTest(lParam ? plat::UnpackPointer<const char16_t>(lParam) : nullptr);
         return true;
     }
     if (msg == ProgressMessageId()) {
@@ -162,8 +166,14 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         return true;
     }
     if (msg == OpenNextMessageId() || msg == ClipboardCopyMessageId() ||
-        msg == GlobalSnippetCopyMessageId() || msg == FilterFinishedMessageId() ||
-        msg == ToolbarClickMessageId()) {
+        msg == GlobalSnippetCopyMessageId() || msg == ToolbarClickMessageId()) {
+        return true;
+    }
+    if (msg == FilterFinishedMessageId()) {
+        if (!m_closing) {
+            // The synchronised views follow the line the filter left current.
+            BroadcastPosition(true, false, plat::Hwnd::FromParam(uintptr_t(lParam)));
+        }
         return true;
     }
     if (msg == UpdateColumnSizeMessageId()) {

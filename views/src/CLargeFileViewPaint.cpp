@@ -111,7 +111,7 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
     if (!m_lineFile) {
         return false;
     }
-    const LineRecord* record = m_lineFile->GetLine(line, false, kMaxRowTextBytes);
+    const LineRecord* record = m_lineFile->GetLine(line, m_showChangedTimestamps, kMaxRowTextBytes);
     if (!record) {
         m_preparedLine = -1;
         return false;

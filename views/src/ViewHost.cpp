@@ -18,6 +18,11 @@ bool g_macroCallInProgress = false;
 bool MacroCallInProgress() { return g_macroCallInProgress; }
 void SetMacroCallInProgress(bool on) { g_macroCallInProgress = on; }
 
+TimeOffsetPickState& ViewHost::TimeOffsetPick() {
+    static TimeOffsetPickState pick;
+    return pick;
+}
+
 void SetViewHost(ViewHost* host) { g_host.store(host); }
 ViewHost* GetViewHost() { return g_host.load(); }
 void SetViewDialogs(ViewDialogs* dialogs) { g_dialogs.store(dialogs); }

@@ -367,6 +367,17 @@ public:
     // below 0 wraps by a day.
     void SetTimeShift(std::int64_t microseconds);
     void SetTimeShiftOn(bool on);
+    // The shift as set (also while switched off), and whether shown lines get it.
+    std::int64_t GetTimeShift() const;
+    bool IsTimeShiftOn() const;
+
+    // ---- time positions (VirtualLineFileTimePosition.cpp) ----
+    // The time of the first stamp from position to the end of the block window holding it, plus
+    // the shift (a negative sum wraps by a day); -1 without a time pattern or a stamp.
+    std::int64_t GetTimeAtPosition(std::int64_t position);
+    // The start of the first line timed at or after time (a shown time: the shift is taken off
+    // first); -1 when there is none. A file of times of day is searched by the time of day.
+    std::int64_t FindTimePosition(std::int64_t time);
 
     // ---- thread split (VirtualLineFileSplit.cpp) ----
     // The distinct texts of capture group 1 (empty without one) of pattern over the focus line,

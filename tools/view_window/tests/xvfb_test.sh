@@ -25,6 +25,23 @@ expect_eq "$?" 0 "exit code with two files"
 grep -q "^screenshot $WORK/two.png 900x500$" <<< "$out" || fail "screenshot report with two files: $out"
 expect_eq "$(grep '^tab 2 caption: ' <<< "$out" | tail -1)" "tab 2 caption: server.log (app2)" "caption of the second tab"
 
+# Two logs of overlapping times side by side: the client's (in UTC, shown an hour later) moves
+# the server's to the line of the same time; then the time-pattern preview over the client's.
+awk 'BEGIN { for (i = 0; i < 3000; i++) { s = 32401 + 3 * i; printf "2026-12-31 %02d:%02d:%02d.%03d DEBUG client poll %d\n", int(s / 3600), int(s / 60) % 60, s % 60, (i * 53) % 1000, i } }' > "$WORK/client.log"
+awk 'BEGIN { for (i = 0; i < 3000; i++) { s = 36000 + 2 * i; printf "2026-12-31 %02d:%02d:%02d.%03d INFO  server request %d handled\n", int(s / 3600), int(s / 60) % 60, s % 60, (i * 37) % 1000, i } }' > "$WORK/server.log"
+printf '<Root Type="6"><DateTimePattern>YYYY-MM-DD hh:mm:ss.lll</DateTimePattern><RecentSettings Type="28"><RecentFileSetting Type="15"><FilePath>%s</FilePath><CurrentPath>%s</CurrentPath><TimeSettings Type="51"><TimeOffset>3600000000</TimeOffset><TimeOffsetType>custom</TimeOffsetType><ShowChangedTimestamps>1</ShowChangedTimestamps></TimeSettings></RecentFileSetting></RecentSettings></Root>' \
+    "$WORK/client.log" "$WORK/client.log" > "$WORK/time.cfg"
+out=$(xvfb-run -a -s "-screen 0 1280x800x24" "$VW" "$WORK/client.log" "$WORK/server.log" --config "$WORK/time.cfg" \
+      --size 1200x560 --script "wait indexed; tab 2; wait indexed; tab 1; side-by-side; lock-sync on; goto 101; screenshot $WORK/sync.png; tab 2; print-line 152; tab 1; side-by-side; wait ms 1500; time-pattern YYYY-MM-DD hh:mm:ss.lll; screenshot $WORK/preview.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the synchronised views"
+for shot in sync preview; do
+    grep -q "^screenshot $WORK/$shot.png 1200x560$" <<< "$out" || fail "$shot screenshot report: $out"
+    [ "$(wc -c < "$WORK/$shot.png")" -gt 20000 ] || fail "the $shot picture holds almost nothing"
+done
+expect_eq "$(grep -P '\t' <<< "$out" | cut -f1)" ">>  " "the server's line of the client's time is current"
+# VUNA_SCREENSHOT_DIR keeps the pictures for a look.
+if [ -n "${VUNA_SCREENSHOT_DIR:-}" ]; then cp "$WORK/sync.png" "$WORK/preview.png" "$VUNA_SCREENSHOT_DIR"/; fi
+
 # The find-match pane, which the program keeps hidden, shown under the log view with the matches.
 awk 'BEGIN { for (i = 0; i < 3000; i++) printf "2026-12-31 10:%02d:%02d.%03d %s %d\n", int(i / 60) % 60, i % 60, i * 7 % 1000, i % 37 == 0 ? "ERROR request failed:" : "INFO line handled:", i }' > "$WORK/find.log"
 out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/find.log" --size 900x600 \

@@ -15,6 +15,7 @@
 #include "config/ConfigWrappers.h"
 #include "engine/CallbackEvent.h"
 #include "engine/PatternItemList.h"
+#include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
 #include "engine/VirtualLineFileCallback.h"
 #include "orvik/EventEx.h"
@@ -27,6 +28,7 @@
 #include "views/ColorMatcher.h"
 #include "views/ColorRecord.h"
 #include "views/ColorRun.h"
+#include "views/PositionSyncRecord.h"
 #include "views/PreparedLine.h"
 
 namespace plat {
@@ -231,6 +233,40 @@ public:
     void TrimLineTimeCache();
     size_t LineTimeCacheSize() const { return m_lineTimeCache.size(); }
     int32_t WidestDeltaText() const { return m_widestDeltaText; }
+
+    // ---- time offsets, go to a time, synchronised views (CLargeFileViewTime.cpp) ----
+    // The time settings of the entry to the line file: offset and whether shown stamps carry it.
+    void ApplyTimeSettings();
+    // The bias of the local time zone in minutes (UTC - local, daylight time included), as TZ says.
+    static int32_t CurrentTimeZoneBias();
+    // Empty without an offset; " (*)" follows while changed time stamps are shown.
+    std::u16string GetTimeOffsetText() const;
+    // Moves to the first line at or after time (a shown time); with text, to the first such line
+    // that matches it. False without time stamps or in the hex view.
+    bool GoToTime(int64_t time, const std::u16string& text, int32_t row);
+    bool HasTimestampFormat() const;
+    int64_t GetLineTime(int64_t line);
+    // Line n's time less that of the nearest earlier timed line; INT64_MAX when either is missing.
+    int64_t GetDeltaTime(int64_t line);
+    struct TimePatternDetection {
+        std::u16string pattern;
+        int64_t lastLine = 0;
+        int64_t parsedLines = 0;
+    };
+    TimePatternDetection DetectTimePattern();
+    void SendPositionSync();
+    // target: the window of the one view to synchronise; null through the main frame to all.
+    void BroadcastPosition(bool syncTime, bool syncText, plat::Hwnd target = {});
+    void OnPositionSync(const PositionSyncRecord& record);
+    void ShowLineAtRow(int64_t line, int32_t row, bool exact);
+    void ShowOriginalLineAtRow(int64_t originalLine, int32_t row);
+    // The reaction to "Vuna::TimePatternTest": null switches the preview off.
+    plat::LResult OnTimePatternTest(const char16_t* text);
+    bool IsTimePatternPreview() const { return m_timePatternPreview; }
+    const std::vector<int64_t>& TimePatternFields() const { return m_timePatternFields; }
+    // The log view of the window, of its per-file window or of a window inside the view; null none.
+    static CLargeFileView* ViewFromWindow(plat::Hwnd window);
+    const std::set<int64_t>& FlashLines() const { return m_flashLines; }
 
     // ---- captions, status texts, file state ----
     void RestoreFileState();
@@ -480,6 +516,15 @@ private:
     // ---- delta times ----
     std::map<int64_t, int64_t> m_lineTimeCache;
     bool m_monotoneTimestamps = true;
+
+    // ---- time offsets, synchronisation, time-pattern preview (CLargeFileViewTime.cpp) ----
+    // After a move of the current line: the synchronisation and the time-offset pick.
+    void AfterCurrentLineMove(int64_t line);
+    void ColorTimePatternPreview(PreparedLine& prepared);
+    bool m_showChangedTimestamps = false;
+    bool m_timePatternPreview = false;
+    std::vector<int64_t> m_timePatternFields;  // offset from the stamp's start | length << 32
+    TimestampFormat<char16_t> m_previewTimestampPattern;
 
     // ---- captions and status ----
     std::u16string m_tabCaption;

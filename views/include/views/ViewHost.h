@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,16 @@ struct AccountCredentials {
     std::u16string certificate;
 };
 
+class CLargeFileView;
+
+// The time-offset command's pick of two lines: while countdown is above 0, every move of a view's
+// current line to a timed line stores that time at countdown - 1 and counts down; the last pick
+// sets it to -1 and the view sends the command again to the main window.
+struct TimeOffsetPickState {
+    int32_t countdown = 0;
+    std::array<int64_t, 2> times{-1, -1};
+};
+
 // What a view needs of the program around it. One instance per process, installed by whoever
 // runs the views (the program, a test window, a test fixture); user-interface thread only.
 class ViewHost {
@@ -78,6 +89,13 @@ public:
     virtual AccountCredentials FindAccountForUrl(const std::u16string& path) {
         (void)path;
         return {};
+    }
+    // The process-wide pick of lines of the time-offset command.
+    virtual TimeOffsetPickState& TimeOffsetPick();
+    // Whether the view is the main frame's global snippet view.
+    virtual bool IsGlobalSnippetView(const CLargeFileView* view) {
+        (void)view;
+        return false;
     }
 };
 

@@ -48,6 +48,8 @@ public:
     void SetShiftOn(bool on);
     // The shift a shown line gets: 0 when none is set or it is switched off.
     std::int64_t EffectiveShift() const;
+    std::int64_t Shift() const;
+    bool ShiftOn() const;
 
     // -1 until known; forgotten whenever the file changes.
     std::int64_t LastTimestamp() const { return m_lastTimestamp.load(); }
