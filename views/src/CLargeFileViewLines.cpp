@@ -143,6 +143,8 @@ void CLargeFileView::OfferTimePattern() {
     }
     std::vector<std::u16string> patterns = cfg.getDateTimePattern();
     if (std::find(patterns.begin(), patterns.end(), pattern) != patterns.end()) {
+        // Accepted in another view after this file was opened: nothing to ask, but the file needs it.
+        m_lineFile->SetTimePatterns(patterns);
         return;
     }
     if (host && host->AutomationCallInProgress()) {
