@@ -167,14 +167,18 @@ void TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::i
             std::memcpy(joined.data(), m_pendingText.data(), joined.size() * unit);
             joined.append(text, headEnd);
             const Found found = FindLast(joined.data(), joined.data() + joined.size());
+            // A line whose end has not arrived yet is joined again when the block grows.
+            const bool lineComplete = firstLf != text + units || full;
             if (found.at >= 0) {
                 Record(m_pendingPosition + found.at * unit, found.rule);
                 m_searchPosition = std::max(m_searchPosition, m_pendingPosition + found.past * unit);
-            } else {
+            } else if (lineComplete) {
                 m_searchPosition = std::max(m_searchPosition, offset);
             }
-            m_pendingText.clear();
-            m_pendingPosition = -1;
+            if (found.at >= 0 || lineComplete) {
+                m_pendingText.clear();
+                m_pendingPosition = -1;
+            }
         } else if (offset > pendingEnd) {
             m_pendingText.clear();
             m_pendingPosition = -1;
