@@ -131,7 +131,11 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         UpdateViewSettings(uint32_t(wParam));
         return true;
     }
-    if (msg == SelectLineMessageId() || msg == TimePatternTestMessageId()) {
+    if (msg == SelectLineMessageId()) {
+        result = OnSelectLine(wParam, lParam);
+        return true;
+    }
+    if (msg == TimePatternTestMessageId()) {
         return true;
     }
     if (msg == ProgressMessageId()) {
@@ -219,8 +223,11 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
     return false;
 }
 
-bool CLargeFileView::HandleListEvent(TreeListEvent&) {
-    // Clicks, keys, drags and scrolling come with the input handling of the view.
+bool CLargeFileView::HandleListEvent(TreeListEvent& event) {
+    if (event.kind == TreeListEventKind::TopLineChanged) {
+        return OnTopLineChanged(event);
+    }
+    // Clicks, keys and drags come with the input handling of the view.
     return false;
 }
 
@@ -247,6 +254,9 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
                 plat::KillTimer(hwnd, kTimerFlash);
                 m_flashLines.clear();
             }
+            return true;
+        case kTimerFindRerun:
+            OnFindRerunTimer();
             return true;
         default:
             SetMsgHandled(false);

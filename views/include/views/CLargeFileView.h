@@ -16,6 +16,7 @@
 #include "engine/CallbackEvent.h"
 #include "engine/PatternItemList.h"
 #include "engine/TracedCriticalSection.h"
+#include "engine/TriggerPattern.h"
 #include "engine/VirtualLineFileCallback.h"
 #include "orvik/EventEx.h"
 #include "orvik/PerformanceTimer.h"
@@ -290,6 +291,42 @@ public:
     // The delta-time text of a line (kind 3).
     std::u16string GetDeltaText(int64_t line);
 
+    // ---- follow-tail, triggers, lines selected from outside (CLargeFileViewFollow.cpp) ----
+    static constexpr uintptr_t kTimerFindRerun = 12;
+    // The active pane follows the tail: triggers on, a waiting trigger match discarded.
+    void FollowTail();
+    void StopFollowTail();
+    // Command 32939.
+    void ToggleFollowTail();
+    bool IsFollowingTail() const;
+    // True once, on the second line-count update after opening, unless the user chose before.
+    bool CheckAutoFollow();
+    // Hands the line file the triggers of the highlight filter (or none); whether a halt
+    // trigger is among them. With several panes and another than the first active, false is
+    // off and changes nothing.
+    bool SetTriggersActive(bool active);
+    // Command 32855: on when the line file has no trigger, else off.
+    void ToggleTriggers();
+    // The least scroll that shows the line in the pane (-1 the active pane).
+    void ShowLineInPane(int64_t line, int32_t pane, bool clearFollow);
+    // "CLargeFileView::SelectLine": bit 0 keeps a third of the rows around the line, bit 1
+    // stops following.
+    plat::LResult OnSelectLine(plat::WParam flags, plat::LParam line);
+    // Event 18: the first visible line of a pane changed.
+    bool OnTopLineChanged(const TreeListEvent& event);
+    void ClearFindResults();
+    // The overview marks of the kind (0 find matches, 2 bookmarks).
+    void ClearMarks(size_t kind);
+    void ResetPaneFindCaches();
+    // A find is to run again once the file changed (timer 12 runs it).
+    void SetFindRerunPending(bool pending) { m_findRerunPending = pending; }
+    bool IsFindRerunScheduled() const { return m_findRerunScheduled; }
+    const TriggerMatch& PendingTrigger() const { return m_pendingTrigger; }
+    bool HaltTriggersPresent() const { return m_haltTriggersPresent; }
+    bool IsFollowSuspended() const { return m_followSuspended; }
+    bool IsAutoFollowChecked() const { return m_autoFollowChecked; }
+    int32_t ChangeCount() const { return m_changeCount; }
+
 private:
     struct MacroConnection {
         std::u16string text;
@@ -458,6 +495,24 @@ private:
     int32_t m_lastTabImage = -1;
     std::u16string m_sizeText;
     std::u16string m_positionText;
+
+    // ---- follow-tail and triggers (CLargeFileViewFollow.cpp) ----
+    struct PaneFindCache {
+        std::vector<int64_t> matchLines;
+        int64_t firstIndex = -1;
+        int64_t lastIndex = -1;
+    };
+    // Takes the line file's match unless one waits; handles a waiting match once its line is known.
+    void TakeTriggerMatch();
+    void HandlePendingTrigger();
+    bool LastLineVisible(int32_t pane) const;
+    void CallMacroHandler(MacroHandler handler, int64_t position = -1);
+    void OnFindRerunTimer();
+    TriggerMatch m_pendingTrigger;
+    bool m_haltTriggersPresent = false;
+    bool m_findRerunPending = false;
+    bool m_findRerunScheduled = false;
+    std::vector<PaneFindCache> m_paneFindCaches;
 };
 
 }  // namespace vuna
