@@ -149,12 +149,13 @@ void TriggerState::Record(std::int64_t position, std::int64_t rule) {
 }
 
 template <class CharT>
-void TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
+bool TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
                            std::int64_t blockSize, bool full) {
     constexpr std::int64_t unit = sizeof(CharT);
     const std::int64_t units = length / unit;
     const auto* text = reinterpret_cast<const CharT*>(data);
     const std::int64_t blockEnd = offset + units * unit;
+    const std::int64_t matchesBefore = m_matchCount;
 
     // The line that the block before left unterminated, completed by this block's first line.
     if (!m_pendingText.empty()) {
@@ -186,9 +187,9 @@ void TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::i
     }
 
     // A block far past the search position waits until the blocks before it were searched.
-    if (offset > m_searchPosition + blockSize) return;
+    if (offset > m_searchPosition + blockSize) return m_matchCount != matchesBefore;
     m_searchPosition = std::max(m_searchPosition, offset);
-    if (blockEnd <= m_searchPosition) return;
+    if (blockEnd <= m_searchPosition) return m_matchCount != matchesBefore;
     const std::int64_t from = (m_searchPosition - offset + unit - 1) / unit;
     const Found found = FindLast(text + from, text + units);
     if (found.at >= 0) {
@@ -198,25 +199,24 @@ void TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::i
     // Lines that ended without a match never match later: the search goes on after them.
     const CharT* lastLf = LastLineFeed(text + from, text + units);
     const std::int64_t tail = lastLf != nullptr ? offset + (lastLf + 1 - text) * unit : m_searchPosition;
-    if (tail < m_searchPosition) return;
-    m_searchPosition = tail;
-    if (full && tail < blockEnd) {
-        m_pendingPosition = tail;
-        m_pendingText.assign(reinterpret_cast<const char*>(data + (tail - offset)),
-                             static_cast<std::size_t>(blockEnd - tail));
+    if (tail >= m_searchPosition) {
+        m_searchPosition = tail;
+        if (full && tail < blockEnd) {
+            m_pendingPosition = tail;
+            m_pendingText.assign(reinterpret_cast<const char*>(data + (tail - offset)),
+                                 static_cast<std::size_t>(blockEnd - tail));
+        }
     }
+    return m_matchCount != matchesBefore;
 }
 
-void TriggerState::AnalyzeBlock(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
+bool TriggerState::AnalyzeBlock(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
                                 std::int64_t blockSize, bool full, bool wide) {
-    if (!HasRules() || data == nullptr || length <= 0 || offset < 0) return;
+    if (!HasRules() || data == nullptr || length <= 0 || offset < 0) return false;
     TracedLock hold(m_lock);
-    if (m_rules.empty()) return;
-    if (wide) {
-        Analyze<char16_t>(data, length, offset, blockSize, full);
-    } else {
-        Analyze<char>(data, length, offset, blockSize, full);
-    }
+    if (m_rules.empty()) return false;
+    return wide ? Analyze<char16_t>(data, length, offset, blockSize, full)
+                : Analyze<char>(data, length, offset, blockSize, full);
 }
 
 TriggerMatch TriggerState::Take() {

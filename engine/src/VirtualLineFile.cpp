@@ -439,9 +439,15 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
 std::uint32_t VirtualLineFile::AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
                                                 bool updateFollowing) {
     if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
-    if (!updateFollowing)
+    // A match is told to the view at once: it may be found by any thread that reads the block, and
+    // the writer may stop at the very line that should halt the view.
+    if (!updateFollowing &&
         m_triggers->AnalyzeBlock(buffer.data, buffer.dataLength, buffer.windowOffset, m_settings.blockSize,
-                                 buffer.dataLength == m_settings.blockSize, m_wide);
+                                 buffer.dataLength == m_settings.blockSize, m_wide)) {
+        CallbackEvent event;
+        event.kind = eCallbackEvent_TriggerMatched;
+        SendEvent(std::move(event));
+    }
     const auto at = static_cast<std::size_t>(index);
     while (table.size() < at + 1) {
         BlockEntry placeholder;

@@ -253,6 +253,15 @@ void CLargeFileView::TakeTriggerMatch() {
     }
 }
 
+void CLargeFileView::OnTriggerMatched() {
+    if (m_closing || !m_lineFile) {
+        return;
+    }
+    FlagScope programmatic(m_programmaticScroll, true);
+    TakeTriggerMatch();
+    HandlePendingTrigger();
+}
+
 void CLargeFileView::HandlePendingTrigger() {
     if (!m_lineFile || m_pendingTrigger.position < 0 || m_pendingTrigger.handled) {
         return;

@@ -52,9 +52,7 @@ plat::LResult CLargeFileView::HandleLinePositionUpdate(plat::WParam, plat::LPara
     // A trigger found in the blocks just counted is handled now, not only at the next change:
     // the writer may have stopped at the line that should halt the view.
     if (m_lineFile && (m_lineFile->HasTriggers() || m_pendingTrigger.position >= 0)) {
-        FlagScope programmatic(m_programmaticScroll, true);
-        TakeTriggerMatch();
-        HandlePendingTrigger();
+        OnTriggerMatched();
     }
     return 0;
 }

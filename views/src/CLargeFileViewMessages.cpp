@@ -294,6 +294,10 @@ void CLargeFileView::OnLineFileEvents() {
 }
 
 void CLargeFileView::HandleEvent(const LineFileEvent& event) {
+    if (event.kind == eCallbackEvent_TriggerMatched) {
+        OnTriggerMatched();
+        return;
+    }
     if (event.action != eAsyncActionType_LineInfo && event.kind != eCallbackEvent_Connected &&
         event.kind != eCallbackEvent_StoreOffsets) {
         // Find, count, filter and the time actions are reported by their own features.

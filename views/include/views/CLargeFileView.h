@@ -505,6 +505,8 @@ private:
     // Takes the line file's match unless one waits; handles a waiting match once its line is known.
     void TakeTriggerMatch();
     void HandlePendingTrigger();
+    // Both, after the line file found a match or counted new lines.
+    void OnTriggerMatched();
     bool LastLineVisible(int32_t pane) const;
     void CallMacroHandler(MacroHandler handler, int64_t position = -1);
     void OnFindRerunTimer();
