@@ -31,6 +31,13 @@ enum class ScriptOp {
     Deltas,
     Hex,
     IpColours,
+    Command,
+    Follow,
+    StopFollow,
+    SelectLine,
+    Minimize,
+    Restore,
+    ReportLag,
     Quit,
 };
 
