@@ -225,15 +225,30 @@ bool CLargeFileView::SetTriggersActive(bool active) {
         }
         m_lineFile->SetTriggers(triggers);
     }
-    bool halt = false;
-    for (uint64_t i = 0; i < rules && !halt; ++i) {
+    m_haltTriggersPresent = HighlightHasHaltRule();
+    return m_haltTriggersPresent;
+}
+
+bool CLargeFileView::HighlightHasHaltRule() const {
+    const CIStoredHighlightFilter& filter = m_highlightFilter;
+    const uint64_t rules = filter.get() ? filter.getHighlightSettingCount() : 0;
+    for (uint64_t i = 0; i < rules; ++i) {
         const CIHighlightSetting rule = filter.getHighlightSettingAt(i);
         const CIFindSetting match = rule.get() ? rule.getMatch() : CIFindSetting();
-        halt = rule.get() && rule.getActive() && rule.getHaltOutput() && match.get() &&
-               !std::u16string_view(match.getExpression()).empty();
+        if (rule.get() && rule.getActive() && rule.getHaltOutput() && match.get() &&
+            !std::u16string_view(match.getExpression()).empty()) {
+            return true;
+        }
     }
-    m_haltTriggersPresent = halt;
-    return halt;
+    return false;
+}
+
+void CLargeFileView::RebuildTriggers() {
+    if (m_lineFile && m_lineFile->HasTriggers()) {
+        SetTriggersActive(true);
+    } else {
+        m_haltTriggersPresent = HighlightHasHaltRule();
+    }
 }
 
 void CLargeFileView::ToggleTriggers() {

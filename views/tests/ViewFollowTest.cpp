@@ -37,6 +37,12 @@ public:
     }
     void OnFileChange(int64_t, CallError&) override { calls.push_back({"change", -1, MacroCallInProgress()}); }
     void OnFileReload(int64_t, CallError&) override { calls.push_back({"reload", -1, MacroCallInProgress()}); }
+    int64_t LastPosition(const std::string& what) const {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+            if (it->what == what) return it->position;
+        }
+        return -1;
+    }
     size_t Count(const std::string& what) const {
         size_t n = 0;
         for (const Call& c : calls) n += c.what == what;
@@ -286,7 +292,9 @@ TEST_F(ViewFollowTest, ExtensionTriggerCallsTheMacrosWithThePosition) {
     ASSERT_TRUE(PumpUntil([&] { return connector.Count("trigger 7") == 1; }));
     for (const RecordingConnector::Call& call : connector.calls) {
         EXPECT_TRUE(call.inProgress) << call.what;
-        if (call.what == "trigger 7") EXPECT_EQ(call.position, size + 10);
+        if (call.what == "trigger 7") {
+            EXPECT_EQ(call.position, size + 10);
+        }
     }
     EXPECT_FALSE(MacroCallInProgress());
     EXPECT_GE(connector.Count("change"), 1u);
@@ -342,7 +350,13 @@ TEST_F(ViewFollowTest, RecreatedClearsWhatTheViewKeptOnce) {
     const auto cleared = [&] { return std::count(frame.notifications.begin(), frame.notifications.end(), -2200); };
     mark();
     const int32_t changes = view->ChangeCount();
+    view->SetFindRerunPending(true);
     plat::SendMessage(view->GetHwnd(), FileChangedMessageId(), eFileNotify_Recreated, 0);
+    // The find runs again a second after the change.
+    EXPECT_TRUE(view->IsFindRerunScheduled());
+    plat::test::Clock().Advance(1000);
+    plat::test::Drain();
+    EXPECT_FALSE(view->IsFindRerunScheduled());
     EXPECT_TRUE(view->GetLineFile()->GetBookmarks().empty());
     EXPECT_FALSE(view->GetLineFile()->IsLineSelected(8));
     EXPECT_EQ(cleared(), 1);
@@ -368,7 +382,8 @@ TEST_F(ViewFollowTest, RotatedFileShowsTheNewLinesAndItsTriggers) {
     ASSERT_TRUE(Grow("HALT one\n", 21));
     ASSERT_TRUE(PumpUntil([&] { return connector.Count("trigger 7") == 1; }));
     EXPECT_EQ(view->GetLineFile()->GetFocusLine(), 20);
-    const int64_t first = connector.calls.back().position;
+    const int64_t first = connector.LastPosition("trigger 7");
+    EXPECT_GT(first, 0);
 
     ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
     {
@@ -383,7 +398,7 @@ TEST_F(ViewFollowTest, RotatedFileShowsTheNewLinesAndItsTriggers) {
     view->FollowTail();
     ASSERT_TRUE(Grow("HALT two\n", 21));
     ASSERT_TRUE(PumpUntil([&] { return connector.Count("trigger 7") == 2; }));
-    EXPECT_EQ(connector.calls.back().position, first);
+    EXPECT_EQ(connector.LastPosition("trigger 7"), first);
     EXPECT_EQ(view->GetLineFile()->GetFocusLine(), 20);
     EXPECT_FALSE(Pane().followEnd);
 }
@@ -435,6 +450,12 @@ TEST_F(ViewFollowTest, CommandsAndTriggersOfASecondPane) {
     EXPECT_FALSE(view->GetLineFile()->HasTriggers());
     EXPECT_TRUE(RunViewCommand(*view, 32855));
     EXPECT_TRUE(view->GetLineFile()->HasTriggers());
+    // New highlight rules give new triggers: without a halt rule none is left.
+    view->SetHighlightFilter(TriggerFilter(u"HALT", false, false));
+    EXPECT_FALSE(view->GetLineFile()->HasTriggers());
+    EXPECT_FALSE(view->HaltTriggersPresent());
+    view->SetHighlightFilter(TriggerFilter(u"HALT", true, false));
+    EXPECT_TRUE(view->HaltTriggersPresent());
     EXPECT_TRUE(RunViewCommand(*view, 32939));
     EXPECT_FALSE(view->IsFollowingTail());
     EXPECT_FALSE(RunViewCommand(*view, 1));

@@ -507,6 +507,10 @@ private:
     void HandlePendingTrigger();
     // Both, after the line file found a match or counted new lines.
     void OnTriggerMatched();
+    // After the highlight rules changed: the line file's triggers from the new rules when it has
+    // triggers, and the halt flag.
+    void RebuildTriggers();
+    bool HighlightHasHaltRule() const;
     bool LastLineVisible(int32_t pane) const;
     void CallMacroHandler(MacroHandler handler, int64_t position = -1);
     void OnFindRerunTimer();
