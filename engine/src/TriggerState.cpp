@@ -43,11 +43,13 @@ void TriggerState::Set(const std::vector<TriggerPattern>& rules, std::int32_t mo
         const std::int32_t matchMode = IsRegexMode(p.findType) ? p.findType : eMatchMode_Text;
         std::string bytes = table != nullptr ? p.encodedText : Orvik::toUtf8(p.text);
         Rule rule;
-        rule.pattern = ValueExtractionPattern(p.text, bytes, matchMode, p.matchCase, p.flags, table == nullptr);
+        rule.pattern =
+            ValueExtractionPattern(p.text, bytes, matchMode, p.matchCase, p.flags, table == nullptr);
         if (!rule.pattern.IsValid()) {
             if (Orvik::DebugMessenger::getInstance().getLevel() > 0)
-                Orvik::DebugMessenger::getInstance().writeMessage(
-                    u"Trigger expression \"%s\" dropped: %s", p.text, Orvik::fromUtf8(rule.pattern.GetError()));
+                Orvik::DebugMessenger::getInstance().writeMessage(u"Trigger expression \"%s\" dropped: %s",
+                                                                  p.text,
+                                                                  Orvik::fromUtf8(rule.pattern.GetError()));
             continue;
         }
         if (matchMode == eMatchMode_Text) {
@@ -79,7 +81,7 @@ std::int64_t TriggerState::GetMatchCount() {
 }
 
 template <class CharT>
-TriggerState::Found TriggerState::FindLast(const CharT* begin, const CharT* end) {
+TriggerState::Found TriggerState::FindLastTrigger(const CharT* begin, const CharT* end) {
     using Searcher = TextSearcher<CharT>;
     Found best;
     for (std::size_t i = 0; i < m_rules.size(); ++i) {
@@ -138,7 +140,7 @@ TriggerState::Found TriggerState::FindLast(const CharT* begin, const CharT* end)
     return best;
 }
 
-void TriggerState::Record(std::int64_t position, std::int64_t rule) {
+void TriggerState::RecordTriggerHit(std::int64_t position, std::int64_t rule) {
     const Rule& r = m_rules[static_cast<std::size_t>(rule)];
     m_pending = TriggerMatch{position, r.index, r.flags, false};
     ++m_matchCount;
@@ -149,8 +151,8 @@ void TriggerState::Record(std::int64_t position, std::int64_t rule) {
 }
 
 template <class CharT>
-bool TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
-                           std::int64_t blockSize, bool full) {
+bool TriggerState::ScanBlockForTriggers(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
+                                        std::int64_t blockSize, bool full) {
     constexpr std::int64_t unit = sizeof(CharT);
     const std::int64_t units = length / unit;
     const auto* text = reinterpret_cast<const CharT*>(data);
@@ -167,11 +169,11 @@ bool TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::i
             std::basic_string<CharT> joined(m_pendingText.size() / unit, CharT(0));
             std::memcpy(joined.data(), m_pendingText.data(), joined.size() * unit);
             joined.append(text, headEnd);
-            const Found found = FindLast(joined.data(), joined.data() + joined.size());
+            const Found found = FindLastTrigger(joined.data(), joined.data() + joined.size());
             // A line whose end has not arrived yet is joined again when the block grows.
             const bool lineComplete = firstLf != text + units || full;
             if (found.at >= 0) {
-                Record(m_pendingPosition + found.at * unit, found.rule);
+                RecordTriggerHit(m_pendingPosition + found.at * unit, found.rule);
                 m_searchPosition = std::max(m_searchPosition, m_pendingPosition + found.past * unit);
             } else if (lineComplete) {
                 m_searchPosition = std::max(m_searchPosition, offset);
@@ -191,9 +193,9 @@ bool TriggerState::Analyze(const std::uint8_t* data, std::int64_t length, std::i
     m_searchPosition = std::max(m_searchPosition, offset);
     if (blockEnd <= m_searchPosition) return m_matchCount != matchesBefore;
     const std::int64_t from = (m_searchPosition - offset + unit - 1) / unit;
-    const Found found = FindLast(text + from, text + units);
+    const Found found = FindLastTrigger(text + from, text + units);
     if (found.at >= 0) {
-        Record(offset + (from + found.at) * unit, found.rule);
+        RecordTriggerHit(offset + (from + found.at) * unit, found.rule);
         m_searchPosition = offset + (from + found.past) * unit;
     }
     // Lines that ended without a match never match later: the search goes on after them.
@@ -215,8 +217,8 @@ bool TriggerState::AnalyzeBlock(const std::uint8_t* data, std::int64_t length, s
     if (!HasRules() || data == nullptr || length <= 0 || offset < 0) return false;
     TracedLock hold(m_lock);
     if (m_rules.empty()) return false;
-    return wide ? Analyze<char16_t>(data, length, offset, blockSize, full)
-                : Analyze<char>(data, length, offset, blockSize, full);
+    return wide ? ScanBlockForTriggers<char16_t>(data, length, offset, blockSize, full)
+                : ScanBlockForTriggers<char>(data, length, offset, blockSize, full);
 }
 
 TriggerMatch TriggerState::Take() {
@@ -237,7 +239,7 @@ void TriggerState::Restart() {
     m_taken = TriggerMatch{};
 }
 
-template TriggerState::Found TriggerState::FindLast<char>(const char*, const char*);
-template TriggerState::Found TriggerState::FindLast<char16_t>(const char16_t*, const char16_t*);
+template TriggerState::Found TriggerState::FindLastTrigger<char>(const char*, const char*);
+template TriggerState::Found TriggerState::FindLastTrigger<char16_t>(const char16_t*, const char16_t*);
 
 }  // namespace vuna

@@ -87,9 +87,9 @@ TEST(TriggerStateTest, ReportsEachMatchOnceAcrossBlocksAndGrowth) {
 
 TEST(TriggerStateTest, RulesAtOnePositionReportTheFirstListedAndDropWhatDoesNotCompile) {
     TriggerState state;
-    const std::vector<TriggerPattern> rules = {Rule(u"(unclosed", eMatchMode_Regex), Rule(u""),
-                                               Rule(u"ERR", eMatchMode_Text, true, TriggerPattern::kExtensionTrigger),
-                                               Rule(u"ERROR")};
+    const std::vector<TriggerPattern> rules = {
+        Rule(u"(unclosed", eMatchMode_Regex), Rule(u""),
+        Rule(u"ERR", eMatchMode_Text, true, TriggerPattern::kExtensionTrigger), Rule(u"ERROR")};
     state.Set(rules, 0, 0, nullptr);
     const std::string text = "ok\nERROR here\n";
     state.AnalyzeBlock(reinterpret_cast<const std::uint8_t*>(text.data()), std::int64_t(text.size()), 0, 4096,

@@ -375,9 +375,11 @@ bool ScriptRunner::LagTick(CLargeFileView& view) {
     std::vector<double> lags = m_lag.seconds;
     std::sort(lags.begin(), lags.end());
     const double largest = lags.empty() ? -1 : lags.back();
-    const double p99 = lags.empty() ? -1 : lags[std::min(lags.size() - 1, size_t(double(lags.size()) * 0.99))];
+    const double p99 =
+        lags.empty() ? -1 : lags[std::min(lags.size() - 1, size_t(double(lags.size()) * 0.99))];
     const double wall = double(m_lag.until - m_lag.startMs) / 1000;
-    std::printf("lag: largest %.3f s, 99th percentile %.3f s, %zu rows measured\n", largest, p99, lags.size());
+    std::printf("lag: largest %.3f s, 99th percentile %.3f s, %zu rows measured\n", largest, p99,
+                lags.size());
     std::printf("ui thread cpu: %.3f s of %.1f s (%.1f%% of one core)\n", double(m_lag.cpuNs) / 1e9, wall,
                 100.0 * double(m_lag.cpuNs) / 1e9 / wall);
     std::printf("lines: %lld\n", (long long)count);

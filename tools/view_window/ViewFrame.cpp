@@ -405,7 +405,8 @@ void ViewFrame::ShowTriggerNotice(const std::u16string& text) {
 void ViewFrame::ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) {
     size_t tab = 0;
     for (size_t i = 0; i < m_fileViews.size(); ++i) {
-        if (m_fileViews[i]->GetLogView() && m_fileViews[i]->GetLogView()->GetHwnd() == viewWindow) tab = i + 1;
+        if (m_fileViews[i]->GetLogView() && m_fileViews[i]->GetLogView()->GetHwnd() == viewWindow)
+            tab = i + 1;
     }
     std::printf("activate tab %zu at line %lld\n", tab, (long long)line);
     std::fflush(stdout);

@@ -388,7 +388,8 @@ void CLargeFileView::OnFileChanged(int32_t state) {
         ++m_changeCount;
         m_lastActivityTick = plat::GetTickCount();
         OnNewLineCount();
-        if ((m_lastChangeState == kStateDeleted || m_lastChangeState == kStateRecreated) && CheckAutoFollow()) {
+        if ((m_lastChangeState == kStateDeleted || m_lastChangeState == kStateRecreated) &&
+            CheckAutoFollow()) {
             FollowTail();
         }
         CallMacroHandler(MacroHandler::OnFileChange);

@@ -35,8 +35,12 @@ public:
     void OnExpressionTrigger(int64_t id, CallError&, int64_t position) override {
         calls.push_back({"trigger " + std::to_string(id), position, MacroCallInProgress()});
     }
-    void OnFileChange(int64_t, CallError&) override { calls.push_back({"change", -1, MacroCallInProgress()}); }
-    void OnFileReload(int64_t, CallError&) override { calls.push_back({"reload", -1, MacroCallInProgress()}); }
+    void OnFileChange(int64_t, CallError&) override {
+        calls.push_back({"change", -1, MacroCallInProgress()});
+    }
+    void OnFileReload(int64_t, CallError&) override {
+        calls.push_back({"reload", -1, MacroCallInProgress()});
+    }
     int64_t LastPosition(const std::string& what) const {
         for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
             if (it->what == what) return it->position;
@@ -53,7 +57,8 @@ public:
 // A view with a second pane, as a split of the first makes it, the second one active.
 class TwoPaneView : public CLargeFileView {
 public:
-    TwoPaneView(const std::u16string& path, const CIRecentFileSetting& entry) : CLargeFileView(path, entry, 0) {}
+    TwoPaneView(const std::u16string& path, const CIRecentFileSetting& entry)
+        : CLargeFileView(path, entry, 0) {}
     void AddPane() {
         TreeListPane added;
         added.layout = &m_layout;
@@ -74,7 +79,9 @@ protected:
     // ---- ViewHost ----
     bool MainWindowMinimized() override { return minimized; }
     void ShowTriggerNotice(const std::u16string& text) override { notices.push_back(text); }
-    void ActivateViewAtLine(plat::Hwnd window, int64_t line) override { activations.emplace_back(window, line); }
+    void ActivateViewAtLine(plat::Hwnd window, int64_t line) override {
+        activations.emplace_back(window, line);
+    }
     ViewMacroConnector* MacroConnector() override { return &connector; }
 
     static std::string Line(int64_t i) { return "line " + std::to_string(i + 1) + " of a growing log"; }
@@ -101,7 +108,8 @@ protected:
     bool Grow(const std::string& text, int64_t expectedCount) {
         const int32_t changes = view->ChangeCount();
         Append(path, text);
-        return PumpUntil([&] { return view->ChangeCount() > changes && view->GetLineCount() == expectedCount; });
+        return PumpUntil(
+            [&] { return view->ChangeCount() > changes && view->GetLineCount() == expectedCount; });
     }
 
     const TreeListPane& Pane(size_t i = 0) const { return view->GetLayout().panes[i]; }
@@ -257,8 +265,9 @@ TEST_F(ViewFollowTest, HaltTriggerStopsAtTheMatchingLine) {
         // The line of the match comes with lines after it.
         ASSERT_TRUE(Grow(Lines(100, 30) + "HALT HERE now\n" + Lines(131, 200), 331)) << mini;
         // The handled match is replaced by none at the next change: what shows is where it stopped.
-        ASSERT_TRUE(PumpUntil([&] { return view->GetLineFile()->GetFocusLine() == 130 && !Pane().followEnd; }))
-            << mini;
+        ASSERT_TRUE(PumpUntil([&] {
+            return view->GetLineFile()->GetFocusLine() == 130 && !Pane().followEnd;
+        })) << mini;
         EXPECT_FALSE(view->IsFollowSuspended()) << mini;
         const int64_t top = Pane().topLine;
         EXPECT_LE(top, 130) << mini;
@@ -268,7 +277,8 @@ TEST_F(ViewFollowTest, HaltTriggerStopsAtTheMatchingLine) {
         EXPECT_EQ(Pane().topLine, top) << mini;
         if (mini) {
             ASSERT_EQ(notices.size(), 1u);
-            EXPECT_EQ(notices[0], u"Halt trigger matched in file \n" + Orvik::fromUtf8(path) + u"\nLine = 131");
+            EXPECT_EQ(notices[0],
+                      u"Halt trigger matched in file \n" + Orvik::fromUtf8(path) + u"\nLine = 131");
             ASSERT_EQ(activations.size(), 1u);
             EXPECT_EQ(activations[0].first, view->GetHwnd());
             EXPECT_EQ(activations[0].second, -1);
@@ -310,7 +320,8 @@ TEST_F(ViewFollowTest, TriggerWaitsForItsLine) {
     view->FollowTail();
     const int64_t before = view->GetLineCount();
     Append(path, "unfinished HALT");
-    ASSERT_TRUE(PumpUntil([&] { return view->PendingTrigger().position >= 0 || view->GetLineCount() > before; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return view->PendingTrigger().position >= 0 || view->GetLineCount() > before; }));
     if (view->GetLineCount() == before) {
         EXPECT_FALSE(view->PendingTrigger().handled);
         EXPECT_TRUE(view->IsFollowingTail());
@@ -347,7 +358,9 @@ TEST_F(ViewFollowTest, RecreatedClearsWhatTheViewKeptOnce) {
         view->GetLineFile()->ToggleBookmark();
         view->GetLineFile()->SelectLines(7, 9);
     };
-    const auto cleared = [&] { return std::count(frame.notifications.begin(), frame.notifications.end(), -2200); };
+    const auto cleared = [&] {
+        return std::count(frame.notifications.begin(), frame.notifications.end(), -2200);
+    };
     mark();
     const int32_t changes = view->ChangeCount();
     view->SetFindRerunPending(true);

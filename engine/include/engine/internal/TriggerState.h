@@ -41,8 +41,8 @@ public:
     // The analysis of the block at offset (index x blockSize): the unterminated line kept from the
     // block before is completed with this block's first line and searched, then the block from the
     // search position on. full: the block has the whole block size. True when a match was recorded.
-    bool AnalyzeBlock(const std::uint8_t* data, std::int64_t length, std::int64_t offset, std::int64_t blockSize,
-                      bool full, bool wide);
+    bool AnalyzeBlock(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
+                      std::int64_t blockSize, bool full, bool wide);
 
     // The pending match, unless it is the match taken last; it becomes the match taken last.
     TriggerMatch Take();
@@ -64,11 +64,11 @@ private:
         std::int64_t rule = 0;
     };
     template <class CharT>
-    Found FindLast(const CharT* begin, const CharT* end) VUNA_REQUIRES(m_lock);
+    Found FindLastTrigger(const CharT* begin, const CharT* end) VUNA_REQUIRES(m_lock);
     template <class CharT>
-    bool Analyze(const std::uint8_t* data, std::int64_t length, std::int64_t offset, std::int64_t blockSize,
-                 bool full) VUNA_REQUIRES(m_lock);
-    void Record(std::int64_t position, std::int64_t rule) VUNA_REQUIRES(m_lock);
+    bool ScanBlockForTriggers(const std::uint8_t* data, std::int64_t length, std::int64_t offset,
+                              std::int64_t blockSize, bool full) VUNA_REQUIRES(m_lock);
+    void RecordTriggerHit(std::int64_t position, std::int64_t rule) VUNA_REQUIRES(m_lock);
 
     TracedCriticalSection m_lock;
     std::vector<Rule> m_rules VUNA_GUARDED_BY(m_lock);
