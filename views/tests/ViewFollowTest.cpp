@@ -250,6 +250,25 @@ TEST_F(ViewFollowTest, ScrollingLeavesAndResumesTheTail) {
     EXPECT_TRUE(LastLineVisible());
 }
 
+// Keeping up with a writer: a growth repaints the new rows only and reads no other line's text.
+TEST_F(ViewFollowTest, GrowthPaintsOnlyTheNewRows) {
+    Config().setBufferSize(1);  // kilobytes: the file is larger, so no change repaints everything
+    Open(300);
+    view->FollowTail();
+    plat::UpdateWindow(view->GetHwnd());
+    plat::test::Drain();
+    const uint64_t prepared = view->PreparedLineCount();
+    view->SetCellLogging(true);
+    ASSERT_TRUE(Grow(Lines(300, 5), 305));
+    plat::UpdateWindow(view->GetHwnd());
+    std::set<int64_t> painted;
+    for (const auto& [line, kind] : view->CellLog()) painted.insert(line);
+    view->SetCellLogging(false);
+    EXPECT_EQ(painted, (std::set<int64_t>{300, 301, 302, 303, 304}));
+    EXPECT_LE(view->PreparedLineCount() - prepared, 5u);
+    EXPECT_TRUE(LastLineVisible());
+}
+
 // A halt rule stops a following view at the matching line; the tray hears of it only while the
 // main window is minimised.
 TEST_F(ViewFollowTest, HaltTriggerStopsAtTheMatchingLine) {
