@@ -240,6 +240,8 @@ void CLargeFileView::SetLineCount(int64_t count) {
     if (count == m_layout.lineCount) {
         return;
     }
+    // Panes that follow the tail move with the count: the view's move, not the user's.
+    FlagScope programmatic(m_programmaticScroll, true);
     TreeListControlCore::SetLineCount(count);
 }
 

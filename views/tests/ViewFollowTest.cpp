@@ -281,8 +281,13 @@ TEST_F(ViewFollowTest, HaltTriggerStopsAtTheMatchingLine) {
         view->FollowTail();
         EXPECT_TRUE(view->HaltTriggersPresent());
         ASSERT_TRUE(view->GetLineFile()->HasTriggers());
+        // Growths the view follows leave the triggers on.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Grow(Lines(100 + 10 * i, 10), 110 + 10 * i)) << mini;
+            ASSERT_TRUE(view->GetLineFile()->HasTriggers()) << mini << " growth " << i;
+        }
         // The line of the match comes with lines after it.
-        ASSERT_TRUE(Grow(Lines(100, 30) + "HALT HERE now\n" + Lines(131, 200), 331)) << mini;
+        ASSERT_TRUE(Grow("HALT HERE now\n" + Lines(131, 200), 331)) << mini;
         // The handled match is replaced by none at the next change: what shows is where it stopped.
         ASSERT_TRUE(PumpUntil([&] {
             return view->GetLineFile()->GetFocusLine() == 130 && !Pane().followEnd;
@@ -328,8 +333,12 @@ TEST_F(ViewFollowTest, ExtensionTriggerCallsTheMacrosWithThePosition) {
     EXPECT_FALSE(MacroCallInProgress());
     EXPECT_GE(connector.Count("change"), 1u);
     EXPECT_EQ(connector.Count("reload"), 0u);
-    // An extension trigger does not stop the view.
+    // An extension trigger does not stop the view, and the next one is reported too.
     EXPECT_TRUE(view->IsFollowingTail());
+    ASSERT_TRUE(Grow(Lines(11, 40), 51));
+    ASSERT_TRUE(Grow("CALL ME again\n", 52));
+    EXPECT_TRUE(PumpUntil([&] { return connector.Count("trigger 7") == 2; }));
+    EXPECT_TRUE(view->GetLineFile()->HasTriggers());
 }
 
 // A match whose line has not ended yet waits until its line is there.
