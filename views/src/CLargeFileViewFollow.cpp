@@ -415,8 +415,11 @@ plat::LResult CLargeFileView::OnSelectLine(plat::WParam flags, plat::LParam line
     if (!m_lineFile) {
         return 0;
     }
-    const int64_t line = int64_t(lineValue);
     const int64_t count = GetLineCount();
+    if (count <= 0) {
+        return 0;
+    }
+    const int64_t line = std::clamp<int64_t>(int64_t(lineValue), 0, count - 1);
     const int64_t pane = ActivePaneIndex();
     const int64_t rows = pane >= 0 ? m_layout.panes[size_t(pane)].visibleLines : 0;
     FlagScope programmatic(m_programmaticScroll, true);
@@ -425,6 +428,8 @@ plat::LResult CLargeFileView::OnSelectLine(plat::WParam flags, plat::LParam line
         EnsureLineVisible(std::min<int64_t>(line + rows / 3, count), -1);
     }
     SetCurrentLine(line, true, false, false);
+    // Also when it was the current line already.
+    EnsureLineVisible(line, -1);
     MarkLine(line, true);
     m_autoFollowChecked = true;
     if ((flags & 2) != 0 && IsFollowingTail()) {
