@@ -6,6 +6,8 @@
 #include "app/frame/RecentDocumentList.h"
 #include "platform/Menu.h"
 #include "platform/MenuConstants.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -45,7 +47,8 @@ TEST(MenuLabels, ShortenMenuTextAndMenuAccelLabel) {
         {longText, longText.substr(0, 50) + u" ... " + longText.substr(51)},
         {Letters(300), Letters(50) + u" ... " + Letters(300).substr(250)},
     };
-    for (const auto& c : texts) EXPECT_EQ(ShortenMenuText(c.entry), c.shown) << c.entry.size() << " characters";
+    for (const auto& c : texts)
+        EXPECT_EQ(ShortenMenuText(c.entry), c.shown) << c.entry.size() << " characters";
     EXPECT_EQ(ShortenMenuText(longText).size(), 105u);
 
     const struct {
@@ -80,8 +83,8 @@ TEST_F(RecentDocumentListTest, NewestFirstAndAPathAddedAgainInOtherCaseMovesToTh
     EXPECT_TRUE(list.AddToList(u"/logs/a.log"));
     list.AddToList(u"/logs/b.log", 1);
     list.AddToList(u"/logs/c.log");
-    EXPECT_EQ(Items(menu),
-              (std::vector<std::string>{"57616 &1 /logs/c.log", "57617 &2 /logs/b.log", "57618 &3 /logs/a.log"}));
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"57616 &1 /logs/c.log", "57617 &2 /logs/b.log",
+                                                     "57618 &3 /logs/a.log"}));
 
     list.AddToList(u"/LOGS/A.log", 1);
     ASSERT_EQ(list.Entries().size(), 3u) << "moved, not duplicated";
@@ -89,8 +92,8 @@ TEST_F(RecentDocumentListTest, NewestFirstAndAPathAddedAgainInOtherCaseMovesToTh
     EXPECT_EQ(list.Entries()[0].type, 1);
     EXPECT_EQ(list.Entries()[1].path, u"/logs/c.log");
     EXPECT_EQ(list.Entries()[2].type, 1);
-    EXPECT_EQ(Items(menu),
-              (std::vector<std::string>{"57616 &1 /LOGS/A.log", "57617 &2 /logs/c.log", "57618 &3 /logs/b.log"}));
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"57616 &1 /LOGS/A.log", "57617 &2 /logs/c.log",
+                                                     "57618 &3 /logs/b.log"}));
 }
 
 TEST_F(RecentDocumentListTest, TenthEntryIsLabelledOneAndZeroTheEleventhHasNoKeyAndTheOldestDropsOut) {
@@ -181,12 +184,24 @@ TEST_F(RecentFilesFrameTest, RecentSettingsFillBothPopupsAtStart) {
         favorite.setFilePath(path);
     }
     Start();
-    EXPECT_EQ(Items(FilePopup(6)),
-              (std::vector<std::string>{"57616 &1 /logs/newest.log", "57617 &2 https://example.org/remote.log",
-                                        "57618 &3 /logs/oldest.log"}));
+    EXPECT_EQ(Items(FilePopup(6)), (std::vector<std::string>{"57616 &1 /logs/newest.log",
+                                                             "57617 &2 https://example.org/remote.log",
+                                                             "57618 &3 /logs/oldest.log"}));
     EXPECT_EQ(m_frame->RecentFiles().Entries()[1].type, CFileView::kTypeUrl);
-    EXPECT_EQ(Items(FilePopup(7)),
-              (std::vector<std::string>{"33015 &1 /logs/favorite.log", "33016 &2 /logs/second favorite.log"}));
+    EXPECT_EQ(Items(FilePopup(7)), (std::vector<std::string>{"33015 &1 /logs/favorite.log",
+                                                             "33016 &2 /logs/second favorite.log"}));
+
+    // Closing writes the favorites back in list order, which the next start reads the same way.
+    m_frame->FavoriteFiles().AddToList(u"https://example.org/remote.log", CFileView::kTypeUrl);
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+    std::vector<std::string> stored;
+    for (uint64_t i = 0; i < recent->GetFavoritesCount(); ++i) {
+        CIRecentFileSetting favorite(recent->GetFavoritesAt(i), false);
+        stored.push_back(std::to_string(favorite.getType()) + " " +
+                         Orvik::toUtf8(std::u16string(favorite.getFilePath())));
+    }
+    EXPECT_EQ(stored, (std::vector<std::string>{"1 https://example.org/remote.log", "0 /logs/favorite.log",
+                                                "0 /logs/second favorite.log"}));
 }
 
 }  // namespace

@@ -207,6 +207,7 @@ void CMainFrame::OnClose() {
     m_closing = true;
     SaveWindowPosition();
     CloseAllViews();
+    StoreFavoriteFiles();
 }
 
 void CMainFrame::CloseAllViews() {

@@ -34,4 +34,16 @@ void CMainFrame::SetupRecentDocumentMenus() {
     }
 }
 
+void CMainFrame::StoreFavoriteFiles() {
+    ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
+    if (!recent) return;
+    recent->ClearFavorites();
+    for (const RecentDocumentList::Entry& favorite : m_favoriteFiles.Entries()) {
+        CIRecentFileSetting entry(recent->AddNewFavorites(), false);
+        if (!entry.get()) continue;
+        entry.setFilePath(favorite.path.c_str());
+        entry.setType(favorite.type);
+    }
+}
+
 }  // namespace vuna

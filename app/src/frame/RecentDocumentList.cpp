@@ -55,7 +55,8 @@ void RecentDocumentList::UpdateMenu() {
         return;
     }
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        const std::u16string label = MenuAccelLabel(i) + u" " + MenuLiteral(ShortenMenuText(m_entries[i].path));
+        const std::u16string label =
+            MenuAccelLabel(i) + u" " + MenuLiteral(ShortenMenuText(m_entries[i].path));
         plat::AppendMenu(m_menu, plat::MF_STRING, m_firstId + uint32_t(i), label);
     }
 }

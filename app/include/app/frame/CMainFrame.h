@@ -176,6 +176,8 @@ public:
 private:
     // Attaches both lists to their File popups and fills them from the recent settings.
     void SetupRecentDocumentMenus();
+    // Writes the favorites back to the recent settings, in list order, for the next start.
+    void StoreFavoriteFiles();
     static constexpr size_t kMaxRecentDocuments = 15;
     RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
     RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
