@@ -1,3 +1,11 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -5,9 +13,12 @@
 #include "app/frame/MenuLabels.h"
 #include "app/frame/RecentDocumentList.h"
 #include "platform/Menu.h"
+#include "platform/MenuPopup.h"
 #include "platform/MenuConstants.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/QtBridge.h"
+#include "platform/Window.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -202,6 +213,39 @@ TEST_F(RecentFilesFrameTest, RecentSettingsFillBothPopupsAtStart) {
     }
     EXPECT_EQ(stored, (std::vector<std::string>{"1 https://example.org/remote.log", "0 /logs/favorite.log",
                                                 "0 /logs/second favorite.log"}));
+}
+
+// A picture for people: the frame with two files open and its "Recent files" popup shown on the
+// real window system, saved as $VUNA_RECENT_SCREENSHOT. Skipped unless that variable names a file,
+// as under xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(RecentFilesFrameTest, ScreenshotOfTheRecentFilesPopup) {
+    const char* target = std::getenv("VUNA_RECENT_SCREENSHOT");
+    if (!target || !*target) GTEST_SKIP() << "VUNA_RECENT_SCREENSHOT names no file";
+    const std::string first = WriteLog("logs/server.log", 200);
+    const std::string second = WriteLog("logs/R&D/client.log", 200);
+    Start({Orvik::fromUtf8(first), Orvik::fromUtf8(second)});
+    const auto pump = [](int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QApplication::processEvents();
+            plat::test::Drain();
+        }
+    };
+    pump(500);
+    QWidget* frame = plat::WidgetOf(m_frame->GetHwnd());
+    ASSERT_TRUE(frame);
+    QImage image;
+    QTimer::singleShot(700, [&] {
+        QPixmap shot = frame->screen()->grabWindow(0);
+        image = shot.toImage();
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    const plat::Point at = plat::ClientToScreen(m_frame->GetHwnd(), {160, 60});
+    plat::TrackPopupMenu(FilePopup(6), plat::TPM_RETURNCMD, at.x, at.y, m_frame->GetHwnd());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(image.allGray());
+    EXPECT_TRUE(image.save(QString::fromUtf8(target)));
 }
 
 }  // namespace
