@@ -11,6 +11,7 @@
 #include "app/CommandLineOptions.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
+#include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
 #include "config/ConfigWrappers.h"
 #include "platform/AcceleratorTable.h"
@@ -166,6 +167,20 @@ private:
     bool m_startupDone = false;
     bool m_closing = false;
     bool m_registeredWithLoop = false;
+
+    // The File menu's "Recent files" and "Favorite files", latest first.
+public:
+    RecentDocumentList& RecentFiles() { return m_recentFiles; }
+    RecentDocumentList& FavoriteFiles() { return m_favoriteFiles; }
+
+private:
+    // Attaches both lists to their File popups and fills them from the recent settings.
+    void SetupRecentDocumentMenus();
+    // Writes the favorites back to the recent settings, in list order, for the next start.
+    void StoreFavoriteFiles();
+    static constexpr size_t kMaxRecentDocuments = 15;
+    RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
+    RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
 };
 
 }  // namespace vuna
