@@ -178,7 +178,7 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             }
             break;
         case eColumn_Content:
-            cell.text = p.content.c_str();
+            cell.text = IsHexMode() ? HexCellText(p.content) : p.content.c_str();
             cell.runCount = int32_t(p.runs.size());
             cell.runs = p.runs.empty() ? nullptr : p.runs.data();
             if (m_trackLineLength && int64_t(p.content.size()) > m_longestLine) {
