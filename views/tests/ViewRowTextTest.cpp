@@ -133,8 +133,8 @@ TEST_F(ViewRowTextTest, TheHexViewDescribesItsRows) {
     titlesFit();
     bool controlsShown = false;
     for (const plat::DrawRecord& r : texts) {
-        EXPECT_EQ(std::count_if(r.text.begin(), r.text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }),
-                  0)
+        EXPECT_EQ(
+            std::count_if(r.text.begin(), r.text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }), 0)
             << Orvik::toUtf8(r.text);
         controlsShown = controlsShown || r.text.find(u"ab....cd.") != std::u16string::npos;
     }
