@@ -162,7 +162,7 @@ TEST_F(CellLayoutTest, RunsArePlacedInCharacterCellsAndClippedToTheText) {
         ASSERT_EQ(placed.size(), 2u) << c.start;
         EXPECT_EQ(placed[1].rect, (plat::Rect{c.left, 0, c.right, 20})) << c.start;
         EXPECT_EQ(placed[1].length, c.drawn) << c.start;
-        EXPECT_EQ(placed[1].text, text.substr(size_t(std::max(c.start, 0)))) << c.start;
+        EXPECT_EQ(placed[1].text, text.substr(size_t(std::max(c.start, 0)), size_t(c.drawn))) << c.start;
         EXPECT_EQ(placed[1].textColour, 0x0000FFu);
         EXPECT_EQ(placed[1].backColour, 0x00FFFFu);
         EXPECT_EQ(placed[1].textOffset, 0);

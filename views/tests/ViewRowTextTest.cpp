@@ -124,10 +124,12 @@ TEST_F(ViewRowTextTest, TheHexViewDescribesItsRows) {
     ASSERT_GT(cw, 0);
     EXPECT_EQ(contentWidth(), 150 * cw);
 
-    // 160 bytes: five rows numbered by two hex digits.
+    // 160 bytes: five rows numbered by two hex digits; the character column at the right.
     view->SetHexMode(true);
-    const std::vector<plat::DrawRecord> texts = PaintedTexts();
     PaintedTexts();
+    view->SetHorizontalOffset(INT32_MAX);
+    const std::vector<plat::DrawRecord> texts = PaintedTexts();
+    view->SetHorizontalOffset(0);
     EXPECT_TRUE(view->GetSizeText().ends_with(u"160 B (5 lines)")) << Orvik::toUtf8(view->GetSizeText());
     EXPECT_EQ(contentWidth(), 131 * cw);
     titlesFit();
