@@ -343,6 +343,7 @@ void CLargeFileView::UpdateViewSettings(uint32_t flags) {
     UpdateLineNumberWidth(true);
     UpdateBookmarkMarks();
     m_longestLine = 0;
+    m_widestContent = 0;
 }
 
 }  // namespace vuna

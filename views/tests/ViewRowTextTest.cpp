@@ -152,5 +152,42 @@ TEST_F(ViewRowTextTest, TheHexViewDescribesItsRows) {
     titlesFit();
 }
 
+// With a proportional face the user picked, a coloured run sits on its characters as the text
+// draws them, and the content column is as wide as the widest text measured: a line of wide
+// letters is wider than a longer line of narrow ones.
+TEST_F(ViewRowTextTest, AProportionalFacePlacesRunsAndSizesTheContentByMeasure) {
+    CIFontConfig font = Config().getAppearance().getLogWindowFont();
+    font.setFaceName(u"DejaVu Sans");
+    const std::string wide(30, 'W');
+    const std::string path = WriteLines("proportional.log", 40, [&](int64_t i) {
+        return i % 2 ? wide + " marker iii" : std::string(50, 'i');
+    });
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->SetQuickHighlightString(u"marker");
+    PaintedTexts();
+    const std::vector<plat::DrawRecord> texts = PaintedTexts();
+    const TreeListLayout& layout = view->GetLayout();
+    ASSERT_FALSE(layout.exactCharCells);
+    plat::HFont* used = AppearanceManager::GetInstance().GetFont(u"DejaVu Sans", 9, 400, false);
+    ASSERT_TRUE(used && *used);
+
+    const int32_t content = int32_t(layout.columns.size()) - 1;
+    const int32_t textLeft = TreeListColumnsWidth(layout, content) + layout.cellInset;
+    const int32_t before = Measure(*used, Orvik::fromUtf8(wide + " "));
+    size_t runs = 0;
+    for (const plat::DrawRecord& r : texts) {
+        if (r.text != u"marker") continue;
+        ++runs;
+        EXPECT_EQ(r.rect.left, textLeft + before);
+        EXPECT_EQ(r.rect.right, textLeft + Measure(*used, Orvik::fromUtf8(wide + " marker")));
+    }
+    EXPECT_GE(runs, 10u);
+
+    const int32_t widest = Measure(*used, Orvik::fromUtf8(wide + " marker iii"));
+    ASSERT_GT(widest, Measure(*used, Orvik::fromUtf8(std::string(50, 'i'))));
+    EXPECT_EQ(layout.columns[size_t(content)].width, widest + 2 * layout.cellInset);
+}
+
 }  // namespace
 }  // namespace vuna::test

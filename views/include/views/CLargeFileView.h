@@ -214,6 +214,8 @@ public:
     void HexDumpLine(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
     // The content cell's text of a hex row.
     const char16_t* HexCellText(const std::u16string& content);
+    // Measures a content text in a proportional face; true when it is the widest yet.
+    bool MeasureWiderContent(std::u16string_view text);
 
     // ---- delta times ----
     // The time of the nearest earlier timed line, walking back at most 10,000 lines; -1 none.
