@@ -14,15 +14,17 @@ class ThreadPool;
 
 namespace vuna {
 
+class LineFileHost;
+class LineIndex;
 class VirtualLineFile;
 
 // The background side of one VirtualLineFile: its action thread (line information, appended
 // data, clear and reset) and its update checker (change checks, folder watch, attaching and
-// detaching the view), and the line-information cache. Owned by the file; every operation runs
-// on the file's own state under the file's locks.
+// detaching the view). Owned by the file; it works through the file's public operations and
+// what the file's LineFileHost lets it do, under the locks those name.
 class LineFileBackground {
 public:
-    explicit LineFileBackground(VirtualLineFile& file);
+    LineFileBackground(VirtualLineFile& file, LineFileHost& host);
     ~LineFileBackground();
     LineFileBackground(const LineFileBackground&) = delete;
     LineFileBackground& operator=(const LineFileBackground&) = delete;
@@ -42,11 +44,6 @@ public:
     void RequestFullReload() { m_fullReload = true; }
     // Time of the last change a check saw, monotonic milliseconds (0: none).
     std::int64_t LastChange() const { return m_lastChange.load(); }
-
-    // Fills the live table from the cache file when it fits; called under the block lock.
-    bool LoadLineInfoCache();
-    // Writes the cache when the line information is complete and quiet, else removes it.
-    void SaveLineInfoCache();
 
     // Action bodies and checker hooks; public for the file, which forwards to them.
     void Dispatch(std::int32_t code, Orvik::ThreadPool& pool);
@@ -68,6 +65,8 @@ private:
     void ReportChangedUnderPass(std::int32_t state);
 
     VirtualLineFile& m_file;
+    LineFileHost& m_host;
+    LineIndex& m_index;
     ActionThread m_actions;
     UpdateChecker m_checker;
     std::atomic<bool> m_fullReload{false};
