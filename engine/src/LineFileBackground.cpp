@@ -229,6 +229,7 @@ void LineFileBackground::Start() {
     // Drop the queue and cancel first: a stop must not wait for a whole indexing pass.
     hooks.stop = [this] {
         m_actions.CancelAction(eCancelReason_Exit);
+        m_linePass.CancelAction(eCancelReason_Exit);
         m_file.StopDriverThread(true, true);
     };
     const OpenSettings& settings = m_file.GetSettings();
@@ -239,14 +240,57 @@ void LineFileBackground::Start() {
     if (!m_actions.IsRunning()) {
         // Each action sizes the pool for its work.
         const int threads = static_cast<int>(Orvik::ThreadPool::getCpuCount());
-        m_actions.Start([this](std::int32_t code, Orvik::ThreadPool& pool) { Dispatch(code, pool); }, threads,
-                        u"Line position worker - " + Orvik::fromUtf8(m_file.GetPath()));
+        // The line pass that an action queues after itself goes to the pass's own thread.
+        m_actions.Start(
+            [this](std::int32_t code, Orvik::ThreadPool& pool) {
+                if (code == eAsyncAction_lines)
+                    m_linePass.QueueAction(eAsyncAction_lines);
+                else
+                    Dispatch(code, pool);
+            },
+            threads, u"Action worker - " + Orvik::fromUtf8(m_file.GetPath()));
+    }
+    if (!m_linePass.IsRunning()) {
+        const int threads = WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads;
+        m_linePass.Start(
+            [this](std::int32_t code, Orvik::ThreadPool& pool) {
+                if (code == eAsyncAction_lines) Dispatch(code, pool);
+            },
+            threads, u"Line position worker - " + Orvik::fromUtf8(m_file.GetPath()));
     }
 }
 
 void LineFileBackground::Stop() {
     m_checker.Stop();
+    // The pass first: an action thread that pauses it must not wait for a stopped thread.
+    m_linePass.Stop();
     m_actions.Stop();
+}
+
+void LineFileBackground::Queue(eAsyncAction code, bool wait, bool clearQueue) {
+    if (code == eAsyncAction_lines) {
+        m_linePass.QueueAction(code, wait, clearQueue);
+        return;
+    }
+    m_actions.QueueAction(code, wait, clearQueue);
+    // What the action queued after itself (the line pass after a find) is waited for too.
+    if (wait) m_linePass.WaitUntilDone();
+}
+
+void LineFileBackground::Cancel(eCancelReason reason) {
+    m_actions.CancelAction(reason);
+    m_linePass.CancelAction(reason);
+}
+
+std::int32_t LineFileBackground::RunningAction() const {
+    const std::int32_t running = m_actions.RunningAction();
+    return running != eAsyncAction_none ? running : m_linePass.RunningAction();
+}
+
+bool LineFileBackground::PauseLinePass() { return m_linePass.WaitUntilIdleWithoutLinePass(); }
+
+void LineFileBackground::ResumeLinePass(bool paused) {
+    if (paused) m_linePass.QueueAction(eAsyncAction_lines);
 }
 
 void LineFileBackground::Notify(std::int32_t fileState) { m_host.Notify(FileNotifyOf(fileState), fileState); }
@@ -277,6 +321,8 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_init (%s) Filter = %04x",
                                                                   Orvik::fromUtf8(f.GetPath()),
                                                                   f.GetFilteredOutputHandle());
+            // The table is built anew; the init queues the pass again.
+            PauseLinePass();
             Initialise();
             break;
         case eAsyncAction_lines:
@@ -285,9 +331,13 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
                 BuildLineInfo(pool);
             }
             break;
-        case eAsyncAction_append:
+        case eAsyncAction_append: {
+            // The pass would copy its blocks over the ones the append analysed anew.
+            const bool paused = PauseLinePass();
             f.AppendBlocks();
+            ResumeLinePass(paused);
             break;
+        }
         case eAsyncAction_find:
             f.RunFind(pool);
             break;
@@ -309,9 +359,14 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_clear (%s)",
                                                                   Orvik::fromUtf8(f.GetPath()));
-            ClearView();
-            break;
+            {
+                const bool paused = PauseLinePass();
+                ClearView();
+                ResumeLinePass(paused);
+                break;
+            }
         case eAsyncAction_reset:
+            PauseLinePass();
             ResetView();
             Initialise();
             break;
@@ -327,7 +382,7 @@ void LineFileBackground::Initialise() {
     m_host.RestoreMirrorChoice();
     // The table was just rebuilt from the moved section: a check must not rebuild it again.
     m_host.Handle().ClearSectionMoved();
-    m_actions.QueueAction(m_file.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
+    Queue(m_file.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
 }
 
 void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
@@ -383,7 +438,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             jobs[i].bomLength = f.GetBomLength();
             jobs[i].format8 = &format8;
             jobs[i].format16 = &format16;
-            jobs[i].cancel = &m_actions.CancelFlag();
+            jobs[i].cancel = &m_linePass.CancelFlag();
             packages.push_back(new LinePosWorkPackage(&jobs[i]));
         }
         pool.addPackages(packages);
@@ -426,14 +481,14 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         if (m_host.HasView()) {
             const std::int64_t doneV = static_cast<std::int64_t>(j) * 1000 / n;
             if (((now >= lastV + 1000 && doneV - permilleV > 50) || now > lastV + 8000) &&
-                !m_actions.IsCanceled() && j > f0) {
+                !m_linePass.IsCanceled() && j > f0) {
                 permilleV = doneV;
                 lastV = now;
                 f.AddValidBlocks(f0, j - f0, true);
                 f0 = j;
             }
         }
-        if (m_actions.IsCanceled()) {
+        if (m_linePass.IsCanceled()) {
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(
                     u"Line thread broken in line position thread (last finished = %d of %d)!", f0, n);
@@ -457,7 +512,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             std::unique_lock<std::mutex> guard(readers.lock);
             const std::uint64_t seen = readers.finishedCount;
             readers.finished.wait_for(guard, std::chrono::milliseconds(100), [&] {
-                return readers.finishedCount != seen || m_actions.IsCanceled();
+                return readers.finishedCount != seen || m_linePass.IsCanceled();
             });
         }
     }
@@ -526,9 +581,9 @@ void LineFileBackground::CheckForUpdate() {
             m_index.MarkIncomplete();
             m_host.DropReadWindows(true);
             m_actions.CancelAction(eCancelReason_Stop);
+            PauseLinePass();
             f.ResetBlockInfo();
-            m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter
-                                                                   : eAsyncAction_lines);
+            Queue(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
             Notify(state);
         }
     }
@@ -560,6 +615,8 @@ void LineFileBackground::Connect() {
 void LineFileBackground::Disconnect() {
     m_actions.WaitUntilIdle();
     m_actions.RaiseCancel();
+    m_linePass.WaitUntilIdle();
+    m_linePass.RaiseCancel();
     m_host.DetachView();
 }
 

@@ -136,7 +136,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
     m_backgroundWork->Start();
     SetCallback(callback, false);
     ResetBlockInfo();
-    m_backgroundWork->Actions().QueueAction(eAsyncAction_lines);
+    m_backgroundWork->Queue(eAsyncAction_lines);
     // A source that cannot be read must not pass for an empty file.
     const int error = GetOpenError();
     if (error == 0) return true;

@@ -20,15 +20,15 @@ void VirtualLineFile::SetUpdateInterval(std::int32_t milliseconds) {
 }
 
 void VirtualLineFile::QueueAction(eAsyncAction code, bool wait, bool clearQueue) {
-    if (m_backgroundWork) m_backgroundWork->Actions().QueueAction(code, wait, clearQueue);
+    if (m_backgroundWork) m_backgroundWork->Queue(code, wait, clearQueue);
 }
 
 void VirtualLineFile::CancelAction(eCancelReason reason) {
-    if (m_backgroundWork) m_backgroundWork->Actions().CancelAction(reason);
+    if (m_backgroundWork) m_backgroundWork->Cancel(reason);
 }
 
 std::int32_t VirtualLineFile::GetRunningAction() const {
-    return m_backgroundWork ? m_backgroundWork->Actions().RunningAction() : eAsyncAction_none;
+    return m_backgroundWork ? m_backgroundWork->RunningAction() : eAsyncAction_none;
 }
 
 const std::atomic<std::uint8_t>* VirtualLineFile::CancelFlag() const {
