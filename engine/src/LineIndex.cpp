@@ -109,15 +109,15 @@ void LineIndex::EndPass(bool complete) {
 }
 
 std::int32_t LineIndex::CheckBackground() {
-    std::int32_t run = 0, longest = 0;
+    std::int32_t without = 0;
     for (std::size_t i = 0; i < m_background.size(); ++i) {
         const BlockEntry& e = m_background[i];
         if (i > 0 && e.firstTime != -1 && m_background[i - 1].firstTime != -1 &&
             e.firstTime < m_background[i - 1].firstTime)
             m_timesAscending = false;
-        if (e.IsFull() && e.lineEnds == 0) longest = std::max(longest, ++run);
+        if (e.IsFull() && e.lineEnds == 0) ++without;
     }
-    return longest;
+    return without;
 }
 
 void LineIndex::AddPending(std::int32_t first, std::int32_t count) {

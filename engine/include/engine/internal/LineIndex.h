@@ -72,8 +72,8 @@ public:
         VUNA_REQUIRES(m_lock);
     // A pass ended; complete when it counted every block.
     void EndPass(bool complete) VUNA_REQUIRES(m_lock);
-    // Notes blocks of the background table whose times go backwards; returns the longest run of
-    // full blocks without a line end (the block size is then too small).
+    // Notes blocks of the background table whose times go backwards; returns how many full blocks
+    // hold no line end (the block size is then too small).
     std::int32_t CheckBackground() VUNA_REQUIRES(m_lock);
 
     // Registers a range of the background table for Commit; false when a registered range holds it.
