@@ -1,6 +1,8 @@
 #include "engine/internal/LineFileBackground.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,13 +112,27 @@ struct LinePosJob {
     const TimestampFormat<char>* format8 = nullptr;
     const TimestampFormat<char16_t>* format16 = nullptr;
     const std::atomic<std::uint8_t>* cancel = nullptr;
+    const ActionThread* foreground = nullptr;  // the file's other actions
 };
+
+// The threads of the line pass run only its packages. One that finds another action running (a
+// count or filter the user asked for) takes the lowest scheduling priority for good (it cannot
+// be raised again without privileges), so that the action keeps the processors it needs and the
+// pass takes what is left; a pass that never ran beside an action keeps its priority.
+void YieldToForegroundWork() {
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+}
 
 class LinePosWorkPackage : public Orvik::WorkPackage {
 public:
     explicit LinePosWorkPackage(LinePosJob* job) : WorkPackage(true), m_job(job) {}
     void run(std::int32_t) override {
         LinePosJob& job = *m_job;
+        if (job.foreground != nullptr && job.foreground->RunningAction() != eAsyncAction_none)
+            YieldToForegroundWork();
         BlockEntry& entry = *job.entry;
         std::uint8_t result = 1;
         if (job.cancel->load() != 0) {
@@ -439,6 +455,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             jobs[i].format8 = &format8;
             jobs[i].format16 = &format16;
             jobs[i].cancel = &m_linePass.CancelFlag();
+            jobs[i].foreground = &m_actions;
             packages.push_back(new LinePosWorkPackage(&jobs[i]));
         }
         pool.addPackages(packages);
