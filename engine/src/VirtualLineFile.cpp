@@ -722,6 +722,12 @@ void VirtualLineFile::BuildBlockLineTable() {
     }
 }
 
+std::int64_t VirtualLineFile::RememberLineStart(std::int64_t from, std::int64_t start) {
+    m_lineStartScanFrom = from;
+    m_lineStartFound = start;
+    return start;
+}
+
 std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     const std::int64_t bs = m_settings.blockSize;
     const std::int64_t unit = m_wide ? 2 : 1;
@@ -732,11 +738,6 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     // Every page of a long line asks for the same line start: the line is scanned once.
     if (m_lineStartFound > 0 && at >= m_lineStartScanFrom && at < m_lineStartFound) return m_lineStartFound;
     const std::int64_t from = at;
-    const auto found = [&](std::int64_t start) {
-        m_lineStartScanFrom = from;
-        m_lineStartFound = start;
-        return start;
-    };
     std::int64_t scanned = 0;
     while (at < size && scanned < kMaxLineScan) {
         const std::int64_t block = at / bs;
@@ -745,7 +746,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
             !m_index.Live()[static_cast<std::size_t>(block)].IsEstimate()) {
             // An analysed block knows its first line start, or that it holds none.
             const BlockEntry& e = m_index.Live()[static_cast<std::size_t>(block)];
-            if (e.HasLineStart()) return found(at + e.firstLineOffset);
+            if (e.HasLineStart()) return RememberLineStart(from, at + e.firstLineOffset);
             at = blockEnd;
             continue;
         }
@@ -754,7 +755,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
         if (got <= 0) return -1;
         const std::int64_t whole = got / unit * unit;
         const std::uint8_t* lf = findLineFeed(piece.data(), piece.data(), piece.data() + whole, m_wide);
-        if (lf != nullptr) return found(at + (lf - piece.data()) + unit);
+        if (lf != nullptr) return RememberLineStart(from, at + (lf - piece.data()) + unit);
         if (whole == 0) return -1;
         at += whole;
         scanned += whole;

@@ -533,6 +533,7 @@ private:
     // scan of blocks not analysed yet gives up (-1) after kMaxLineScan bytes, so that a view of a
     // huge line does not wait for its end (PositionToLine asks only about positions in the page).
     std::int64_t LineStartAfter(std::int64_t position) VUNA_REQUIRES(m_index.Lock());
+    std::int64_t RememberLineStart(std::int64_t from, std::int64_t start) VUNA_REQUIRES(m_index.Lock());
     static constexpr std::int64_t kMaxLineScan = 64 << 20;
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
