@@ -627,6 +627,21 @@ private:
     std::u16string m_hexCellText;
     // Pixels of the widest content painted, where the font's widths differ from its cell.
     int32_t m_widestContent = 0;
+    // ---- column width drag (CLargeFileViewPaint.cpp) ----
+public:
+    // One step of a header drag: the column takes the width and the next one gives or takes the
+    // difference, never going below what it shows; stretch columns fit the client width.
+    void ResizeDraggedColumn(int32_t column, int32_t width, bool start);
+    // The stored width the column needs for what it shows: the widest content, the digits of the
+    // number and time columns, and never less than the title.
+    int32_t OwnColumnWidth(int32_t column);
+
+private:
+    // The width for n characters of the column at index, before the margins.
+    int32_t ColumnWidthForDigits(int32_t index, int32_t digits);
+    // The dragged column's and the next column's widths when the drag began.
+    int32_t m_dragStartWidth = -1;
+    int32_t m_dragStartNextWidth = 0;
 };
 
 }  // namespace vuna
