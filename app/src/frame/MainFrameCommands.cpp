@@ -83,6 +83,8 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"Menu::TrackItem", H(OnTrackItem)),
         Reg(u"CMainFrame::SyncTimestamps", LATER),
         Reg(u"CMainFrame::UpdateLineDetails", LATER),
+        // Must be posted: the handler takes the sender's lock.
+        Reg(u"CMainFrame::UpdateGraphics", LATER),
         Reg(u"CLogView::LocateViewFromID", LATER),
         Reg(u"CMainFrame::CloseDelete", LATER),
         Msg(plat::WM_CREATE, H(OnMapCreate)),
@@ -177,12 +179,9 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
 
 bool CMainFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                                       plat::LResult& result, uint32_t mapId) {
+    // The frame has no alternate maps.
     if (mapId != 0) return false;
-    // A handler that sends the frame another message must find its own flag as it left it.
-    const bool saved = IsMsgHandled();
-    const bool consumed = MessageMapTable().Walk(*this, msg, wParam, lParam, result);
-    SetMsgHandled(saved);
-    return consumed;
+    return MessageMapTable().Walk(*this, msg, wParam, lParam, result);
 }
 
 // ---- messages ----
@@ -269,7 +268,7 @@ plat::LResult CMainFrame::OnStopMacro(MapCall&) {
 }
 
 plat::LResult CMainFrame::OnViewCommand(MapCall& call) {
-    ViewCommand(call.CommandId());
+    call.handled = ViewCommand(call.CommandId());
     return 0;
 }
 
@@ -347,30 +346,50 @@ plat::LResult CMainFrame::ChainFrameBase(MapCall& call) {
 
 // ---- the view commands ----
 
-void CMainFrame::ViewCommand(uint32_t id) {
+namespace {
+
+// What a view command does with the active view; the commands without a row come with the
+// view's own operations and do nothing until then.
+struct ViewAction {
+    uint16_t id;
+    void (*run)(CLargeFileView& view);
+};
+
+void SendToFocus(plat::MsgId msg, plat::WParam wParam) {
+    if (const plat::Hwnd focus = plat::GetFocus()) plat::SendMessage(focus, msg, wParam, 0);
+}
+
+constexpr ViewAction kViewActions[] = {
+    {57634, [](CLargeFileView&) { SendToFocus(ClipboardCopyMessageId(), 0); }},
+    {32857, [](CLargeFileView&) { SendToFocus(ClipboardCopyMessageId(), 1); }},
+    {32954, [](CLargeFileView& view) { view.ToggleDeltaBase(); }},
+    {33080, [](CLargeFileView& view) { view.ToggleStopWatch(); }},
+    {32932, [](CLargeFileView& view) { view.StopFilter(); }},
+    {32876, [](CLargeFileView& view) { view.StopFind(); }},
+    {33037, [](CLargeFileView& view) { view.SetHexMode(!view.IsHexMode()); }},
+    {33033, [](CLargeFileView& view) { view.SetDeleteOnClose(!view.GetDeleteOnClose()); }},
+    {33258, [](CLargeFileView& view) { plat::SendMessage(view.GetHwnd(), OpenNextMessageId(), 1, 0); }},
+    {33259, [](CLargeFileView& view) { plat::SendMessage(view.GetHwnd(), OpenNextMessageId(), 0, 0); }},
+};
+
+constexpr uint32_t kSelectAll = 32842;
+
+}  // namespace
+
+bool CMainFrame::ViewCommand(uint32_t id) {
+    // Select all belongs to a focused view; elsewhere the key goes on to the later entries.
+    if (id == kSelectAll && !GetActiveView(false)) return false;
     CFileView* fileView = GetActiveView(true);
-    if (!fileView) return;
+    if (!fileView) return true;
     CLargeFileView* view = fileView->GetLogView();
-    // The operations the log view has; the other view commands come with the view's own parts.
-    switch (id) {
-        case 32954:
-            view->ToggleDeltaBase();
+    if (!view) return true;
+    for (const ViewAction& action : kViewActions) {
+        if (action.id == id) {
+            action.run(*view);
             break;
-        case 33080:
-            view->ToggleStopWatch();
-            break;
-        case 32932:
-            view->StopFilter();
-            break;
-        case 32876:
-            view->StopFind();
-            break;
-        case 33037:
-            view->SetHexMode(!view->IsHexMode());
-            break;
-        default:
-            break;
+        }
     }
+    return true;
 }
 
 }  // namespace vuna

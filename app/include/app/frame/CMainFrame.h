@@ -223,7 +223,8 @@ private:
     plat::LResult ChainUpdateUi(MapCall& call);
     plat::LResult ChainFrameLayout(MapCall& call);
     plat::LResult ChainFrameBase(MapCall& call);
-    void ViewCommand(uint32_t id);
+    // False when the command is not the view's to take.
+    bool ViewCommand(uint32_t id);
     void ApplySettingsToAllViews();
     void RunMacro(const std::u16string& name);
     void AskForElevation();

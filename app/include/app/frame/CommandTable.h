@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/NotifyHeader.h"
 #include "platform/Window.h"
@@ -99,8 +100,19 @@ public:
         return found;
     }
 
+    // The window's handled member is put back afterwards, so that a handler that sends the window
+    // another message finds its own flag as it left it.
     bool Walk(Owner& owner, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
               plat::LResult& result) const {
+        const bool saved = owner.IsMsgHandled();
+        const bool consumed = WalkEntries(owner, msg, wParam, lParam, result);
+        owner.SetMsgHandled(saved);
+        return consumed;
+    }
+
+private:
+    bool WalkEntries(Owner& owner, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                     plat::LResult& result) const {
         for (size_t i = 0; i < m_entries.size(); ++i) {
             const MapEntry<Owner>& entry = m_entries[i];
             if (!entry.handler || !Matches(i, msg, wParam, lParam)) continue;
@@ -123,7 +135,6 @@ public:
         return false;
     }
 
-private:
     std::span<const MapEntry<Owner>> m_entries;
     std::vector<plat::MsgId> m_registered;
 };
