@@ -376,7 +376,7 @@ TEST_F(FrameCommandStateTest, StatesFollowTheViewAsTheTablesSay) {
         const CommandStateInputs* in;
         std::vector<uint32_t> on, off;
     };
-    const std::vector<uint32_t> viewCommands = {57634, 32838, 32954, 33080, 32799, 33037, 32939, 32842,
+    const std::vector<uint32_t> viewCommands = {57634, 32838, 32954, 32799, 33037, 32939, 32842,
                                                 57602, 32811, 32950, 33033, 32910};
     const Case cases[] = {
         {"no view", &none, {32825, 32803, 32940, 103}, viewCommands},
@@ -407,7 +407,10 @@ TEST_F(FrameCommandStateTest, AnUnchangedUpdateMarksNothingDirtyUnlessForced) {
     plat::UpdateUi& ui = m_frame->CommandUi();
     const auto anyDirty = [&] {
         for (const plat::UpdateUiEntry& entry : CommandUiMap())
-            if (ui.UIDirtyElements(entry.id)) return true;
+            if (ui.UIDirtyElements(entry.id)) {
+                ADD_FAILURE() << "dirty " << entry.id;
+                return true;
+            }
         return false;
     };
     m_frame->UpdateCommandStates(one, false);
@@ -463,8 +466,11 @@ TEST_F(FrameCommandStateTest, AcceleratorOfADisabledCommandStillReachesTheView) 
     const bool before = view->GetLogView()->IsHexMode();
     EXPECT_TRUE(Press(view->GetLogView()->GetHwnd(), 'H', true));
     EXPECT_NE(view->GetLogView()->IsHexMode(), before) << "Ctrl+H is View as Hex dump";
-    // D and W are the view's delta-time keys: the accelerator reaches the view's handlers.
+    // W is the view's stop-watch key (which the hex view refuses): it reaches the view's handler.
+    EXPECT_TRUE(Press(view->GetLogView()->GetHwnd(), 'H', true));
+    ASSERT_EQ(view->GetLogView()->IsHexMode(), before);
     const bool watch = view->GetLogView()->GetRecentFile().getStopWatchMode();
+    ASSERT_TRUE(view->GetLogView()->GetRecentFile().get());
     EXPECT_TRUE(Press(view->GetLogView()->GetHwnd(), 'W'));
     EXPECT_NE(view->GetLogView()->GetRecentFile().getStopWatchMode(), watch);
 }

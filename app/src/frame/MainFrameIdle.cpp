@@ -1,5 +1,6 @@
 // The frame's message filter, idle work, timers and command states.
 
+#include <algorithm>
 #include <vector>
 
 #include "app/KeyBindings.h"
@@ -253,12 +254,31 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
 
 void CMainFrame::UpdateCommandStates(bool force) { UpdateCommandStates(GatherCommandStateInputs(), force); }
 
+namespace {
+
+// The table's later entry of an id wins. Applying the earlier ones too would flip such an id on
+// every update and have the menus and tool bar redrawn in every idle pass for nothing.
+std::vector<CommandState> FinalStates(std::vector<CommandState> states) {
+    std::vector<CommandState> final;
+    for (const CommandState& state : states) {
+        auto same = std::find_if(final.begin(), final.end(), [&](const CommandState& s) { return s.id == state.id; });
+        if (same == final.end()) {
+            final.push_back(state);
+        } else {
+            same->on = state.on;
+        }
+    }
+    return final;
+}
+
+}  // namespace
+
 void CMainFrame::UpdateCommandStates(const CommandStateInputs& inputs, bool force) {
-    for (const CommandState& state : CommandEnableStates(inputs)) {
+    for (const CommandState& state : FinalStates(CommandEnableStates(inputs))) {
         m_commandUi.UIEnable(state.id, state.on);
         if (force) m_commandUi.UIMarkDirty(state.id);
     }
-    for (const CommandState& state : CommandCheckStates(inputs)) {
+    for (const CommandState& state : FinalStates(CommandCheckStates(inputs))) {
         m_commandUi.UISetCheck(state.id, state.on ? 1 : 0);
         if (force) m_commandUi.UIMarkDirty(state.id);
     }
