@@ -340,6 +340,70 @@ TEST_F(FrameTimerTest, TimersRestartOnlyForANewPeriodAndTimer14FiresOnce) {
     EXPECT_EQ(m_frame->FrameTimerPeriod(14), -1);
 }
 
+TEST_F(FrameTimerTest, ElevationQuestionComesAfterTheGraceTimeAndOncePerView) {
+    struct Case {
+        const char* name;
+        bool elevated, administrator, startWorks;
+        int answer;
+        int questions;      // over the whole run
+        int starts;
+        bool frameCloses;
+    };
+    const Case cases[] = {
+        {"yes, started", false, true, true, plat::IDYES, 1, 1, true},
+        {"yes, start failed", false, true, false, plat::IDYES, 1, 1, false},
+        {"no", false, true, true, plat::IDNO, 1, 0, false},
+        {"elevated already", true, true, true, plat::IDYES, 0, 0, false},
+        {"not an administrator", false, false, true, plat::IDYES, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        int questions = 0, starts = 0;
+        std::vector<std::u16string> started;
+        plat::SetMessageBoxHook([&](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
+            ++questions;
+            EXPECT_EQ(caption, u"File access needs elevated rights!");
+            EXPECT_EQ(text, u"One or more files require admin rights for reading!\nDo you want to restart the "
+                            u"application in admin mode?");
+            return c.answer;
+        });
+        ElevationCheck check;
+        check.isElevated = [&] { return c.elevated; };
+        check.isAdministrator = [&] { return c.administrator; };
+        check.needsElevation = [](const std::u16string& path) { return path.ends_with(u"locked.log"); };
+        check.startElevated = [&](const std::vector<std::u16string>& argv) {
+            ++starts;
+            started = argv;
+            return c.startWorks;
+        };
+        m_frame->SetElevationCheck(check);
+        Start();
+        ASSERT_NE(m_frame->OpenFile(Orvik::fromUtf8(WriteLog("open.log", 5))), nullptr);
+        CFileView* locked = m_frame->OpenFile(Orvik::fromUtf8(WriteLog("locked.log", 5)));
+        ASSERT_NE(locked, nullptr);
+        plat::test::Drain();
+        m_frame->OnIdle();
+        plat::test::Clock().Advance(299);
+        m_frame->OnIdle();
+        EXPECT_EQ(questions, 0) << "within the grace time";
+        plat::test::Clock().Advance(1);
+        m_frame->OnIdle();
+        m_frame->OnIdle();
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(starts, c.starts);
+        if (c.starts) {
+            ASSERT_FALSE(started.empty());
+            EXPECT_EQ(started.front(), u"env");
+            EXPECT_FALSE(started.back().empty());
+        }
+        plat::test::Drain();
+        EXPECT_EQ(!m_frame->IsWindow(), c.frameCloses);
+        if (m_frame->IsWindow() && c.administrator && !c.elevated) EXPECT_TRUE(m_frame->ElevationAsked(locked));
+    }
+}
+
 // ---- command states ----
 
 using FrameCommandStateTest = FrameFilterTest;

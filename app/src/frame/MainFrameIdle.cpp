@@ -94,7 +94,8 @@ bool CMainFrame::OnIdle() {
 
     if (!m_elevationChecked) {
         m_elevationChecked = true;
-        m_elevationApplies = !plat::Shell::IsElevated() && plat::Shell::IsUserAdministrator();
+        // A failed query counts as no: the question is skipped.
+        m_elevationApplies = !m_elevationCheck.isElevated() && m_elevationCheck.isAdministrator();
     }
     if (m_elevationApplies) AskForElevation();
     return false;
@@ -104,7 +105,7 @@ void CMainFrame::AskForElevation() {
     for (CFileView* fileView : m_views) {
         if (m_elevationAsked.count(fileView)) continue;
         const CLargeFileView* view = fileView->GetLogView();
-        if (!view || !ViewNeedsElevation(*view)) continue;
+        if (!view || !m_elevationCheck.needsElevation(view->GetFilePath())) continue;
         const int32_t answer = plat::MessageBox(
             GetHwnd(),
             u"One or more files require admin rights for reading!\nDo you want to restart the application in "
@@ -113,7 +114,7 @@ void CMainFrame::AskForElevation() {
         if (answer == plat::IDYES) {
             SaveWindowPosition();
             const std::u16string executable = plat::Shell::GetExecutablePath();
-            if (!executable.empty() && plat::Shell::StartElevated({executable})) {
+            if (!executable.empty() && m_elevationCheck.startElevated(ElevationCheck::RestartArguments(executable))) {
                 plat::PostMessage(GetHwnd(), plat::WM_COMMAND, kCommandAppExit, 0);
             } else {
                 Orvik::DebugMessenger::getInstance().writeMessage(u"The program could not be started elevated");
@@ -206,8 +207,6 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
 }
 
 // ---- command states ----
-
-bool CMainFrame::ViewNeedsElevation(const CLargeFileView&) const { return false; }
 
 CommandStateInputs CMainFrame::GatherCommandStateInputs() {
     CommandStateInputs in;

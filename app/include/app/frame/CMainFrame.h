@@ -14,6 +14,7 @@
 #include "app/frame/CReflectingRebar.h"
 #include "app/frame/CommandStates.h"
 #include "app/frame/CommandTable.h"
+#include "app/frame/ElevationCheck.h"
 #include "app/frame/docking/DockFrame.h"
 #include "config/ConfigWrappers.h"
 #include "platform/AcceleratorTable.h"
@@ -195,6 +196,7 @@ public:
     int32_t SettingsApplyCount() const { return m_settingsApplyCount; }
     int32_t LastUpdateKind() const { return m_updateKind; }
     bool KeyBindingsLoaded() const { return m_keyBindingsLoaded; }
+    void SetElevationCheck(ElevationCheck check) { m_elevationCheck = std::move(check); }
 
 private:
     plat::LResult OnActivateApp(MapCall& call);
@@ -228,10 +230,9 @@ private:
     void ApplySettingsToAllViews();
     void RunMacro(const std::u16string& name);
     void AskForElevation();
-    // The view's file can be read only with administrator rights.
-    bool ViewNeedsElevation(const CLargeFileView& view) const;
 
     plat::UpdateUi m_commandUi{CommandUiMap()};
+    ElevationCheck m_elevationCheck = ElevationCheck::System();
     std::array<int32_t, 17> m_timerPeriods{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::map<uint32_t, std::u16string> m_scheduledMacros;
     plat::Hwnd m_windowListDialog;
