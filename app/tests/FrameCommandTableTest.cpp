@@ -113,14 +113,27 @@ TEST_F(FrameCommandTableTest, CommandsReachTheirHandlersInTableOrder) {
     };
     // The view's keys (Esc, Ctrl+C, C, D, W, Ctrl+A) go to the view commands; the rest to the frame.
     const Case cases[] = {
-        {32838, "OnViewCommand"}, {57634, "OnViewCommand"}, {32959, "OnViewCommand"},
-        {32954, "OnViewCommand"}, {33080, "OnViewCommand"}, {32842, "OnViewCommand"},
-        {33147, "OnViewCommand"}, {32891, "OnViewCommand"}, {33259, "OnViewCommand"},
-        {57665, "OnAppExit"},     {57601, "OnMapFileOpen"}, {33004, "OnStopMacro"},
-        {33166, "later"},         {33223, "later"},         {33242, "later"},
-        {32915, "later"},         {57616, "later"},         {33031, "later"},
+        {32838, "OnViewCommand"},
+        {57634, "OnViewCommand"},
+        {32959, "OnViewCommand"},
+        {32954, "OnViewCommand"},
+        {33080, "OnViewCommand"},
+        {32842, "OnViewCommand"},
+        {33147, "OnViewCommand"},
+        {32891, "OnViewCommand"},
+        {33259, "OnViewCommand"},
+        {57665, "OnAppExit"},
+        {57601, "OnMapFileOpen"},
+        {33004, "OnStopMacro"},
+        {33166, "later"},
+        {33223, "later"},
+        {33242, "later"},
+        {32915, "later"},
+        {57616, "later"},
+        {33031, "later"},
         // No entry: the chained maps only.
-        {57600, "ChainUpdateUi"}, {57637, "ChainUpdateUi"},
+        {57600, "ChainUpdateUi"},
+        {57637, "ChainUpdateUi"},
     };
     for (const Case& c : cases) EXPECT_STREQ(FirstHandler(plat::WM_COMMAND, c.id), c.handler) << c.id;
 
@@ -169,8 +182,8 @@ TEST_F(FrameCommandTableTest, SizeAlwaysGoesOnToTheFrameLayout) {
 class Recorder : public plat::Window {
 public:
     std::vector<std::pair<plat::MsgId, plat::WParam>> got;
-    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult& result,
-                              uint32_t) override {
+    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam,
+                              plat::LResult& result, uint32_t) override {
         if (msg == plat::WM_COMMAND || msg == plat::WM_KEYDOWN) got.emplace_back(msg, wParam);
         result = 0;
         return msg == plat::WM_COMMAND || msg == plat::WM_KEYDOWN;
@@ -263,7 +276,8 @@ TEST_F(FrameFilterTest, BindingsRunMacrosSwallowOtherTextsAndLetUnboundKeysThrou
     for (const Case& c : cases) {
         ran.clear();
         EXPECT_EQ(Press(target, c.vk, c.ctrl, c.alt, c.shift), c.taken) << c.keys;
-        EXPECT_EQ(ran, c.macro ? std::vector<std::u16string>{c.macro} : std::vector<std::u16string>{}) << c.keys;
+        EXPECT_EQ(ran, c.macro ? std::vector<std::u16string>{c.macro} : std::vector<std::u16string>{})
+            << c.keys;
     }
     EXPECT_TRUE(m_frame->IsWindow());
 }
@@ -345,7 +359,7 @@ TEST_F(FrameTimerTest, ElevationQuestionComesAfterTheGraceTimeAndOncePerView) {
         const char* name;
         bool elevated, administrator, startWorks;
         int answer;
-        int questions;      // over the whole run
+        int questions;  // over the whole run
         int starts;
         bool frameCloses;
     };
@@ -362,13 +376,15 @@ TEST_F(FrameTimerTest, ElevationQuestionComesAfterTheGraceTimeAndOncePerView) {
         SetUp();
         int questions = 0, starts = 0;
         std::vector<std::u16string> started;
-        plat::SetMessageBoxHook([&](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
-            ++questions;
-            EXPECT_EQ(caption, u"File access needs elevated rights!");
-            EXPECT_EQ(text, u"One or more files require admin rights for reading!\nDo you want to restart the "
-                            u"application in admin mode?");
-            return c.answer;
-        });
+        plat::SetMessageBoxHook(
+            [&](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
+                ++questions;
+                EXPECT_EQ(caption, u"File access needs elevated rights!");
+                EXPECT_EQ(text,
+                          u"One or more files require admin rights for reading!\nDo you want to restart the "
+                          u"application in admin mode?");
+                return c.answer;
+            });
         ElevationCheck check;
         check.isElevated = [&] { return c.elevated; };
         check.isAdministrator = [&] { return c.administrator; };
@@ -400,7 +416,8 @@ TEST_F(FrameTimerTest, ElevationQuestionComesAfterTheGraceTimeAndOncePerView) {
         }
         plat::test::Drain();
         EXPECT_EQ(!m_frame->IsWindow(), c.frameCloses);
-        if (m_frame->IsWindow() && c.administrator && !c.elevated) EXPECT_TRUE(m_frame->ElevationAsked(locked));
+        if (m_frame->IsWindow() && c.administrator && !c.elevated)
+            EXPECT_TRUE(m_frame->ElevationAsked(locked));
     }
 }
 
@@ -440,12 +457,14 @@ TEST_F(FrameCommandStateTest, StatesFollowTheViewAsTheTablesSay) {
         const CommandStateInputs* in;
         std::vector<uint32_t> on, off;
     };
-    const std::vector<uint32_t> viewCommands = {57634, 32838, 32954, 32799, 33037, 32939, 32842,
-                                                57602, 32811, 32950, 33033, 32910};
+    const std::vector<uint32_t> viewCommands = {57634, 32838, 32954, 32799, 33037, 32939,
+                                                32842, 57602, 32811, 32950, 33033, 32910};
     const Case cases[] = {
         {"no view", &none, {32825, 32803, 32940, 103}, viewCommands},
         {"no view", &none, {}, {32891, 32958}},
-        {"one view", &one, {32891, 32958, 57634, 32842, 32939, 32910, 32919},
+        {"one view",
+         &one,
+         {32891, 32958, 57634, 32842, 32939, 32910, 32919},
          {32990, 32991, 32992, 32993, 32996, 32997, 33181, 33182, 33041, 33040, 32883}},
         {"filtering", &filtering, {32932}, {32799, 32935}},
         {"utf-8", &utf8, {}, {32910, 32911, 32912, 32913, 32914, 32915, 32916, 32917, 32918, 32919}},
@@ -555,7 +574,8 @@ TEST_F(FrameFilterTest, ReactivationGivesTheFocusBackUnlessItLiesInAViewOrPane) 
     EXPECT_EQ(plat::GetFocus(), logWindow);
 
     Recorder pane;
-    ASSERT_TRUE(pane.Create(m_frame->PaneDockFrame().GetHwnd(), {0, 0, 20, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+    ASSERT_TRUE(pane.Create(m_frame->PaneDockFrame().GetHwnd(), {0, 0, 20, 20}, u"",
+                            plat::WS_CHILD | plat::WS_VISIBLE));
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_ACTIVATEAPP, 0, 0);
     plat::SetFocus(pane.GetHwnd());
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_ACTIVATEAPP, 1, 0);

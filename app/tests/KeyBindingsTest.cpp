@@ -104,7 +104,8 @@ protected:
 TEST_F(KeyBindingsFrameTest, StoredBindingsAreLoadedAtStartAndWrittenBackAtExit) {
     CIAppConfig config = config::GetAppConfigRoot();
     // A duplicate key in the stored form: the later one wins; an empty key binds nothing.
-    Store(config, {{u"Macros.Old", u"F9"}, {u"Macros.Tail", u"F9"}, {u"Macros.None", u""}, {u"Foo", u"Ctrl-K"}});
+    Store(config,
+          {{u"Macros.Old", u"F9"}, {u"Macros.Tail", u"F9"}, {u"Macros.None", u""}, {u"Foo", u"Ctrl-K"}});
     Start();
     EXPECT_EQ(FindKeyBinding(false, false, false, plat::VK_F9), u"Macros.Tail");
     EXPECT_EQ(KeyForCommand(u"Macros.None"), u"");

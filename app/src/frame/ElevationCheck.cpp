@@ -19,7 +19,9 @@ ElevationCheck ElevationCheck::System() {
         return !file.empty() && ::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK) != 0 &&
                errno == EACCES;
     };
-    check.startElevated = [](const std::vector<std::u16string>& argv) { return plat::Shell::StartElevated(argv); };
+    check.startElevated = [](const std::vector<std::u16string>& argv) {
+        return plat::Shell::StartElevated(argv);
+    };
     return check;
 }
 

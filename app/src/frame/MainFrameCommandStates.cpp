@@ -16,7 +16,8 @@ struct StateRow {
 };
 
 #define WHEN(expr) []([[maybe_unused]] const In& s) { return bool(expr); }
-#define ROW(id, expr) {id, id, WHEN(expr)}
+#define ROW(id, expr) \
+    { id, id, WHEN(expr) }
 
 // In the order they are applied; an id named again later takes the later state.
 constexpr StateRow kEnableRows[] = {
@@ -30,25 +31,25 @@ constexpr StateRow kEnableRows[] = {
     ROW(32975, s.remote),
     ROW(32972, s.usable),
     ROW(57604, s.usable),
-    ROW(57603, s.usable && s.savable),
+    ROW(57603, s.usable&& s.savable),
     ROW(57635, s.selection),
     ROW(57634, s.currentLine),
     ROW(32857, s.currentLine),
     ROW(32888, s.usable),
     ROW(32891, s.two),
-    ROW(32826, s.usable && s.selection && !s.locked),
-    ROW(32882, s.usable && s.selection),
-    ROW(57632, s.usable && s.selection && !s.locked),
-    ROW(32874, s.usable && s.savable),
-    ROW(32860, s.usable && s.matches),
+    ROW(32826, s.usable&& s.selection && !s.locked),
+    ROW(32882, s.usable&& s.selection),
+    ROW(57632, s.usable&& s.selection && !s.locked),
+    ROW(32874, s.usable&& s.savable),
+    ROW(32860, s.usable&& s.matches),
     ROW(32799, s.usable && !s.filterRunning),
-    ROW(32935, s.usable && s.lastFind && !s.filterRunning),
+    ROW(32935, s.usable&& s.lastFind && !s.filterRunning),
     ROW(32954, s.timePattern),
     ROW(32968, s.timePattern),
-    ROW(32957, s.timePattern && s.deltaBase),
+    ROW(32957, s.timePattern&& s.deltaBase),
     ROW(32876, s.findInFilesRunning || s.findRunning),
-    ROW(32800, s.usable && s.matches),
-    ROW(32801, s.usable && s.matches),
+    ROW(32800, s.usable&& s.matches),
+    ROW(32801, s.usable&& s.matches),
     ROW(32878, s.matches),
     ROW(32879, s.matches),
     ROW(32869, s.view),
@@ -69,10 +70,10 @@ constexpr StateRow kEnableRows[] = {
     ROW(32952, s.timePattern),
     ROW(32797, s.usable),
     ROW(32825, true),
-    ROW(32932, s.usable && s.filterRunning),
-    ROW(32942, s.usable && s.quickSelection),
-    ROW(32943, s.usable && s.quickSelection),
-    ROW(32934, s.usable && s.recentFilter),
+    ROW(32932, s.usable&& s.filterRunning),
+    ROW(32942, s.usable&& s.quickSelection),
+    ROW(32943, s.usable&& s.quickSelection),
+    ROW(32934, s.usable&& s.recentFilter),
     ROW(32874, s.derived),
     ROW(32845, s.history),
     ROW(32845, s.history),
@@ -97,8 +98,8 @@ constexpr StateRow kEnableRows[] = {
     ROW(32885, s.two),
     ROW(33247, s.sharedRemoteId),
     ROW(33246, s.sharedEncryptionId),
-    ROW(32811, s.view && s.currentLinePosition),
-    ROW(32811, s.view && s.currentLinePosition),
+    ROW(32811, s.view&& s.currentLinePosition),
+    ROW(32811, s.view&& s.currentLinePosition),
     ROW(32990, s.two),
     ROW(32991, s.two),
     ROW(32993, s.two),
@@ -116,12 +117,12 @@ constexpr StateRow kEnableRows[] = {
     ROW(33041, s.two),
     ROW(33040, s.two),
     ROW(33037, s.view),
-    ROW(33153, s.selectInAllViews && s.startImmediateFind),
+    ROW(33153, s.selectInAllViews&& s.startImmediateFind),
 };
 
 // The encoding rows are per code page: k checked when the view shows code page k as text.
 constexpr StateRow kCheckRows[] = {
-    ROW(33080, s.timePattern && s.watchMode),
+    ROW(33080, s.timePattern&& s.watchMode),
     ROW(33179, s.showTabs),
     ROW(32939, s.tail),
     ROW(32958, s.tailAll),
@@ -137,7 +138,7 @@ constexpr StateRow kCheckRows[] = {
     ROW(32885, s.syncLock),
     ROW(33152, s.extendedDoubleClick),
     ROW(33150, s.selectInAllViews),
-    ROW(33153, s.selectInAllViews && s.startImmediateFind && s.findInAllViews),
+    ROW(33153, s.selectInAllViews&& s.startImmediateFind&& s.findInAllViews),
     ROW(33151, s.startImmediateFind),
     ROW(33037, s.hexDump),
 };
@@ -149,8 +150,7 @@ std::vector<CommandState> Expand(std::span<const StateRow> rows, const In& in) {
     std::vector<CommandState> states;
     for (const StateRow& row : rows) {
         for (uint32_t id = row.first; id <= row.last; ++id) {
-            const bool on = row.when ? row.when(in)
-                                     : !in.hexDump && in.encoding == int32_t(id - row.first);
+            const bool on = row.when ? row.when(in) : !in.hexDump && in.encoding == int32_t(id - row.first);
             states.push_back({id, on});
         }
     }
@@ -159,7 +159,8 @@ std::vector<CommandState> Expand(std::span<const StateRow> rows, const In& in) {
 
 std::vector<plat::UpdateUiEntry> BuildUiMap() {
     std::set<uint32_t> ids;
-    for (std::span<const StateRow> rows : {std::span<const StateRow>(kEnableRows), std::span<const StateRow>(kCheckRows)})
+    for (std::span<const StateRow> rows :
+         {std::span<const StateRow>(kEnableRows), std::span<const StateRow>(kCheckRows)})
         for (const StateRow& row : rows)
             for (uint32_t id = row.first; id <= row.last; ++id) ids.insert(id);
     std::vector<plat::UpdateUiEntry> map;
@@ -169,7 +170,9 @@ std::vector<plat::UpdateUiEntry> BuildUiMap() {
 
 }  // namespace
 
-std::vector<CommandState> CommandEnableStates(const CommandStateInputs& in) { return Expand(kEnableRows, in); }
+std::vector<CommandState> CommandEnableStates(const CommandStateInputs& in) {
+    return Expand(kEnableRows, in);
+}
 
 std::vector<CommandState> CommandCheckStates(const CommandStateInputs& in) { return Expand(kCheckRows, in); }
 

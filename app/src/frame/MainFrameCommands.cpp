@@ -161,8 +161,19 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(33085, 33104, LATER),
         Cmd(33015, 33031, LATER),
         // Notifications.
-        {MapMatch::Notify, MapFlag::Cracked, kFrameNotifyFirst, kFrameNotifyLast, nullptr, {}, H(OnFrameNotify)},
-        {MapMatch::NotifyFrom, MapFlag::Classic, plat::NM_DBLCLK, kStatusPaneMacro, nullptr, {},
+        {MapMatch::Notify,
+         MapFlag::Cracked,
+         kFrameNotifyFirst,
+         kFrameNotifyLast,
+         nullptr,
+         {},
+         H(OnFrameNotify)},
+        {MapMatch::NotifyFrom,
+         MapFlag::Classic,
+         plat::NM_DBLCLK,
+         kStatusPaneMacro,
+         nullptr,
+         {},
          H(OnMacroPaneDoubleClick)},
         // The chained maps: update-UI, owner-drawn menus, frame layout, frame base.
         Chain(H(ChainUpdateUi)),
@@ -198,8 +209,8 @@ plat::LResult CMainFrame::OnActivateApp(MapCall& call) {
 
 plat::LResult CMainFrame::OnRestoreFocus(MapCall&) {
     const plat::Hwnd focus = plat::GetFocus();
-    const bool inView = focus && (CLargeFileView::ViewFromWindow(focus) != nullptr ||
-                                  ViewFromWindow(focus) != nullptr);
+    const bool inView =
+        focus && (CLargeFileView::ViewFromWindow(focus) != nullptr || ViewFromWindow(focus) != nullptr);
     if (inView || IsPaneWindow(focus)) return 0;
     if (m_focusBeforeDeactivation && plat::IsWindow(m_focusBeforeDeactivation))
         plat::SetFocus(m_focusBeforeDeactivation);
@@ -307,7 +318,8 @@ plat::LResult CMainFrame::OnMacroPaneDoubleClick(MapCall&) {
 
 plat::LResult CMainFrame::ChainUpdateUi(MapCall& call) {
     // Accelerators of disabled commands still reach their handlers: only popups take the state.
-    if (call.msg == plat::WM_INITMENUPOPUP) m_commandUi.UIUpdatePopup(reinterpret_cast<plat::HMenu>(call.wParam));
+    if (call.msg == plat::WM_INITMENUPOPUP)
+        m_commandUi.UIUpdatePopup(reinterpret_cast<plat::HMenu>(call.wParam));
     call.handled = false;
     return 0;
 }

@@ -114,10 +114,12 @@ void CMainFrame::AskForElevation() {
         if (answer == plat::IDYES) {
             SaveWindowPosition();
             const std::u16string executable = plat::Shell::GetExecutablePath();
-            if (!executable.empty() && m_elevationCheck.startElevated(ElevationCheck::RestartArguments(executable))) {
+            if (!executable.empty() &&
+                m_elevationCheck.startElevated(ElevationCheck::RestartArguments(executable))) {
                 plat::PostMessage(GetHwnd(), plat::WM_COMMAND, kCommandAppExit, 0);
             } else {
-                Orvik::DebugMessenger::getInstance().writeMessage(u"The program could not be started elevated");
+                Orvik::DebugMessenger::getInstance().writeMessage(
+                    u"The program could not be started elevated");
             }
         }
         break;
@@ -260,7 +262,8 @@ namespace {
 std::vector<CommandState> FinalStates(std::vector<CommandState> states) {
     std::vector<CommandState> final;
     for (const CommandState& state : states) {
-        auto same = std::find_if(final.begin(), final.end(), [&](const CommandState& s) { return s.id == state.id; });
+        auto same =
+            std::find_if(final.begin(), final.end(), [&](const CommandState& s) { return s.id == state.id; });
         if (same == final.end()) {
             final.push_back(state);
         } else {

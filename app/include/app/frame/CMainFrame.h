@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/MacroRuntime.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
 #include "app/frame/CommandStates.h"
@@ -120,8 +121,8 @@ public:
     // ---- ViewHost ----
     plat::Hwnd MainWindow() override { return GetHwnd(); }
     CIAppConfig AppConfig() override { return m_config; }
-    bool AutomationCallInProgress() override { return false; }
-    bool MacroRunning() override { return false; }
+    bool AutomationCallInProgress() override { return MacroRuntime::CallInProgress().load(); }
+    bool MacroRunning() override { return MacroRuntime::Running().load(); }
     void ViewActivated(plat::Hwnd fileViewWindow) override;
     ViewMacroConnector* MacroConnector() override { return nullptr; }
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;

@@ -56,8 +56,9 @@ class MessageTable {
 public:
     explicit MessageTable(std::span<const MapEntry<Owner>> entries) : m_entries(entries) {
         for (const MapEntry<Owner>& entry : entries)
-            m_registered.push_back(entry.match == MapMatch::Registered ? plat::RegisterWindowMessage(entry.name)
-                                                                       : plat::MsgId(0));
+            m_registered.push_back(entry.match == MapMatch::Registered
+                                       ? plat::RegisterWindowMessage(entry.name)
+                                       : plat::MsgId(0));
     }
 
     std::span<const MapEntry<Owner>> Entries() const { return m_entries; }
