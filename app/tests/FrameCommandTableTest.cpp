@@ -416,8 +416,9 @@ TEST_F(FrameTimerTest, ElevationQuestionComesAfterTheGraceTimeAndOncePerView) {
         }
         plat::test::Drain();
         EXPECT_EQ(!m_frame->IsWindow(), c.frameCloses);
-        if (m_frame->IsWindow() && c.administrator && !c.elevated)
+        if (m_frame->IsWindow() && c.administrator && !c.elevated) {
             EXPECT_TRUE(m_frame->ElevationAsked(locked));
+        }
     }
 }
 

@@ -41,6 +41,13 @@ enum class ScriptOp {
     Find,
     Matches,
     FindPane,
+    Command,
+    Follow,
+    StopFollow,
+    SelectLine,
+    Minimize,
+    Restore,
+    ReportLag,
     Quit,
 };
 

@@ -146,6 +146,7 @@ plat::LResult CMainFrame::OnCreate() {
         loop->AddIdleHandler(this);
         m_registeredWithLoop = true;
     }
+    SetupRecentDocumentMenus();
     plat::PostMessage(GetHwnd(), kDeferredStartupMessage, 0, 0);
     plat::ReleaseDC(GetHwnd(), dc);
     return 0;
@@ -192,6 +193,7 @@ void CMainFrame::OnClose() {
     m_closing = true;
     SaveWindowPosition();
     CloseAllViews();
+    StoreFavoriteFiles();
 }
 
 void CMainFrame::CloseAllViews() {

@@ -16,6 +16,7 @@
 #include "app/frame/CommandStates.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/ElevationCheck.h"
+#include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
 #include "config/ConfigWrappers.h"
 #include "platform/AcceleratorTable.h"
@@ -250,6 +251,20 @@ private:
     int32_t m_updateKind = -1;
     int32_t m_settingsApplyCount = 0;
     uint32_t m_housekeepingTicks = 0;
+
+    // The File menu's "Recent files" and "Favorite files", latest first.
+public:
+    RecentDocumentList& RecentFiles() { return m_recentFiles; }
+    RecentDocumentList& FavoriteFiles() { return m_favoriteFiles; }
+
+private:
+    // Attaches both lists to their File popups and fills them from the recent settings.
+    void SetupRecentDocumentMenus();
+    // Writes the favorites back to the recent settings, in list order, for the next start.
+    void StoreFavoriteFiles();
+    static constexpr size_t kMaxRecentDocuments = 15;
+    RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
+    RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
 };
 
 }  // namespace vuna
