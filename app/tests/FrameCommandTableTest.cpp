@@ -559,6 +559,33 @@ TEST_F(FrameCommandStateTest, AcceleratorOfADisabledCommandStillReachesTheView) 
     EXPECT_NE(view->GetLogView()->GetRecentFile().getStopWatchMode(), watch);
 }
 
+TEST_F(FrameCommandStateTest, FollowCommandsReachTheViewsAndShowAsChecked) {
+    Start();
+    CFileView* first = m_frame->OpenFile(Orvik::fromUtf8(WriteLog("first.log", 30)));
+    CFileView* second = m_frame->OpenFile(Orvik::fromUtf8(WriteLog("second.log", 30)));
+    ASSERT_TRUE(first && second);
+    plat::test::Drain();
+    CLargeFileView* active = m_frame->GetActiveView(true)->GetLogView();
+    CLargeFileView* other = (active == first->GetLogView() ? second : first)->GetLogView();
+    if (active->IsFollowingTail()) plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 32939, 0);
+    if (other->IsFollowingTail()) other->ToggleFollowTail();
+    ASSERT_FALSE(active->IsFollowingTail());
+
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 32939, 0);
+    EXPECT_TRUE(active->IsFollowingTail());
+    EXPECT_FALSE(other->IsFollowingTail());
+    m_frame->OnIdle();
+    EXPECT_TRUE(Checked(*m_frame, 32939));
+    EXPECT_FALSE(Checked(*m_frame, 32958));
+
+    // Follow tail (all) leaves the following view alone and starts the other.
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 32958, 0);
+    EXPECT_TRUE(active->IsFollowingTail());
+    EXPECT_TRUE(other->IsFollowingTail());
+    m_frame->OnIdle();
+    EXPECT_TRUE(Checked(*m_frame, 32958));
+}
+
 // ---- activation ----
 
 TEST_F(FrameFilterTest, ReactivationGivesTheFocusBackUnlessItLiesInAViewOrPane) {

@@ -17,6 +17,7 @@
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"
+#include "views/ViewCommands.h"
 #include "views/ViewMessages.h"
 
 namespace vuna {
@@ -385,6 +386,7 @@ constexpr ViewAction kViewActions[] = {
 };
 
 constexpr uint32_t kSelectAll = 32842;
+constexpr uint32_t kFollowTailAll = 32958;
 
 }  // namespace
 
@@ -395,6 +397,15 @@ bool CMainFrame::ViewCommand(uint32_t id) {
     if (!fileView) return true;
     CLargeFileView* view = fileView->GetLogView();
     if (!view) return true;
+    if (id == kFollowTailAll) {
+        // Views that follow already are left alone.
+        for (CFileView* each : m_views)
+            if (CLargeFileView* other = each->GetLogView(); other && !other->IsFollowingTail())
+                other->ToggleFollowTail();
+        return true;
+    }
+    // The view's own commands first, then what the frame does with the view.
+    if (RunViewCommand(*view, int32_t(id))) return true;
     for (const ViewAction& action : kViewActions) {
         if (action.id == id) {
             action.run(*view);

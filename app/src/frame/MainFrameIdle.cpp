@@ -232,6 +232,10 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
             in.sharedEncryptionId = key && *key;
         }
     }
+    in.tailAll = in.one;
+    for (CFileView* each : m_views)
+        if (const CLargeFileView* other = each->GetLogView(); !other || !other->IsFollowingTail())
+            in.tailAll = false;
     CFileView* fileView = GetActiveView(true);
     CLargeFileView* view = fileView ? fileView->GetLogView() : nullptr;
     if (!view) return in;
@@ -245,6 +249,10 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
     in.hexDump = view->IsHexMode();
     in.deleteOnClose = view->GetDeleteOnClose();
     in.encoding = file ? file->GetEncoding() : -1;
+    in.tail = view->IsFollowingTail();
+    // Checked while the line file searches triggers; the switch can be thrown whenever there is a file.
+    in.triggers = file && file->HasTriggers();
+    in.triggersOn = file != nullptr;
     if (const CIRecentFileSetting& recent = view->GetRecentFile(); recent.get()) {
         in.watchMode = recent.getStopWatchMode();
         const char16_t* session = recent.getSessionPath();
