@@ -211,7 +211,7 @@ protected:
         plat::SetKeyDown(plat::VK_CONTROL, ctrl);
         plat::SetKeyDown(plat::VK_MENU, alt);
         plat::SetKeyDown(plat::VK_SHIFT, shift);
-        plat::Msg msg{target, plat::WM_KEYDOWN, vk, 0};
+        plat::Msg msg{target, alt && !ctrl ? plat::WM_SYSKEYDOWN : plat::WM_KEYDOWN, vk, 0};
         const bool taken = plat::MessageLoop::Current()->PreTranslateMessage(msg);
         plat::test::Drain();
         plat::ResetKeyState();
@@ -258,6 +258,7 @@ TEST_F(FrameFilterTest, BindingsRunMacrosSwallowOtherTextsAndLetUnboundKeysThrou
     BindKey(u"Macros.One", u"Ctrl-NUM_1");
     BindKey(u"Macros.Arrow", u"Ctrl-");
     BindKey(u"Foo", u"Alt-Shift-F9");
+    BindKey(u"Macros.Alt", u"Alt-Q");
     struct Case {
         const char* keys;
         uint32_t vk;
@@ -270,6 +271,7 @@ TEST_F(FrameFilterTest, BindingsRunMacrosSwallowOtherTextsAndLetUnboundKeysThrou
         {"Ctrl+Num1", plat::VK_NUMPAD0 + 1, true, false, false, true, u"One"},
         {"Ctrl+Up", plat::VK_UP, true, false, false, true, u"Arrow"},
         {"Alt+Shift+F9", plat::VK_F9, false, true, true, true, nullptr},
+        {"Alt+Q", 'Q', false, true, false, true, u"Alt"},
         {"Shift+1", '1', false, false, true, false, nullptr},
         {"F9", plat::VK_F9, false, false, false, false, nullptr},
     };

@@ -63,9 +63,12 @@ bool CMainFrame::PreTranslateMessage(plat::Msg& msg) {
     }
     // The menu bar's keyboard access comes after the accelerators.
     if (m_commandBar.IsWindow() && m_commandBar.TranslateKey(msg)) return true;
-    if (msg.message != plat::WM_KEYDOWN) return false;
+    // Alt without Ctrl arrives as a system key: Alt bindings are looked up there too, or the
+    // bindings the key names allow ("Alt-X") would never run.
+    if (msg.message != plat::WM_KEYDOWN && msg.message != plat::WM_SYSKEYDOWN) return false;
 
-    if (msg.wParam == plat::VK_F4 && m_activeOutputPane && IsPaneWindow(m_activeOutputPane)) {
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_F4 && m_activeOutputPane &&
+        IsPaneWindow(m_activeOutputPane)) {
         plat::SendMessage(m_activeOutputPane, plat::WM_KEYDOWN, msg.wParam, msg.lParam);
         return true;
     }
