@@ -6,6 +6,7 @@
 #include "MainFrameSupport.h"
 #include "app/KeyBindings.h"
 #include "app/MacroRuntime.h"
+#include "app/ProcessState.h"
 #include "app/frame/CommandStates.h"
 #include "app/frame/CommandTable.h"
 #include "platform/AcceleratorTable.h"
@@ -174,6 +175,14 @@ TEST_F(FrameCommandTableTest, SizeAlwaysGoesOnToTheFrameLayout) {
     EXPECT_EQ(plat::GetClientRect(splitter).Width(), plat::GetClientRect(frame).Width())
         << "a minimised frame keeps its layout";
     EXPECT_FALSE(m_frame->ProcessWindowMessage(frame, plat::WM_SIZE, 0, 0, result, 0));
+}
+
+TEST_F(FrameCommandTableTest, DestroyEndsTheLoopWithTheFrameBaseQuitCode) {
+    Start();
+    plat::PostMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_loop.Run(), 1);
+    EXPECT_FALSE(m_frame->IsWindow());
+    EXPECT_EQ(ProcessState::ExitCode(1), 0) << "what the program returns after its frame went";
 }
 
 // ---- the message filter ----
