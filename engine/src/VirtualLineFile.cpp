@@ -314,6 +314,8 @@ void VirtualLineFile::ResetBlockInfo() {
     Table().swap(m_background);
     m_pending.clear();
     m_sectionSize = m_reader.GetSize();
+    m_lineStartScanFrom = -1;
+    m_lineStartFound = -1;
     m_lastContiguous = -1;
     m_allAnalysed = false;
     m_finishedSent = false;
@@ -856,7 +858,9 @@ void VirtualLineFile::BuildBlockLineTable() {
     if (!PageAtEnd() && p < end && startsInFirstBlock) {
         // A line longer than the page may grow: its first part, and the next line found beyond.
         recordRest();
-        m_recordsNextStart = LineStartAfter(base + length);
+        // Found when asked for: the line may run on for many megabytes past the page.
+        m_recordsNextStart = kNextStartUnknown;
+        m_recordsNextStartFrom = base + length;
     } else if (PageAtEnd() && length > 0 && !endsWithLineFeed(d, length, m_wide)) {
         recordRest();
         m_recordsNextStart = -1;
@@ -870,6 +874,14 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     const std::int64_t size = m_reader.GetSize();
     std::vector<std::uint8_t> piece;
     std::int64_t at = position + (m_wide ? position % 2 : 0);  // wide units sit at even offsets
+    // Every page of a long line asks for the same line start: the line is scanned once.
+    if (m_lineStartFound > 0 && at >= m_lineStartScanFrom && at < m_lineStartFound) return m_lineStartFound;
+    const std::int64_t from = at;
+    const auto found = [&](std::int64_t start) {
+        m_lineStartScanFrom = from;
+        m_lineStartFound = start;
+        return start;
+    };
     std::int64_t scanned = 0;
     while (at < size && scanned < kMaxLineScan) {
         const std::int64_t block = at / bs;
@@ -878,7 +890,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
             !m_live[static_cast<std::size_t>(block)].IsEstimate()) {
             // An analysed block knows its first line start, or that it holds none.
             const BlockEntry& e = m_live[static_cast<std::size_t>(block)];
-            if (e.HasLineStart()) return at + e.firstLineOffset;
+            if (e.HasLineStart()) return found(at + e.firstLineOffset);
             at = blockEnd;
             continue;
         }
@@ -887,7 +899,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
         if (got <= 0) return -1;
         const std::int64_t whole = got / unit * unit;
         const std::uint8_t* lf = findLineFeed(piece.data(), piece.data(), piece.data() + whole, m_wide);
-        if (lf != nullptr) return at + (lf - piece.data()) + unit;
+        if (lf != nullptr) return found(at + (lf - piece.data()) + unit);
         if (whole == 0) return -1;
         at += whole;
         scanned += whole;
@@ -986,7 +998,9 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
     const std::int32_t loaded = m_currentBlock;
     if (loaded < 0 || position < m_page->windowOffset) return -1;
     // At or past the start of the first line the records do not hold (the page ends inside it).
-    if (m_recordsNextStart != -1 && position >= m_recordsNextStart)
+    if (m_recordsNextStart == kNextStartUnknown && position >= m_recordsNextStartFrom)
+        m_recordsNextStart = LineStartAfter(m_recordsNextStartFrom);
+    if (m_recordsNextStart >= 0 && position >= m_recordsNextStart)
         return m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
     // No line starts between the page's start and the position: it lies on the line that holds
     // the page's first byte, which may have started blocks earlier.

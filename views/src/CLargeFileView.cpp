@@ -358,6 +358,26 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
         }
         plat::ReleaseDC(GetHwnd(), dc);
     }
+    // A proportional face: the widest content measured, not characters x their average width.
+    if (kind == eColumn_Content && !m_layout.exactCharCells && m_widestContent > 0) {
+        width = m_widestContent;
+    }
+    // Never narrower than the column's title, which the header would cut short ("Li...").
+    const std::u16string& title = m_layout.columns[size_t(index)].title;
+    if (!title.empty()) {
+        if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+            const plat::HFont previous =
+                m_headerFont && *m_headerFont ? dc->SelectObject(*m_headerFont) : plat::HFont{};
+            plat::Size extent;
+            if (dc->GetTextExtentPoint32(title, &extent)) {
+                width = std::max(width, extent.cx);
+            }
+            if (m_headerFont && *m_headerFont) {
+                dc->SelectObject(previous);
+            }
+            plat::ReleaseDC(GetHwnd(), dc);
+        }
+    }
     SetColumnWidth(index, width);
 }
 

@@ -178,12 +178,16 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             }
             break;
         case eColumn_Content:
-            cell.text = p.content.c_str();
+            cell.text = IsHexMode() ? HexCellText(p.content) : p.content.c_str();
             cell.runCount = int32_t(p.runs.size());
             cell.runs = p.runs.empty() ? nullptr : p.runs.data();
-            if (m_trackLineLength && int64_t(p.content.size()) > m_longestLine) {
-                m_longestLine = int32_t(p.content.size());
-                if (IsWindow()) {
+            if (m_trackLineLength) {
+                const bool wider = MeasureWiderContent(cell.text);
+                const bool longer = int64_t(p.content.size()) > m_longestLine;
+                if (longer) {
+                    m_longestLine = int32_t(p.content.size());
+                }
+                if ((longer || wider) && IsWindow()) {
                     plat::PostMessage(GetHwnd(), UpdateLineLengthMessageId(), plat::WParam(m_longestLine), 0);
                 }
             }
@@ -226,6 +230,33 @@ std::u16string CLargeFileView::GetDeltaText(int64_t line) {
         return {};
     }
     return cell.text ? cell.text : u"";
+}
+
+bool CLargeFileView::MeasureWiderContent(std::u16string_view text) {
+    // Whole-pixel cells make characters x cell exact; a proportional face is measured, but only a
+    // text that could be wider than the widest so far (no letter is twice the average wide).
+    const int32_t cw = m_layout.averageCharWidth;
+    if (m_layout.exactCharCells || cw <= 0 || int64_t(text.size()) * 2 * cw <= m_widestContent) {
+        return false;
+    }
+    int32_t width = 0;
+    if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+        const plat::HFont previous =
+            m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
+        plat::Size extent;
+        if (dc->GetTextExtentPoint32(text, &extent)) {
+            width = extent.cx;
+        }
+        if (m_viewFont && *m_viewFont) {
+            dc->SelectObject(previous);
+        }
+        plat::ReleaseDC(GetHwnd(), dc);
+    }
+    if (width <= m_widestContent) {
+        return false;
+    }
+    m_widestContent = width;
+    return true;
 }
 
 void CLargeFileView::SetCellLogging(bool on) {
@@ -281,6 +312,7 @@ void CLargeFileView::SetFont(plat::HFont* font) {
     }
     m_rowMetricsValid = false;
     m_charWidthCache = -1;
+    m_widestContent = 0;
     // The template drops the cached paint content and measures the rows again.
     ApplyFont(font);
     UpdateRowMetrics();

@@ -585,6 +585,14 @@ private:
     std::int32_t m_recordsBlock VUNA_GUARDED_BY(m_blockLock) = -1;
     std::int64_t m_recordsDataLength VUNA_GUARDED_BY(m_blockLock) = -1;
     std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
+    // m_recordsNextStart is kNextStartUnknown while the page ends inside a long line: it is then
+    // looked for from m_recordsNextStartFrom when a position that far is asked about.
+    static constexpr std::int64_t kNextStartUnknown = -2;
+    std::int64_t m_recordsNextStartFrom VUNA_GUARDED_BY(m_blockLock) = -1;
+    // The last line start found past a long line: from m_lineStartScanFrom on, the next line
+    // starts at m_lineStartFound (-1 none known), until the block table is reset.
+    std::int64_t m_lineStartScanFrom VUNA_GUARDED_BY(m_blockLock) = -1;
+    std::int64_t m_lineStartFound VUNA_GUARDED_BY(m_blockLock) = -1;
     // How far EnsurePageHoldsLines may grow the page for the current GetLine (0: kMaxPageBytes),
     // and the bound a growth last stopped at below that, 0 when none: the page's long line is then
     // cut shorter than for an unbounded caller.

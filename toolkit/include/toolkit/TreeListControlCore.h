@@ -105,6 +105,8 @@ public:
     void SetAddBorder(bool add) { m_addBorder = add; }
 
     const TreeListLayout& Layout() const { return m_layout; }
+    // The font of the column titles; null for the window's own.
+    plat::HFont* HeaderFont() const { return m_headerFont; }
 
     // The whole geometry again; lineCount -1 keeps the count, followEnd keeps panes that show the
     // last line showing it.

@@ -219,6 +219,10 @@ public:
     // The line's text without aliases or extender: in the hex view its bytes as hex digits.
     std::u16string GetRawLineText(int64_t line);
     void HexDumpLine(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
+    // The content cell's text of a hex row.
+    const char16_t* HexCellText(const std::u16string& content);
+    // Measures a content text in a proportional face; true when it is the widest yet.
+    bool MeasureWiderContent(std::u16string_view text);
 
     // ---- delta times ----
     // The time of the nearest earlier timed line, walking back at most 10,000 lines; -1 none.
@@ -618,6 +622,11 @@ private:
     bool m_findRerunPending = false;
     bool m_findRerunScheduled = false;
     std::vector<PaneFindCache> m_paneFindCaches;
+    // ---- row display ----
+    // A hex row as painted: characters without a visible form shown as dots.
+    std::u16string m_hexCellText;
+    // Pixels of the widest content painted, where the font's widths differ from its cell.
+    int32_t m_widestContent = 0;
 };
 
 }  // namespace vuna
