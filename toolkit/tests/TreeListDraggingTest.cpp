@@ -326,7 +326,8 @@ TEST_F(TreeListDraggingTest, AListWithItsOwnResizeRuleGetsEveryStepOfTheDrag) {
     send(plat::WM_MOUSEMOVE, {80, 60});
     send(plat::WM_MOUSEMOVE, {200, 60});
     send(plat::WM_LBUTTONUP, {200, 60});
-    EXPECT_EQ(list.steps, (std::vector<Step>{{0, 102, true}, {0, 150, false}, {0, 80, false}, {0, 200, false}}));
+    EXPECT_EQ(list.steps,
+              (std::vector<Step>{{0, 102, true}, {0, 150, false}, {0, 80, false}, {0, 200, false}}));
     // The list's rule holds, and the other columns and the total follow from it.
     EXPECT_EQ(list.m_layout.columns[0].width, 120);
     EXPECT_EQ(list.m_layout.columns[1].width, 100);

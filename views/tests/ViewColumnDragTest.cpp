@@ -97,7 +97,8 @@ TEST_F(ViewColumnDragTest, TheNextColumnAbsorbsADragButNeverGoesBelowWhatItShows
         Repaint();
         const std::vector<int32_t> before = Widths();
         for (int32_t i = 0; i < 4; ++i) {
-            ASSERT_EQ(before[size_t(i)], view->OwnColumnWidth(i)) << "column " << i << " starts at its own width";
+            ASSERT_EQ(before[size_t(i)], view->OwnColumnWidth(i))
+                << "column " << i << " starts at its own width";
         }
         for (const Step& d : c.drags) {
             Drag(d.column, d.moves);
@@ -113,7 +114,8 @@ TEST_F(ViewColumnDragTest, TheNextColumnAbsorbsADragButNeverGoesBelowWhatItShows
 
 // A stretch column behind the content is fitted to the client width whatever the drag.
 TEST_F(ViewColumnDragTest, AStretchColumnFillsWhatTheDragLeaves) {
-    const std::string path = WriteLines("stretch.log", 50, [](int64_t i) { return "short " + std::to_string(i); });
+    const std::string path =
+        WriteLines("stretch.log", 50, [](int64_t i) { return "short " + std::to_string(i); });
     OpenView(path, NewEntry(path));
     ASSERT_TRUE(PumpUntilIndexed());
     Repaint();

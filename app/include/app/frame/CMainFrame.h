@@ -185,8 +185,11 @@ public:
     plat::UpdateUi& CommandUi() { return m_commandUi; }
     // Starts the timer with the period unless it runs with that period already; -1 stops it.
     void SetFrameTimer(uint32_t id, int32_t periodMs);
-    int32_t FrameTimerPeriod(uint32_t id) const { return id < m_timerPeriods.size() ? m_timerPeriods[id] : -1; }
-    // Schedules a macro on the lowest free timer of 9 to 13; false when none is free or the name waits already.
+    int32_t FrameTimerPeriod(uint32_t id) const {
+        return id < m_timerPeriods.size() ? m_timerPeriods[id] : -1;
+    }
+    // Schedules a macro on the lowest free timer of 9 to 13; false when none is free or the name waits
+    // already.
     bool ScheduleMacro(const std::u16string& name, int32_t delayMs);
     const std::map<uint32_t, std::u16string>& ScheduledMacros() const { return m_scheduledMacros; }
     // The modeless window-list dialog while it exists.
@@ -235,7 +238,8 @@ private:
 
     plat::UpdateUi m_commandUi{CommandUiMap()};
     ElevationCheck m_elevationCheck = ElevationCheck::System();
-    std::array<int32_t, 17> m_timerPeriods{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int32_t, 17> m_timerPeriods{-1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1};
     std::map<uint32_t, std::u16string> m_scheduledMacros;
     plat::Hwnd m_windowListDialog;
     plat::Hwnd m_activeOutputPane;
