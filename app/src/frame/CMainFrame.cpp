@@ -205,6 +205,7 @@ void CMainFrame::OnClose() {
     if (m_closing) return;
     m_closing = true;
     SaveWindowPosition();
+    SaveOpenedFiles();
     CloseAllViews();
 }
 
@@ -309,7 +310,7 @@ plat::LResult CMainFrame::OnDeferredStartup() {
     // The second timer: the message pane's text expires.
     plat::SetTimer(GetHwnd(), kHousekeepingTimer, 1000);
 
-    OpenPatternFiles(m_commandLine.files, m_commandLine.recursive);
+    OpenStartupFiles();
     m_startupDone = true;
     return 0;
 }
@@ -348,6 +349,7 @@ bool CMainFrame::OnCommand(uint32_t id) {
 bool CMainFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
                                       plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0) return false;
+    if (ProcessViewRegisterMessage(msg, wParam, lParam, result)) return true;
     if (msg >= plat::kFirstRegisteredMessage && msg <= plat::kLastRegisteredMessage) {
         if (msg == StatusBarMessageId()) {
             result = OnShowStatusBarString(wParam, lParam);
