@@ -319,6 +319,24 @@ bool DockFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam w
         case plat::WM_NCCALCSIZE:
             result = 0;
             return true;
+        case plat::WM_NOTIFY:
+            if (const auto* notify = plat::UnpackPointer<const TabDragNotify>(lParam);
+                notify && notify->header.code == kTabDragNotifyCode) {
+                BeginTabDrag(*notify);
+                result = 0;
+                return true;
+            }
+            return false;
+        case plat::WM_MOUSEMOVE:
+            if (!m_drag) return false;
+            TrackTabDrag({plat::GetXLParam(lParam), plat::GetYLParam(lParam)});
+            result = 0;
+            return true;
+        case plat::WM_LBUTTONUP:
+            if (!m_drag || m_programmaticMove) return false;
+            EndTabDrag();
+            result = 0;
+            return true;
         default:
             break;
     }

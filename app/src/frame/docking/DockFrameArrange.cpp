@@ -1,5 +1,7 @@
 // Searching a dock tree, building arrangements of many windows and moving tabs between strips.
 
+#include <algorithm>
+
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockFrame.h"
@@ -195,7 +197,14 @@ void DockFrame::DropTabs(DragState& state) {
     SimpleTabControl* source = state.sourceStrip;
     DockFrame* sourceLeaf = state.sourceLeaf;
     DockFrame* target = state.targetLeaf;
-    if (state.kind == eDockNone || !source || !sourceLeaf || !target || sourceLeaf->m_strip.get() != source) return;
+    if (state.kind == eDockNone || !source || !sourceLeaf || !target) return;
+    // Frames that went while the tab was dragged are never followed.
+    const std::vector<DockFrame*> leaves = CollectLeaves();
+    const auto inTree = [&leaves](const DockFrame* leaf) {
+        return std::find(leaves.begin(), leaves.end(), leaf) != leaves.end();
+    };
+    if (!inTree(sourceLeaf) || !inTree(target) || sourceLeaf->m_strip.get() != source) return;
+    if (state.targetStrip && target->m_strip.get() != state.targetStrip) state.targetStrip = target->m_strip.get();
     const bool sameLeaf = target == sourceLeaf;
     if (state.kind == eDockIntoStrip && sameLeaf) {
         if (state.index >= 0) source->MoveTab(state.index, state.targetPosition);

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/frame/docking/DockMessages.h"
+#include "app/frame/docking/DragHighLighter.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "platform/Hwnd.h"
 #include "platform/MessageParams.h"
 #include "platform/Rect.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
+#include "toolkit/RedrawLock.h"
 
 namespace vuna {
 
@@ -138,12 +140,34 @@ public:
         SimpleTabControl* targetStrip = nullptr;
         // Exchange the tab with the target tab instead of inserting it.
         bool swap = false;
+        // While the mouse drags: the screen rectangle of what is dragged, and the redraw locks of
+        // every tab window and strip of the tree.
+        bool active = false;
+        plat::Rect sourceRect;
+        std::vector<std::unique_ptr<RedrawLock>> locks;
     };
     // On a root: the tab of window goes to the strip whose window is targetStrip, with kind 16
     // at position, with a split kind into a new half of that leaf. Drawing waits until it is done.
     void MoveTab(plat::Hwnd window, plat::Hwnd targetStrip, int32_t kind, int32_t position);
     // Carries out a filled drag record on this root.
     void DropTabs(DragState& state);
+
+    // ---- dragging tabs with the mouse (the root holds the capture while it runs) ----
+    // A leaf's strip asked to drag a tab (-1: the whole strip).
+    void BeginTabDrag(const TabDragNotify& notify);
+    // On the root: the pointer at a client point.
+    void TrackTabDrag(plat::Point client);
+    // Where a drop at the screen point lands: fills kind and the target, and the rectangle to
+    // highlight; false when no leaf of the subtree is under the point.
+    bool HitTestDrop(plat::Point screen, DragState& state, plat::Rect& highlight);
+    // The kind of a drop at point over a strip's content rectangle (screen coordinates).
+    static int32_t DropZoneAt(const plat::Rect& content, plat::Point point, bool canSplit);
+    // Switches drawing off on every tab window and strip of the subtree.
+    void LockRedrawForDrag(DragState& state);
+    // On the root: restores the picture, releases the mouse and drops what the drag record says.
+    void EndTabDrag();
+    const DragState* GetDragState() const { return m_drag.get(); }
+    const DragHighLighter& GetHighLighter() const { return m_highlighter; }
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
@@ -166,6 +190,9 @@ private:
     std::unique_ptr<DockFrame> m_first;
     std::unique_ptr<DockFrame> m_second;
     DockFrame* m_parent = nullptr;
+    // The tab drag of a root.
+    std::unique_ptr<DragState> m_drag;
+    DragHighLighter m_highlighter;
 };
 
 }  // namespace vuna
