@@ -285,19 +285,6 @@ TEST_F(MainFrameViewsTest, AStoredLayoutThatDoesNotFitTheStoredFilesGivesPlainTa
     }
 }
 
-// A layout text with its ratios to two places: a restored bar may sit a pixel away.
-std::u16string Coarse(const std::u16string& text) {
-    DockLayoutNode node;
-    if (!ParseDockLayout(text, node, 64)) return u"unreadable " + text;
-    const auto round = [](const auto& self, DockLayoutNode& n) -> void {
-        n.ratio = std::round(n.ratio * 100) / 100;
-        if (n.first) self(self, *n.first);
-        if (n.second) self(self, *n.second);
-    };
-    round(round, node);
-    return FormatDockLayout(node);
-}
-
 // Four views in three leaves and two panes side by side survive a restart, with their active
 // tabs and the main splitter's place.
 TEST(MainFrameViewsRun, TheNextStartRestoresTheArrangementOfTheLastRun) {
@@ -373,10 +360,10 @@ TEST(MainFrameViewsRun, TheNextStartRestoresTheArrangementOfTheLastRun) {
         plat::PostMessage(frame.GetHwnd(), plat::WM_CLOSE, 0, 0);
     };
     EXPECT_EQ(RunApplication(request), 0);
-    EXPECT_EQ(Coarse(second.views), Coarse(first.views));
-    EXPECT_EQ(Coarse(second.panes), Coarse(first.panes));
+    EXPECT_EQ(second.views, first.views);
+    EXPECT_EQ(second.panes, first.panes);
     EXPECT_EQ(second.activePaths, first.activePaths);
-    EXPECT_NEAR(second.splitter, first.splitter, 50);
+    EXPECT_EQ(second.splitter, first.splitter);
 }
 
 }  // namespace

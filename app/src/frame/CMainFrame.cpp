@@ -182,6 +182,8 @@ void CMainFrame::PlaceSplitterBar() {
     } else {
         const int32_t usable = rect.Height() - m_splitter.GetBarWidth();
         m_splitter.SetSplitterPos(int32_t(fraction * usable), true);
+        // The stored share stays as it was, so that it does not creep by a pixel per run.
+        m_splitter.SetProportionalPos(int32_t(std::lround(fraction * 10000)));
     }
 }
 

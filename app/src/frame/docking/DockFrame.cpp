@@ -1,5 +1,7 @@
 #include "app/frame/docking/DockFrame.h"
 
+#include <cmath>
+
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockMessages.h"
@@ -114,6 +116,9 @@ void DockFrame::CreateSplit(bool vertical, double ratio) {
             const int32_t extent = (vertical ? rect.Width() : rect.Height()) - splitter.GetBarWidth();
             splitter.SetSplitterPos(int32_t(extent * ratio));
         }
+        // The share itself is kept, not the pixel it rounded to: stored and restored again it
+        // would creep towards the first pane.
+        splitter.SetProportionalPos(int32_t(std::lround(ratio * 10000)));
     };
     if (vertical) {
         m_vertical = std::make_unique<CVerticalDockSplitter>();
