@@ -212,7 +212,11 @@ void DockFrame::DropTabs(DragState& state) {
     }
     if (state.swap && state.kind == eDockIntoStrip && state.index >= 0 && state.targetStrip &&
         state.targetStrip != source) {
-        source->SwapTab(state.index, state.targetStrip, state.targetPosition);
+        // A position past the target's end (the content below its tabs) means its last tab.
+        if (state.targetPosition >= 0) {
+            state.targetStrip->SwapTab(state.targetPosition, source, state.index);
+            NotifyUpdateOrder();
+        }
         return;
     }
     const bool all = state.index < 0 || source->GetTabCount() == 1;
