@@ -246,6 +246,25 @@ TEST_F(MainFrameViewsTest, TabTipsShowTheFileOfAViewAndLeaveOtherTextsAlone) {
     EXPECT_TRUE(text.starts_with(View('a')->GetLogView()->GetFilePath() + u"\nSize : ")) << Orvik::toUtf8(text);
 }
 
+TEST_F(MainFrameViewsTest, ADragEndsWhenTheProgramIsDeactivated) {
+    StartWith(2);
+    DockFrame& views = m_frame->ViewDockFrame();
+    views.MoveTab(View('b')->GetHwnd(), views.GetStrip()->GetHwnd(), eDockRight, -1);
+    ASSERT_EQ(Tree(), "V([a]|[b])");
+    SimpleTabControl* strip = views.FindStripHoldingWindow(View('a')->GetHwnd());
+    TabDragNotify notify;
+    notify.header.hwndFrom = strip->GetHwnd();
+    notify.header.code = kTabDragNotifyCode;
+    notify.pressedIndex = 0;
+    notify.strip = strip;
+    plat::SendRecord(plat::GetParent(strip->GetHwnd()), plat::WM_NOTIFY, 0, notify);
+    ASSERT_TRUE(views.GetDragState());
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(views.GetDragState());
+    EXPECT_EQ(Tree(), "V([a]|[b])");
+    EXPECT_TRUE(plat::IsWindowVisible(views.GetVerticalSplitter()->GetHwnd()));
+}
+
 // The stored layout is used only when it names exactly the stored files.
 TEST_F(MainFrameViewsTest, AStoredLayoutThatDoesNotFitTheStoredFilesGivesPlainTabs) {
     const struct {

@@ -83,6 +83,11 @@ double ProportionOf(int32_t proportional) { return std::clamp(proportional / 100
 
 bool CMainFrame::ProcessViewRegisterMessage(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                                             plat::LResult& result) {
+    if (msg == plat::WM_ACTIVATEAPP) {
+        // A drag does not outlive the program's activation: it ends where the pointer left it.
+        m_mainDockFrame.EndTabDrag();
+        return false;
+    }
     if (msg == plat::WM_COMMAND) {
         if (!OnArrangeViews(uint32_t(plat::LoWord(wParam)))) return false;
         result = 0;
