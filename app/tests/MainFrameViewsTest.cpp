@@ -17,6 +17,8 @@
 #include "platform/Messages.h"
 #include "platform/Painting.h"
 #include "platform/Styles.h"
+#include "platform/WindowSubclass.h"
+#include "platform/Focus.h"
 #include "views/CFileView.h"
 #include "orvik/FileSystem.h"
 #include "views/CFileView.h"
@@ -244,6 +246,47 @@ TEST_F(MainFrameViewsTest, TabTipsShowTheFileOfAViewAndLeaveOtherTextsAlone) {
     plat::SendMessage(m_frame->GetHwnd(), TabTooltipMessageId(), plat::PackPointer<plat::WParam>(&text),
                       View('a')->GetHwnd().ToLParam());
     EXPECT_TRUE(text.starts_with(View('a')->GetLogView()->GetFilePath() + u"\nSize : ")) << Orvik::toUtf8(text);
+}
+
+// What the frame hears of view changes, and a handler that asks for the active view again.
+struct LineDetailsSpy {
+    CMainFrame* frame = nullptr;
+    std::vector<plat::Hwnd> windows;
+    int depth = 0;
+    int deepest = 0;
+    static plat::LResult Proc(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                              uintptr_t, uintptr_t refData) {
+        auto* spy = reinterpret_cast<LineDetailsSpy*>(refData);
+        if (msg == plat::RegisterWindowMessage(u"CMainFrame::UpdateLineDetails")) {
+            spy->windows.push_back(plat::Hwnd::FromParam(uintptr_t(lParam)));
+            spy->deepest = std::max(spy->deepest, ++spy->depth);
+            spy->frame->GetActiveView(false);
+            --spy->depth;
+            return 0;
+        }
+        return plat::DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+};
+
+TEST_F(MainFrameViewsTest, TheActiveViewIsAnnouncedOncePerChangeAndNotForAFallBack) {
+    StartWith(2);
+    ASSERT_EQ(m_frame->GetActiveView(false), View('b'));
+    LineDetailsSpy spy;
+    spy.frame = m_frame.get();
+    plat::SetWindowSubclass(m_frame->GetHwnd(), &LineDetailsSpy::Proc, 1, reinterpret_cast<uintptr_t>(&spy));
+    Activate('b');
+    Activate('a');
+    Activate('a');
+    Activate('b');
+    EXPECT_EQ(spy.windows, (std::vector<plat::Hwnd>{View('a')->GetHwnd(), View('b')->GetHwnd()}));
+    EXPECT_EQ(spy.deepest, 1) << "the handler's own question must not announce again";
+    // Without the focus in a view the fall-back answers, silently.
+    plat::SetFocus(m_frame->ReBarWindow());
+    spy.windows.clear();
+    EXPECT_TRUE(m_frame->GetActiveView(true));
+    EXPECT_FALSE(m_frame->GetActiveView(false));
+    EXPECT_TRUE(spy.windows.empty());
+    plat::RemoveWindowSubclass(m_frame->GetHwnd(), &LineDetailsSpy::Proc, 1);
 }
 
 TEST_F(MainFrameViewsTest, ADragEndsWhenTheProgramIsDeactivated) {
