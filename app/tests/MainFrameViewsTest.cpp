@@ -12,6 +12,7 @@
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockMessages.h"
 #include "config/AppConfigRoot.h"
+#include "engine/VirtualLineFile.h"
 #include "platform/DrawingObjects.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -287,6 +288,23 @@ TEST_F(MainFrameViewsTest, TheActiveViewIsAnnouncedOncePerChangeAndNotForAFallBa
     EXPECT_FALSE(m_frame->GetActiveView(false));
     EXPECT_TRUE(spy.windows.empty());
     plat::RemoveWindowSubclass(m_frame->GetHwnd(), &LineDetailsSpy::Proc, 1);
+}
+
+TEST_F(MainFrameViewsTest, ViewsAreFoundByTheirFilesIdAndTheEndLineFollowsTheFile) {
+    StartWith(2);
+    CFileView* a = View('a');
+    CLargeFileView* list = a->GetLogView();
+    const CMainFrame::ViewId id = list->GetLineFile()->GetId();
+    EXPECT_EQ(m_frame->GetViewPathById(id), list->GetFilePath());
+    EXPECT_EQ(m_frame->GetViewPathById(CMainFrame::ViewId{}), u"");
+    m_frame->ActivateViewById(CMainFrame::ViewId{}, 3, false);
+    EXPECT_EQ(m_frame->GetActiveView(false), View('b')) << "an unknown id does nothing";
+    m_frame->ActivateViewById(id, 3, true);
+    EXPECT_EQ(m_frame->GetActiveView(false), a);
+    EXPECT_EQ(list->GetFocusLine(), 3);
+    const int64_t end = list->GetEndLine();
+    // 30 lines, each ended: the end lies on the empty line after them.
+    EXPECT_EQ(end, 30);
 }
 
 TEST_F(MainFrameViewsTest, ADragEndsWhenTheProgramIsDeactivated) {

@@ -95,7 +95,7 @@ void CMainFrame::ActivateViewById(const ViewId& id, int64_t line, bool goToEnd) 
     if (line < 0) return;
     CLargeFileView* list = view->GetLogView();
     list->SetCurrentLine(line, true, false, false);
-    if (goToEnd && list->GetLineFile()) list->SetCurrentLine(int64_t(list->GetLineFile()->GetLineCount()) - 1, true, false, false);
+    if (goToEnd && list->GetEndLine() >= 0) list->EnsureLineVisible(list->GetEndLine(), 0);
 }
 
 void CMainFrame::ActivateNextView() {
