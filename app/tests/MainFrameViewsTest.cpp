@@ -307,6 +307,43 @@ TEST_F(MainFrameViewsTest, ViewsAreFoundByTheirFilesIdAndTheEndLineFollowsTheFil
     EXPECT_EQ(end, 30);
 }
 
+TEST_F(MainFrameViewsTest, BroadcastsReachEveryViewAndPane) {
+    StartWith(2);
+    test::Recorder pane;
+    pane.Create(m_frame->GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD);
+    m_frame->SetPaneWindow(5, pane.GetHwnd());
+    // Each view's window and list, as the views hear them.
+    std::map<uint64_t, std::vector<std::pair<plat::MsgId, plat::LParam>>> heard;
+    const auto spy = [](plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, uintptr_t,
+                        uintptr_t refData) -> plat::LResult {
+        if (msg >= 0xC000) (*reinterpret_cast<decltype(heard)*>(refData))[hwnd.Value()].push_back({msg, lParam});
+        return plat::DefSubclassProc(hwnd, msg, wParam, lParam);
+    };
+    for (CFileView* view : m_frame->Views()) {
+        plat::SetWindowSubclass(view->GetHwnd(), spy, 7, reinterpret_cast<uintptr_t>(&heard));
+        plat::SetWindowSubclass(view->GetLogView()->GetHwnd(), spy, 7, reinterpret_cast<uintptr_t>(&heard));
+    }
+    const plat::MsgId reload = plat::RegisterWindowMessage(u"Vuna::ReloadExtensions");
+    const plat::MsgId highlights = plat::RegisterWindowMessage(u"Vuna::ChangeHighlights");
+    const plat::MsgId pattern = plat::RegisterWindowMessage(u"Vuna::TimePatternTest");
+    m_frame->BroadcastReloadExtensions(true);
+    m_frame->BroadcastChangeHighlights(u"Errors");
+    m_frame->BroadcastTimePatternTest(nullptr);
+    const auto got = [&](plat::Hwnd window, plat::MsgId msg) {
+        const auto& list = heard[window.Value()];
+        return std::count_if(list.begin(), list.end(), [msg](const auto& e) { return e.first == msg; });
+    };
+    for (CFileView* view : m_frame->Views()) {
+        EXPECT_EQ(got(view->GetHwnd(), reload), 1);
+        EXPECT_EQ(got(view->GetLogView()->GetHwnd(), highlights), 1);
+        EXPECT_EQ(got(view->GetLogView()->GetHwnd(), pattern), 1);
+        plat::RemoveWindowSubclass(view->GetHwnd(), spy, 7);
+        plat::RemoveWindowSubclass(view->GetLogView()->GetHwnd(), spy, 7);
+    }
+    EXPECT_EQ(pane.Count(reload), 1u);
+    EXPECT_EQ(pane.Only(reload)[0].wParam, plat::WParam(1));
+}
+
 TEST_F(MainFrameViewsTest, ADragEndsWhenTheProgramIsDeactivated) {
     StartWith(2);
     DockFrame& views = m_frame->ViewDockFrame();

@@ -265,14 +265,16 @@ void CMainFrame::BroadcastReloadExtensions(bool flag) {
         if (pane) plat::SendMessage(pane, id, plat::WParam(flag), 0);
 }
 
-void CMainFrame::BroadcastChangeHighlights(plat::LParam lParam) {
+void CMainFrame::BroadcastChangeHighlights(const std::u16string& name) {
     static const plat::MsgId id = Registered(u"Vuna::ChangeHighlights");
-    for (CFileView* view : m_views) plat::SendMessage(view->GetLogView()->GetHwnd(), id, 0, lParam);
+    for (CFileView* view : m_views)
+        plat::SendMessage(view->GetLogView()->GetHwnd(), id, 0, plat::PackPointer<plat::LParam>(name.c_str()));
 }
 
-void CMainFrame::BroadcastTimePatternTest(plat::LParam lParam) {
+void CMainFrame::BroadcastTimePatternTest(const char16_t* pattern) {
     static const plat::MsgId id = Registered(u"Vuna::TimePatternTest");
-    for (CFileView* view : m_views) plat::SendMessage(view->GetLogView()->GetHwnd(), id, 0, lParam);
+    for (CFileView* view : m_views)
+        plat::SendMessage(view->GetLogView()->GetHwnd(), id, 0, plat::PackPointer<plat::LParam>(pattern));
 }
 
 }  // namespace vuna

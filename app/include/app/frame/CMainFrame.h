@@ -152,8 +152,9 @@ public:
     void ReleaseHiddenPaintBuffers();
     void ReleasePaintBuffersOverLimit();
     void BroadcastReloadExtensions(bool flag);
-    void BroadcastChangeHighlights(plat::LParam lParam);
-    void BroadcastTimePatternTest(plat::LParam lParam);
+    // The name of the highlight set that changed, and the time pattern to try (null: none).
+    void BroadcastChangeHighlights(const std::u16string& name);
+    void BroadcastTimePatternTest(const char16_t* pattern);
     bool IsGlobalSnippetView(const CLargeFileView* view) override;
     // The panes' windows by pane index (null where a pane does not exist yet).
     void SetPaneWindow(int32_t index, plat::Hwnd window);
