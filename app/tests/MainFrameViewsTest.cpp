@@ -290,7 +290,7 @@ TEST_F(MainFrameViewsTest, TheActiveViewIsAnnouncedOncePerChangeAndNotForAFallBa
     plat::RemoveWindowSubclass(m_frame->GetHwnd(), &LineDetailsSpy::Proc, 1);
 }
 
-TEST_F(MainFrameViewsTest, ViewsAreFoundByTheirFilesIdAndTheEndLineFollowsTheFile) {
+TEST_F(MainFrameViewsTest, ViewsAreFoundByTheirFilesIdAndTheEndLineLiesAfterTheLastLine) {
     StartWith(2);
     CFileView* a = View('a');
     CLargeFileView* list = a->GetLogView();
