@@ -167,6 +167,8 @@ void CMainFrame::PlaceSplitterBar() {
     } else {
         const int32_t usable = rect.Height() - m_splitter.GetBarWidth();
         m_splitter.SetSplitterPos(int32_t(fraction * usable), true);
+        // The stored share stays as it was, so that it does not creep by a pixel per run.
+        m_splitter.SetProportionalPos(int32_t(std::lround(fraction * 10000)));
     }
 }
 
@@ -192,6 +194,7 @@ void CMainFrame::OnClose() {
     if (m_closing) return;
     m_closing = true;
     SaveWindowPosition();
+    SaveOpenedFiles();
     CloseAllViews();
     StoreFavoriteFiles();
 }
@@ -284,7 +287,7 @@ plat::LResult CMainFrame::OnDeferredStartup() {
     LoadKeyBindings(m_config);
     m_keyBindingsLoaded = true;
 
-    OpenPatternFiles(m_commandLine.files, m_commandLine.recursive);
+    OpenStartupFiles();
     m_startupDone = true;
     return 0;
 }

@@ -134,7 +134,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(33040, LATER),
         Cmd(33223, 33242, LATER),
         Cmd(32910, 32919, LATER),
-        Cmds(kArrangeCommands, LATER),
+        Cmds(kArrangeCommands, H(OnMapArrangeViews)),
         Cmd(33077, LATER),
         Cmd(33165, LATER),
         Cmd(33164, LATER),
@@ -147,7 +147,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CMeinFrame::openFile", LATER),
         Reg(u"SimpleTabControl::ContextMenuMessage", LATER),
         Reg(u"SimpleTabControl::DblClkMessage", LATER),
-        Reg(u"SimpleTabControl::TooltipMessage", LATER),
+        Reg(u"SimpleTabControl::TooltipMessage", H(OnTabTooltipMessage)),
         Reg(u"CDockSplitterImpl::UpdateOrder", H(OnUpdateOrder)),
         Reg(u"CMainFrame::Command", H(OnCommandMessage)),
         // The second command block.
@@ -199,6 +199,8 @@ bool CMainFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam 
 // ---- messages ----
 
 plat::LResult CMainFrame::OnActivateApp(MapCall& call) {
+    // A drag does not outlive the program's activation: it ends where the pointer left it.
+    m_mainDockFrame.EndTabDrag();
     if (call.wParam) {
         plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::RestoreFocus"), 0, 0);
         return 0;
@@ -300,7 +302,10 @@ plat::LResult CMainFrame::OnUpdateAllViews(MapCall& call) {
     return 0;
 }
 
-plat::LResult CMainFrame::OnUpdateOrder(MapCall&) { return 0; }
+plat::LResult CMainFrame::OnUpdateOrder(MapCall&) {
+    OnUpdateDockOrder();
+    return 0;
+}
 
 plat::LResult CMainFrame::OnCommandMessage(MapCall& call) {
     return CommandLineHandOver::OnCommandMessage(

@@ -313,6 +313,8 @@ public:
     plat::Hwnd GetFileViewWindow() const;
     const TreeListLayout& GetLayout() const { return m_layout; }
     int64_t GetFocusLine() const;
+    // The line of the file's end position; kept until the file's size changes. -1 without a file.
+    int64_t GetEndLine();
     // The capacity of the event queue, and the events waiting in it.
     size_t EventQueueCapacity();
     size_t EventQueueSize();
@@ -481,6 +483,9 @@ private:
     bool m_timePatternOffered = false;
     int64_t m_pendingPosition = -1;
     bool m_inSetCurrentLine = false;
+    // GetEndLine's answer and the file size it was found for.
+    int64_t m_endLine = -1;
+    int64_t m_endLineSize = -1;
     bool m_inSyncReceive = false;
     int64_t m_selectionAnchor = 0;
     bool m_lastCtrlState = false;

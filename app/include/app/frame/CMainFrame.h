@@ -18,6 +18,7 @@
 #include "app/frame/ElevationCheck.h"
 #include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
+#include "app/frame/docking/DockLayout.h"
 #include "config/ConfigWrappers.h"
 #include "platform/AcceleratorTable.h"
 #include "platform/IdleHandler.h"
@@ -127,6 +128,59 @@ public:
     void ViewActivated(plat::Hwnd fileViewWindow) override;
     ViewMacroConnector* MacroConnector() override { return nullptr; }
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;
+
+    // ---- the register of views, view arrangements and the stored dock layouts ----
+    using ViewId = std::array<uint8_t, 16>;
+    static constexpr int32_t kPaneWindowCount = 16;
+    plat::Hwnd GetActiveViewWindow(bool fallback);
+    // Brings the tab to the front; with a line of 0 or more that line becomes current when the
+    // window's view is the active one.
+    void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line);
+    void ActivateViewById(const ViewId& id, int64_t line, bool goToEnd);
+    // Both wrap around and do nothing with fewer than two views.
+    void ActivateNextView();
+    void ActivatePreviousView();
+    // The tab's index in its strip; -1 when no strip of the views holds it.
+    int32_t GetTabIndex(plat::Hwnd viewWindow) const;
+    // The place in the view list, else in the pane table, else 0.
+    int32_t IndexOfWindow(plat::Hwnd window) const;
+    plat::Hwnd GetFocusedPane() const;
+    CFileView* FindViewByTypeAndName(const std::u16string& name, int32_t kind) const;
+    std::u16string GetViewPathById(const ViewId& id) const;
+    // A second view of the file beside the first; null when the view cannot be cloned.
+    CFileView* CloneView(CFileView* view);
+    CFileView* FindOrCloneView(CFileView* view);
+    // The snippet view of a file view (made when open is set); never one of a snippet view.
+    CFileView* FindViewByName(CFileView* view, bool open);
+    CFileView* GetGlobalSnippetView();
+    // The views of closing's file numbered above it move down by one.
+    void RenumberClones(CFileView* closing);
+    // Takes a view whose window goes out of the lists and maps.
+    void ForgetView(CFileView* view);
+    void ReleaseHiddenPaintBuffers();
+    void ReleasePaintBuffersOverLimit();
+    void BroadcastReloadExtensions(bool flag);
+    // The name of the highlight set that changed, and the time pattern to try (null: none).
+    void BroadcastChangeHighlights(const std::u16string& name);
+    void BroadcastTimePatternTest(const char16_t* pattern);
+    bool IsGlobalSnippetView(const CLargeFileView* view) override;
+    // The panes' windows by pane index (null where a pane does not exist yet).
+    void SetPaneWindow(int32_t index, plat::Hwnd window);
+    plat::Hwnd GetPaneWindow(int32_t index) const;
+    // The view area's leaves by the screen place of their strips, top first, then left.
+    std::vector<DockFrame::PaneRect> GetSortedPanes() const;
+    int32_t GetPaneCount();
+    // The eight "Windows" arrangements by command id; false for another id.
+    bool OnArrangeViews(uint32_t id);
+    // Re-sorts the view list into the order of the tabs on the screen.
+    void OnUpdateDockOrder();
+    std::u16string FormatDockLayout(const DockFrame& root) const;
+    void RestoreViewLayout(DockFrame& root, const DockLayoutNode& node);
+    void RestorePaneLayout(DockFrame& root, const DockLayoutNode& node);
+    // The open files, both layouts and the main splitter to the recent settings.
+    void SaveOpenedFiles();
+    // The files of the last run with their layout, then the command line's files.
+    void OpenStartupFiles();
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
@@ -269,6 +323,18 @@ private:
     static constexpr size_t kMaxRecentDocuments = 15;
     RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
     RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
+    // The register of views and the stored layouts.
+    plat::LResult OnMapArrangeViews(MapCall& call);
+    plat::LResult OnTabTooltipMessage(MapCall& call);
+    void RegisterViewId(CFileView* view);
+    // Docks window as a tab at position 0 in a new half right of the leaf that holds beside.
+    void DockBeside(plat::Hwnd beside, plat::Hwnd window, const std::u16string& caption, int32_t icon);
+    void RestoreLayoutNode(DockFrame& frame, const DockLayoutNode& node, bool views);
+    std::map<ViewId, CFileView*> m_idMap;
+    std::array<plat::Hwnd, kPaneWindowCount> m_paneWindows{};
+    CFileView* m_globalSnippetView = nullptr;
+    // GetActiveView sends a message whose handlers ask for the active view again.
+    bool m_inGetActiveView = false;
 };
 
 }  // namespace vuna
