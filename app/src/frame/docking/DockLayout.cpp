@@ -119,9 +119,16 @@ std::u16string FormatDockLayout(const DockLayoutNode& node) {
         char ratio[64];
         const auto result =
             std::to_chars(ratio, ratio + sizeof ratio, node.ratio, std::chars_format::fixed, 6);
-        return u"(" + FormatDockLayout(*node.first) + u")" + (node.vertical ? u"V:" : u"H:") +
-               Widen(std::string_view(ratio, size_t(result.ptr - ratio))) + u"(" +
-               FormatDockLayout(*node.second) + u")";
+        // Built by appending: GCC 12 warns falsely of overlapping copies in "lit" + string&&.
+        std::u16string text = u"(";
+        text += FormatDockLayout(*node.first);
+        text += u")";
+        text += node.vertical ? u"V:" : u"H:";
+        text += Widen(std::string_view(ratio, size_t(result.ptr - ratio)));
+        text += u"(";
+        text += FormatDockLayout(*node.second);
+        text += u")";
+        return text;
     }
     std::u16string text = u"[";
     for (size_t i = 0; i < node.tabs.size(); ++i) {
@@ -129,7 +136,10 @@ std::u16string FormatDockLayout(const DockLayoutNode& node) {
         text += Widen(std::to_string(node.tabs[i]));
     }
     // A strip with no active tab stores the first, which reads back.
-    if (node.tabs.size() > 1) text += u"-" + Widen(std::to_string(std::max(node.active, 0)));
+    if (node.tabs.size() > 1) {
+        text += u"-";
+        text += Widen(std::to_string(std::max(node.active, 0)));
+    }
     return text + u"]";
 }
 
