@@ -141,7 +141,7 @@ plat::LResult CMainFrame::OnCreate() {
     SetupRebar();
     SetupToolbar();
 
-    m_statusBar = std::make_unique<plat::StatusBar>();
+    m_statusBar = std::make_unique<CCustomControlBar>();
     m_statusBar->Create(GetHwnd(), kStatusBarId);
     SetupStatusBarPanes();
     SetStatusPaneText(0, u"Ready");
@@ -252,7 +252,10 @@ bool CMainFrame::PreTranslateMessage(plat::Msg& msg) {
     return false;
 }
 
-bool CMainFrame::OnIdle() { return false; }
+bool CMainFrame::OnIdle() {
+    UpdateStatusPanes();
+    return false;
+}
 
 bool CMainFrame::IsPaneWindow(plat::Hwnd window) const {
     const plat::Hwnd panes = m_outputDockFrame.GetHwnd();
@@ -405,8 +408,16 @@ bool CMainFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WP
         case plat::WM_NOTIFY: {
             const auto* header = reinterpret_cast<const plat::NotifyHeader*>(lParam);
             if (header && header->hwndFrom == m_rebar.GetHwnd()) Layout();
+            if (header && OnStatusBarNotify(wParam, *header)) {
+                result = 0;
+                return true;
+            }
             return false;
         }
+        case plat::WM_DPICHANGED:
+            OnDpiChanged(int32_t(plat::LoWord(wParam)), reinterpret_cast<const plat::Rect*>(lParam));
+            result = 0;
+            return true;
         case plat::WM_SETFOCUS:
             if (CFileView* view = GetActiveView(true)) {
                 plat::SetFocus(view->GetLogView()->GetHwnd());

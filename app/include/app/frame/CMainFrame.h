@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
 #include "app/frame/RecentDocumentList.h"
@@ -19,6 +20,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuHandle.h"
 #include "platform/MessageFilter.h"
+#include "platform/NotifyHeader.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "platform/Window.h"
@@ -151,7 +153,7 @@ private:
     CReflectingRebar m_rebar;
     plat::MenuBar m_commandBar;
     plat::ToolBar m_toolBar;
-    std::unique_ptr<plat::StatusBar> m_statusBar;
+    std::unique_ptr<CCustomControlBar> m_statusBar;
     std::array<int32_t, kPaneCount> m_paneWidths{};
     std::array<std::u16string, kPaneCount> m_paneTexts;
     uint64_t m_pane1Deadline = 0;
@@ -181,6 +183,34 @@ private:
     static constexpr size_t kMaxRecentDocuments = 15;
     RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
     RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
+
+    // The painted status bar: what its panes show for the active view, its notifications, the
+    // find-in-files progress and a change of the screen DPI.
+public:
+    CCustomControlBar* ControlBar() { return m_statusBar.get(); }
+    void UpdateStatusPanes();
+    void OnFindInFilesProgress();
+    void SetFindInFilesPercent(int32_t percent) { m_findInFilesPercent = percent; }
+    void OnDpiChanged(int32_t dpi, const plat::Rect* suggested);
+    // Set while an output pane reports something; pane 4 is cleared only after quiet updates.
+    void SetOutputNotice(bool notice) { m_outputNotice = notice; }
+    bool MacroStopRequested() const { return m_macroStopRequested; }
+    void SetMacroBusy(bool busy) { m_macroBusy = busy; }
+    bool MacroBusy() const { return m_macroBusy; }
+    int32_t DpiChanges() const { return m_dpiChanges; }
+    uint64_t MessagePaneDeadline() const { return m_pane1Deadline; }
+
+private:
+    void ConfigureControlBar();
+    // An NM_DBLCLK of the status bar; false for anything else.
+    bool OnStatusBarNotify(plat::WParam paneId, const plat::NotifyHeader& header);
+    bool m_outputNotice = false;
+    int32_t m_quietUpdates = 0;
+    std::u16string m_macroBusyText;
+    int32_t m_findInFilesPercent = 0;
+    bool m_macroBusy = false;
+    bool m_macroStopRequested = false;
+    int32_t m_dpiChanges = 0;
 };
 
 }  // namespace vuna
