@@ -353,6 +353,7 @@ bool CMainFrame::OnCommand(uint32_t id) {
 bool CMainFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
                                       plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0) return false;
+    if (m_coolMenu.ProcessMenuMessage(hwnd, msg, wParam, lParam, result)) return true;
     if (msg >= plat::kFirstRegisteredMessage && msg <= plat::kLastRegisteredMessage) {
         if (msg == StatusBarMessageId()) {
             result = OnShowStatusBarString(wParam, lParam);

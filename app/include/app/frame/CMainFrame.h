@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/frame/CCoolContextMenu.h"
 #include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
@@ -199,6 +200,7 @@ public:
     bool MacroBusy() const { return m_macroBusy; }
     int32_t DpiChanges() const { return m_dpiChanges; }
     uint64_t MessagePaneDeadline() const { return m_pane1Deadline; }
+    CCoolContextMenu& CoolMenu() { return m_coolMenu; }
 
 private:
     void ConfigureControlBar();
@@ -211,6 +213,7 @@ private:
     bool m_macroBusy = false;
     bool m_macroStopRequested = false;
     int32_t m_dpiChanges = 0;
+    CCoolContextMenu m_coolMenu;
 };
 
 }  // namespace vuna
