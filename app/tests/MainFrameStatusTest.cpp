@@ -118,5 +118,31 @@ TEST_F(MainFrameStatusTest, ADpiChangeRenewsFontsPanesAndLayoutOnceAndUpdatesThe
     appearance.ReinitializeForDpi(nullptr, 96);
 }
 
+TEST_F(MainFrameStatusTest, MenuHelpAndToolTipsComeFromTheCommandPrompt) {
+    Start();
+    struct Case {
+        uint32_t id;
+        std::u16string help;
+        std::u16string tip;
+    };
+    const Case cases[] = {
+        {32891, u"Open the windows dialog (for multiple closes)", u"Open windows dialog"},
+        {57600, u"Create a new document", u"Create a new document"},
+        {103, u"Toggle favorite state (add/remove to favorites)", u"Toggle favorite state (add/remove to favorites)"},
+        // From the menu caption "&Open...\tCtrl+O".
+        {57601, u"Open...", u"Open..."},
+        {1, u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(m_frame->GetMenuHelpText(c.id), c.help);
+        EXPECT_EQ(m_frame->GetToolTipText(c.id), c.tip);
+    }
+    m_frame->OnMenuSelectHelp(plat::MakeWParam(32891, 0), 1);
+    EXPECT_EQ(m_frame->GetStatusPaneText(0), u"Open the windows dialog (for multiple closes)");
+    m_frame->OnMenuSelectHelp(plat::MakeWParam(0, 0xFFFF), 0);
+    EXPECT_EQ(m_frame->GetStatusPaneText(0), u"Ready");
+}
+
 }  // namespace
 }  // namespace vuna

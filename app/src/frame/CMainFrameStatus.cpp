@@ -8,6 +8,8 @@
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
 #include "platform/DeviceContext.h"
+#include "platform/Menu.h"
+#include "platform/MenuConstants.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/MessageParams.h"
@@ -51,7 +53,58 @@ std::u16string EncodingName(const VirtualLineFile& file) {
     return size_t(encoding) < names.size() ? names[size_t(encoding)] : u"Unicode";
 }
 
+// Commands whose prompt is not their menu caption: help text, then after "\n" the tip.
+struct CommandPrompt {
+    uint32_t id;
+    const char16_t* prompt;
+};
+constexpr CommandPrompt kCommandPrompts[] = {
+    {103, u"Toggle favorite state (add/remove to favorites)"},
+    {57600, u"Create a new document"},
+    {57607, u"Print the active document"},
+    {32974, u"Doanload and install the latest version."},
+    {32891, u"Open the windows dialog (for multiple closes)\nOpen windows dialog"},
+};
+
 }  // namespace
+
+std::u16string CMainFrame::GetCommandPrompt(uint32_t id) const {
+    for (const CommandPrompt& entry : kCommandPrompts)
+        if (entry.id == id) return entry.prompt;
+    if (!m_menu || id == 0) return {};
+    // The caption without its key text and without the "&" marks ("&&" stays one "&").
+    const std::u16string caption = plat::GetMenuString(m_menu, id, plat::MF_BYCOMMAND);
+    std::u16string text;
+    for (size_t i = 0; i < caption.size() && caption[i] != u'\t'; ++i) {
+        if (caption[i] == u'&' && ++i >= caption.size()) break;
+        text.push_back(caption[i]);
+    }
+    return text;
+}
+
+std::u16string CMainFrame::GetMenuHelpText(uint32_t id) const {
+    const std::u16string prompt = GetCommandPrompt(id);
+    return prompt.substr(0, prompt.find(u'\n'));
+}
+
+std::u16string CMainFrame::GetToolTipText(uint32_t id) const {
+    const std::u16string prompt = GetCommandPrompt(id);
+    const size_t newline = prompt.find(u'\n');
+    return newline == std::u16string::npos ? prompt : prompt.substr(newline + 1);
+}
+
+void CMainFrame::OnMenuSelectHelp(plat::WParam wParam, plat::LParam lParam) {
+    const uint32_t flags = plat::HiWord(uintptr_t(wParam));
+    if (flags == 0xFFFF && lParam == 0) {
+        SetStatusPaneText(0, u"Ready");
+        return;
+    }
+    if (flags & (plat::MF_POPUP | plat::MF_SEPARATOR)) {
+        SetStatusPaneText(0, u"");
+        return;
+    }
+    SetStatusPaneText(0, GetMenuHelpText(plat::LoWord(uintptr_t(wParam))));
+}
 
 void CMainFrame::ConfigureControlBar() {
     if (!m_statusBar) return;

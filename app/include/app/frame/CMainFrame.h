@@ -201,6 +201,13 @@ public:
     int32_t DpiChanges() const { return m_dpiChanges; }
     uint64_t MessagePaneDeadline() const { return m_pane1Deadline; }
     CCoolContextMenu& CoolMenu() { return m_coolMenu; }
+    // A command's prompt: the help text for pane 0, then after its first "\n" the tool-bar tip;
+    // without one the menu caption without "&" and key text.
+    std::u16string GetCommandPrompt(uint32_t id) const;
+    std::u16string GetMenuHelpText(uint32_t id) const;
+    std::u16string GetToolTipText(uint32_t id) const;
+    // WM_MENUSELECT: pane 0 shows the item's help text, "Ready" again when the menu closes.
+    void OnMenuSelectHelp(plat::WParam wParam, plat::LParam lParam);
 
 private:
     void ConfigureControlBar();
