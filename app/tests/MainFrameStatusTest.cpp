@@ -144,5 +144,20 @@ TEST_F(MainFrameStatusTest, MenuHelpAndToolTipsComeFromTheCommandPrompt) {
     EXPECT_EQ(m_frame->GetStatusPaneText(0), u"Ready");
 }
 
+TEST_F(MainFrameStatusTest, UiFontsFillOnlyEmptyFaceNames) {
+    Start();
+    CIAppearance look = m_frame->AppConfig().getAppearance();
+    ASSERT_TRUE(look.get());
+    look.getLogWindowFont().setFaceName(u"");
+    look.getViewFont().setFaceName(u"DejaVu Sans");
+    m_frame->ApplyUiFonts(false);
+    EXPECT_EQ(std::u16string(look.getLogWindowFont().getFaceName()), u"Consolas");
+    EXPECT_EQ(std::u16string(look.getViewFont().getFaceName()), u"DejaVu Sans");
+    look.getViewFont().setFaceName(u"");
+    m_frame->ApplyUiFonts(true);
+    EXPECT_EQ(std::u16string(look.getViewFont().getFaceName()), u"Segoe UI");
+    EXPECT_EQ(std::u16string(look.getLogWindowFont().getFaceName()), u"Consolas");
+}
+
 }  // namespace
 }  // namespace vuna

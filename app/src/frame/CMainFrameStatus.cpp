@@ -1,6 +1,7 @@
 // The frame's side of the status bar: what the panes show for the active view, the bar's
 // notifications, the find-in-files progress and a change of the screen DPI.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/frame/CCustomControlBar.h"
@@ -104,6 +105,25 @@ void CMainFrame::OnMenuSelectHelp(plat::WParam wParam, plat::LParam lParam) {
         return;
     }
     SetStatusPaneText(0, GetMenuHelpText(plat::LoWord(uintptr_t(wParam))));
+}
+
+void CMainFrame::ApplyUiFonts(bool notify) {
+    const CIAppearance look = m_config.get() ? m_config.getAppearance() : CIAppearance();
+    if (look.get()) {
+        CIFontConfig logFont = look.getLogWindowFont();
+        if (logFont.get() && std::u16string(logFont.getFaceName()).empty()) logFont.setFaceName(u"Consolas");
+        CIFontConfig viewFont = look.getViewFont();
+        if (viewFont.get()) {
+            if (std::u16string(viewFont.getFaceName()).empty()) viewFont.setFaceName(u"Segoe UI");
+            plat::DeviceContext* dc = plat::GetDC(plat::Hwnd());
+            AppearanceManager::GetInstance().SetFont(std::u16string(viewFont.getFaceName()), viewFont.getWeight(),
+                                                     uint32_t(std::max(viewFont.getSize(), 1)), viewFont.getItalic(),
+                                                     dc);
+            if (dc) plat::ReleaseDC(plat::Hwnd(), dc);
+        }
+    }
+    // Bars and panes read their fonts again.
+    if (notify) plat::SendMessage(GetHwnd(), plat::WM_SETTINGCHANGE, 0, 0);
 }
 
 void CMainFrame::ConfigureControlBar() {

@@ -208,6 +208,10 @@ public:
     std::u16string GetToolTipText(uint32_t id) const;
     // WM_MENUSELECT: pane 0 shows the item's help text, "Ready" again when the menu closes.
     void OnMenuSelectHelp(plat::WParam wParam, plat::LParam lParam);
+    // The configured user-interface font to the appearance manager, the stored face names
+    // "Consolas" (log views) and "Segoe UI" (user interface) where none is set; with notify the
+    // frame's windows are told to read their fonts again.
+    void ApplyUiFonts(bool notify);
 
 private:
     void ConfigureControlBar();
