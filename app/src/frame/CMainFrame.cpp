@@ -125,7 +125,7 @@ plat::LResult CMainFrame::OnCreate() {
     SetupRebar();
     SetupToolbar();
 
-    m_statusBar = std::make_unique<plat::StatusBar>();
+    m_statusBar = std::make_unique<CCustomControlBar>();
     m_statusBar->Create(GetHwnd(), kStatusBarId);
     SetupStatusBarPanes();
     SetStatusPaneText(0, u"Ready");

@@ -78,7 +78,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CMainFrame::ClearQuickFindResults", LATER),
         Msg(plat::WM_TIMER, H(OnTimer)),
         Reg(u"CMainFrame::ShowStatusBarString", H(OnMapShowStatusBarString)),
-        Reg(u"CMainFrame::FindInFilesProgress", LATER),
+        Reg(u"CMainFrame::FindInFilesProgress", H(OnMapFindInFilesProgress)),
         Reg(u"CMainFrame::MoveDeleteFlag", LATER),
         Reg(u"CMainFrame::CheckStatusBar", H(OnCheckStatusBar)),
         Reg(u"Menu::TrackItem", H(OnTrackItem)),
@@ -96,7 +96,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Msg(plat::WM_SIZE, H(OnSize)),
         Reg(u"CMainFrame::TrayIcon", LATER),
         Msg(plat::WM_KEYDOWN, H(OnKeyDown), MapFlag::Cracked),
-        Msg(plat::WM_DPICHANGED, LATER),
+        Msg(plat::WM_DPICHANGED, H(OnMapDpiChanged)),
         Msg(kDeferredStartupMessage, H(OnMapDeferredStartup)),
         Msg(plat::WM_DROPFILES, nullptr, "later", MapFlag::Cracked),
         Reg(u"SimpleTabControl::CloseItemMessage", LATER),
@@ -169,16 +169,18 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
          nullptr,
          {},
          H(OnFrameNotify)},
-        {MapMatch::NotifyFrom,
+        // The status bar tells the pane of a double click in wParam.
+        {MapMatch::Notify,
          MapFlag::Classic,
          plat::NM_DBLCLK,
-         kStatusPaneMacro,
+         plat::NM_DBLCLK,
          nullptr,
          {},
          H(OnMacroPaneDoubleClick)},
         // The chained maps: update-UI, owner-drawn menus, frame layout, frame base.
         Chain(H(ChainUpdateUi)),
-        Chain(LATER),
+        Msg(plat::WM_MENUSELECT, H(OnMenuSelect)),
+        Chain(H(ChainCoolMenu)),
         Chain(H(ChainFrameLayout)),
         Chain(H(ChainFrameBase)),
     };
@@ -315,9 +317,34 @@ plat::LResult CMainFrame::OnCommandMessage(MapCall& call) {
 // The views' notifications are sent with a payload that lives for the call: nothing to free.
 plat::LResult CMainFrame::OnFrameNotify(MapCall&) { return 0; }
 
-plat::LResult CMainFrame::OnMacroPaneDoubleClick(MapCall&) {
-    MacroRuntime::StopRequested().store(true);
+plat::LResult CMainFrame::OnMacroPaneDoubleClick(MapCall& call) {
+    const auto& header = *plat::UnpackPointer<const plat::NotifyHeader>(call.lParam);
+    if (!OnStatusBarNotify(call.wParam, header)) call.handled = false;
     return 0;
+}
+
+plat::LResult CMainFrame::OnMapDpiChanged(MapCall& call) {
+    OnDpiChanged(int32_t(plat::LoWord(call.wParam)), plat::UnpackPointer<const plat::Rect>(call.lParam));
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMapFindInFilesProgress(MapCall&) {
+    // The percentage is the one the find-in-files callback stored before it posted.
+    OnFindInFilesProgress();
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMenuSelect(MapCall& call) {
+    OnMenuSelectHelp(call.wParam, call.lParam);
+    call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::ChainCoolMenu(MapCall& call) {
+    plat::LResult result = 0;
+    if (!m_coolMenu.ProcessMenuMessage(GetHwnd(), call.msg, call.wParam, call.lParam, result))
+        call.handled = false;
+    return result;
 }
 
 // ---- chained maps ----

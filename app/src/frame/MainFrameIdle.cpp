@@ -85,6 +85,7 @@ void CMainFrame::RunMacro(const std::u16string& name) { MacroRuntime::Run(name);
 // ---- idle ----
 
 bool CMainFrame::OnIdle() {
+    UpdateStatusPanes();
     UpdateCommandStates(m_forceUpdate);
     m_commandUi.UIUpdateToolBar(false);
 

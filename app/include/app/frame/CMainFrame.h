@@ -11,6 +11,8 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/MacroRuntime.h"
+#include "app/frame/CCoolContextMenu.h"
+#include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
 #include "app/frame/CommandStates.h"
@@ -25,6 +27,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuHandle.h"
 #include "platform/MessageFilter.h"
+#include "platform/NotifyHeader.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "platform/UpdateUi.h"
@@ -211,7 +214,7 @@ private:
     CReflectingRebar m_rebar;
     plat::MenuBar m_commandBar;
     plat::ToolBar m_toolBar;
-    std::unique_ptr<plat::StatusBar> m_statusBar;
+    std::unique_ptr<CCustomControlBar> m_statusBar;
     std::array<int32_t, kPaneCount> m_paneWidths{};
     std::array<std::u16string, kPaneCount> m_paneTexts;
     uint64_t m_pane1Deadline = 0;
@@ -281,6 +284,10 @@ private:
     plat::LResult OnCommandMessage(MapCall& call);
     plat::LResult OnFrameNotify(MapCall& call);
     plat::LResult OnMacroPaneDoubleClick(MapCall& call);
+    plat::LResult OnMapDpiChanged(MapCall& call);
+    plat::LResult OnMapFindInFilesProgress(MapCall& call);
+    plat::LResult OnMenuSelect(MapCall& call);
+    plat::LResult ChainCoolMenu(MapCall& call);
     plat::LResult ChainUpdateUi(MapCall& call);
     plat::LResult ChainFrameLayout(MapCall& call);
     plat::LResult ChainFrameBase(MapCall& call);
@@ -335,6 +342,46 @@ private:
     CFileView* m_globalSnippetView = nullptr;
     // GetActiveView sends a message whose handlers ask for the active view again.
     bool m_inGetActiveView = false;
+
+    // The painted status bar: what its panes show for the active view, its notifications, the
+    // find-in-files progress and a change of the screen DPI.
+public:
+    CCustomControlBar* ControlBar() { return m_statusBar.get(); }
+    void UpdateStatusPanes();
+    void OnFindInFilesProgress();
+    void SetFindInFilesPercent(int32_t percent) { m_findInFilesPercent = percent; }
+    void OnDpiChanged(int32_t dpi, const plat::Rect* suggested);
+    // Set while an output pane reports something; pane 4 is cleared only after quiet updates.
+    void SetOutputNotice(bool notice) { m_outputNotice = notice; }
+    // The macro runtime's flags: a macro runs, and it was asked to stop.
+    bool MacroStopRequested() const { return MacroRuntime::StopRequested().load(); }
+    void SetMacroBusy(bool busy) { MacroRuntime::Running().store(busy); }
+    bool MacroBusy() const { return MacroRuntime::Running().load(); }
+    int32_t DpiChanges() const { return m_dpiChanges; }
+    uint64_t MessagePaneDeadline() const { return m_pane1Deadline; }
+    CCoolContextMenu& CoolMenu() { return m_coolMenu; }
+    // A command's prompt: the help text for pane 0, then after its first "\n" the tool-bar tip;
+    // without one the menu caption without "&" and key text.
+    std::u16string GetCommandPrompt(uint32_t id) const;
+    std::u16string GetMenuHelpText(uint32_t id) const;
+    std::u16string GetToolTipText(uint32_t id) const;
+    // WM_MENUSELECT: pane 0 shows the item's help text, "Ready" again when the menu closes.
+    void OnMenuSelectHelp(plat::WParam wParam, plat::LParam lParam);
+    // The configured user-interface font to the appearance manager, the stored face names
+    // "Consolas" (log views) and "Segoe UI" (user interface) where none is set; with notify the
+    // frame's windows are told to read their fonts again.
+    void ApplyUiFonts(bool notify);
+
+private:
+    void ConfigureControlBar();
+    // An NM_DBLCLK of the status bar; false for anything else.
+    bool OnStatusBarNotify(plat::WParam paneId, const plat::NotifyHeader& header);
+    bool m_outputNotice = false;
+    int32_t m_quietUpdates = 0;
+    std::u16string m_macroBusyText;
+    int32_t m_findInFilesPercent = 0;
+    int32_t m_dpiChanges = 0;
+    CCoolContextMenu m_coolMenu;
 };
 
 }  // namespace vuna
