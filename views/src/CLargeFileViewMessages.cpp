@@ -249,6 +249,9 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
             plat::KillTimer(hwnd, kTimerStatus);
             SetStatusText(u"");
             return true;
+        case kTimerFindAgain:
+            OnFindAgainTimer();
+            return true;
         case kTimerFlash:
             if (!m_flashLines.empty() && m_flashCount > 0) {
                 --m_flashCount;
@@ -297,6 +300,7 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
     if (event.action != eAsyncActionType_LineInfo && event.kind != eCallbackEvent_Connected &&
         event.kind != eCallbackEvent_StoreOffsets) {
         // Find, count, filter and the time actions are reported by their own features.
+        HandleActionEvent(event);
         return;
     }
     switch (event.kind) {
@@ -343,6 +347,9 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
 plat::LResult CLargeFileView::OnProgress(int32_t kind, int32_t percent) {
     if (m_closing) {
         return 0;
+    }
+    if (kind != 2) {
+        return OnActionProgress(kind, percent);
     }
     if (kind == 2) {
         SetTemporaryStatusText(FormatString(u"P:%d:Index: %d%%", percent, percent));
