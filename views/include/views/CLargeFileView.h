@@ -600,6 +600,7 @@ public:
     // Clears the find results (and the count), notifying the main frame.
     void ClearFindResults();
     const FindParameters& GetViewFindParameters() const { return m_find.parameters; }
+    const std::array<uint8_t, 16>& GetViewGuid() const { return m_viewGuid; }
     // A query's Uid as its 16-byte request id: 32 hex digits, else all zero.
     static CallbackEvent::Guid QueryIdFromUid(std::u16string_view uid);
 
