@@ -41,6 +41,15 @@ enum class ScriptOp {
     Find,
     Matches,
     FindPane,
+    MultiFind,
+    Count,
+    Next,
+    Prev,
+    Filter,
+    FilterRemove,
+    StopFilter,
+    Back,
+    WaitAction,
     Quit,
 };
 

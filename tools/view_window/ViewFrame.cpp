@@ -383,6 +383,11 @@ void ViewFrame::Layout() {
     plat::MoveWindow(m_tabs.GetHwnd(), 0, 0, client.right, height, true);
 }
 
+void ViewFrame::PrintToOutputPane(int32_t kind, const std::u16string& text) {
+    std::printf("output %d %s\n", int(kind), Orvik::toUtf8(text).c_str());
+    std::fflush(stdout);
+}
+
 void ViewFrame::RefreshStatus() {
     CLargeFileView* view = View();
     if (!view || !view->IsWindow()) {

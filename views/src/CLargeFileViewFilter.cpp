@@ -33,6 +33,19 @@ void Trace(std::u16string_view format, const A&... args) {
     }
 }
 
+// Puts a flag back to the value it had when the scope began.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : m_flag(flag), m_saved(flag) { flag = value; }
+    ~FlagScope() { m_flag = m_saved; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
 int ImageOf(int32_t icon) { return AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon)); }
 
 }  // namespace
@@ -286,8 +299,9 @@ void CLargeFileView::OnFilterFinished(const LineFileEvent& event) {
         }
         if (GetLineCount() > 0) {
             line = std::min<int64_t>(line, GetLineCount() - 1);
+            FlagScope programmatic(m_programmaticScroll, true);
             SetCurrentLine(line, false, false, false);
-            ShowLineAtRow(line, int32_t(std::max<int64_t>(oldLine - oldTop, 0)), true);
+            SetTopLine(line - std::max<int64_t>(oldLine - oldTop, 0), pane);
         }
         m_autoFollowChecked = true;
         OnNewLineCount();

@@ -118,9 +118,15 @@ TEST_F(ViewFilterTest, StoredFilterTakesActiveEntriesAndQuickFilterWins) {
 // The filtered file keeps the old current line (or the kept line before it) at its row; the
 // way back empties the quick filter and tells the frame -2193, then -2194.
 TEST_F(ViewFilterTest, FilteredFileKeepsTheRowAndBackToOriginReturns) {
-    view->ShowLineAtRow(2001, 7, true);
-    view->SetCurrentLine(2001, false, false, false);
-    ASSERT_EQ(view->GetFocusLine(), 2001);
+    // Big enough that the filtered file's line index is built after the switch.
+    m_path = WriteLines("big.log", 40000, LogLine);
+    OpenView(m_path, NewEntry(m_path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    const int64_t kLines = 40000;
+    const int64_t line = 20001;
+    view->ShowLineAtRow(line, 17, true);
+    view->SetCurrentLine(line, false, false, false);
+    ASSERT_EQ(view->GetFocusLine(), line);
     const int64_t rowBefore = view->GetFocusLine() - view->GetLayout().panes[0].topLine;
     view->FilterContent(u"WARN", false, true);
     // The waiting form returns after the finished event.
@@ -128,7 +134,7 @@ TEST_F(ViewFilterTest, FilteredFileKeepsTheRowAndBackToOriginReturns) {
     ASSERT_TRUE(PumpUntil([&] { return view->AreLinePositionsValid(); }));
     // Kept lines at or before line 2001: the nearest one keeps the row.
     int64_t kept = -1;
-    for (int64_t i = 0; i <= 2001; ++i) kept += LogLine(i).find("WARN") != std::string::npos;
+    for (int64_t i = 0; i <= line; ++i) kept += LogLine(i).find("WARN") != std::string::npos;
     EXPECT_EQ(view->GetFocusLine(), kept);
     EXPECT_EQ(view->GetFocusLine() - view->GetLayout().panes[0].topLine, rowBefore);
     EXPECT_EQ(Orvik::toUtf8(view->GetLineFile()->GetLineText(kept)) + "\n",
