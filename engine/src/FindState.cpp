@@ -262,6 +262,11 @@ bool FindState::RemoveBookmarkAt(std::int64_t position) {
     return true;
 }
 
+void FindState::ClearBookmarks() {
+    TracedLock hold(m_lock);
+    std::vector<FindMatch>().swap(m_bookmarks);
+}
+
 void FindState::InsertBookmark(const FindMatch& mark) {
     TracedLock hold(m_lock);
     m_bookmarks.insert(entryAfter(m_bookmarks, mark.position), mark);

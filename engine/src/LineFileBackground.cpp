@@ -1,4 +1,5 @@
 #include "engine/internal/LineFileBackground.h"
+#include "engine/internal/TriggerState.h"
 
 #include <sys/stat.h>
 
@@ -529,6 +530,8 @@ void LineFileBackground::CheckForUpdate() {
                 f.m_changeLevel = std::max(f.m_changeLevel, state);
             }
             f.m_allAnalysed = false;
+            // Positions of the new content start at 0 again, also those of the triggers.
+            f.m_triggers->Restart();
             f.DropReadWindows(true);
             m_actions.CancelAction(eCancelReason_Stop);
             f.ResetBlockInfo();
@@ -591,6 +594,7 @@ void LineFileBackground::ClearView() {
         f.m_currentBlock = -1;
         f.m_reader.GetHandle().SetSectionStart(f.m_reader.GetHandle().GetSectionStart() + size);
         f.m_allAnalysed = false;
+        f.m_triggers->Restart();
         f.DropReadWindows(true);
     }
     f.ResetBlockInfo();

@@ -4,6 +4,7 @@
 #include "engine/internal/FilterState.h"
 #include "engine/internal/FindState.h"
 #include "engine/internal/TimeState.h"
+#include "engine/internal/TriggerState.h"
 #include "engine/internal/LineFileBackground.h"
 
 #include <algorithm>
@@ -88,7 +89,8 @@ VirtualLineFile::VirtualLineFile(const OpenSettings& settings, const std::string
       m_reader(path, 0, &m_mirrorFlag),
       m_find(std::make_unique<FindState>()),
       m_filter(std::make_unique<FilterState>()),
-      m_time(std::make_unique<TimeState>()) {
+      m_time(std::make_unique<TimeState>()),
+      m_triggers(std::make_unique<TriggerState>()) {
     m_isNetworkPath = vuna::IsNetworkPath(path);
     m_updateInterval = m_settings.updateInterval;
     m_backgroundPassOff = m_settings.backgroundPassOff;
@@ -437,6 +439,15 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
 std::uint32_t VirtualLineFile::AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
                                                 bool updateFollowing) {
     if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
+    // A match is told to the view at once: it may be found by any thread that reads the block, and
+    // the writer may stop at the very line that should halt the view.
+    if (!updateFollowing &&
+        m_triggers->AnalyzeBlock(buffer.data, buffer.dataLength, buffer.windowOffset, m_settings.blockSize,
+                                 buffer.dataLength == m_settings.blockSize, m_wide)) {
+        CallbackEvent event;
+        event.kind = eCallbackEvent_TriggerMatched;
+        SendEvent(std::move(event));
+    }
     const auto at = static_cast<std::size_t>(index);
     while (table.size() < at + 1) {
         BlockEntry placeholder;

@@ -24,6 +24,7 @@ enum class Arguments {
     Switch,     // on or off
     Text,       // one or more words, the rest of the command
     TimeText,   // a time, then optional words
+    LineFlags,  // one line number counting from 1, then a number of 0 or more
 };
 
 struct CommandInfo {
@@ -97,12 +98,30 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::FilterRemove, Arguments::Text},
     {"stop-filter", "", "stop a running filter", ScriptOp::StopFilter, Arguments::None},
     {"back", "", "go back to the original file", ScriptOp::Back, Arguments::None},
-    {"wait", "find|filter|count", "wait until the find, filter or count has finished", ScriptOp::WaitAction,
-     Arguments::Text},
+    {"wait find", "", "wait until the find has finished", ScriptOp::WaitAction, Arguments::None},
+    {"wait filter", "", "wait until the filter has finished and its lines are known", ScriptOp::WaitAction,
+     Arguments::None},
+    {"wait count", "", "wait until the count has finished", ScriptOp::WaitAction, Arguments::None},
     {"matches", "", "list the matches found so far in the find-match pane and print their count",
      ScriptOp::Matches, Arguments::None},
     {"find-pane", "on|off", "show the find-match pane below the log view, or hide it as the program does",
      ScriptOp::FindPane, Arguments::Switch},
+    {"cmd", "ID", "run the command ID of the view's command table (the menu View)", ScriptOp::Command,
+     Arguments::Count},
+    {"follow", "", "follow the tail of the file", ScriptOp::Follow, Arguments::None},
+    {"stop-follow", "", "stop following the tail", ScriptOp::StopFollow, Arguments::None},
+    {"select-line", "LINE FLAGS",
+     "send \"CLargeFileView::SelectLine\" for LINE (counting from 1) with FLAGS (1 context, 2 stop "
+     "following)",
+     ScriptOp::SelectLine, Arguments::LineFlags},
+    {"minimize", "", "minimise the window: trigger notices go to the tray only then", ScriptOp::Minimize,
+     Arguments::None},
+    {"restore", "", "show the minimised window again", ScriptOp::Restore, Arguments::None},
+    {"report-lag", "SECONDS",
+     "keep the window running for SECONDS, then print the largest and the 99th percentile lag from a "
+     "line's write time (\"T=MICROSECONDS\" at its start, since 1970) to its row's painting, the "
+     "user-interface thread's CPU time and the line count once the count stays",
+     ScriptOp::ReportLag, Arguments::Count},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -147,6 +166,8 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             return want(0);
         case Arguments::Line:
             return want(1) && number(w[0], 1);
+        case Arguments::LineFlags:
+            return want(2) && number(w[0], 1) && number(w[1], 0);
         case Arguments::Count:
             return want(1) && number(w[0], 0);
         case Arguments::Signed:

@@ -50,6 +50,13 @@ enum class ScriptOp {
     StopFilter,
     Back,
     WaitAction,
+    Command,
+    Follow,
+    StopFollow,
+    SelectLine,
+    Minimize,
+    Restore,
+    ReportLag,
     Quit,
 };
 

@@ -30,6 +30,7 @@
 #include "views/CFileView.h"
 #include "views/CFindMatchView.h"
 #include "views/CLargeFileView.h"
+#include "views/ViewCommands.h"
 #include "views/ViewMessages.h"
 
 namespace vuna::viewwindow {
@@ -40,6 +41,22 @@ uint64_t NowMs() {
     return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count());
+}
+
+int64_t ClockNs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The write time a line of the follow benchmark's writer carries: "T=" and microseconds since
+// 1970 at its start; -1 for another line.
+int64_t WriteTimeUs(std::u16string_view text) {
+    if (text.size() < 3 || text[0] != u'T' || text[1] != u'=') return -1;
+    int64_t value = 0;
+    size_t i = 2;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) value = value * 10 + (text[i] - u'0');
+    return i > 2 ? value : -1;
 }
 
 int32_t AnswerOf(const std::string& word) {
@@ -97,6 +114,9 @@ bool ScriptRunner::Tick() {
     } unbusy{m_busy};
     CLargeFileView* view = m_frame.View();
     for (;;) {
+        if (m_lag.active) {
+            if (!view || !LagTick(*view)) return false;
+        }
         if (m_waitUntil != 0) {
             if (NowMs() < m_waitUntil) return false;
             m_waitUntil = 0;
@@ -354,10 +374,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             plat::UpdateWindow(hwnd);
             return true;
         case ScriptOp::WaitAction: {
-            const std::string& what = step.words[0];
-            if (step.words.size() != 1 || (what != "find" && what != "filter" && what != "count")) {
-                return Fail(step, "wait takes indexed, ms N, find, filter or count");
-            }
+            const std::string what = step.text.substr(step.text.rfind(' ') + 1);
             if (what == "find" && !m_findDone) {
                 return Fail(step, "no find was started");
             }
@@ -453,9 +470,82 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             for (CLargeFileView* v : m_frame.Views()) v->ApplyTimeSettings();
             plat::UpdateWindow(m_frame.GetHwnd());
             return true;
+        case ScriptOp::Command:
+            if (!RunViewCommand(*view, int32_t(step.numbers[0]))) {
+                return Fail(step, "the view has no command " + std::to_string(step.numbers[0]));
+            }
+            plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::Follow:
+            view->FollowTail();
+            plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::StopFollow:
+            view->StopFollowTail();
+            return true;
+        case ScriptOp::SelectLine:
+            plat::SendMessage(hwnd, SelectLineMessageId(), plat::WParam(step.numbers[1]),
+                              plat::LParam(step.numbers[0] - 1));
+            plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::Minimize:
+        case ScriptOp::Restore:
+            m_frame.SetMinimized(step.op == ScriptOp::Minimize);
+            return true;
+        case ScriptOp::ReportLag:
+            m_lag = Lag();
+            m_lag.active = true;
+            m_lag.startMs = NowMs();
+            m_lag.until = m_lag.startMs + uint64_t(step.numbers[0]) * 1000;
+            m_lag.cpuStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID);
+            m_lag.lastLine = view->GetLineCount() - 1;
+            view->SetCellLogging(true);
+            return true;
         case ScriptOp::Quit:
             return true;
     }
+    return true;
+}
+
+bool ScriptRunner::LagTick(CLargeFileView& view) {
+    const int64_t nowUs = ClockNs(CLOCK_REALTIME) / 1000;
+    // Rows painted since the last look, newer than any measured: their lines' write times.
+    int64_t newest = m_lag.lastLine;
+    for (const auto& [line, kind] : view.CellLog()) {
+        if (kind != CLargeFileView::eColumn_Content || line <= m_lag.lastLine) continue;
+        const int64_t written = WriteTimeUs(view.GetLineFile()->GetLineText(line));
+        if (written >= 0) m_lag.seconds.push_back(double(nowUs - written) / 1e6);
+        newest = std::max(newest, line);
+    }
+    m_lag.lastLine = newest;
+    view.SetCellLogging(true);
+    const uint64_t now = NowMs();
+    if (now < m_lag.until) return false;
+    if (m_lag.cpuNs < 0) {
+        m_lag.cpuNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - m_lag.cpuStartNs;
+        m_lag.settleDeadline = now + 15000;
+    }
+    // The count is final once it stayed for a second.
+    const int64_t count = view.GetLineCount();
+    if (count != m_lag.lastCount) {
+        m_lag.lastCount = count;
+        m_lag.countSince = now;
+    }
+    if (now - m_lag.countSince < 1000 && now < m_lag.settleDeadline) return false;
+    view.SetCellLogging(false);
+    std::vector<double> lags = m_lag.seconds;
+    std::sort(lags.begin(), lags.end());
+    const double largest = lags.empty() ? -1 : lags.back();
+    const double p99 =
+        lags.empty() ? -1 : lags[std::min(lags.size() - 1, size_t(double(lags.size()) * 0.99))];
+    const double wall = double(m_lag.until - m_lag.startMs) / 1000;
+    std::printf("lag: largest %.3f s, 99th percentile %.3f s, %zu rows measured\n", largest, p99,
+                lags.size());
+    std::printf("ui thread cpu: %.3f s of %.1f s (%.1f%% of one core)\n", double(m_lag.cpuNs) / 1e9, wall,
+                100.0 * double(m_lag.cpuNs) / 1e9 / wall);
+    std::printf("lines: %lld\n", (long long)count);
+    std::fflush(stdout);
+    m_lag.active = false;
     return true;
 }
 

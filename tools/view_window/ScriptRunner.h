@@ -11,6 +11,13 @@
 namespace vuna::viewwindow {
 
 class ViewFrame;
+}  // namespace vuna::viewwindow
+
+namespace vuna {
+class CLargeFileView;
+}
+
+namespace vuna::viewwindow {
 
 // Runs the script's commands one after the other from a timer of the frame, so that the window
 // keeps running its messages, painting and the line engine's notifications in between; a wait
@@ -37,6 +44,8 @@ private:
     bool Run(const ScriptStep& step);
     bool Fail(const ScriptStep& step, const std::string& message);
     bool Screenshot(const ScriptStep& step);
+    // One look of report-lag at the rows painted since the last; true once the report is printed.
+    bool LagTick(CLargeFileView& view);
 
     ViewFrame& m_frame;
     std::vector<ScriptStep> m_steps;
@@ -51,6 +60,21 @@ private:
     std::unique_ptr<::EventEx> m_findDone;
     // Whether the action waited for has ended; a failure is written.
     bool ActionEnded(bool& failed);
+
+    // report-lag: rows are measured until m_lagUntil, then the count must stay for a second.
+    struct Lag {
+        bool active = false;
+        uint64_t startMs = 0;
+        uint64_t until = 0;
+        uint64_t settleDeadline = 0;
+        int64_t cpuStartNs = 0;
+        int64_t cpuNs = -1;
+        int64_t lastLine = -1;
+        int64_t lastCount = -1;
+        uint64_t countSince = 0;
+        std::vector<double> seconds;
+    };
+    Lag m_lag;
 };
 
 }  // namespace vuna::viewwindow

@@ -18,6 +18,8 @@
 #include "orvik/TextConvert.h"
 #include "platform/BarConstants.h"
 #include "platform/Codes.h"
+#include "platform/Menu.h"
+#include "platform/MenuConstants.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/MessagePump.h"
@@ -28,6 +30,7 @@
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 #include "views/SocketLogSource.h"
+#include "views/ViewCommands.h"
 #include "views/FrameNotification.h"
 #include "views/PositionSyncRecord.h"
 #include "views/ViewMessages.h"
@@ -217,6 +220,14 @@ bool ViewFrame::Open(std::string& error) {
         return false;
     }
     m_status.Create(GetHwnd(), 1);
+    m_menu = plat::CreateMenu();
+    const plat::HMenu viewMenu = plat::CreatePopupMenu();
+    for (const ViewCommand& command : ViewCommands()) {
+        plat::AppendMenu(viewMenu, plat::MF_STRING, uintptr_t(command.id), command.menuText);
+    }
+    plat::AppendMenu(m_menu, plat::MF_POPUP, uintptr_t(viewMenu), u"&View");
+    m_menuBar.Create(GetHwnd(), 3);
+    m_menuBar.AttachMenu(m_menu);
     m_tabs.onChange = [this](size_t tab, const std::u16string& caption, int32_t image) {
         OnTabChange(tab, caption, image);
     };
@@ -356,6 +367,10 @@ int ViewFrame::Close() {
     if (IsWindow()) {
         plat::DestroyWindow(GetHwnd());
     }
+    if (m_menu) {
+        plat::DestroyMenu(m_menu);
+        m_menu = nullptr;
+    }
     m_fileViews.clear();
     SetViewHost(nullptr);
     SetViewDialogs(nullptr);
@@ -379,8 +394,32 @@ void ViewFrame::Layout() {
     const int32_t parts[] = {std::max(w - 820, 100), std::max(w - 600, 200), std::max(w - 340, 300),
                              std::max(w - 120, 400), -1};
     plat::SendMessage(m_status.GetHwnd(), plat::SB_SETPARTS, 5, reinterpret_cast<plat::LParam>(parts));
-    const int32_t height = std::max(client.bottom - statusHeight, 0);
-    plat::MoveWindow(m_tabs.GetHwnd(), 0, 0, client.right, height, true);
+    const int32_t menuHeight = m_menuBar.IsWindow() ? m_menuBar.IdealHeight() : 0;
+    if (m_menuBar.IsWindow()) {
+        plat::MoveWindow(m_menuBar.GetHwnd(), 0, 0, client.right, menuHeight, true);
+    }
+    const int32_t height = std::max(client.bottom - statusHeight - menuHeight, 0);
+    plat::MoveWindow(m_tabs.GetHwnd(), 0, menuHeight, client.right, height, true);
+}
+
+void ViewFrame::SetMinimized(bool minimized) {
+    m_minimized = minimized;
+    plat::ShowWindow(GetHwnd(), minimized ? plat::SW_MINIMIZE : plat::SW_RESTORE);
+}
+
+void ViewFrame::ShowTriggerNotice(const std::u16string& text) {
+    std::printf("trigger notice: %s\n", Printable(text).c_str());
+    std::fflush(stdout);
+}
+
+void ViewFrame::ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) {
+    size_t tab = 0;
+    for (size_t i = 0; i < m_fileViews.size(); ++i) {
+        if (m_fileViews[i]->GetLogView() && m_fileViews[i]->GetLogView()->GetHwnd() == viewWindow)
+            tab = i + 1;
+    }
+    std::printf("activate tab %zu at line %lld\n", tab, (long long)line);
+    std::fflush(stdout);
 }
 
 void ViewFrame::PrintToOutputPane(int32_t kind, const std::u16string& text) {
@@ -466,7 +505,12 @@ bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
                 Layout();
                 break;
             case plat::WM_COMMAND:
-                // The main frame's commands that a view sends (the time-offset pick's 33077).
+                // The menu View: the command rows of the view shown; any other command the
+                // main frame would get (the time-offset pick's 33077) is printed.
+                if (View() && RunViewCommand(*View(), int32_t(wParam & 0xFFFF))) {
+                    result = 0;
+                    return true;
+                }
                 std::fprintf(stderr, "command %llu\n", (unsigned long long)wParam);
                 result = 0;
                 return true;

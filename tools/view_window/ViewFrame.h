@@ -11,6 +11,7 @@
 #include "ViewWindowOptions.h"
 #include "config/ConfigWrappers.h"
 #include "orvik/ConfigBasePtr.h"
+#include "platform/MenuBar.h"
 #include "platform/StatusBar.h"
 #include "platform/Window.h"
 #include "views/ViewDialogs.h"
@@ -55,6 +56,8 @@ public:
     // The answer the next message box gets.
     void QueueMessageBoxAnswer(int32_t answer) { m_answers.push_back(answer); }
     void SetExitCode(int code) { m_exitCode = code; }
+    // Minimises the window or shows it again; the views ask whether it is minimised.
+    void SetMinimized(bool minimized);
 
     // ---- ViewHost ----
     plat::Hwnd MainWindow() override { return GetHwnd(); }
@@ -66,6 +69,10 @@ public:
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;
+    // Both are printed: "trigger notice: TEXT", "activate tab N at line L".
+    bool MainWindowMinimized() override { return m_minimized; }
+    void ShowTriggerNotice(const std::u16string& text) override;
+    void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) override;
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
@@ -84,6 +91,10 @@ private:
     ConfigBasePtr m_configBase;
     CIAppConfig m_root;
     plat::StatusBar m_status;
+    // The menu "View" of the view's command table; the key texts are shown, not bound.
+    plat::MenuBar m_menuBar;
+    plat::HMenu m_menu = nullptr;
+    bool m_minimized = false;
     TabRow m_tabs;
     // One per file; each deletes itself with its window.
     std::vector<CFileView*> m_fileViews;

@@ -97,6 +97,7 @@ void CLargeFileView::RebuildHighlightMatchers() {
     m_multiHighlight = false;
     CIStoredHighlightFilter& filter = m_highlightFilter;
     if (!filter.get()) {
+        RebuildTriggers();
         return;
     }
     const bool multi = filter.getMultiHighlight();
@@ -119,6 +120,7 @@ void CLargeFileView::RebuildHighlightMatchers() {
         m_highlightMatchers.push_back(std::move(m));
     }
     m_multiHighlight = multi;
+    RebuildTriggers();
 }
 
 void CLargeFileView::RebuildAliasList() {

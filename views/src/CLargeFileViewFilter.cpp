@@ -107,9 +107,13 @@ void CLargeFileView::ApplyContentFilter() {
         host->SaveConfigFile();
     }
     // The return to the original file drops the content filter: it is put back.
+    const bool followed = IsFollowingTail();
     const CIStoredContentFilter held = m_find.contentFilter;
     BackToOrigin();
     m_find.contentFilter = held;
+    if (followed && !IsFollowingTail()) {
+        ToggleFollowTail();
+    }
     std::vector<FilterEntry> entries;
     bool removes = false;
     if (m_recentFile.get() && m_recentFile.getQuickFilterCount() > 0) {
@@ -327,6 +331,7 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
         return;
     }
     m_linePositionsValidEvent.reset();
+    const bool followed = IsFollowingTail();
     if (m_lineFile == m_originalFile) {
         if (m_originalFile) {
             m_originalFile->SetCallback(nullptr, false);
@@ -364,6 +369,10 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     SetLineCount(GetLineCount());
     UpdateLineNumberWidth(true);
     UpdateBookmarkMarks();
+    ResetPaneFindCaches();
+    if (followed && !IsFollowingTail()) {
+        ToggleFollowTail();
+    }
     m_autoFollowChecked = false;
     m_lineCountUpdates = 0;
     OnNewLineCount();
@@ -392,6 +401,7 @@ void CLargeFileView::BackToOrigin(bool resetCallback) {
     m_lineTimeCache.clear();
     m_contentState = 0;
     m_find.quickFilterTexts.clear();
+    ResetPaneFindCaches();
     m_originalFile->SetCallback(this, resetCallback);
     m_originalFile->QueueAction(eAsyncAction_collect);
     SetLinePositionsValid(m_lineFile->IsAllAnalysed());

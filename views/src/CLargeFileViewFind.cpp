@@ -283,7 +283,9 @@ bool CLargeFileView::ResetFind(bool clearResults) {
 }
 
 void CLargeFileView::RestartFind() {
-    if (!m_lineFile || IsFilterRunning()) {
+    const bool anyText = std::any_of(m_find.parameters.expressions.begin(), m_find.parameters.expressions.end(),
+                                     [](const FindExpression& e) { return !e.text.empty(); });
+    if (!m_lineFile || IsFilterRunning() || !anyText) {
         return;
     }
     m_find.keepPosition = m_lineFile->GetFindMatchCount() > 0;
@@ -428,17 +430,6 @@ void CLargeFileView::CountQuickSelection() {
     if (m_lineFile->PrepareFind(request) < 0) {
         SetStatusText(u"C:E|" + CompileError(request));
     }
-}
-
-void CLargeFileView::ClearFindResults() {
-    if (!m_lineFile) {
-        return;
-    }
-    m_lineFile->ClearFindResults();
-    m_find.currentMatchIndex = -1;
-    RebuildFindMarks();
-    UpdateFindMatchPane();
-    NotifyFindResults(-2200, 0, m_lineFile->GetId(), {}, false);
 }
 
 void CLargeFileView::FindState(const LineFileEvent& event, const std::u16string& text) {
@@ -614,22 +605,6 @@ plat::LResult CLargeFileView::OnActionProgress(int32_t kind, int32_t percent) {
             break;
     }
     return 0;
-}
-
-void CLargeFileView::OnFindAgainTimer() {
-    plat::KillTimer(GetHwnd(), kTimerFindAgain);
-    m_find.rerunScheduled = false;
-    if (std::exchange(m_find.rerunPending, false)) {
-        RestartFind();
-    }
-}
-
-void CLargeFileView::RequestFindRerun() {
-    m_find.rerunPending = true;
-    if (!m_find.rerunScheduled && IsWindow()) {
-        m_find.rerunScheduled = true;
-        plat::SetTimer(GetHwnd(), kTimerFindAgain, 1000);
-    }
 }
 
 }  // namespace vuna

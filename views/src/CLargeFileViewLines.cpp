@@ -38,11 +38,6 @@ private:
     bool m_saved;
 };
 
-constexpr int32_t kStateUnchanged = 1;
-constexpr int32_t kStateContinued = 2;
-constexpr int32_t kStateDeleted = 3;
-constexpr int32_t kStateRecreated = 4;
-
 }  // namespace
 
 // ---- line positions -----------------------------------------------------------------------------
@@ -54,6 +49,11 @@ plat::LResult CLargeFileView::HandleLinePositionUpdate(plat::WParam, plat::LPara
     // From here on a new notification posts a new message.
     m_pendingLinePositionMessages.fetch_sub(1);
     RefreshLinePositions();
+    // A trigger found in the blocks just counted is handled now, not only at the next change:
+    // the writer may have stopped at the line that should halt the view.
+    if (m_lineFile && (m_lineFile->HasTriggers() || m_pendingTrigger.position >= 0)) {
+        OnTriggerMatched();
+    }
     return 0;
 }
 
@@ -143,6 +143,8 @@ void CLargeFileView::OfferTimePattern() {
     }
     std::vector<std::u16string> patterns = cfg.getDateTimePattern();
     if (std::find(patterns.begin(), patterns.end(), pattern) != patterns.end()) {
+        // Accepted in another view after this file was opened: nothing to ask, but the file needs it.
+        m_lineFile->SetTimePatterns(patterns);
         return;
     }
     if (host && host->AutomationCallInProgress()) {
@@ -241,6 +243,8 @@ void CLargeFileView::SetLineCount(int64_t count) {
     if (count == m_layout.lineCount) {
         return;
     }
+    // Panes that follow the tail move with the count: the view's move, not the user's.
+    FlagScope programmatic(m_programmaticScroll, true);
     TreeListControlCore::SetLineCount(count);
 }
 
@@ -332,30 +336,6 @@ void CLargeFileView::MarkLine(int64_t line, bool clearOthers) {
     }
 }
 
-// ---- file changes -------------------------------------------------------------------------------
-
-void CLargeFileView::OnFileChanged(int32_t state) {
-    if (m_closing || !m_lineFile) {
-        return;
-    }
-    FlagScope programmatic(m_programmaticScroll, true);
-    if (state == kStateUnchanged) {
-        return;
-    }
-    const CIAppConfig cfg = Config();
-    const int64_t bufferBytes = int64_t(cfg.get() ? cfg.getBufferSize() : 2048) * 1024;
-    if (GetFileSize() <= bufferBytes) {
-        InvalidateAll();
-    }
-    m_lineFile->AcknowledgeChange();
-    if (state == kStateContinued || state == kStateDeleted || state == kStateRecreated) {
-        ++m_changeCount;
-        m_lastActivityTick = plat::GetTickCount();
-        OnNewLineCount();
-    }
-    m_lastChangeState = state;
-}
-
 // Blocks that arrived since the last position update may renumber the lines: the first line of
 // each pane keeps its place in the file across the commit.
 void CLargeFileView::CommitKeepingTopLines() {
@@ -371,16 +351,6 @@ void CLargeFileView::CommitKeepingTopLines() {
             SetTopLine(m_lineFile->PositionToLine(topPositions[i]), int32_t(i));
         }
     }
-}
-
-void CLargeFileView::OnNewLineCount() {
-    if (!m_lineFile) {
-        return;
-    }
-    CommitKeepingTopLines();
-    UpdateLayout(GetLineCount(), true);
-    Trace(u"Trigger: New line count = %lld", (long long)GetLineCount());
-    UpdateLineNumberWidth(false);
 }
 
 }  // namespace vuna

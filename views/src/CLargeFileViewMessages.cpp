@@ -132,6 +132,7 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         return true;
     }
     if (msg == SelectLineMessageId()) {
+        result = OnSelectLine(wParam, lParam);
         return true;
     }
     if (msg == TimePatternTestMessageId()) {
@@ -229,8 +230,11 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
     return false;
 }
 
-bool CLargeFileView::HandleListEvent(TreeListEvent&) {
-    // Clicks, keys, drags and scrolling come with the input handling of the view.
+bool CLargeFileView::HandleListEvent(TreeListEvent& event) {
+    if (event.kind == TreeListEventKind::TopLineChanged) {
+        return OnTopLineChanged(event);
+    }
+    // Clicks, keys and drags come with the input handling of the view.
     return false;
 }
 
@@ -249,9 +253,6 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
             plat::KillTimer(hwnd, kTimerStatus);
             SetStatusText(u"");
             return true;
-        case kTimerFindAgain:
-            OnFindAgainTimer();
-            return true;
         case kTimerFlash:
             if (!m_flashLines.empty() && m_flashCount > 0) {
                 --m_flashCount;
@@ -260,6 +261,9 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
                 plat::KillTimer(hwnd, kTimerFlash);
                 m_flashLines.clear();
             }
+            return true;
+        case kTimerFindRerun:
+            OnFindRerunTimer();
             return true;
         default:
             SetMsgHandled(false);
@@ -297,6 +301,10 @@ void CLargeFileView::OnLineFileEvents() {
 }
 
 void CLargeFileView::HandleEvent(const LineFileEvent& event) {
+    if (event.kind == eCallbackEvent_TriggerMatched) {
+        OnTriggerMatched();
+        return;
+    }
     if (event.action != eAsyncActionType_LineInfo && event.kind != eCallbackEvent_Connected &&
         event.kind != eCallbackEvent_StoreOffsets) {
         // Find, count, filter and the time actions are reported by their own features.

@@ -57,5 +57,29 @@ TEST_F(ViewTimePatternTest, DetectedPatternIsOfferedOnce) {
     }
 }
 
+// A pattern another view had accepted while this one was indexing is already configured: no
+// question, but this view's file must still get it, or it shows no times until reopened.
+TEST_F(ViewTimePatternTest, APatternConfiguredMeanwhileStillReachesTheFile) {
+    const std::string path = WriteLines("stamped.log", 3000, StampedLine);
+    Config().clearDateTimePattern();
+    Config().setAutoDetectTimePatterns(true);
+    messageBoxAnswer = plat::IDYES;
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    const std::vector<std::u16string> accepted = Config().getDateTimePattern();
+    ASSERT_EQ(accepted.size(), 1u);
+    CloseView();
+
+    Config().clearDateTimePattern();
+    messageBoxes.clear();
+    OpenView(path, NewEntry(path));
+    ASSERT_FALSE(view->GetLineFile()->HasTimePattern());
+    Config().addDateTimePattern(accepted[0].c_str(), true);
+    ASSERT_TRUE(PumpUntilIndexed());
+    EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_TRUE(view->GetLineFile()->HasTimePattern());
+    CloseView();
+}
+
 }  // namespace
 }  // namespace vuna::test

@@ -35,6 +35,7 @@
 #include "engine/TimePassInput.h"
 #include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
+#include "engine/TriggerPattern.h"
 #include "engine/ValueDictionary.h"
 #include "engine/VirtualLineFileCallback.h"
 #include "engine/WorkTuning.h"
@@ -51,6 +52,7 @@ class FilterState;
 class FindState;
 class TimeState;
 class LineFileBackground;
+class TriggerState;
 template <class CharT>
 struct SearchSetup;
 
@@ -288,6 +290,22 @@ public:
     // not reached yet. percent ends at 100. True.
     bool AddFindMatchesToBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel);
     const std::vector<FindMatch>& GetBookmarks() const;
+
+    // Removes every bookmark.
+    void ClearBookmarks();
+
+    // ---- triggers (VirtualLineFileTriggers.cpp) ----
+    // The view's trigger rules (an empty list switches triggers off): from the section's present
+    // size on, the block analysis searches new text for them and keeps the last match until the
+    // view takes it. Rules with an empty text and rules that do not compile are left out.
+    void SetTriggers(const std::vector<TriggerPattern>& rules, std::int32_t mode = 0);
+    bool HasTriggers() const;
+    // The match that waits, unless it is the one taken last (then position -1); under the
+    // trigger lock. After "Deleted" or "Recreated" the search starts again at 0.
+    TriggerMatch TakeTriggerMatch();
+    // Matches recorded since the last SetTriggers.
+    std::int64_t GetTriggerMatchCount();
+    TracedCriticalSection& TriggerLock();
 
     // ---- filter (VirtualLineFileFilter.cpp) ----
     // Filters the file by filters (any entry matches; with exclude: none matches) into a private
@@ -688,6 +706,9 @@ private:
     TracedCriticalSection m_threadSplitLock;
     ThreadSplitSettings m_threadSplitSettings VUNA_GUARDED_BY(m_threadSplitLock);  // of the last split
     std::vector<std::u16string> m_threadSplitFailures VUNA_GUARDED_BY(m_threadSplitLock);
+
+    // ---- trigger state ----
+    std::unique_ptr<TriggerState> m_triggers;
 
     // ---- selection state ----
     // Keeps a non-empty selection as the previous selection.

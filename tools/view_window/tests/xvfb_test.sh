@@ -61,4 +61,14 @@ for shot in find filter; do
     grep -q "^screenshot $WORK/$shot.png 900x560$" <<< "$out" || fail "$shot screenshot report: $out"
 done
 if [ -n "${VUNA_SCREENSHOT_DIR:-}" ]; then cp "$WORK/find.png" "$WORK/filter.png" "$VUNA_SCREENSHOT_DIR"/; fi
+# Following a file that grows, with a halt rule: the picture after the halt.
+awk 'BEGIN { for (i = 0; i < 200; i++) printf "2026-12-31 10:%02d:%02d INFO request %d done\n", int(i / 60) % 60, i % 60, i }' > "$WORK/grow.log"
+printf '<Root Type="6"><Gallery Type="38"><HighlightFilter Type="39" Name="halts"><HighlightSetting Type="33"><Background>8421631</Background><HaltOutput>1</HaltOutput><Match Type="9" Expression="HALT"><Type>0</Type></Match></HighlightSetting></HighlightFilter></Gallery></Root>' > "$WORK/halt.cfg"
+( sleep 2; { echo "2026-12-31 11:00:00 ERROR HALT here"; for i in $(seq 1 10); do echo "2026-12-31 11:00:0$((i % 10)) INFO after $i"; done; } >> "$WORK/grow.log" ) &
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/grow.log" --config "$WORK/halt.cfg" --size 800x500 --print-status \
+      --script "answer msgbox=NO; wait indexed; highlight halts; follow; wait ms 4000; screenshot $WORK/follow.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of following"
+wait
+expect_match "$(last_text position "$out")" "^Line 201," "the halted line is the current line"
+[ "$(wc -c < "$WORK/follow.png")" -gt 20000 ] || fail "the follow picture holds almost nothing"
 finish

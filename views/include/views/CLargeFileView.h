@@ -19,6 +19,7 @@
 #include "engine/PatternItemList.h"
 #include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
+#include "engine/TriggerPattern.h"
 #include "engine/VirtualLineFileCallback.h"
 #include "orvik/EventEx.h"
 #include "orvik/PerformanceTimer.h"
@@ -355,6 +356,41 @@ public:
     std::u16string GetRemoteFileInfoText();
     // The caption's mark of content with lines removed or only the selection kept: "*", else "".
     static const char16_t* ChangedContentMark(bool derived, int32_t contentState);
+    // ---- follow-tail, triggers, lines selected from outside (CLargeFileViewFollow.cpp) ----
+    static constexpr uintptr_t kTimerFindRerun = 12;
+    // The active pane follows the tail: triggers on, a waiting trigger match discarded.
+    void FollowTail();
+    void StopFollowTail();
+    // Command 32939.
+    void ToggleFollowTail();
+    bool IsFollowingTail() const;
+    // True once, on the second line-count update after opening, unless the user chose before.
+    bool CheckAutoFollow();
+    // Hands the line file the triggers of the highlight filter (or none); whether a halt
+    // trigger is among them. With several panes and another than the first active, false is
+    // off and changes nothing.
+    bool SetTriggersActive(bool active);
+    // Command 32855: on when the line file has no trigger, else off.
+    void ToggleTriggers();
+    // The least scroll that shows the line in the pane (-1 the active pane).
+    void ShowLineInPane(int64_t line, int32_t pane, bool clearFollow);
+    // "CLargeFileView::SelectLine": bit 0 keeps a third of the rows around the line, bit 1
+    // stops following.
+    plat::LResult OnSelectLine(plat::WParam flags, plat::LParam line);
+    // Event 18: the first visible line of a pane changed.
+    bool OnTopLineChanged(const TreeListEvent& event);
+    void ClearFindResults();
+    // The overview marks of the kind (0 find matches, 2 bookmarks).
+    void ClearMarks(size_t kind);
+    void ResetPaneFindCaches();
+    // A find is to run again once the file changed (timer 12 runs it).
+    void SetFindRerunPending(bool pending) { m_findRerunPending = pending; }
+    bool IsFindRerunScheduled() const { return m_findRerunScheduled; }
+    const TriggerMatch& PendingTrigger() const { return m_pendingTrigger; }
+    bool HaltTriggersPresent() const { return m_haltTriggersPresent; }
+    bool IsFollowSuspended() const { return m_followSuspended; }
+    bool IsAutoFollowChecked() const { return m_autoFollowChecked; }
+    int32_t ChangeCount() const { return m_changeCount; }
 
 private:
     struct MacroConnection {
@@ -570,7 +606,6 @@ public:
     static constexpr int32_t kIconDeltaSearch = 10295;
     static constexpr int32_t kIconDerived = 10297;
     static constexpr int32_t kIconCount = 10302;
-    static constexpr uintptr_t kTimerFindAgain = 12;
     // Content states: the file itself, filtered, and the two changed forms that need saving.
     static constexpr int32_t kContentFiltered = 1;
 
@@ -597,8 +632,6 @@ public:
     bool CanRepeatFind() const;
     // Counts the quick-highlight text beside the view's find expressions.
     void CountQuickSelection();
-    // Clears the find results (and the count), notifying the main frame.
-    void ClearFindResults();
     const FindParameters& GetViewFindParameters() const { return m_find.parameters; }
     const std::array<uint8_t, 16>& GetViewGuid() const { return m_viewGuid; }
     // A query's Uid as its 16-byte request id: 32 hex digits, else all zero.
@@ -623,15 +656,12 @@ public:
     bool QuerySaveChanges();
     bool RequireSavedChanges();
     bool CanSave() const;
-    // Timer 12: the find runs again once the file changes have settled.
-    void RequestFindRerun();
     // The one entry built from a text for the shown line file.
     FilterEntry MakeFilterEntry(const std::u16string& text, int32_t type, bool matchCase) const;
 
 private:
     void HandleActionEvent(const LineFileEvent& event);
     plat::LResult OnActionProgress(int32_t kind, int32_t percent);
-    void OnFindAgainTimer();
     bool GoToAdjacentMatch(bool forward);
     void UpdateFindMatchPane();
     // False when nothing was started (invalid or no entries).
@@ -652,8 +682,6 @@ private:
         bool firstMatchShown = false;
         bool keepPosition = false;
         bool keepResults = false;
-        bool rerunPending = false;
-        bool rerunScheduled = false;
         uint8_t findFinishedFlag = 0;
         ::EventEx* awaitedEvent = nullptr;
         int32_t awaitedAction = 0;
@@ -673,6 +701,29 @@ private:
         }
     };
     FindFilterState m_find;
+    // ---- follow-tail and triggers (CLargeFileViewFollow.cpp) ----
+    struct PaneFindCache {
+        std::vector<int64_t> matchLines;
+        int64_t firstIndex = -1;
+        int64_t lastIndex = -1;
+    };
+    // Takes the line file's match unless one waits; handles a waiting match once its line is known.
+    void TakeTriggerMatch();
+    void HandlePendingTrigger();
+    // Both, after the line file found a match or counted new lines.
+    void OnTriggerMatched();
+    // After the highlight rules changed: the line file's triggers from the new rules when it has
+    // triggers, and the halt flag.
+    void RebuildTriggers();
+    bool HighlightHasHaltRule() const;
+    bool LastLineVisible(int32_t pane) const;
+    void CallMacroHandler(MacroHandler handler, int64_t position = -1);
+    void OnFindRerunTimer();
+    TriggerMatch m_pendingTrigger;
+    bool m_haltTriggersPresent = false;
+    bool m_findRerunPending = false;
+    bool m_findRerunScheduled = false;
+    std::vector<PaneFindCache> m_paneFindCaches;
 };
 
 }  // namespace vuna

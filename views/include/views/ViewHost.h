@@ -42,6 +42,13 @@ public:
         (void)connectionId, (void)error, (void)text, (void)line;
         return std::nullopt;
     }
+    // The file events of a connected view; result receives what the call returns, which the
+    // view does not use.
+    virtual void OnExpressionTrigger(int64_t connectionId, CallError& result, int64_t position) {
+        (void)connectionId, (void)result, (void)position;
+    }
+    virtual void OnFileChange(int64_t connectionId, CallError& result) { (void)connectionId, (void)result; }
+    virtual void OnFileReload(int64_t connectionId, CallError& result) { (void)connectionId, (void)result; }
 };
 
 // Set while the user-interface thread is inside a call into the macros.
@@ -104,6 +111,11 @@ public:
     }
     // Saves the configuration in use, so that the settings a filter uses are stored.
     virtual void SaveConfigFile() {}
+    // Trigger notices: they go to the tray only while the main window is minimised.
+    virtual bool MainWindowMinimized() { return false; }
+    virtual void ShowTriggerNotice(const std::u16string& text) { (void)text; }
+    // Brings the tab of the view to the front; line -1 leaves the view where it is.
+    virtual void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) { (void)viewWindow, (void)line; }
 };
 
 // The installed host; null clears it. GetViewHost is null while none is installed.

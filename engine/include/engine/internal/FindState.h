@@ -94,6 +94,7 @@ public:
     const std::vector<FindMatch>& Bookmarks() const { return m_bookmarks; }
     // Removes the bookmark at position; false when there is none.
     bool RemoveBookmarkAt(std::int64_t position);
+    void ClearBookmarks();
     void InsertBookmark(const FindMatch& mark);
     // Appends unsorted (callers append in position order).
     void AppendBookmark(const FindMatch& mark);
