@@ -9,13 +9,16 @@
 #include "orvik/DebugMessenger.h"
 #include "orvik/EventEx.h"
 #include "orvik/TextConvert.h"
+#include "platform/Focus.h"
 #include "platform/MessagePump.h"
 #include "platform/MessageQueue.h"
 #include "platform/TimerService.h"
+#include "platform/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"
+#include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
 
@@ -254,6 +257,21 @@ void CLargeFileView::SetFilterByName(const std::u16string& name) {
 
 std::u16string CLargeFileView::GetFilterName() const {
     return m_find.contentFilter.get() ? std::u16string(m_find.contentFilter.getName()) : std::u16string();
+}
+
+void CLargeFileView::EditContentFilter() {
+    ViewDialogs* dialogs = GetViewDialogs();
+    if (!dialogs) {
+        return;
+    }
+    const plat::Hwnd focus = plat::GetFocus();
+    const CIStoredContentFilter edited = dialogs->EditContentFilter(m_find.contentFilter, m_quickHighlightText);
+    if (edited.get()) {
+        SetStoredContentFilter(edited);
+    }
+    if (focus && plat::IsWindow(focus)) {
+        plat::SetFocus(focus);
+    }
 }
 
 bool CLargeFileView::CanSave() const { return m_contentState == kStateRemoved || m_contentState == kStateSelectionKept; }

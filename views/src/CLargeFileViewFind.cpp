@@ -432,6 +432,39 @@ void CLargeFileView::CountQuickSelection() {
     }
 }
 
+void CLargeFileView::RepeatLastFind() {
+    if (CanRepeatFind()) {
+        RestartFind();
+    }
+}
+
+void CLargeFileView::Clear() {
+    if (!m_lineFile) {
+        return;
+    }
+    m_lineFile->RequestClear();
+    ClearFindResults();
+    UpdateFindMatchPane();
+    SetLineCount(GetLineCount());
+    OnNewLineCount();
+    InvalidateAll();
+}
+
+void CLargeFileView::Resume() {
+    if (!m_lineFile) {
+        return;
+    }
+    m_lineFile->RequestReset();
+    ClearFindResults();
+    UpdateFindMatchPane();
+    if (IsFollowingTail()) {
+        FollowTail();
+    }
+    SetLineCount(GetLineCount());
+    OnNewLineCount();
+    InvalidateAll();
+}
+
 void CLargeFileView::FindState(const LineFileEvent& event, const std::u16string& text) {
     if (!m_lineFile) {
         return;

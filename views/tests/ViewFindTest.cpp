@@ -6,6 +6,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/EventEx.h"
 #include "views/FindResultNotification.h"
+#include "views/ViewCommands.h"
 
 namespace vuna::test {
 namespace {
@@ -298,6 +299,21 @@ TEST_F(ViewFindTest, QueryFindTakesItsIdAndLimit) {
     }));
     for (const FindResultNotification& r : findFrame.findRecords)
         if (r.base.header.code == -2200 && r.finished) EXPECT_EQ(r.queryId, ids[0].id);
+}
+
+// The view's commands: next and previous match, repeat, and clear.
+TEST_F(ViewFindTest, CommandsOfTheTable) {
+    ASSERT_TRUE(Find(u"ERROR", eFindExpression_Text, true));
+    const std::vector<int64_t> m = ViewMatches();
+    view->SetCurrentLine(m[1], true, false, false);
+    EXPECT_TRUE(RunViewCommand(*view, 32800));
+    EXPECT_EQ(view->GetFocusLine(), m[2]);
+    EXPECT_TRUE(RunViewCommand(*view, 32801));
+    EXPECT_EQ(view->GetFocusLine(), m[1]);
+    EXPECT_TRUE(RunViewCommand(*view, 32860));
+    EXPECT_EQ(view->GetFindMatchCount(), 0);
+    EXPECT_TRUE(RunViewCommand(*view, 32935));
+    ASSERT_TRUE(PumpUntil([&] { return view->GetFindMatchCount() == int64_t(m.size()); }));
 }
 
 // A find started while a filter runs asks first; No starts nothing but releases the caller.

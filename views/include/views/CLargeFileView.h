@@ -656,7 +656,18 @@ public:
     bool QuerySaveChanges();
     bool RequireSavedChanges();
     bool CanSave() const;
-    // The one entry built from a text for the shown line file.
+    // Commands of the view's table.
+    void NextMatch() { GoToNextMatch(); }
+    void PreviousMatch() { GoToPreviousMatch(); }
+    // Runs the last find again when there is one.
+    void RepeatLastFind();
+    void BackToOriginalFile() { BackToOrigin(); }
+    // Command 32825: the content-filter dialog over the view's filter.
+    void EditContentFilter();
+    // Show only what is appended from now on / the whole file again, without find results.
+    void Clear();
+    void Resume();
+    // The filter entry built from a text for the shown line file.
     FilterEntry MakeFilterEntry(const std::u16string& text, int32_t type, bool matchCase) const;
 
 private:
