@@ -90,5 +90,47 @@ TEST_F(ViewProgressTest, DialogOnlyForLongRunsAndCancelReachesTheWorker) {
     }
 }
 
+// Splitting by thread: every thread's lines in a file of its own, as a naive pass over the
+// markers gives them; a current line without a thread id splits nothing.
+TEST_F(ViewProgressTest, ThreadSplitAgainstNaivePass) {
+    // A marker line "[n]" switches the thread; every other line belongs to the thread before it.
+    const auto line = [](int64_t i) {
+        return i % 5 == 1 ? "[" + std::to_string(i / 5 % 3 + 1) + "]" : "text " + std::to_string(i);
+    };
+    const std::string path = WriteLines("threads.log", 3000, line);
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    std::map<std::string, std::string> naive;
+    std::string current;
+    for (int64_t i = 0; i < 3000; ++i) {
+        const std::string text = line(i);
+        if (text[0] == '[') {
+            current = text.substr(1, text.size() - 2);
+        } else if (!current.empty()) {
+            naive[current] += text + "\n";
+        }
+    }
+    view->SetCurrentLine(0, true, false, false);
+    EXPECT_TRUE(view->SplitThreads(false, true).empty());
+
+    const std::vector<std::u16string> files = view->SplitThreads(false, false);
+    ASSERT_EQ(files.size(), naive.size());
+    std::map<std::string, std::string> split;
+    for (const std::u16string& file : files) {
+        const std::string p = Orvik::toUtf8(file);
+        std::string content = Shell("grep -v '^\\[' '" + p + "'");
+        const std::string marker = Shell("grep -m1 '^\\[' '" + p + "'");
+        split[marker.substr(1, marker.find(']') - 1)] = content;
+        std::filesystem::remove(p);
+    }
+    EXPECT_EQ(split, naive);
+
+    view->SetCurrentLine(6, true, false, false);  // a line of thread 2
+    const std::vector<std::u16string> one = view->SplitThreads(false, true);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(Shell("grep -v '^\\[' '" + Orvik::toUtf8(one[0]) + "'"), naive["2"]);
+    std::filesystem::remove(Orvik::toUtf8(one[0]));
+}
+
 }  // namespace
 }  // namespace vuna::test

@@ -667,6 +667,15 @@ public:
     // Show only what is appended from now on / the whole file again, without find results.
     void Clear();
     void Resume();
+    // Splits the shown file by thread under the progress dialog: every thread, the threads of the
+    // selected lines, or the current line's thread. The created files; none when cancelled (the
+    // parts written are deleted) or when there is no thread to split.
+    std::vector<std::u16string> SplitThreads(bool inSelection, bool thisThread);
+    // Commands 32871, 32872 and 33034: the parts are opened through the main frame.
+    void SplitAllThreads() { OpenSplitFiles(SplitThreads(false, false)); }
+    void SplitThreadsInSelection() { OpenSplitFiles(SplitThreads(true, false)); }
+    void SplitThisThread() { OpenSplitFiles(SplitThreads(false, true)); }
+    void OpenSplitFiles(const std::vector<std::u16string>& files);
     // The filter entry built from a text for the shown line file.
     FilterEntry MakeFilterEntry(const std::u16string& text, int32_t type, bool matchCase) const;
 

@@ -15,6 +15,7 @@
 #include "platform/Cursor.h"
 #include "platform/Focus.h"
 #include "platform/MessagePump.h"
+#include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "toolkit/ProgressDlg.h"
