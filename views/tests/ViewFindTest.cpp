@@ -62,6 +62,10 @@ protected:
         plat::DestroyWindow(findFrame.GetHwnd());
     }
     plat::Hwnd MainWindow() override { return findFrame.GetHwnd(); }
+    void PrintToOutputPane(int32_t kind, const std::u16string& text) override {
+        outputLines.push_back(Orvik::fromUtf8(std::to_string(kind)) + u" " + text);
+    }
+    std::vector<std::u16string> outputLines;
 
     // Runs a find to its end; false when the awaited event was not set within a minute.
     bool Find(const std::u16string& text, int32_t type, bool matchCase, bool words = false) {
@@ -314,6 +318,52 @@ TEST_F(ViewFindTest, CommandsOfTheTable) {
     EXPECT_EQ(view->GetFindMatchCount(), 0);
     EXPECT_TRUE(RunViewCommand(*view, 32935));
     ASSERT_TRUE(PumpUntil([&] { return view->GetFindMatchCount() == int64_t(m.size()); }));
+}
+
+// "CLargeFileView::Progress" from outside senders, and the count's reports: progress texts with
+// their images, the count's output lines and the pane it raises.
+TEST_F(ViewFindTest, ProgressMessagesAndCountReports) {
+    const auto image = [](int32_t icon) {
+        return Orvik::fromUtf8(std::to_string(AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon))));
+    };
+    ASSERT_TRUE(Find(u"ERROR", eFindExpression_Text, true));
+    const std::u16string matches = FormatGroupedNumber(view->GetFindMatchCount());
+    struct Case {
+        int32_t kind;
+        int32_t percent;
+        std::u16string status;
+    };
+    const Case cases[] = {
+        {1, 40, u"I:" + image(CLargeFileView::kIconFind) + u"|P:40:" + matches + u" matches (40%))"},
+        {3, 70, u"I:" + image(CLargeFileView::kIconFilter) + u"|P:70:70%"},
+        {4, 20, u"I:" + image(CLargeFileView::kIconCount) + u"|P:20:" + matches + u" matches (20%))"},
+    };
+    for (const Case& c : cases) {
+        plat::SendMessage(view->GetHwnd(), ProgressMessageId(), plat::WParam(c.kind), plat::LParam(c.percent));
+        EXPECT_EQ(view->GetStatusText(), c.status) << c.kind;
+    }
+
+    CallbackEvent started;
+    started.kind = eCallbackEvent_AsyncActionStarted;
+    started.action = eAsyncActionType_Count;
+    started.text = u"Counting...";
+    CallbackEvent finished = started;
+    finished.kind = eCallbackEvent_AsyncActionFinished;
+    finished.value = 1234567;
+    finished.text = u"Counting finished";
+    findFrame.notifications.clear();
+    view->OnEvent(started);
+    view->OnEvent(finished);
+    view->OnLineFileEvents();
+    EXPECT_EQ(outputLines, (std::vector<std::u16string>{u"0 Counting...", u"0 Counting finished"}));
+    // The output pane is raised once, at the start.
+    EXPECT_EQ(std::count(findFrame.notifications.begin(), findFrame.notifications.end(), -2192), 1);
+    EXPECT_EQ(view->GetStatusText(), u"I:" + image(CLargeFileView::kIconCount) + u"|P:100:1.234.567 matches");
+    finished.canceled = true;
+    view->OnEvent(finished);
+    view->OnLineFileEvents();
+    EXPECT_EQ(outputLines.back(), u"3 Counting finished");
+    EXPECT_EQ(view->GetStatusText(), u"C:E|I:" + image(CLargeFileView::kIconCount) + u"|P:-1:1.234.567 matches");
 }
 
 // A find started while a filter runs asks first; No starts nothing but releases the caller.
