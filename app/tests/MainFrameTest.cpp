@@ -57,6 +57,10 @@ TEST_F(MainFrameTest, WindowShowsTheMenusToolBarStatusBarAndSplitter) {
                                            u"&Selection", u"&Macro", u"&Windows", u"Se&ttings", u"&Help"}));
     // The bar shows menu 128 whole, every item of every popup.
     const plat::HMenu resource = plat::LoadMenu(kMainMenuId);
+    // but for the placeholders of the two recent-document popups, which their empty lists replace.
+    const plat::HMenu file = plat::GetSubMenu(resource, 0);
+    plat::ModifyMenu(plat::GetSubMenu(file, 6), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 57616, u"Empty");
+    plat::ModifyMenu(plat::GetSubMenu(file, 7), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 33015, u"Empty");
     EXPECT_EQ(Outline(bar), Outline(resource));
     plat::DestroyMenu(resource);
     EXPECT_EQ(plat::GetParent(m_frame->MenuBar().GetHwnd()), m_frame->ReBarWindow());

@@ -250,19 +250,31 @@ bool FindSimplePattern(PatternItemList<CharT>& list, const CharT* text, const Ch
     if (list.anchor == nullptr) return false;
     PatternItem<CharT>* anchor = list.anchor;
     const auto length = static_cast<std::size_t>(anchor->length);
+    // The line around each candidate is found once per line, not once per candidate: a long
+    // line with many candidates would otherwise be walked again for each of them.
+    const CharT* lineEnd = nullptr;
+    const CharT* lineStart = nullptr;
+    const CharT* previous = nullptr;
     for (const CharT* r = FindAnchor(list, text, textEnd); r != nullptr;
          r = FindAnchor(list, r + length, textEnd)) {
         SetPatternItemMatch(anchor, r, r + length);
         if (anchor->next != nullptr) {
             // The line feed ends the line: no item matches it.
-            const CharT* lineEnd = r;
-            while (lineEnd < textEnd && *lineEnd != CharT('\n')) ++lineEnd;
+            if (lineEnd == nullptr || r > lineEnd) {
+                lineEnd = r;
+                while (lineEnd < textEnd && *lineEnd != CharT('\n')) ++lineEnd;
+            }
             list.lineEnd = lineEnd;
             if (!MatchSimplePattern(anchor->next, r + length, lineEnd)) continue;
         }
         if (anchor->previous == nullptr) return true;
-        const CharT* lineStart = r;
-        while (lineStart > text && lineStart[-1] != CharT('\n')) --lineStart;
+        const CharT* stop = previous != nullptr ? previous : text;
+        const CharT* start = r;
+        while (start > stop && start[-1] != CharT('\n')) --start;
+        // No line feed since the previous candidate: it shares that candidate's line.
+        if (start == stop && previous != nullptr) start = lineStart;
+        lineStart = start;
+        previous = r;
         list.lineStart = lineStart;
         if (MatchSimplePatternBackward(anchor->previous, lineStart, r)) return true;
     }

@@ -319,6 +319,30 @@ TEST_F(VirtualLineFileTest, ABoundedReadOfALongLineKeepsThePageSmall) {
     EXPECT_EQ(std::memcmp(whole->text, content.data() + longStart, whole->length), 0);
 }
 
+// Positions in and after a long line find their lines while the page ends inside the long line,
+// whichever the page was last cut for; the line after it is looked for only when asked.
+TEST_F(VirtualLineFileTest, PositionsAroundALongLineFindTheirLines) {
+    const std::int64_t longLength = 3 << 20;
+    const std::string content =
+        "first\nsecond\n" + std::string(static_cast<std::size_t>(longLength), 'L') + "\nafter\nlast\n";
+    const std::int64_t longStart = 13;
+    const std::int64_t afterStart = longStart + longLength + 1;
+    auto f = OpenFile(content, 262144);
+    ASSERT_EQ(f->GetLineCount(), 5u);
+    const struct {
+        std::int64_t position;
+        std::int64_t line;
+    } cases[] = {{longStart - 1, 1},  {longStart, 2},      {longStart + 200000, 2},
+                 {afterStart - 2, 2}, {afterStart - 1, 2}, {afterStart, 3},
+                 {afterStart + 5, 3}, {afterStart + 6, 4}, {longStart + 1, 2}};
+    for (const std::int64_t bound : {std::int64_t{1}, std::int64_t{300000}}) {
+        for (const auto& c : cases) {
+            ASSERT_NE(f->GetLine(2, false, bound), nullptr);
+            EXPECT_EQ(f->PositionToLine(c.position), c.line) << c.position << " after a read of " << bound;
+        }
+    }
+}
+
 // Whole blocks: the last line is neither lost nor doubled, and appending to such a file adds no
 // block.
 TEST_F(VirtualLineFileTest, FileOfWholeBlocks) {

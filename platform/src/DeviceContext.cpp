@@ -405,8 +405,12 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, const D
     }
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();
-    // A copy first, so that overlapping moves inside one surface read the old pixels.
-    const QImage pixels = fromImage.copy(source);
+    // A copy first, so that overlapping moves inside one surface read the old pixels; another
+    // surface is read in place.
+    const bool sameSurface = src->m_impl->surface == m_impl->surface;
+    const QImage pixels = sameSurface ? fromImage.copy(source) : QImage();
+    const QImage& read = sameSurface ? pixels : fromImage;
+    const QPoint readOrigin = sameSurface ? source.topLeft() : QPoint(0, 0);
     // A monochrome source turns into the destination's text (0) and background (1) colours.
     const bool mono = DeviceContextAccess::IsMonochrome(*src) && !DeviceContextAccess::IsMonochrome(*this);
     const QRgb zero = ToQRgb(m_impl->textColor);
@@ -415,8 +419,8 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, const D
     const QRegion area = m_impl->Area().intersected(image.rect()).intersected(source.translated(dx, dy));
     for (const QRect& r : area) {
         for (int row = r.top(); row <= r.bottom(); ++row) {
-            const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(row - dy - source.top())) +
-                             (r.left() - dx - source.left());
+            const auto* in = reinterpret_cast<const QRgb*>(read.constScanLine(row - dy - readOrigin.y())) +
+                             (r.left() - dx - readOrigin.x());
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(row)) + r.left();
             if (!mono && rop == SRCCOPY) {
                 std::memcpy(out, in, size_t(r.width()) * sizeof(QRgb));
@@ -641,7 +645,13 @@ bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rec
     Impl& s = *m_impl;
     const QString q = ToQString(text);
     const QFontMetrics fm(s.font->font);
-    const int width = fm.horizontalAdvance(q);
+    const bool opaqueRect = rect && (options & ETO_OPAQUE);
+    const bool opaqueCell = s.bkMode == OPAQUE;
+    const bool usesRect = rect && (options & (ETO_OPAQUE | ETO_CLIPPED));
+    // Shaping a text to measure it costs what drawing it costs: only when something needs it.
+    const bool needsWidth =
+        (s.textAlign & (TA_CENTER | TA_RIGHT)) || (opaqueCell && !opaqueRect) || !usesRect;
+    const int width = needsWidth ? fm.horizontalAdvance(q) : 0;
     const int height = fm.ascent() + fm.descent();
     QPoint at = DcPixels::Device(s, x, y);
     if ((s.textAlign & TA_CENTER) == TA_CENTER) {
@@ -656,9 +666,6 @@ bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rec
     }
     const QRect cell(at, QSize(width, height));
     const QRect box = rect ? DcPixels::Device(s, *rect) : QRect();
-    const bool opaqueRect = rect && (options & ETO_OPAQUE);
-    const bool opaqueCell = s.bkMode == OPAQUE;
-    const bool usesRect = rect && (options & (ETO_OPAQUE | ETO_CLIPPED));
     DcPixels::Log(s, DrawKind::ExtTextOut, ToRect(usesRect ? box : cell), s.textColor,
                   opaqueRect || opaqueCell ? s.bkColor : CLR_INVALID, options, std::u16string(text));
     QRegion area = s.Area();

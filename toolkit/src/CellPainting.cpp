@@ -65,6 +65,38 @@ CellDrawItem MakeItem(const ItemPaintContext& context, int32_t kind, const plat:
     return item;
 }
 
+// Where the characters of a row's text start, from the text's own origin: k whole cells with a
+// fixed-cell font, else the extent of the text before character k in the row's font (kerning
+// included, as the whole text is drawn).
+class CharPositions {
+public:
+    CharPositions(std::u16string_view text, int32_t cw, const plat::DeviceContext* measure)
+        : m_text(text), m_cw(cw), m_measure(measure) {}
+
+    bool Measured() const { return m_measure != nullptr; }
+
+    int64_t At(int64_t k) {
+        k = std::clamp<int64_t>(k, 0, int64_t(m_text.size()));
+        if (!m_measure || k == 0) return k * m_cw;
+        for (const auto& [index, x] : m_known) {
+            if (index == k) return x;
+        }
+        plat::Size extent;
+        const int64_t x =
+            m_measure->GetTextExtentPoint32(m_text.substr(0, size_t(k)), &extent) ? extent.cx : k * m_cw;
+        m_known.emplace_back(k, x);
+        return x;
+    }
+
+private:
+    std::u16string_view m_text;
+    int32_t m_cw;
+    const plat::DeviceContext* m_measure;
+    std::vector<std::pair<int64_t, int64_t>> m_known;
+};
+
+int32_t ClampX(int64_t x) { return int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); }
+
 void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat::Rect cellRect,
                    bool lastColumn) {
     const TreeListLayout& layout = *context.layout;
@@ -74,6 +106,7 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
     const std::u16string_view text = TextOf(cell.text);
     const int32_t n = int32_t(std::min<size_t>(text.size(), INT32_MAX));
     const int32_t x0 = cellRect.left + (cell.indent > 0 ? cell.indent * 3 * pad : 0);
+    const int64_t textX = int64_t(x0) + pad;
     const TreeListTextRun* base = nullptr;
     const int32_t runCount = cell.runs ? std::max(cell.runCount, 0) : 0;
     for (int32_t i = 0; i < runCount; ++i) {
@@ -82,23 +115,45 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
             break;
         }
     }
+    // A proportional face places characters and runs by measuring; whole-pixel cells by index.
+    CharPositions at(text, cw, layout.exactCharCells ? nullptr : context.measure);
+    const bool right = cell.format == kAlignRight;
+
+    // Only the characters that can show are laid out: a row of a very long line costs what a
+    // screen of it costs.
+    const int64_t visibleLeft = context.rowRect.left;
+    const int64_t visibleRight = context.rowRect.right;
+    int64_t first = 0;
+    int64_t last = n;
+    if (!right && cw > 0 && n > 0) {
+        if (!at.Measured()) {
+            first = std::clamp<int64_t>((visibleLeft - textX) / cw, 0, n);
+            last = std::clamp<int64_t>((visibleRight - textX + cw - 1) / cw + 1, first, n);
+        } else {
+            // Measured from the start: grow a bound past the right edge of the view.
+            last = std::clamp<int64_t>((visibleRight - textX) / cw + 16, 1, n);
+            while (last < n && textX + at.At(last) < visibleRight) last = std::min<int64_t>(n, 2 * last);
+        }
+    }
+
     if (lastColumn) {
         cellRect.right = CharX(n, cw, x0, pad);
         // The estimate holds for whole-pixel fixed cells only; a text that ends in view is
         // measured, so that no font loses its last characters to the item's clip.
-        const int32_t visibleRight = context.visibleWidth + layout.hScrollPos;
         plat::Size extent;
-        if (context.measure && n > 0 && cellRect.right < visibleRight &&
-            context.measure->GetTextExtentPoint32(text, &extent)) {
+        if (at.Measured() && last == n && n > 0) {
+            cellRect.right = std::max(cellRect.right, ClampX(textX + at.At(n)));
+        } else if (!at.Measured() && context.measure && n > 0 && cellRect.right < visibleRight &&
+                   context.measure->GetTextExtentPoint32(text, &extent)) {
             cellRect.right = std::max(cellRect.right, CharX(1, extent.cx, x0, pad));
         }
     }
 
     CellDrawItem whole = MakeItem(context, eDrawItem_TextRun, {x0, 0, cellRect.right, height});
-    whole.length = n;
+    whole.length = int32_t(last - first);
     whole.format = cell.format;
-    whole.textOffset = pad;
-    whole.text = text;
+    whole.textOffset = ClampX(pad + at.At(first));
+    whole.text = text.substr(size_t(first), size_t(last - first));
     whole.textColour = base ? base->textColor : cell.textColor;
     whole.backColour = base ? base->backColor : cell.backColor;
     context.AddDrawItem(whole);
@@ -109,11 +164,17 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
         // Whatever a list hands in, a run covers only characters of the text.
         const int64_t start = std::clamp<int64_t>(run.start, 0, n);
         const int64_t end = std::clamp<int64_t>(int64_t(run.start) + run.length, 0, n);
-        if (end <= start) continue;
-        CellDrawItem item = MakeItem(context, eDrawItem_TextRun,
-                                     {CharX(start, cw, x0, pad), 0, CharX(end, cw, x0, pad), height});
-        item.length = int32_t(end - start);
-        item.text = text.substr(size_t(start));
+        // Runs wholly outside the characters that can show leave the row as it is.
+        if (end <= start || end <= first || start >= last) continue;
+        const int64_t from = std::max(start, first);
+        const int64_t to = std::min(end, last);
+        const int64_t left = textX + at.At(start);
+        CellDrawItem item =
+            MakeItem(context, eDrawItem_TextRun, {ClampX(left), 0, ClampX(textX + at.At(to)), height});
+        if (end > to) item.rect.right = std::max(item.rect.right, ClampX(CharX(end, cw, x0, pad)));
+        item.length = int32_t(to - from);
+        item.textOffset = ClampX(at.At(from) - at.At(start));
+        item.text = text.substr(size_t(from), size_t(to - from));
         item.textColour = run.textColor;
         item.backColour = run.backColor;
         context.AddDrawItem(item);
@@ -311,8 +372,9 @@ int32_t UnchangedCharacters(const PaintedTextEntry& entry, const CellDrawItem& i
                             int32_t length) {
     if (entry.length < 0 || entry.textColor != item.textColour || entry.backColor != item.backColour)
         return 0;
-    // The row's items shift when a run is added before others: what the entry remembers is elsewhere.
-    if (entry.left != item.rect.left) return 0;
+    // The row's items shift when a run is added before others, and a cut text starts elsewhere
+    // when the row is scrolled: what the entry remembers is then elsewhere.
+    if (entry.left != item.rect.left + item.textOffset) return 0;
     // Old characters past the new end would stay on the bitmap.
     if (entry.length > length) return 0;
     const size_t limit = std::min(text.size(), PaintedTextEntry::kTextLength);
@@ -329,7 +391,7 @@ void Remember(PaintedTextEntry& entry, const CellDrawItem& item, std::u16string_
     entry.textColor = item.textColour;
     entry.backColor = item.backColour;
     entry.length = length;
-    entry.left = item.rect.left;
+    entry.left = item.rect.left + item.textOffset;
     std::fill(std::begin(entry.text), std::end(entry.text), u'\0');
     std::copy_n(text.begin(), std::min(text.size(), PaintedTextEntry::kTextLength), entry.text);
 }

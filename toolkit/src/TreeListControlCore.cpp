@@ -294,6 +294,7 @@ void TreeListControlCore::ApplyFont(plat::HFont* font) {
     }
     m_metricsValid = false;
     m_layout.averageCharWidth = -1;
+    m_layout.exactCharCells = false;
     InitializeMetrics();
     InvalidateAll();
     if (IsWindow()) {

@@ -141,6 +141,12 @@ PaintBuffer* TreeListControlCore::PaintLineToBuffer(int64_t line) {
             plat::Size extent;
             if (dc->GetTextExtentPoint32(u"12345678901234567890", &extent)) {
                 l.averageCharWidth = extent.cx / 20;
+                // The narrowest and widest letters tell a whole-pixel cell from a proportional face.
+                plat::Size narrow, wide;
+                l.exactCharCells = extent.cx == 20 * l.averageCharWidth &&
+                                   dc->GetTextExtentPoint32(u"iiiiiiiiii", &narrow) &&
+                                   dc->GetTextExtentPoint32(u"WWWWWWWWWW", &wide) &&
+                                   narrow.cx == 10 * l.averageCharWidth && wide.cx == 10 * l.averageCharWidth;
             }
             if (m_font) {
                 dc->SelectObject(previous);

@@ -162,10 +162,57 @@ TEST_F(CellLayoutTest, RunsArePlacedInCharacterCellsAndClippedToTheText) {
         ASSERT_EQ(placed.size(), 2u) << c.start;
         EXPECT_EQ(placed[1].rect, (plat::Rect{c.left, 0, c.right, 20})) << c.start;
         EXPECT_EQ(placed[1].length, c.drawn) << c.start;
-        EXPECT_EQ(placed[1].text, text.substr(size_t(std::max(c.start, 0)))) << c.start;
+        EXPECT_EQ(placed[1].text, text.substr(size_t(std::max(c.start, 0)), size_t(c.drawn))) << c.start;
         EXPECT_EQ(placed[1].textColour, 0x0000FFu);
         EXPECT_EQ(placed[1].backColour, 0x00FFFFu);
         EXPECT_EQ(placed[1].textOffset, 0);
+    }
+}
+
+// A row of a very long text lays out only the characters in view: the whole text's item and the
+// runs carry those characters, placed on their cells; runs out of view give no item.
+TEST_F(CellLayoutTest, AVeryLongTextLaysOutOnlyWhatIsInView) {
+    m_layout.columns.resize(1);
+    m_layout.columns[0].width = 70000 + 12;
+    m_layout.exactCharCells = true;
+    std::u16string text;
+    for (int i = 0; i < 10000; ++i) text += char16_t(u'a' + i % 26);
+    const TreeListTextRun runs[] = {
+        {0, 4990, 20, 0x0000FF, 0x00FFFF}, {0, 9000, 10, 0x00FF00, 0}, {0, 5020, 5, 0xFF0000, 0}};
+    TreeListCellInfo cell;
+    cell.text = text.c_str();
+    cell.runs = runs;
+    cell.runCount = 3;
+    for (const int32_t scroll : {0, 35000, 69800}) {
+        m_layout.hScrollPos = scroll;
+        const auto items = Lay(cell, 0, true);
+        const int32_t left = scroll, right = scroll + m_layout.visibleWidth;
+        ASSERT_GE(items.size(), 1u);
+        // Where character k of an item's text is drawn, and which character of the line that is.
+        for (const CellDrawItem& item : items) {
+            if (item.kind != eDrawItem_TextRun) continue;
+            const int32_t origin = item.rect.left + item.textOffset;
+            const int32_t first = (origin - 6) / 7;
+            ASSERT_EQ((origin - 6) % 7, 0) << scroll;
+            EXPECT_EQ(item.text, text.substr(size_t(first), item.text.size())) << scroll;
+            EXPECT_EQ(item.length, int32_t(item.text.size()));
+            // Only about a view's width of characters.
+            EXPECT_LE(item.text.size(), size_t(m_layout.visibleWidth / 7 + 3)) << scroll;
+        }
+        const CellDrawItem& whole = items[0];
+        EXPECT_EQ(whole.rect, (plat::Rect{0, 0, 70006, 20}));
+        EXPECT_LE(whole.rect.left + whole.textOffset, std::max(left, 6)) << scroll;
+        EXPECT_GE(whole.rect.left + whole.textOffset + 7 * int32_t(whole.text.size()), std::min(right, 70006))
+            << scroll;
+        size_t runItems = 0;
+        for (const CellDrawItem& item : items) runItems += item.kind == eDrawItem_TextRun && &item != &whole;
+        // Only the two runs around character 5000 are in view at 35000.
+        EXPECT_EQ(runItems, scroll == 35000 ? 2u : 0u) << scroll;
+        if (scroll == 35000) {
+            EXPECT_EQ(items[1].rect, (plat::Rect{6 + 4990 * 7, 0, 6 + 5010 * 7, 20}));
+            EXPECT_EQ(items[2].rect, (plat::Rect{6 + 5020 * 7, 0, 6 + 5025 * 7, 20}));
+            EXPECT_EQ(items[2].text, text.substr(5020, 5));
+        }
     }
 }
 

@@ -46,6 +46,8 @@ constexpr CommandInfo kCommands[] = {
      Arguments::KeyChord},
     {"scroll", "N", "move the first visible line by N lines (negative: up)", ScriptOp::Scroll,
      Arguments::Signed},
+    {"hscroll", "PIXELS", "scroll the columns PIXELS to the left (as far as they go at most)",
+     ScriptOp::HScroll, Arguments::Count},
     {"print-line", "LINE", "print the cells of LINE as the view prepares them, tab-separated",
      ScriptOp::PrintLine, Arguments::Line},
     {"post", "NAME WPARAM LPARAM", "post the registered message NAME to the view window", ScriptOp::Post,

@@ -15,6 +15,7 @@ enum class ScriptOp {
     Top,
     Key,
     Scroll,
+    HScroll,
     PrintLine,
     Post,
     Answer,

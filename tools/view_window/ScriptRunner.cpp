@@ -220,6 +220,10 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             plat::UpdateWindow(hwnd);
             return true;
         }
+        case ScriptOp::HScroll:
+            view->SetHorizontalOffset(int32_t(std::min<int64_t>(step.numbers[0], INT32_MAX)));
+            plat::UpdateWindow(hwnd);
+            return true;
         case ScriptOp::Post: {
             const plat::MsgId msg = plat::RegisterWindowMessage(Orvik::fromUtf8(step.words[0]));
             if (msg == 0 ||

@@ -338,6 +338,11 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
     if (index < 0 || !IsWindow()) {
         return;
     }
+    SetColumnWidth(index, ColumnWidthForDigits(index, digits));
+}
+
+int32_t CLargeFileView::ColumnWidthForDigits(int32_t index, int32_t digits) {
+    const int32_t kind = m_layout.columns[size_t(index)].id;
     digits = std::max(digits, 0);
     int32_t width = 0;
     if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
@@ -358,7 +363,27 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
         }
         plat::ReleaseDC(GetHwnd(), dc);
     }
-    SetColumnWidth(index, width);
+    // A proportional face: the widest content measured, not characters x their average width.
+    if (kind == eColumn_Content && !m_layout.exactCharCells && m_widestContent > 0) {
+        width = m_widestContent;
+    }
+    // Never narrower than the column's title, which the header would cut short ("Li...").
+    const std::u16string& title = m_layout.columns[size_t(index)].title;
+    if (!title.empty()) {
+        if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+            const plat::HFont previous =
+                m_headerFont && *m_headerFont ? dc->SelectObject(*m_headerFont) : plat::HFont{};
+            plat::Size extent;
+            if (dc->GetTextExtentPoint32(title, &extent)) {
+                width = std::max(width, extent.cx);
+            }
+            if (m_headerFont && *m_headerFont) {
+                dc->SelectObject(previous);
+            }
+            plat::ReleaseDC(GetHwnd(), dc);
+        }
+    }
+    return width;
 }
 
 plat::Hwnd CLargeFileView::GetFileViewWindow() const { return plat::GetParent(GetHwnd()); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
 #include "views/IpColorPalette.h"
@@ -242,10 +243,29 @@ void CLargeFileView::ColorIpAddresses(PreparedLine& p) {
     const std::u16string& text = bounded.empty() ? p.content : bounded;
     const char16_t* base = text.c_str();
     const char16_t* end = base + text.size();
+    // An address lies within three digits before its first '.' and twelve characters from it:
+    // the pattern is tried on that stretch around each '.', so that a long line is walked once
+    // rather than once for every address in it.
+    constexpr ptrdiff_t kBeforeDot = 3;
+    constexpr ptrdiff_t kFromDot = 12;
     const char16_t* from = base;
-    while (from < end && m_ipAddressPattern.Match(from, end)) {
+    while (from < end) {
+        const char16_t* dot = std::char_traits<char16_t>::find(from, size_t(end - from), u'.');
+        if (!dot) {
+            break;
+        }
+        const char16_t* stretchEnd = end - dot > kFromDot ? dot + kFromDot : end;
+        if (!m_ipAddressPattern.Match(std::max(from, dot - kBeforeDot), stretchEnd)) {
+            from = dot + 1;
+            continue;
+        }
         const char16_t* first = m_ipAddressPattern.items.front().matchBegin;
         const char16_t* last = m_ipAddressPattern.items.back().matchEnd;
+        // A later '.' of the stretch gets a stretch of its own.
+        if (first && first > dot) {
+            from = dot + 1;
+            continue;
+        }
         if (!first || !last || last <= first || (last < end && *last >= u'0' && *last <= u'9')) {
             break;
         }

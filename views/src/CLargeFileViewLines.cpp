@@ -276,6 +276,14 @@ void CLargeFileView::UpdateLineNumberWidth(bool force) {
             m_preparedLine = -1;
             SizeColumnToDigits(eColumn_LineNumber, digits);
         }
+        // The size text counts the rows the hex view shows.
+        const int64_t rows = GetLineCount();
+        const int64_t bytes = GetFileSize();
+        if (rows != m_knownLineCount || bytes != m_knownFileSize || force) {
+            UpdateSizeText();
+        }
+        m_knownLineCount = rows;
+        m_knownFileSize = bytes;
         return;
     }
     const int64_t lines = GetLineCount();

@@ -178,12 +178,16 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             }
             break;
         case eColumn_Content:
-            cell.text = p.content.c_str();
+            cell.text = IsHexMode() ? HexCellText(p.content) : p.content.c_str();
             cell.runCount = int32_t(p.runs.size());
             cell.runs = p.runs.empty() ? nullptr : p.runs.data();
-            if (m_trackLineLength && int64_t(p.content.size()) > m_longestLine) {
-                m_longestLine = int32_t(p.content.size());
-                if (IsWindow()) {
+            if (m_trackLineLength) {
+                const bool wider = MeasureWiderContent(cell.text);
+                const bool longer = int64_t(p.content.size()) > m_longestLine;
+                if (longer) {
+                    m_longestLine = int32_t(p.content.size());
+                }
+                if ((longer || wider) && IsWindow()) {
                     plat::PostMessage(GetHwnd(), UpdateLineLengthMessageId(), plat::WParam(m_longestLine), 0);
                 }
             }
@@ -226,6 +230,33 @@ std::u16string CLargeFileView::GetDeltaText(int64_t line) {
         return {};
     }
     return cell.text ? cell.text : u"";
+}
+
+bool CLargeFileView::MeasureWiderContent(std::u16string_view text) {
+    // Whole-pixel cells make characters x cell exact; a proportional face is measured, but only a
+    // text that could be wider than the widest so far (no letter is twice the average wide).
+    const int32_t cw = m_layout.averageCharWidth;
+    if (m_layout.exactCharCells || cw <= 0 || int64_t(text.size()) * 2 * cw <= m_widestContent) {
+        return false;
+    }
+    int32_t width = 0;
+    if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+        const plat::HFont previous =
+            m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
+        plat::Size extent;
+        if (dc->GetTextExtentPoint32(text, &extent)) {
+            width = extent.cx;
+        }
+        if (m_viewFont && *m_viewFont) {
+            dc->SelectObject(previous);
+        }
+        plat::ReleaseDC(GetHwnd(), dc);
+    }
+    if (width <= m_widestContent) {
+        return false;
+    }
+    m_widestContent = width;
+    return true;
 }
 
 void CLargeFileView::SetCellLogging(bool on) {
@@ -281,6 +312,7 @@ void CLargeFileView::SetFont(plat::HFont* font) {
     }
     m_rowMetricsValid = false;
     m_charWidthCache = -1;
+    m_widestContent = 0;
     // The template drops the cached paint content and measures the rows again.
     ApplyFont(font);
     UpdateRowMetrics();
@@ -310,6 +342,54 @@ void CLargeFileView::SetColumnWidth(int32_t column, int32_t width) {
     TreeListControlCore::SetColumnWidth(column, stored);
     UpdateLayout(-1, false);
     InvalidateAll();
+}
+
+void CLargeFileView::ResizeDraggedColumn(int32_t column, int32_t width, bool start) {
+    auto& columns = m_layout.columns;
+    if (column < 0 || size_t(column) >= columns.size()) {
+        return;
+    }
+    const bool hasNext = size_t(column) + 1 < columns.size();
+    if (start || m_dragStartWidth < 0) {
+        m_dragStartWidth = columns[size_t(column)].width;
+        m_dragStartNextWidth = hasNext ? columns[size_t(column) + 1].width : 0;
+    }
+    columns[size_t(column)].width = width;
+    // Measured from the drag's start, so that a drag out and back leaves the next column as it was.
+    if (hasNext && columns[size_t(column) + 1].stretch == 0) {
+        const int32_t floor = std::min(m_dragStartNextWidth, OwnColumnWidth(column + 1));
+        columns[size_t(column) + 1].width =
+            std::max(m_dragStartNextWidth - (width - m_dragStartWidth), floor);
+    }
+    ColumnWidthsChanged();
+}
+
+int32_t CLargeFileView::OwnColumnWidth(int32_t column) {
+    if (column < 0 || size_t(column) >= m_layout.columns.size() || !IsWindow()) {
+        return 0;
+    }
+    int32_t digits = 0;
+    switch (m_layout.columns[size_t(column)].id) {
+        case eColumn_Marker:
+            digits = 4;
+            break;
+        case eColumn_LineNumber:
+            digits = m_lineNumberDigits;
+            break;
+        case eColumn_DeltaTime:
+            digits = m_widestDeltaText;
+            break;
+        case eColumn_Content:
+            if (!m_trackLineLength) {
+                const CIAppConfig cfg = Config();
+                return (cfg.get() ? cfg.getPageWidth() : 0) + 2 * m_margin;
+            }
+            digits = m_longestLine;
+            break;
+        default:
+            return 0;
+    }
+    return ColumnWidthForDigits(column, digits) + 2 * m_margin;
 }
 
 bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {

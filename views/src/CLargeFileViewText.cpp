@@ -76,6 +76,19 @@ void CLargeFileView::HexDumpLine(PreparedLine& p, const LineRecord& record, int3
     p.runs.clear();
 }
 
+const char16_t* CLargeFileView::HexCellText(const std::u16string& content) {
+    // The character column keeps the codes from 0x1A up, but the control codes among them have
+    // no glyph in any log font and would paint as empty boxes.
+    m_hexCellText = content;
+    for (size_t k = kHexCharacterColumn; k < m_hexCellText.size(); ++k) {
+        char16_t& c = m_hexCellText[k];
+        if (c < 0x20 || c == 0x7F) {
+            c = u'.';
+        }
+    }
+    return m_hexCellText.c_str();
+}
+
 void CLargeFileView::SetHexMode(bool on) {
     if (m_recentFile.get()) {
         m_recentFile.setHexMode(on);
@@ -87,6 +100,12 @@ void CLargeFileView::SetHexMode(bool on) {
     m_preparedLine = -1;
     SetLineCount(GetLineCount());
     UpdateLineNumberWidth(true);
+    // Rows and lines differ in length: the content column follows what is painted from now on.
+    m_longestLine = 0;
+    m_widestContent = 0;
+    if (m_trackLineLength) {
+        SizeColumnToDigits(eColumn_Content, 0);
+    }
     if (IsWindow()) {
         SendToMainFrame(UpdateLineDetailsMessageId(), 0, GetHwnd().ToLParam());
         InvalidateAll();
@@ -306,6 +325,9 @@ void CLargeFileView::UpdateViewSettings(uint32_t flags) {
     {
         RedrawLock lock;
         BeginRedrawLock(lock, GetHwnd(), true, true, false);
+        if ((flags & 0x40) != 0) {
+            UpdateTabText(true);
+        }
         if (flags != 0) {
             ScalePaneSizesForDpi();
             if (m_lineFile && cfg.get()) {
@@ -324,6 +346,7 @@ void CLargeFileView::UpdateViewSettings(uint32_t flags) {
     UpdateLineNumberWidth(true);
     UpdateBookmarkMarks();
     m_longestLine = 0;
+    m_widestContent = 0;
 }
 
 }  // namespace vuna

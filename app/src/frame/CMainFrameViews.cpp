@@ -157,7 +157,6 @@ CIRecentFileSetting CMainFrame::FindRecentFileSetting(const std::u16string& path
 
 CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool dockAsTab, bool addToRecentFiles,
                                            bool reuseOpenView, bool viewFlag) {
-    (void)addToRecentFiles;
     const int32_t type = setting.getType();
     const std::u16string path = setting.getFilePath();
     const int64_t count = CountViews(path, type);
@@ -172,6 +171,7 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
             ShowError(u"The file\n" + path + u"\ncannot be opened: " + Orvik::fromUtf8(e.what()));
             fileView = nullptr;
         }
+        if (fileView && addToRecentFiles) m_recentFiles.AddToList(path, type);
         if (fileView && !fileView->Create(GetHwnd(), {0, 0, 10, 10})) {
             delete fileView;
             fileView = nullptr;

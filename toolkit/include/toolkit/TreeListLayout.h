@@ -59,6 +59,9 @@ struct TreeListLayout {
     plat::Size themeIconSize;
     // Extent of "12345678901234567890" in the row font / 20; -1 until measured.
     int32_t averageCharWidth = -1;
+    // Every character of the row font takes exactly averageCharWidth pixels, so that character
+    // k of a text starts at k times that width; measured with it.
+    bool exactCharCells = false;
     int32_t columnsWidthSum = 0;
     int32_t columnsWidth = 0;
     plat::Rect innerRect;

@@ -25,8 +25,10 @@ cat > "$work/session.sh" <<SESSION
 pid=\$!
 "$grab" "$shot" --title "Vuna - " --timeout 90 --settle 2500 --close
 echo "grab \$?" > "$work/grab.rc"
-for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+# A loaded machine running the sanitizer build can take its time to end; a hang shows its stacks.
+for _ in \$(seq 1200); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then
+  command -v gdb > /dev/null && gdb -p \$pid -batch -ex "thread apply all bt" > "$work/stacks.txt" 2>&1
   kill -KILL \$pid
   echo "still running" > "$work/vuna.rc"
 else
@@ -39,7 +41,7 @@ chmod +x "$work/session.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
 
 [ "$(cat "$work/grab.rc" 2>/dev/null)" = "grab 0" ] || { cat "$work/vuna.out" >&2; fail "no picture of the window: $(cat "$work/grab.rc" 2>/dev/null)"; }
-[ "$(cat "$work/vuna.rc")" = "exit 0" ] || { cat "$work/vuna.out" >&2; fail "vuna did not end with 0 when closed: $(cat "$work/vuna.rc")"; }
+[ "$(cat "$work/vuna.rc")" = "exit 0" ] || { cat "$work/vuna.out" "$work/stacks.txt" >&2 2>/dev/null; fail "vuna did not end with 0 when closed: $(cat "$work/vuna.rc")"; }
 grep -q "<WindowsPosition" "$XDG_CONFIG_HOME/vuna/vuna.cfg" || fail "the window placement was not saved"
 [ -s "$shot" ] || fail "the picture $shot was not written"
 # A window that never painted gives a blank picture, which compresses to a few kilobytes.

@@ -221,6 +221,10 @@ public:
     // The line's text without aliases or extender: in the hex view its bytes as hex digits.
     std::u16string GetRawLineText(int64_t line);
     void HexDumpLine(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
+    // The content cell's text of a hex row.
+    const char16_t* HexCellText(const std::u16string& content);
+    // Measures a content text in a proportional face; true when it is the widest yet.
+    bool MeasureWiderContent(std::u16string_view text);
 
     // ---- delta times ----
     // The time of the nearest earlier timed line, walking back at most 10,000 lines; -1 none.
@@ -744,6 +748,26 @@ private:
     bool m_findRerunPending = false;
     bool m_findRerunScheduled = false;
     std::vector<PaneFindCache> m_paneFindCaches;
+    // ---- row display ----
+    // A hex row as painted: characters without a visible form shown as dots.
+    std::u16string m_hexCellText;
+    // Pixels of the widest content painted, where the font's widths differ from its cell.
+    int32_t m_widestContent = 0;
+    // ---- column width drag (CLargeFileViewPaint.cpp) ----
+public:
+    // One step of a header drag: the column takes the width and the next one gives or takes the
+    // difference, never going below what it shows; stretch columns fit the client width.
+    void ResizeDraggedColumn(int32_t column, int32_t width, bool start);
+    // The stored width the column needs for what it shows: the widest content, the digits of the
+    // number and time columns, and never less than the title.
+    int32_t OwnColumnWidth(int32_t column);
+
+private:
+    // The width for n characters of the column at index, before the margins.
+    int32_t ColumnWidthForDigits(int32_t index, int32_t digits);
+    // The dragged column's and the next column's widths when the drag began.
+    int32_t m_dragStartWidth = -1;
+    int32_t m_dragStartNextWidth = 0;
 };
 
 }  // namespace vuna

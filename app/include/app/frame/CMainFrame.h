@@ -5,12 +5,18 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/MacroRuntime.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
+#include "app/frame/CommandStates.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/ElevationCheck.h"
+#include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
 #include "config/ConfigWrappers.h"
 #include "platform/AcceleratorTable.h"
@@ -20,6 +26,7 @@
 #include "platform/MessageFilter.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
+#include "platform/UpdateUi.h"
 #include "platform/Window.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
@@ -27,6 +34,7 @@
 namespace vuna {
 
 class CFileView;
+class CLargeFileView;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -114,8 +122,8 @@ public:
     // ---- ViewHost ----
     plat::Hwnd MainWindow() override { return GetHwnd(); }
     CIAppConfig AppConfig() override { return m_config; }
-    bool AutomationCallInProgress() override { return false; }
-    bool MacroRunning() override { return false; }
+    bool AutomationCallInProgress() override { return MacroRuntime::CallInProgress().load(); }
+    bool MacroRunning() override { return MacroRuntime::Running().load(); }
     void ViewActivated(plat::Hwnd fileViewWindow) override;
     ViewMacroConnector* MacroConnector() override { return nullptr; }
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;
@@ -129,7 +137,6 @@ private:
     void OnClose();
     plat::LResult OnDeferredStartup();
     plat::LResult OnShowStatusBarString(plat::WParam paneId, plat::LParam text);
-    bool OnCommand(uint32_t id);
     void Layout();
     void LayoutStatusPanes();
     void BuildCommandImages();
@@ -166,6 +173,98 @@ private:
     bool m_startupDone = false;
     bool m_closing = false;
     bool m_registeredWithLoop = false;
+
+    // ---- command table, key filter, idle work, timers and command states ----
+public:
+    // The frame's message table in dispatch order.
+    static const MessageTable<CMainFrame>& MessageMapTable();
+    // Renews the update-UI state of the commands from the active view (force marks every id dirty).
+    void UpdateCommandStates(bool force = false);
+    void UpdateCommandStates(const CommandStateInputs& inputs, bool force);
+    CommandStateInputs GatherCommandStateInputs();
+    plat::UpdateUi& CommandUi() { return m_commandUi; }
+    // Starts the timer with the period unless it runs with that period already; -1 stops it.
+    void SetFrameTimer(uint32_t id, int32_t periodMs);
+    int32_t FrameTimerPeriod(uint32_t id) const { return id < m_timerPeriods.size() ? m_timerPeriods[id] : -1; }
+    // Schedules a macro on the lowest free timer of 9 to 13; false when none is free or the name waits already.
+    bool ScheduleMacro(const std::u16string& name, int32_t delayMs);
+    const std::map<uint32_t, std::u16string>& ScheduledMacros() const { return m_scheduledMacros; }
+    // The modeless window-list dialog while it exists.
+    void SetWindowListDialog(plat::Hwnd dialog) { m_windowListDialog = dialog; }
+    plat::Hwnd ActiveOutputPane() const { return m_activeOutputPane; }
+    // The views that were asked the elevation question.
+    bool ElevationAsked(const CFileView* view) const { return m_elevationAsked.count(view) != 0; }
+    // How many times "UpdateAllViews" applied the settings, and the kind it applied last.
+    int32_t SettingsApplyCount() const { return m_settingsApplyCount; }
+    int32_t LastUpdateKind() const { return m_updateKind; }
+    bool KeyBindingsLoaded() const { return m_keyBindingsLoaded; }
+    void SetElevationCheck(ElevationCheck check) { m_elevationCheck = std::move(check); }
+
+private:
+    plat::LResult OnActivateApp(MapCall& call);
+    plat::LResult OnRestoreFocus(MapCall& call);
+    plat::LResult OnTimer(MapCall& call);
+    plat::LResult OnMapShowStatusBarString(MapCall& call);
+    plat::LResult OnCheckStatusBar(MapCall& call);
+    plat::LResult OnTrackItem(MapCall& call);
+    plat::LResult OnMapCreate(MapCall& call);
+    plat::LResult OnMapDestroy(MapCall& call);
+    plat::LResult OnEraseBackground(MapCall& call);
+    plat::LResult OnMapClose(MapCall& call);
+    plat::LResult OnSize(MapCall& call);
+    plat::LResult OnKeyDown(MapCall& call);
+    plat::LResult OnMapDeferredStartup(MapCall& call);
+    plat::LResult OnOutputViewActivate(MapCall& call);
+    plat::LResult OnAppExit(MapCall& call);
+    plat::LResult OnStopMacro(MapCall& call);
+    plat::LResult OnViewCommand(MapCall& call);
+    plat::LResult OnMapFileOpen(MapCall& call);
+    plat::LResult OnUpdateAllViews(MapCall& call);
+    plat::LResult OnUpdateOrder(MapCall& call);
+    plat::LResult OnCommandMessage(MapCall& call);
+    plat::LResult OnFrameNotify(MapCall& call);
+    plat::LResult OnMacroPaneDoubleClick(MapCall& call);
+    plat::LResult ChainUpdateUi(MapCall& call);
+    plat::LResult ChainFrameLayout(MapCall& call);
+    plat::LResult ChainFrameBase(MapCall& call);
+    // False when the command is not the view's to take.
+    bool ViewCommand(uint32_t id);
+    void ApplySettingsToAllViews();
+    void RunMacro(const std::u16string& name);
+    void AskForElevation();
+
+    plat::UpdateUi m_commandUi{CommandUiMap()};
+    ElevationCheck m_elevationCheck = ElevationCheck::System();
+    std::array<int32_t, 17> m_timerPeriods{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::map<uint32_t, std::u16string> m_scheduledMacros;
+    plat::Hwnd m_windowListDialog;
+    plat::Hwnd m_activeOutputPane;
+    plat::Hwnd m_focusBeforeDeactivation;
+    std::set<const CFileView*> m_elevationAsked;
+    uint64_t m_firstIdleTick = 0;
+    bool m_idleStarted = false;
+    bool m_elevationChecked = false;
+    bool m_elevationApplies = false;
+    bool m_forceUpdate = false;
+    bool m_suppressUpdates = false;
+    bool m_keyBindingsLoaded = false;
+    int32_t m_updateKind = -1;
+    int32_t m_settingsApplyCount = 0;
+    uint32_t m_housekeepingTicks = 0;
+
+    // The File menu's "Recent files" and "Favorite files", latest first.
+public:
+    RecentDocumentList& RecentFiles() { return m_recentFiles; }
+    RecentDocumentList& FavoriteFiles() { return m_favoriteFiles; }
+
+private:
+    // Attaches both lists to their File popups and fills them from the recent settings.
+    void SetupRecentDocumentMenus();
+    // Writes the favorites back to the recent settings, in list order, for the next start.
+    void StoreFavoriteFiles();
+    static constexpr size_t kMaxRecentDocuments = 15;
+    RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
+    RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
 };
 
 }  // namespace vuna

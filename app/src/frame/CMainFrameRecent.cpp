@@ -1,0 +1,49 @@
+// The frame's recent-document menus: "Recent files" and "Favorite files" of the File menu.
+
+#include "app/frame/CMainFrame.h"
+#include "platform/Menu.h"
+#include "views/CFileView.h"
+
+namespace vuna {
+namespace {
+
+// Positions in the File popup of menu 128.
+constexpr int32_t kFilePopup = 0;
+constexpr int32_t kRecentFilesPopup = 6;
+constexpr int32_t kFavoriteFilesPopup = 7;
+
+}  // namespace
+
+void CMainFrame::SetupRecentDocumentMenus() {
+    const plat::HMenu file = plat::GetSubMenu(m_commandBar.GetMenu(), kFilePopup);
+    m_recentFiles.SetMenu(plat::GetSubMenu(file, kRecentFilesPopup));
+    m_favoriteFiles.SetMenu(plat::GetSubMenu(file, kFavoriteFilesPopup));
+    ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
+    if (!recent) return;
+    // Oldest first, so that the newest ends at the front. Snippet views and files a macro opened
+    // are no files the user chose.
+    for (uint64_t i = recent->GetRecentFileSettingCount(); i-- > 0;) {
+        CIRecentFileSetting entry(recent->GetRecentFileSettingAt(i), false);
+        if (!entry.get() || entry.getType() == CFileView::kTypeSnippets || entry.getOpenedByAutomation())
+            continue;
+        m_recentFiles.AddToList(entry.getFilePath(), entry.getType());
+    }
+    for (uint64_t i = recent->GetFavoritesCount(); i-- > 0;) {
+        CIRecentFileSetting entry(recent->GetFavoritesAt(i), false);
+        if (entry.get()) m_favoriteFiles.AddToList(entry.getFilePath(), entry.getType());
+    }
+}
+
+void CMainFrame::StoreFavoriteFiles() {
+    ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
+    if (!recent) return;
+    recent->ClearFavorites();
+    for (const RecentDocumentList::Entry& favorite : m_favoriteFiles.Entries()) {
+        CIRecentFileSetting entry(recent->AddNewFavorites(), false);
+        if (!entry.get()) continue;
+        entry.setFilePath(favorite.path.c_str());
+        entry.setType(favorite.type);
+    }
+}
+
+}  // namespace vuna

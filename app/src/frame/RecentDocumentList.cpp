@@ -1,0 +1,64 @@
+#include "app/frame/RecentDocumentList.h"
+
+#include <algorithm>
+
+#include "app/frame/MenuLabels.h"
+#include "orvik/FilePathString.h"
+#include "platform/Menu.h"
+#include "platform/MenuConstants.h"
+
+namespace vuna {
+namespace {
+
+char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
+    return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+}
+
+// A path shown in a menu: '&' doubled so that it shows as itself and not as a mnemonic.
+std::u16string MenuLiteral(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == u'&') out += u'&';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+RecentDocumentList::RecentDocumentList(uint32_t firstId, size_t maxCount)
+    : m_firstId(firstId), m_maxCount(std::max<size_t>(maxCount, 1)) {}
+
+void RecentDocumentList::SetMenu(plat::HMenu menu) {
+    m_menu = menu;
+    UpdateMenu();
+}
+
+bool RecentDocumentList::AddToList(const std::u16string& path, int32_t type, bool raw) {
+    const FilePathString cleaned(path);
+    const std::u16string& entry = raw ? path : static_cast<const std::u16string&>(cleaned);
+    std::erase_if(m_entries, [&](const Entry& e) { return EqualNoCase(e.path, entry); });
+    while (m_entries.size() >= m_maxCount) m_entries.pop_back();
+    m_entries.insert(m_entries.begin(), Entry{entry, type});
+    UpdateMenu();
+    return true;
+}
+
+void RecentDocumentList::UpdateMenu() {
+    if (!m_menu) return;
+    while (plat::GetMenuItemCount(m_menu) > 0) plat::DeleteMenu(m_menu, 0, plat::MF_BYPOSITION);
+    if (m_entries.empty()) {
+        plat::AppendMenu(m_menu, plat::MF_STRING | plat::MF_GRAYED, m_firstId, u"Empty");
+        return;
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const std::u16string label =
+            MenuAccelLabel(i) + u" " + MenuLiteral(ShortenMenuText(m_entries[i].path));
+        plat::AppendMenu(m_menu, plat::MF_STRING, m_firstId + uint32_t(i), label);
+    }
+}
+
+}  // namespace vuna
