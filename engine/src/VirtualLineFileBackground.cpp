@@ -48,6 +48,15 @@ void VirtualLineFile::StopFind() {
     if (!m_index.IsAllAnalysed()) QueueAction(eAsyncAction_lines);
 }
 
+void VirtualLineFile::StopCountAction(bool suppressCollect) {
+    const std::int32_t running = GetRunningAction();
+    const bool count = running == eAsyncAction_find && GetFindParameters().countOnly;
+    if (!count && running != eAsyncAction_collect) return;
+    CancelAction(eCancelReason_Stop);
+    if (!m_index.IsAllAnalysed()) QueueAction(eAsyncAction_lines);
+    if (!suppressCollect) QueueAction(eAsyncAction_collect);
+}
+
 void VirtualLineFile::StopBackgroundThreads() {
     if (m_backgroundWork) m_backgroundWork->Stop();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ScriptCommand.h"
+#include "orvik/EventEx.h"
 
 namespace vuna::viewwindow {
 
@@ -52,6 +54,12 @@ private:
     bool m_waitIndexed = false;
     uint64_t m_waitUntil = 0;
     uint64_t m_indexDeadline = 0;
+    // "wait find|filter|count": what is waited for, until when; the find's event.
+    std::string m_waitAction;
+    uint64_t m_actionDeadline = 0;
+    std::unique_ptr<::EventEx> m_findDone;
+    // Whether the action waited for has ended; a failure is written.
+    bool ActionEnded(bool& failed);
 
     // report-lag: rows are measured until m_lagUntil, then the count must stay for a second.
     struct Lag {

@@ -196,6 +196,9 @@ public:
     void CancelAction(eCancelReason reason);
     std::int32_t GetRunningAction() const;
     void StopFind();
+    // Cancels a running count or delta-time collection (the line pass goes on) and, unless
+    // suppressed, queues the collection again. Nothing when neither runs.
+    void StopCountAction(bool suppressCollect);
     // Stops the update checker, then the action thread. Close and destruction call it.
     void StopBackgroundThreads();
     // Detaches the view; no event reaches it once this returned.

@@ -17,6 +17,13 @@ public:
         (void)dialog;
         return {};
     }
+    // The dialog "Content filter" over filter, opened with the start text; the edited filter on OK,
+    // an empty one on Cancel.
+    virtual CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,
+                                                    const std::u16string& startText) {
+        (void)filter, (void)startText;
+        return {};
+    }
 };
 
 // The installed dialogs; null clears them. GetViewDialogs is null while none are installed.
