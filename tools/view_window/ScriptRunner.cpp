@@ -137,8 +137,8 @@ bool ScriptRunner::Tick() {
             bool failed = false;
             if (!ActionEnded(failed)) {
                 if (NowMs() < m_actionDeadline) return false;
-                std::fprintf(stderr, "view_window: wait %s: not finished after %llu s\n", m_waitAction.c_str(),
-                             (unsigned long long)(kIndexLimitMs / 1000));
+                std::fprintf(stderr, "view_window: wait %s: not finished after %llu s\n",
+                             m_waitAction.c_str(), (unsigned long long)(kIndexLimitMs / 1000));
                 failed = true;
             }
             m_waitAction.clear();
@@ -316,12 +316,18 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             bool wordsOnly = false;
             while (words.size() > 1) {
                 const std::string& last = words.back();
-                if (last == "regex") type = eFindExpression_Regex;
-                else if (last == "wild") type = eFindExpression_Wildcards;
-                else if (last == "simple") type = eFindExpression_SimplePattern;
-                else if (last == "case") matchCase = true;
-                else if (last == "words") wordsOnly = true;
-                else break;
+                if (last == "regex")
+                    type = eFindExpression_Regex;
+                else if (last == "wild")
+                    type = eFindExpression_Wildcards;
+                else if (last == "simple")
+                    type = eFindExpression_SimplePattern;
+                else if (last == "case")
+                    matchCase = true;
+                else if (last == "words")
+                    wordsOnly = true;
+                else
+                    break;
                 words.pop_back();
             }
             std::string text;
@@ -340,12 +346,14 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             size_t from = 0;
             for (;;) {
                 const size_t bar = all.find('|', from);
-                texts.push_back(Orvik::fromUtf8(all.substr(from, bar == std::string::npos ? bar : bar - from)));
+                texts.push_back(
+                    Orvik::fromUtf8(all.substr(from, bar == std::string::npos ? bar : bar - from)));
                 if (bar == std::string::npos) break;
                 from = bar + 1;
             }
             m_findDone = std::make_unique<::EventEx>(true, false);
-            view->MultiFind(texts, eFindExpression_Text, eFindValue_Text, true, false, m_findDone.get(), false);
+            view->MultiFind(texts, eFindExpression_Text, eFindValue_Text, true, false, m_findDone.get(),
+                            false);
             return true;
         }
         case ScriptOp::Count:
@@ -357,8 +365,8 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::Next:
         case ScriptOp::Prev: {
             const bool moved = step.op == ScriptOp::Next ? view->GoToNextMatch() : view->GoToPreviousMatch();
-            std::printf("%s %s line %lld\n", step.op == ScriptOp::Next ? "next" : "prev", moved ? "true" : "false",
-                        (long long)view->GetFocusLine() + 1);
+            std::printf("%s %s line %lld\n", step.op == ScriptOp::Next ? "next" : "prev",
+                        moved ? "true" : "false", (long long)view->GetFocusLine() + 1);
             std::fflush(stdout);
             plat::UpdateWindow(hwnd);
             return true;
@@ -583,9 +591,9 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         if (!m_findDone->wait(0)) return false;
         std::printf("find %s\n", Orvik::toUtf8(status).c_str());
     } else if (m_waitAction == "filter") {
-        if (view->IsFilterRunning() || (status.find(u":Finished") == std::u16string::npos &&
-                                        status.find(u":Canceled") == std::u16string::npos &&
-                                        status.rfind(u"C:E|", 0) != 0)) {
+        if (view->IsFilterRunning() ||
+            (status.find(u":Finished") == std::u16string::npos &&
+             status.find(u":Canceled") == std::u16string::npos && status.rfind(u"C:E|", 0) != 0)) {
             return false;
         }
         // The filtered file is shown once its lines are known.
@@ -595,7 +603,8 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         std::printf("filter %s lines %lld\n", Orvik::toUtf8(status).c_str(), (long long)view->GetLineCount());
     } else {
         if (view->IsCountRunning() || status.find(u" matches") == std::u16string::npos ||
-            status.find(u"|P:100:") == std::u16string::npos && status.find(u"|P:-1:") == std::u16string::npos) {
+            status.find(u"|P:100:") == std::u16string::npos &&
+                status.find(u"|P:-1:") == std::u16string::npos) {
             return false;
         }
         std::printf("count %s\n", Orvik::toUtf8(status).c_str());

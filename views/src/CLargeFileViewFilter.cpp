@@ -229,14 +229,16 @@ void CLargeFileView::SetStoredContentFilter(CIStoredContentFilter filter) {
     }
     if (filter.get()) {
         ApplyContentFilter();
-    } else if (m_lineFile != m_originalFile && m_originalFile && m_originalFile->GetFilteredOutputHandle() >= 0) {
+    } else if (m_lineFile != m_originalFile && m_originalFile &&
+               m_originalFile->GetFilteredOutputHandle() >= 0) {
         BackToOrigin();
     }
 }
 
 void CLargeFileView::SetFilterByName(const std::u16string& name) {
     if (name.empty()) {
-        if (m_lineFile != m_originalFile && m_originalFile && m_originalFile->GetFilteredOutputHandle() >= 0) {
+        if (m_lineFile != m_originalFile && m_originalFile &&
+            m_originalFile->GetFilteredOutputHandle() >= 0) {
             SetStoredContentFilter(CIStoredContentFilter());
         }
         return;
@@ -265,7 +267,8 @@ void CLargeFileView::EditContentFilter() {
         return;
     }
     const plat::Hwnd focus = plat::GetFocus();
-    const CIStoredContentFilter edited = dialogs->EditContentFilter(m_find.contentFilter, m_quickHighlightText);
+    const CIStoredContentFilter edited =
+        dialogs->EditContentFilter(m_find.contentFilter, m_quickHighlightText);
     if (edited.get()) {
         SetStoredContentFilter(edited);
     }
@@ -274,7 +277,9 @@ void CLargeFileView::EditContentFilter() {
     }
 }
 
-bool CLargeFileView::CanSave() const { return m_contentState == kStateRemoved || m_contentState == kStateSelectionKept; }
+bool CLargeFileView::CanSave() const {
+    return m_contentState == kStateRemoved || m_contentState == kStateSelectionKept;
+}
 
 bool CLargeFileView::QuerySaveChanges() {
     // The changed states come with saving; until then nothing needs an answer.
@@ -294,8 +299,8 @@ void CLargeFileView::OnFilterFinished(const LineFileEvent& event) {
     } else {
         SetStatusText(FormatString(u"I:%d|P:%s:%s", ImageOf(kIconFilter), u"100", u"Finished"));
     }
-    if (!event.canceled && m_originalFile && (m_lineFile == m_originalFile || m_contentState != kContentFiltered) &&
-        !event.secondText.empty()) {
+    if (!event.canceled && m_originalFile &&
+        (m_lineFile == m_originalFile || m_contentState != kContentFiltered) && !event.secondText.empty()) {
         const int32_t pane = int32_t(ActivePaneIndex());
         const int64_t oldLine = m_lineFile ? m_lineFile->GetFocusLine() : -1;
         const int64_t oldTop = pane >= 0 ? m_layout.panes[size_t(pane)].topLine : 0;

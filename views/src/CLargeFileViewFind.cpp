@@ -168,8 +168,8 @@ bool CLargeFileView::AskStopFilter() {
         return true;
     }
     const plat::Hwnd focus = plat::GetFocus();
-    const int answer = plat::MessageBox(GetHwnd(), u"A filter is running -- stop the filter?", u"Stop filter?",
-                                        plat::MB_YESNO | plat::MB_ICONQUESTION);
+    const int answer = plat::MessageBox(GetHwnd(), u"A filter is running -- stop the filter?",
+                                        u"Stop filter?", plat::MB_YESNO | plat::MB_ICONQUESTION);
     if (focus && plat::IsWindow(focus)) {
         plat::SetFocus(focus);
     }
@@ -283,8 +283,9 @@ bool CLargeFileView::ResetFind(bool clearResults) {
 }
 
 void CLargeFileView::RestartFind() {
-    const bool anyText = std::any_of(m_find.parameters.expressions.begin(), m_find.parameters.expressions.end(),
-                                     [](const FindExpression& e) { return !e.text.empty(); });
+    const bool anyText =
+        std::any_of(m_find.parameters.expressions.begin(), m_find.parameters.expressions.end(),
+                    [](const FindExpression& e) { return !e.text.empty(); });
     if (!m_lineFile || IsFilterRunning() || !anyText) {
         return;
     }
@@ -312,8 +313,8 @@ bool CLargeFileView::RunQueryFind(const CIQuerySetting& query) {
     const int64_t maxFindmarks = cfg.get() ? cfg.getMaxFindmarks() : 1000000;
     request.maxMatches = std::max<int64_t>(maxFindmarks, 1000000);
     request.skipCount = query.getSkipCounter();
-    static constexpr int32_t kValueTypes[] = {eFindValue_Text, eFindValue_Text, eFindValue_Decimal, eFindValue_Hex,
-                                              eFindValue_Float};
+    static constexpr int32_t kValueTypes[] = {eFindValue_Text, eFindValue_Text, eFindValue_Decimal,
+                                              eFindValue_Hex, eFindValue_Float};
     const int32_t valueType = query.getValueType();
     request.valueType = valueType >= 1 && valueType <= 4 ? kValueTypes[valueType] : eFindValue_Text;
     const bool regex = query.getPatternType() == 1;
@@ -539,8 +540,8 @@ void CLargeFileView::HandleActionEvent(const LineFileEvent& event) {
                     PrintToOutput(0, event.text);
                     break;
                 case eAsyncActionType_Find:
-                    FindState(event, FormatString(u"I:%d|P:%d:%s matches (%d%%).", ImageOf(kIconFind), percent,
-                                                  count, percent));
+                    FindState(event, FormatString(u"I:%d|P:%d:%s matches (%d%%).", ImageOf(kIconFind),
+                                                  percent, count, percent));
                     NotifyFindResults(-2200, 0, m_lineFile->GetId(), {}, false);
                     break;
                 case eAsyncActionType_Count:
@@ -557,7 +558,8 @@ void CLargeFileView::HandleActionEvent(const LineFileEvent& event) {
         case eCallbackEvent_AsyncActionFinished:
             switch (event.action) {
                 case eAsyncActionType_DeltaTimeSearch:
-                    FindState(event, FormatString(u"%sI:%d|P:100:%s matches", e, ImageOf(kIconDeltaSearch), count));
+                    FindState(event,
+                              FormatString(u"%sI:%d|P:100:%s matches", e, ImageOf(kIconDeltaSearch), count));
                     break;
                 case eAsyncActionType_SplitThreads:
                     PrintToOutput(0, event.text);
@@ -574,7 +576,8 @@ void CLargeFileView::HandleActionEvent(const LineFileEvent& event) {
                     SetStatusText(FormatString(u"%sI:%d|P:%s:%s matches", e, ImageOf(kIconCount),
                                                event.canceled ? u"-1" : u"100", count));
                     if (query) {
-                        FindState(event, FormatString(u"%sI:%d|P:100: %s matches", e, ImageOf(kIconFind), count));
+                        FindState(event,
+                                  FormatString(u"%sI:%d|P:100: %s matches", e, ImageOf(kIconFind), count));
                     } else {
                         PrintToOutput(event.canceled ? 3 : 0, event.text);
                     }

@@ -30,7 +30,8 @@ std::vector<std::u16string> CLargeFileView::SplitThreads(bool inSelection, bool 
     } else if (inSelection) {
         std::vector<int64_t> lines;
         for (const LineRange& range : m_lineFile->CopySelectionRanges(true)) {
-            for (int64_t line = range.start.line; line >= 0 && line <= range.end.line; ++line) lines.push_back(line);
+            for (int64_t line = range.start.line; line >= 0 && line <= range.end.line; ++line)
+                lines.push_back(line);
         }
         settings.ids = m_lineFile->CollectThreadIds(settings.pattern, lines);
         std::erase(settings.ids, std::u16string());
@@ -43,9 +44,8 @@ std::vector<std::u16string> CLargeFileView::SplitThreads(bool inSelection, bool 
     VirtualLineFile* file = m_lineFile;
     std::vector<std::u16string> files = RunWithProgress(
         task,
-        [file](const ThreadSplitSettings& request, std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
-            return file->SplitThreads(request, progress, cancel);
-        },
+        [file](const ThreadSplitSettings& request, std::atomic<uint16_t>* progress,
+               std::atomic<bool>* cancel) { return file->SplitThreads(request, progress, cancel); },
         settings);
     if (task.cancelRequested.load()) {
         // A cancelled split leaves none of its parts behind.

@@ -57,8 +57,8 @@ TEST_F(ViewEventTest, LineInfoReportsInTheTemporaryStatusText) {
 // Events of the delta-time collection only leave the queue.
 TEST_F(ViewEventTest, OtherActionsOnlyLeaveTheQueue) {
     const std::u16string before = view->GetStatusText();
-    for (const eCallbackEvent kind :
-         {eCallbackEvent_AsyncActionStarted, eCallbackEvent_AsyncActionProgress, eCallbackEvent_AsyncActionFinished}) {
+    for (const eCallbackEvent kind : {eCallbackEvent_AsyncActionStarted, eCallbackEvent_AsyncActionProgress,
+                                      eCallbackEvent_AsyncActionFinished}) {
         CallbackEvent e;
         e.kind = kind;
         e.action = eAsyncActionType_CollectDeltaTimes;

@@ -31,7 +31,8 @@ protected:
     bool WaitFiltered() {
         return PumpUntil([&] {
             return view->GetContentState() == CLargeFileView::kContentFiltered &&
-                   view->GetStatusText().find(u"Finished") != std::u16string::npos && view->AreLinePositionsValid();
+                   view->GetStatusText().find(u"Finished") != std::u16string::npos &&
+                   view->AreLinePositionsValid();
         });
     }
     // The lines the view shows, as text.
@@ -47,9 +48,7 @@ protected:
         return out;
     }
     std::string Grep(const std::string& options) { return Shell("grep " + options + " " + m_path); }
-    std::vector<std::u16string> EntryTexts() {
-        return view->GetRecentFile().getQuickFilter();
-    }
+    std::vector<std::u16string> EntryTexts() { return view->GetRecentFile().getQuickFilter(); }
 
     std::string m_path;
 };
@@ -146,7 +145,8 @@ TEST_F(ViewFilterTest, FilteredFileKeepsTheRowAndBackToOriginReturns) {
     EXPECT_EQ(view->GetLineFile(), view->GetOriginalFile());
     EXPECT_TRUE(view->QuickFilterTexts().empty());
     const auto at = [&](int32_t code) {
-        return std::find(frame.notifications.begin(), frame.notifications.end(), code) - frame.notifications.begin();
+        return std::find(frame.notifications.begin(), frame.notifications.end(), code) -
+               frame.notifications.begin();
     };
     ASSERT_LT(size_t(at(-2193)), frame.notifications.size());
     ASSERT_LT(size_t(at(-2194)), frame.notifications.size());

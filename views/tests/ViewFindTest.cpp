@@ -108,7 +108,8 @@ TEST_F(ViewFindTest, MatchesEqualNaiveScan) {
         std::function<bool(const std::string&)> holds;
     };
     const Case cases[] = {
-        {u"ERROR", eFindExpression_Text, true, false, [](const std::string& l) { return l.find("ERROR") != std::string::npos; }},
+        {u"ERROR", eFindExpression_Text, true, false,
+         [](const std::string& l) { return l.find("ERROR") != std::string::npos; }},
         {u"error", eFindExpression_Text, false, false,
          [&](const std::string& l) { return lower(l).find("error") != std::string::npos; }},
         {u"code E[35]", eFindExpression_Regex, true, false,
@@ -126,8 +127,8 @@ TEST_F(ViewFindTest, MatchesEqualNaiveScan) {
         std::vector<int64_t> got = ViewMatches();
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(view->GetStatusText(), FindImage() + u"|P:100: " + FormatGroupedNumber(int64_t(expected.size())) +
-                                             u" matches");
+        EXPECT_EQ(view->GetStatusText(),
+                  FindImage() + u"|P:100: " + FormatGroupedNumber(int64_t(expected.size())) + u" matches");
     }
 }
 
@@ -139,7 +140,8 @@ TEST_F(ViewFindTest, FindMovesOnceAndReportsInOrder) {
     findFrame.findRecords.clear();
     findFrame.statusTexts.clear();
     ASSERT_TRUE(Find(u"ERROR", eFindExpression_Text, true));
-    const std::vector<int64_t> matches = Naive([](const std::string& l) { return l.find("ERROR") != std::string::npos; });
+    const std::vector<int64_t> matches =
+        Naive([](const std::string& l) { return l.find("ERROR") != std::string::npos; });
     const int64_t firstAfter = *std::upper_bound(matches.begin(), matches.end(), start);
     EXPECT_EQ(view->GetFocusLine(), firstAfter);
 
@@ -163,7 +165,8 @@ TEST_F(ViewFindTest, FindMovesOnceAndReportsInOrder) {
         finished += r.finished;
     }
     EXPECT_EQ(finished, 1u);
-    EXPECT_TRUE(findFrame.findRecords.back().finished || findFrame.findRecords.back().base.header.code == -2199);
+    EXPECT_TRUE(findFrame.findRecords.back().finished ||
+                findFrame.findRecords.back().base.header.code == -2199);
 
     // A later progress event of the same find does not move the view again.
     view->SetCurrentLine(10, true, false, false);
@@ -198,8 +201,9 @@ TEST_F(ViewFindTest, NextAndPreviousWrap) {
         int64_t to;
     };
     const Step steps[] = {
-        {m.back(), true, m.front()},      {m.back() + 1, true, m.front()}, {m.front(), false, m.back()},
-        {0, false, m.back()},             {m[0], true, m[1]},              {m[2], false, m[1]},
+        {m.back(), true, m.front()},  {m.back() + 1, true, m.front()},
+        {m.front(), false, m.back()}, {0, false, m.back()},
+        {m[0], true, m[1]},           {m[2], false, m[1]},
         {m[1] + 1, false, m[1]},
     };
     for (const Step& s : steps) {
@@ -254,7 +258,8 @@ TEST_F(ViewFindTest, MultiFindTakesTheWholeList) {
     EXPECT_FALSE(view->CanRepeatFind());
 
     ::EventEx done(true, false);
-    view->MultiFind({u"", u"TRACE", u"WARN"}, eFindExpression_Text, eFindValue_Text, true, false, &done, false);
+    view->MultiFind({u"", u"TRACE", u"WARN"}, eFindExpression_Text, eFindValue_Text, true, false, &done,
+                    false);
     ASSERT_TRUE(PumpUntil([&] { return done.wait(0); }));
     EXPECT_EQ(view->GetViewFindParameters().expressions.size(), 3u);
     EXPECT_FALSE(view->CanRepeatFind());  // its first text is empty
@@ -324,7 +329,8 @@ TEST_F(ViewFindTest, CommandsOfTheTable) {
 // their images, the count's output lines and the pane it raises.
 TEST_F(ViewFindTest, ProgressMessagesAndCountReports) {
     const auto image = [](int32_t icon) {
-        return Orvik::fromUtf8(std::to_string(AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon))));
+        return Orvik::fromUtf8(
+            std::to_string(AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon))));
     };
     ASSERT_TRUE(Find(u"ERROR", eFindExpression_Text, true));
     const std::u16string matches = FormatGroupedNumber(view->GetFindMatchCount());
@@ -339,7 +345,8 @@ TEST_F(ViewFindTest, ProgressMessagesAndCountReports) {
         {4, 20, u"I:" + image(CLargeFileView::kIconCount) + u"|P:20:" + matches + u" matches (20%))"},
     };
     for (const Case& c : cases) {
-        plat::SendMessage(view->GetHwnd(), ProgressMessageId(), plat::WParam(c.kind), plat::LParam(c.percent));
+        plat::SendMessage(view->GetHwnd(), ProgressMessageId(), plat::WParam(c.kind),
+                          plat::LParam(c.percent));
         EXPECT_EQ(view->GetStatusText(), c.status) << c.kind;
     }
 
@@ -363,7 +370,8 @@ TEST_F(ViewFindTest, ProgressMessagesAndCountReports) {
     view->OnEvent(finished);
     view->OnLineFileEvents();
     EXPECT_EQ(outputLines.back(), u"3 Counting finished");
-    EXPECT_EQ(view->GetStatusText(), u"C:E|I:" + image(CLargeFileView::kIconCount) + u"|P:-1:1.234.567 matches");
+    EXPECT_EQ(view->GetStatusText(),
+              u"C:E|I:" + image(CLargeFileView::kIconCount) + u"|P:-1:1.234.567 matches");
 }
 
 // A find started while a filter runs asks first; No starts nothing but releases the caller.

@@ -106,9 +106,7 @@ public:
     }
     // A line for the output pane (kind 0 information, 3 a warning); the main frame also raises the
     // pane (notification -2197).
-    virtual void PrintToOutputPane(int32_t kind, const std::u16string& text) {
-        (void)kind, (void)text;
-    }
+    virtual void PrintToOutputPane(int32_t kind, const std::u16string& text) { (void)kind, (void)text; }
     // Saves the configuration in use, so that the settings a filter uses are stored.
     virtual void SaveConfigFile() {}
     // Trigger notices: they go to the tray only while the main window is minimised.
