@@ -602,9 +602,10 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         }
         std::printf("filter %s lines %lld\n", Orvik::toUtf8(status).c_str(), (long long)view->GetLineCount());
     } else {
-        if (view->IsCountRunning() || status.find(u" matches") == std::u16string::npos ||
-            status.find(u"|P:100:") == std::u16string::npos &&
-                status.find(u"|P:-1:") == std::u16string::npos) {
+        // Done once the count reports its matches at 100 % or as the final count (-1).
+        const bool finished =
+            status.find(u"|P:100:") != std::u16string::npos || status.find(u"|P:-1:") != std::u16string::npos;
+        if (view->IsCountRunning() || status.find(u" matches") == std::u16string::npos || !finished) {
             return false;
         }
         std::printf("count %s\n", Orvik::toUtf8(status).c_str());
