@@ -15,8 +15,8 @@
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
-#include "platform/Codes.h"
-#include "platform/MessageBox.h"
+#include "platform/core/Codes.h"
+#include "platform/controls/MessageBox.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace viewbench {

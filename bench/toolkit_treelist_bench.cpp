@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Input.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FocusAndSelectionHandler.h"
 #include "toolkit/TreeListView.h"

@@ -13,10 +13,10 @@
 #include "app/CommandLineHandOver.h"
 #include "app/ProcessState.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/SingleInstance.h"
-#include "platform/Window.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/shell/SingleInstance.h"
+#include "platform/windows/Window.h"
 
 namespace vuna {
 namespace {

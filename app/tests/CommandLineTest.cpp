@@ -9,7 +9,7 @@
 #include "app/EntrySwitch.h"
 #include "app/ProcessState.h"
 #include "orvik/TextConvert.h"
-#include "platform/DesktopIntegration.h"
+#include "platform/shell/DesktopIntegration.h"
 
 namespace vuna {
 namespace {

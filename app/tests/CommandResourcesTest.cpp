@@ -3,12 +3,12 @@
 #include "TestHarness.h"
 #include "app/CommandResources.h"
 #include "orvik/TextConvert.h"
-#include "platform/AcceleratorTable.h"
-#include "platform/Keys.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/windows/AcceleratorTable.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 
 namespace vuna {
 namespace {

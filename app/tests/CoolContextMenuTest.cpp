@@ -5,15 +5,15 @@
 
 #include "TestHarness.h"
 #include "app/frame/CCoolContextMenu.h"
-#include "platform/DeviceContext.h"
-#include "platform/DrawLog.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
-#include "platform/Surface.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
+#include "platform/drawing/Surface.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {
@@ -108,9 +108,10 @@ protected:
 TEST_F(CoolMenuTest, ItemsAreOwnerDrawnWhileOpenAndGetTheirOwnTypeAndTextBackOnClose) {
     Open();
     for (int32_t i = 0; i < plat::GetMenuItemCount(m_popup); ++i) {
-        if (!plat::GetSubMenu(m_popup, i))
+        if (!plat::GetSubMenu(m_popup, i)) {
             EXPECT_TRUE(plat::GetMenuState(m_popup, uint32_t(i), plat::MF_BYPOSITION) & plat::MF_OWNERDRAW)
                 << i;
+        }
         EXPECT_NE(plat::GetMenuItemData(m_popup, uint32_t(i), plat::MF_BYPOSITION), 0u) << i;
     }
     // Opened again while open: no second record.
@@ -185,8 +186,11 @@ TEST_F(CoolMenuTest, GrayedSelectedTextTakesTheMeanOfTheTwoTextColours) {
     }
     // A grayed selected item that is not grayed by its own state.
     const std::vector<DrawRecord> open = Draw(0, plat::ODS_SELECTED | plat::ODS_GRAYED);
-    for (const DrawRecord& r : open)
-        if (r.kind == DrawKind::DrawText && r.text == u"Open...") EXPECT_EQ(r.color, expected);
+    for (const DrawRecord& r : open) {
+        if (r.kind == DrawKind::DrawText && r.text == u"Open...") {
+            EXPECT_EQ(r.color, expected);
+        }
+    }
 }
 
 TEST_F(CoolMenuTest, ACheckedItemWithoutImageShowsTheCheckMarkIcon) {

@@ -9,7 +9,7 @@
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockFrame.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace vuna::test {
 namespace {

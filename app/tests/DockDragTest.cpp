@@ -9,12 +9,12 @@
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockMessages.h"
-#include "platform/Capture.h"
-#include "platform/Cursor.h"
-#include "platform/Input.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 
 namespace vuna::test {
 namespace {

@@ -9,10 +9,10 @@
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockMessages.h"
-#include "platform/Codes.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/MulDiv.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MulDiv.h"
 
 namespace vuna::test {
 namespace {

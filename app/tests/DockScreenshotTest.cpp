@@ -14,11 +14,11 @@
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockMessages.h"
 #include "orvik/TextConvert.h"
-#include "platform/Input.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/SysColor.h"
+#include "platform/core/SysColor.h"
 
 namespace vuna::test {
 namespace {

@@ -6,13 +6,13 @@
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockFrame.h"
-#include "platform/Capture.h"
-#include "platform/DrawLog.h"
-#include "platform/GdiConstants.h"
-#include "platform/Input.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Capture.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 
 namespace vuna::test {
 namespace {

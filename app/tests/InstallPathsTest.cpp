@@ -9,7 +9,7 @@
 #include "config/ConfigWrappers.h"
 #include "orvik/ConfigObject.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageBox.h"
+#include "platform/controls/MessageBox.h"
 
 namespace vuna {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "MainFrameSupport.h"
 #include "app/CommandLineHandOver.h"
-#include "platform/MessageQueue.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/shell/SingleInstance.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 

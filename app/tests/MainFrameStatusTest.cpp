@@ -2,10 +2,10 @@
 
 #include "MainFrameSupport.h"
 #include "app/frame/CCustomControlBar.h"
-#include "platform/MessageParams.h"
-#include "platform/MessagePump.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessagePump.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

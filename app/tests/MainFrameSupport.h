@@ -15,8 +15,8 @@
 #include "app/frame/docking/SimpleTabControl.h"
 #include "config/AppConfigRoot.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageLoop.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/windows/MessageLoop.h"
 
 namespace vuna::test {
 

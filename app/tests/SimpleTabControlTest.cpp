@@ -6,10 +6,10 @@
 #include "DockTestSupport.h"
 #include "app/frame/docking/DockMessages.h"
 #include "app/frame/docking/SimpleTabControl.h"
-#include "platform/Focus.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 
 namespace vuna::test {
 namespace {

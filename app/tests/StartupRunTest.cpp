@@ -14,7 +14,7 @@
 #include "orvik/ConfigObject.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
-#include "platform/DesktopIntegration.h"
+#include "platform/shell/DesktopIntegration.h"
 
 namespace fs = std::filesystem;
 

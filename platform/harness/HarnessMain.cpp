@@ -9,7 +9,7 @@
 
 #include "TestHarness.h"
 #include "platform/QtBridge.h"
-#include "platform/TimerService.h"
+#include "platform/windows/TimerService.h"
 
 namespace {
 

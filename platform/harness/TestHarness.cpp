@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat::test {
 

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <cstddef>
 
-#include "platform/Hwnd.h"
-#include "platform/TestClock.h"
-#include "platform/Window.h"
+#include "platform/core/Hwnd.h"
+#include "platform/windows/TestClock.h"
+#include "platform/windows/Window.h"
 
 namespace plat::test {
 

@@ -1,12 +1,12 @@
-#include "platform/AcceleratorTable.h"
+#include "platform/windows/AcceleratorTable.h"
 
 #include <QGuiApplication>
 #include <map>
 #include <unordered_set>
 
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 
 struct plat::AcceleratorObject {
     std::vector<plat::Accel> entries;

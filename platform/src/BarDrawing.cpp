@@ -1,10 +1,10 @@
 #include "BarDrawing.h"
 
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/Painting.h"
-#include "platform/SysColor.h"
-#include "platform/Window.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/SysColor.h"
+#include "platform/windows/Window.h"
 
 namespace plat::detail {
 

@@ -1,10 +1,10 @@
-#include "platform/Brush.h"
+#include "platform/drawing/Brush.h"
 
 #include <array>
 
 #include "GdiObjects.h"
 #include "SurfaceAccess.h"
-#include "platform/SysColor.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 

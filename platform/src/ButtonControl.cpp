@@ -1,4 +1,4 @@
-#include "platform/ButtonControl.h"
+#include "platform/controls/ButtonControl.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,14 +8,14 @@
 
 #include "ControlText.h"
 #include "NativeHost.h"
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Notifications.h"
-#include "platform/Styles.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Notifications.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

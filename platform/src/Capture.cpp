@@ -1,12 +1,12 @@
-#include "platform/Capture.h"
+#include "platform/windows/Capture.h"
 
 #include <QWidget>
 
 #include "InputInternal.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

@@ -1,9 +1,9 @@
-#include "platform/ClassRegistry.h"
+#include "platform/windows/ClassRegistry.h"
 
 #include <map>
 #include <string>
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

@@ -1,12 +1,12 @@
-#include "platform/ClipboardService.h"
+#include "platform/shell/ClipboardService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 #include "orvik/ClipboardHelper.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

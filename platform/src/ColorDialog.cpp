@@ -1,4 +1,4 @@
-#include "platform/ColorDialog.h"
+#include "platform/controls/ColorDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>

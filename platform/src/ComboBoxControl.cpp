@@ -1,4 +1,4 @@
-#include "platform/ComboBoxControl.h"
+#include "platform/controls/ComboBoxControl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -11,16 +11,16 @@
 #include "ControlText.h"
 #include "EditControlAccess.h"
 #include "NativeHost.h"
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/EditControl.h"
-#include "platform/Focus.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Notifications.h"
-#include "platform/Styles.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/controls/EditControl.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Notifications.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

@@ -1,13 +1,13 @@
-#include "platform/ControlColor.h"
+#include "platform/controls/ControlColor.h"
 
 #include "GdiObjects.h"
-#include "platform/Brush.h"
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/SysColor.h"
-#include "platform/Window.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/SysColor.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "platform/MessageParams.h"
+#include "platform/core/MessageParams.h"
 
 namespace plat {
 

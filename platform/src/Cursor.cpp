@@ -1,4 +1,4 @@
-#include "platform/Cursor.h"
+#include "platform/windows/Cursor.h"
 
 #include "CursorInternal.h"
 

@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-#include "platform/Cursor.h"
+#include "platform/windows/Cursor.h"
 
 namespace plat::detail {
 

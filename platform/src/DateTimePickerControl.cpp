@@ -1,4 +1,4 @@
-#include "platform/DateTimePickerControl.h"
+#include "platform/controls/DateTimePickerControl.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -9,12 +9,12 @@
 #include "ControlText.h"
 #include "GdiObjects.h"
 #include "NativeHost.h"
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 

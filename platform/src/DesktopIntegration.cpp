@@ -1,4 +1,4 @@
-#include "platform/DesktopIntegration.h"
+#include "platform/shell/DesktopIntegration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,10 +18,10 @@
 
 #include "orvik/ProcessServices.h"
 #include "orvik/TextConvert.h"
-#include "platform/Codes.h"
+#include "platform/core/Codes.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

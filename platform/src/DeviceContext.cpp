@@ -1,4 +1,4 @@
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 
 #include "DeviceContextAccess.h"
 #include "SurfaceAccess.h"
-#include "platform/Codes.h"
-#include "platform/Dpi.h"
-#include "platform/DrawLog.h"
-#include "platform/SysColor.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/Dpi.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 

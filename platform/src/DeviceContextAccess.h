@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "GdiObjects.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/Dialog.h"
+#include "platform/windows/Dialog.h"
 
 #include <QEventLoop>
 #include <QFont>
@@ -6,25 +6,25 @@
 #include <QWidget>
 
 #include "InputInternal.h"
-#include "platform/ButtonControl.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Codes.h"
-#include "platform/ComboBoxControl.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/DateTimePickerControl.h"
-#include "platform/DeviceContext.h"
-#include "platform/EditControl.h"
-#include "platform/Focus.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/MulDiv.h"
-#include "platform/Notifications.h"
-#include "platform/ProgressBarControl.h"
+#include "platform/controls/ButtonControl.h"
+#include "platform/windows/ClassRegistry.h"
+#include "platform/core/Codes.h"
+#include "platform/controls/ComboBoxControl.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/controls/DateTimePickerControl.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/controls/EditControl.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MulDiv.h"
+#include "platform/core/Notifications.h"
+#include "platform/controls/ProgressBarControl.h"
 #include "platform/QtBridge.h"
-#include "platform/StaticControl.h"
-#include "platform/Styles.h"
+#include "platform/controls/StaticControl.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/DisplayChangeWatcher.h"
+#include "platform/shell/DisplayChangeWatcher.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "WindowManager.h"
-#include "platform/Codes.h"
-#include "platform/Dpi.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Monitor.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/Dpi.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Monitor.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/Dpi.h"
+#include "platform/windows/Dpi.h"
 
 #include <QGuiApplication>
 #include <QScreen>

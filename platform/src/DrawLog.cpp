@@ -1,4 +1,4 @@
-#include "platform/DrawLog.h"
+#include "platform/drawing/DrawLog.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/EditControl.h"
+#include "platform/controls/EditControl.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,14 +10,14 @@
 #include "ControlText.h"
 #include "EditControlAccess.h"
 #include "NativeHost.h"
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/Keys.h"
-#include "platform/Messages.h"
-#include "platform/Notifications.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Keys.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Notifications.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

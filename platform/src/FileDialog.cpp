@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "platform/controls/FileDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "platform/FileDrop.h"
+#include "platform/shell/FileDrop.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <unordered_map>
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

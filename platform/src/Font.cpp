@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "platform/drawing/Font.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

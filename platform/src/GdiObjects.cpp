@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "platform/Brush.h"
-#include "platform/DrawingObjects.h"
-#include "platform/Font.h"
-#include "platform/Pen.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DrawingObjects.h"
+#include "platform/drawing/Font.h"
+#include "platform/drawing/Pen.h"
 
 namespace plat {
 

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/LogFont.h"
-#include "platform/Rect.h"
-#include "platform/Surface.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/LogFont.h"
+#include "platform/core/Rect.h"
+#include "platform/drawing/Surface.h"
 
 namespace plat {
 

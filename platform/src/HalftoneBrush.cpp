@@ -1,9 +1,9 @@
-#include "platform/HalftoneBrush.h"
+#include "platform/drawing/HalftoneBrush.h"
 
 #include <cstdint>
 
-#include "platform/Bitmap.h"
-#include "platform/Brush.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Brush.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/HelpViewer.h"
+#include "platform/shell/HelpViewer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "platform/Codes.h"
-#include "platform/Messages.h"
-#include "platform/MessageQueue.h"
+#include "platform/core/Codes.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/QtBridge.h"
-#include "platform/Shell.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/shell/Shell.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Icon.h"
+#include "platform/drawing/Icon.h"
 
 #include "GdiObjects.h"
 

@@ -1,8 +1,8 @@
-#include "platform/ImageList.h"
+#include "platform/drawing/ImageList.h"
 
 #include "DeviceContextAccess.h"
 #include "GdiObjects.h"
-#include "platform/SysColor.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 

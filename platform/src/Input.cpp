@@ -1,4 +1,4 @@
-#include "platform/Input.h"
+#include "platform/windows/Input.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -10,10 +10,10 @@
 #include "CursorInternal.h"
 #include "InputInternal.h"
 #include "WindowManager.h"
-#include "platform/Capture.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Capture.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
 
 namespace plat {

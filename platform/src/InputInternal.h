@@ -3,8 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/Hwnd.h"
-#include "platform/Input.h"
+#include "platform/core/Hwnd.h"
+#include "platform/windows/Input.h"
 
 class QEvent;
 class QKeyEvent;

@@ -10,15 +10,15 @@
 
 #include "InputInternal.h"
 #include "WindowWidget.h"
-#include "platform/Capture.h"
-#include "platform/Codes.h"
-#include "platform/Focus.h"
-#include "platform/Keys.h"
-#include "platform/MessageLoop.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Capture.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageLoop.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

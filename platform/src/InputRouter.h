@@ -4,7 +4,7 @@
 #include <QPointF>
 #include <cstdint>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 class QKeyEvent;
 class QMouseEvent;

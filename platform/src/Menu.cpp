@@ -1,4 +1,4 @@
-#include "platform/Menu.h"
+#include "platform/windows/Menu.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "MenuObject.h"
-#include "platform/MenuConstants.h"
-#include "platform/Painting.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/drawing/Painting.h"
 
 namespace plat {
 

@@ -1,20 +1,20 @@
-#include "platform/MenuBar.h"
+#include "platform/controls/MenuBar.h"
 
 #include <utility>
 
 #include "BarDrawing.h"
 #include "MenuObject.h"
-#include "platform/Brush.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/Keys.h"
-#include "platform/MenuConstants.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/OwnerDrawItem.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/Keys.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/OwnerDrawItem.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Hwnd.h"
-#include "platform/MenuHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/windows/MenuHandle.h"
 
 namespace plat {
 

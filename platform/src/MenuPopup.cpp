@@ -1,4 +1,4 @@
-#include "platform/MenuPopup.h"
+#include "platform/windows/MenuPopup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "MenuObject.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

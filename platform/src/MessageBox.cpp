@@ -1,14 +1,14 @@
-#include "platform/MessageBox.h"
+#include "platform/controls/MessageBox.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
 #include <vector>
 
-#include "platform/Codes.h"
+#include "platform/core/Codes.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

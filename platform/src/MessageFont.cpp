@@ -1,7 +1,7 @@
-#include "platform/MessageFont.h"
+#include "platform/drawing/MessageFont.h"
 
-#include "platform/Dpi.h"
-#include "platform/MulDiv.h"
+#include "platform/windows/Dpi.h"
+#include "platform/core/MulDiv.h"
 
 namespace plat {
 

@@ -1,13 +1,13 @@
-#include "platform/MessageLoop.h"
+#include "platform/windows/MessageLoop.h"
 
 #include <algorithm>
 
 #include "QueueInternal.h"
-#include "platform/IdleHandler.h"
-#include "platform/MessageFilter.h"
-#include "platform/MessagePump.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/IdleHandler.h"
+#include "platform/windows/MessageFilter.h"
+#include "platform/windows/MessagePump.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 

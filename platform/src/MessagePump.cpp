@@ -1,4 +1,4 @@
-#include "platform/MessagePump.h"
+#include "platform/windows/MessagePump.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -9,9 +9,9 @@
 
 #include "QueueInternal.h"
 #include "WindowManager.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/UiWaitEvent.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/UiWaitEvent.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -10,7 +10,7 @@
 
 #include "QueueInternal.h"
 #include "WindowManager.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 

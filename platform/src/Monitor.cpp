@@ -1,10 +1,10 @@
-#include "platform/Monitor.h"
+#include "platform/windows/Monitor.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <climits>
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

@@ -7,14 +7,14 @@
 #include <QPalette>
 
 #include "InputInternal.h"
-#include "platform/ControlColor.h"
-#include "platform/DeviceContext.h"
-#include "platform/Focus.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/controls/ControlColor.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Surface.h"
-#include "platform/Window.h"
+#include "platform/drawing/Surface.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

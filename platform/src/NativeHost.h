@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
 
 namespace plat {
 

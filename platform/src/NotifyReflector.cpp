@@ -1,12 +1,12 @@
-#include "platform/NotifyReflector.h"
+#include "platform/windows/NotifyReflector.h"
 
-#include "platform/BarConstants.h"
-#include "platform/MenuConstants.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/NotifyHeader.h"
-#include "platform/OwnerDrawItem.h"
-#include "platform/Window.h"
+#include "platform/core/BarConstants.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/core/OwnerDrawItem.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

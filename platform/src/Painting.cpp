@@ -1,13 +1,13 @@
-#include "platform/Painting.h"
+#include "platform/drawing/Painting.h"
 
 #include "DeviceContextAccess.h"
 #include "QueueInternal.h"
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/Pen.h"
+#include "platform/drawing/Pen.h"
 
 #include "GdiObjects.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Popup.h"
+#include "platform/windows/Popup.h"
 
 #include <QBitmap>
 #include <QImage>
@@ -8,12 +8,12 @@
 #include "GdiObjects.h"
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
-#include "platform/Codes.h"
-#include "platform/Painting.h"
-#include "platform/Region.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
-#include "platform/WindowPos.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/Painting.h"
+#include "platform/drawing/Region.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
+#include "platform/core/WindowPos.h"
 
 namespace plat {
 

@@ -1,13 +1,13 @@
-#include "platform/PopupMenu.h"
+#include "platform/windows/PopupMenu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

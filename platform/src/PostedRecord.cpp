@@ -1,11 +1,11 @@
-#include "platform/PostedRecord.h"
+#include "platform/windows/PostedRecord.h"
 
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
 
 #include "QueueInternal.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace plat {
 

@@ -1,14 +1,14 @@
-#include "platform/ProgressBarControl.h"
+#include "platform/controls/ProgressBarControl.h"
 
 #include <QPointer>
 #include <QProgressBar>
 #include <algorithm>
 
 #include "NativeHost.h"
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/Messages.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
 
 namespace plat::detail {
 

@@ -1,18 +1,18 @@
-#include "platform/ReBar.h"
+#include "platform/controls/ReBar.h"
 
 #include <algorithm>
 
 #include "BarDrawing.h"
-#include "platform/BarConstants.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
-#include "platform/WindowPos.h"
+#include "platform/core/BarConstants.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
+#include "platform/core/WindowPos.h"
 
 namespace plat {
 

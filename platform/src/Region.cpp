@@ -1,11 +1,11 @@
-#include "platform/Region.h"
+#include "platform/drawing/Region.h"
 
 #include <QPolygon>
 #include <cmath>
 
 #include "GdiObjects.h"
 #include "SurfaceAccess.h"
-#include "platform/GdiConstants.h"
+#include "platform/core/GdiConstants.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/RichTextControl.h"
+#include "platform/controls/RichTextControl.h"
 
 #include "InputInternal.h"
 
@@ -10,8 +10,8 @@
 #include <QTextCursor>
 #include <QWidget>
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/ShellImageList.h"
+#include "platform/shell/ShellImageList.h"
 
 #include <QIcon>
 #include <QMimeDatabase>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "GdiObjects.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
 
 namespace plat {
 

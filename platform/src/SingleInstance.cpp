@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/shell/SingleInstance.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 
 #include "orvik/ProcessServices.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace plat {
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/StaticControl.h"
+#include "platform/controls/StaticControl.h"
 
 #include <QLabel>
 #include <QPointer>
 
 #include "ControlText.h"
 #include "NativeHost.h"
-#include "platform/Codes.h"
-#include "platform/ControlStyles.h"
-#include "platform/Keys.h"
-#include "platform/Messages.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Keys.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 

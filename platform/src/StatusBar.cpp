@@ -1,15 +1,15 @@
-#include "platform/StatusBar.h"
+#include "platform/controls/StatusBar.h"
 
 #include <algorithm>
 
 #include "BarDrawing.h"
-#include "platform/BarConstants.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
+#include "platform/core/BarConstants.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 

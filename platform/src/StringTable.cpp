@@ -1,4 +1,4 @@
-#include "platform/StringTable.h"
+#include "platform/windows/StringTable.h"
 
 #include <map>
 #include <mutex>

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "platform/Surface.h"
+#include "platform/drawing/Surface.h"
 
 namespace plat {
 

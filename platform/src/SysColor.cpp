@@ -1,4 +1,4 @@
-#include "platform/SysColor.h"
+#include "platform/core/SysColor.h"
 
 #include <array>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "platform/SystemMetrics.h"
+#include "platform/core/SystemMetrics.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/Dpi.h"
-#include "platform/MulDiv.h"
+#include "platform/windows/Dpi.h"
+#include "platform/core/MulDiv.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/TimerService.h"
+#include "platform/windows/TimerService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,10 +9,10 @@
 
 #include "QueueInternal.h"
 #include "WindowManager.h"
-#include "platform/Clock.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/TestClock.h"
+#include "platform/windows/Clock.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/TestClock.h"
 
 namespace plat {
 

@@ -1,19 +1,19 @@
-#include "platform/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 
 #include <algorithm>
 
 #include "BarDrawing.h"
-#include "platform/BarConstants.h"
-#include "platform/Brush.h"
-#include "platform/ColorRef.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
+#include "platform/core/BarConstants.h"
+#include "platform/drawing/Brush.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/TrayIcon.h"
+#include "platform/shell/TrayIcon.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -8,10 +8,10 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/UiCall.h"
+#include "platform/windows/UiCall.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace plat {
 

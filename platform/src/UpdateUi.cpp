@@ -1,9 +1,9 @@
-#include "platform/UpdateUi.h"
+#include "platform/windows/UpdateUi.h"
 
-#include "platform/BarConstants.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
-#include "platform/MessageQueue.h"
+#include "platform/core/BarConstants.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace plat {
 

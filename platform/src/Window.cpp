@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 #include <algorithm>
 
@@ -6,14 +6,14 @@
 #include "QueueInternal.h"
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
-#include "platform/Codes.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/MinMaxInfo.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/WindowPlacement.h"
-#include "platform/WindowPos.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MinMaxInfo.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/WindowPlacement.h"
+#include "platform/core/WindowPos.h"
 
 namespace plat {
 

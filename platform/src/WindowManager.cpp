@@ -6,12 +6,12 @@
 #include "InputInternal.h"
 #include "QueueInternal.h"
 #include "SurfaceAccess.h"
-#include "platform/Codes.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
-#include "platform/WindowPos.h"
-#include "platform/WindowSubclass.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
+#include "platform/core/WindowPos.h"
+#include "platform/windows/WindowSubclass.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "WindowState.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/Window.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 

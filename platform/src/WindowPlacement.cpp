@@ -1,16 +1,16 @@
-#include "platform/WindowPlacement.h"
+#include "platform/windows/WindowPlacement.h"
 
 #include <QWidget>
 #include <unordered_map>
 
 #include "WindowManager.h"
-#include "platform/Codes.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Monitor.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
-#include "platform/WindowPos.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Monitor.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
+#include "platform/core/WindowPos.h"
 
 namespace plat {
 

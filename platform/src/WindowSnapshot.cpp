@@ -1,4 +1,4 @@
-#include "platform/WindowSnapshot.h"
+#include "platform/windows/WindowSnapshot.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include "GdiObjects.h"
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
-#include "platform/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 namespace plat {
 

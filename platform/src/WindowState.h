@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "WindowWidget.h"
-#include "platform/FontHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
-#include "platform/Surface.h"
+#include "platform/drawing/FontHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
+#include "platform/drawing/Surface.h"
 
 namespace plat {
 

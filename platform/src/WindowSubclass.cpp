@@ -1,11 +1,11 @@
-#include "platform/WindowSubclass.h"
+#include "platform/windows/WindowSubclass.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 #include "WindowManager.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 

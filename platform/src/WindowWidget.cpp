@@ -6,9 +6,9 @@
 
 #include "SurfaceAccess.h"
 #include "WindowManager.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 namespace plat {
 

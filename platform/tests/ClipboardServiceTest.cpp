@@ -1,4 +1,4 @@
-#include "platform/ClipboardService.h"
+#include "platform/shell/ClipboardService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ColorRef.h"
-#include "platform/MessageParams.h"
-#include "platform/Messages.h"
-#include "platform/MulDiv.h"
-#include "platform/Rect.h"
+#include "platform/core/ColorRef.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MulDiv.h"
+#include "platform/core/Rect.h"
 
 namespace plat {
 namespace {

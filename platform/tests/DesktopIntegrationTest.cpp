@@ -1,4 +1,4 @@
-#include "platform/DesktopIntegration.h"
+#include "platform/shell/DesktopIntegration.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -11,8 +11,8 @@
 #include "DesktopTestSupport.h"
 #include "orvik/TextConvert.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "TestHarness.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace plat::test {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "TestHarness.h"
-#include "platform/DeviceContext.h"
-#include "platform/Dpi.h"
-#include "platform/GdiConstants.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
-#include "platform/SystemMetrics.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/Dpi.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/SystemMetrics.h"
 
 namespace plat {
 namespace {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Brush.h"
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/DrawLog.h"
-#include "platform/GdiConstants.h"
-#include "platform/Pen.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Brush.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Pen.h"
 #include "platform/QtBridge.h"
-#include "platform/Region.h"
-#include "platform/Surface.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/Region.h"
+#include "platform/drawing/Surface.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 namespace {

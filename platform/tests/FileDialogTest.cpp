@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "platform/controls/FileDialog.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -13,7 +13,7 @@
 
 #include "DesktopTestSupport.h"
 #include "orvik/TextConvert.h"
-#include "platform/ColorDialog.h"
+#include "platform/controls/ColorDialog.h"
 
 namespace plat {
 namespace {

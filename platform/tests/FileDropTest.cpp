@@ -1,4 +1,4 @@
-#include "platform/FileDrop.h"
+#include "platform/shell/FileDrop.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -9,9 +9,9 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/HelpViewer.h"
+#include "platform/shell/HelpViewer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,9 +11,9 @@
 #include "DesktopTestSupport.h"
 #include "orvik/TextConvert.h"
 #include "RecordingWindow.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 namespace {

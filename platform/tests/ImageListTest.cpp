@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/Icon.h"
-#include "platform/IconStore.h"
-#include "platform/ImageList.h"
-#include "platform/Surface.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Icon.h"
+#include "platform/drawing/IconStore.h"
+#include "platform/drawing/ImageList.h"
+#include "platform/drawing/Surface.h"
+#include "platform/core/SysColor.h"
 
 namespace plat {
 namespace {

@@ -9,16 +9,16 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Capture.h"
-#include "platform/EditControl.h"
-#include "platform/Focus.h"
-#include "platform/Input.h"
-#include "platform/Keys.h"
-#include "platform/MessageFilter.h"
-#include "platform/MessageLoop.h"
-#include "platform/Messages.h"
+#include "platform/windows/Capture.h"
+#include "platform/controls/EditControl.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageFilter.h"
+#include "platform/windows/MessageLoop.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat::test {
 namespace {

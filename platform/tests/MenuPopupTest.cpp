@@ -1,4 +1,4 @@
-#include "platform/MenuPopup.h"
+#include "platform/windows/MenuPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Keys.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/MenuTable.h"
-#include "platform/MessageParams.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/Menu.h"
+#include "platform/controls/MenuBar.h"
+#include "platform/windows/MenuTable.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "TestHarness.h"
-#include "platform/MessageMap.h"
-#include "platform/MessageQueue.h"
-#include "platform/Styles.h"
+#include "platform/windows/MessageMap.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/TimerService.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/TimerService.h"
 
 namespace plat {
 namespace {

@@ -5,14 +5,14 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Dialog.h"
-#include "platform/MessagePump.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/MinMaxInfo.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/MessagePump.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MinMaxInfo.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/WindowPos.h"
+#include "platform/core/Styles.h"
+#include "platform/core/WindowPos.h"
 
 namespace plat {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/Surface.h"
+#include "platform/core/Styles.h"
+#include "platform/drawing/Surface.h"
 
 namespace plat {
 namespace {

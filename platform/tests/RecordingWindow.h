@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 
 namespace plat::test {
 

@@ -1,4 +1,4 @@
-#include "platform/RichTextControl.h"
+#include "platform/controls/RichTextControl.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -8,10 +8,10 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace plat {
 namespace {

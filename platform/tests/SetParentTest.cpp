@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TestHarness.h"
-#include "platform/Codes.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 
 namespace plat {
 namespace {

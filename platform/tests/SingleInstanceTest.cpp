@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/shell/SingleInstance.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include "DesktopTestSupport.h"
 #include "RecordingWindow.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace plat {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/DeviceContext.h"
-#include "platform/DrawLog.h"
-#include "platform/Font.h"
-#include "platform/GdiConstants.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/Surface.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/drawing/Font.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/drawing/Surface.h"
 
 namespace plat {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Styles.h"
-#include "platform/TestClock.h"
-#include "platform/TimerService.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/TestClock.h"
+#include "platform/windows/TimerService.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/TrayIcon.h"
+#include "platform/shell/TrayIcon.h"
 
 #include <QSystemTrayIcon>
 #include <functional>
@@ -6,8 +6,8 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
 
 namespace plat {

@@ -8,11 +8,11 @@
 
 #include "RecordingWindow.h"
 #include "TestHarness.h"
-#include "platform/Codes.h"
-#include "platform/MessageQueue.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/WindowPos.h"
+#include "platform/core/Styles.h"
+#include "platform/core/WindowPos.h"
 
 namespace plat {
 namespace {

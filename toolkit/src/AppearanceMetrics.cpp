@@ -1,6 +1,6 @@
 #include "toolkit/AppearanceMetrics.h"
 
-#include "platform/MulDiv.h"
+#include "platform/core/MulDiv.h"
 
 namespace vuna {
 

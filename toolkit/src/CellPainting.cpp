@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "orvik/DebugMessenger.h"
-#include "platform/Brush.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
-#include "platform/MulDiv.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
+#include "platform/core/MulDiv.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "toolkit/PaintBuffer.h"

@@ -1,7 +1,7 @@
 #include "toolkit/ColorEntry.h"
 
-#include "platform/Brush.h"
-#include "platform/Pen.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/Pen.h"
 
 namespace vuna {
 

@@ -1,7 +1,7 @@
 #include "toolkit/ContextMenus.h"
 
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
 
 namespace vuna {
 

@@ -1,6 +1,6 @@
 #include "toolkit/CustomColorSplitter.h"
 
-#include "platform/MulDiv.h"
+#include "platform/core/MulDiv.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/ThemeColors.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Rect.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "orvik/TextConvert.h"
-#include "platform/Bitmap.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/MulDiv.h"
-#include "platform/Pen.h"
-#include "platform/Window.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Pen.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/ThemeColors.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Font.h"
-#include "platform/GdiHandle.h"
-#include "platform/MessageFont.h"
-#include "platform/MessageParams.h"
-#include "platform/Messages.h"
+#include "platform/drawing/Font.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/drawing/MessageFont.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Messages.h"
 
 namespace vuna::editors {
 

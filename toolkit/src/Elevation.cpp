@@ -1,7 +1,7 @@
 #include "toolkit/Elevation.h"
 
 #include "orvik/DebugMessenger.h"
-#include "platform/Shell.h"
+#include "platform/shell/Shell.h"
 
 namespace vuna {
 namespace {

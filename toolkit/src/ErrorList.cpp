@@ -1,10 +1,10 @@
 #include "toolkit/ErrorList.h"
 
 #include "SelectionKeys.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 
 namespace vuna {
 

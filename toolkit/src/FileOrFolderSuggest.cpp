@@ -4,9 +4,9 @@
 #include <string>
 
 #include "orvik/FileSystem.h"
-#include "platform/ControlMessages.h"
-#include "platform/MessageQueue.h"
-#include "platform/Notifications.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Notifications.h"
 
 namespace vuna {
 

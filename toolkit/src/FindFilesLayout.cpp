@@ -1,6 +1,6 @@
 #include "toolkit/FindFilesLayout.h"
 
-#include "platform/Codes.h"
+#include "platform/core/Codes.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/ListColumnStore.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace vuna {
 namespace {

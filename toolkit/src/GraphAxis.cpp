@@ -6,7 +6,7 @@
 
 #include "engine/FormatDuration.h"
 #include "engine/FormatNumber.h"
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 namespace vuna {
 

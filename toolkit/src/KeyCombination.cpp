@@ -1,6 +1,6 @@
 #include "toolkit/KeyCombination.h"
 
-#include "platform/Keys.h"
+#include "platform/core/Keys.h"
 
 namespace vuna {
 

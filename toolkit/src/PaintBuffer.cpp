@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Bitmap.h"
-#include "platform/DeviceContext.h"
-#include "platform/Painting.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/PaintSwitches.h"
 
 namespace vuna {

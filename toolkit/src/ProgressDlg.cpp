@@ -1,16 +1,16 @@
 #include "toolkit/ProgressDlg.h"
 
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/Cursor.h"
-#include "platform/MessageMap.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/StringTable.h"
-#include "platform/Styles.h"
-#include "platform/TimerService.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/MessageMap.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/StringTable.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/TimerService.h"
 
 namespace vuna {
 namespace {

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "orvik/DebugMessenger.h"
-#include "platform/Codes.h"
-#include "platform/MinMaxInfo.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Codes.h"
+#include "platform/core/MinMaxInfo.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/ScreenDpi.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/DeviceContext.h"
-#include "platform/Dpi.h"
-#include "platform/GdiConstants.h"
-#include "platform/Painting.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/Dpi.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Painting.h"
 
 namespace vuna {
 

@@ -1,6 +1,6 @@
 #include "SelectionKeys.h"
 
-#include "platform/Keys.h"
+#include "platform/core/Keys.h"
 
 namespace vuna {
 

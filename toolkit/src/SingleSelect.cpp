@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Keys.h"
+#include "platform/core/Keys.h"
 #include "toolkit/TreeListControlCore.h"
 #include "toolkit/TreeListEvent.h"
 

@@ -1,13 +1,13 @@
 #include "toolkit/SplitterControl.h"
 
 #include "orvik/DebugMessenger.h"
-#include "platform/Brush.h"
-#include "platform/Capture.h"
-#include "platform/Cursor.h"
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
+#include "platform/drawing/Brush.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Cursor.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

@@ -1,8 +1,8 @@
 #include "toolkit/SplitterImpl.h"
 
-#include "platform/Brush.h"
-#include "platform/GdiConstants.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/Brush.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/TreeListHelpers.h"
 
 namespace vuna {

@@ -1,6 +1,6 @@
 #include "toolkit/ThemeColors.h"
 
-#include "platform/SysColor.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/ColorShading.h"
 
 namespace vuna {

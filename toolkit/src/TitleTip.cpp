@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Brush.h"
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
-#include "platform/Popup.h"
-#include "platform/Region.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/Brush.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/Popup.h"
+#include "platform/drawing/Region.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Capture.h"
-#include "platform/Cursor.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Cursor.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/TitleTip.h"
 #include "toolkit/TreeListControlCore.h"

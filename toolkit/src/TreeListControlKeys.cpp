@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "orvik/DebugMessenger.h"
-#include "platform/Input.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/TimerService.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/TimerService.h"
 #include "toolkit/TreeListControlCore.h"
 
 namespace vuna {

@@ -1,8 +1,8 @@
 #include "toolkit/TreeListEditNotify.h"
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 
 namespace vuna {
 

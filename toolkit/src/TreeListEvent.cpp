@@ -1,7 +1,7 @@
 #include "toolkit/TreeListEvent.h"
 
-#include "platform/Input.h"
-#include "platform/Keys.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
 
 namespace vuna {
 

@@ -1,11 +1,11 @@
 #include "toolkit/TreeListHelpers.h"
 
-#include "platform/Brush.h"
-#include "platform/DeviceContext.h"
-#include "platform/Focus.h"
-#include "platform/HalftoneBrush.h"
-#include "platform/Pen.h"
-#include "platform/Window.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/Focus.h"
+#include "platform/drawing/HalftoneBrush.h"
+#include "platform/drawing/Pen.h"
+#include "platform/windows/Window.h"
 #include "toolkit/PaintBuffer.h"
 
 namespace vuna {

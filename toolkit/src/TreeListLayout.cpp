@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/MulDiv.h"
+#include "platform/core/MulDiv.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

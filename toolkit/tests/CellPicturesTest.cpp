@@ -1,8 +1,8 @@
 #include "PaintTestSupport.h"
-#include "platform/DrawLog.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
-#include "platform/MulDiv.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
+#include "platform/core/MulDiv.h"
 #include "toolkit/CellPainting.h"
 #include "toolkit/PaintBuffer.h"
 

@@ -1,8 +1,8 @@
 #include "PaintTestSupport.h"
-#include "platform/DrawLog.h"
-#include "platform/GdiConstants.h"
-#include "platform/Pen.h"
-#include "platform/Window.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Pen.h"
+#include "platform/windows/Window.h"
 #include "toolkit/DrawingPrimitives.h"
 
 namespace vuna::test {

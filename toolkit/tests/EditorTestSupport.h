@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 #include "platform/QtBridge.h"
 
 namespace vuna::test {

@@ -14,7 +14,7 @@
 #include "ToolkitTestSupport.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
-#include "platform/Shell.h"
+#include "platform/shell/Shell.h"
 #include "toolkit/Elevation.h"
 #include "toolkit/RandomColorPicker.h"
 

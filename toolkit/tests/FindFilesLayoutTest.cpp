@@ -2,7 +2,7 @@
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
-#include "platform/Codes.h"
+#include "platform/core/Codes.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/ListColumnStore.h"
 

@@ -5,8 +5,8 @@
 
 #include "ToolkitTestSupport.h"
 #include "orvik/TextConvert.h"
-#include "platform/DeviceContext.h"
-#include "platform/Surface.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Surface.h"
 #include "toolkit/GraphAxis.h"
 
 namespace vuna::test {

@@ -6,10 +6,10 @@
 
 #include "ToolkitTestSupport.h"
 #include "orvik/TextConvert.h"
-#include "platform/DeviceContext.h"
-#include "platform/DrawLog.h"
-#include "platform/GdiConstants.h"
-#include "platform/Surface.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/Surface.h"
 #include "toolkit/ColorShading.h"
 #include "toolkit/GraphPainter.h"
 

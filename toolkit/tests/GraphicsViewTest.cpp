@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ToolkitTestSupport.h"
-#include "platform/Bitmap.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
 #include "toolkit/GraphicsView.h"
 
 namespace vuna::test {

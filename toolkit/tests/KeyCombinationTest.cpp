@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
+#include "platform/core/Keys.h"
 #include "toolkit/KeyCombination.h"
 
 namespace vuna::test {

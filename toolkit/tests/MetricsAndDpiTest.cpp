@@ -1,12 +1,12 @@
 #include <cstdlib>
 
 #include "ToolkitTestSupport.h"
-#include "platform/DeviceContext.h"
-#include "platform/Dpi.h"
-#include "platform/Font.h"
-#include "platform/GdiConstants.h"
-#include "platform/MulDiv.h"
-#include "platform/Surface.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/Dpi.h"
+#include "platform/drawing/Font.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Surface.h"
 #include "toolkit/AppearanceMetrics.h"
 #include "toolkit/ScreenDpi.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ToolkitTestSupport.h"
-#include "platform/Bitmap.h"
-#include "platform/Brush.h"
-#include "platform/DeviceContext.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
 #include "toolkit/ThemeColors.h"
 
 namespace vuna::test {

@@ -2,10 +2,10 @@
 #include <optional>
 
 #include "ToolkitTestSupport.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
 #include "toolkit/RedrawLock.h"
 
 namespace vuna::test {

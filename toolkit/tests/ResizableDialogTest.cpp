@@ -8,7 +8,7 @@
 #include "LayoutTestSupport.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
-#include "platform/Codes.h"
+#include "platform/core/Codes.h"
 #include "platform/QtBridge.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DialogPlacement.h"

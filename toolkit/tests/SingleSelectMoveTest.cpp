@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "ToolkitTestSupport.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/SingleSelect.h"
 #include "toolkit/TreeListView.h"
 

@@ -11,10 +11,10 @@
 #include "WindowRecorder.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
-#include "platform/Capture.h"
-#include "platform/Cursor.h"
-#include "platform/MessageQueue.h"
-#include "platform/Styles.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Styles.h"
 #include "toolkit/SplitterControl.h"
 
 namespace vuna::test {

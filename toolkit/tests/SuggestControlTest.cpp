@@ -10,10 +10,10 @@
 #include "SuggestTestSupport.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
-#include "platform/Focus.h"
-#include "platform/Monitor.h"
-#include "platform/MulDiv.h"
-#include "platform/Styles.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/Monitor.h"
+#include "platform/core/MulDiv.h"
+#include "platform/core/Styles.h"
 #include "toolkit/SuggestControl.h"
 
 namespace vuna::test {

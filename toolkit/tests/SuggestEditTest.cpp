@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "SuggestTestSupport.h"
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/Focus.h"
-#include "platform/Keys.h"
-#include "platform/MessageQueue.h"
-#include "platform/Msg.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Styles.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Msg.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/core/Styles.h"
 #include "toolkit/SuggestEdit.h"
 
 namespace vuna::test {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ToolkitTestSupport.h"
-#include "platform/Capture.h"
-#include "platform/Input.h"
-#include "platform/Messages.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "toolkit/SuggestControl.h"
 
 namespace vuna::test {

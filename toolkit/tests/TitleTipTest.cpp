@@ -5,13 +5,13 @@
 
 #include "ToolkitTestSupport.h"
 #include "WindowRecorder.h"
-#include "platform/Codes.h"
-#include "platform/Focus.h"
-#include "platform/MessageQueue.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
-#include "platform/WindowOrder.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
+#include "platform/windows/WindowOrder.h"
 #include "toolkit/TitleTip.h"
 
 namespace vuna::test {

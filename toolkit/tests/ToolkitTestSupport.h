@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-#include "platform/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace plat {
 inline void PrintTo(const Rect& r, std::ostream* os) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ToolkitTestSupport.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/FocusAndSelectionHandler.h"
 #include "toolkit/SingleSelect.h"
 #include "toolkit/TreeListView.h"

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 
 namespace vuna::test {
 

@@ -14,14 +14,14 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/Codes.h"
-#include "platform/ControlMessages.h"
-#include "platform/ControlStyles.h"
-#include "platform/DateTimePickerControl.h"
-#include "platform/Dialog.h"
-#include "platform/MessageQueue.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/controls/DateTimePickerControl.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/Font.h"
-#include "platform/GdiConstants.h"
-#include "platform/LogFont.h"
-#include "platform/MulDiv.h"
-#include "platform/SysColor.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Font.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/LogFont.h"
+#include "platform/core/MulDiv.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CellPainting.h"
 #include "toolkit/IconTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GalleryPage.h"
-#include "platform/GdiHandle.h"
+#include "platform/drawing/GdiHandle.h"
 #include "toolkit/TreeListLayout.h"
 
 namespace vuna::gallery {

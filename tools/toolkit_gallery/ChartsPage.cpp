@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/DeviceContext.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "toolkit/GraphAxis.h"

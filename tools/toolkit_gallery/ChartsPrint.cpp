@@ -7,8 +7,8 @@
 
 #include "engine/FormatNumber.h"
 #include "orvik/TextConvert.h"
-#include "platform/DeviceContext.h"
-#include "platform/Painting.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "toolkit/GraphAxis.h"

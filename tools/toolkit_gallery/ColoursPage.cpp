@@ -1,7 +1,7 @@
 #include "ColoursPage.h"
 
-#include "platform/DeviceContext.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 

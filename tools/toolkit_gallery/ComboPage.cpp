@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ControlMessages.h"
-#include "platform/Focus.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FileOrFolderSuggest.h"
 #include "toolkit/ThemeColors.h"

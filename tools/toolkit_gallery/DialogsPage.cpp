@@ -1,9 +1,9 @@
 #include "DialogsPage.h"
 
-#include "platform/Brush.h"
-#include "platform/DeviceContext.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "toolkit/ResizableDialog.h"

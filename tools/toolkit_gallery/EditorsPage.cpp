@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlMessages.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/NumberFilter.h"
 #include "toolkit/ThemeColors.h"

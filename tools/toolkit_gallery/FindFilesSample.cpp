@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Codes.h"
-#include "platform/ControlStyles.h"
-#include "platform/Messages.h"
-#include "platform/Styles.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Styles.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/SplitterControl.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialog.h"
-#include "platform/DialogTemplate.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/DialogTemplate.h"
 #include "toolkit/CtlColored.h"
 #include "toolkit/FindFilesLayout.h"
 #include "toolkit/ResizableDialog.h"

@@ -49,9 +49,9 @@
 #include "ToolbarPage.h"
 #include "TreeListDragPage.h"
 #include "TreeListPage.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/QtBridge.h"
-#include "platform/Styles.h"
+#include "platform/core/Styles.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace {

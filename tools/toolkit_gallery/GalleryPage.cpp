@@ -1,10 +1,10 @@
 #include "GalleryPage.h"
 
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/Messages.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna::gallery {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ColorRef.h"
-#include "platform/Rect.h"
-#include "platform/Window.h"
+#include "platform/core/ColorRef.h"
+#include "platform/core/Rect.h"
+#include "platform/windows/Window.h"
 
 class QImage;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "toolkit/ThemeColors.h"

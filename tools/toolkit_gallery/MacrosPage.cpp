@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Focus.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/ErrorList.h"
 #include "toolkit/MacroList.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CustomCombobox.h"
 #include "toolkit/GraphAxis.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CustomColorSplitter.h"
 #include "toolkit/ThemeColors.h"

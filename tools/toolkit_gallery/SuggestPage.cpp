@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/Focus.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/IconTable.h"
 #include "toolkit/ThemeColors.h"

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
 #include "platform/QtBridge.h"
-#include "platform/StringTable.h"
+#include "platform/windows/StringTable.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/ThemeColors.h"
 

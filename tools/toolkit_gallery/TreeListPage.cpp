@@ -4,12 +4,12 @@
 #include <charconv>
 #include <string>
 
-#include "platform/DeviceContext.h"
-#include "platform/DrawLog.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/IconTable.h"
 #include "toolkit/ThemeColors.h"

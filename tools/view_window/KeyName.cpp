@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/Keys.h"
+#include "platform/core/Keys.h"
 
 namespace vuna::viewwindow {
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "orvik/TextConvert.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/SysColor.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 #include "toolkit/AppearanceManager.h"
 #include "views/ViewMessages.h"
 

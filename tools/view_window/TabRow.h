@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace vuna::viewwindow {
 

@@ -11,9 +11,9 @@
 #include "ViewWindowOptions.h"
 #include "config/ConfigWrappers.h"
 #include "orvik/ConfigBasePtr.h"
-#include "platform/MenuBar.h"
-#include "platform/StatusBar.h"
-#include "platform/Window.h"
+#include "platform/controls/MenuBar.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/windows/Window.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
 

@@ -15,7 +15,7 @@
 
 #include "ViewFrame.h"
 #include "ViewWindowOptions.h"
-#include "platform/MessageLoop.h"
+#include "platform/windows/MessageLoop.h"
 #include "platform/QtBridge.h"
 #include "toolkit/AppearanceManager.h"
 

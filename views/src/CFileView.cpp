@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "orvik/TextConvert.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "views/CFindMatchView.h"
 #include "views/CLargeFileView.h"

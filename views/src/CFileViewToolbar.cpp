@@ -1,5 +1,5 @@
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/UserToolbar.h"
 #include "views/CFileView.h"
 

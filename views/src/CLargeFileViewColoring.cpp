@@ -4,8 +4,8 @@
 
 #include "views/IpColorPalette.h"
 #include "engine/VirtualLineFile.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/ColorShading.h"
 #include "toolkit/RandomColorPicker.h"
 #include "views/CLargeFileView.h"

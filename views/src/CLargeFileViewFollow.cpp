@@ -5,8 +5,8 @@
 
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
-#include "platform/MessageQueue.h"
-#include "platform/TimerService.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/TimerService.h"
 #include "toolkit/FormatString.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"

@@ -6,7 +6,7 @@
 #include "orvik/FileSystem.h"
 #include "orvik/LoginInfo.h"
 #include "orvik/RemoteFileHandler.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 #include "toolkit/FormatString.h"
 #include "views/CLargeFileView.h"
 #include "views/FormatThroughput.h"

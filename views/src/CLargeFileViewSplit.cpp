@@ -4,7 +4,7 @@
 #include "engine/ThreadSplitSettings.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageParams.h"
+#include "platform/core/MessageParams.h"
 #include "views/CLargeFileView.h"
 #include "views/RunWithProgress.h"
 

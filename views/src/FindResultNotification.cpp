@@ -1,7 +1,7 @@
 #include "views/FindResultNotification.h"
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "views/ViewHost.h"
 
 namespace vuna {

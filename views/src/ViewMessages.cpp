@@ -1,6 +1,6 @@
 #include "views/ViewMessages.h"
 
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace vuna {
 

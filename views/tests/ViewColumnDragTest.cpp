@@ -2,9 +2,9 @@
 #include <numeric>
 
 #include "ViewFixture.h"
-#include "platform/Capture.h"
-#include "platform/Input.h"
-#include "platform/MessageParams.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Input.h"
+#include "platform/core/MessageParams.h"
 
 namespace vuna::test {
 namespace {

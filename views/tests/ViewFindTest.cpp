@@ -306,8 +306,11 @@ TEST_F(ViewFindTest, QueryFindTakesItsIdAndLimit) {
         return std::any_of(findFrame.findRecords.begin(), findFrame.findRecords.end(),
                            [](const FindResultNotification& r) { return r.finished; });
     }));
-    for (const FindResultNotification& r : findFrame.findRecords)
-        if (r.base.header.code == -2200 && r.finished) EXPECT_EQ(r.queryId, ids[0].id);
+    for (const FindResultNotification& r : findFrame.findRecords) {
+        if (r.base.header.code == -2200 && r.finished) {
+            EXPECT_EQ(r.queryId, ids[0].id);
+        }
+    }
 }
 
 // The view's commands: next and previous match, repeat, and clear.

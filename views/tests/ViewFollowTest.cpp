@@ -8,8 +8,8 @@
 #include "ViewFixture.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
-#include "platform/Input.h"
-#include "platform/Keys.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
 #include "views/ViewCommands.h"
 
 namespace vuna::test {

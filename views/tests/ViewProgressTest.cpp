@@ -1,7 +1,7 @@
 #include <atomic>
 
 #include "ViewFixture.h"
-#include "platform/Dialog.h"
+#include "platform/windows/Dialog.h"
 #include "views/RunWithProgress.h"
 
 namespace vuna::test {

@@ -2,9 +2,9 @@
 #include <fstream>
 
 #include "ViewFixture.h"
-#include "platform/DeviceContext.h"
-#include "platform/DrawLog.h"
-#include "platform/Painting.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/drawing/Painting.h"
 
 namespace vuna::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ViewFixture.h"
 #include "engine/VirtualLineFile.h"
-#include "platform/DrawLog.h"
+#include "platform/drawing/DrawLog.h"
 
 namespace vuna::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
 
 namespace plat {
 class SingleInstance;

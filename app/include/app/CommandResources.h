@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "platform/AcceleratorTable.h"
-#include "platform/MenuTable.h"
+#include "platform/windows/AcceleratorTable.h"
+#include "platform/windows/MenuTable.h"
 
 namespace vuna {
 

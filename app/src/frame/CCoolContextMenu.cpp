@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/DeviceContext.h"
-#include "platform/GdiConstants.h"
-#include "platform/ImageList.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
-#include "platform/SystemMetrics.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/core/GdiConstants.h"
+#include "platform/drawing/ImageList.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/SystemMetrics.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/DrawingPrimitives.h"
 

@@ -4,12 +4,12 @@
 #include <set>
 
 #include "app/frame/CMainFrame.h"
-#include "platform/BarConstants.h"
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/MulDiv.h"
-#include "platform/Painting.h"
-#include "platform/TimerService.h"
+#include "platform/core/BarConstants.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/MulDiv.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/TimerService.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

@@ -1,7 +1,7 @@
 // The frame's recent-document menus: "Recent files" and "Favorite files" of the File menu.
 
 #include "app/frame/CMainFrame.h"
-#include "platform/Menu.h"
+#include "platform/windows/Menu.h"
 #include "views/CFileView.h"
 
 namespace vuna {

@@ -4,9 +4,9 @@
 
 #include "app/frame/CMainFrame.h"
 #include "orvik/TextConvert.h"
-#include "platform/DesktopIntegration.h"
-#include "platform/Styles.h"
-#include "platform/WindowPlacement.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/WindowPlacement.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

@@ -1,8 +1,8 @@
 #include "app/frame/CReflectingRebar.h"
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/NotifyHeader.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NotifyHeader.h"
 
 namespace vuna {
 

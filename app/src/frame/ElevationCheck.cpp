@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "orvik/TextConvert.h"
-#include "platform/Shell.h"
+#include "platform/shell/Shell.h"
 
 namespace vuna {
 

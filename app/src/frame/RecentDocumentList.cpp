@@ -4,8 +4,8 @@
 
 #include "app/frame/MenuLabels.h"
 #include "orvik/FilePathString.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
 
 namespace vuna {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/ProcessState.h"
 #include "orvik/TextConvert.h"
-#include "platform/DesktopIntegration.h"
-#include "platform/SingleInstance.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "platform/shell/SingleInstance.h"
 
 namespace vuna {
 namespace {

@@ -3,9 +3,9 @@
 #include <deque>
 #include <vector>
 
-#include "platform/Keys.h"
-#include "platform/Menu.h"
-#include "platform/MenuConstants.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
 
 namespace vuna {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "app/CommandLineHandOver.h"
 #include "orvik/TextConvert.h"
-#include "platform/DesktopIntegration.h"
-#include "platform/Shell.h"
-#include "platform/SingleInstance.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/SingleInstance.h"
 
 namespace vuna {
 namespace {

@@ -8,7 +8,7 @@
 #include "config/ConfigFiles.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
-#include "platform/Shell.h"
+#include "platform/shell/Shell.h"
 
 #ifndef VUNA_DATA_DIR
 #define VUNA_DATA_DIR "/usr/local/share/vuna"

@@ -1,6 +1,6 @@
 #include "app/ProcessState.h"
 
-#include "platform/Shell.h"
+#include "platform/shell/Shell.h"
 
 namespace vuna {
 namespace {

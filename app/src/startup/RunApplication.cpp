@@ -9,8 +9,8 @@
 #include "app/ProcessState.h"
 #include "app/StartupRun.h"
 #include "app/frame/CMainFrame.h"
-#include "platform/MessageLoop.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/MessageLoop.h"
+#include "platform/shell/SingleInstance.h"
 
 namespace vuna {
 

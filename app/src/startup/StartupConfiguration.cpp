@@ -8,7 +8,7 @@
 #include "orvik/ConfigObject.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
-#include "platform/MessageBox.h"
+#include "platform/controls/MessageBox.h"
 
 namespace vuna {
 namespace {

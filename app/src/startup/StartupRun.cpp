@@ -10,7 +10,7 @@
 #include "engine/LineInfoCache.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
-#include "platform/SingleInstance.h"
+#include "platform/shell/SingleInstance.h"
 
 namespace vuna {
 

@@ -10,7 +10,7 @@
 
 #include "app/CommandLineHandOver.h"
 #include "orvik/TextConvert.h"
-#include "platform/SingleInstance.h"
+#include "platform/shell/SingleInstance.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "orvik/TextConvert.h"
-#include "platform/SingleInstance.h"
+#include "platform/shell/SingleInstance.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/LogFont.h"
-#include "platform/Rect.h"
-#include "platform/TextMetric.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/LogFont.h"
+#include "platform/core/Rect.h"
+#include "platform/core/TextMetric.h"
 #include "toolkit/AppearanceMetrics.h"
 #include "toolkit/ColorEntry.h"
 #include "toolkit/ScreenDpi.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Rect.h"
-#include "platform/TextMetric.h"
+#include "platform/core/Rect.h"
+#include "platform/core/TextMetric.h"
 
 namespace vuna {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/Rect.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Rect.h"
 #include "toolkit/TreeListLayout.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
 
 namespace vuna {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/ColorRef.h"
+#include "platform/core/ColorRef.h"
 
 namespace vuna {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/EditControl.h"
+#include "platform/controls/EditControl.h"
 
 namespace vuna {
 

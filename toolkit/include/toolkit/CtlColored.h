@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/DeviceContext.h"
-#include "platform/MessageMap.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageMap.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/ThemeColors.h"
 

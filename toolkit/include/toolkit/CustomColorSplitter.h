@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiHandle.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Rect.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/SplitterImpl.h"
 
 namespace vuna {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "toolkit/ComboEdit.h"
 #include "toolkit/SuggestControl.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 namespace vuna {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 
 namespace plat {
 class DeviceContext;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 namespace vuna {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/MessageParams.h"
+#include "platform/core/MessageParams.h"
 #include "toolkit/CachedArray.h"
 #include "toolkit/SelectionBlock.h"
 #include "toolkit/TreeListControlCore.h"

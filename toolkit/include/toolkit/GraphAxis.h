@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/core/Rect.h"
 #include "toolkit/GraphSeries.h"
 
 namespace plat {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColorRef.h"
+#include "platform/core/ColorRef.h"
 #include "toolkit/GraphAxis.h"
 #include "toolkit/GraphSeries.h"
 

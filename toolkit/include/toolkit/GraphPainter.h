@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 #include "toolkit/GraphInputData.h"
 
 namespace plat {

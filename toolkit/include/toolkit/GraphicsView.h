@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/GdiHandle.h"
-#include "platform/Window.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/windows/Window.h"
 #include "toolkit/GraphPainter.h"
 
 namespace vuna {

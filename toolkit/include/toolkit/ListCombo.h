@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ComboBoxControl.h"
-#include "platform/GdiHandle.h"
-#include "platform/Rect.h"
+#include "platform/controls/ComboBoxControl.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/DateTimePickerControl.h"
-#include "platform/GdiHandle.h"
-#include "platform/Rect.h"
+#include "platform/controls/DateTimePickerControl.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/EditControl.h"
-#include "platform/GdiHandle.h"
-#include "platform/Rect.h"
+#include "platform/controls/EditControl.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/GdiHandle.h"
-#include "platform/Rect.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Rect.h"
 #include "toolkit/MacroRecord.h"
 #include "toolkit/SingleSelect.h"
 #include "toolkit/TreeListView.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dialog.h"
-#include "platform/DialogTemplate.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/DialogTemplate.h"
 #include "toolkit/CtlColored.h"
 
 namespace vuna {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 namespace vuna {
 

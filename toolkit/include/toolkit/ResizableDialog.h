@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/Messages.h"
-#include "platform/Rect.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 
 namespace plat {
 class DeviceContext;

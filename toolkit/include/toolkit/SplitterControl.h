@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/NotifyHeader.h"
-#include "platform/Rect.h"
-#include "platform/Window.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/core/Rect.h"
+#include "platform/windows/Window.h"
 
 namespace vuna {
 

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Rect.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/SingleSelect.h"
 #include "toolkit/TreeListView.h"
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/EditControl.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/Rect.h"
+#include "platform/controls/EditControl.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

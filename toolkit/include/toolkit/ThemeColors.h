@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ColorRef.h"
+#include "platform/core/ColorRef.h"
 #include "toolkit/ColorEntry.h"
 
 namespace vuna {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -3,7 +3,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "platform/MessageParams.h"
+#include "platform/core/MessageParams.h"
 #include "toolkit/TreeListControlCore.h"
 
 namespace vuna {

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ComboBoxControl.h"
-#include "platform/DateTimePickerControl.h"
-#include "platform/EditControl.h"
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/Rect.h"
-#include "platform/Window.h"
+#include "platform/controls/ComboBoxControl.h"
+#include "platform/controls/DateTimePickerControl.h"
+#include "platform/controls/EditControl.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Rect.h"
+#include "platform/windows/Window.h"
 #include "toolkit/CellPainting.h"
 #include "toolkit/ListCombo.h"
 #include "toolkit/ListDate.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/DateTimePickerControl.h"
-#include "platform/NotifyHeader.h"
+#include "platform/controls/DateTimePickerControl.h"
+#include "platform/core/NotifyHeader.h"
 
 namespace vuna {
 

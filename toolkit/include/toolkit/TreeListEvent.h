@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
 
 namespace plat {
 class DeviceContext;

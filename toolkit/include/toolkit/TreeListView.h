@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ClassRegistry.h"
-#include "platform/Messages.h"
+#include "platform/windows/ClassRegistry.h"
+#include "platform/core/Messages.h"
 #include "toolkit/TreeListControl.h"
 
 namespace vuna {

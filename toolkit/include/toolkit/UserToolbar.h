@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
-#include "platform/Window.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
+#include "platform/windows/Window.h"
 #include "toolkit/CtlColored.h"
 #include "toolkit/SuggestControl.h"
 #include "toolkit/ToolbarClickInfo.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "config/ConfigWrappers.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
 #include "toolkit/CustomColorSplitter.h"
 
 class RemoteFileHandler;

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
 #include "toolkit/TreeListView.h"
 #include "views/ColorRecord.h"
 

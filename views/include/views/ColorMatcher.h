@@ -9,7 +9,7 @@
 #include "engine/PatternItemList.h"
 #include "engine/Regex.h"
 #include "engine/TextSearcher.h"
-#include "platform/ColorRef.h"
+#include "platform/core/ColorRef.h"
 
 namespace vuna {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Hwnd.h"
-#include "platform/NotifyHeader.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/NotifyHeader.h"
 
 namespace vuna {
 

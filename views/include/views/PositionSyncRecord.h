@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

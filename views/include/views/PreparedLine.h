@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColorRef.h"
+#include "platform/core/ColorRef.h"
 #include "toolkit/CellPainting.h"
 
 namespace vuna {

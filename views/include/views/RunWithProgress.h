@@ -12,12 +12,12 @@
 
 #include "orvik/PerformanceTimer.h"
 #include "orvik/TextConvert.h"
-#include "platform/Cursor.h"
-#include "platform/Focus.h"
-#include "platform/MessagePump.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessagePump.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Window.h"
 #include "toolkit/ProgressDlg.h"
 #include "views/ViewHost.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ConfigWrappers.h"
-#include "platform/MessageParams.h"
+#include "platform/core/MessageParams.h"
 
 namespace vuna {
 

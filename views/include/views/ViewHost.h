@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/ConfigWrappers.h"
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 namespace vuna {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/MessageParams.h"
+#include "platform/core/MessageParams.h"
 
 namespace vuna {
 

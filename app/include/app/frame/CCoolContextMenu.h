@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Hwnd.h"
-#include "platform/MenuHandle.h"
-#include "platform/Msg.h"
-#include "platform/OwnerDrawItem.h"
+#include "platform/core/Hwnd.h"
+#include "platform/windows/MenuHandle.h"
+#include "platform/core/Msg.h"
+#include "platform/core/OwnerDrawItem.h"
 
 namespace vuna {
 

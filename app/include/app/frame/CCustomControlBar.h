@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ColorRef.h"
-#include "platform/GdiHandle.h"
-#include "platform/Rect.h"
-#include "platform/StatusBar.h"
+#include "platform/core/ColorRef.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Rect.h"
+#include "platform/controls/StatusBar.h"
 
 namespace plat {
 class DeviceContext;

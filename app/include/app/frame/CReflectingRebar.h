@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ReBar.h"
+#include "platform/controls/ReBar.h"
 
 namespace vuna {
 

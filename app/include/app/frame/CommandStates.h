@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/UpdateUi.h"
+#include "platform/windows/UpdateUi.h"
 
 namespace vuna {
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Window.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/windows/Window.h"
 
 namespace vuna {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MenuHandle.h"
+#include "platform/windows/MenuHandle.h"
 
 namespace vuna {
 

@@ -5,12 +5,12 @@
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockMessages.h"
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Painting.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/drawing/Painting.h"
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {

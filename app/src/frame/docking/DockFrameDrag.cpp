@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "app/frame/docking/DockFrame.h"
-#include "platform/Capture.h"
-#include "platform/Cursor.h"
-#include "platform/Focus.h"
-#include "platform/Input.h"
-#include "platform/Keys.h"
-#include "platform/Painting.h"
+#include "platform/windows/Capture.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/drawing/Painting.h"
 
 namespace vuna {
 namespace {

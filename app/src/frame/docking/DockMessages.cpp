@@ -1,6 +1,6 @@
 #include "app/frame/docking/DockMessages.h"
 
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 namespace vuna {
 

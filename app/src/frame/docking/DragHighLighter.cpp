@@ -1,11 +1,11 @@
 #include "app/frame/docking/DragHighLighter.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Codes.h"
-#include "platform/DeviceContext.h"
-#include "platform/Painting.h"
-#include "platform/Window.h"
-#include "platform/WindowSnapshot.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/core/Codes.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowSnapshot.h"
 
 namespace vuna {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "platform/Hwnd.h"
+#include "platform/core/Hwnd.h"
 
 class QWidget;
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "app/frame/docking/DockMessages.h"
-#include "platform/MessageParams.h"
-#include "platform/MessageQueue.h"
-#include "platform/Painting.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/MessageParams.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/CustomColorSplitter.h"
 #include "toolkit/RedrawLock.h"
 

@@ -8,11 +8,11 @@
 #include "app/frame/docking/DockMessages.h"
 #include "app/frame/docking/DragHighLighter.h"
 #include "app/frame/docking/SimpleTabControl.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/Rect.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/RedrawLock.h"
 
 namespace vuna {

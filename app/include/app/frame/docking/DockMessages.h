@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/NotifyHeader.h"
-#include "platform/Rect.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/core/Rect.h"
 #include "views/ViewMessages.h"
 
 namespace vuna {

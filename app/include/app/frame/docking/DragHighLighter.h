@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/GdiHandle.h"
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/frame/docking/TabItem.h"
-#include "platform/Hwnd.h"
-#include "platform/MessageParams.h"
-#include "platform/Rect.h"
-#include "platform/Styles.h"
-#include "platform/Window.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
 #include "toolkit/TitleTip.h"
 
 namespace plat {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Hwnd.h"
-#include "platform/Rect.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 

@@ -1,4 +1,0 @@
-#pragma once
-
-// Windows only store and hand back a font (WM_SETFONT, WM_GETFONT); the drawing layer owns it.
-#include "platform/GdiHandle.h"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/drawing/GdiHandle.h"
+#include "platform/core/NotifyHeader.h"
+#include "platform/windows/Window.h"
+
+namespace plat {
+
+// One button of TB_ADDBUTTONS.
+struct TbButton {
+    int32_t iBitmap = 0;  // image index, or -1 for none
+    int32_t idCommand = 0;
+    uint8_t fsState = 0;  // TBSTATE_*
+    uint8_t fsStyle = 0;  // BTNS_*
+    uintptr_t dwData = 0;
+    // Zero-terminated text, or null.
+    const char16_t* iString = nullptr;
+};
+
+// lParam of TBN_DROPDOWN.
+struct NmToolBar {
+    NotifyHeader hdr;
+    int32_t iItem = 0;
+    Rect rcButton;
+};
+
+// A row of image buttons with separators and drop-down buttons, driven by the TB_* messages.
+// A click sends WM_COMMAND (BN_CLICKED, the tool bar as lParam) to the parent; the arrow part of
+// a drop-down button (or all of a BTNS_WHOLEDROPDOWN one) sends TBN_DROPDOWN instead.
+class ToolBar : public Window {
+public:
+    Hwnd Create(Hwnd parent, const Rect& rect, int32_t id, uint32_t style = 0);
+
+    bool ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, LResult& result,
+                              uint32_t mapId) override;
+
+    // Height the buttons need, for the rebar band and the frame's layout.
+    int32_t IdealHeight() const;
+    int32_t IdealWidth() const;
+
+private:
+    struct Button {
+        TbButton info;
+        std::u16string text;
+    };
+
+    int32_t IndexOf(int32_t command) const;
+    Rect ButtonRect(size_t index) const;
+    int32_t ButtonWidth(const Button& button) const;
+    bool HasArrow(const Button& button) const;
+    void Paint();
+    void Click(Point at);
+    void RedrawButton(size_t index);
+
+    std::vector<Button> m_buttons;
+    HImageList m_images;
+    uint32_t m_extendedStyle = 0;
+};
+
+}  // namespace plat
