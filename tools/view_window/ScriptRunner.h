@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "ScriptCommand.h"
+#include "platform/Hwnd.h"
+#include "platform/MessageParams.h"
+#include "platform/Rect.h"
 
 namespace vuna::viewwindow {
 
@@ -44,6 +47,8 @@ private:
     bool Screenshot(const ScriptStep& step);
     // One look of report-lag at the rows painted since the last; true once the report is printed.
     bool LagTick(CLargeFileView& view);
+    // The mouse message at m_pointer, with the left button state it leaves.
+    void Mouse(plat::Hwnd hwnd, plat::MsgId msg);
 
     ViewFrame& m_frame;
     std::vector<ScriptStep> m_steps;
@@ -52,6 +57,7 @@ private:
     bool m_waitIndexed = false;
     uint64_t m_waitUntil = 0;
     uint64_t m_indexDeadline = 0;
+    plat::Point m_pointer;
 
     // report-lag: rows are measured until m_lagUntil, then the count must stay for a second.
     struct Lag {

@@ -7,6 +7,7 @@
 #include "platform/CharClass.h"
 #include "platform/Capture.h"
 #include "platform/Cursor.h"
+#include "platform/DeviceContext.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
@@ -34,7 +35,25 @@ int32_t CLargeFileView::ContentColumn() const {
     return -1;
 }
 
-bool CLargeFileView::HitTestCell(plat::Point client, CellHit& hit) const {
+int32_t CLargeFileView::CharWidth() {
+    if (m_charWidthCache > 0) {
+        return m_charWidthCache;
+    }
+    if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+        const plat::HFont previous = m_viewFont && *m_viewFont ? dc->SelectObject(*m_viewFont) : plat::HFont{};
+        plat::Size size;
+        if (dc->GetTextExtentPoint32(u"12345678901234567890", &size) && size.cx > 0) {
+            m_charWidthCache = size.cx / 20;
+        }
+        if (m_viewFont && *m_viewFont) {
+            dc->SelectObject(previous);
+        }
+        plat::ReleaseDC(GetHwnd(), dc);
+    }
+    return m_charWidthCache;
+}
+
+bool CLargeFileView::HitTestCell(plat::Point client, CellHit& hit) {
     const int32_t paneIndex = PaneAt(client);
     if (paneIndex < 0 || size_t(paneIndex) >= m_layout.panes.size() || m_layout.lineHeight <= 0) {
         return false;
@@ -42,7 +61,7 @@ bool CLargeFileView::HitTestCell(plat::Point client, CellHit& hit) const {
     const TreeListPane& pane = m_layout.panes[size_t(paneIndex)];
     hit.line = std::max<int64_t>(pane.topLine + (client.y - pane.rect.top) / m_layout.lineHeight, 0);
     hit.column = ColumnAt(client);
-    const int32_t width = m_charWidthCache > 0 ? m_charWidthCache : m_averageCharWidth;
+    const int32_t width = CharWidth();
     if (hit.column < 0 || width <= 0) {
         hit.character = -1;
         return true;
@@ -162,7 +181,7 @@ void CLargeFileView::OnHoldTimer() {
     const double dx = now.x - m_heldClickPoint.x;
     const double dy = now.y - m_heldClickPoint.y;
     const int32_t distance = int32_t(std::sqrt(dx * dx + dy * dy));
-    if (m_charWidthCache > 0 && distance < m_charWidthCache / 2) {
+    if (CharWidth() > 0 && distance < CharWidth() / 2) {
         m_targetDragActive = true;
         m_textDragActive = false;
         plat::KillTimer(GetHwnd(), kTimerDragStart);

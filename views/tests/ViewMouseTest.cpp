@@ -42,7 +42,7 @@ protected:
         const int32_t w = CharWidth();
         return {ColumnLeft(CLargeFileView::eColumn_Content) + 6 + n * w + w / 2, y};
     }
-    int32_t CharWidth() const { return view->GetLayout().averageCharWidth; }
+    int32_t CharWidth() const { return view->CharWidth(); }
     void Mouse(plat::MsgId msg, plat::Point p, std::initializer_list<uint32_t> modifiers = {}) {
         for (uint32_t m : modifiers) plat::SetKeyDown(m, true);
         plat::SetCursorPos(plat::ClientToScreen(view->GetHwnd(), p));

@@ -685,7 +685,9 @@ public:
     void CopyCommand() { CopySelection(false); }
     void CopyAddCommand() { CopySelection(true); }
     int32_t GetDragSourceKind(const TreeListEvent& event);
-    bool HitTestCell(plat::Point client, CellHit& hit) const;
+    bool HitTestCell(plat::Point client, CellHit& hit);
+    // The width of a digit in the view font, measured on first use after a font change.
+    int32_t CharWidth();
     // The word at index of text: with extended, the run of anything but blank and tab; else
     // letters, digits and '_'. {begin, end}, empty when index is on no word character.
     static std::pair<int32_t, int32_t> WordAt(std::u16string_view text, int32_t index, bool extended);
