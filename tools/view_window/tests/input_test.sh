@@ -18,4 +18,6 @@ expect_eq "$(grep '^clipboard ' <<< "$out" | head -1)" "clipboard carol" "the do
 copied=$(sed -n '/^clipboard 2026/,/^[^2]/p' <<< "$out" | tr -d '\r' | grep -o 'id=[0-9]*' | tr '\n' ' ')
 expect_eq "$copied" "id=1003 id=1004 id=1005 " "lines 4 to 6 copied"
 expect_match "$(last_text position "$out")" "^Line 3," "the next bookmark after line 12 wraps to line 3"
+out=$("$VW" "$WORK/app.log" --script "answer msgbox=NO; wait indexed; right-click 7; quit" 2>"$WORK/err")
+expect_match "$(grep '^context-menu' <<< "$out")" "^context-menu [0-9]+ [0-9]+, [0-9]+ commands$" "the right click opens the menu"
 finish
