@@ -16,10 +16,18 @@ protected:
         plat::ResetKeyState();
         ViewFixture::TearDown();
     }
+    void ShowHoverPopup(CLargeFileView*, int64_t line, const std::u16string& text, int64_t connection) override {
+        popups.push_back(std::to_string(line) + " " + Orvik::toUtf8(text).substr(0, 16) + " " +
+                         std::to_string(connection));
+    }
+    void HideHoverPopup() override { popups.push_back("hide"); }
+    std::vector<std::string> popups;
 
-    void Open(const std::function<std::string(int64_t)>& text, int64_t lines = 40) {
+    void Open(const std::function<std::string(int64_t)>& text, int64_t lines = 40, int32_t popupType = -1) {
         const std::string path = WriteLines("mouse.log", lines, text);
-        OpenView(path, NewEntry(path));
+        CIRecentFileSetting entry = NewEntry(path);
+        CILinePreview(entry.get()->GetLinePreview(), false).setPopupType(popupType);
+        OpenView(path, entry);
         ASSERT_TRUE(PumpUntilIndexed());
         plat::UpdateWindow(view->GetHwnd());
     }
@@ -183,6 +191,24 @@ TEST_F(ViewMouseTest, RightClickAsksTheFrameForTheMenuUnlessAClickIsPending) {
     EXPECT_EQ(view->GetLineFile()->GetFocusLine(), 6);
     plat::SendMessage(view->GetHwnd(), plat::WM_RBUTTONUP, 0, plat::PackPoint(p));
     EXPECT_EQ(frame.Count(u"SimpleTabControl::ContextMenuMessage"), 1u);
+}
+
+TEST_F(ViewMouseTest, HoverShowsThePreparedLineLeftOfTheTextOnly) {
+    Open(Words, 40, 0);
+    popups.clear();  // the first layout hides any popup
+    const plat::Point mark = At(3, -1);
+    plat::SendMessage(view->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint(mark));
+    plat::SendMessage(view->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint({mark.x + 1, mark.y}));
+    EXPECT_EQ(view->PopupLine(), 3);
+    plat::SendMessage(view->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint(At(3, 4)));
+    EXPECT_EQ(view->PopupLine(), -1);
+    EXPECT_EQ(popups, (std::vector<std::string>{"3 alpha beta_gamma 0", "hide"}))
+        << "one popup per line, hidden over the text";
+
+    Open(Words);  // the preview is off
+    popups.clear();
+    plat::SendMessage(view->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint(At(3, -1)));
+    EXPECT_EQ(popups, (std::vector<std::string>{"hide"}));
 }
 
 }  // namespace
