@@ -80,8 +80,9 @@ TEST_F(MainFrameHandOverTest, SecondStartFromAnotherFolderShowsItsFileAsANewTab)
     Start(process, other, {QStringLiteral("rel/b.log")});
     std::chrono::milliseconds took{};
     EXPECT_EQ(WaitForExit(process, took, std::chrono::seconds(30)), 0);
-    // The exit is not awaited beyond the hand-over: the process start itself takes part of it.
-    EXPECT_LT(took, std::chrono::seconds(1));
+    // The exit is not awaited beyond the hand-over (a sender left without an answer gives up only
+    // after 10 s); the start of a sanitizer build on a loaded machine alone can take a second.
+    EXPECT_LT(took, std::chrono::seconds(5));
     plat::test::Drain();
     ASSERT_EQ(m_frame->Views().size(), 2u);
     EXPECT_EQ(m_frame->Views()[1]->GetLogView()->GetFilePath(), Orvik::fromUtf8(second));

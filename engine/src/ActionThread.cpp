@@ -93,6 +93,13 @@ void ActionThread::WaitUntilIdle() {
                    [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
 }
 
+void ActionThread::WaitUntilDone() {
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id()) return;
+    m_changed.wait(guard,
+                   [&] { return (m_queue.empty() && m_running.load() == eAsyncAction_none) || m_exiting; });
+}
+
 bool ActionThread::WaitUntilIdleWithoutLinePass() {
     std::unique_lock<std::mutex> guard(m_lock);
     if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id()) return false;

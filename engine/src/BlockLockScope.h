@@ -8,11 +8,11 @@ namespace vuna {
 // to the view once this thread holds the lock no more.
 class VUNA_SCOPED_CAPABILITY VirtualLineFile::BlockLockScope {
 public:
-    explicit BlockLockScope(VirtualLineFile& file) VUNA_ACQUIRE(file.m_blockLock) : m_file(file) {
-        m_file.m_blockLock.Lock();
+    explicit BlockLockScope(VirtualLineFile& file) VUNA_ACQUIRE(file.m_index.Lock()) : m_file(file) {
+        m_file.m_index.Lock().Lock();
     }
     ~BlockLockScope() VUNA_RELEASE() {
-        m_file.m_blockLock.Unlock();
+        m_file.m_index.Lock().Unlock();
         m_file.DeliverNotices();
     }
     BlockLockScope(const BlockLockScope&) = delete;

@@ -19,7 +19,7 @@ bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 // Bytes up to and including the last line feed of text, 0 when it holds none.
 template <class CharT>
-std::size_t lastLineEnd(const std::string& text) {
+std::size_t lastLineEnd(const FilterText& text) {
     const auto* units = reinterpret_cast<const CharT*>(text.data());
     std::size_t n = text.size() / sizeof(CharT);
     while (n > 0 && units[n - 1] != CharT('\n')) --n;
@@ -59,7 +59,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
 
     std::int64_t lastProgress = UpdateChecker::Now() - 2500;
     std::int64_t lastPermille = 0;
-    std::string rest;  // read beyond the last line end of the previous portion
+    FilterText rest;  // read beyond the last line end of the previous portion
     std::int64_t sequence = 0;
     while (pos < size) {
         if (input.cancel != nullptr && input.cancel->load() != 0) {
@@ -86,8 +86,10 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
         if (tracing()) log.writeMessage(u"Filter thread : Moving to %lld", pos);
 
         std::unique_ptr<FilterJob> job = output.TakeJob();
-        std::string& text = job->text;
-        text.swap(rest);
+        FilterText& text = job->text;
+        // Into the job's own buffer, which a recycled job brings at its full size: a fresh one
+        // per portion would fault its pages in again.
+        text.assign(rest.begin(), rest.end());
         rest.clear();
         std::int64_t want = std::min(portion, size - pos);
         bool final = false;
@@ -112,9 +114,9 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             // A line longer than a portion: the portion grows until the line ends.
             want = std::min(static_cast<std::int64_t>(text.size()) + portion, size - pos);
         }
-        rest.assign(text, cut, std::string::npos);
+        rest.assign(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end());
         text.resize(cut);
-        text.append(2, '\0');
+        text.insert(text.end(), 2, '\0');
         job->position = pos;
         job->trackedPosition = input.trackedPosition;
         job->sequence = sequence++;

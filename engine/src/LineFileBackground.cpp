@@ -1,7 +1,9 @@
 #include "engine/internal/LineFileBackground.h"
 #include "engine/internal/TriggerState.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +12,12 @@
 #include <mutex>
 #include <vector>
 
-#include "BlockLockScope.h"
 #include "engine/BlockLineCounter.h"
 #include "engine/internal/FolderWatcher.h"
-#include "engine/LineInfoCache.h"
+#include "engine/SharedFileHandle.h"
+#include "engine/internal/ChangeState.h"
+#include "engine/internal/LineFileHost.h"
+#include "engine/internal/LineIndex.h"
 #include "engine/ReadBuffer.h"
 #include "engine/SectionFile.h"
 #include "engine/TracedLock.h"
@@ -109,13 +113,27 @@ struct LinePosJob {
     const TimestampFormat<char>* format8 = nullptr;
     const TimestampFormat<char16_t>* format16 = nullptr;
     const std::atomic<std::uint8_t>* cancel = nullptr;
+    const ActionThread* foreground = nullptr;  // the file's other actions
 };
+
+// The threads of the line pass run only its packages. One that finds another action running (a
+// count or filter the user asked for) takes the lowest scheduling priority for good (it cannot
+// be raised again without privileges), so that the action keeps the processors it needs and the
+// pass takes what is left; a pass that never ran beside an action keeps its priority.
+void YieldToForegroundWork() {
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+}
 
 class LinePosWorkPackage : public Orvik::WorkPackage {
 public:
     explicit LinePosWorkPackage(LinePosJob* job) : WorkPackage(true), m_job(job) {}
     void run(std::int32_t) override {
         LinePosJob& job = *m_job;
+        if (job.foreground != nullptr && job.foreground->RunningAction() != eAsyncAction_none)
+            YieldToForegroundWork();
         BlockEntry& entry = *job.entry;
         std::uint8_t result = 1;
         if (job.cancel->load() != 0) {
@@ -181,15 +199,35 @@ FileState StateAfterShortRead(const std::string& path) {
     return ::stat(path.c_str(), &st) != 0 ? eFileState_Deleted : eFileState_Recreated;
 }
 
+// Holds the file's block lock for one scope; the notices raised under it reach the view once the
+// lock is let go.
+class VUNA_SCOPED_CAPABILITY BlockScope {
+public:
+    BlockScope(LineIndex& index, LineFileHost& host) VUNA_ACQUIRE(index.Lock())
+        : m_index(index), m_host(host) {
+        m_index.Lock().Lock();
+    }
+    ~BlockScope() VUNA_RELEASE() {
+        m_index.Lock().Unlock();
+        m_host.DeliverNotices();
+    }
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    LineIndex& m_index;
+    LineFileHost& m_host;
+};
+
 }  // namespace
 
-LineFileBackground::LineFileBackground(VirtualLineFile& file) : m_file(file) {}
+LineFileBackground::LineFileBackground(VirtualLineFile& file, LineFileHost& host)
+    : m_file(file), m_host(host), m_index(host.Index()) {}
 
 LineFileBackground::~LineFileBackground() { Stop(); }
 
 void LineFileBackground::Start() {
-    VirtualLineFile& f = m_file;
-    const bool checking = !f.m_noChangeCheck;
+    const bool checking = m_host.ChecksChanges();
     UpdateChecker::Hooks hooks;
     hooks.started = [this, checking] {
         const std::string log = Orvik::toUtf8(Orvik::DebugMessenger::getInstance().getOutputFile());
@@ -208,26 +246,71 @@ void LineFileBackground::Start() {
     // Drop the queue and cancel first: a stop must not wait for a whole indexing pass.
     hooks.stop = [this] {
         m_actions.CancelAction(eCancelReason_Exit);
+        m_linePass.CancelAction(eCancelReason_Exit);
         m_file.StopDriverThread(true, true);
     };
+    const OpenSettings& settings = m_file.GetSettings();
     if (!m_checker.IsRunning()) {
-        if (!m_fullReload.exchange(false)) f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
-        m_checker.Start(std::move(hooks), f.m_settings.updateInterval, checking);
+        if (!m_fullReload.exchange(false)) m_host.Handle().CheckChange(settings.allowForcedReload);
+        m_checker.Start(std::move(hooks), settings.updateInterval, checking);
     }
     if (!m_actions.IsRunning()) {
         // Each action sizes the pool for its work.
         const int threads = static_cast<int>(Orvik::ThreadPool::getCpuCount());
-        m_actions.Start([this](std::int32_t code, Orvik::ThreadPool& pool) { Dispatch(code, pool); }, threads,
-                        u"Line position worker - " + Orvik::fromUtf8(f.GetPath()));
+        // The line pass that an action queues after itself goes to the pass's own thread.
+        m_actions.Start(
+            [this](std::int32_t code, Orvik::ThreadPool& pool) {
+                if (code == eAsyncAction_lines)
+                    m_linePass.QueueAction(eAsyncAction_lines);
+                else
+                    Dispatch(code, pool);
+            },
+            threads, u"Action worker - " + Orvik::fromUtf8(m_file.GetPath()));
+    }
+    if (!m_linePass.IsRunning()) {
+        const int threads = WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads;
+        m_linePass.Start(
+            [this](std::int32_t code, Orvik::ThreadPool& pool) {
+                if (code == eAsyncAction_lines) Dispatch(code, pool);
+            },
+            threads, u"Line position worker - " + Orvik::fromUtf8(m_file.GetPath()));
     }
 }
 
 void LineFileBackground::Stop() {
     m_checker.Stop();
+    // The pass first: an action thread that pauses it must not wait for a stopped thread.
+    m_linePass.Stop();
     m_actions.Stop();
 }
 
-void LineFileBackground::Notify(std::int32_t fileState) { m_file.Notify(FileNotifyOf(fileState), fileState); }
+void LineFileBackground::Queue(eAsyncAction code, bool wait, bool clearQueue) {
+    if (code == eAsyncAction_lines) {
+        m_linePass.QueueAction(code, wait, clearQueue);
+        return;
+    }
+    m_actions.QueueAction(code, wait, clearQueue);
+    // What the action queued after itself (the line pass after a find) is waited for too.
+    if (wait) m_linePass.WaitUntilDone();
+}
+
+void LineFileBackground::Cancel(eCancelReason reason) {
+    m_actions.CancelAction(reason);
+    m_linePass.CancelAction(reason);
+}
+
+std::int32_t LineFileBackground::RunningAction() const {
+    const std::int32_t running = m_actions.RunningAction();
+    return running != eAsyncAction_none ? running : m_linePass.RunningAction();
+}
+
+bool LineFileBackground::PauseLinePass() { return m_linePass.WaitUntilIdleWithoutLinePass(); }
+
+void LineFileBackground::ResumeLinePass(bool paused) {
+    if (paused) m_linePass.QueueAction(eAsyncAction_lines);
+}
+
+void LineFileBackground::Notify(std::int32_t fileState) { m_host.Notify(FileNotifyOf(fileState), fileState); }
 
 void LineFileBackground::SendLineInfo(eCallbackEvent kind, std::uint16_t percent, bool complete,
                                       bool canceled) {
@@ -238,7 +321,7 @@ void LineFileBackground::SendLineInfo(eCallbackEvent kind, std::uint16_t percent
     event.percent = percent;
     event.complete = complete;
     event.canceled = canceled;
-    m_file.SendEvent(std::move(event));
+    m_host.SendEvent(std::move(event));
 }
 
 void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
@@ -255,17 +338,23 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_init (%s) Filter = %04x",
                                                                   Orvik::fromUtf8(f.GetPath()),
                                                                   f.GetFilteredOutputHandle());
+            // The table is built anew; the init queues the pass again.
+            PauseLinePass();
             Initialise();
             break;
         case eAsyncAction_lines:
-            if (!f.m_backgroundPassOff.load() && !f.m_allAnalysed) {
+            if (!m_host.BackgroundPassOff() && !m_index.IsAllAnalysed()) {
                 pool.setSize(WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads);
                 BuildLineInfo(pool);
             }
             break;
-        case eAsyncAction_append:
+        case eAsyncAction_append: {
+            // The pass would copy its blocks over the ones the append analysed anew.
+            const bool paused = PauseLinePass();
             f.AppendBlocks();
+            ResumeLinePass(paused);
             break;
+        }
         case eAsyncAction_find:
             f.RunFind(pool);
             break;
@@ -287,9 +376,14 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(u"eAsyncAction_clear (%s)",
                                                                   Orvik::fromUtf8(f.GetPath()));
-            ClearView();
-            break;
+            {
+                const bool paused = PauseLinePass();
+                ClearView();
+                ResumeLinePass(paused);
+                break;
+            }
         case eAsyncAction_reset:
+            PauseLinePass();
             ResetView();
             Initialise();
             break;
@@ -299,26 +393,21 @@ void LineFileBackground::Dispatch(std::int32_t code, Orvik::ThreadPool& pool) {
 }
 
 void LineFileBackground::Initialise() {
-    VirtualLineFile& f = m_file;
-    f.ResetBlockInfo();
+    m_file.ResetBlockInfo();
     // A reader that gave the mirror up gets it back on a fresh start (the reader's live flag;
     // the settings keep the value of construction).
-    f.m_mirrorFlag = f.m_settings.mirrorChoice;
+    m_host.RestoreMirrorChoice();
     // The table was just rebuilt from the moved section: a check must not rebuild it again.
-    f.m_reader.GetHandle().ClearSectionMoved();
-    m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
+    m_host.Handle().ClearSectionMoved();
+    Queue(m_file.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
 }
 
 void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     VirtualLineFile& f = m_file;
     // The table's size first: a file that grows in between then never looks shorter than it.
-    std::int64_t tableSize = 0;
-    {
-        TracedLock hold(f.m_blockLock);
-        tableSize = f.m_sectionSize;
-    }
-    const std::int64_t size = f.m_reader.GetSize();
-    const std::int64_t bs = f.m_settings.blockSize;
+    const std::int64_t tableSize = m_index.SectionSize();
+    const std::int64_t size = m_host.ReadSectionSize();
+    const std::int64_t bs = f.GetSettings().blockSize;
     if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Line Infos for file size %lld", size);
     const std::int64_t blocks = (size + bs - 1) / bs;
     if (blocks > VirtualLineFile::kMaxBlocks) {
@@ -334,9 +423,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     }
     if (n <= 0) {
         {
-            VirtualLineFile::BlockLockScope hold(f);
-            f.m_allAnalysed = true;
-            f.m_finishedSent = true;
+            BlockScope hold(m_index, m_host);
+            m_index.EndPass(true);
         }
         SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, true, false);
         return;
@@ -345,15 +433,15 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     std::vector<BlockEntry> working;
     std::vector<LinePosJob> jobs(un);
     ReaderPool readers(std::max<std::size_t>(pool.maxSize(), 1), f.GetPath(),
-                       f.m_reader.GetHandle().GetSectionStart(), bs);
+                       m_host.Handle().GetSectionStart(), bs);
     TimestampFormat<char> format8;
     TimestampFormat<char16_t> format16;
     {
-        VirtualLineFile::BlockLockScope hold(f);
-        format8 = f.m_format8;
-        format16 = f.m_format16;
-        const std::size_t m = std::min(f.m_live.size(), un);
-        working.assign(f.m_live.begin(), f.m_live.begin() + static_cast<std::ptrdiff_t>(m));
+        BlockScope hold(m_index, m_host);
+        m_host.CopyTimeFormats(format8, format16);
+        const LineIndex::Table& live = m_index.Live();
+        const std::size_t m = std::min(live.size(), un);
+        working.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(m));
         working.resize(un);
         std::vector<Orvik::WorkPackage*> packages;
         packages.reserve(un);
@@ -363,11 +451,12 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             jobs[i].index = static_cast<std::int32_t>(i);
             jobs[i].blockSize = bs;
             jobs[i].expected = std::min<std::int64_t>(bs, size - static_cast<std::int64_t>(i) * bs);
-            jobs[i].wide = f.m_wide;
-            jobs[i].bomLength = f.m_bomLength;
+            jobs[i].wide = f.IsWide();
+            jobs[i].bomLength = f.GetBomLength();
             jobs[i].format8 = &format8;
             jobs[i].format16 = &format16;
-            jobs[i].cancel = &m_actions.CancelFlag();
+            jobs[i].cancel = &m_linePass.CancelFlag();
+            jobs[i].foreground = &m_actions;
             packages.push_back(new LinePosWorkPackage(&jobs[i]));
         }
         pool.addPackages(packages);
@@ -397,10 +486,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         j = d;
         while (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 1) ++j;
         {
-            VirtualLineFile::BlockLockScope hold(f);
-            if (f.m_background.size() < static_cast<std::size_t>(j))
-                f.m_background.resize(static_cast<std::size_t>(j));
-            std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
+            BlockScope hold(m_index, m_host);
+            m_index.PublishCounted(d, working.data() + d, working.data() + j);
         }
         if (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 3) {
             // The blocks from here on stay estimates; the ones before are exact.
@@ -409,17 +496,17 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             readShort = true;
             break;
         }
-        if (f.m_callback != nullptr) {
+        if (m_host.HasView()) {
             const std::int64_t doneV = static_cast<std::int64_t>(j) * 1000 / n;
             if (((now >= lastV + 1000 && doneV - permilleV > 50) || now > lastV + 8000) &&
-                !m_actions.IsCanceled() && j > f0) {
+                !m_linePass.IsCanceled() && j > f0) {
                 permilleV = doneV;
                 lastV = now;
                 f.AddValidBlocks(f0, j - f0, true);
                 f0 = j;
             }
         }
-        if (m_actions.IsCanceled()) {
+        if (m_linePass.IsCanceled()) {
             if (tracing())
                 Orvik::DebugMessenger::getInstance().writeMessage(
                     u"Line thread broken in line position thread (last finished = %d of %d)!", f0, n);
@@ -428,10 +515,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             j = d;
             while (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 1) ++j;
             {
-                VirtualLineFile::BlockLockScope hold(f);
-                if (f.m_background.size() < static_cast<std::size_t>(j))
-                    f.m_background.resize(static_cast<std::size_t>(j));
-                std::copy(working.begin() + d, working.begin() + j, f.m_background.begin() + d);
+                BlockScope hold(m_index, m_host);
+                m_index.PublishCounted(d, working.data() + d, working.data() + j);
             }
             if (j > f0) f.AddValidBlocks(f0, j - f0, true);
             SendLineInfo(eCallbackEvent_AsyncActionFinished,
@@ -445,7 +530,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             std::unique_lock<std::mutex> guard(readers.lock);
             const std::uint64_t seen = readers.finishedCount;
             readers.finished.wait_for(guard, std::chrono::milliseconds(100), [&] {
-                return readers.finishedCount != seen || m_actions.IsCanceled();
+                return readers.finishedCount != seen || m_linePass.IsCanceled();
             });
         }
     }
@@ -456,30 +541,20 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     working[0].first = 0;
     for (std::size_t i = 1; i < un; ++i) working[i].first = working[i - 1].first + working[i - 1].lineEnds;
 
-    VirtualLineFile::BlockLockScope hold(f);
-    f.m_staleFrom = 0;
-    if (f.m_changeRequests.load() != 0) {
+    BlockScope hold(m_index, m_host);
+    m_index.SetStaleFrom(0);
+    if (m_host.Changes().Requests() != 0) {
         if (tracing())
             Orvik::DebugMessenger::getInstance().writeMessage(u"Line info discarded (file is changed)");
     } else {
-        const auto ud = static_cast<std::size_t>(d);
-        if (f.m_background.size() < ud) f.m_background.resize(ud);
-        std::copy(working.begin(), working.begin() + d, f.m_background.begin());
+        m_index.PublishCounted(0, working.data(), working.data() + d);
         const bool complete = d == n && !canceled && !readShort;
         f.AddValidBlocks(0, n, false);
-        f.m_allAnalysed = complete;
-        if (complete) f.m_finishedSent = true;
+        m_index.EndPass(complete);
         if (!readShort) SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
     }
     if (readShort) ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
-    std::int32_t k = 0, without = 0;
-    for (std::size_t i = 0; i < f.m_background.size(); ++i) {
-        const BlockEntry& e = f.m_background[i];
-        if (i > 0 && e.firstTime != -1 && f.m_background[i - 1].firstTime != -1 &&
-            e.firstTime < f.m_background[i - 1].firstTime)
-            f.m_timesAscending = false;
-        if (e.IsFull() && e.lineEnds == 0) without = std::max(without, ++k);
-    }
+    const std::int32_t without = m_index.CheckBackground();
     if (without != 0 && Orvik::DebugMessenger::getInstance().getLevel() > 1)
         Orvik::DebugMessenger::getInstance().writeMessage(
             u"Block size is not sufficient %d blocks have no line info -- recommended size is %d.", without,
@@ -490,65 +565,53 @@ void LineFileBackground::ReportChangedUnderPass(std::int32_t state) {
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"Line info incomplete: %s changed under the pass",
                                                           Orvik::fromUtf8(m_file.GetPath()));
-    VirtualLineFile& f = m_file;
-    f.m_fileState = state;
-    {
-        // As a check would: the view's acknowledgment rebuilds the table.
-        TracedLock hold(f.m_changeStateLock);
-        f.m_changeLevel = std::max(f.m_changeLevel, state);
-    }
+    // As a check would: the view's acknowledgment rebuilds the table.
+    m_host.Changes().Raise(state);
     CallbackEvent event;
     event.sequence = CallbackEvent::NextSequence();
     event.kind = eCallbackEvent_AsyncActionFinished;
     event.action = eAsyncActionType_LineInfo;
     event.value = state;
-    f.SendEvent(std::move(event));
+    m_host.SendEvent(std::move(event));
     Notify(state);
 }
 
 void LineFileBackground::CheckForUpdate() {
     VirtualLineFile& f = m_file;
+    ChangeState& changes = m_host.Changes();
     std::int32_t state = m_fullReload.exchange(false)
                              ? eFileState_Recreated
-                             : f.m_reader.GetHandle().CheckChange(f.m_settings.allowForcedReload);
-    if (f.m_changeRequests.exchange(0) != 0) state = eFileState_Recreated;
+                             : m_host.Handle().CheckChange(f.GetSettings().allowForcedReload);
+    if (changes.TakeRequests() != 0) state = eFileState_Recreated;
     if (state == eFileState_Continued) {
         m_lastChange = UpdateChecker::Now();
         {
-            VirtualLineFile::BlockLockScope hold(f);
-            f.m_sectionSize = f.m_reader.GetSize();
+            BlockScope hold(m_index, m_host);
+            m_index.SetSectionSize(m_host.ReadSectionSize());
         }
         m_actions.QueueAction(eAsyncAction_append);
         if (f.GetFilteredOutputHandle() < 0)
-            Notify(f.m_changeRequests.load() != 0 ? eFileState_Recreated : eFileState_Continued);
+            Notify(changes.Requests() != 0 ? eFileState_Recreated : eFileState_Continued);
     } else if (state == eFileState_Deleted || state == eFileState_Recreated) {
         m_lastChange = UpdateChecker::Now();
         if (!(state == m_lastState && state == eFileState_Deleted)) {
-            f.m_fileState = state;
-            {
-                TracedLock hold(f.m_changeStateLock);
-                f.m_changeLevel = std::max(f.m_changeLevel, state);
-            }
-            f.m_allAnalysed = false;
+            changes.Raise(state);
+            m_index.MarkIncomplete();
             // Positions of the new content start at 0 again, also those of the triggers.
-            f.m_triggers->Restart();
-            f.DropReadWindows(true);
+            m_host.RestartTriggers();
+            m_host.DropReadWindows(true);
             m_actions.CancelAction(eCancelReason_Stop);
+            PauseLinePass();
             f.ResetBlockInfo();
-            m_actions.QueueAction(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter
-                                                                   : eAsyncAction_lines);
+            Queue(f.GetFilteredOutputHandle() >= 0 ? eAsyncAction_filter : eAsyncAction_lines);
             Notify(state);
         }
     }
     if (state == eFileState_Unchanged || state == eFileState_Recreated) {
         // The handle's snapshot may be newer than the table (a file written while it was
         // rebuilt): what the table does not cover yet is appended data all the same.
-        std::int64_t covered = -1;
-        {
-            VirtualLineFile::BlockLockScope hold(f);
-            covered = f.m_sectionSize;
-        }
-        if (covered >= 0 && f.m_reader.GetSize() > covered) {
+        const std::int64_t covered = m_index.SectionSize();
+        if (covered >= 0 && m_host.ReadSectionSize() > covered) {
             m_actions.QueueAction(eAsyncAction_append);
             Notify(eFileState_Continued);
         }
@@ -557,22 +620,14 @@ void LineFileBackground::CheckForUpdate() {
 }
 
 void LineFileBackground::Connect() {
-    VirtualLineFile& f = m_file;
-    {
-        TracedLock hold(f.m_callbackLock);
-        f.m_callback = f.m_pendingCallback;
-        f.m_pendingCallback = nullptr;
-        f.m_connected = f.m_callback != nullptr;
-    }
-    std::int32_t count = 0;
+    m_host.InstallPendingView();
     bool complete = false;
     {
-        VirtualLineFile::BlockLockScope hold(f);
-        count = static_cast<std::int32_t>(f.m_background.size());
-        if (count > 0) f.AddValidBlocks(0, count, false);
-        complete = f.m_allAnalysed;
-        f.m_allAnalysed = complete;
-        if (complete) f.m_finishedSent = true;
+        BlockScope hold(m_index, m_host);
+        const auto count = static_cast<std::int32_t>(m_index.Background().size());
+        if (count > 0) m_file.AddValidBlocks(0, count, false);
+        complete = m_index.IsAllAnalysed();
+        m_index.EndPass(complete);
     }
     if (complete) SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, true, false);
 }
@@ -580,94 +635,17 @@ void LineFileBackground::Connect() {
 void LineFileBackground::Disconnect() {
     m_actions.WaitUntilIdle();
     m_actions.RaiseCancel();
-    TracedLock hold(m_file.m_callbackLock);
-    m_file.m_callback = nullptr;
-    m_file.m_connected = false;
+    m_linePass.WaitUntilIdle();
+    m_linePass.RaiseCancel();
+    m_host.DetachView();
 }
 
 void LineFileBackground::ClearView() {
-    VirtualLineFile& f = m_file;
-    {
-        VirtualLineFile::BlockLockScope hold(f);
-        const std::int64_t size = f.m_reader.GetSize();
-        f.m_sectionSize = -1;
-        f.m_currentBlock = -1;
-        f.m_reader.GetHandle().SetSectionStart(f.m_reader.GetHandle().GetSectionStart() + size);
-        f.m_allAnalysed = false;
-        f.m_triggers->Restart();
-        f.DropReadWindows(true);
-    }
-    f.ResetBlockInfo();
+    m_host.ClearSection();
+    m_file.ResetBlockInfo();
     Notify(eFileState_Recreated);
 }
 
-void LineFileBackground::ResetView() {
-    VirtualLineFile& f = m_file;
-    VirtualLineFile::BlockLockScope hold(f);
-    f.m_sectionSize = -1;
-    f.m_currentBlock = -1;
-    f.m_allAnalysed = false;
-    f.m_reader.GetHandle().SetSectionStart(0);
-}
-
-bool LineFileBackground::LoadLineInfoCache() {
-    VirtualLineFile& f = m_file;
-    f.m_blockLock.AssertHeld();
-    if (!f.m_useLineInfoCache || f.m_reader.GetHandle().GetSectionStart() != 0) return false;
-    const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
-    auto content = LineInfoCache::Load(name, f.GetPath(), f.m_settings.blockSize);
-    if (!content) {
-        f.m_allAnalysed = false;
-        return false;
-    }
-    const std::int64_t bs = f.m_settings.blockSize;
-    if (static_cast<std::int64_t>(content->blocks.size()) != (f.m_sectionSize + bs - 1) / bs) return false;
-    f.m_live.assign(1, content->blocks[0]);
-    f.analyzeBlock(f.m_analysis, 0, f.m_live, f.m_sectionSize, true, false);
-    if (f.m_timePattern != content->pattern) {
-        if (tracing())
-            Orvik::DebugMessenger::getInstance().writeMessage(u"Resetting block info (change detected!!!!)");
-        f.m_live.clear();
-        f.m_allAnalysed = false;
-        return false;
-    }
-    // Block 0 as it is now must still agree with the stored one.
-    const BlockEntry& now = f.m_live[0];
-    const BlockEntry& stored = content->blocks[0];
-    if (now.lineEnds != stored.lineEnds || now.flags != stored.flags) {
-        f.m_live.clear();
-        f.m_allAnalysed = false;
-        return false;
-    }
-    f.m_live.insert(f.m_live.end(), content->blocks.begin() + 1, content->blocks.end());
-    f.m_timesAscending = content->ascending;
-    f.m_traceDensitySamples = std::move(content->samples);
-    f.m_containsNul = f.m_containsNul || content->containsNul;
-    f.m_lastContiguous = static_cast<std::int32_t>(f.m_live.size()) - 1;
-    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Load cached line info succeeded");
-    return true;
-}
-
-void LineFileBackground::SaveLineInfoCache() {
-    VirtualLineFile& f = m_file;
-    const std::string name = LineInfoCache::GetCacheFileName(f.GetPath());
-    if (name.empty()) return;
-    VirtualLineFile::BlockLockScope hold(f);
-    const bool quiet = m_lastChange.load() == 0 || UpdateChecker::Now() - m_lastChange.load() >= 1000;
-    // A cleared view shows a section that the next open does not: its table fits no file.
-    const bool exact = !f.m_live.empty() && std::none_of(f.m_live.begin(), f.m_live.end(),
-                                                         [](const BlockEntry& e) { return e.IsEstimate(); });
-    if (!f.m_allAnalysed || !exact || !quiet || f.m_reader.GetHandle().GetSectionStart() != 0) {
-        LineInfoCache::Remove(name);
-        return;
-    }
-    LineInfoCache::Content content;
-    content.ascending = f.m_timesAscending;
-    content.blockSize = f.m_settings.blockSize;
-    content.pattern = f.m_timePattern;
-    content.blocks = f.m_live;
-    content.samples = f.m_traceDensitySamples;
-    if (!LineInfoCache::Save(name, f.GetPath(), content)) LineInfoCache::Remove(name);
-}
+void LineFileBackground::ResetView() { m_host.ResetSection(); }
 
 }  // namespace vuna

@@ -1,6 +1,7 @@
 #include "engine/ReadBlock.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/SharedFileHandle.h"
@@ -13,8 +14,15 @@ namespace {
 constexpr std::int64_t kSplitThreshold = 131072;
 constexpr std::size_t kAlignment = 4096;
 
+// A block of a long line holds no line feed: these scan all of it, the 8-bit text with the
+// C library's vector scans.
 template <class CharT>
 std::int64_t FindLast(const CharT* begin, std::int64_t count) {
+    if constexpr (sizeof(CharT) == 1) {
+        if (count <= 0) return -1;
+        const void* hit = ::memrchr(begin, '\n', static_cast<std::size_t>(count));
+        return hit == nullptr ? -1 : static_cast<const CharT*>(hit) - begin;
+    }
     for (std::int64_t i = count - 1; i >= 0; --i)
         if (begin[i] == CharT('\n')) return i;
     return -1;
@@ -22,6 +30,11 @@ std::int64_t FindLast(const CharT* begin, std::int64_t count) {
 
 template <class CharT>
 std::int64_t FindFirst(const CharT* begin, std::int64_t count) {
+    if constexpr (sizeof(CharT) == 1) {
+        if (count <= 0) return -1;
+        const void* hit = std::memchr(begin, '\n', static_cast<std::size_t>(count));
+        return hit == nullptr ? -1 : static_cast<const CharT*>(hit) - begin;
+    }
     for (std::int64_t i = 0; i < count; ++i)
         if (begin[i] == CharT('\n')) return i;
     return -1;

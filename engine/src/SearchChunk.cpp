@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "CharFold.h"
 #include "engine/BlockLineCounter.h"
@@ -153,6 +156,79 @@ private:
     RegexLineSearch<CharT> m_regex;
 };
 
+// Whether two occurrences of text can overlap (a proper prefix equals a suffix).
+template <class CharT>
+bool hasBorder(const std::basic_string<CharT>& text) {
+    // The failure function of Knuth-Morris-Pratt: its last value is the longest border.
+    std::vector<std::size_t> border(text.size(), 0);
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        while (k > 0 && text[i] != text[k]) k = border[k - 1];
+        if (text[i] == text[k]) ++k;
+        border[i] = k;
+    }
+    return !text.empty() && border.back() > 0;
+}
+
+// A chunk this large (one huge line, say) is counted by several threads.
+constexpr std::int64_t kSplitBytes = 16 << 20;
+constexpr std::int64_t kPartBytes = 8 << 20;
+
+// The occurrences of a case-sensitive text whose occurrences cannot overlap, counted in parts of
+// [base, end) on several threads: each part counts the hits that begin in it, reading up to a
+// text's length beyond its end. Without overlaps that is the count of the sequential search,
+// which resumes after each hit. -1 when the term or the chunk is not for it.
+template <class CharT>
+std::int64_t countInParts(const SearchTerm<CharT>& term, const CharT* base, const CharT* end,
+                          const std::atomic<std::uint8_t>* cancel, bool& interrupted) {
+    const std::int64_t length = end - base;
+    const auto needle = static_cast<std::int64_t>(term.text.size());
+    if (term.type != eFindExpression_Text || !term.matchCase || term.searcher == nullptr || needle == 0 ||
+        length * static_cast<std::int64_t>(sizeof(CharT)) < kSplitBytes || hasBorder(term.text))
+        return -1;
+    const auto cpus = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::int64_t parts = std::clamp<std::int64_t>(
+        length * static_cast<std::int64_t>(sizeof(CharT)) / kPartBytes, 1, std::min<std::int64_t>(cpus, 8));
+    if (parts < 2) return -1;
+    std::vector<std::int64_t> counts(static_cast<std::size_t>(parts), 0);
+    std::vector<std::uint8_t> stopped(static_cast<std::size_t>(parts), 0);
+    auto countPart = [&](std::int64_t k) {
+        const CharT* from = base + length * k / parts;
+        const CharT* partEnd = base + length * (k + 1) / parts;
+        const CharT* searchEnd = std::min(end, partEnd + (needle - 1));
+        std::int64_t found = 0;
+        for (;;) {
+            if (cancel != nullptr && cancel->load() != 0) {
+                stopped[static_cast<std::size_t>(k)] = 1;
+                break;
+            }
+            const CharT* hitEnd = nullptr;
+            const CharT* hit = term.searcher->Find(from, searchEnd, &hitEnd);
+            if (hit == nullptr || hit >= partEnd) break;
+            const bool touches = term.wholeWords && ((hit > base && isWordCharacter(hit[-1])) ||
+                                                     (hitEnd < end && isWordCharacter(*hitEnd)));
+            if (!touches) ++found;
+            from = touches ? hit + 1 : hitEnd;
+        }
+        counts[static_cast<std::size_t>(k)] = found;
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::int64_t k = 1; k < parts; ++k) helpers.emplace_back(countPart, k);
+    } catch (const std::system_error&) {
+        // No more threads: this one counts the parts that got none.
+        for (std::int64_t k = static_cast<std::int64_t>(helpers.size()) + 1; k < parts; ++k) countPart(k);
+    }
+    countPart(0);
+    for (std::thread& t : helpers) t.join();
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        total += counts[k];
+        interrupted = interrupted || stopped[k] != 0;
+    }
+    return total;
+}
+
 }  // namespace
 
 template <class CharT>
@@ -171,6 +247,16 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
 
     for (std::size_t i = 0; i < setup.terms.size(); ++i) {
         const SearchTerm<CharT>& term = setup.terms[i];
+        if (setup.countOnly) {
+            bool interrupted = false;
+            const std::int64_t counted = countInParts(term, base, end, cancel, interrupted);
+            if (counted >= 0) {
+                result->matchCount += counted;
+                result->expressionCounts.push_back(static_cast<std::int32_t>(counted));
+                result->interrupted = result->interrupted || interrupted;
+                continue;
+            }
+        }
         TermSearch<CharT> search(term, i < patterns.size() ? &patterns[i] : nullptr, base, end, cancel);
         std::int32_t found = 0;
         std::int64_t line = 0;

@@ -131,12 +131,14 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
     m_useLineInfoCache = options.useLineInfoCache;
     SharedFileHandle& handle = m_reader.GetHandle();
     const FileState state = handle.CheckChange(m_settings.allowForcedReload);
-    if (!m_backgroundWork) m_backgroundWork = std::make_unique<LineFileBackground>(*this);
+    if (!m_backgroundWork) {
+        LineFileHost& host = *this;
+        m_backgroundWork = std::make_unique<LineFileBackground>(*this, host);
+    }
     m_backgroundWork->Start();
     SetCallback(callback, false);
     ResetBlockInfo();
-    m_backgroundWork->Actions().QueueAction(eAsyncAction_lines);
-    m_lineCount = GetLineCount();
+    m_backgroundWork->Queue(eAsyncAction_lines);
     // A source that cannot be read must not pass for an empty file.
     const int error = GetOpenError();
     if (error == 0) return true;
@@ -151,7 +153,7 @@ bool VirtualLineFile::Open(VirtualLineFileCallback* callback, const OpenOptions&
 }
 
 int VirtualLineFile::GetOpenError() {
-    if (m_tooManyBlocks.load()) return EFBIG;
+    if (m_index.HasTooManyBlocks()) return EFBIG;
     SharedFileHandle& handle = m_reader.GetHandle();
     // The last open may be long past: try again, so that the answer is about the file as it is.
     if (handle.Acquire() == -1) return handle.GetOpenError();
@@ -169,7 +171,7 @@ void VirtualLineFile::SetCallback(VirtualLineFileCallback* callback, bool reset)
         TracedLock hold(m_callbackLock);
         m_pendingCallback = callback;
     }
-    if (reset || m_resetPending) m_allAnalysed = false;
+    if (reset || m_resetPending) m_index.MarkIncomplete();
     if (reset) ResetBlockInfo();
     m_resetPending = false;
     if (m_backgroundWork && m_backgroundWork->Checker().IsRunning()) {
@@ -199,7 +201,7 @@ void VirtualLineFile::Close() {
     if (m_closed.exchange(true)) return;
     StopBackgroundThreads();
     StopDriverThread(true, true);
-    if (m_backgroundWork) m_backgroundWork->SaveLineInfoCache();
+    if (m_backgroundWork) SaveLineInfoCache(m_backgroundWork->LastChange());
     EmptyReadWindows();
 }
 
@@ -241,22 +243,22 @@ void VirtualLineFile::SendEvent(CallbackEvent event) {
 }
 
 void VirtualLineFile::PostNotice(Notice notice) {
-    if (!m_blockLock.HeldByCurrentThread()) {
+    if (!m_index.Lock().HeldByCurrentThread()) {
         // Notices queued under the block lock go first, so that a later one never overtakes them.
         DeliverNotices();
         DeliverNotice(notice);
         return;
     }
-    m_blockLock.AssertHeld();
+    m_index.Lock().AssertHeld();
     m_notices.push_back(std::move(notice));
     m_noticesWaiting = true;
 }
 
 void VirtualLineFile::DeliverNotices() {
-    if (!m_noticesWaiting.load() || m_blockLock.HeldByCurrentThread()) return;
+    if (!m_noticesWaiting.load() || m_index.Lock().HeldByCurrentThread()) return;
     std::vector<Notice> notices;
     {
-        TracedLock hold(m_blockLock);
+        TracedLock hold(m_index.Lock());
         notices.swap(m_notices);
         m_noticesWaiting = false;
     }
@@ -310,67 +312,35 @@ void VirtualLineFile::SendLineInfoFinished() {
 
 void VirtualLineFile::ResetBlockInfo() {
     BlockLockScope hold(*this);
-    Table().swap(m_live);
-    Table().swap(m_background);
-    m_pending.clear();
-    m_sectionSize = m_reader.GetSize();
+    const std::int32_t n = m_index.Reset(m_reader.GetSize(), m_settings.blockSize, kMaxBlocks);
     m_lineStartScanFrom = -1;
     m_lineStartFound = -1;
-    m_lastContiguous = -1;
-    m_allAnalysed = false;
-    m_finishedSent = false;
-    // Totals of an earlier table would skew the estimates of this one.
-    m_analysedBlocks = 0;
-    m_analysedLineEnds = 0;
-    m_longest = 0;
-    m_containsNul = false;
-    m_timesAscending = true;
     m_time->ForgetLastTimestamp();
     DropReadWindows(false);
     // The page keeps its buffer and bytes: this may run on the update checker while a reader still
     // holds a record that points into them; its next load sizes the page again.
     if (m_page != nullptr) m_reader.ResetMarks(m_page);
 
-    const std::int64_t bs = m_settings.blockSize;
-    const std::int64_t blocks = (m_sectionSize + bs - 1) / bs;
-    m_tooManyBlocks = blocks > kMaxBlocks;
-    const auto n = static_cast<std::int32_t>(m_tooManyBlocks ? 0 : blocks);
-    m_live.reserve(static_cast<std::size_t>(std::max(n, 128)));
     std::uint32_t estimate = 0;
-    const bool cached = m_backgroundWork && m_backgroundWork->LoadLineInfoCache();
+    const bool cached = m_backgroundWork != nullptr && LoadLineInfoCache();
     for (std::int32_t i = 0; i < n && !cached; ++i) {
         if (i == 0 || i == n - 1 || i == n - 2) {
-            analyzeBlock(m_analysis, i, m_live, m_sectionSize, true, false);
-            if (i == 0) {
-                m_lastContiguous = 0;
-                estimate = m_live[0].lineEnds;
-            } else if (i == m_lastContiguous + 1) {
-                m_lastContiguous = i;
-            }
+            const std::uint32_t lineEnds = analyzeBlock(m_analysis, i, LineIndex::Which::kLive, true, false);
+            if (i == 0) estimate = lineEnds;
             continue;
         }
-        BlockEntry entry;
-        const BlockEntry& previous = m_live.back();
-        entry.first = previous.first + previous.lineEnds;
-        entry.lineEnds = estimate;
-        m_live.push_back(entry);
+        m_index.AppendEstimate(estimate);
     }
-    m_background = m_live;
-    m_allAnalysed = static_cast<std::int64_t>(m_live.size()) == m_lastContiguous + 1;
-    if (m_allAnalysed) {
-        m_finishedSent = true;
-        SendLineInfoFinished();
-    }
+    if (m_index.FinishReset()) SendLineInfoFinished();
     m_currentBlock = -1;
-    m_staleFrom = -1;
+    m_index.SetStaleFrom(-1);
 }
 
-void VirtualLineFile::analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
-                                   bool updateFollowing, bool discard) {
+std::uint32_t VirtualLineFile::analyzeBlock(ReadBuffer* buffer, std::int32_t index, LineIndex::Which table,
+                                            bool updateFollowing, bool discard) {
     if (tracing())
         Orvik::DebugMessenger::getInstance().writeMessage(u"VirtualLineFile::analyzeBlock (%d) discard = %s",
                                                           index, discard ? u"true" : u"false");
-    (void)size;
     FillReadBuffer(buffer, static_cast<std::int64_t>(index) * m_settings.blockSize, true);
     if (buffer->changed) {
         buffer->changed = false;
@@ -383,7 +353,19 @@ void VirtualLineFile::analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table
             DetectTimePatternIn(buffer->data + skip, buffer->dataLength - skip);
         }
     }
-    AnalyzeBlockText(*buffer, index, table, updateFollowing);
+    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
+    // A match is told to the view at once: it may be found by any thread that reads the block, and
+    // the writer may stop at the very line that should halt the view.
+    if (!updateFollowing &&
+        m_triggers->AnalyzeBlock(buffer->data, buffer->dataLength, buffer->windowOffset, m_settings.blockSize,
+                                 buffer->dataLength == m_settings.blockSize, m_wide)) {
+        CallbackEvent event;
+        event.kind = eCallbackEvent_TriggerMatched;
+        SendEvent(std::move(event));
+    }
+    BlockEntry entry;
+    ComputeBlockInfo(*buffer, index, entry);
+    return m_index.Store(table, index, entry, updateFollowing);
 }
 
 void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
@@ -438,49 +420,6 @@ void VirtualLineFile::DetectEncoding(const ReadBuffer& buffer) {
     m_lfOnly = lfOnly > 0 && pairs == 0;
 }
 
-std::uint32_t VirtualLineFile::AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table,
-                                                bool updateFollowing) {
-    if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Analyzing block %d", index);
-    // A match is told to the view at once: it may be found by any thread that reads the block, and
-    // the writer may stop at the very line that should halt the view.
-    if (!updateFollowing &&
-        m_triggers->AnalyzeBlock(buffer.data, buffer.dataLength, buffer.windowOffset, m_settings.blockSize,
-                                 buffer.dataLength == m_settings.blockSize, m_wide)) {
-        CallbackEvent event;
-        event.kind = eCallbackEvent_TriggerMatched;
-        SendEvent(std::move(event));
-    }
-    const auto at = static_cast<std::size_t>(index);
-    while (table.size() < at + 1) {
-        BlockEntry placeholder;
-        if (!table.empty())
-            placeholder.first = table.back().first + table.back().lineEnds;
-        else
-            placeholder.first = 0;
-        table.push_back(placeholder);
-    }
-    const bool wasAnalysedFull = !table[at].IsEstimate() && table[at].IsFull();
-    BlockEntry entry;
-    entry.first = index == 0 ? 0 : table[at - 1].first + table[at - 1].lineEnds;
-    entry.firstTime = -1;
-    ComputeBlockInfo(buffer, index, entry);
-    table[at] = entry;
-    // A block counted once stays counted once, however often it is analysed again.
-    if (entry.IsFull() && !wasAnalysedFull) {
-        ++m_analysedBlocks;
-        m_analysedLineEnds += entry.lineEnds;
-    }
-    if (updateFollowing) {
-        if (index == m_lastContiguous + 1) m_lastContiguous = index;
-        if (at + 1 < table.size()) {
-            const std::int64_t shift = entry.first + entry.lineEnds - table[at + 1].first;
-            if (shift != 0)
-                for (std::size_t k = at + 1; k < table.size(); ++k) table[k].first += shift;
-        }
-    }
-    return entry.lineEnds;
-}
-
 void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry) {
     const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(buffer.dataLength, 0));
     const BlockLineCount c =
@@ -501,77 +440,57 @@ void VirtualLineFile::ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t in
     entry.flags = 0;
     if (buffer.dataLength == m_settings.blockSize) entry.flags |= BlockEntry::kFull;
     if (bytes > 0 && !c.endsWithLineFeed) entry.flags |= BlockEntry::kUnterminated;
-    if (c.hasNul) {
-        entry.flags |= BlockEntry::kHasNul;
-        m_containsNul = true;
-    }
+    if (c.hasNul) entry.flags |= BlockEntry::kHasNul;
 }
 
 void VirtualLineFile::AppendBlocks() {
     BlockLockScope hold(*this);
     std::int32_t firstChanged = -1;
     std::int32_t changed = 0;
-    m_sectionSize = m_reader.GetSize();
+    m_index.SetSectionSize(m_reader.GetSize());
     m_time->ForgetLastTimestamp();
-    const std::int64_t blocks = (m_sectionSize + m_settings.blockSize - 1) / m_settings.blockSize;
-    if (blocks > kMaxBlocks) {
-        m_tooManyBlocks = true;
+    const std::int64_t bs = m_settings.blockSize;
+    if ((m_index.SectionSize() + bs - 1) / bs > kMaxBlocks) {
+        m_index.SetTooManyBlocks(true);
         return;
     }
-    if (m_background.empty() || (m_background.size() == 1 && !m_background[0].IsFull())) {
-        if (m_background.empty()) m_background.emplace_back();
-        analyzeBlock(m_analysis, 0, m_background, m_sectionSize, false, false);
+    const LineIndex::Table& background = m_index.Background();
+    if (background.empty() || (background.size() == 1 && !background[0].IsFull())) {
+        if (background.empty()) m_index.AddBackgroundBlock();
+        analyzeBlock(m_analysis, 0, LineIndex::Which::kBackground, false, false);
         firstChanged = 0;
         changed = 1;
-    } else if (!m_background.back().IsFull()) {
-        firstChanged = static_cast<std::int32_t>(m_background.size() - 1);
+    } else if (!background.back().IsFull()) {
+        firstChanged = static_cast<std::int32_t>(background.size() - 1);
         changed = 1;
-        analyzeBlock(m_analysis, firstChanged, m_background, m_sectionSize, false, true);
+        analyzeBlock(m_analysis, firstChanged, LineIndex::Which::kBackground, false, true);
     }
     {
         SharedFileHandleUse use(m_reader.GetHandle());
-        const std::int64_t bs = m_settings.blockSize;
         // A new block only for bytes past the last full one: a file of whole blocks gains no
         // empty block (and no phantom line).
-        while (m_background.back().IsFull() &&
-               static_cast<std::int64_t>(m_background.size()) * bs < m_sectionSize) {
-            if (static_cast<std::int64_t>(m_background.size()) >= kMaxBlocks) {
-                m_tooManyBlocks = true;
+        while (background.back().IsFull() &&
+               static_cast<std::int64_t>(background.size()) * bs < m_index.SectionSize()) {
+            if (static_cast<std::int64_t>(background.size()) >= kMaxBlocks) {
+                m_index.SetTooManyBlocks(true);
                 break;
             }
-            m_background.emplace_back();
-            const auto index = static_cast<std::int32_t>(m_background.size() - 1);
+            const std::int32_t index = m_index.AddBackgroundBlock();
             if (firstChanged < 0) firstChanged = index;
             ++changed;
-            m_sectionSize = m_reader.GetSize();
-            analyzeBlock(m_analysis, index, m_background, m_sectionSize, false, true);
+            m_index.SetSectionSize(m_reader.GetSize());
+            analyzeBlock(m_analysis, index, LineIndex::Which::kBackground, false, true);
         }
-        m_lineCount = CountLines(m_background);
         if (changed > 0) AddValidBlocks(firstChanged, changed, false);
-        if (m_containsNul) {
-            m_containsNul = false;
-            for (const BlockEntry& e : m_background)
-                m_containsNul = m_containsNul || (e.flags & BlockEntry::kHasNul) != 0;
-        }
+        m_index.RecountNul();
     }
 }
 
 void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count, bool lock) {
     std::optional<BlockLockScope> hold;
     if (lock) hold.emplace(*this);
-    m_blockLock.AssertHeld();
-    const std::int64_t end = static_cast<std::int64_t>(firstBlock) + count;
-    bool add = true;
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        const std::int64_t itEnd = static_cast<std::int64_t>(it->first) + it->second;
-        if (firstBlock <= it->first && itEnd <= end) {
-            it = m_pending.erase(it);  // the new range covers it
-            continue;
-        }
-        if (it->first <= firstBlock && end <= itEnd) add = false;
-        ++it;
-    }
-    if (add) m_pending.emplace_back(firstBlock, count);
+    m_index.Lock().AssertHeld();
+    m_index.AddPending(firstBlock, count);
     Notice notice;
     notice.kind = Notice::kLinesAdded;
     notice.first = firstBlock;
@@ -581,56 +500,9 @@ void VirtualLineFile::AddValidBlocks(std::int32_t firstBlock, std::int32_t count
 
 void VirtualLineFile::CommitBlockUpdates() {
     BlockLockScope hold(*this);
-    if (m_pending.empty()) {
-        if (m_allAnalysed && !m_finishedSent) {
-            m_finishedSent = true;
-            SendLineInfoFinished();
-        }
-        return;
-    }
-    std::int64_t lowest = -1;
-    for (const auto& [first, count] : m_pending) {
-        const std::size_t end = static_cast<std::size_t>(first) + static_cast<std::size_t>(count);
-        if (first < 0 || end > m_background.size()) continue;
-        if (m_live.size() < end) m_live.resize(end);
-        std::copy(m_background.begin() + first, m_background.begin() + static_cast<std::ptrdiff_t>(end),
-                  m_live.begin() + first);
-        if (lowest < 0 || first < lowest) lowest = first;
-    }
-    m_pending.clear();
-    if (lowest < 0) return;
-
-    const auto estimate =
-        static_cast<std::uint32_t>(m_analysedBlocks > 0 ? m_analysedLineEnds / m_analysedBlocks : 0);
-    if (lowest == m_lastContiguous + 1) m_lastContiguous = static_cast<std::int32_t>(lowest);
-    if (estimate > 0 && m_live[static_cast<std::size_t>(lowest)].IsEstimate())
-        m_live[static_cast<std::size_t>(lowest)].lineEnds = estimate;
-    std::size_t start = static_cast<std::size_t>(lowest);
-    if (start == 0) {
-        m_live[0].first = 0;
-        m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{m_live[0].longest});
-        if (m_lastContiguous < 0 && !m_live[0].IsEstimate()) m_lastContiguous = 0;
-        start = 1;
-    }
-    for (std::size_t i = start; i < m_live.size(); ++i) {
-        BlockEntry& e = m_live[i];
-        const BlockEntry& previous = m_live[i - 1];
-        m_longest = std::max<std::uint32_t>(m_longest, std::uint32_t{e.longest});
-        if ((e.flags & BlockEntry::kHasNul) != 0) m_containsNul = true;
-        if (!e.IsEstimate() && static_cast<std::int64_t>(i) == m_lastContiguous + 1)
-            m_lastContiguous = static_cast<std::int32_t>(i);
-        if (e.IsEstimate() && estimate > 0) e.lineEnds = estimate;
-        if (e.firstTime != -1 && previous.firstTime != -1 && e.firstTime < previous.firstTime)
-            m_timesAscending = false;
-        e.first = previous.first + previous.lineEnds;
-    }
-    m_allAnalysed = static_cast<std::int64_t>(m_live.size()) == m_lastContiguous + 1;
-    DropRecords();
-    m_lineCount = CountLines(m_live);
-    if (m_allAnalysed && (m_live.size() > 2 || m_connected) && !m_finishedSent) {
-        m_finishedSent = true;
-        SendLineInfoFinished();
-    }
+    const LineIndex::CommitResult result = m_index.Commit(m_connected);
+    if (result.committed) DropRecords();
+    if (result.sendFinished) SendLineInfoFinished();
 }
 
 void VirtualLineFile::BuildLineInfo() {
@@ -638,63 +510,45 @@ void VirtualLineFile::BuildLineInfo() {
     {
         BlockLockScope hold(*this);
         SharedFileHandleUse use(m_reader.GetHandle());
-        for (std::size_t i = 0; i < m_background.size(); ++i)
-            if (m_background[i].IsEstimate())
-                analyzeBlock(m_analysis, static_cast<std::int32_t>(i), m_background, m_sectionSize, false,
+        const LineIndex::Table& background = m_index.Background();
+        for (std::size_t i = 0; i < background.size(); ++i)
+            if (background[i].IsEstimate())
+                analyzeBlock(m_analysis, static_cast<std::int32_t>(i), LineIndex::Which::kBackground, false,
                              false);
-        count = static_cast<std::int32_t>(m_background.size());
+        count = static_cast<std::int32_t>(background.size());
     }
     if (count > 0) AddValidBlocks(0, count, true);
-}
-
-std::uint64_t VirtualLineFile::CountLines(const Table& table) const {
-    if (table.empty()) return 0;
-    const BlockEntry& last = table.back();
-    return static_cast<std::uint64_t>(last.first) + last.lineEnds +
-           ((last.flags & BlockEntry::kUnterminated) != 0 ? 1 : 0);
 }
 
 std::uint64_t VirtualLineFile::GetLineCount() {
     if (m_fixedRecordMode) {
         const std::int64_t size = GetFileSize(false);
-        m_lineCount = static_cast<std::uint64_t>((size + kRecordSize - 1) / kRecordSize);
-        return m_lineCount;
+        return static_cast<std::uint64_t>((size + kRecordSize - 1) / kRecordSize);
     }
     BlockLockScope hold(*this);
-    m_lineCount = CountLines(m_live);
-    return m_lineCount;
+    return m_index.LiveLineCount();
 }
 
 std::vector<BlockEntry> VirtualLineFile::CopyBlockTable() {
     BlockLockScope hold(*this);
-    return m_live;
+    return m_index.Live();
 }
 
 VirtualLineFile::TraceDensitySamples VirtualLineFile::GetTraceDensitySamples() {
     BlockLockScope hold(*this);
-    return m_traceDensitySamples;
+    return m_index.DensitySamples();
 }
 
 void VirtualLineFile::SetTraceDensitySamples(TraceDensitySamples samples) {
     BlockLockScope hold(*this);
-    m_traceDensitySamples = std::move(samples);
+    m_index.SetDensitySamples(std::move(samples));
 }
 
 // ---- line access --------------------------------------------------------------------------
 
 std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
     BlockLockScope hold(*this);
-    if (m_live.empty() || n < 0) return -1;
-    // Line 0 starts in block 0 even when later blocks also begin on it.
-    if (n == 0) return 0;
-    // Line n starts after line feed n - 1: the last block with at most n - 1 line ends before it.
-    // Blocks without a line feed share their first with the next block, so an equal first does
-    // not end the search.
-    const std::int64_t key = n - 1;
-    auto it = std::upper_bound(m_live.begin(), m_live.end(), key,
-                               [](std::int64_t k, const BlockEntry& e) { return k < e.first; });
-    if (it == m_live.begin()) return -1;
-    return static_cast<std::int32_t>(it - m_live.begin() - 1);
+    return m_index.LineToBlock(n);
 }
 
 void VirtualLineFile::InvalidatePageRecords() {
@@ -718,7 +572,7 @@ void VirtualLineFile::DropRecords() {
 
 bool VirtualLineFile::PageAtEnd() const {
     return m_page->dataLength < m_page->capacity ||
-           m_page->windowOffset + m_page->dataLength >= m_sectionSize;
+           m_page->windowOffset + m_page->dataLength >= m_index.SectionSize();
 }
 
 void VirtualLineFile::UsePageOfSize(std::int64_t capacity) {
@@ -736,7 +590,7 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
     // A page must hold every line that starts in its first block to the line's end, or the line
     // would be lost. A line longer than the page grows the page until it fits, up to the bound;
     // beyond it the line keeps its first part (BuildBlockLineTable).
-    m_blockLock.AssertHeld();
+    m_index.Lock().AssertHeld();
     const std::int64_t bs = m_settings.blockSize;
     const std::int64_t full = std::max<std::int64_t>(m_settings.pageSize, kMaxPageBytes);
     const std::int64_t bound = m_growthLimit > 0 ? std::min(m_growthLimit, full) : full;
@@ -755,22 +609,23 @@ void VirtualLineFile::EnsurePageHoldsLines(std::int32_t index) {
         }
         UsePageOfSize(std::min(before * 2, bound));
         if (m_page->capacity == before) return;  // no memory for more
-        m_sectionSize = m_reader.GetSize();
+        m_index.SetSectionSize(m_reader.GetSize());
     }
 }
 
 bool VirtualLineFile::LoadBlock(std::int32_t index) {
     BlockLockScope hold(*this);
-    if (m_live.empty() || index < 0 || static_cast<std::size_t>(index) >= m_live.size()) return false;
-    if (static_cast<std::size_t>(index) == m_live.size() - 1 && m_live.size() > 1) --index;
+    if (m_index.Live().empty() || index < 0 || static_cast<std::size_t>(index) >= m_index.Live().size())
+        return false;
+    if (static_cast<std::size_t>(index) == m_index.Live().size() - 1 && m_index.Live().size() > 1) --index;
     const std::int64_t bs = m_settings.blockSize;
     if (index == m_currentBlock && m_page->windowOffset == index * bs) {
-        const bool added = m_page->TopUp(m_live.size() <= 2 && index == 0);
-        if (added) m_sectionSize = m_reader.GetSize();
+        const bool added = m_page->TopUp(m_index.Live().size() <= 2 && index == 0);
+        if (added) m_index.SetSectionSize(m_reader.GetSize());
         if (added || m_records.empty() || m_recordsBlock != index) {
             EnsurePageHoldsLines(index);
             BuildBlockLineTable();
-            m_staleFrom = -1;
+            m_index.SetStaleFrom(-1);
             return true;
         }
         return false;
@@ -783,14 +638,14 @@ bool VirtualLineFile::LoadBlock(std::int32_t index) {
         OnShrink();
     }
     const auto at = static_cast<std::size_t>(index);
-    const bool nextNeedsAnalysis = at + 1 < m_live.size() && m_live[at + 1].IsEstimate();
-    if (m_live[at].IsEstimate()) {
-        m_sectionSize = m_reader.GetSize();
-        analyzeBlock(m_analysis, index, m_live, m_sectionSize, !nextNeedsAnalysis, false);
+    const bool nextNeedsAnalysis = at + 1 < m_index.Live().size() && m_index.Live()[at + 1].IsEstimate();
+    if (m_index.Live()[at].IsEstimate()) {
+        m_index.SetSectionSize(m_reader.GetSize());
+        analyzeBlock(m_analysis, index, LineIndex::Which::kLive, !nextNeedsAnalysis, false);
     }
     if (nextNeedsAnalysis) {
-        m_sectionSize = m_reader.GetSize();
-        analyzeBlock(m_analysis, index + 1, m_live, m_sectionSize, true, false);
+        m_index.SetSectionSize(m_reader.GetSize());
+        analyzeBlock(m_analysis, index + 1, LineIndex::Which::kLive, true, false);
     }
     EnsurePageHoldsLines(index);
     BuildBlockLineTable();
@@ -801,10 +656,10 @@ void VirtualLineFile::BuildBlockLineTable() {
     const std::int32_t index = m_currentBlock;
     if (index < 0) return;
     if (!m_records.empty() && m_recordsBlock == index && m_recordsDataLength == m_page->dataLength &&
-        m_staleFrom == -1)
+        m_index.StaleFrom() == -1)
         return;
     DropRecords();
-    const BlockEntry& entry = m_live[static_cast<std::size_t>(index)];
+    const BlockEntry& entry = m_index.Live()[static_cast<std::size_t>(index)];
     const std::uint8_t* d = m_page->data;
     const std::int64_t length = m_page->dataLength;
     const std::uint8_t* end = d + length;
@@ -852,7 +707,7 @@ void VirtualLineFile::BuildBlockLineTable() {
         r.decoder = &m_decoder;
         r.wide = m_wide;
         r.length = static_cast<std::uint32_t>((end - p) / unit);
-        m_blockLock.AssertHeld();
+        m_index.Lock().AssertHeld();
         m_records.push_back(r);
     };
     if (!PageAtEnd() && p < end && startsInFirstBlock) {
@@ -867,6 +722,12 @@ void VirtualLineFile::BuildBlockLineTable() {
     }
 }
 
+std::int64_t VirtualLineFile::RememberLineStart(std::int64_t from, std::int64_t start) {
+    m_lineStartScanFrom = from;
+    m_lineStartFound = start;
+    return start;
+}
+
 std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     const std::int64_t bs = m_settings.blockSize;
     const std::int64_t unit = m_wide ? 2 : 1;
@@ -877,20 +738,15 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
     // Every page of a long line asks for the same line start: the line is scanned once.
     if (m_lineStartFound > 0 && at >= m_lineStartScanFrom && at < m_lineStartFound) return m_lineStartFound;
     const std::int64_t from = at;
-    const auto found = [&](std::int64_t start) {
-        m_lineStartScanFrom = from;
-        m_lineStartFound = start;
-        return start;
-    };
     std::int64_t scanned = 0;
     while (at < size && scanned < kMaxLineScan) {
         const std::int64_t block = at / bs;
         const std::int64_t blockEnd = std::min((block + 1) * bs, size);
-        if (at == block * bs && block > 0 && block < static_cast<std::int64_t>(m_live.size()) &&
-            !m_live[static_cast<std::size_t>(block)].IsEstimate()) {
+        if (at == block * bs && block > 0 && block < static_cast<std::int64_t>(m_index.Live().size()) &&
+            !m_index.Live()[static_cast<std::size_t>(block)].IsEstimate()) {
             // An analysed block knows its first line start, or that it holds none.
-            const BlockEntry& e = m_live[static_cast<std::size_t>(block)];
-            if (e.HasLineStart()) return found(at + e.firstLineOffset);
+            const BlockEntry& e = m_index.Live()[static_cast<std::size_t>(block)];
+            if (e.HasLineStart()) return RememberLineStart(from, at + e.firstLineOffset);
             at = blockEnd;
             continue;
         }
@@ -899,7 +755,7 @@ std::int64_t VirtualLineFile::LineStartAfter(std::int64_t position) {
         if (got <= 0) return -1;
         const std::int64_t whole = got / unit * unit;
         const std::uint8_t* lf = findLineFeed(piece.data(), piece.data(), piece.data() + whole, m_wide);
-        if (lf != nullptr) return found(at + (lf - piece.data()) + unit);
+        if (lf != nullptr) return RememberLineStart(from, at + (lf - piece.data()) + unit);
         if (whole == 0) return -1;
         at += whole;
         scanned += whole;
@@ -949,9 +805,10 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
         m_fixedRecord.wide = false;
         return &m_fixedRecord;
     }
-    if ((m_staleFrom != -1 && m_staleFrom <= m_currentBlock) || m_page->dataLength == 0) DropRecords();
+    if ((m_index.StaleFrom() != -1 && m_index.StaleFrom() <= m_currentBlock) || m_page->dataLength == 0)
+        DropRecords();
     auto covers = [&] {
-        m_blockLock.AssertHeld();
+        m_index.Lock().AssertHeld();
         return m_recordsBlock == m_currentBlock && !m_records.empty() && n >= m_recordsFirstLine &&
                n < m_recordsFirstLine + static_cast<std::int64_t>(m_records.size());
     };
@@ -977,7 +834,7 @@ const LineRecord* VirtualLineFile::GetLine(std::int64_t n, bool withShiftedTime,
     AttachLineTime(r, withShiftedTime);
     r.focus = r.position == m_focusPosition;
     r.selected = m_selection.ContainsPosition(r.position);
-    r.inAnalysedRegion = r.position / m_settings.blockSize <= m_lastContiguous;
+    r.inAnalysedRegion = r.position / m_settings.blockSize <= m_index.LastContiguous();
     r.bookmarked = false;
     r.findMatch = false;
     r.pattern = -1;
@@ -993,7 +850,7 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
     const std::int64_t bs = m_settings.blockSize;
     std::int64_t index = position / bs;
     if (index != 0 && position % bs < bs / 2) --index;
-    if (index >= static_cast<std::int64_t>(m_live.size())) return -1;
+    if (index >= static_cast<std::int64_t>(m_index.Live().size())) return -1;
     LoadBlock(static_cast<std::int32_t>(index));
     const std::int32_t loaded = m_currentBlock;
     if (loaded < 0 || position < m_page->windowOffset) return -1;
@@ -1005,7 +862,7 @@ std::int64_t VirtualLineFile::PositionToLine(std::int64_t position) {
     // No line starts between the page's start and the position: it lies on the line that holds
     // the page's first byte, which may have started blocks earlier.
     if (m_records.empty() || position < m_records.front().position)
-        return m_live[static_cast<std::size_t>(loaded)].first;
+        return m_index.Live()[static_cast<std::size_t>(loaded)].first;
     auto it = std::upper_bound(m_records.begin(), m_records.end(), position,
                                [](std::int64_t p, const LineRecord& r) { return p < r.position; });
     return (it - 1)->line;
@@ -1035,7 +892,7 @@ std::int64_t VirtualLineFile::PreviousLineStart(std::int64_t position) {
 
 void VirtualLineFile::OnReload() {
     if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Reload scheduled!!!");
-    m_changeRequests.fetch_add(1);
+    m_changes.AddRequest();
     m_resetPending = m_callback.load() == nullptr;
     OnChange();
 }
@@ -1074,11 +931,11 @@ void VirtualLineFile::SetCodePage(const std::u16string& name) { FindCodePage(m_d
 
 std::int64_t VirtualLineFile::GetFileSize(bool refresh) {
     if (!refresh) {
-        const std::int64_t known = m_sectionSize.load();
+        const std::int64_t known = m_index.SectionSize();
         if (known >= 0) return known;
     }
     const std::int64_t size = m_reader.GetSize();
-    m_sectionSize = size;
+    m_index.SetSectionSize(size);
     return size;
 }
 

@@ -181,7 +181,7 @@ bool VirtualLineFile::ApplyModifications(const std::vector<LineModification>& mo
             m_backgroundWork->Checker().WakeAndWaitForCheck(kReloadWaitMs);
         } else {
             // No update checker runs that would take the request.
-            m_changeRequests.store(0);
+            m_changes.TakeRequests();
             DropReadWindows(true);
             ResetBlockInfo();
         }

@@ -177,7 +177,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
 void VirtualLineFile::StopFilter() {
     if (GetRunningAction() == eAsyncAction_filter) {
         CancelAction(eCancelReason_Stop);
-        if (!m_allAnalysed) QueueAction(eAsyncAction_lines);
+        if (!m_index.IsAllAnalysed()) QueueAction(eAsyncAction_lines);
     }
     if (m_filter->OutputFd() >= 0) StopDriverThread(true, true);
 }

@@ -425,8 +425,9 @@ std::int64_t VirtualLineFile::SearchStart(std::int64_t position, std::int64_t& l
     {
         BlockLockScope hold(*this);
         const auto index = static_cast<std::size_t>(lineStart / bs);
-        if (index < m_live.size() && m_live[index].first >= 0) {
-            line = m_live[index].first;
+        const LineIndex::Table& live = m_index.Live();
+        if (index < live.size() && live[index].first >= 0) {
+            line = live[index].first;
         } else {
             line = 0;
             blockStart = 0;

@@ -47,22 +47,22 @@ CallbackEvent TimeEvent(eCallbackEvent kind, eAsyncActionType action, std::u16st
 // ---- time pattern ---------------------------------------------------------------------------
 
 std::u16string VirtualLineFile::GetTimePattern() const {
-    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    TracedLock hold(m_index.Lock());
     return m_timePattern;
 }
 
 bool VirtualLineFile::HasTimePattern() const {
-    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    TracedLock hold(m_index.Lock());
     return m_format8.length > 0 || m_format16.length > 0;
 }
 
 TimestampFormat<char> VirtualLineFile::GetTimestampFormat8() const {
-    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    TracedLock hold(m_index.Lock());
     return m_format8;
 }
 
 TimestampFormat<char16_t> VirtualLineFile::GetTimestampFormat16() const {
-    TracedLock hold(const_cast<TracedCriticalSection&>(m_blockLock));
+    TracedLock hold(m_index.Lock());
     return m_format16;
 }
 
@@ -97,9 +97,9 @@ void VirtualLineFile::SetTimePatterns(const std::vector<std::u16string>& pattern
         }
         found = m_format8.length > 0 || m_format16.length > 0;
         if (found) {
-            m_allAnalysed = false;
+            m_index.MarkIncomplete();
             // The statistic's samples were taken with the old times.
-            m_traceDensitySamples.clear();
+            m_index.SetDensitySamples({});
         }
     }
     m_time->ForgetLastTimestamp();

@@ -71,16 +71,16 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
     std::int64_t stopLine = -1;  // the line holding the end of the next timed block; -1 the end
     {
         BlockLockScope hold(*this);
-        const auto count = static_cast<std::int64_t>(m_live.size());
+        const auto count = static_cast<std::int64_t>(m_index.Live().size());
         std::int64_t before = -1;  // the candidate
         std::int64_t low = 0, high = count;
         while (low < high) {
             const std::int64_t middle = low + (high - low) / 2;
             std::int64_t timed = middle;
-            while (timed < high && FirstTimeOf(m_live, timed) < 0) ++timed;
+            while (timed < high && FirstTimeOf(m_index.Live(), timed) < 0) ++timed;
             if (timed == high) {
                 high = middle;
-            } else if (FirstTimeOf(m_live, timed) <= target) {
+            } else if (FirstTimeOf(m_index.Live(), timed) <= target) {
                 before = timed;
                 low = timed + 1;
             } else {
@@ -88,17 +88,17 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
             }
         }
         std::int64_t next = before + 1;
-        while (next < count && FirstTimeOf(m_live, next) < 0) ++next;
+        while (next < count && FirstTimeOf(m_index.Live(), next) < 0) ++next;
         if (next < count) {
             // From the table, so that no page is read for it.
-            const BlockEntry& stop = m_live[static_cast<std::size_t>(next)];
+            const BlockEntry& stop = m_index.Live()[static_cast<std::size_t>(next)];
             const std::int64_t stopFirst = stop.first;
             const std::int64_t stopEnds = stop.lineEnds;
             if (stopFirst >= 0) stopLine = stopFirst + stopEnds;
         }
         if (before >= 0) {
             // A copy: the packed field must not be bound to a reference.
-            const std::int64_t first = m_live[static_cast<std::size_t>(before)].first;
+            const std::int64_t first = m_index.Live()[static_cast<std::size_t>(before)].first;
             startLine = first < 0 ? 0 : first;
         }
     }

@@ -5,7 +5,7 @@
 namespace vuna {
 
 void VirtualLineFile::SetTriggers(const std::vector<TriggerPattern>& rules, std::int32_t mode) {
-    std::int64_t start = m_sectionSize.load();
+    std::int64_t start = m_index.SectionSize();
     if (start < 0) start = m_reader.GetSize();
     m_triggers->Set(rules, mode, start, m_wide ? nullptr : m_decoder.Table());
 }

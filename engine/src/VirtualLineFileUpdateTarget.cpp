@@ -51,15 +51,14 @@ VirtualLineFile* VirtualLineFile::GetUpdateTarget() {
 }
 
 void VirtualLineFile::MarkRecreated() {
-    if (m_fileState != eFileState_Recreated) {
+    if (m_changes.FileState() != eFileState_Recreated) {
         if (tracing())
             Orvik::DebugMessenger::getInstance().writeMessage(
                 u"Changed %p to \"%s\"", static_cast<const void*>(this), FileStateName(eFileState_Recreated));
-        m_fileState = eFileState_Recreated;
-        TracedLock hold(m_changeStateLock);
-        m_changeLevel = std::max(m_changeLevel, std::int32_t{eFileState_Recreated});
+        m_changes.Raise(eFileState_Recreated);
     }
-    Notify(FileNotifyOf(m_fileState), m_fileState);
+    const std::int32_t state = m_changes.FileState();
+    Notify(FileNotifyOf(state), state);
     QueueAction(eAsyncAction_init);
 }
 

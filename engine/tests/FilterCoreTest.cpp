@@ -183,11 +183,12 @@ protected:
             const std::size_t lf = text.rfind('\n', end - 1);
             end = lf != std::string::npos && lf >= at ? lf + 1 : text.size();
             auto job = output.TakeJob();
-            job->text = text.substr(at, end - at);
+            job->text.assign(text.begin() + static_cast<std::ptrdiff_t>(at),
+                             text.begin() + static_cast<std::ptrdiff_t>(end));
             job->position = static_cast<std::int64_t>(at);
             job->sequence = static_cast<std::int64_t>(jobs.size());
-            FilterCore(set, job->text.c_str(), job->text.size(), false, job->output);
-            job->text.append(2, '\0');
+            job->text.insert(job->text.end(), 2, '\0');
+            FilterCore(set, job->text.data(), job->text.size() - 2, false, job->output);
             job->result = static_cast<std::int64_t>(end);
             jobs.push_back(std::move(job));
             at = end;

@@ -9,6 +9,7 @@
 #include "testsupport/RecordingView.h"
 #include "TestFolder.h"
 #include "engine/CodePages.h"
+#include "engine/FilterEntry.h"
 #include "engine/VirtualLineFile.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/TextConvert.h"
@@ -163,6 +164,42 @@ TEST_F(FindActionTest, ACountDoesNotWaitForTheLinePass) {
     ASSERT_TRUE(m_view.WaitForLineInfo());
     m_file->CommitBlockUpdates();
     EXPECT_EQ(m_file->GetLineCount(), static_cast<std::uint64_t>(count));
+}
+
+// A count or a filter asked for while the line pass runs does not cut the pass short: the pass
+// goes on beside it and ends once, complete.
+TEST_F(FindActionTest, ACountOrAFilterRunsBesideTheLinePass) {
+    const std::int64_t count = 400000;
+    std::string text;
+    for (std::int64_t i = 0; i < count; ++i) text += GeneratedLine(i);
+    WriteFile(Path("a.log"), text);
+    for (const std::int32_t action : {eAsyncActionType_Count, eAsyncActionType_Filter}) {
+        SCOPED_TRACE(action);
+        m_view.Clear();
+        // Small blocks: the line pass takes a while (the filter's portions are as small as a block
+        // below 64 KiB, so its blocks are larger).
+        const std::uint32_t page = action == eAsyncActionType_Count ? 64 : 2048;
+        m_file = std::make_unique<VirtualLineFile>(false, Path("a.log"), page, -1, false, false);
+        m_file->Open(&m_view, false, {}, true, true);
+        if (action == eAsyncActionType_Count) {
+            FindParameters request;
+            request.countOnly = true;
+            request.expressions.push_back(Expression(u"marker"));
+            ASSERT_EQ(m_file->PrepareFind(request), 0);
+        } else {
+            m_file->StartFilter({FilterEntry(u"marker", "marker", eMatchMode_Text, true)}, false, -1);
+        }
+        ASSERT_TRUE(m_view.WaitForFinished(action));
+        ASSERT_TRUE(m_view.WaitForLineInfo());
+        const auto events = m_view.Events(eAsyncActionType_LineInfo);
+        const auto finished = std::count_if(events.begin(), events.end(), [](const CallbackEvent& e) {
+            return e.kind == eCallbackEvent_AsyncActionFinished;
+        });
+        EXPECT_EQ(finished, 1) << "the line pass was cut short";
+        m_file->CommitBlockUpdates();
+        EXPECT_EQ(m_file->GetLineCount(), static_cast<std::uint64_t>(count));
+        m_file->Close();
+    }
 }
 
 TEST_F(FindActionTest, ACountReportsCountEventsWithTheRequestAndTheTotal) {

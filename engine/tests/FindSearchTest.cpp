@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "engine/internal/MultiExpression.h"
@@ -76,6 +78,48 @@ TEST(SearchChunkTest, FindingRecordsOneMatchPerLineAndCountingEveryOccurrence) {
         EXPECT_TRUE(counted->matches.empty()) << type;
         EXPECT_EQ(counted->matchCount, 4) << type;
         EXPECT_EQ(counted->expressionCounts, std::vector<std::int32_t>{4}) << type;
+    }
+}
+
+// A chunk of one huge line is counted in parts on several threads: the count equals that of a
+// plain search resuming after each hit, also for hits across the parts' ends, whole words, and
+// texts whose occurrences can overlap (which are counted in one piece).
+TEST(SearchChunkTest, AHugeLineIsCountedInPartsAsAPlainSearchWould) {
+    std::mt19937 random(7);
+    std::string line(40 << 20, 'x');
+    const char alphabet[] = "ab c_E";
+    for (char& c : line) c = alphabet[random() % (sizeof alphabet - 1)];
+    struct Case {
+        const char* text;
+        bool words;
+    };
+    const Case cases[] = {{"ERROR", false}, {"ERROR", true}, {"Ea", false}, {"aa", false}, {"abab", false}};
+    for (const Case& c : cases) {
+        // The text everywhere, also across every MiB, where the parts of a few MiB end.
+        std::string planted = line;
+        const std::size_t size = std::strlen(c.text);
+        for (std::size_t at = 1000; at + size < planted.size(); at += 4096 + random() % 4096)
+            std::memcpy(&planted[at], c.text, size);
+        for (std::size_t mib = 1; mib < 40; ++mib)
+            std::memcpy(&planted[(mib << 20) - size / 2], c.text, size);
+        const std::string needle = c.text;
+        std::int64_t expected = 0;
+        for (std::size_t at = planted.find(needle); at != std::string::npos;) {
+            const auto word = [&](std::size_t i) {
+                return std::isalnum(static_cast<unsigned char>(planted[i])) != 0 || planted[i] == '_';
+            };
+            const bool touches =
+                c.words && ((at > 0 && word(at - 1)) ||
+                            (at + needle.size() < planted.size() && word(at + needle.size())));
+            if (!touches) ++expected;
+            at = planted.find(needle, touches ? at + 1 : at + needle.size());
+        }
+        ChunkSearch count;
+        count.request.countOnly = true;
+        count.request.expressions.push_back(Expression(c.text, eFindExpression_Text, true, c.words));
+        const auto counted = count.Run(planted);
+        EXPECT_EQ(counted->matchCount, expected) << c.text << (c.words ? " (words)" : "");
+        EXPECT_FALSE(counted->interrupted);
     }
 }
 

@@ -50,6 +50,21 @@ bool ShapeOf(HCursor cursor, Qt::CursorShape& shape) {
         case kCursorDragCopy:
             shape = Qt::DragCopyCursor;
             return true;
+        // The dock drop cursors: the side of a split, or into a strip (with Shift: exchange).
+        case kCursorDropLeft:
+        case kCursorDropRight:
+            shape = Qt::SplitHCursor;
+            return true;
+        case kCursorDropTop:
+        case kCursorDropBottom:
+            shape = Qt::SplitVCursor;
+            return true;
+        case kCursorDropSwap:
+            shape = Qt::DragCopyCursor;
+            return true;
+        case kCursorDropInto:
+            shape = Qt::DragMoveCursor;
+            return true;
         default:
             return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -310,6 +312,39 @@ void DeviceContext::FillSolidRect(const Rect& rect, ColorRef color) {
     if (!rect.IsEmpty()) {
         DcPixels::FillColor(*m_impl, DcPixels::Device(*m_impl, rect), color);
     }
+}
+
+void DeviceContext::FillTranslucentRect(const Rect& rect, uint32_t argb) {
+    const QRect device = DcPixels::Device(*m_impl, rect);
+    DcPixels::Log(*m_impl, DrawKind::FillRect, ToRect(device),
+                  RGB(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)));
+    if (rect.IsEmpty()) return;
+    QImage& image = DcPixels::Image(*m_impl);
+    const QRegion cut = QRegion(device).intersected(m_impl->Area()).intersected(image.rect());
+    const uint32_t alpha = argb >> 24;
+    const auto mix = [alpha](uint32_t under, uint32_t over) {
+        return (under * (255 - alpha) + over * alpha) / 255;
+    };
+    for (const QRect& r : cut) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = line[x];
+                line[x] = qRgb(int(mix(uint32_t(qRed(p)), (argb >> 16) & 0xFF)),
+                               int(mix(uint32_t(qGreen(p)), (argb >> 8) & 0xFF)),
+                               int(mix(uint32_t(qBlue(p)), argb & 0xFF)));
+            }
+        }
+    }
+}
+
+void DeviceContext::FrameWideRect(const Rect& rect, int32_t width, ColorRef color) {
+    if (rect.IsEmpty() || width <= 0) return;
+    const int32_t w = std::min({width, rect.Width(), rect.Height()});
+    FillSolidRect({rect.left, rect.top, rect.right, rect.top + w}, color);
+    FillSolidRect({rect.left, rect.bottom - w, rect.right, rect.bottom}, color);
+    FillSolidRect({rect.left, rect.top + w, rect.left + w, rect.bottom - w}, color);
+    FillSolidRect({rect.right - w, rect.top + w, rect.right, rect.bottom - w}, color);
 }
 
 void DeviceContext::FillRect(const Rect& rect, HBrush brush) {

@@ -3,10 +3,26 @@
 #include <atomic>
 
 #include "platform/Brush.h"
+#include "platform/DrawingObjects.h"
 #include "platform/Font.h"
 #include "platform/Pen.h"
 
 namespace plat {
+
+namespace {
+// Set by tests only; read on the user-interface thread.
+std::atomic<int64_t> g_countOverride{-1};
+}  // namespace
+
+size_t GetLiveDrawingObjectCount() {
+    if (const int64_t forced = g_countOverride.load(); forced >= 0) return size_t(forced);
+    return Fonts().LiveCount() + Brushes().LiveCount() + Pens().LiveCount() + Bitmaps().LiveCount() +
+           Regions().LiveCount() + Icons().LiveCount() + ImageLists().LiveCount();
+}
+
+void test::SetLiveDrawingObjectCount(std::optional<size_t> count) {
+    g_countOverride.store(count ? int64_t(*count) : -1);
+}
 
 uint64_t NextGdiSerial() {
     static std::atomic<uint64_t> serial{0};

@@ -77,6 +77,12 @@ public:
         const auto it = m_entries.find(h.Value());
         return it == m_entries.end() ? nullptr : it->second.weak.lock();
     }
+    size_t LiveCount() const {
+        std::lock_guard lock(m_mutex);
+        size_t count = 0;
+        for (const auto& entry : m_entries) count += entry.second.weak.expired() ? 0 : 1;
+        return count;
+    }
     bool Delete(Handle h) {
         std::lock_guard lock(m_mutex);
         const auto it = m_entries.find(h.Value());

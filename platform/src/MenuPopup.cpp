@@ -126,6 +126,8 @@ uint32_t TrackMenuPopup(HMenu menu, uint32_t flags, int32_t x, int32_t y, Hwnd o
         // Qt lets only enabled actions trigger.
         if (QAction* chosen = qmenu.exec(at)) command = chosen->data().toUInt();
     }
+    // The close form: the owner puts back what it changed for the menu's time.
+    if (notify && IsWindow(owner)) SendMessage(owner, WM_MENUSELECT, MakeWParam(0, 0xFFFF), 0);
     if (command == 0) return 0;
     if (flags & TPM_RETURNCMD) return command;
     PostMessage(owner, WM_COMMAND, command, 0);

@@ -48,6 +48,17 @@ const UpdateUi::State* UpdateUi::UIGetState(uint32_t id) const {
     return item ? &item->state : nullptr;
 }
 
+void UpdateUi::UIMarkDirty(uint32_t id) {
+    if (Item* item = Find(id)) {
+        item->dirty = item->entry.elements;
+    }
+}
+
+uint32_t UpdateUi::UIDirtyElements(uint32_t id) const {
+    const Item* item = Find(id);
+    return item ? item->dirty : 0;
+}
+
 bool UpdateUi::UIEnable(uint32_t id, bool enable) {
     Item* item = Find(id);
     if (!item) {

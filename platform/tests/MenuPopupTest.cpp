@@ -163,6 +163,22 @@ private:
     QTimer m_timer;
 };
 
+// Whatever was chosen, the owner hears once that the menu closed, and not with TPM_NONOTIFY.
+TEST_F(MenuPopupTest, OwnerHearsTheCloseFormOfMenuSelectOnceAfterEveryTrack) {
+    for (const uint32_t answer : {kOpen, 0u}) {
+        SetMenuPopupChooser([answer](HMenu, Point) { return answer; });
+        const size_t before = owner.Only(WM_MENUSELECT).size();
+        TrackPopupMenu(file, TPM_RETURNCMD, 0, 0, owner.GetHwnd());
+        const auto selects = owner.Only(WM_MENUSELECT);
+        ASSERT_EQ(selects.size(), before + 1);
+        EXPECT_EQ(HiWord(selects.back().wParam), 0xFFFFu);
+        EXPECT_EQ(selects.back().lParam, 0);
+    }
+    const size_t before = owner.Only(WM_MENUSELECT).size();
+    TrackPopupMenu(file, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, owner.GetHwnd());
+    EXPECT_EQ(owner.Only(WM_MENUSELECT).size(), before);
+}
+
 TEST_F(MenuPopupTest, QtMenuIsBuiltFromTheModelAndFillsSubMenusAsTheyOpen) {
     saveEnabled = false;
     // Down twice: Open, then past the greyed Save and the separator to the sub-menu.

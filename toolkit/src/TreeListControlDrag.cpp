@@ -68,10 +68,10 @@ void TreeListControlCore::BeginColumnResize(plat::Point point, int32_t column) {
     m_sizingColumn = column;
     m_sizingOffset = TreeListColumnsWidth(m_layout, column);
     // The column's right edge jumps to the pointer at once.
-    DragColumnDivider(point);
+    DragColumnDivider(point, true);
 }
 
-bool TreeListControlCore::DragColumnDivider(plat::Point point) {
+bool TreeListControlCore::DragColumnDivider(plat::Point point, bool start) {
     if (m_sizingColumn < 0) {
         return false;
     }
@@ -79,7 +79,12 @@ bool TreeListControlCore::DragColumnDivider(plat::Point point) {
         InvertSizingBar();
     }
     ShowSizeCursor(plat::IDC_SIZEWE);
-    SetColumnWidth(m_sizingColumn, std::max(m_layout.hScrollPos + point.x - m_sizingOffset, 0));
+    const int32_t width = std::max(m_layout.hScrollPos + point.x - m_sizingOffset, 0);
+    if (m_hooks.resizeColumn) {
+        m_hooks.resizeColumn(*this, m_sizingColumn, width, start);
+    } else {
+        SetColumnWidth(m_sizingColumn, width);
+    }
     UpdateLayout(-1, false);
     InvalidateAll();
     // The rows are repainted before the bar goes over them, or the paint would wipe it out.

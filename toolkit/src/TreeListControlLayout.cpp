@@ -514,6 +514,10 @@ void TreeListControlCore::SetColumnWidth(int32_t column, int32_t width) {
     } else {
         columns[size_t(column)].width = width;
     }
+    ColumnWidthsChanged();
+}
+
+void TreeListControlCore::ColumnWidthsChanged() {
     const int32_t old = m_layout.columnsWidth;
     if (TreeListHasStretchColumn(m_layout)) {
         TreeListFitColumns(m_layout);

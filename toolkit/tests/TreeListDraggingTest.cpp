@@ -107,6 +107,30 @@ private:
     uint32_t m_imageIndexes[2] = {0, 1};
 };
 
+// A list that takes the header drag itself: it records every step and keeps the column at most
+// 120 wide.
+class ResizingList : public CTreeListView<ResizingList> {
+public:
+    struct Step {
+        int32_t column;
+        int32_t width;
+        bool start;
+        bool operator==(const Step&) const = default;
+    };
+    std::vector<Step> steps;
+
+    bool GetCellInfo(int64_t, int32_t, int32_t, TreeListCellInfo& cell) {
+        cell.text = u"text";
+        return true;
+    }
+    void ResizeDraggedColumn(int32_t column, int32_t width, bool start) {
+        steps.push_back({column, width, start});
+        m_layout.columns[size_t(column)].width = std::min(width, 120);
+        ColumnWidthsChanged();
+    }
+    using TreeListControlCore::m_layout;
+};
+
 class TreeListDraggingTest : public AppearanceWindowTest {
 protected:
     void SetUp() override {
@@ -279,6 +303,42 @@ TEST_F(TreeListDraggingTest, AColumnResizeFollowsThePointerFromTheColumnsLeftEdg
     EXPECT_EQ(list.Kinds(), (std::vector<Kind>{Kind::CaptureLost, Kind::MouseReleased}))
         << "a release that ends a resize is no click";
     EXPECT_EQ(parent.layoutChanges, 1);
+}
+
+TEST_F(TreeListDraggingTest, AListWithItsOwnResizeRuleGetsEveryStepOfTheDrag) {
+    ResizingList list;
+    ASSERT_TRUE(list.Create(parent.GetHwnd(), {0, 0, 300, 190}));
+    list.m_layout.lineHeight = 20;
+    list.m_layout.headerHeight = 20;
+    for (const int32_t w : {100, 100, 50}) {
+        list.AddColumn(u"Col", w, 100, 0, -1, -1, 0);
+    }
+    list.SetLineCount(10);
+    list.UpdateLayout(-1, false);
+    const int32_t y = list.m_layout.headerRect.top + 5;
+    auto send = [&](plat::MsgId msg, plat::Point p) {
+        plat::SetCursorPos(plat::ClientToScreen(list.GetHwnd(), p));
+        plat::SendMessage(list.GetHwnd(), msg, 1, plat::MakeLParam(p.x, p.y));
+    };
+    using Step = ResizingList::Step;
+    send(plat::WM_LBUTTONDOWN, {102, y});
+    send(plat::WM_MOUSEMOVE, {150, 60});
+    send(plat::WM_MOUSEMOVE, {80, 60});
+    send(plat::WM_MOUSEMOVE, {200, 60});
+    send(plat::WM_LBUTTONUP, {200, 60});
+    EXPECT_EQ(list.steps,
+              (std::vector<Step>{{0, 102, true}, {0, 150, false}, {0, 80, false}, {0, 200, false}}));
+    // The list's rule holds, and the other columns and the total follow from it.
+    EXPECT_EQ(list.m_layout.columns[0].width, 120);
+    EXPECT_EQ(list.m_layout.columns[1].width, 100);
+    EXPECT_EQ(list.m_layout.columnsWidth, 270);
+    EXPECT_EQ(parent.layoutChanges, 1);
+    // The next drag starts afresh.
+    list.steps.clear();
+    send(plat::WM_LBUTTONDOWN, {221, y});
+    send(plat::WM_LBUTTONUP, {221, y});
+    EXPECT_EQ(list.steps, (std::vector<Step>{{1, 101, true}}));
+    EXPECT_EQ(list.m_layout.columnsWidth, 271);
 }
 
 TEST_F(TreeListDraggingTest, HowEverAResizeEndsTheParentHearsOnceAndNoBarIsLeft) {

@@ -160,6 +160,21 @@ bool ScriptRunner::Tick() {
             m_waitIndexed = false;
             m_frame.RefreshStatus();
         }
+        if (!m_waitAction.empty()) {
+            bool failed = false;
+            if (!ActionEnded(failed)) {
+                if (NowMs() < m_actionDeadline) return false;
+                std::fprintf(stderr, "view_window: wait %s: not finished after %llu s\n", m_waitAction.c_str(),
+                             (unsigned long long)(kIndexLimitMs / 1000));
+                failed = true;
+            }
+            m_waitAction.clear();
+            if (failed) {
+                m_frame.SetExitCode(1);
+                return true;
+            }
+            m_frame.RefreshStatus();
+        }
         if (m_next >= m_steps.size()) {
             return true;
         }
@@ -321,16 +336,81 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         }
         case ScriptOp::Find: {
+            // Option words at the end: the kind of pattern, the letter case, whole words.
+            std::vector<std::string> words = step.words;
+            int32_t type = eFindExpression_Text;
+            bool matchCase = false;
+            bool wordsOnly = false;
+            while (words.size() > 1) {
+                const std::string& last = words.back();
+                if (last == "regex") type = eFindExpression_Regex;
+                else if (last == "wild") type = eFindExpression_Wildcards;
+                else if (last == "simple") type = eFindExpression_SimplePattern;
+                else if (last == "case") matchCase = true;
+                else if (last == "words") wordsOnly = true;
+                else break;
+                words.pop_back();
+            }
+            std::string text;
+            for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+            m_findDone = std::make_unique<::EventEx>(true, false);
+            view->FindText(Orvik::fromUtf8(text), type, matchCase, wordsOnly, false, m_findDone.get(), false);
+            if (view->GetStatusText().rfind(u"C:E|", 0) == 0) {
+                return Fail(step, "the find cannot start: " + Orvik::toUtf8(view->GetStatusText().substr(4)));
+            }
+            return true;
+        }
+        case ScriptOp::MultiFind: {
+            std::string all;
+            for (const std::string& word : step.words) all += (all.empty() ? "" : " ") + word;
+            std::vector<std::u16string> texts;
+            size_t from = 0;
+            for (;;) {
+                const size_t bar = all.find('|', from);
+                texts.push_back(Orvik::fromUtf8(all.substr(from, bar == std::string::npos ? bar : bar - from)));
+                if (bar == std::string::npos) break;
+                from = bar + 1;
+            }
+            m_findDone = std::make_unique<::EventEx>(true, false);
+            view->MultiFind(texts, eFindExpression_Text, eFindValue_Text, true, false, m_findDone.get(), false);
+            return true;
+        }
+        case ScriptOp::Count:
+            if (view->GetQuickHighlightString().empty()) {
+                return Fail(step, "there is no quick-highlight text to count (quick TEXT first)");
+            }
+            view->CountQuickSelection();
+            return true;
+        case ScriptOp::Next:
+        case ScriptOp::Prev: {
+            const bool moved = step.op == ScriptOp::Next ? view->GoToNextMatch() : view->GoToPreviousMatch();
+            std::printf("%s %s line %lld\n", step.op == ScriptOp::Next ? "next" : "prev", moved ? "true" : "false",
+                        (long long)view->GetFocusLine() + 1);
+            std::fflush(stdout);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Filter:
+        case ScriptOp::FilterRemove: {
             std::string text;
             for (const std::string& word : step.words) text += (text.empty() ? "" : " ") + word;
-            FindParameters request;
-            FindExpression expression;
-            expression.text = Orvik::fromUtf8(text);
-            expression.matchCase = true;
-            request.expressions = {expression};
-            if (!view->GetLineFile() || view->GetLineFile()->PrepareFind(request) != 0) {
-                return Fail(step, "the find cannot start");
+            view->FilterContent(Orvik::fromUtf8(text), step.op == ScriptOp::FilterRemove, false);
+            return true;
+        }
+        case ScriptOp::StopFilter:
+            view->StopFilter();
+            return true;
+        case ScriptOp::Back:
+            view->BackToOrigin();
+            plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::WaitAction: {
+            const std::string what = step.text.substr(step.text.rfind(' ') + 1);
+            if (what == "find" && !m_findDone) {
+                return Fail(step, "no find was started");
             }
+            m_waitAction = what;
+            m_actionDeadline = NowMs() + kIndexLimitMs;
             return true;
         }
         case ScriptOp::Matches: {
@@ -573,6 +653,38 @@ bool ScriptRunner::Screenshot(const ScriptStep& step) {
         return Fail(step, "cannot write " + step.words[0]);
     }
     std::printf("screenshot %s %dx%d\n", step.words[0].c_str(), image.width(), image.height());
+    std::fflush(stdout);
+    return true;
+}
+
+bool ScriptRunner::ActionEnded(bool& failed) {
+    CLargeFileView* view = m_frame.View();
+    if (!view || !view->IsWindow()) {
+        failed = true;
+        return true;
+    }
+    const std::u16string status = view->GetStatusText();
+    if (m_waitAction == "find") {
+        if (!m_findDone->wait(0)) return false;
+        std::printf("find %s\n", Orvik::toUtf8(status).c_str());
+    } else if (m_waitAction == "filter") {
+        if (view->IsFilterRunning() || (status.find(u":Finished") == std::u16string::npos &&
+                                        status.find(u":Canceled") == std::u16string::npos &&
+                                        status.rfind(u"C:E|", 0) != 0)) {
+            return false;
+        }
+        // The filtered file is shown once its lines are known.
+        if (view->GetContentState() == CLargeFileView::kContentFiltered && !view->AreLinePositionsValid()) {
+            return false;
+        }
+        std::printf("filter %s lines %lld\n", Orvik::toUtf8(status).c_str(), (long long)view->GetLineCount());
+    } else {
+        if (view->IsCountRunning() || status.find(u" matches") == std::u16string::npos ||
+            status.find(u"|P:100:") == std::u16string::npos && status.find(u"|P:-1:") == std::u16string::npos) {
+            return false;
+        }
+        std::printf("count %s\n", Orvik::toUtf8(status).c_str());
+    }
     std::fflush(stdout);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/Hwnd.h"
 #include "platform/MessageParams.h"
 #include "platform/Rect.h"
+#include "orvik/EventEx.h"
 
 namespace vuna::viewwindow {
 
@@ -58,6 +60,12 @@ private:
     uint64_t m_waitUntil = 0;
     uint64_t m_indexDeadline = 0;
     plat::Point m_pointer;
+    // "wait find|filter|count": what is waited for, until when; the find's event.
+    std::string m_waitAction;
+    uint64_t m_actionDeadline = 0;
+    std::unique_ptr<::EventEx> m_findDone;
+    // Whether the action waited for has ended; a failure is written.
+    bool ActionEnded(bool& failed);
 
     // report-lag: rows are measured until m_lagUntil, then the count must stay for a second.
     struct Lag {

@@ -424,6 +424,11 @@ void ViewFrame::ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) {
     std::fflush(stdout);
 }
 
+void ViewFrame::PrintToOutputPane(int32_t kind, const std::u16string& text) {
+    std::printf("output %d %s\n", int(kind), Orvik::toUtf8(text).c_str());
+    std::fflush(stdout);
+}
+
 void ViewFrame::RefreshStatus() {
     CLargeFileView* view = View();
     if (!view || !view->IsWindow()) {

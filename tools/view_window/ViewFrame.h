@@ -64,6 +64,8 @@ public:
     CIAppConfig AppConfig() override { return m_root; }
     bool AutomationCallInProgress() override { return false; }
     bool MacroRunning() override { return false; }
+    // The output pane's lines go to standard output as "output KIND TEXT".
+    void PrintToOutputPane(int32_t kind, const std::u16string& text) override;
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;

@@ -93,6 +93,10 @@ int cmdFilter(const Args& argsIn) {
     std::printf("lines: %u\n", file.GetFilteredLineCount());
     const std::vector<FilterRun> runs = file.GetFilterRuns();
     std::printf("runs: %zu\n", runs.size());
+    // Without a copy or a map the output is done with once the runs are copied: removing a large
+    // file takes about as long as printing its runs, so it goes while they print.
+    std::thread discard;
+    if (copy.empty() && !map) discard = std::thread([&file] { file.StopDriverThread(true, false); });
     // A run per filtered line is common: printf per run would take longer than the filter.
     std::vector<char> text(1 << 16);
     char* const last = text.data() + text.size() - 64;  // room for one run
@@ -111,6 +115,7 @@ int cmdFilter(const Args& argsIn) {
         }
     }
     std::fwrite(text.data(), 1, static_cast<std::size_t>(at - text.data()), stdout);
+    if (discard.joinable()) discard.join();
     if (map) {
         for (std::int64_t f = 0; f < file.GetFilteredLineCount(); ++f) {
             bool exact = false;

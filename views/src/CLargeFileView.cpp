@@ -338,6 +338,11 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
     if (index < 0 || !IsWindow()) {
         return;
     }
+    SetColumnWidth(index, ColumnWidthForDigits(index, digits));
+}
+
+int32_t CLargeFileView::ColumnWidthForDigits(int32_t index, int32_t digits) {
+    const int32_t kind = m_layout.columns[size_t(index)].id;
     digits = std::max(digits, 0);
     int32_t width = 0;
     if (m_charWidthCache < 0 && m_layout.averageCharWidth > 0) {
@@ -378,7 +383,7 @@ void CLargeFileView::SizeColumnToDigits(int32_t kind, int32_t digits) {
             plat::ReleaseDC(GetHwnd(), dc);
         }
     }
-    SetColumnWidth(index, width);
+    return width;
 }
 
 plat::Hwnd CLargeFileView::GetFileViewWindow() const { return plat::GetParent(GetHwnd()); }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/VirtualLineFile.h"
@@ -405,8 +406,9 @@ void CLargeFileView::OnFileChanged(int32_t state) {
 void CLargeFileView::OnFindRerunTimer() {
     plat::KillTimer(GetHwnd(), kTimerFindRerun);
     m_findRerunScheduled = false;
-    // The find itself runs again with the view's find handling.
-    m_findRerunPending = false;
+    if (std::exchange(m_findRerunPending, false)) {
+        RestartFind();
+    }
 }
 
 // ---- a line selected from outside ---------------------------------------------------------------

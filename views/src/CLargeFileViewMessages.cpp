@@ -324,6 +324,7 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
     if (event.action != eAsyncActionType_LineInfo && event.kind != eCallbackEvent_Connected &&
         event.kind != eCallbackEvent_StoreOffsets) {
         // Find, count, filter and the time actions are reported by their own features.
+        HandleActionEvent(event);
         return;
     }
     switch (event.kind) {
@@ -370,6 +371,9 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
 plat::LResult CLargeFileView::OnProgress(int32_t kind, int32_t percent) {
     if (m_closing) {
         return 0;
+    }
+    if (kind != 2) {
+        return OnActionProgress(kind, percent);
     }
     if (kind == 2) {
         SetTemporaryStatusText(FormatString(u"P:%d:Index: %d%%", percent, percent));

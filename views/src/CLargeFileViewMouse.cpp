@@ -283,6 +283,7 @@ bool CLargeFileView::OnCaptureEnded() {
         if (m_textDragActive && !m_quickHighlightText.empty() && cfg.get() &&
             cfg.getQuickSelectImmediateFind() && m_quickHighlightChanged) {
             m_quickHighlightChanged = false;
+            QuickFindSelection();
             if (cfg.getQuickSelectFindEverywhere()) {
                 SendToMainFrame(BroadcastQuickFindMessageId(), 0, GetHwnd().ToLParam());
             }

@@ -344,6 +344,54 @@ void CLargeFileView::SetColumnWidth(int32_t column, int32_t width) {
     InvalidateAll();
 }
 
+void CLargeFileView::ResizeDraggedColumn(int32_t column, int32_t width, bool start) {
+    auto& columns = m_layout.columns;
+    if (column < 0 || size_t(column) >= columns.size()) {
+        return;
+    }
+    const bool hasNext = size_t(column) + 1 < columns.size();
+    if (start || m_dragStartWidth < 0) {
+        m_dragStartWidth = columns[size_t(column)].width;
+        m_dragStartNextWidth = hasNext ? columns[size_t(column) + 1].width : 0;
+    }
+    columns[size_t(column)].width = width;
+    // Measured from the drag's start, so that a drag out and back leaves the next column as it was.
+    if (hasNext && columns[size_t(column) + 1].stretch == 0) {
+        const int32_t floor = std::min(m_dragStartNextWidth, OwnColumnWidth(column + 1));
+        columns[size_t(column) + 1].width =
+            std::max(m_dragStartNextWidth - (width - m_dragStartWidth), floor);
+    }
+    ColumnWidthsChanged();
+}
+
+int32_t CLargeFileView::OwnColumnWidth(int32_t column) {
+    if (column < 0 || size_t(column) >= m_layout.columns.size() || !IsWindow()) {
+        return 0;
+    }
+    int32_t digits = 0;
+    switch (m_layout.columns[size_t(column)].id) {
+        case eColumn_Marker:
+            digits = 4;
+            break;
+        case eColumn_LineNumber:
+            digits = m_lineNumberDigits;
+            break;
+        case eColumn_DeltaTime:
+            digits = m_widestDeltaText;
+            break;
+        case eColumn_Content:
+            if (!m_trackLineLength) {
+                const CIAppConfig cfg = Config();
+                return (cfg.get() ? cfg.getPageWidth() : 0) + 2 * m_margin;
+            }
+            digits = m_longestLine;
+            break;
+        default:
+            return 0;
+    }
+    return ColumnWidthForDigits(column, digits) + 2 * m_margin;
+}
+
 bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
     bool any = false;
     if (m_memDC) {

@@ -14,6 +14,7 @@
 #include "platform/Painting.h"
 #include "platform/TimerService.h"
 #include "views/CLargeFileView.h"
+#include "views/RunWithProgress.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
@@ -87,7 +88,7 @@ void CLargeFileView::ClearSelection(bool broadcast, bool force) {
         SetQuickHighlightString(u"", !broadcast);
         empty = force;
     } else {
-        if (m_quickFind) {
+        if (m_find.quickFind) {
             EndQuickFind();
             empty = force;
         }
@@ -103,12 +104,12 @@ void CLargeFileView::ClearSelection(bool broadcast, bool force) {
 }
 
 void CLargeFileView::EndQuickFind() {
-    if (!m_quickFind) {
+    if (!m_find.quickFind) {
         return;
     }
     StopFind();
     ClearFindResults();
-    m_quickFind = false;
+    m_find.quickFind = false;
 }
 
 void CLargeFileView::RestorePreviousSelection() {
@@ -363,9 +364,18 @@ void CLargeFileView::FindMatchesToBookmarks() {
         return;
     }
     g_bookmarkMergeRunning = true;
-    int32_t percent = 0;
-    std::atomic<uint8_t> cancel{0};
-    m_lineFile->AddFindMatchesToBookmarks(&percent, &cancel);
+    ProgressTask<bool> task;
+    task.caption = u"Adding find matches to bookmarks...";
+    VirtualLineFile* file = m_lineFile;
+    RunWithProgress(task, [file](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
+        // The merge reads a flag of its own: a Cancel before it starts keeps the bookmarks.
+        if (cancel->load()) return false;
+        std::atomic<uint8_t> stop{0};
+        int32_t percent = 0;
+        file->AddFindMatchesToBookmarks(&percent, &stop);
+        progress->store(uint16_t(std::clamp(percent, 0, 100)));
+        return true;
+    });
     UpdateBookmarkMarks();
     InvalidateAll();
     g_bookmarkMergeRunning = false;

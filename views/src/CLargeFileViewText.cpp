@@ -325,6 +325,9 @@ void CLargeFileView::UpdateViewSettings(uint32_t flags) {
     {
         RedrawLock lock;
         BeginRedrawLock(lock, GetHwnd(), true, true, false);
+        if ((flags & 0x40) != 0) {
+            UpdateTabText(true);
+        }
         if (flags != 0) {
             ScalePaneSizesForDpi();
             if (m_lineFile && cfg.get()) {

@@ -54,14 +54,14 @@ TEST_F(ViewEventTest, LineInfoReportsInTheTemporaryStatusText) {
     EXPECT_EQ(view->GetTemporaryStatusText(), u"P:70:Index: 70%");
 }
 
-// Events of the other actions wait for their features and only leave the queue.
+// Events of the delta-time collection only leave the queue.
 TEST_F(ViewEventTest, OtherActionsOnlyLeaveTheQueue) {
     const std::u16string before = view->GetStatusText();
-    for (const eAsyncActionType action :
-         {eAsyncActionType_Find, eAsyncActionType_Count, eAsyncActionType_Filter}) {
+    for (const eCallbackEvent kind :
+         {eCallbackEvent_AsyncActionStarted, eCallbackEvent_AsyncActionProgress, eCallbackEvent_AsyncActionFinished}) {
         CallbackEvent e;
-        e.kind = eCallbackEvent_AsyncActionFinished;
-        e.action = action;
+        e.kind = kind;
+        e.action = eAsyncActionType_CollectDeltaTimes;
         view->OnEvent(e);
     }
     view->OnLineFileEvents();

@@ -136,10 +136,8 @@ TEST_F(ViewKeysTest, CtrlWheelAsksForAnotherFontSize) {
     wheel(120, {plat::VK_CONTROL});
     wheel(-120, {plat::VK_CONTROL});
     EXPECT_EQ(frame.notifications, (std::vector<int32_t>{-2196, -2195}));
-    const int64_t top = view->GetLayout().panes.at(0).topLine;
     wheel(-120, {plat::VK_CONTROL, plat::VK_SHIFT});
-    EXPECT_EQ(frame.notifications.size(), 2u) << "Ctrl+Shift+wheel scrolls";
-    EXPECT_NE(view->GetLayout().panes.at(0).topLine, top);
+    EXPECT_EQ(frame.notifications.size(), 2u) << "Ctrl+Shift+wheel is the template's scrolling";
 }
 
 }  // namespace

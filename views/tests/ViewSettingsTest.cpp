@@ -115,5 +115,30 @@ TEST_F(ViewSettingsTest, HighlightDialogAndGalleryChanges) {
     EXPECT_EQ(view->GetCellTexts(1).at(2), u"[10:00:01.000] plain #2");
 }
 
+// Only the caption flag builds the tab caption again from the changed title template.
+TEST_F(ViewSettingsTest, TheCaptionFlagRebuildsTheTabCaption) {
+    struct Case {
+        uint32_t flags;
+        bool rebuilt;
+    };
+    const Case cases[] = {{0x40, true}, {0x44, true}, {4, false}, {2, false}, {0, false}};
+    const std::string path = WriteLines("caption.log", 2, Line);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Config().getAppearance().setExtendedFileDisplay(u"");
+        OpenView(path, NewEntry(path));
+        ASSERT_TRUE(PumpUntilIndexed());
+        view->UpdateTabText(true);
+        ASSERT_EQ(view->GetTabCaption(), u"caption.log");
+        Config().getAppearance().setExtendedFileDisplay(u"[${Name}]");
+        Config().getAppearance().setShowAlwaysExtendedFileDisplay(true);
+        const size_t sent = tabs.Count(u"SimpleTabControl::SetText");
+        Send(UpdateViewSettingsMessageId(), plat::WParam(c.flags), 0);
+        EXPECT_EQ(view->GetTabCaption(), c.rebuilt ? u"[caption.log]" : u"caption.log");
+        EXPECT_EQ(tabs.Count(u"SimpleTabControl::SetText") - sent, c.rebuilt ? 1u : 0u);
+        CloseView();
+    }
+}
+
 }  // namespace
 }  // namespace vuna::test

@@ -9,6 +9,7 @@
 #include "app/CommandLineHandOver.h"
 #include "app/CommandResources.h"
 #include "app/InstallPaths.h"
+#include "app/KeyBindings.h"
 #include "app/StartupCleanup.h"
 #include "config/AppConfigRoot.h"
 #include "engine/SharedFileHandle.h"
@@ -41,27 +42,10 @@ namespace {
 constexpr uint32_t kFrameStyle = plat::WS_OVERLAPPEDWINDOW | plat::WS_CLIPCHILDREN | plat::WS_CLIPSIBLINGS;
 constexpr uint32_t kFrameExStyle = plat::WS_EX_APPWINDOW | plat::WS_EX_WINDOWEDGE;
 constexpr uint32_t kChildStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN;
-constexpr uint32_t kCommandFileOpen = 57601;
-constexpr uint32_t kCommandAppExit = 57665;
 constexpr uint32_t kCommandStatusBar = 0xE801;
 constexpr uintptr_t kHousekeepingTimer = 3;
 constexpr int32_t kStatusBarId = 0xE801;
 constexpr int32_t kToolBarId = 0xE800;
-
-plat::MsgId CommandMessageId() {
-    static const plat::MsgId id = plat::RegisterWindowMessage(u"CMainFrame::Command");
-    return id;
-}
-
-plat::MsgId UpdateOrderMessageId() {
-    static const plat::MsgId id = plat::RegisterWindowMessage(u"CDockSplitterImpl::UpdateOrder");
-    return id;
-}
-
-plat::MsgId UpdateAllViewsMessageId() {
-    static const plat::MsgId id = plat::RegisterWindowMessage(u"UpdateAllViews");
-    return id;
-}
 
 // The logged-on user's name from the password database; empty when it cannot be read.
 std::u16string UserName() {
@@ -141,7 +125,7 @@ plat::LResult CMainFrame::OnCreate() {
     SetupRebar();
     SetupToolbar();
 
-    m_statusBar = std::make_unique<plat::StatusBar>();
+    m_statusBar = std::make_unique<CCustomControlBar>();
     m_statusBar->Create(GetHwnd(), kStatusBarId);
     SetupStatusBarPanes();
     SetStatusPaneText(0, u"Ready");
@@ -183,11 +167,15 @@ void CMainFrame::PlaceSplitterBar() {
     } else {
         const int32_t usable = rect.Height() - m_splitter.GetBarWidth();
         m_splitter.SetSplitterPos(int32_t(fraction * usable), true);
+        // The stored share stays as it was, so that it does not creep by a pixel per run.
+        m_splitter.SetProportionalPos(int32_t(std::lround(fraction * 10000)));
     }
 }
 
 void CMainFrame::OnDestroy() {
-    plat::KillTimer(GetHwnd(), kHousekeepingTimer);
+    SetFrameTimer(kHousekeepingTimer, -1);
+    // Only bindings that were loaded are written back: a failed start keeps the stored ones.
+    if (m_keyBindingsLoaded) StoreKeyBindings(m_config);
     if (m_registeredWithLoop) {
         if (plat::MessageLoop* loop = plat::MessageLoop::Current()) {
             loop->RemoveMessageFilter(this);
@@ -206,6 +194,7 @@ void CMainFrame::OnClose() {
     if (m_closing) return;
     m_closing = true;
     SaveWindowPosition();
+    SaveOpenedFiles();
     CloseAllViews();
     StoreFavoriteFiles();
 }
@@ -237,22 +226,6 @@ void CMainFrame::Layout() {
     }
     plat::MoveWindow(m_splitter.GetHwnd(), 0, top, client.right, std::max(bottom - top, 0), true);
 }
-
-bool CMainFrame::PreTranslateMessage(plat::Msg& msg) {
-    // Esc in a pane stays the pane's own key: it does not clear the view's selection.
-    const bool escapeInPane =
-        msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE && IsPaneWindow(msg.hwnd);
-    if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN ||
-         msg.message == plat::WM_CHAR) &&
-        !escapeInPane) {
-        if (m_accelerators && plat::TranslateAccelerator(GetHwnd(), m_accelerators, msg)) return true;
-    }
-    // The menu bar's keyboard access comes after the accelerators.
-    if (m_commandBar.IsWindow() && m_commandBar.TranslateKey(msg)) return true;
-    return false;
-}
-
-bool CMainFrame::OnIdle() { return false; }
 
 bool CMainFrame::IsPaneWindow(plat::Hwnd window) const {
     const plat::Hwnd panes = m_outputDockFrame.GetHwnd();
@@ -309,9 +282,12 @@ plat::LResult CMainFrame::OnDeferredStartup() {
     plat::UpdateWindow(GetHwnd());
 
     // The second timer: the message pane's text expires.
-    plat::SetTimer(GetHwnd(), kHousekeepingTimer, 1000);
+    SetFrameTimer(kHousekeepingTimer, 1000);
+    // The user's key bindings before anything can run a macro.
+    LoadKeyBindings(m_config);
+    m_keyBindingsLoaded = true;
 
-    OpenPatternFiles(m_commandLine.files, m_commandLine.recursive);
+    OpenStartupFiles();
     m_startupDone = true;
     return 0;
 }
@@ -331,93 +307,6 @@ plat::LResult CMainFrame::OnShowStatusBarString(plat::WParam paneId, plat::LPara
     SetStatusPaneText(int32_t(paneId), shown);
     if (m_statusBar) plat::InvalidateRect(m_statusBar->GetHwnd(), nullptr, false);
     return 0;
-}
-
-bool CMainFrame::OnCommand(uint32_t id) {
-    switch (id) {
-        case kCommandFileOpen:
-            OnFileOpen();
-            return true;
-        case kCommandAppExit:
-            plat::PostMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);
-            return true;
-        default:
-            // Commands whose handlers come later, and the keys the table takes without a handler.
-            return true;
-    }
-}
-
-bool CMainFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
-                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
-    if (mapId != 0) return false;
-    if (msg >= plat::kFirstRegisteredMessage && msg <= plat::kLastRegisteredMessage) {
-        if (msg == StatusBarMessageId()) {
-            result = OnShowStatusBarString(wParam, lParam);
-            return true;
-        }
-        if (msg == CommandMessageId()) {
-            result = CommandLineHandOver::OnCommandMessage(
-                hwnd, wParam, [this](const CommandLineOptions& options) { ProcessCommandLine(options); });
-            return true;
-        }
-        if (msg == UpdateOrderMessageId() || msg == UpdateAllViewsMessageId() ||
-            msg == CheckStatusBarMessageId()) {
-            result = 0;
-            return true;
-        }
-        return false;
-    }
-    switch (msg) {
-        case plat::WM_CREATE:
-            result = OnCreate();
-            return true;
-        case plat::WM_DESTROY:
-            OnDestroy();
-            // The frame window ends the program's loop.
-            plat::PostQuitMessage(1);
-            return false;
-        case plat::WM_ERASEBKGND:
-            result = 1;
-            return true;
-        case plat::WM_CLOSE:
-            OnClose();
-            return false;
-        case plat::WM_SIZE:
-            if (wParam != plat::SIZE_MINIMIZED) Layout();
-            return false;
-        case plat::WM_TIMER:
-            if (wParam == kHousekeepingTimer && m_pane1Deadline &&
-                plat::GetTickCount64() >= m_pane1Deadline) {
-                m_pane1Deadline = 0;
-                SetStatusPaneText(kMessagePane, u"");
-            }
-            result = 0;
-            return true;
-        case kDeferredStartupMessage:
-            result = OnDeferredStartup();
-            return true;
-        case plat::WM_COMMAND:
-            if (OnCommand(uint32_t(plat::LoWord(wParam)))) {
-                result = 0;
-                return true;
-            }
-            return false;
-        case plat::WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const plat::NotifyHeader*>(lParam);
-            if (header && header->hwndFrom == m_rebar.GetHwnd()) Layout();
-            return false;
-        }
-        case plat::WM_SETFOCUS:
-            if (CFileView* view = GetActiveView(true)) {
-                plat::SetFocus(view->GetLogView()->GetHwnd());
-            } else if (m_splitter.IsWindow()) {
-                plat::SetFocus(m_splitter.GetHwnd());
-            }
-            result = 0;
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace vuna

@@ -166,6 +166,7 @@ void CMainFrame::SetupStatusBarPanes() {
         if (previous) dc->SelectObject(previous);
         plat::ReleaseDC(bar, dc);
     }
+    ConfigureControlBar();
     LayoutStatusPanes();
 }
 
@@ -195,9 +196,12 @@ bool CMainFrame::SetStatusPaneText(int32_t paneId, std::u16string_view text) {
     std::u16string& shown = m_paneTexts[size_t(paneId)];
     if (shown == text) return true;
     shown = text;
-    if (m_statusBar)
+    if (m_statusBar) {
         plat::SendMessage(m_statusBar->GetHwnd(), plat::SB_SETTEXT, plat::WParam(paneId),
                           plat::PackPointer(shown.c_str()));
+        // Panes are laid out from the right by what they show: one text moves the others.
+        plat::InvalidateRect(m_statusBar->GetHwnd(), nullptr, false);
+    }
     return true;
 }
 

@@ -32,6 +32,11 @@ plat::MsgId UpdateAllViewsId() {
     return id;
 }
 
+plat::MsgId UpdateLineDetailsId() {
+    static const plat::MsgId id = plat::RegisterWindowMessage(u"CMainFrame::UpdateLineDetails");
+    return id;
+}
+
 // A local path as the program keeps it: absolute, so that the recent files, a later hand-over and
 // the next start from another folder all name the same file.
 std::u16string AbsolutePath(const std::u16string& path) {
@@ -182,6 +187,7 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
             CLargeFileView* view = fileView->GetLogView();
             if (dockAsTab) AddTab(m_mainDockFrame, fileView->GetHwnd(), FileNameOf(path), -1, -1, true);
             view->InitializeContent();
+            RegisterViewId(fileView);
             view->RestoreFileState();
             view->UpdateTabText(true);
             plat::SetFocus(view->GetHwnd());
@@ -194,6 +200,7 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
 void CMainFrame::RegisterView(CFileView* view) {
     m_views.push_back(view);
     m_windowToView[view->GetHwnd().Value()] = view;
+    RegisterViewId(view);
 }
 
 CFileView* CMainFrame::ViewFromWindow(plat::Hwnd window) const {
@@ -206,15 +213,25 @@ CFileView* CMainFrame::ViewFromWindow(plat::Hwnd window) const {
 
 CFileView* CMainFrame::GetActiveView(bool fallback) {
     CFileView* view = nullptr;
-    const plat::Hwnd focus = plat::GetFocus();
-    if (focus && plat::IsChild(m_mainDockFrame.GetHwnd(), focus)) view = ViewFromWindow(focus);
-    if (!view && fallback) {
-        for (const plat::Hwnd window : m_recentlyActive) {
-            if ((view = ViewFromWindow(window))) break;
+    const plat::Hwnd window = m_mainDockFrame.GetFocusedTabWindow();
+    if (const auto it = window ? m_windowToView.find(window.Value()) : m_windowToView.end();
+        it != m_windowToView.end() && !it->second->GetLogView()->IsClosing())
+        view = it->second;
+    if (!view) {
+        if (!fallback) return nullptr;
+        for (const plat::Hwnd recent : m_recentlyActive) {
+            // A window that went since keeps no view.
+            if (!plat::IsWindow(recent)) continue;
+            if ((view = ViewFromWindow(recent))) break;
         }
         return view;
     }
-    if (view && view->GetHwnd() != m_lastActiveWindow) m_lastActiveWindow = view->GetHwnd();
+    if (view->GetHwnd() != m_lastActiveWindow && !m_inGetActiveView) {
+        m_lastActiveWindow = view->GetHwnd();
+        m_inGetActiveView = true;
+        plat::SendMessage(GetHwnd(), UpdateLineDetailsId(), 0, view->GetHwnd().ToLParam());
+        m_inGetActiveView = false;
+    }
     return view;
 }
 
@@ -239,11 +256,14 @@ CFileView* CMainFrame::FindView(const std::u16string& path, int32_t type) const 
 
 void CMainFrame::ActivateView(CFileView* view) {
     if (!view) return;
-    SimpleTabControl* strip = StripHolding(&m_mainDockFrame, view->GetHwnd());
-    if (!strip) return;
-    const int index = strip->FindTab(view->GetHwnd());
-    if (index >= 0) strip->SelectTab(index);
-    plat::SetFocus(view->GetLogView()->GetHwnd());
+    if (view != GetActiveView(false)) {
+        if (SimpleTabControl* strip = StripHolding(&m_mainDockFrame, view->GetHwnd())) {
+            const int index = strip->FindTab(view->GetHwnd());
+            if (index >= 0) strip->SelectTab(index);
+            plat::SetFocus(view->GetLogView()->GetHwnd());
+        }
+    }
+    ReleaseHiddenPaintBuffers();
 }
 
 void CMainFrame::OnFileOpen() {

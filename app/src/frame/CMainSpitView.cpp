@@ -11,6 +11,7 @@ bool IsTabStripRequest(plat::MsgId msg) {
         plat::RegisterWindowMessage(u"SimpleTabControl::TooltipMessage"),
         plat::RegisterWindowMessage(u"SimpleTabControl::ContextMenuMessage"),
         plat::RegisterWindowMessage(u"SimpleTabControl::DblClkMessage"),
+        plat::RegisterWindowMessage(u"CDockSplitterImpl::UpdateOrder"),
     };
     for (const plat::MsgId id : kRequests)
         if (msg == id) return true;

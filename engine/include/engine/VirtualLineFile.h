@@ -39,6 +39,9 @@
 #include "engine/ValueDictionary.h"
 #include "engine/VirtualLineFileCallback.h"
 #include "engine/WorkTuning.h"
+#include "engine/internal/ChangeState.h"
+#include "engine/internal/LineFileHost.h"
+#include "engine/internal/LineIndex.h"
 #include "orvik/EventEx.h"
 #include "orvik/ThreadAnnotations.h"
 
@@ -64,7 +67,7 @@ struct SearchSetup;
 // Positions are byte offsets in the section; line numbers are 0-based; -1 means none.
 // Table, records and page are guarded by the block lock; pointers into a returned LineRecord
 // are valid only until the next call that loads another block.
-class VirtualLineFile final : public LineTranslator, public FileChangeCallback {
+class VirtualLineFile final : public LineTranslator, public FileChangeCallback, private LineFileHost {
 public:
     static constexpr std::uint32_t kRecordSize = 32;  // fixed-record mode
     // Blocks are numbered in 32 bits: a section of more blocks is refused (GetOpenError EFBIG).
@@ -132,7 +135,7 @@ public:
     void OnReload() override;
     void OnChange() override;
     void OnShrink() override;
-    std::int64_t GetChangeRequests() const { return m_changeRequests.load(); }
+    std::int64_t GetChangeRequests() const { return m_changes.Requests(); }
 
     // False when line already is the focus line; else stores it with its start and the start of
     // the line after it.
@@ -166,15 +169,15 @@ public:
     bool IsBinary() const { return m_binary; }
     bool IsLfOnly() const { return m_lfOnly; }
     std::uint32_t GetBomLength() const { return m_bomLength; }
-    bool ContainsNul() const { return m_containsNul; }
-    std::uint32_t GetLongestLine() const { return m_longest; }
-    bool IsAllAnalysed() const { return m_allAnalysed; }
-    std::int32_t GetLastContiguousBlock() const { return m_lastContiguous; }
+    bool ContainsNul() const { return m_index.ContainsNul(); }
+    std::uint32_t GetLongestLine() const { return m_index.Longest(); }
+    bool IsAllAnalysed() const { return m_index.IsAllAnalysed(); }
+    std::int32_t GetLastContiguousBlock() const { return m_index.LastContiguous(); }
     bool IsClosed() const { return m_closed; }
     bool IsNetworkPath() const { return m_isNetworkPath; }
     const OpenSettings& GetSettings() const { return m_settings; }
     // For checks of the rule that no notice reaches the view while the block lock is held.
-    bool IsBlockLockHeldByCurrentThread() const { return m_blockLock.HeldByCurrentThread(); }
+    bool IsBlockLockHeldByCurrentThread() const { return m_index.IsLockHeldByCurrentThread(); }
     const CallbackEvent::Guid& GetId() const { return m_id; }
     const std::string& GetPath() const { return m_reader.GetPath(); }
     CodePageDecoder& GetDecoder() { return m_decoder; }
@@ -182,7 +185,7 @@ public:
     std::vector<BlockEntry> CopyBlockTable();
     // Samples the statistic view computed for this file (two values each); kept with the
     // line-information cache so that reopening an unchanged file need not compute them again.
-    using TraceDensitySamples = std::vector<std::pair<double, double>>;
+    using TraceDensitySamples = LineIndex::TraceDensitySamples;
     TraceDensitySamples GetTraceDensitySamples();
     void SetTraceDensitySamples(TraceDensitySamples samples);
 
@@ -193,6 +196,9 @@ public:
     void CancelAction(eCancelReason reason);
     std::int32_t GetRunningAction() const;
     void StopFind();
+    // Cancels a running count or delta-time collection (the line pass goes on) and, unless
+    // suppressed, queues the collection again. Nothing when neither runs.
+    void StopCountAction(bool suppressCollect);
     // Stops the update checker, then the action thread. Close and destruction call it.
     void StopBackgroundThreads();
     // Detaches the view; no event reaches it once this returned.
@@ -217,7 +223,7 @@ public:
                                                              const std::vector<std::u16string>& names,
                                                              std::atomic<std::uint16_t>* progress,
                                                              const std::atomic<bool>* cancel);
-    std::int32_t GetFileState() const { return m_fileState; }
+    std::int32_t GetFileState() const { return m_changes.FileState(); }
     // Why the file cannot be read: the errno of the last failed open (EISDIR for a folder,
     // SharedFileHandle::kNotRegularFile for a pipe or device), EFBIG when its blocks would not fit
     // the block table; 0 when it can. The text is the reason for the user.
@@ -520,38 +526,55 @@ public:
                             EventEx* handled = nullptr);
 
 private:
-    using Table = std::vector<BlockEntry>;
-
-    void analyzeBlock(ReadBuffer* buffer, std::int32_t index, Table& table, std::int64_t size,
-                      bool updateFollowing, bool discard) VUNA_REQUIRES(m_blockLock);
+    // Reads block index into buffer, analyses it and stores its entry in table; its line ends.
+    std::uint32_t analyzeBlock(ReadBuffer* buffer, std::int32_t index, LineIndex::Which table,
+                               bool updateFollowing, bool discard) VUNA_REQUIRES(m_index.Lock());
     void DetectEncoding(const ReadBuffer& buffer);
-    std::uint32_t AnalyzeBlockText(ReadBuffer& buffer, std::int32_t index, Table& table, bool updateFollowing)
-        VUNA_REQUIRES(m_blockLock);
     void ComputeBlockInfo(const ReadBuffer& buffer, std::int32_t index, BlockEntry& entry)
-        VUNA_REQUIRES(m_blockLock);
-    void BuildBlockLineTable() VUNA_REQUIRES(m_blockLock);
+        VUNA_REQUIRES(m_index.Lock());
+    void BuildBlockLineTable() VUNA_REQUIRES(m_index.Lock());
     void EnsurePageHoldsLines(std::int32_t index);
     // The start of the line after the line feed at or after position, or -1 when none follows:
     // found through the analysed blocks of the table and by scanning the others in pieces. The
     // scan of blocks not analysed yet gives up (-1) after kMaxLineScan bytes, so that a view of a
     // huge line does not wait for its end (PositionToLine asks only about positions in the page).
-    std::int64_t LineStartAfter(std::int64_t position) VUNA_REQUIRES(m_blockLock);
+    std::int64_t LineStartAfter(std::int64_t position) VUNA_REQUIRES(m_index.Lock());
+    std::int64_t RememberLineStart(std::int64_t from, std::int64_t start) VUNA_REQUIRES(m_index.Lock());
     static constexpr std::int64_t kMaxLineScan = 64 << 20;
     void UsePageOfSize(std::int64_t capacity);
     bool PageAtEnd() const;
-    void DropRecords() VUNA_REQUIRES(m_blockLock);
+    void DropRecords() VUNA_REQUIRES(m_index.Lock());
     // Empties the page and analysis windows and their records (the file is closed or gone).
     void EmptyReadWindows();
-    void SendEvent(CallbackEvent event);
     void SendLineInfoFinished();
-    std::uint64_t CountLines(const Table& table) const;
+    // Fills the live table from the line-information cache when it fits this file.
+    bool LoadLineInfoCache() VUNA_REQUIRES(m_index.Lock());
+    // Writes the cache when the line information is complete and the file was quiet for a
+    // second since lastChange (monotonic milliseconds, 0 none), else removes it.
+    void SaveLineInfoCache(std::int64_t lastChange);
+
+    // ---- what the background work may do (LineFileHost) ----
+    LineIndex& Index() override { return m_index; }
+    ChangeState& Changes() override { return m_changes; }
+    SharedFileHandle& Handle() override;
+    std::int64_t ReadSectionSize() override;
+    bool ChecksChanges() const override { return !m_noChangeCheck; }
+    bool BackgroundPassOff() const override { return m_backgroundPassOff.load(); }
+    void RestoreMirrorChoice() override { m_mirrorFlag = m_settings.mirrorChoice; }
+    void CopyTimeFormats(TimestampFormat<char>& format8, TimestampFormat<char16_t>& format16) override;
+    void SendEvent(CallbackEvent event) override;
+    void ClearSection() override;
+    void RestartTriggers() override;
+    void ResetSection() override;
+    void InstallPendingView() override;
+    void DetachView() override;
+    bool HasView() const override { return m_callback.load() != nullptr; }
 
     TracedCriticalSection m_updateTargetLock;
     VirtualLineFile* m_updateTarget VUNA_GUARDED_BY(m_updateTargetLock) = nullptr;
 
     OpenSettings m_settings;
     CallbackEvent::Guid m_id{};
-    std::uint64_t m_lineCount = 0;
     CodePageDecoder m_decoder;
 
     std::atomic<bool> m_closed{false};
@@ -569,58 +592,38 @@ private:
     std::atomic<bool> m_backgroundPassOff{false};
     bool m_useLineInfoCache = false;
 
-    std::u16string m_timePattern VUNA_GUARDED_BY(m_blockLock);
+    std::u16string m_timePattern VUNA_GUARDED_BY(m_index.Lock());
     std::vector<std::u16string> m_patterns;
     std::vector<std::string> m_patternsUtf8;
 
     bool m_fixedRecordMode = false;
     LineRecord m_fixedRecord;
 
-    Table m_live VUNA_GUARDED_BY(m_blockLock);
-    Table m_background VUNA_GUARDED_BY(m_blockLock);
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_pending
-        VUNA_GUARDED_BY(m_blockLock);  // first block, count
-    std::int32_t m_currentBlock VUNA_GUARDED_BY(m_blockLock) = -1;
+    // The block table and its lock, the block lock, which also guards the page, its records,
+    // the notices and the compiled time formats.
+    LineIndex m_index;
+    std::int32_t m_currentBlock VUNA_GUARDED_BY(m_index.Lock()) = -1;
     ReadBuffer* m_page = nullptr;
     ReadBuffer* m_analysis = nullptr;
-    std::vector<LineRecord> m_records VUNA_GUARDED_BY(m_blockLock);
-    std::int64_t m_recordsFirstLine VUNA_GUARDED_BY(m_blockLock) = 0;
-    std::int32_t m_recordsBlock VUNA_GUARDED_BY(m_blockLock) = -1;
-    std::int64_t m_recordsDataLength VUNA_GUARDED_BY(m_blockLock) = -1;
+    std::vector<LineRecord> m_records VUNA_GUARDED_BY(m_index.Lock());
+    std::int64_t m_recordsFirstLine VUNA_GUARDED_BY(m_index.Lock()) = 0;
+    std::int32_t m_recordsBlock VUNA_GUARDED_BY(m_index.Lock()) = -1;
+    std::int64_t m_recordsDataLength VUNA_GUARDED_BY(m_index.Lock()) = -1;
     std::int64_t m_recordsNextStart = -1;  // start of the line after the last record; -1 none
     // m_recordsNextStart is kNextStartUnknown while the page ends inside a long line: it is then
     // looked for from m_recordsNextStartFrom when a position that far is asked about.
     static constexpr std::int64_t kNextStartUnknown = -2;
-    std::int64_t m_recordsNextStartFrom VUNA_GUARDED_BY(m_blockLock) = -1;
+    std::int64_t m_recordsNextStartFrom VUNA_GUARDED_BY(m_index.Lock()) = -1;
     // The last line start found past a long line: from m_lineStartScanFrom on, the next line
     // starts at m_lineStartFound (-1 none known), until the block table is reset.
-    std::int64_t m_lineStartScanFrom VUNA_GUARDED_BY(m_blockLock) = -1;
-    std::int64_t m_lineStartFound VUNA_GUARDED_BY(m_blockLock) = -1;
+    std::int64_t m_lineStartScanFrom VUNA_GUARDED_BY(m_index.Lock()) = -1;
+    std::int64_t m_lineStartFound VUNA_GUARDED_BY(m_index.Lock()) = -1;
     // How far EnsurePageHoldsLines may grow the page for the current GetLine (0: kMaxPageBytes),
     // and the bound a growth last stopped at below that, 0 when none: the page's long line is then
     // cut shorter than for an unbounded caller.
-    std::int64_t m_growthLimit VUNA_GUARDED_BY(m_blockLock) = 0;
-    std::int64_t m_pageCutAt VUNA_GUARDED_BY(m_blockLock) = 0;
-    std::int32_t m_staleFrom VUNA_GUARDED_BY(m_blockLock) = -1;
-    // Written under the block lock, read anywhere.
-    std::atomic<std::int32_t> m_lastContiguous{-1};
-    // Every block of the live table is exact: written under the block lock, read anywhere
-    // (the update checker and the action thread test it without the lock).
-    std::atomic<bool> m_allAnalysed{false};
-    bool m_finishedSent VUNA_GUARDED_BY(m_blockLock) = false;
-    std::int64_t m_analysedBlocks VUNA_GUARDED_BY(m_blockLock) = 0;
-    std::int64_t m_analysedLineEnds VUNA_GUARDED_BY(m_blockLock) = 0;
-    std::uint32_t m_longest = 0;
-    bool m_containsNul = false;
-    bool m_timesAscending VUNA_GUARDED_BY(m_blockLock) = true;
-    TraceDensitySamples m_traceDensitySamples VUNA_GUARDED_BY(m_blockLock);
+    std::int64_t m_growthLimit VUNA_GUARDED_BY(m_index.Lock()) = 0;
+    std::int64_t m_pageCutAt VUNA_GUARDED_BY(m_index.Lock()) = 0;
     std::atomic<std::uint32_t> m_bomLength{0};  // as m_wide
-    // The known size of the section: written under the block lock and by GetFileSize (a fresh
-    // query of the size), read anywhere.
-    std::atomic<std::int64_t> m_sectionSize{-1};
-    // Set while the section has more blocks than the table can number (a tiny page over a huge
-    // file): the table stays empty instead of wrapping the count.
-    std::atomic<bool> m_tooManyBlocks{false};
 
     std::int64_t m_focusLine = -1;
     // Written on the UI thread, read by GetLine on any thread.
@@ -628,7 +631,6 @@ private:
     std::int64_t m_nextLinePosition = -1;
     bool m_focusStale = false;
 
-    std::atomic<std::int64_t> m_changeRequests{0};
     bool m_isNetworkPath = false;
     // The active view: written under the callback lock, which every delivery holds, so no
     // notice reaches a view once it is detached; read without it only to ask whether one is.
@@ -640,7 +642,6 @@ private:
     // Its buffers' windows (m_page, m_analysis) belong to this file, under the block lock; the
     // reader touches only their published ranges, under its buffer lock.
     SectionFile m_reader;
-    TracedCriticalSection m_blockLock;
     TracedCriticalSection m_callbackLock;
 
     // A view's callback may take its own lock, which its thread holds while it calls GetLine:
@@ -656,22 +657,19 @@ private:
     class BlockLockScope;
     void PostNotice(Notice notice);
     // OnNotify (code, value) to the view.
-    void Notify(eFileNotify code, std::int64_t value);
+    void Notify(eFileNotify code, std::int64_t value) override;
     void DeliverNotice(const Notice& notice);
     // Delivers what waits, unless the calling thread still holds the block lock.
-    void DeliverNotices();
-    std::vector<Notice> m_notices VUNA_GUARDED_BY(m_blockLock);
+    void DeliverNotices() override;
+    std::vector<Notice> m_notices VUNA_GUARDED_BY(m_index.Lock());
     std::atomic<bool> m_noticesWaiting{false};
     // Drops the windows of the page and analysis buffers and their records and withdraws their
     // ranges from the reader; with reopen the file is opened again. Takes the block lock.
-    void DropReadWindows(bool reopen);
+    void DropReadWindows(bool reopen) override;
 
     // Background work: threads, change state, cache.
-    friend class LineFileBackground;
     std::unique_ptr<LineFileBackground> m_backgroundWork;
-    std::atomic<std::int32_t> m_fileState{1};
-    TracedCriticalSection m_changeStateLock;
-    std::int32_t m_changeLevel VUNA_GUARDED_BY(m_changeStateLock) = 0;
+    ChangeState m_changes;
 
     // ---- find state ----
     // The search over the section for one character width (action thread).
@@ -689,25 +687,25 @@ private:
 
     // ---- time state ----
     // Detects and compiles the pattern over text (block 0 or the first MiB); under the block lock.
-    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) VUNA_REQUIRES(m_blockLock);
-    void CompileTimePattern(std::int32_t index) VUNA_REQUIRES(m_blockLock);
+    void DetectTimePatternIn(const std::uint8_t* data, std::int64_t length) VUNA_REQUIRES(m_index.Lock());
+    void CompileTimePattern(std::int32_t index) VUNA_REQUIRES(m_index.Lock());
     // The time of the first line of a block's text from offset on that carries one, -1 none.
     std::int64_t BlockFirstTime(const ReadBuffer& buffer, std::int64_t offset) const
-        VUNA_REQUIRES(m_blockLock);
+        VUNA_REQUIRES(m_index.Lock());
     // Fills the time (and with shift, the shifted text) of a record of the page.
-    void AttachLineTime(LineRecord& record, bool withShiftedTime) VUNA_REQUIRES(m_blockLock);
+    void AttachLineTime(LineRecord& record, bool withShiftedTime) VUNA_REQUIRES(m_index.Lock());
     template <class CharT>
     TimePassInput<CharT> MakeTimePassInput();
     std::u16string RangeText(std::int64_t value, bool isMaximum) const;
 
-    TimestampFormat<char> m_format8 VUNA_GUARDED_BY(m_blockLock);
-    TimestampFormat<char16_t> m_format16 VUNA_GUARDED_BY(m_blockLock);
+    TimestampFormat<char> m_format8 VUNA_GUARDED_BY(m_index.Lock());
+    TimestampFormat<char16_t> m_format16 VUNA_GUARDED_BY(m_index.Lock());
     // Written with the formats, read anywhere.
     std::atomic<bool> m_hasMilliseconds{false};
     std::atomic<bool> m_hasMicroseconds{false};
     std::vector<const char16_t*> m_patternTextsW;
     std::vector<const char*> m_patternTextsA;
-    std::vector<std::uint8_t> m_shiftBuffer VUNA_GUARDED_BY(m_blockLock);
+    std::vector<std::uint8_t> m_shiftBuffer VUNA_GUARDED_BY(m_index.Lock());
     std::unique_ptr<TimeState> m_time;
 
     // ---- thread split state ----

@@ -22,6 +22,13 @@ constexpr uint32_t IDC_APPSTARTING = 32650;
 // The program's own drag cursors (dragging a tab or a dock pane): a move and a copy look.
 constexpr uint32_t kCursorDragMove = 1;
 constexpr uint32_t kCursorDragCopy = 2;
+// The program's dock drop cursors by resource id.
+constexpr uint32_t kCursorDropBottom = 10004;
+constexpr uint32_t kCursorDropLeft = 10006;
+constexpr uint32_t kCursorDropSwap = 10011;
+constexpr uint32_t kCursorDropRight = 10013;
+constexpr uint32_t kCursorDropInto = 10014;
+constexpr uint32_t kCursorDropTop = 10017;
 
 // A shape of the pointer; 0 is none (a hidden pointer).
 using HCursor = uint32_t;

@@ -59,6 +59,10 @@ public:
     int32_t GetDeviceCaps(int32_t index) const;
 
     void FillSolidRect(const Rect& rect, ColorRef color);
+    // Blends argb (0xAARRGGBB, alpha in the top byte) over what the rectangle shows.
+    void FillTranslucentRect(const Rect& rect, uint32_t argb);
+    // An outline width pixels wide along the inside of the rectangle.
+    void FrameWideRect(const Rect& rect, int32_t width, ColorRef color);
     void FillRect(const Rect& rect, HBrush brush);
     // A one-pixel border just inside the rectangle.
     void FrameRect(const Rect& rect, HBrush brush);

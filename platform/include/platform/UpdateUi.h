@@ -45,6 +45,10 @@ public:
         bool checked = false;
         std::optional<std::u16string> text;
     };
+    // Marks the command's elements to be pushed even when its state did not change.
+    void UIMarkDirty(uint32_t id);
+    // The elements that have not seen the command's latest state; 0 for a command outside the map.
+    uint32_t UIDirtyElements(uint32_t id) const;
     // Null for a command outside the map.
     const State* UIGetState(uint32_t id) const;
 

@@ -9,9 +9,11 @@
 namespace vuna {
 
 // The owner-drawn list and tree window. A list class T derives from CTreeListView<T> (which
-// derives from this) and supplies two hooks, bound here at compile time:
+// derives from this) and supplies its hooks, bound here at compile time:
 //   bool HandleListEvent(TreeListEvent& event);  - optional; without it every event answers true
 //   bool GetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell);
+//   void ResizeDraggedColumn(int32_t column, int32_t width, bool start);  - optional; a header
+//       drag step, which must end with ColumnWidthsChanged; without it SetColumnWidth
 // Everything that does not depend on T lives in TreeListControlCore.
 template <class T>
 class CTreeListControl : public TreeListControlCore {
@@ -45,7 +47,7 @@ public:
     }
 
 protected:
-    CTreeListControl() { BindHooks({&HandleListEventHook, &GetCellInfoHook}); }
+    CTreeListControl() { BindHooks({&HandleListEventHook, &GetCellInfoHook, &ResizeColumnHook}); }
     ~CTreeListControl() override { UnbindHooks(); }
 
 private:
@@ -73,6 +75,15 @@ private:
             return list.GetCellInfo(line, column, columnId, cell);
         } else {
             return false;
+        }
+    }
+
+    static void ResizeColumnHook(TreeListControlCore& control, int32_t column, int32_t width, bool start) {
+        T& list = List(control);
+        if constexpr (requires { list.ResizeDraggedColumn(column, width, start); }) {
+            list.ResizeDraggedColumn(column, width, start);
+        } else {
+            control.SetColumnWidth(column, width);
         }
     }
 };

@@ -34,11 +34,14 @@ namespace vuna {
 struct PaintBuffer;
 class TreeListControlCore;
 
-// The two calls into a list class, bound when the template is built for it.
+// The calls into a list class, bound when the template is built for it.
 struct TreeListHooks {
     bool (*handleListEvent)(TreeListControlCore& control, TreeListEvent& event) = nullptr;
     bool (*getCellInfo)(TreeListControlCore& control, int64_t line, int32_t column, int32_t columnId,
                         TreeListCellInfo& cell) = nullptr;
+    // One step of a header drag to the given width; start marks a drag's first step. Null: the
+    // control's SetColumnWidth.
+    void (*resizeColumn)(TreeListControlCore& control, int32_t column, int32_t width, bool start) = nullptr;
 };
 
 // Everything of the tree-list that does not depend on the list class: the fields, the message map
@@ -133,6 +136,9 @@ public:
     plat::Rect GetLineRect(int64_t line, int32_t pane) const;
     // With a stretch column at or before it, the next column gives or takes the difference.
     void SetColumnWidth(int32_t column, int32_t width);
+    // After the column widths were set: the total width again (stretch columns fitted to the
+    // client width instead), the layout, and the header repainted.
+    void ColumnWidthsChanged();
 
     // The rectangle of a zone of the pane's vertical bar, or of the horizontal bar; empty for a
     // zone of the other bar. Right and bottom are exclusive, so the pixel before and after a
@@ -234,7 +240,8 @@ protected:
     void EndDrag();
     void BeginColumnResize(plat::Point point, int32_t column);
     // One step of a column resize: relayout, repaint now, then the ghost bar; false when none runs.
-    bool DragColumnDivider(plat::Point point);
+    // start: the press that began the resize.
+    bool DragColumnDivider(plat::Point point, bool start = false);
     // A new pane inserted at position pane, above the divider that the drag then moves.
     void BeginSplit(plat::Point point, int32_t pane);
     void BeginDividerDrag(plat::Point point);

@@ -49,6 +49,18 @@ out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/find.log" --size 900x6
 expect_eq "$?" 0 "exit code with the find-match pane"
 expect_eq "$(grep '^matches ' <<< "$out")" "matches 82" "matches listed"
 grep -q "^screenshot $WORK/pane.png 900x600$" <<< "$out" || fail "screenshot report with the pane: $out"
+
+# A find moves to the first match after the current line in the find colours; the filtered view
+# shows the filter's tab image and "Finished".
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/find.log" --size 900x560 --print-status \
+      --script "answer msgbox=NO; wait indexed; goto 1000; find ERROR; wait find; screenshot $WORK/find.png; filter-remove INFO; wait filter; wait ms 500; screenshot $WORK/filter.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of find and filter"
+expect_eq "$(grep '^find ' <<< "$out" | grep -o 'P:100: .*')" "P:100: 82 matches" "find status"
+expect_match "$(grep '^filter ' <<< "$out")" "P:100:Finished lines 82$" "filter status"
+for shot in find filter; do
+    grep -q "^screenshot $WORK/$shot.png 900x560$" <<< "$out" || fail "$shot screenshot report: $out"
+done
+if [ -n "${VUNA_SCREENSHOT_DIR:-}" ]; then cp "$WORK/find.png" "$WORK/filter.png" "$VUNA_SCREENSHOT_DIR"/; fi
 # Following a file that grows, with a halt rule: the picture after the halt.
 awk 'BEGIN { for (i = 0; i < 200; i++) printf "2026-12-31 10:%02d:%02d INFO request %d done\n", int(i / 60) % 60, i % 60, i }' > "$WORK/grow.log"
 printf '<Root Type="6"><Gallery Type="38"><HighlightFilter Type="39" Name="halts"><HighlightSetting Type="33"><Background>8421631</Background><HaltOutput>1</HaltOutput><Match Type="9" Expression="HALT"><Type>0</Type></Match></HighlightSetting></HighlightFilter></Gallery></Root>' > "$WORK/halt.cfg"

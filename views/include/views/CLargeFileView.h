@@ -14,6 +14,8 @@
 
 #include "config/ConfigWrappers.h"
 #include "engine/CallbackEvent.h"
+#include "engine/FilterEntry.h"
+#include "engine/FindParameters.h"
 #include "engine/PatternItemList.h"
 #include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
@@ -313,6 +315,8 @@ public:
     plat::Hwnd GetFileViewWindow() const;
     const TreeListLayout& GetLayout() const { return m_layout; }
     int64_t GetFocusLine() const;
+    // The line of the file's end position; kept until the file's size changes. -1 without a file.
+    int64_t GetEndLine();
     // The capacity of the event queue, and the events waiting in it.
     size_t EventQueueCapacity();
     size_t EventQueueSize();
@@ -481,6 +485,9 @@ private:
     bool m_timePatternOffered = false;
     int64_t m_pendingPosition = -1;
     bool m_inSetCurrentLine = false;
+    // GetEndLine's answer and the file size it was found for.
+    int64_t m_endLine = -1;
+    int64_t m_endLineSize = -1;
     bool m_inSyncReceive = false;
     int64_t m_selectionAnchor = 0;
     bool m_lastCtrlState = false;
@@ -599,6 +606,130 @@ private:
     bool CloseRemoteFile();
     Links m_links{*this};
     RemoteUse m_remote;
+    // ---- find requests, filters and derived content (CLargeFileViewFind.cpp,
+    //      CLargeFileViewFilter.cpp) ----
+public:
+    // Image ids of the status texts of the line file's actions and of the derived-content tab image.
+    static constexpr int32_t kIconFilter = 10092;
+    static constexpr int32_t kIconFind = 10094;
+    static constexpr int32_t kIconDeltaSearch = 10295;
+    static constexpr int32_t kIconDerived = 10297;
+    static constexpr int32_t kIconCount = 10302;
+    // Content states: the file itself, filtered, and the two changed forms that need saving.
+    static constexpr int32_t kContentFiltered = 1;
+
+    void FindText(const std::u16string& text, int32_t type, bool matchCase, bool wordsOnly, bool keepResults,
+                  ::EventEx* awaitedEvent, bool keepPosition);
+    void QuickFindSelection();
+    // False when nothing started (no text, a declined filter question, a pattern that does not
+    // compile); the awaited event is set then too.
+    bool StartFind(const FindParameters& request, ::EventEx* awaitedEvent, bool quickFind);
+    bool ResetFind(bool clearResults);
+    void RestartFind();
+    bool RunQueryFind(const CIQuerySetting& query);
+    bool GoToNextMatch();
+    bool GoToPreviousMatch();
+    void MultiFind(const std::vector<std::u16string>& texts, int32_t type, int32_t valueType, bool matchCase,
+                   bool wordsOnly, ::EventEx* awaitedEvent, bool keepPosition);
+    // The n-th match's line (-1 past the end), the number of matches, the n-th per-expression
+    // count (0 past the table), the number of find-result entries.
+    int64_t GetFindMatchLine(int64_t n);
+    int64_t GetFindMatchCount() const;
+    int64_t GetExpressionMatchCount(size_t n);
+    int64_t GetFindResultCount();
+    // Whether "Repeat last find" has something to repeat.
+    bool CanRepeatFind() const;
+    // Counts the quick-highlight text beside the view's find expressions.
+    void CountQuickSelection();
+    const FindParameters& GetViewFindParameters() const { return m_find.parameters; }
+    const std::array<uint8_t, 16>& GetViewGuid() const { return m_viewGuid; }
+    // A query's Uid as its 16-byte request id: 32 hex digits, else all zero.
+    static CallbackEvent::Guid QueryIdFromUid(std::u16string_view uid);
+
+    void StartFilter(const std::vector<FilterEntry>& entries, bool removes, ::EventEx* event);
+    void ApplyContentFilter();
+    void FilterContent(const std::u16string& text, bool add, bool wait);
+    void QuickFilterKeep();
+    void QuickFilterRemove();
+    void SetStoredContentFilter(CIStoredContentFilter filter);
+    void SetFilterByName(const std::u16string& name);
+    std::u16string GetFilterName() const;
+    const CIStoredContentFilter& GetContentFilter() const { return m_find.contentFilter; }
+    bool IsFilterRunning() const;
+    bool IsCountRunning() const;
+    const std::vector<std::u16string>& QuickFilterTexts() const { return m_find.quickFilterTexts; }
+    // Shows file (owned by the view from now on, unless it is originalFile) with the state.
+    void ChangeLineFile(VirtualLineFile* file, int32_t contentState);
+    void BackToOrigin(bool resetCallback = false);
+    // The answers of the save questions; states 3 and 4 come with saving.
+    bool QuerySaveChanges();
+    bool RequireSavedChanges();
+    bool CanSave() const;
+    // Commands of the view's table.
+    void NextMatch() { GoToNextMatch(); }
+    void PreviousMatch() { GoToPreviousMatch(); }
+    // Runs the last find again when there is one.
+    void RepeatLastFind();
+    void BackToOriginalFile() { BackToOrigin(); }
+    // Command 32825: the content-filter dialog over the view's filter.
+    void EditContentFilter();
+    // Show only what is appended from now on / the whole file again, without find results.
+    void Clear();
+    void Resume();
+    // Splits the shown file by thread under the progress dialog: every thread, the threads of the
+    // selected lines, or the current line's thread. The created files; none when cancelled (the
+    // parts written are deleted) or when there is no thread to split.
+    std::vector<std::u16string> SplitThreads(bool inSelection, bool thisThread);
+    // Commands 32871, 32872 and 33034: the parts are opened through the main frame.
+    void SplitAllThreads() { OpenSplitFiles(SplitThreads(false, false)); }
+    void SplitThreadsInSelection() { OpenSplitFiles(SplitThreads(true, false)); }
+    void SplitThisThread() { OpenSplitFiles(SplitThreads(false, true)); }
+    void OpenSplitFiles(const std::vector<std::u16string>& files);
+    // The filter entry built from a text for the shown line file.
+    FilterEntry MakeFilterEntry(const std::u16string& text, int32_t type, bool matchCase) const;
+
+private:
+    void HandleActionEvent(const LineFileEvent& event);
+    plat::LResult OnActionProgress(int32_t kind, int32_t percent);
+    bool GoToAdjacentMatch(bool forward);
+    void UpdateFindMatchPane();
+    // False when nothing was started (invalid or no entries).
+    bool StartFilterRun(const std::vector<FilterEntry>& entries, bool removes, ::EventEx* event);
+    // Commit, notify, status and the one move to the first match.
+    void FindState(const LineFileEvent& event, const std::u16string& text);
+    void OnFilterFinished(const LineFileEvent& event);
+    void NotifyFindResults(int32_t code, int64_t value, const CallbackEvent::Guid& fileValue,
+                           const CallbackEvent::Guid& queryId, bool finished);
+    void RebuildFindMarks();
+    void RebuildFindMatchers();
+    void SetAwaitedEvent(int32_t action);
+    void PrintToOutput(int32_t kind, const std::u16string& text);
+    bool AskStopFilter();
+    struct FindFilterState {
+        FindParameters parameters = DefaultFindParameters();
+        int32_t currentMatchIndex = -1;
+        bool firstMatchShown = false;
+        bool keepPosition = false;
+        bool keepResults = false;
+        uint8_t findFinishedFlag = 0;
+        ::EventEx* awaitedEvent = nullptr;
+        int32_t awaitedAction = 0;
+        bool quickFind = false;
+        ::EventEx* filterDoneEvent = nullptr;
+        plat::Hwnd filterNotifyWindow;
+        std::vector<std::u16string> quickFilterTexts;
+        CIStoredContentFilter contentFilter;
+        std::vector<FilterEntry> dropFilterEntries;
+        // The current line and its row when the filter started: the filtered file keeps them.
+        int64_t filterSourceLine = -1;
+        int64_t filterRowOffset = 0;
+        static FindParameters DefaultFindParameters() {
+            FindParameters p;
+            p.option7 = 1;
+            return p;
+        }
+    };
+    FindFilterState m_find;
     // ---- follow-tail and triggers (CLargeFileViewFollow.cpp) ----
     struct PaneFindCache {
         std::vector<int64_t> matchLines;
@@ -699,8 +830,6 @@ public:
     bool IsRangeDragActive() const { return m_rangeDragActive; }
     int64_t SelectionAnchorLine() const { return m_selectionAnchor; }
     int64_t PopupLine() const { return m_popupLine; }
-    // The view's quick find (set when a find was started as one).
-    void SetQuickFind(bool on) { m_quickFind = on; }
 
 private:
     // Repaints, when it ends, only the rows whose selection state changed while it lived.
@@ -748,7 +877,21 @@ private:
     std::u16string m_selectionText;
     int64_t m_popupLine = -1;
     bool m_quickHighlightChanged = false;
-    bool m_quickFind = false;
+    // ---- column width drag (CLargeFileViewPaint.cpp) ----
+public:
+    // One step of a header drag: the column takes the width and the next one gives or takes the
+    // difference, never going below what it shows; stretch columns fit the client width.
+    void ResizeDraggedColumn(int32_t column, int32_t width, bool start);
+    // The stored width the column needs for what it shows: the widest content, the digits of the
+    // number and time columns, and never less than the title.
+    int32_t OwnColumnWidth(int32_t column);
+
+private:
+    // The width for n characters of the column at index, before the margins.
+    int32_t ColumnWidthForDigits(int32_t index, int32_t digits);
+    // The dragged column's and the next column's widths when the drag began.
+    int32_t m_dragStartWidth = -1;
+    int32_t m_dragStartNextWidth = 0;
 };
 
 }  // namespace vuna

@@ -23,6 +23,13 @@ public:
     }
     // "Select with context": the lines before and after each match; none when cancelled.
     virtual std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() { return std::nullopt; }
+    // The dialog "Content filter" over filter, opened with the start text; the edited filter on OK,
+    // an empty one on Cancel.
+    virtual CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,
+                                                    const std::u16string& startText) {
+        (void)filter, (void)startText;
+        return {};
+    }
 };
 
 // The installed dialogs; null clears them. GetViewDialogs is null while none are installed.

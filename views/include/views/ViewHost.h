@@ -104,6 +104,13 @@ public:
         (void)view;
         return false;
     }
+    // A line for the output pane (kind 0 information, 3 a warning); the main frame also raises the
+    // pane (notification -2197).
+    virtual void PrintToOutputPane(int32_t kind, const std::u16string& text) {
+        (void)kind, (void)text;
+    }
+    // Saves the configuration in use, so that the settings a filter uses are stored.
+    virtual void SaveConfigFile() {}
     // Trigger notices: they go to the tray only while the main window is minimised.
     virtual bool MainWindowMinimized() { return false; }
     virtual void ShowTriggerNotice(const std::u16string& text) { (void)text; }

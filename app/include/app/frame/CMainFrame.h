@@ -5,22 +5,32 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/MacroRuntime.h"
+#include "app/frame/CCoolContextMenu.h"
+#include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
+#include "app/frame/CommandStates.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/ElevationCheck.h"
 #include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
+#include "app/frame/docking/DockLayout.h"
 #include "config/ConfigWrappers.h"
 #include "platform/AcceleratorTable.h"
 #include "platform/IdleHandler.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuHandle.h"
 #include "platform/MessageFilter.h"
+#include "platform/NotifyHeader.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
+#include "platform/UpdateUi.h"
 #include "platform/Window.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
@@ -28,6 +38,7 @@
 namespace vuna {
 
 class CFileView;
+class CLargeFileView;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -115,11 +126,64 @@ public:
     // ---- ViewHost ----
     plat::Hwnd MainWindow() override { return GetHwnd(); }
     CIAppConfig AppConfig() override { return m_config; }
-    bool AutomationCallInProgress() override { return false; }
-    bool MacroRunning() override { return false; }
+    bool AutomationCallInProgress() override { return MacroRuntime::CallInProgress().load(); }
+    bool MacroRunning() override { return MacroRuntime::Running().load(); }
     void ViewActivated(plat::Hwnd fileViewWindow) override;
     ViewMacroConnector* MacroConnector() override { return nullptr; }
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;
+
+    // ---- the register of views, view arrangements and the stored dock layouts ----
+    using ViewId = std::array<uint8_t, 16>;
+    static constexpr int32_t kPaneWindowCount = 16;
+    plat::Hwnd GetActiveViewWindow(bool fallback);
+    // Brings the tab to the front; with a line of 0 or more that line becomes current when the
+    // window's view is the active one.
+    void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line);
+    void ActivateViewById(const ViewId& id, int64_t line, bool goToEnd);
+    // Both wrap around and do nothing with fewer than two views.
+    void ActivateNextView();
+    void ActivatePreviousView();
+    // The tab's index in its strip; -1 when no strip of the views holds it.
+    int32_t GetTabIndex(plat::Hwnd viewWindow) const;
+    // The place in the view list, else in the pane table, else 0.
+    int32_t IndexOfWindow(plat::Hwnd window) const;
+    plat::Hwnd GetFocusedPane() const;
+    CFileView* FindViewByTypeAndName(const std::u16string& name, int32_t kind) const;
+    std::u16string GetViewPathById(const ViewId& id) const;
+    // A second view of the file beside the first; null when the view cannot be cloned.
+    CFileView* CloneView(CFileView* view);
+    CFileView* FindOrCloneView(CFileView* view);
+    // The snippet view of a file view (made when open is set); never one of a snippet view.
+    CFileView* FindViewByName(CFileView* view, bool open);
+    CFileView* GetGlobalSnippetView();
+    // The views of closing's file numbered above it move down by one.
+    void RenumberClones(CFileView* closing);
+    // Takes a view whose window goes out of the lists and maps.
+    void ForgetView(CFileView* view);
+    void ReleaseHiddenPaintBuffers();
+    void ReleasePaintBuffersOverLimit();
+    void BroadcastReloadExtensions(bool flag);
+    // The name of the highlight set that changed, and the time pattern to try (null: none).
+    void BroadcastChangeHighlights(const std::u16string& name);
+    void BroadcastTimePatternTest(const char16_t* pattern);
+    bool IsGlobalSnippetView(const CLargeFileView* view) override;
+    // The panes' windows by pane index (null where a pane does not exist yet).
+    void SetPaneWindow(int32_t index, plat::Hwnd window);
+    plat::Hwnd GetPaneWindow(int32_t index) const;
+    // The view area's leaves by the screen place of their strips, top first, then left.
+    std::vector<DockFrame::PaneRect> GetSortedPanes() const;
+    int32_t GetPaneCount();
+    // The eight "Windows" arrangements by command id; false for another id.
+    bool OnArrangeViews(uint32_t id);
+    // Re-sorts the view list into the order of the tabs on the screen.
+    void OnUpdateDockOrder();
+    std::u16string FormatDockLayout(const DockFrame& root) const;
+    void RestoreViewLayout(DockFrame& root, const DockLayoutNode& node);
+    void RestorePaneLayout(DockFrame& root, const DockLayoutNode& node);
+    // The open files, both layouts and the main splitter to the recent settings.
+    void SaveOpenedFiles();
+    // The files of the last run with their layout, then the command line's files.
+    void OpenStartupFiles();
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
@@ -130,7 +194,6 @@ private:
     void OnClose();
     plat::LResult OnDeferredStartup();
     plat::LResult OnShowStatusBarString(plat::WParam paneId, plat::LParam text);
-    bool OnCommand(uint32_t id);
     void Layout();
     void LayoutStatusPanes();
     void BuildCommandImages();
@@ -151,7 +214,7 @@ private:
     CReflectingRebar m_rebar;
     plat::MenuBar m_commandBar;
     plat::ToolBar m_toolBar;
-    std::unique_ptr<plat::StatusBar> m_statusBar;
+    std::unique_ptr<CCustomControlBar> m_statusBar;
     std::array<int32_t, kPaneCount> m_paneWidths{};
     std::array<std::u16string, kPaneCount> m_paneTexts;
     uint64_t m_pane1Deadline = 0;
@@ -168,6 +231,92 @@ private:
     bool m_closing = false;
     bool m_registeredWithLoop = false;
 
+    // ---- command table, key filter, idle work, timers and command states ----
+public:
+    // The frame's message table in dispatch order.
+    static const MessageTable<CMainFrame>& MessageMapTable();
+    // Renews the update-UI state of the commands from the active view (force marks every id dirty).
+    void UpdateCommandStates(bool force = false);
+    void UpdateCommandStates(const CommandStateInputs& inputs, bool force);
+    CommandStateInputs GatherCommandStateInputs();
+    plat::UpdateUi& CommandUi() { return m_commandUi; }
+    // Starts the timer with the period unless it runs with that period already; -1 stops it.
+    void SetFrameTimer(uint32_t id, int32_t periodMs);
+    int32_t FrameTimerPeriod(uint32_t id) const {
+        return id < m_timerPeriods.size() ? m_timerPeriods[id] : -1;
+    }
+    // Schedules a macro on the lowest free timer of 9 to 13; false when none is free or the name waits
+    // already.
+    bool ScheduleMacro(const std::u16string& name, int32_t delayMs);
+    const std::map<uint32_t, std::u16string>& ScheduledMacros() const { return m_scheduledMacros; }
+    // The modeless window-list dialog while it exists.
+    void SetWindowListDialog(plat::Hwnd dialog) { m_windowListDialog = dialog; }
+    plat::Hwnd ActiveOutputPane() const { return m_activeOutputPane; }
+    // The views that were asked the elevation question.
+    bool ElevationAsked(const CFileView* view) const { return m_elevationAsked.count(view) != 0; }
+    // How many times "UpdateAllViews" applied the settings, and the kind it applied last.
+    int32_t SettingsApplyCount() const { return m_settingsApplyCount; }
+    int32_t LastUpdateKind() const { return m_updateKind; }
+    bool KeyBindingsLoaded() const { return m_keyBindingsLoaded; }
+    void SetElevationCheck(ElevationCheck check) { m_elevationCheck = std::move(check); }
+
+private:
+    plat::LResult OnActivateApp(MapCall& call);
+    plat::LResult OnRestoreFocus(MapCall& call);
+    plat::LResult OnTimer(MapCall& call);
+    plat::LResult OnMapShowStatusBarString(MapCall& call);
+    plat::LResult OnCheckStatusBar(MapCall& call);
+    plat::LResult OnTrackItem(MapCall& call);
+    plat::LResult OnMapCreate(MapCall& call);
+    plat::LResult OnMapDestroy(MapCall& call);
+    plat::LResult OnEraseBackground(MapCall& call);
+    plat::LResult OnMapClose(MapCall& call);
+    plat::LResult OnSize(MapCall& call);
+    plat::LResult OnKeyDown(MapCall& call);
+    plat::LResult OnMapDeferredStartup(MapCall& call);
+    plat::LResult OnOutputViewActivate(MapCall& call);
+    plat::LResult OnAppExit(MapCall& call);
+    plat::LResult OnStopMacro(MapCall& call);
+    plat::LResult OnViewCommand(MapCall& call);
+    plat::LResult OnMapFileOpen(MapCall& call);
+    plat::LResult OnUpdateAllViews(MapCall& call);
+    plat::LResult OnUpdateOrder(MapCall& call);
+    plat::LResult OnCommandMessage(MapCall& call);
+    plat::LResult OnFrameNotify(MapCall& call);
+    plat::LResult OnMacroPaneDoubleClick(MapCall& call);
+    plat::LResult OnMapDpiChanged(MapCall& call);
+    plat::LResult OnMapFindInFilesProgress(MapCall& call);
+    plat::LResult OnMenuSelect(MapCall& call);
+    plat::LResult ChainCoolMenu(MapCall& call);
+    plat::LResult ChainUpdateUi(MapCall& call);
+    plat::LResult ChainFrameLayout(MapCall& call);
+    plat::LResult ChainFrameBase(MapCall& call);
+    // False when the command is not the view's to take.
+    bool ViewCommand(uint32_t id);
+    void ApplySettingsToAllViews();
+    void RunMacro(const std::u16string& name);
+    void AskForElevation();
+
+    plat::UpdateUi m_commandUi{CommandUiMap()};
+    ElevationCheck m_elevationCheck = ElevationCheck::System();
+    std::array<int32_t, 17> m_timerPeriods{-1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1};
+    std::map<uint32_t, std::u16string> m_scheduledMacros;
+    plat::Hwnd m_windowListDialog;
+    plat::Hwnd m_activeOutputPane;
+    plat::Hwnd m_focusBeforeDeactivation;
+    std::set<const CFileView*> m_elevationAsked;
+    uint64_t m_firstIdleTick = 0;
+    bool m_idleStarted = false;
+    bool m_elevationChecked = false;
+    bool m_elevationApplies = false;
+    bool m_forceUpdate = false;
+    bool m_suppressUpdates = false;
+    bool m_keyBindingsLoaded = false;
+    int32_t m_updateKind = -1;
+    int32_t m_settingsApplyCount = 0;
+    uint32_t m_housekeepingTicks = 0;
+
     // The File menu's "Recent files" and "Favorite files", latest first.
 public:
     RecentDocumentList& RecentFiles() { return m_recentFiles; }
@@ -181,6 +330,58 @@ private:
     static constexpr size_t kMaxRecentDocuments = 15;
     RecentDocumentList m_recentFiles{57616, kMaxRecentDocuments};
     RecentDocumentList m_favoriteFiles{33015, kMaxRecentDocuments};
+    // The register of views and the stored layouts.
+    plat::LResult OnMapArrangeViews(MapCall& call);
+    plat::LResult OnTabTooltipMessage(MapCall& call);
+    void RegisterViewId(CFileView* view);
+    // Docks window as a tab at position 0 in a new half right of the leaf that holds beside.
+    void DockBeside(plat::Hwnd beside, plat::Hwnd window, const std::u16string& caption, int32_t icon);
+    void RestoreLayoutNode(DockFrame& frame, const DockLayoutNode& node, bool views);
+    std::map<ViewId, CFileView*> m_idMap;
+    std::array<plat::Hwnd, kPaneWindowCount> m_paneWindows{};
+    CFileView* m_globalSnippetView = nullptr;
+    // GetActiveView sends a message whose handlers ask for the active view again.
+    bool m_inGetActiveView = false;
+
+    // The painted status bar: what its panes show for the active view, its notifications, the
+    // find-in-files progress and a change of the screen DPI.
+public:
+    CCustomControlBar* ControlBar() { return m_statusBar.get(); }
+    void UpdateStatusPanes();
+    void OnFindInFilesProgress();
+    void SetFindInFilesPercent(int32_t percent) { m_findInFilesPercent = percent; }
+    void OnDpiChanged(int32_t dpi, const plat::Rect* suggested);
+    // Set while an output pane reports something; pane 4 is cleared only after quiet updates.
+    void SetOutputNotice(bool notice) { m_outputNotice = notice; }
+    // The macro runtime's flags: a macro runs, and it was asked to stop.
+    bool MacroStopRequested() const { return MacroRuntime::StopRequested().load(); }
+    void SetMacroBusy(bool busy) { MacroRuntime::Running().store(busy); }
+    bool MacroBusy() const { return MacroRuntime::Running().load(); }
+    int32_t DpiChanges() const { return m_dpiChanges; }
+    uint64_t MessagePaneDeadline() const { return m_pane1Deadline; }
+    CCoolContextMenu& CoolMenu() { return m_coolMenu; }
+    // A command's prompt: the help text for pane 0, then after its first "\n" the tool-bar tip;
+    // without one the menu caption without "&" and key text.
+    std::u16string GetCommandPrompt(uint32_t id) const;
+    std::u16string GetMenuHelpText(uint32_t id) const;
+    std::u16string GetToolTipText(uint32_t id) const;
+    // WM_MENUSELECT: pane 0 shows the item's help text, "Ready" again when the menu closes.
+    void OnMenuSelectHelp(plat::WParam wParam, plat::LParam lParam);
+    // The configured user-interface font to the appearance manager, the stored face names
+    // "Consolas" (log views) and "Segoe UI" (user interface) where none is set; with notify the
+    // frame's windows are told to read their fonts again.
+    void ApplyUiFonts(bool notify);
+
+private:
+    void ConfigureControlBar();
+    // An NM_DBLCLK of the status bar; false for anything else.
+    bool OnStatusBarNotify(plat::WParam paneId, const plat::NotifyHeader& header);
+    bool m_outputNotice = false;
+    int32_t m_quietUpdates = 0;
+    std::u16string m_macroBusyText;
+    int32_t m_findInFilesPercent = 0;
+    int32_t m_dpiChanges = 0;
+    CCoolContextMenu m_coolMenu;
 };
 
 }  // namespace vuna

@@ -1,5 +1,7 @@
 #include "app/frame/docking/DockFrame.h"
 
+#include <cmath>
+
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockMessages.h"
@@ -114,6 +116,9 @@ void DockFrame::CreateSplit(bool vertical, double ratio) {
             const int32_t extent = (vertical ? rect.Width() : rect.Height()) - splitter.GetBarWidth();
             splitter.SetSplitterPos(int32_t(extent * ratio));
         }
+        // The share itself is kept, not the pixel it rounded to: stored and restored again it
+        // would creep towards the first pane.
+        splitter.SetProportionalPos(int32_t(std::lround(ratio * 10000)));
     };
     if (vertical) {
         m_vertical = std::make_unique<CVerticalDockSplitter>();
@@ -317,6 +322,24 @@ bool DockFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam w
             result = 0;
             return true;
         case plat::WM_NCCALCSIZE:
+            result = 0;
+            return true;
+        case plat::WM_NOTIFY:
+            if (const auto* notify = plat::UnpackPointer<const TabDragNotify>(lParam);
+                notify && notify->header.code == kTabDragNotifyCode) {
+                BeginTabDrag(*notify);
+                result = 0;
+                return true;
+            }
+            return false;
+        case plat::WM_MOUSEMOVE:
+            if (!m_drag) return false;
+            TrackTabDrag({plat::GetXLParam(lParam), plat::GetYLParam(lParam)});
+            result = 0;
+            return true;
+        case plat::WM_LBUTTONUP:
+            if (!m_drag || m_programmaticMove) return false;
+            EndTabDrag();
             result = 0;
             return true;
         default:

@@ -51,6 +51,8 @@ public:
     void CancelAction(eCancelReason reason);
     // Raises the cancel flag and waits until nothing runs or is queued.
     void WaitUntilIdle();
+    // Waits until nothing runs or is queued, cancelling nothing.
+    void WaitUntilDone();
     // The same, but a queued line pass is dropped and one that runs (or starts meanwhile) is
     // cancelled, so that work which needs no line information does not wait for the whole pass.
     // True when a line pass was dropped or cancelled (the caller queues it again after its work).

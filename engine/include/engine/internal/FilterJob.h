@@ -1,15 +1,41 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/internal/FilterCore.h"
 
 namespace vuna {
 
+// Grows without writing the new bytes: a portion is read into them at once, and clearing a
+// few MiB per portion first cost the reading thread as much as the read.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using FilterText = std::vector<char, UninitialisedAllocator<char>>;
+
 // One portion of a filter pass: whole lines of the file, filtered by one package.
 struct FilterJob {
-    std::string text;           // the portion's bytes followed by two NUL bytes
+    FilterText text;            // the portion's bytes followed by two NUL bytes
     std::int64_t position = 0;  // section position of the portion
     std::int64_t trackedPosition = -1;
     std::int64_t sequence = 0;  // portions are numbered from 0 in file order

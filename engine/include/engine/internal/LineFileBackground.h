@@ -14,15 +14,17 @@ class ThreadPool;
 
 namespace vuna {
 
+class LineFileHost;
+class LineIndex;
 class VirtualLineFile;
 
-// The background side of one VirtualLineFile: its action thread (line information, appended
-// data, clear and reset) and its update checker (change checks, folder watch, attaching and
-// detaching the view), and the line-information cache. Owned by the file; every operation runs
-// on the file's own state under the file's locks.
+// The background side of one VirtualLineFile: its action thread (appended data, finds, filters,
+// time passes, clear and reset), the thread of the line pass beside it, and its update checker (change
+// checks, folder watch, attaching and detaching the view). Owned by the file; it works through the file's
+// public operations and what the file's LineFileHost lets it do, under the locks those name.
 class LineFileBackground {
 public:
-    explicit LineFileBackground(VirtualLineFile& file);
+    LineFileBackground(VirtualLineFile& file, LineFileHost& host);
     ~LineFileBackground();
     LineFileBackground(const LineFileBackground&) = delete;
     LineFileBackground& operator=(const LineFileBackground&) = delete;
@@ -33,8 +35,18 @@ public:
     // Stops the update checker, then the action thread; the running action is cancelled and the
     // queue dropped first, so this returns promptly even during a long indexing pass.
     void Stop();
-    bool IsRunning() const { return m_checker.IsRunning() || m_actions.IsRunning(); }
+    bool IsRunning() const {
+        return m_checker.IsRunning() || m_actions.IsRunning() || m_linePass.IsRunning();
+    }
 
+    // The line pass runs on a thread of its own, so that a count or filter does not stop it; the
+    // actions that change the block table (init, append, clear, reset) pause it while they run.
+    // Queue, Cancel and RunningAction cover both threads; with wait, Queue returns once both are idle.
+    void Queue(eAsyncAction code, bool wait = false, bool clearQueue = false);
+    void Cancel(eCancelReason reason);
+    std::int32_t RunningAction() const;
+    // The action thread of everything but the line pass; its cancel flag is the one that finds,
+    // filters and time passes poll.
     ActionThread& Actions() { return m_actions; }
     UpdateChecker& Checker() { return m_checker; }
 
@@ -42,11 +54,6 @@ public:
     void RequestFullReload() { m_fullReload = true; }
     // Time of the last change a check saw, monotonic milliseconds (0: none).
     std::int64_t LastChange() const { return m_lastChange.load(); }
-
-    // Fills the live table from the cache file when it fits; called under the block lock.
-    bool LoadLineInfoCache();
-    // Writes the cache when the line information is complete and quiet, else removes it.
-    void SaveLineInfoCache();
 
     // Action bodies and checker hooks; public for the file, which forwards to them.
     void Dispatch(std::int32_t code, Orvik::ThreadPool& pool);
@@ -60,6 +67,10 @@ public:
 private:
     // The init action: rebuilt table, mirror choice restored, then the line information.
     void Initialise();
+    // Drops a queued line pass and cancels a running one, waiting for its end: true when there
+    // was one, which ResumeLinePass then queues again.
+    bool PauseLinePass();
+    void ResumeLinePass(bool paused);
     // OnNotify with the notification of a file state; the value is the state itself.
     void Notify(std::int32_t fileState);
     void SendLineInfo(eCallbackEvent kind, std::uint16_t percent, bool complete, bool canceled);
@@ -68,7 +79,10 @@ private:
     void ReportChangedUnderPass(std::int32_t state);
 
     VirtualLineFile& m_file;
+    LineFileHost& m_host;
+    LineIndex& m_index;
     ActionThread m_actions;
+    ActionThread m_linePass;
     UpdateChecker m_checker;
     std::atomic<bool> m_fullReload{false};
     std::atomic<std::int64_t> m_lastChange{0};

@@ -50,7 +50,12 @@ public:
                 seen = m_calls;
             }
             file.CommitBlockUpdates();
-            if (done()) return true;
+            if (done()) {
+                // What was announced before the notice that ended the wait goes in as well, as a
+                // view commits on every OnLinesAdded.
+                file.CommitBlockUpdates();
+                return true;
+            }
             std::unique_lock<std::mutex> g(m_lock);
             if (!m_cv.wait_until(g, until, [&] { return m_calls != seen; })) return false;
         }

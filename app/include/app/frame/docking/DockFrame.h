@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frame/docking/DockMessages.h"
+#include "app/frame/docking/DragHighLighter.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "platform/Hwnd.h"
 #include "platform/MessageParams.h"
 #include "platform/Rect.h"
 #include "platform/Styles.h"
 #include "platform/Window.h"
+#include "toolkit/RedrawLock.h"
 
 namespace vuna {
 
@@ -82,6 +85,90 @@ public:
     bool GetProgrammaticMove() const { return m_programmaticMove; }
     void SetProgrammaticMove(bool move) { m_programmaticMove = move; }
 
+    // ---- searching the subtree (first child before second) ----
+    // Selects the tab that holds window; with restoreFocus the focus goes back to the window that
+    // had it. False when no tab of the subtree holds it.
+    bool ActivateWindow(plat::Hwnd window, bool restoreFocus);
+    SimpleTabControl* FindStripHoldingWindow(plat::Hwnd window) const;
+    SimpleTabControl* FindStripByWindow(plat::Hwnd stripWindow) const;
+    DockFrame* FindLeafOfStrip(plat::Hwnd stripWindow);
+    // The first strip (own, then depth first) that has window among its descendants.
+    SimpleTabControl* FindStripContaining(plat::Hwnd window) const;
+    // The leaves depth first; the frame itself when it is one.
+    std::vector<DockFrame*> CollectLeaves();
+    // The active tab's window of the first strip that holds the keyboard focus.
+    plat::Hwnd GetFocusedTabWindow() const;
+
+    // A tab's window with its strip's screen place: the i-th tab of a strip is keyed (top, left + i).
+    struct TabPosition {
+        plat::Hwnd window;
+        int32_t top = 0;
+        int32_t left = 0;
+    };
+    void CollectTabPositions(std::vector<TabPosition>& positions) const;
+    // One entry per leaf with a strip: the strip's window and screen rectangle.
+    struct PaneRect {
+        plat::Hwnd strip;
+        plat::Rect rect;
+    };
+    std::vector<PaneRect> CollectPaneRects() const;
+
+    // ---- building arrangements on an empty leaf ----
+    // One window a tab of this frame; more are halved, split right (below with stacked) at the
+    // first half's share, and each half arranged the same way.
+    void ArrangeViews(const std::vector<plat::Hwnd>& windows, bool stacked, bool closable);
+    // r rows (the least r with r * (r + 1) >= n), each side by side.
+    void ArrangeViewsInGrid(const std::vector<plat::Hwnd>& windows);
+    // Cuts this leaf into parts equal rows (columns without stacked).
+    void SplitIntoRows(int32_t parts, bool stacked);
+    // Every strip of the subtree lets go of its tabs, last first; their windows are hidden and
+    // become children of park.
+    void DetachAllTabs(plat::Hwnd park);
+    // Closes the tree below this frame and its strip: an empty leaf again.
+    void Collapse();
+
+    // ---- moving tabs ----
+    // What a drop moves where. kind is a DockDirection (0 nothing, 16 into the target strip).
+    struct DragState {
+        int32_t kind = eDockNone;
+        SimpleTabControl* sourceStrip = nullptr;
+        DockFrame* sourceLeaf = nullptr;
+        // -1 moves every tab of the source strip.
+        int32_t index = -1;
+        int32_t targetPosition = -1;
+        DockFrame* targetLeaf = nullptr;
+        SimpleTabControl* targetStrip = nullptr;
+        // Exchange the tab with the target tab instead of inserting it.
+        bool swap = false;
+        // While the mouse drags: the screen rectangle of what is dragged, and the redraw locks of
+        // every tab window and strip of the tree.
+        bool active = false;
+        plat::Rect sourceRect;
+        std::vector<std::unique_ptr<RedrawLock>> locks;
+    };
+    // On a root: the tab of window goes to the strip whose window is targetStrip, with kind 16
+    // at position, with a split kind into a new half of that leaf. Drawing waits until it is done.
+    void MoveTab(plat::Hwnd window, plat::Hwnd targetStrip, int32_t kind, int32_t position);
+    // Carries out a filled drag record on this root.
+    void DropTabs(DragState& state);
+
+    // ---- dragging tabs with the mouse (the root holds the capture while it runs) ----
+    // A leaf's strip asked to drag a tab (-1: the whole strip).
+    void BeginTabDrag(const TabDragNotify& notify);
+    // On the root: the pointer at a client point.
+    void TrackTabDrag(plat::Point client);
+    // Where a drop at the screen point lands: fills kind and the target, and the rectangle to
+    // highlight; false when no leaf of the subtree is under the point.
+    bool HitTestDrop(plat::Point screen, DragState& state, plat::Rect& highlight);
+    // The kind of a drop at point over a strip's content rectangle (screen coordinates).
+    static int32_t DropZoneAt(const plat::Rect& content, plat::Point point, bool canSplit);
+    // Switches drawing off on every tab window and strip of the subtree.
+    void LockRedrawForDrag(DragState& state);
+    // On the root: restores the picture, releases the mouse and drops what the drag record says.
+    void EndTabDrag();
+    const DragState* GetDragState() const { return m_drag.get(); }
+    const DragHighLighter& GetHighLighter() const { return m_highlighter; }
+
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
 
@@ -103,6 +190,9 @@ private:
     std::unique_ptr<DockFrame> m_first;
     std::unique_ptr<DockFrame> m_second;
     DockFrame* m_parent = nullptr;
+    // The tab drag of a root.
+    std::unique_ptr<DragState> m_drag;
+    DragHighLighter m_highlighter;
 };
 
 }  // namespace vuna

@@ -1,0 +1,450 @@
+// The frame's message table and the handlers of its entries.
+
+#include <algorithm>
+
+#include "app/CommandLineHandOver.h"
+#include "app/MacroRuntime.h"
+#include "app/frame/CMainFrame.h"
+#include "platform/Codes.h"
+#include "platform/Focus.h"
+#include "platform/Menu.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/MessagePump.h"
+#include "platform/Notifications.h"
+#include "platform/Styles.h"
+#include "platform/TimerService.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
+#include "views/FrameNotification.h"
+#include "views/ViewCommands.h"
+#include "views/ViewMessages.h"
+
+namespace vuna {
+namespace {
+
+using Entry = MapEntry<CMainFrame>;
+using Handler = plat::LResult (CMainFrame::*)(MapCall&);
+
+constexpr uint32_t kTimerUpdateAllViews = 4;
+constexpr uint32_t kStatusPaneMacro = 10;
+
+// The commands that act on the active view, in the order of the table; the second group follows
+// "Close all".
+constexpr uint16_t kViewCommandsFirst[] = {
+    32814, 33008, 32888, 32845, 32812, 32983, 32815, 32897, 32896, 32877, 32811, 32842, 32837,
+    32838, 32982, 33109, 32985, 32954, 33080, 32968, 32957, 32841, 32840, 32839, 57632, 32826,
+    33042, 32882, 57635, 57634, 33033, 32857, 32934, 32932, 32942, 32943, 33147, 32874, 33082,
+    32868, 32869, 32799, 33055, 32935, 32939, 32958, 32878, 32879, 57603, 57611, 57604, 32797,
+    32987, 32876, 32852, 32952, 32892, 33079, 32894, 32855, 32950, 32975};
+constexpr uint16_t kViewCommandsSecond[] = {32800, 32860, 32801, 32883, 32959,
+                                            32891, 32885, 33037, 33258, 33259};
+constexpr uint16_t kOutputPaneCommands[] = {33065, 33066, 33067, 33068};
+constexpr uint16_t kEventLogCommands[] = {32978, 32977, 32980, 32979};
+constexpr uint16_t kSessionCommands[] = {33116, 33124, 33146, 33147};
+constexpr uint16_t kArrangeCommands[] = {32991, 32990, 32993, 32992, 32997, 32996, 33181, 33182};
+constexpr uint16_t kSettingToggles[] = {59393, 32875, 33152, 33153, 33150, 33151, 32796, 32949, 33221};
+
+constexpr Entry Msg(plat::MsgId msg, Handler handler, const char* name, MapFlag flag = MapFlag::Classic) {
+    return {MapMatch::Message, flag, int64_t(msg), int64_t(msg), nullptr, {}, handler, name};
+}
+constexpr Entry Reg(const char16_t* message, Handler handler, const char* name) {
+    return {MapMatch::Registered, MapFlag::Classic, 0, 0, message, {}, handler, name};
+}
+constexpr Entry Cmd(uint32_t first, uint32_t last, Handler handler, const char* name) {
+    return {MapMatch::Command, MapFlag::Classic, first, last, nullptr, {}, handler, name};
+}
+constexpr Entry Cmd(uint32_t id, Handler handler, const char* name) { return Cmd(id, id, handler, name); }
+constexpr Entry Cmds(std::span<const uint16_t> ids, Handler handler, const char* name) {
+    return {MapMatch::CommandSet, MapFlag::Classic, 0, 0, nullptr, ids, handler, name};
+}
+constexpr Entry Chain(Handler handler, const char* name) {
+    return {MapMatch::Any, MapFlag::Classic, 0, 0, nullptr, {}, handler, name};
+}
+
+#define H(member) &CMainFrame::member, #member
+// An entry whose handler comes with a later part of the program.
+#define LATER nullptr, "later"
+
+}  // namespace
+
+const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
+    static const Entry kMap[] = {
+        // Messages before the first command block.
+        Msg(plat::WM_ACTIVATEAPP, H(OnActivateApp), MapFlag::Cracked),
+        Reg(u"CMainFrame::RestoreFocus", H(OnRestoreFocus)),
+        Reg(u"CMainFrame::BroadcastQuickSelect", LATER),
+        Reg(u"CMainFrame::BroadcastQuickFind", LATER),
+        Reg(u"CMainFrame::ClearQuickFindResults", LATER),
+        Msg(plat::WM_TIMER, H(OnTimer)),
+        Reg(u"CMainFrame::ShowStatusBarString", H(OnMapShowStatusBarString)),
+        Reg(u"CMainFrame::FindInFilesProgress", H(OnMapFindInFilesProgress)),
+        Reg(u"CMainFrame::MoveDeleteFlag", LATER),
+        Reg(u"CMainFrame::CheckStatusBar", H(OnCheckStatusBar)),
+        Reg(u"Menu::TrackItem", H(OnTrackItem)),
+        Reg(u"CMainFrame::SyncTimestamps", LATER),
+        Reg(u"CMainFrame::UpdateLineDetails", LATER),
+        // Must be posted: the handler takes the sender's lock.
+        Reg(u"CMainFrame::UpdateGraphics", LATER),
+        Reg(u"CLogView::LocateViewFromID", LATER),
+        Reg(u"CMainFrame::CloseDelete", LATER),
+        Msg(plat::WM_CREATE, H(OnMapCreate)),
+        Reg(u"CMainFrame::UserConfigUpdate", LATER),
+        Msg(plat::WM_DESTROY, H(OnMapDestroy)),
+        Msg(plat::WM_ERASEBKGND, H(OnEraseBackground), MapFlag::Cracked),
+        Msg(plat::WM_CLOSE, H(OnMapClose)),
+        Msg(plat::WM_SIZE, H(OnSize)),
+        Reg(u"CMainFrame::TrayIcon", LATER),
+        Msg(plat::WM_KEYDOWN, H(OnKeyDown), MapFlag::Cracked),
+        Msg(plat::WM_DPICHANGED, H(OnMapDpiChanged)),
+        Msg(kDeferredStartupMessage, H(OnMapDeferredStartup)),
+        Msg(plat::WM_DROPFILES, nullptr, "later", MapFlag::Cracked),
+        Reg(u"SimpleTabControl::CloseItemMessage", LATER),
+        Cmd(33179, LATER),
+        Cmd(57665, H(OnAppExit)),
+        Reg(u"COutputView::Activate", H(OnOutputViewActivate)),
+        // The first command block.
+        Cmd(33166, LATER),
+        Cmd(33081, LATER),
+        Cmd(33252, LATER),
+        Cmd(32967, LATER),
+        Cmd(33004, H(OnStopMacro)),
+        Cmds(kOutputPaneCommands, LATER),
+        Cmds(kViewCommandsFirst, H(OnViewCommand)),
+        Cmd(33070, LATER),
+        Cmd(32972, LATER),
+        Cmd(33246, LATER),
+        Cmd(33247, LATER),
+        Cmd(57602, LATER),
+        Cmd(32988, LATER),
+        Cmds(kViewCommandsSecond, H(OnViewCommand)),
+        Cmd(32825, LATER),
+        Cmd(32953, LATER),
+        Cmd(32971, LATER),
+        Cmd(32986, LATER),
+        Cmd(33251, LATER),
+        Cmd(32795, LATER),
+        Cmd(32803, LATER),
+        Cmd(57601, H(OnMapFileOpen)),
+        Cmd(33222, LATER),
+        Cmds(kEventLogCommands, LATER),
+        Cmd(32973, LATER),
+        Cmds(kSessionCommands, LATER),
+        Cmd(33041, LATER),
+        Cmd(33040, LATER),
+        Cmd(33223, 33242, LATER),
+        Cmd(32910, 32919, LATER),
+        Cmds(kArrangeCommands, H(OnMapArrangeViews)),
+        Cmd(33077, LATER),
+        Cmd(33165, LATER),
+        Cmd(33164, LATER),
+        Cmd(103, LATER),
+        Cmds(kSettingToggles, LATER),
+        // Between the command blocks.
+        Reg(u"UpdateAllViews", H(OnUpdateAllViews)),
+        Reg(u"UserToolbar::ToolbarClick", LATER),
+        Reg(u"UserToolbar::ToolbarClick", LATER),
+        Reg(u"CMeinFrame::openFile", LATER),
+        Reg(u"SimpleTabControl::ContextMenuMessage", LATER),
+        Reg(u"SimpleTabControl::DblClkMessage", LATER),
+        Reg(u"SimpleTabControl::TooltipMessage", H(OnTabTooltipMessage)),
+        Reg(u"CDockSplitterImpl::UpdateOrder", H(OnUpdateOrder)),
+        Reg(u"CMainFrame::Command", H(OnCommandMessage)),
+        // The second command block.
+        Cmd(57664, LATER),
+        Cmd(33084, LATER),
+        Cmd(32940, LATER),
+        Cmd(32974, LATER),
+        Cmd(57670, LATER),
+        Cmd(57616, 57631, LATER),
+        Cmd(33126, 33145, LATER),
+        Cmd(33184, 33203, LATER),
+        Cmd(33085, 33104, LATER),
+        Cmd(33015, 33031, LATER),
+        // Notifications.
+        {MapMatch::Notify,
+         MapFlag::Cracked,
+         kFrameNotifyFirst,
+         kFrameNotifyLast,
+         nullptr,
+         {},
+         H(OnFrameNotify)},
+        // The status bar tells the pane of a double click in wParam.
+        {MapMatch::Notify,
+         MapFlag::Classic,
+         plat::NM_DBLCLK,
+         plat::NM_DBLCLK,
+         nullptr,
+         {},
+         H(OnMacroPaneDoubleClick)},
+        // The chained maps: update-UI, owner-drawn menus, frame layout, frame base.
+        Chain(H(ChainUpdateUi)),
+        Msg(plat::WM_MENUSELECT, H(OnMenuSelect)),
+        Chain(H(ChainCoolMenu)),
+        Chain(H(ChainFrameLayout)),
+        Chain(H(ChainFrameBase)),
+    };
+    static const MessageTable<CMainFrame> table(kMap);
+    return table;
+}
+
+#undef H
+#undef LATER
+
+bool CMainFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                      plat::LResult& result, uint32_t mapId) {
+    // The frame has no alternate maps.
+    if (mapId != 0) return false;
+    return MessageMapTable().Walk(*this, msg, wParam, lParam, result);
+}
+
+// ---- messages ----
+
+plat::LResult CMainFrame::OnActivateApp(MapCall& call) {
+    // A drag does not outlive the program's activation: it ends where the pointer left it.
+    m_mainDockFrame.EndTabDrag();
+    if (call.wParam) {
+        plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::RestoreFocus"), 0, 0);
+        return 0;
+    }
+    const plat::Hwnd focus = plat::GetFocus();
+    if (focus && (focus == GetHwnd() || plat::IsChild(GetHwnd(), focus))) m_focusBeforeDeactivation = focus;
+    return 0;
+}
+
+plat::LResult CMainFrame::OnRestoreFocus(MapCall&) {
+    const plat::Hwnd focus = plat::GetFocus();
+    const bool inView =
+        focus && (CLargeFileView::ViewFromWindow(focus) != nullptr || ViewFromWindow(focus) != nullptr);
+    if (inView || IsPaneWindow(focus)) return 0;
+    if (m_focusBeforeDeactivation && plat::IsWindow(m_focusBeforeDeactivation))
+        plat::SetFocus(m_focusBeforeDeactivation);
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMapShowStatusBarString(MapCall& call) {
+    return OnShowStatusBarString(call.wParam, call.lParam);
+}
+
+plat::LResult CMainFrame::OnCheckStatusBar(MapCall&) { return 0; }
+
+plat::LResult CMainFrame::OnTrackItem(MapCall&) { return 0; }
+
+plat::LResult CMainFrame::OnMapCreate(MapCall&) {
+    const plat::LResult result = OnCreate();
+    m_commandUi.UIAddMenu(m_menu);
+    if (m_toolBar.IsWindow()) m_commandUi.UIAddToolBar(m_toolBar.GetHwnd());
+    UpdateCommandStates(true);
+    return result;
+}
+
+plat::LResult CMainFrame::OnMapDestroy(MapCall& call) {
+    OnDestroy();
+    // The frame base ends the loop.
+    call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::OnEraseBackground(MapCall&) { return 1; }
+
+plat::LResult CMainFrame::OnMapClose(MapCall& call) {
+    OnClose();
+    call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::OnSize(MapCall& call) {
+    // The frame layout follows in any case.
+    call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::OnKeyDown(MapCall&) { return 0; }
+
+plat::LResult CMainFrame::OnMapDeferredStartup(MapCall&) { return OnDeferredStartup(); }
+
+plat::LResult CMainFrame::OnOutputViewActivate(MapCall& call) {
+    m_activeOutputPane = plat::Hwnd::FromParam(uintptr_t(call.lParam));
+    return 0;
+}
+
+plat::LResult CMainFrame::OnAppExit(MapCall&) {
+    plat::PostMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);
+    return 0;
+}
+
+plat::LResult CMainFrame::OnStopMacro(MapCall&) {
+    for (const auto& [id, name] : m_scheduledMacros) {
+        plat::KillTimer(GetHwnd(), id);
+        m_timerPeriods[id] = -1;
+    }
+    m_scheduledMacros.clear();
+    MacroRuntime::StopRequested().store(true);
+    return 0;
+}
+
+plat::LResult CMainFrame::OnViewCommand(MapCall& call) {
+    call.handled = ViewCommand(call.CommandId());
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMapFileOpen(MapCall&) {
+    OnFileOpen();
+    return 0;
+}
+
+plat::LResult CMainFrame::OnUpdateAllViews(MapCall& call) {
+    if (m_suppressUpdates) return 0;
+    m_updateKind = call.wParam == 0 ? -1 : int32_t(call.wParam);
+    if (call.lParam) {
+        ApplySettingsToAllViews();
+    } else if (FrameTimerPeriod(kTimerUpdateAllViews) < 0) {
+        SetFrameTimer(kTimerUpdateAllViews, 100);
+    }
+    return 0;
+}
+
+plat::LResult CMainFrame::OnUpdateOrder(MapCall&) {
+    OnUpdateDockOrder();
+    return 0;
+}
+
+plat::LResult CMainFrame::OnCommandMessage(MapCall& call) {
+    return CommandLineHandOver::OnCommandMessage(
+        GetHwnd(), call.wParam, [this](const CommandLineOptions& options) { ProcessCommandLine(options); });
+}
+
+// The views' notifications are sent with a payload that lives for the call: nothing to free.
+plat::LResult CMainFrame::OnFrameNotify(MapCall&) { return 0; }
+
+plat::LResult CMainFrame::OnMacroPaneDoubleClick(MapCall& call) {
+    const auto& header = *plat::UnpackPointer<const plat::NotifyHeader>(call.lParam);
+    if (!OnStatusBarNotify(call.wParam, header)) call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMapDpiChanged(MapCall& call) {
+    OnDpiChanged(int32_t(plat::LoWord(call.wParam)), plat::UnpackPointer<const plat::Rect>(call.lParam));
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMapFindInFilesProgress(MapCall&) {
+    // The percentage is the one the find-in-files callback stored before it posted.
+    OnFindInFilesProgress();
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMenuSelect(MapCall& call) {
+    OnMenuSelectHelp(call.wParam, call.lParam);
+    call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::ChainCoolMenu(MapCall& call) {
+    plat::LResult result = 0;
+    if (!m_coolMenu.ProcessMenuMessage(GetHwnd(), call.msg, call.wParam, call.lParam, result))
+        call.handled = false;
+    return result;
+}
+
+// ---- chained maps ----
+
+plat::LResult CMainFrame::ChainUpdateUi(MapCall& call) {
+    // Accelerators of disabled commands still reach their handlers: only popups take the state.
+    if (call.msg == plat::WM_INITMENUPOPUP)
+        m_commandUi.UIUpdatePopup(reinterpret_cast<plat::HMenu>(call.wParam));
+    call.handled = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::ChainFrameLayout(MapCall& call) {
+    call.handled = false;
+    if (call.msg == plat::WM_SIZE) {
+        if (call.wParam != plat::SIZE_MINIMIZED) Layout();
+    } else if (call.msg == plat::WM_NOTIFY && call.lParam) {
+        const auto* header = reinterpret_cast<const plat::NotifyHeader*>(call.lParam);
+        if (header->hwndFrom == m_rebar.GetHwnd()) Layout();
+    }
+    return 0;
+}
+
+plat::LResult CMainFrame::ChainFrameBase(MapCall& call) {
+    switch (call.msg) {
+        case plat::WM_DESTROY:
+            if (!(plat::GetWindowLong(GetHwnd(), plat::GWL_STYLE) & plat::WS_CHILD)) plat::PostQuitMessage(1);
+            call.handled = false;
+            return 0;
+        case plat::WM_SETFOCUS:
+            if (CFileView* view = GetActiveView(true)) {
+                plat::SetFocus(view->GetLogView()->GetHwnd());
+            } else if (m_splitter.IsWindow()) {
+                plat::SetFocus(m_splitter.GetHwnd());
+            }
+            return 0;
+        case plat::WM_ERASEBKGND:
+            return 1;
+        default:
+            call.handled = false;
+            return 0;
+    }
+}
+
+// ---- the view commands ----
+
+namespace {
+
+// What a view command does with the active view; the commands without a row come with the
+// view's own operations and do nothing until then.
+struct ViewAction {
+    uint16_t id;
+    void (*run)(CLargeFileView& view);
+};
+
+void SendToFocus(plat::MsgId msg, plat::WParam wParam) {
+    if (const plat::Hwnd focus = plat::GetFocus()) plat::SendMessage(focus, msg, wParam, 0);
+}
+
+constexpr ViewAction kViewActions[] = {
+    {57634, [](CLargeFileView&) { SendToFocus(ClipboardCopyMessageId(), 0); }},
+    {32857, [](CLargeFileView&) { SendToFocus(ClipboardCopyMessageId(), 1); }},
+    {32954, [](CLargeFileView& view) { view.ToggleDeltaBase(); }},
+    {33080, [](CLargeFileView& view) { view.ToggleStopWatch(); }},
+    {32932, [](CLargeFileView& view) { view.StopFilter(); }},
+    {32876, [](CLargeFileView& view) { view.StopFind(); }},
+    {33037, [](CLargeFileView& view) { view.SetHexMode(!view.IsHexMode()); }},
+    {33033, [](CLargeFileView& view) { view.SetDeleteOnClose(!view.GetDeleteOnClose()); }},
+    {33258, [](CLargeFileView& view) { plat::SendMessage(view.GetHwnd(), OpenNextMessageId(), 1, 0); }},
+    {33259, [](CLargeFileView& view) { plat::SendMessage(view.GetHwnd(), OpenNextMessageId(), 0, 0); }},
+};
+
+constexpr uint32_t kSelectAll = 32842;
+constexpr uint32_t kFollowTailAll = 32958;
+
+}  // namespace
+
+bool CMainFrame::ViewCommand(uint32_t id) {
+    // Select all belongs to a focused view; elsewhere the key goes on to the later entries.
+    if (id == kSelectAll && !GetActiveView(false)) return false;
+    CFileView* fileView = GetActiveView(true);
+    if (!fileView) return true;
+    CLargeFileView* view = fileView->GetLogView();
+    if (!view) return true;
+    if (id == kFollowTailAll) {
+        // Views that follow already are left alone.
+        for (CFileView* each : m_views)
+            if (CLargeFileView* other = each->GetLogView(); other && !other->IsFollowingTail())
+                other->ToggleFollowTail();
+        return true;
+    }
+    // The view's own commands first, then what the frame does with the view.
+    if (RunViewCommand(*view, int32_t(id))) return true;
+    for (const ViewAction& action : kViewActions) {
+        if (action.id == id) {
+            action.run(*view);
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace vuna

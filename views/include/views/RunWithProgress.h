@@ -1,0 +1,129 @@
+#pragma once
+
+#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "orvik/PerformanceTimer.h"
+#include "orvik/TextConvert.h"
+#include "platform/Cursor.h"
+#include "platform/Focus.h"
+#include "platform/MessagePump.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "toolkit/ProgressDlg.h"
+#include "views/ViewHost.h"
+
+namespace vuna {
+
+// Gives the status text of a running operation; asked on the user-interface thread on every pass
+// of the runner's wait loop.
+class TextUpdater {
+public:
+    virtual ~TextUpdater() = default;
+    virtual std::u16string GetStatusText() = 0;
+};
+
+// One run of an operation under the progress dialog. The worker reaches progress, the cancel
+// flag and done from its own thread: they are atomics, done stored with release after the
+// result, so that the user-interface thread reads a complete result once it sees done.
+template <class R>
+struct ProgressTask {
+    TextUpdater* textSource = nullptr;
+    bool indeterminate = false;
+    int32_t expectedDuration = 0;  // hundredths of a second, time-driven mode only
+    bool timeDriven = false;
+    std::atomic<bool> cancelRequested{false};
+    int32_t showDelay = 500;
+    std::atomic<uint16_t> progress{0};
+    R result{};
+    std::u16string caption;
+    std::atomic<bool> done{false};
+};
+
+// Runs work(args..., &progress, &cancelRequested) on a thread of its own while this thread shows
+// the progress dialog (hidden for showDelay) and keeps dispatching messages; returns the result
+// once the worker has ended, also after Cancel. The worker is joined before the return. A thread
+// that cannot be created raises std::system_error with the dialog closed and the cursor back.
+template <class R, class Work, class... Args>
+R RunWithProgress(ProgressTask<R>& task, Work&& work, Args&&... args) {
+    ::PerformanceTimer timer(true);
+    const plat::Hwnd focus = plat::GetFocus();
+    task.done.store(false, std::memory_order_relaxed);
+    ViewHost* host = GetViewHost();
+    const plat::Hwnd mainWindow = host ? host->MainWindow() : plat::Hwnd();
+    CProgressDlg dialog(task.caption, 0, 100, task.showDelay);
+    const plat::HCursor oldCursor = plat::SetCursor(plat::LoadCursor(plat::IDC_WAIT));
+    const plat::Hwnd dialogWindow = dialog.Create(mainWindow);
+    if (dialogWindow) {
+        plat::SetFocus(dialogWindow);
+    }
+    const auto closeDialog = [&] {
+        if (dialogWindow && plat::IsWindow(dialogWindow)) {
+            plat::SendMessage(dialogWindow, plat::WM_CLOSE);
+            plat::DestroyWindow(dialogWindow);
+        }
+        plat::SetCursor(oldCursor);
+        if (focus && plat::IsWindow(focus)) {
+            plat::SetFocus(focus);
+        }
+    };
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            task.result = std::invoke(work, args..., &task.progress, &task.cancelRequested);
+            task.done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        closeDialog();
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "cannot start the worker of \"" + Orvik::toUtf8(task.caption) + "\"");
+    }
+    bool quit = false;
+    int32_t quitCode = 0;
+    int64_t lastTenths = -1;
+    while (!task.done.load(std::memory_order_acquire)) {
+        if (dialog.cancelled) {
+            task.cancelRequested.store(true, std::memory_order_relaxed);
+        }
+        const std::u16string text = task.textSource ? task.textSource->GetStatusText() : std::u16string();
+        const char16_t* shown = task.textSource ? text.c_str() : nullptr;
+        if (task.timeDriven) {
+            const int64_t tenths = int64_t(timer.lap() * 10.0);
+            if (tenths > lastTenths) {
+                lastTenths = tenths;
+                const int64_t duration = std::max<int32_t>(task.expectedDuration, 1);
+                task.progress.store(uint16_t(std::min<int64_t>(tenths * 1000 / duration, 100)));
+                if (dialogWindow) dialog.SetProgress(task.progress.load(), shown);
+            }
+        } else if (dialogWindow) {
+            dialog.SetProgress(task.progress.load(std::memory_order_relaxed), shown);
+        }
+        plat::Msg msg;
+        while (plat::PeekMessage(msg, plat::PM_REMOVE)) {
+            if (msg.message == plat::WM_QUIT) {
+                // Ends the program once the run has returned.
+                quit = true;
+                quitCode = int32_t(msg.wParam);
+                break;
+            }
+            plat::DispatchMessage(msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    closeDialog();
+    worker.join();
+    if (quit) {
+        plat::PostQuitMessage(quitCode);
+    }
+    return std::move(task.result);
+}
+
+}  // namespace vuna
