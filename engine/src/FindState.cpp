@@ -290,6 +290,13 @@ std::int64_t FindState::BookmarkBefore(std::int64_t position) const {
     return (after == m_bookmarks.begin() ? m_bookmarks.back() : *std::prev(after)).position;
 }
 
+std::int64_t FindState::BookmarkAtOrAfter(std::int64_t position) const {
+    TracedLock hold(m_lock);
+    if (m_bookmarks.empty()) return -1;
+    auto at = entryAtOrAfter(m_bookmarks, position);
+    return (at == m_bookmarks.end() ? m_bookmarks.front() : *at).position;
+}
+
 bool FindState::MergeMatchesIntoBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel) {
     TracedLock hold(m_lock);
     const std::vector<FindMatch> marks = std::move(m_bookmarks);

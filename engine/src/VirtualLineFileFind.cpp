@@ -590,6 +590,11 @@ std::int64_t VirtualLineFile::GetBookmarkLineBefore(std::int64_t position) {
     return at < 0 ? -1 : PositionToLine(at);
 }
 
+std::int64_t VirtualLineFile::GetBookmarkLineAfter(std::int64_t position) {
+    const std::int64_t at = m_find->BookmarkAtOrAfter(position);
+    return at < 0 ? -1 : PositionToLine(at);
+}
+
 bool VirtualLineFile::AddFindMatchesToBookmarks(std::int32_t* percent,
                                                 const std::atomic<std::uint8_t>* cancel) {
     return m_find->MergeMatchesIntoBookmarks(percent, cancel);

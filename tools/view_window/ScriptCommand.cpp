@@ -25,6 +25,9 @@ enum class Arguments {
     Text,       // one or more words, the rest of the command
     TimeText,   // a time, then optional words
     LineFlags,  // one line number counting from 1, then a number of 0 or more
+    Cell,       // a line number counting from 1, a character of 0 or more, optional shift|ctrl|alt
+    Offset,     // two numbers, any sign
+    Wheel,      // a number of steps, any sign, optional ctrl
 };
 
 struct CommandInfo {
@@ -124,6 +127,22 @@ constexpr CommandInfo kCommands[] = {
      "line's write time (\"T=MICROSECONDS\" at its start, since 1970) to its row's painting, the "
      "user-interface thread's CPU time and the line count once the count stays",
      ScriptOp::ReportLag, Arguments::Count},
+    {"click", "LINE COL [shift|ctrl|alt]",
+     "press and release the left button on character COL (from 0) of LINE's text, or on LINE's "
+     "mark when COL is -1",
+     ScriptOp::Click, Arguments::Cell},
+    {"double-click", "LINE COL", "double-click character COL of LINE's text", ScriptOp::DoubleClick,
+     Arguments::Cell},
+    {"press", "LINE COL [shift|ctrl|alt]", "press the left button there and keep it down", ScriptOp::Press,
+     Arguments::Cell},
+    {"move", "DX DY", "move the pointer by DX, DY pixels", ScriptOp::Move, Arguments::Offset},
+    {"hold", "MS", "keep the button where it is for MS milliseconds", ScriptOp::Hold, Arguments::Count},
+    {"release", "", "release the left button where the pointer is", ScriptOp::Release, Arguments::None},
+    {"wheel", "N [ctrl]", "turn the wheel N steps (negative: towards the user)", ScriptOp::Wheel,
+     Arguments::Wheel},
+    {"right-click", "LINE", "press and release the right button on LINE", ScriptOp::RightClick,
+     Arguments::Line},
+    {"clipboard", "", "print the clipboard text", ScriptOp::Clipboard, Arguments::None},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -227,6 +246,20 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
             step.numbers.push_back(time);
             return true;
         }
+        case Arguments::Cell:
+            if (w.size() == 3 && w[2] != "shift" && w[2] != "ctrl" && w[2] != "alt") {
+                error = "script command \"" + step.text + "\": the key is shift, ctrl or alt";
+                return false;
+            }
+            return (w.size() == 3 || want(2)) && number(w[0], 1) && number(w[1], -1);
+        case Arguments::Offset:
+            return want(2) && number(w[0], INT64_MIN) && number(w[1], INT64_MIN);
+        case Arguments::Wheel:
+            if (w.size() == 2 && w[1] != "ctrl") {
+                error = "script command \"" + step.text + "\": wheel takes N [ctrl]";
+                return false;
+            }
+            return (w.size() == 2 || want(1)) && number(w[0], INT64_MIN);
         case Arguments::Text:
             if (w.empty()) {
                 error = "script command \"" + step.text + "\": " + info.name + " takes " + info.arguments;

@@ -58,6 +58,15 @@ enum class ScriptOp {
     Minimize,
     Restore,
     ReportLag,
+    Click,
+    DoubleClick,
+    Press,
+    Move,
+    Hold,
+    Release,
+    Wheel,
+    RightClick,
+    Clipboard,
     Quit,
 };
 

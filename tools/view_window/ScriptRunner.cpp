@@ -16,7 +16,9 @@
 #include "config/ConfigWrappers.h"
 #include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/ClipboardHelper.h"
 #include "orvik/TextConvert.h"
+#include "platform/windows/Capture.h"
 #include "platform/core/Codes.h"
 #include "platform/windows/Input.h"
 #include "platform/core/Keys.h"
@@ -85,7 +87,33 @@ void SendKey(plat::Hwnd hwnd, const KeyChord& chord) {
     }
 }
 
+// The middle of character column of line's text in the first pane showing it; the line's mark
+// for a negative column.
+plat::Point CellPoint(CLargeFileView& view, int64_t line, int32_t column) {
+    const TreeListLayout& l = view.GetLayout();
+    const TreeListPane& pane = l.panes.at(size_t(std::max(l.activePane, 0)));
+    const int32_t y = pane.rect.top + int32_t(line - pane.topLine) * l.lineHeight + l.lineHeight / 2;
+    int32_t left = -l.hScrollPos;
+    for (const TreeListColumn& c : l.columns) {
+        if (c.id == (column < 0 ? CLargeFileView::eColumn_Marker : CLargeFileView::eColumn_Content)) break;
+        left += c.width;
+    }
+    if (column < 0) return {left + 4, y};
+    const int32_t w = std::max(view.CharWidth(), 1);
+    return {left + 6 + column * w + w / 2, y};
+}
+
 }  // namespace
+
+void ScriptRunner::Mouse(plat::Hwnd hwnd, plat::MsgId msg) {
+    plat::SetCursorPos(plat::ClientToScreen(hwnd, m_pointer));
+    if (msg == plat::WM_LBUTTONDOWN || msg == plat::WM_LBUTTONDBLCLK)
+        plat::SetKeyDown(plat::VK_LBUTTON, true);
+    if (msg == plat::WM_LBUTTONUP) plat::SetKeyDown(plat::VK_LBUTTON, false);
+    const bool left = plat::GetKeyState(plat::VK_LBUTTON) < 0;
+    plat::SendMessage(hwnd, msg, left ? plat::MK_LBUTTON : 0, plat::PackPoint(m_pointer));
+    if (msg == plat::WM_LBUTTONUP && plat::GetCapture() == hwnd) plat::ReleaseCapture();
+}
 
 ScriptRunner::ScriptRunner(ViewFrame& frame, std::vector<ScriptStep> steps)
     : m_frame(frame), m_steps(std::move(steps)) {}
@@ -499,6 +527,67 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             plat::SendMessage(hwnd, SelectLineMessageId(), plat::WParam(step.numbers[1]),
                               plat::LParam(step.numbers[0] - 1));
             plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::Click:
+        case ScriptOp::DoubleClick:
+        case ScriptOp::Press: {
+            const int64_t line = step.numbers[0] - 1;
+            if (line >= view->GetLineCount()) {
+                return Fail(step, "line " + std::to_string(step.numbers[0]) + " is past the last line (" +
+                                      std::to_string(view->GetLineCount()) + ")");
+            }
+            const std::string key = step.words.size() > 2 ? step.words[2] : "";
+            const uint32_t vk = key == "shift"  ? plat::VK_SHIFT
+                                : key == "ctrl" ? plat::VK_CONTROL
+                                : key == "alt"  ? plat::VK_MENU
+                                                : 0;
+            view->ShowLineInPane(line, -1, false);
+            m_pointer = CellPoint(*view, line, int32_t(step.numbers[1]));
+            if (vk) plat::SetKeyDown(vk, true);
+            Mouse(hwnd, step.op == ScriptOp::DoubleClick ? plat::WM_LBUTTONDBLCLK : plat::WM_LBUTTONDOWN);
+            if (step.op != ScriptOp::Press) Mouse(hwnd, plat::WM_LBUTTONUP);
+            if (vk) plat::SetKeyDown(vk, false);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::Move:
+            m_pointer.x += int32_t(step.numbers[0]);
+            m_pointer.y += int32_t(step.numbers[1]);
+            Mouse(hwnd, plat::WM_MOUSEMOVE);
+            plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::Hold:
+            m_waitUntil = NowMs() + uint64_t(step.numbers[0]);
+            return true;
+        case ScriptOp::Release:
+            Mouse(hwnd, plat::WM_LBUTTONUP);
+            plat::UpdateWindow(hwnd);
+            return true;
+        case ScriptOp::Wheel: {
+            const bool ctrl = step.words.size() > 1;
+            if (ctrl) plat::SetKeyDown(plat::VK_CONTROL, true);
+            const int32_t delta = int32_t(step.numbers[0]) * 120;
+            plat::SendMessage(
+                hwnd, plat::WM_MOUSEWHEEL,
+                plat::WParam((uint32_t(uint16_t(int16_t(delta))) << 16) | (ctrl ? plat::MK_CONTROL : 0)),
+                plat::PackPoint(plat::ClientToScreen(hwnd, m_pointer)));
+            if (ctrl) plat::SetKeyDown(plat::VK_CONTROL, false);
+            plat::UpdateWindow(hwnd);
+            return true;
+        }
+        case ScriptOp::RightClick: {
+            const int64_t line = step.numbers[0] - 1;
+            view->ShowLineInPane(line, -1, false);
+            m_pointer = CellPoint(*view, line, 0);
+            Mouse(hwnd, plat::WM_RBUTTONDOWN);
+            Mouse(hwnd, plat::WM_RBUTTONUP);
+            return true;
+        }
+        case ScriptOp::Clipboard:
+            std::printf(
+                "clipboard %s\n",
+                Orvik::toUtf8(Orvik::ClipboardHelper::getClipboardData(uint64_t(hwnd.ToLParam()))).c_str());
+            std::fflush(stdout);
             return true;
         case ScriptOp::Minimize:
         case ScriptOp::Restore:

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "ScriptCommand.h"
+#include "platform/core/Hwnd.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Rect.h"
 #include "orvik/EventEx.h"
 
 namespace vuna::viewwindow {
@@ -46,6 +49,8 @@ private:
     bool Screenshot(const ScriptStep& step);
     // One look of report-lag at the rows painted since the last; true once the report is printed.
     bool LagTick(CLargeFileView& view);
+    // The mouse message at m_pointer, with the left button state it leaves.
+    void Mouse(plat::Hwnd hwnd, plat::MsgId msg);
 
     ViewFrame& m_frame;
     std::vector<ScriptStep> m_steps;
@@ -54,6 +59,7 @@ private:
     bool m_waitIndexed = false;
     uint64_t m_waitUntil = 0;
     uint64_t m_indexDeadline = 0;
+    plat::Point m_pointer;
     // "wait find|filter|count": what is waited for, until when; the find's event.
     std::string m_waitAction;
     uint64_t m_actionDeadline = 0;

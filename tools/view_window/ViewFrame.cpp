@@ -27,12 +27,14 @@
 #include "platform/windows/Focus.h"
 #include "platform/core/Styles.h"
 #include "platform/windows/TimerService.h"
+#include "platform/windows/PopupMenu.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 #include "views/SocketLogSource.h"
 #include "views/ViewCommands.h"
 #include "views/FrameNotification.h"
 #include "views/PositionSyncRecord.h"
+#include "views/ViewContextRecord.h"
 #include "views/ViewMessages.h"
 
 namespace vuna::viewwindow {
@@ -478,6 +480,25 @@ bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::
     }
     if (msg == UpdateLineDetailsMessageId()) {
         RefreshStatus();
+    }
+    if (msg == TabContextMenuMessageId() && lParam) {
+        // As the main frame does: the menu View (the view's command table) at the click.
+        const auto* record = plat::UnpackPointer<const ViewContextRecord>(lParam);
+        plat::PopupMenu menu;
+        for (const ViewCommand& command : ViewCommands())
+            menu.AppendItem(uint32_t(command.id), command.menuText);
+        std::printf("context-menu %d %d, %zu commands\n", int(record->screenPoint.x),
+                    int(record->screenPoint.y), ViewCommands().size());
+        std::fflush(stdout);
+        // In a script the menu is only listed: a menu on the screen would wait for a choice.
+        const plat::PopupMenuChooser previous =
+            m_runner ? plat::SetPopupMenuChooser([](const plat::PopupMenu&, plat::Point) { return 0u; })
+                     : plat::PopupMenuChooser{};
+        const uint32_t chosen = plat::TrackPopupMenu(menu, plat::TPM_RETURNCMD | plat::TPM_RIGHTBUTTON,
+                                                     record->screenPoint.x, record->screenPoint.y, GetHwnd());
+        if (m_runner) plat::SetPopupMenuChooser(previous);
+        if (CLargeFileView* view = View(); chosen != 0 && view) RunViewCommand(*view, int32_t(chosen));
+        return true;
     }
     if (msg == SyncTimestampsMessageId() && lParam) {
         // As the main frame does: every other view follows while the send runs.

@@ -15,6 +15,7 @@
 
 #include "ViewFrame.h"
 #include "ViewWindowOptions.h"
+#include "platform/shell/ClipboardService.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/QtBridge.h"
 #include "toolkit/AppearanceManager.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     vuna::AppearanceManager::GetInstance().Initialize(nullptr, 0);
+    plat::ClipboardService::Install();
 
     int status = 0;
     {
@@ -58,5 +60,6 @@ int main(int argc, char** argv) {
     }
     vuna::AppearanceManager::Shutdown();
     plat::ShutdownWindows();
+    plat::ClipboardService::Uninstall();
     return status;
 }

@@ -96,13 +96,15 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
     result = 0;
     switch (msg) {
         case plat::WM_KEYDOWN:
-            // The view's own keys come with the input handling; the template moves the list.
-            break;
+            // Every key of the view is its own; the template sees only WM_SYSKEYDOWN.
+            OnKeyDown(uint32_t(wParam));
+            return true;
         case plat::WM_CLOSE:
             // Never destroys the window: the per-file window does that.
             return true;
         case plat::WM_KILLFOCUS:
             plat::KillTimer(hwnd, kTimerDragStart);
+            m_textDragActive = false;
             break;
         case plat::WM_SETFOCUS:
             if (ViewHost* host = GetViewHost()) {
@@ -166,8 +168,11 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         OnLineFileEvents();
         return true;
     }
-    if (msg == OpenNextMessageId() || msg == ClipboardCopyMessageId() ||
-        msg == GlobalSnippetCopyMessageId() || msg == ToolbarClickMessageId()) {
+    if (msg == ClipboardCopyMessageId()) {
+        result = CopySelection(wParam == 1) ? 1 : 0;
+        return true;
+    }
+    if (msg == OpenNextMessageId() || msg == GlobalSnippetCopyMessageId() || msg == ToolbarClickMessageId()) {
         return true;
     }
     if (msg == FilterFinishedMessageId()) {
@@ -220,7 +225,8 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         return true;
     }
     if (msg == plat::WM_MOUSEWHEEL && (wParam & plat::MK_CONTROL) != 0) {
-        // The wheel with Ctrl (the font size) comes with the input handling; it answers 0 until then.
+        // The template leaves the wheel alone exactly when Ctrl is held without Shift.
+        OnCtrlMouseWheel(int16_t(uint32_t(wParam) >> 16));
         return true;
     }
     // Events whose message got lost are handled with the next message that comes this far.
@@ -234,8 +240,9 @@ bool CLargeFileView::HandleListEvent(TreeListEvent& event) {
     if (event.kind == TreeListEventKind::TopLineChanged) {
         return OnTopLineChanged(event);
     }
-    // Clicks, keys and drags come with the input handling of the view.
-    return false;
+    bool handled = false;
+    const bool answer = HandleInputEvent(event, handled);
+    return handled ? answer : false;
 }
 
 bool CLargeFileView::OnTimer(uintptr_t id) {
@@ -264,6 +271,15 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
             return true;
         case kTimerFindRerun:
             OnFindRerunTimer();
+            return true;
+        case kTimerDragStart:
+            OnDragStartTimer();
+            return true;
+        case kTimerAutoScroll:
+            OnAutoScrollTimer();
+            return true;
+        case kTimerHold:
+            OnHoldTimer();
             return true;
         default:
             SetMsgHandled(false);

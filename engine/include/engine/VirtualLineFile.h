@@ -288,6 +288,9 @@ public:
     // The line of the last bookmark at or before position; the last one when none is; -1 when
     // there are none.
     std::int64_t GetBookmarkLineBefore(std::int64_t position);
+    // The line of the first bookmark at or after position; the first one when none is; -1 when
+    // there are none.
+    std::int64_t GetBookmarkLineAfter(std::int64_t position);
     // Merges the matches of slot 0 into the bookmarks (a bookmark wins over a match at its
     // position); stops at once when cancel is raised, keeping what was merged and the bookmarks
     // not reached yet. percent ends at 100. True.

@@ -71,4 +71,18 @@ expect_eq "$?" 0 "exit code of following"
 wait
 expect_match "$(last_text position "$out")" "^Line 201," "the halted line is the current line"
 [ "$(wc -c < "$WORK/follow.png")" -gt 20000 ] || fail "the follow picture holds almost nothing"
+# A line selection, a double-clicked word quick-highlighted in the rows that hold it and two
+# bookmarks with their marks on the overview bar.
+users=(alice bob carol dave erin)
+for i in $(seq 0 199); do
+    printf '2026-12-31 20:00:%02d.%03d INFO worker-%d request id=%d user=%s path=/api/items/%d\n' \
+        $((i % 60)) $((i * 7 % 1000)) $((i % 4)) $((1000 + i)) "${users[$((i * 7 % 5))]}" $((i * 3))
+done > "$WORK/input.log"
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/input.log" --size 900x500 \
+      --script "answer msgbox=NO; wait indexed; goto 4; key Space; goto 8; key Shift+Space; goto 3; cmd 32811; \
+                goto 12; cmd 32811; double-click 2 62; cmd 57634; clipboard; goto 6; \
+                screenshot ${VUNA_SHOT_DIR:-$WORK}/selection.png" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the selection picture"
+grep -q "^clipboard carol$" <<< "$out" || fail "the double-clicked word is not on the clipboard: $out"
+[ "$(wc -c < "${VUNA_SHOT_DIR:-$WORK}/selection.png")" -gt 20000 ] || fail "the selection picture holds almost nothing"
 finish

@@ -758,6 +758,125 @@ private:
     std::u16string m_hexCellText;
     // Pixels of the widest content painted, where the font's widths differ from its cell.
     int32_t m_widestContent = 0;
+    // ---- keys, mouse, selection, bookmarks and copy (CLargeFileViewKeys.cpp,
+    // CLargeFileViewMouse.cpp, CLargeFileViewSelection.cpp) ----
+public:
+    static constexpr uintptr_t kTimerAutoScroll = 10;
+    static constexpr uintptr_t kTimerHold = 13;
+    // What a left click without modifiers hit (GetDragSourceKind).
+    enum DragSource : int32_t {
+        eDrag_None = 0,
+        eDrag_QuickHighlight = 1,
+        eDrag_Line = 2,
+        eDrag_FindMatch = 3,
+        eDrag_Bookmark = 4,
+        eDrag_Selected = 7,
+    };
+    // A cell under a point: the line, the list column and the character in the cell's text.
+    struct CellHit {
+        int64_t line = -1;
+        int32_t column = -1;
+        int32_t character = -1;
+    };
+    // WM_KEYDOWN: every key of the view, with Shift and Ctrl read live.
+    void OnKeyDown(uint32_t key);
+    // The wheel with Ctrl and without Shift: the main frame makes the font larger or smaller.
+    bool OnCtrlMouseWheel(int32_t delta);
+    void CancelMouseCapture();
+    void SelectAll();
+    void InvertSelection();
+    // broadcast: the menu's clear, which other views may follow; force empties the selection even
+    // when a quick-highlight text or a quick find was what got cleared.
+    void ClearSelection(bool broadcast, bool force);
+    void ClearSelectionCommand() { ClearSelection(true, false); }
+    void EndQuickFind();
+    void RestorePreviousSelection();
+    void GoToSelectionStart();
+    void GoToSelectionEnd();
+    // ask with both counts negative asks for the context lines first.
+    void SelectFindMatches(bool ask, int32_t before, int32_t after);
+    void SelectMatchingLines() { SelectFindMatches(false, 0, 0); }
+    void SelectMatchesWithContext() { SelectFindMatches(true, -1, -1); }
+    void ToggleLineSelection(int64_t line, bool shift, bool ctrl);
+    // Command 32837: the current line with the live Shift and Ctrl state.
+    void SelectCurrentLine();
+    void BeginMouseSelection(int64_t line);
+    void ClickLine(const TreeListEvent& event);
+    // The characters from..to of the line become the character selection and the
+    // quick-highlight text; 0, or hi when an end was negative.
+    int32_t InlineSelect(int32_t from, int32_t to, int64_t line, bool remember);
+    void ExtendInlineSelection(const TreeListEvent& event);
+    void ToggleBookmark();
+    void ClearBookmarks();
+    void GoToNextBookmark();
+    void GoToPreviousBookmark();
+    void FindMatchesToBookmarks();
+    // False when the copy stopped at the copy limit.
+    bool CopySelection(bool add);
+    void CopyCommand() { CopySelection(false); }
+    void CopyAddCommand() { CopySelection(true); }
+    int32_t GetDragSourceKind(const TreeListEvent& event);
+    bool HitTestCell(plat::Point client, CellHit& hit);
+    // The width of a digit in the view font, measured on first use after a font change.
+    int32_t CharWidth();
+    // The word at index of text: with extended, the run of anything but blank and tab; else
+    // letters, digits and '_'. {begin, end}, empty when index is on no word character.
+    static std::pair<int32_t, int32_t> WordAt(std::u16string_view text, int32_t index, bool extended);
+    const CellHit& TextSelectionStart() const { return m_textSelectionStart; }
+    const CellHit& TextSelectionEnd() const { return m_textSelectionEnd; }
+    int32_t DragSourceKind() const { return m_dragSourceKind; }
+    bool IsTextDragActive() const { return m_textDragActive; }
+    bool IsTargetDragActive() const { return m_targetDragActive; }
+    bool IsRangeDragActive() const { return m_rangeDragActive; }
+    int64_t SelectionAnchorLine() const { return m_selectionAnchor; }
+    int64_t PopupLine() const { return m_popupLine; }
+
+private:
+    // Repaints, when it ends, only the rows whose selection state changed while it lived.
+    class SelectionRepaintGuard {
+    public:
+        explicit SelectionRepaintGuard(CLargeFileView& view);
+        ~SelectionRepaintGuard();
+        SelectionRepaintGuard(const SelectionRepaintGuard&) = delete;
+        SelectionRepaintGuard& operator=(const SelectionRepaintGuard&) = delete;
+
+    private:
+        CLargeFileView& m_view;
+        std::vector<std::pair<int64_t, bool>> m_shown;
+    };
+    bool HandleInputEvent(TreeListEvent& event, bool& handled);
+    void OnLeftDown(TreeListEvent& event);
+    void OnHoldTimer();
+    void OnDragStartTimer();
+    void OnAutoScrollTimer();
+    void OnHover(const TreeListEvent& event);
+    bool OnCaptureEnded();
+    bool OnContextEvent(const TreeListEvent& event);
+    void SelectWordAt(const TreeListEvent& event);
+    // The focus line, or the line of the pending position.
+    int64_t CurrentLine() const;
+    // The text the character selection works on: the line's display text.
+    bool LoadSelectionText(int64_t line);
+    void UpdateRangeDrag(int64_t line);
+    void HideHoverPopup();
+    int32_t ContentColumn() const;
+    bool m_clickPending = false;
+    plat::Point m_clickPoint;
+    int32_t m_dragSourceKind = 0;
+    TreeListEvent m_heldClickEvent;
+    plat::Point m_heldClickPoint;
+    bool m_textDragActive = false;
+    bool m_targetDragActive = false;
+    bool m_rangeDragActive = false;
+    bool m_rangeDragSelects = true;
+    int64_t m_rangeDragLine = -1;
+    int64_t m_clickedLine = -1;
+    int64_t m_textDragAnchorLine = -1;
+    CellHit m_textSelectionStart;
+    CellHit m_textSelectionEnd;
+    std::u16string m_selectionText;
+    int64_t m_popupLine = -1;
+    bool m_quickHighlightChanged = false;
     // ---- column width drag (CLargeFileViewPaint.cpp) ----
 public:
     // One step of a header drag: the column takes the width and the next one gives or takes the

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include "config/ConfigWrappers.h"
 #include "platform/core/MessageParams.h"
 
@@ -17,6 +21,8 @@ public:
         (void)dialog;
         return {};
     }
+    // "Select with context": the lines before and after each match; none when cancelled.
+    virtual std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() { return std::nullopt; }
     // The dialog "Content filter" over filter, opened with the start text; the edited filter on OK,
     // an empty one on Cancel.
     virtual CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,

@@ -114,6 +114,15 @@ public:
     virtual void ShowTriggerNotice(const std::u16string& text) { (void)text; }
     // Brings the tab of the view to the front; line -1 leaves the view where it is.
     virtual void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) { (void)viewWindow, (void)line; }
+    // Ctrl+Tab: the next view in tab order becomes active, wrapping; previous goes the other way.
+    virtual void ActivateNextView(bool previous) { (void)previous; }
+    // The hover popup of a view's line beside its row: text is the prepared line, or empty when
+    // the macros of connection (non-zero) paint it.
+    virtual void ShowHoverPopup(CLargeFileView* view, int64_t line, const std::u16string& text,
+                                int64_t connection) {
+        (void)view, (void)line, (void)text, (void)connection;
+    }
+    virtual void HideHoverPopup() {}
 };
 
 // The installed host; null clears it. GetViewHost is null while none is installed.

@@ -103,6 +103,8 @@ public:
     // The position of the last bookmark at or before position, the last one when none is; -1
     // without bookmarks.
     std::int64_t BookmarkBefore(std::int64_t position) const;
+    // The first bookmark at or after position; the first one when none is; -1 when there are none.
+    std::int64_t BookmarkAtOrAfter(std::int64_t position) const;
     bool MergeMatchesIntoBookmarks(std::int32_t* percent, const std::atomic<std::uint8_t>* cancel);
 
 private:
