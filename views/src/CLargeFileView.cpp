@@ -1,3 +1,4 @@
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 
 #include <algorithm>
@@ -26,9 +27,9 @@ namespace vuna {
 
 namespace {
 
-std::atomic<int32_t> g_clientNumber{0};
+using viewsupport::Tracing;
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+std::atomic<int32_t> g_clientNumber{0};
 
 std::array<uint8_t, 16> NewGuid() {
     std::random_device device;

@@ -16,6 +16,7 @@
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"
 #include "views/ViewDialogs.h"
@@ -26,28 +27,11 @@ namespace vuna {
 
 namespace {
 
+using viewsupport::FlagScope;
+using viewsupport::Trace;
+
 constexpr int32_t kStateRemoved = 3;
 constexpr int32_t kStateSelectionKept = 4;
-
-template <class... A>
-void Trace(std::u16string_view format, const A&... args) {
-    if (Orvik::DebugMessenger::getInstance().getLevel() > 2) {
-        Orvik::DebugMessenger::getInstance().writeMessage(std::u16string(format).c_str(), args...);
-    }
-}
-
-// Puts a flag back to the value it had when the scope began.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : m_flag(flag), m_saved(flag) { flag = value; }
-    ~FlagScope() { m_flag = m_saved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
 
 int ImageOf(int32_t icon) { return AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon)); }
 

@@ -8,6 +8,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/TimerService.h"
 #include "toolkit/FormatString.h"
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"
 #include "views/ViewHost.h"
@@ -17,27 +18,9 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
-
-template <class... A>
-void Trace(std::u16string_view format, const A&... args) {
-    if (Tracing()) {
-        Orvik::DebugMessenger::getInstance().writeMessage(std::u16string(format).c_str(), args...);
-    }
-}
-
-// Puts a flag back to the value it had when the scope began.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : m_flag(flag), m_saved(flag) { flag = value; }
-    ~FlagScope() { m_flag = m_saved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
+using viewsupport::FlagScope;
+using viewsupport::Trace;
+using viewsupport::Tracing;
 
 constexpr int32_t kStateUnchanged = 1;
 constexpr int32_t kStateContinued = 2;

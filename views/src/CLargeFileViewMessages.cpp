@@ -10,6 +10,7 @@
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewDialogs.h"
 #include "views/FrameNotification.h"
@@ -20,7 +21,7 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+using viewsupport::Tracing;
 
 // The view's change states; the engine's Recreated notice has a number of its own.
 constexpr int32_t kStateRecreated = 4;

@@ -14,6 +14,7 @@
 #include "platform/drawing/Painting.h"
 #include "platform/windows/TimerService.h"
 #include "platform/windows/Window.h"
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewContextRecord.h"
 #include "views/ViewHost.h"
@@ -23,7 +24,8 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+using viewsupport::Tracing;
+
 bool LiveKey(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/drawing/Painting.h"
 #include "platform/windows/TimerService.h"
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/RunWithProgress.h"
 #include "views/ViewDialogs.h"
@@ -23,7 +24,8 @@ namespace vuna {
 
 namespace {
 
-bool Tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
+using viewsupport::Tracing;
+
 bool LiveKey(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
 // One merge of find matches into bookmarks at a time, in the whole process (UI thread only).

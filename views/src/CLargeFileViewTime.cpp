@@ -14,6 +14,7 @@
 #include "toolkit/ColorShading.h"
 #include "toolkit/RedrawLock.h"
 #include "views/CFileView.h"
+#include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/FormatTimeOffset.h"
 #include "views/ViewHost.h"
@@ -22,6 +23,8 @@
 namespace vuna {
 
 namespace {
+
+using viewsupport::FlagScope;
 
 constexpr int64_t kDay = 86400000000LL;
 // Stamps of at most this value are elapsed times or times of day, not dates.
@@ -32,19 +35,6 @@ constexpr int64_t kMaxTextWalk = 10000;
 constexpr plat::WParam kSetTimeOffsetCommand = 33077;
 
 enum TimeOffsetType : int32_t { eOffset_None = 0, eOffset_Custom, eOffset_UtcToLocal, eOffset_LocalToUtc };
-
-// Puts a flag back to the value it had when the scope began.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : m_flag(flag), m_saved(flag) { flag = value; }
-    ~FlagScope() { m_flag = m_saved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
 
 CITimeSettings TimeSettingsOf(const CIRecentFileSetting& entry) {
     // The entry's accessor adds the reference the wrapper adopts.
