@@ -292,23 +292,7 @@ bool ViewFrame::OpenSocket(const std::u16string& text, std::string& error) {
 }
 
 AccountCredentials ViewFrame::FindAccountForUrl(const std::u16string& path) {
-    const auto lower = [](std::u16string text) {
-        for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-        return text;
-    };
-    const std::u16string wanted = lower(path);
-    AccountCredentials best;
-    size_t bestLength = 0;
-    for (uint64_t i = 0; m_root.get() && i < m_root.getAccountSettingCount(); ++i) {
-        const auto account = m_root.getAccountSetting(i);
-        const std::u16string url = lower(std::u16string(account.getUrl()));
-        if (!url.empty() && wanted.starts_with(url) && url.size() > bestLength) {
-            bestLength = url.size();
-            best = {true, std::u16string(account.getUser()), std::u16string(account.getPassword()),
-                    std::u16string(account.getCertificate())};
-        }
-    }
-    return best;
+    return FindStoredAccount(m_root, path);
 }
 
 std::vector<CLargeFileView*> ViewFrame::Views() const {

@@ -28,4 +28,24 @@ ViewHost* GetViewHost() { return g_host.load(); }
 void SetViewDialogs(ViewDialogs* dialogs) { g_dialogs.store(dialogs); }
 ViewDialogs* GetViewDialogs() { return g_dialogs.load(); }
 
+AccountCredentials FindStoredAccount(CIAppConfig config, const std::u16string& path) {
+    const auto lower = [](std::u16string text) {
+        for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return text;
+    };
+    const std::u16string wanted = lower(path);
+    AccountCredentials best;
+    size_t bestLength = 0;
+    for (uint64_t i = 0; config.get() && i < config.getAccountSettingCount(); ++i) {
+        const auto account = config.getAccountSetting(i);
+        const std::u16string url = lower(std::u16string(account.getUrl()));
+        if (!url.empty() && wanted.starts_with(url) && url.size() > bestLength) {
+            bestLength = url.size();
+            best = {true, std::u16string(account.getUser()), std::u16string(account.getPassword()),
+                    std::u16string(account.getCertificate())};
+        }
+    }
+    return best;
+}
+
 }  // namespace vuna

@@ -238,23 +238,7 @@ void CMainFrame::ViewActivated(plat::Hwnd fileViewWindow) {
 }
 
 AccountCredentials CMainFrame::FindAccountForUrl(const std::u16string& path) {
-    const auto lower = [](std::u16string text) {
-        for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-        return text;
-    };
-    const std::u16string wanted = lower(path);
-    AccountCredentials best;
-    size_t bestLength = 0;
-    for (uint64_t i = 0; m_config.get() && i < m_config.getAccountSettingCount(); ++i) {
-        const auto account = m_config.getAccountSetting(i);
-        const std::u16string url = lower(std::u16string(account.getUrl()));
-        if (!url.empty() && wanted.starts_with(url) && url.size() > bestLength) {
-            bestLength = url.size();
-            best = {true, std::u16string(account.getUser()), std::u16string(account.getPassword()),
-                    std::u16string(account.getCertificate())};
-        }
-    }
-    return best;
+    return FindStoredAccount(m_config, path);
 }
 
 plat::LResult CMainFrame::OnDeferredStartup() {

@@ -125,6 +125,10 @@ public:
     virtual void HideHoverPopup() {}
 };
 
+// The stored account of the configuration whose URL is the longest prefix of path (ASCII letters
+// without case); found is false when none matches.
+AccountCredentials FindStoredAccount(CIAppConfig config, const std::u16string& path);
+
 // The installed host; null clears it. GetViewHost is null while none is installed.
 void SetViewHost(ViewHost* host);
 ViewHost* GetViewHost();
