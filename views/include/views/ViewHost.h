@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/ConfigWrappers.h"
 #include "platform/core/Hwnd.h"
+#include "platform/core/Rect.h"
 
 namespace vuna {
 
@@ -123,6 +125,13 @@ public:
         (void)view, (void)line, (void)text, (void)connection;
     }
     virtual void HideHoverPopup() {}
+    // A popup menu of texts at a screen point, entry i checked when marks[i] is set; the chosen
+    // index, or -1 for an empty list or no choice. mode is the program's menu mode value.
+    virtual int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts,
+                                        const std::vector<bool>& marks, plat::Point at, int32_t mode) {
+        (void)texts, (void)marks, (void)at, (void)mode;
+        return -1;
+    }
 };
 
 // The stored account of the configuration whose URL is the longest prefix of path (ASCII letters
