@@ -38,6 +38,7 @@ struct TrayIcon::State {
     Hwnd owner;
     MsgId callback = 0;
     uint32_t id = 0;
+    Balloon balloon;
 
     void Notify(uint32_t event) const {
         const QPoint at = QCursor::pos();
@@ -95,8 +96,15 @@ bool TrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text, 
     if (!IsAdded()) return false;
     m_state->icon->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Information,
                                int(timeoutMs));
+    Balloon& b = m_state->balloon;
+    b.title.assign(title);
+    b.text.assign(text);
+    b.timeoutMs = timeoutMs;
+    ++b.shown;
     return true;
 }
+
+const TrayIcon::Balloon& TrayIcon::LastBalloon() const { return m_state->balloon; }
 
 void TrayIcon::Remove() {
     if (m_state->icon) {

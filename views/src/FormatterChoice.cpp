@@ -11,7 +11,9 @@ namespace vuna {
 
 FormatterChoice::FormatterChoice(std::vector<std::u16string> macroNames, LinePreviewConnection* connection,
                                  bool offerOff, plat::LParam notification)
-    : m_macroNames(std::move(macroNames)), m_connection(connection), m_offerOff(offerOff),
+    : m_macroNames(std::move(macroNames)),
+      m_connection(connection),
+      m_offerOff(offerOff),
       m_notification(notification) {
     std::sort(m_macroNames.begin(), m_macroNames.end());
 }
@@ -88,7 +90,8 @@ FormatterChoice::Result FormatterChoice::Choose(const CILinePreview& settings, i
     if (!host) {
         return {};
     }
-    const int32_t index = host->ChooseFromPopupMenu(GetEntries(true), GetMarkedEntries(settings), at, minimumWidth);
+    const int32_t index =
+        host->ChooseFromPopupMenu(GetEntries(true), GetMarkedEntries(settings), at, minimumWidth);
     if (index < 0) {
         return {};
     }

@@ -203,6 +203,8 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
             }
             break;
         case kTimerPopup:
+            OnLinePopupTimer();
+            break;
         case kTimerMacroFiles:
         case kTimerSharedConfig:
         case kTimerRemoteOpen:

@@ -44,7 +44,8 @@ public:
             const plat::Rect client = plat::GetClientRect(hwnd);
             m_toolbar.Create(hwnd, plat::Rect{0, 0, client.Width(), ToolbarHeight()});
             m_client.SetToolbar(&m_toolbar);
-            m_client.Create(hwnd, plat::Rect{0, ToolbarHeight(), client.Width(), client.Height()}, {}, kChildStyle);
+            m_client.Create(hwnd, plat::Rect{0, ToolbarHeight(), client.Width(), client.Height()}, {},
+                            kChildStyle);
             result = 0;
             return true;
         }
@@ -74,7 +75,8 @@ private:
             plat::MoveWindow(m_toolbar.GetHwnd(), 0, 0, area.Width(), height, true);
         }
         if (m_client.IsWindow()) {
-            plat::MoveWindow(m_client.GetHwnd(), 0, height, area.Width(), std::max(area.Height() - height, 0), true);
+            plat::MoveWindow(m_client.GetHwnd(), 0, height, area.Width(), std::max(area.Height() - height, 0),
+                             true);
         }
     }
 

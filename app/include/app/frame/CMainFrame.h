@@ -21,6 +21,7 @@
 #include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockLayout.h"
+#include "app/frame/panes/LinePreviewWindow.h"
 #include "config/ConfigWrappers.h"
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/windows/IdleHandler.h"
@@ -30,15 +31,18 @@
 #include "platform/core/NotifyHeader.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/ToolBar.h"
+#include "platform/shell/TrayIcon.h"
 #include "platform/windows/UpdateUi.h"
 #include "platform/windows/Window.h"
 #include "views/ViewDialogs.h"
+#include "views/ToolbarClientWindow.h"
 #include "views/ViewHost.h"
 
 namespace vuna {
 
 class CFileView;
 class CLargeFileView;
+class LinePreviewConnection;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -382,6 +386,63 @@ private:
     int32_t m_findInFilesPercent = 0;
     int32_t m_dpiChanges = 0;
     CCoolContextMenu m_coolMenu;
+
+    // ---- the line content pane, the line popup, choice menus, help topics and notices ----
+public:
+    using LineContentPane = ToolbarClientWindow<LinePreviewWindow>;
+    static constexpr uint32_t kTimerLinePopup = 6;
+    static constexpr int32_t kLinePopupPeriodMs = 100;
+    static constexpr uint32_t kFirstChoiceId = 4096;
+    // The "Line content" pane's window, a child of parent titled "Line content"; null when it
+    // cannot be made.
+    plat::Hwnd CreateLineContentPane(plat::Hwnd parent);
+    // The hidden hover popup with its shaded rows and border colour 4; false when it cannot be made.
+    bool CreateLinePopup();
+    LineContentPane& LineContent() { return m_lineContentPane; }
+    LinePreviewWindow& LinePopup() { return m_linePopup; }
+    plat::Hwnd LinePopupOwner() const { return m_linePopupOwner; }
+    // The line content pane shows the current line of the view (null: empties it).
+    void UpdateLineContentPane(CFileView* view);
+    // "CMainFrame::UpdateLineDetails": the pane from the active view with fallback.
+    plat::LResult OnMapUpdateLineDetails(MapCall& call);
+    // The popup over rect (client coordinates of window) for the view that window belongs to;
+    // nothing when it belongs to none.
+    void ShowLinePopup(const plat::Rect& rect, plat::Hwnd window, const std::u16string& text,
+                       LinePreviewConnection* connection);
+    void ShowHoverPopup(CLargeFileView* view, int64_t line, const std::u16string& text,
+                        int64_t connection) override;
+    void HideHoverPopup() override;
+    // Timer 6: the popup goes once the mouse is over neither it nor its owner.
+    void OnLinePopupTimer();
+    int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>& marks,
+                                plat::Point at, int32_t mode) override;
+    // The check marks of the open choice menu by command id; empty while none is open.
+    const std::map<uint32_t, bool>& ChoiceChecks() const { return m_choiceChecks; }
+    int32_t MenuMode() const { return m_menuMode; }
+    // The page of the help folder; false (and nothing shown) when it is missing. Without a help
+    // folder help stays off for the rest of the run.
+    bool ShowHelpTopic(std::u16string_view topic);
+    bool HelpOff() const { return m_helpOff; }
+    // 0 while the suppression text is set; else the box's answer.
+    int32_t ShowMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags);
+    void SetMessageBoxSuppression(std::u16string text) { m_messageBoxSuppression = std::move(text); }
+    int32_t OpenMessageBoxes() const { return m_openMessageBoxes; }
+    // Flashes the window; a text also shows the tray balloon "Trigger match!".
+    void NotifyTrigger(const std::u16string& text);
+    plat::TrayIcon& Tray() { return m_trayIcon; }
+    int32_t TrayState() const { return m_trayState; }
+
+private:
+    LineContentPane m_lineContentPane;
+    LinePreviewWindow m_linePopup;
+    plat::Hwnd m_linePopupOwner;
+    std::map<uint32_t, bool> m_choiceChecks;
+    int32_t m_menuMode = 0;
+    bool m_helpOff = false;
+    std::u16string m_messageBoxSuppression;
+    int32_t m_openMessageBoxes = 0;
+    plat::TrayIcon m_trayIcon;
+    int32_t m_trayState = 0;
 };
 
 }  // namespace vuna

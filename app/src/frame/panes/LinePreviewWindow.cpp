@@ -82,7 +82,8 @@ bool LinePreviewWindow::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, p
 }
 
 int32_t LinePreviewWindow::SetContent(LinePreviewConnection* connection, const CILinePreview& settings,
-                                      const std::u16string& text, const FindExpression* find, plat::Size size) {
+                                      const std::u16string& text, const FindExpression* find,
+                                      plat::Size size) {
     if (!settings.get()) {
         return 0;
     }
@@ -164,7 +165,8 @@ void LinePreviewWindow::Rebuild(int32_t width) {
     if (wrapColumn <= 0 || (m_settings.get() && m_settings.getAutoWrap())) {
         wrapColumn = std::max(widthInChars - 1, 0);
     }
-    const std::u16string wrapping = m_settings.get() ? std::u16string(m_settings.getWrappingCharacters()) : u"";
+    const std::u16string wrapping =
+        m_settings.get() ? std::u16string(m_settings.getWrappingCharacters()) : u"";
     auto wordWrap = [&] {
         m_wrap.Reset();
         m_wrap.SetWrapColumn(wrapColumn);
@@ -221,7 +223,8 @@ void LinePreviewWindow::SelectFirstMatch() {
             if (begin == std::u16string::npos) {
                 continue;
             }
-            SetSelection(TextPosition{int64_t(line), int32_t(begin)}, TextPosition{int64_t(line), int32_t(end) - 1});
+            SetSelection(TextPosition{int64_t(line), int32_t(begin)},
+                         TextPosition{int64_t(line), int32_t(end) - 1});
             if (!m_layout.panes.empty()) {
                 const TreeListPane& pane = m_layout.panes.front();
                 if (int64_t(line) < pane.topLine) {

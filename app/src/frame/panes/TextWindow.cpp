@@ -45,8 +45,8 @@ int32_t LineLength(const std::vector<TextWindowLine>& lines, int64_t line) {
 TextWindow::TextWindow() = default;
 TextWindow::~TextWindow() = default;
 
-bool TextWindow::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                      plat::LResult& result, uint32_t mapId) {
+bool TextWindow::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     using Base = CTreeListView<TextWindow>;
     if (mapId != 0) {
         return Base::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
@@ -179,7 +179,8 @@ bool TextWindow::GetCellInfo(int64_t line, int32_t, int32_t, TreeListCellInfo& c
     if (HasSelection() && m_selectionStart.line <= line && line <= m_selectionEnd.line) {
         const int32_t length = int32_t(entry.text.size());
         const int32_t first = line == m_selectionStart.line ? std::max(m_selectionStart.character, 0) : 0;
-        const int32_t last = line == m_selectionEnd.line ? std::min(m_selectionEnd.character, length) : length;
+        const int32_t last =
+            line == m_selectionEnd.line ? std::min(m_selectionEnd.character, length) : length;
         m_selectionRun.start = first;
         m_selectionRun.length = last - first + 1;
         m_selectionRun.marked = 0;
@@ -256,7 +257,8 @@ bool TextWindow::HandleListEvent(TreeListEvent& event) {
         case TreeListEventKind::ContextMenu: {
             TabPointRecord record{event.screenPoint, GetHwnd()};
             if (ViewHost* host = GetViewHost()) {
-                plat::SendMessage(host->MainWindow(), TabContextMenuMessageId(), 0, plat::PackPointer(&record));
+                plat::SendMessage(host->MainWindow(), TabContextMenuMessageId(), 0,
+                                  plat::PackPointer(&record));
             }
             return true;
         }
@@ -278,8 +280,9 @@ bool TextWindow::HitTestChar(plat::Point point, int64_t& line, int32_t& column, 
     line = std::max<int64_t>(pane.topLine + (point.y - pane.rect.top) / lineHeight, 0);
     column = ColumnAt(point);
     const int32_t charWidth = std::max(GetAverageCharWidth(), 1);
-    character = (point.x + m_layout.hScrollPos - m_layout.cellInset - TreeListColumnsWidth(m_layout, column)) /
-                charWidth;
+    character =
+        (point.x + m_layout.hScrollPos - m_layout.cellInset - TreeListColumnsWidth(m_layout, column)) /
+        charWidth;
     return true;
 }
 
@@ -296,7 +299,8 @@ void TextWindow::ExtendSelection(plat::Point point) {
     const int32_t column = ColumnAt(point);
     const int32_t charWidth = std::max(GetAverageCharWidth(), 1);
     int32_t character =
-        (point.x + m_layout.hScrollPos - m_layout.cellInset - TreeListColumnsWidth(m_layout, column)) / charWidth;
+        (point.x + m_layout.hScrollPos - m_layout.cellInset - TreeListColumnsWidth(m_layout, column)) /
+        charWidth;
     const int32_t length = LineLength(m_lines, line);
     character = length == 0 ? -1 : std::clamp(character, 0, length - 1);
     m_pointer = TextPosition{line, character};

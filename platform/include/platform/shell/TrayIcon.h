@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Hwnd.h"
@@ -31,6 +32,15 @@ public:
     bool SetTip(std::u16string_view tip);
     // A short notice beside the icon; its click arrives as NIN_BALLOONUSERCLICK.
     bool ShowBalloon(std::u16string_view title, std::u16string_view text, uint32_t timeoutMs);
+    // What the last ShowBalloon handed to the desktop and how many were shown; what tests read,
+    // since no desktop tells whether a notice appeared.
+    struct Balloon {
+        std::u16string title;
+        std::u16string text;
+        uint32_t timeoutMs = 0;
+        int32_t shown = 0;
+    };
+    const Balloon& LastBalloon() const;
     void Remove();
     bool IsAdded() const;
     // Whether the desktop shows notification icons at all.

@@ -31,8 +31,8 @@ public:
 
     // Shows text for a pane of size; the height in pixels the content needs, bounded by the
     // given height in whole lines. 0 without settings. A PopupType of -1 becomes 0 in settings.
-    int32_t SetContent(LinePreviewConnection* connection, const CILinePreview& settings, const std::u16string& text,
-                       const FindExpression* find, plat::Size size);
+    int32_t SetContent(LinePreviewConnection* connection, const CILinePreview& settings,
+                       const std::u16string& text, const FindExpression* find, plat::Size size);
     void Clear();
     void OnLayoutChanged() override;
     // The display lines for a usable width in pixels (below 1: the client width).
