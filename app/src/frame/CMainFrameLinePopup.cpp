@@ -123,7 +123,8 @@ void CMainFrame::ShowLinePopup(const plat::Rect& rect, plat::Hwnd window, const 
     }
     CLargeFileView* logView = view->GetLogView();
     CIRecentFileSetting entry = logView ? logView->GetRecentFile() : CIRecentFileSetting();
-    CILinePreview settings = entry.get() ? CILinePreview(entry.get()->GetLinePreview(), false) : CILinePreview();
+    CILinePreview settings =
+        entry.get() ? CILinePreview(entry.get()->GetLinePreview(), false) : CILinePreview();
     if (!settings.get() && m_config.get()) {
         settings = m_config.getLinePreview();
     }
@@ -151,7 +152,8 @@ void CMainFrame::ShowHoverPopup(CLargeFileView* view, int64_t line, const std::u
     // Below the row under the mouse, as wide as the view.
     const plat::Rect row = view->GetLineRect(line, -1);
     const plat::Rect client = plat::GetClientRect(view->GetHwnd());
-    ShowLinePopup(plat::Rect{client.left, row.bottom, client.right, client.bottom}, view->GetHwnd(), text, nullptr);
+    ShowLinePopup(plat::Rect{client.left, row.bottom, client.right, client.bottom}, view->GetHwnd(), text,
+                  nullptr);
 }
 
 void CMainFrame::HideHoverPopup() {
@@ -169,15 +171,16 @@ void CMainFrame::OnLinePopupTimer() {
         return;
     }
     const plat::Point cursor = plat::GetCursorPos();
-    const bool overOwner = plat::IsWindow(m_linePopupOwner) && plat::PtInRect(plat::GetWindowRect(m_linePopupOwner), cursor);
+    const bool overOwner =
+        plat::IsWindow(m_linePopupOwner) && plat::PtInRect(plat::GetWindowRect(m_linePopupOwner), cursor);
     const bool overPopup = plat::PtInRect(plat::GetWindowRect(m_linePopup.GetHwnd()), cursor);
     if (!overOwner && !overPopup) {
         HideHoverPopup();
     }
 }
 
-int32_t CMainFrame::ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>& marks,
-                                        plat::Point at, int32_t mode) {
+int32_t CMainFrame::ChooseFromPopupMenu(const std::vector<std::u16string>& texts,
+                                        const std::vector<bool>& marks, plat::Point at, int32_t mode) {
     if (texts.empty()) {
         return -1;
     }
@@ -193,8 +196,9 @@ int32_t CMainFrame::ChooseFromPopupMenu(const std::vector<std::u16string>& texts
     for (size_t i = 0; i < texts.size(); ++i) {
         const bool checked = i < marks.size() && marks[i];
         const uint32_t id = kFirstChoiceId + uint32_t(i);
-        plat::InsertMenu(popup, uint32_t(i), plat::MF_BYPOSITION | plat::MF_STRING | (checked ? plat::MF_CHECKED : 0),
-                         id, texts[i]);
+        plat::InsertMenu(popup, uint32_t(i),
+                         plat::MF_BYPOSITION | plat::MF_STRING | (checked ? plat::MF_CHECKED : 0), id,
+                         texts[i]);
         m_choiceChecks[id] = checked;
     }
     const int32_t savedMode = m_menuMode;
@@ -223,7 +227,8 @@ bool CMainFrame::ShowHelpTopic(std::u16string_view topic) {
     return plat::HelpViewer::ShowTopic(folder, topic);
 }
 
-int32_t CMainFrame::ShowMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+int32_t CMainFrame::ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                                   uint32_t flags) {
     if (!m_messageBoxSuppression.empty()) {
         return 0;
     }
@@ -246,8 +251,8 @@ void CMainFrame::NotifyTrigger(const std::u16string& text) {
     m_trayState = 2;
     if (m_trayIcon.IsAdded()) {
         // A refused balloon changes nothing the user could act on.
-        m_trayIcon.ShowBalloon(CutUtf16(u"Trigger match!", kBalloonTitleUnits), CutUtf16(text, kBalloonTextUnits),
-                               5000);
+        m_trayIcon.ShowBalloon(CutUtf16(u"Trigger match!", kBalloonTitleUnits),
+                               CutUtf16(text, kBalloonTextUnits), 5000);
     }
 }
 
