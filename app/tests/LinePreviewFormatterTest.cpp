@@ -33,7 +33,8 @@ Lines Json(JSonFormatter& f, const std::u16string& text, int32_t wrapColumn) {
     return f.SplitLines();
 }
 
-Lines Wrap(WordWrapFormatter& f, const std::u16string& text, int32_t wrapColumn, const std::u16string& chars) {
+Lines Wrap(WordWrapFormatter& f, const std::u16string& text, int32_t wrapColumn,
+           const std::u16string& chars) {
     f.Reset();
     f.SetWrapColumn(wrapColumn);
     f.SetWrappingCharacters(chars);
@@ -49,13 +50,19 @@ TEST(LinePreviewFormatterTest, JsonLayoutFollowsBracketsQuotesAndCommas) {
          u"{'a':'x','b':'y'}",
          128,
          {u"{", u"   'a':'x',", u"   'b':'y'", u"}"}},
-        {"double quotes act as apostrophes", u"{\"a\":\"x\",\"b\":1}", 128, {u"{", u"   \"a\":\"x\",", u"   \"b\":1", u"}"}},
+        {"double quotes act as apostrophes",
+         u"{\"a\":\"x\",\"b\":1}",
+         128,
+         {u"{", u"   \"a\":\"x\",", u"   \"b\":1", u"}"}},
         {"a closing bracket always breaks", u"[1,2]", 128, {u"[", u"   1,2", u"]", u""}},
         {"nested array with blanks",
          u"{'a': [1, 2]}",
          128,
          {u"{", u"   'a': ", u"   [", u"      1,", u"      2", u"   ]", u"}"}},
-        {"brackets inside strings act as outside", u"{'a':'[x]'}", 128, {u"{", u"   'a':'", u"   [", u"      x", u"   ]", u"   '", u"}"}},
+        {"brackets inside strings act as outside",
+         u"{'a':'[x]'}",
+         128,
+         {u"{", u"   'a':'", u"   [", u"      x", u"   ]", u"   '", u"}"}},
         {"surplus closing brackets stay at level 0", u"]]x", 128, {u"]", u"]", u"x"}},
         {"long text without structure is cut at the column",
          noBreaks,
@@ -72,12 +79,23 @@ TEST(LinePreviewFormatterTest, JsonLayoutFollowsBracketsQuotesAndCommas) {
 
 TEST(LinePreviewFormatterTest, WordWrapPrefersBreakCharactersInTheLastThreeQuarters) {
     const WrapCase cases[] = {
-        {"the breaking space starts the next line", u"alpha beta gamma", 10, u"", {u"alpha", u" beta", u" gamma"}},
+        {"the breaking space starts the next line",
+         u"alpha beta gamma",
+         10,
+         u"",
+         {u"alpha", u" beta", u" gamma"}},
         {"a listed character breaks, spaces do not", u"aaaa;bbbb cc", 8, u";", {u"aaaa", u";bbbb cc"}},
-        {"without a listed character the break is hard", u"abc def ghi jkl", 8, u";", {u"abc def ", u"ghi jkl"}},
+        {"without a listed character the break is hard",
+         u"abc def ghi jkl",
+         8,
+         u";",
+         {u"abc def ", u"ghi jkl"}},
         // The look-back covers 3/4 of the column: a blank in the first quarter is not used.
         {"a blank too far back is not used", u"a bcdefghijklmn", 8, u"", {u"a bcdefg", u"hijklmn"}},
-        {"250 characters without blanks", std::u16string(250, u'q'), 100, u"",
+        {"250 characters without blanks",
+         std::u16string(250, u'q'),
+         100,
+         u"",
          {std::u16string(100, u'q'), std::u16string(100, u'q'), std::u16string(50, u'q')}},
         {"column 0 puts every character on a line", u"abc", 0, u"", {u"", u"a", u"b", u"c"}},
         {"a negative column ends too", u"ab", -5, u"", {u"", u"a", u"b"}},

@@ -141,7 +141,8 @@ TEST_F(TextWindowTest, MouseSelectionSequences) {
              plat::SetKeyDown(plat::VK_CONTROL, false);
          },
          {{0, 0}, {8, 14}}},
-        {"Escape as a character clears", [&] { plat::SendMessage(window.GetHwnd(), plat::WM_CHAR, 27, 0); },
+        {"Escape as a character clears",
+         [&] { plat::SendMessage(window.GetHwnd(), plat::WM_CHAR, 27, 0); },
          {{-1, -1}, {-1, -1}}},
     };
     for (const Step& step : steps) {
@@ -187,11 +188,12 @@ TEST_F(TextWindowTest, PaneCommandsCopySaveAndAnswer) {
     TempFolder temp;
     std::vector<plat::FileDialogRequest> dialogs;
     std::string target = temp / "Output.txt";
-    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
-        dialogs.push_back(request);
-        answer.files = {Orvik::fromUtf8(target)};
-        return true;
-    });
+    plat::FileDialog::SetTestHook(
+        [&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
+            dialogs.push_back(request);
+            answer.files = {Orvik::fromUtf8(target)};
+            return true;
+        });
 
     // An empty pane: the queries, and neither clipboard nor dialog is touched.
     Orvik::ClipboardHelper::copyString(u"kept", false, window.GetHwnd().Value());
@@ -237,7 +239,9 @@ TEST_F(TextWindowTest, PaneCommandsCopySaveAndAnswer) {
     EXPECT_EQ(dialogs[0].filter.substr(0, 5), u"*.txt");
     EXPECT_EQ(ReadFile(target), "\xEF\xBB\xBFsecond \xC3\xA4\r\nth\r\n");
     Command(5);
-    EXPECT_EQ(ReadFile(target), "\xEF\xBB\xBF" "first\r\nsecond \xC3\xA4\r\nthird\r\n");
+    EXPECT_EQ(ReadFile(target),
+              "\xEF\xBB\xBF"
+              "first\r\nsecond \xC3\xA4\r\nthird\r\n");
     EXPECT_TRUE(messages.empty());
 
     // A refused write: one message naming the file, no partial file left behind.

@@ -95,10 +95,9 @@ int32_t LinePreviewWindow::SetContent(LinePreviewConnection* connection, const C
     m_connection = connection;
     m_text = text;
     m_textCopy = text;
-    if (m_firstShow) {
-        m_firstShow = false;
-        UpdateCaption();
-    }
+    // The caption follows every new settings copy, so that a choice made elsewhere shows too.
+    m_firstShow = false;
+    UpdateCaption();
     m_find = find ? *find : FindExpression{};
     ClearSelection();
     m_rememberedTop = m_layout.panes.empty() ? 0 : m_layout.panes.front().topLine;
