@@ -67,7 +67,8 @@ public:
     bool MacroRunning() override { return false; }
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
-    int32_t ChooseFromPopupMenu(const Texts& texts, const std::vector<bool>& marks, plat::Point, int32_t mode) override {
+    int32_t ChooseFromPopupMenu(const Texts& texts, const std::vector<bool>& marks, plat::Point,
+                                int32_t mode) override {
         shownTexts = texts;
         shownMarks = marks;
         shownMode = mode;
@@ -90,7 +91,8 @@ TEST(FormatterChoiceTest, EntriesMarksAndChoices) {
     FakeConnection extender(u"Conn", true);
     FakeConnection plain(u"Plain", false);
     const FormatterChoice withOff({u"Zeta", u"Alpha"}, &extender, true, 77);
-    EXPECT_EQ(withOff.GetEntries(true), (Texts{u"<off>", u"Wrap", u"JSon", u"Alpha (fmt)", u"Zeta (fmt)", u"Conn (ext)"}));
+    EXPECT_EQ(withOff.GetEntries(true),
+              (Texts{u"<off>", u"Wrap", u"JSon", u"Alpha (fmt)", u"Zeta (fmt)", u"Conn (ext)"}));
     EXPECT_EQ(withOff.GetEntries(false), (Texts{u"<off>", u"Wrap", u"JSon", u"Alpha", u"Zeta", u"Conn"}));
     EXPECT_EQ(FormatterChoice({}, &plain, false).GetEntries(true), (Texts{u"Wrap", u"JSon"}));
 
@@ -121,7 +123,7 @@ TEST(FormatterChoiceTest, EntriesMarksAndChoices) {
         bool chosen;
         size_t sent;
     } picks[] = {
-        {-1, -1, u"", false, 0}, {0, -1, u"", true, 0},           {1, 0, u"Wrap", true, 1},
+        {-1, -1, u"", false, 0},  {0, -1, u"", true, 0},        {1, 0, u"Wrap", true, 1},
         {2, 1, u"JSon", true, 1}, {3, 1000, u"Alpha", true, 1}, {5, 2000, u"", true, 1},
     };
     const CILinePreview preview = NewPreview(0);
@@ -204,8 +206,9 @@ protected:
         const ToolbarItem* item = pane.Toolbar().FindItem(LinePreviewWindow::kFormatterButton);
         return item ? item->text : u"<no item>";
     }
-    int32_t Show(const CILinePreview& preview, const std::u16string& text, const FindExpression* find = nullptr,
-                 plat::Size size = {600, 400}, LinePreviewConnection* connection = nullptr) {
+    int32_t Show(const CILinePreview& preview, const std::u16string& text,
+                 const FindExpression* find = nullptr, plat::Size size = {600, 400},
+                 LinePreviewConnection* connection = nullptr) {
         return Preview().SetContent(connection, preview, text, find, size);
     }
 
@@ -223,7 +226,8 @@ TEST_F(LinePreviewTest, FormattersByKind) {
     EXPECT_EQ(Caption(), u"Wrap");
 
     Show(NewPreview(0, 100), std::u16string(250, u'w'));
-    EXPECT_EQ(Shown(), (Texts{std::u16string(100, u'w'), std::u16string(100, u'w'), std::u16string(50, u'w')}));
+    EXPECT_EQ(Shown(),
+              (Texts{std::u16string(100, u'w'), std::u16string(100, u'w'), std::u16string(50, u'w')}));
 
     Show(NewPreview(1), u"{'a':'x','b':'y'}");
     EXPECT_EQ(Shown(), (Texts{u"{", u"   'a':'x',", u"   'b':'y'", u"}"}));

@@ -219,7 +219,7 @@ bool CMainFrame::ShowHelpTopic(std::u16string_view topic) {
     if (m_helpOff) {
         return false;
     }
-    const std::u16string& folder = InstallPaths::Get().helpFolder;
+    const std::u16string& folder = m_helpFolder.empty() ? InstallPaths::Get().helpFolder : m_helpFolder;
     if (!IsFolder(folder)) {
         m_helpOff = true;
         return false;

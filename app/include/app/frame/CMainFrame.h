@@ -423,6 +423,8 @@ public:
     // folder help stays off for the rest of the run.
     bool ShowHelpTopic(std::u16string_view topic);
     bool HelpOff() const { return m_helpOff; }
+    // The help folder in place of the program's one (empty: the program's).
+    void SetHelpFolder(std::u16string folder) { m_helpFolder = std::move(folder); }
     // 0 while the suppression text is set; else the box's answer.
     int32_t ShowMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags);
     void SetMessageBoxSuppression(std::u16string text) { m_messageBoxSuppression = std::move(text); }
@@ -439,6 +441,7 @@ private:
     std::map<uint32_t, bool> m_choiceChecks;
     int32_t m_menuMode = 0;
     bool m_helpOff = false;
+    std::u16string m_helpFolder;
     std::u16string m_messageBoxSuppression;
     int32_t m_openMessageBoxes = 0;
     plat::TrayIcon m_trayIcon;
