@@ -63,7 +63,8 @@ TEST_F(MainFrameLinePopupTest, ChoiceMenu) {
         for (int32_t i = 0; i < plat::GetMenuItemCount(popup); ++i) {
             s.texts.push_back(plat::GetMenuString(popup, uint32_t(i), plat::MF_BYPOSITION));
             s.ids.push_back(plat::GetMenuItemID(popup, i));
-            s.checked.push_back((plat::GetMenuState(popup, uint32_t(i), plat::MF_BYPOSITION) & plat::MF_CHECKED) != 0);
+            s.checked.push_back(
+                (plat::GetMenuState(popup, uint32_t(i), plat::MF_BYPOSITION) & plat::MF_CHECKED) != 0);
         }
         s.checksWhileOpen = m_frame->ChoiceChecks().size();
         s.modeWhileOpen = m_frame->MenuMode();
@@ -132,11 +133,13 @@ TEST_F(MainFrameLinePopupTest, HelpTopicsAndMessageBox) {
     const std::u16string topic = u"::/Files/0123456789abcdef0123456789abcdef.html";
     // A page that is missing stays silent; help stays on.
     const std::string folder = m_temp / "help";
-    test::WriteFile(folder + "/Files/ffffffffffffffffffffffffffffffff.html", "<html><body>Other</body></html>");
+    test::WriteFile(folder + "/Files/ffffffffffffffffffffffffffffffff.html",
+                    "<html><body>Other</body></html>");
     m_frame->SetHelpFolder(Orvik::fromUtf8(folder));
     EXPECT_FALSE(m_frame->ShowHelpTopic(topic));
     EXPECT_FALSE(m_frame->HelpOff());
-    test::WriteFile(folder + "/Files/0123456789abcdef0123456789abcdef.html", "<html><body>Topic</body></html>");
+    test::WriteFile(folder + "/Files/0123456789abcdef0123456789abcdef.html",
+                    "<html><body>Topic</body></html>");
     EXPECT_TRUE(m_frame->ShowHelpTopic(topic));
     // Without a help folder help is off for the rest of the run, even once the folder exists.
     m_frame->SetHelpFolder(Orvik::fromUtf8(m_temp / "nohelp"));
@@ -228,8 +231,8 @@ TEST_F(MainFrameLinePopupTest, LineContentPaneShowsTheCurrentLine) {
     const LinePreviewWindow& preview = m_frame->LineContent().Client();
     ASSERT_GE(preview.Lines().size(), 4u);
     EXPECT_EQ(preview.Lines()[0].text, u"{");
-    const ToolbarItem* button =
-        const_cast<UserToolbar&>(m_frame->LineContent().Toolbar()).FindItem(LinePreviewWindow::kFormatterButton);
+    const ToolbarItem* button = const_cast<UserToolbar&>(m_frame->LineContent().Toolbar())
+                                    .FindItem(LinePreviewWindow::kFormatterButton);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text, u"JSon");
     m_frame->UpdateLineContentPane(nullptr);

@@ -251,10 +251,12 @@ int32_t LinePreviewWindow::LongestLine() const {
 bool LinePreviewWindow::FitColumnWidth(int32_t width) {
     const int32_t charWidth = std::max(GetAverageCharWidth(), 1);
     const int32_t longest = LongestLine();
+    // The cell insets on both sides as well, so that the longest line is never cut.
+    const int32_t columnWidth = charWidth * (longest + 1) + 2 * m_layout.cellInset;
     if (!m_layout.columns.empty()) {
-        SetColumnWidth(0, charWidth * (longest + 1));
+        SetColumnWidth(0, columnWidth);
     }
-    return charWidth * longest > width;
+    return columnWidth > width + m_layout.cellInset;
 }
 
 void LinePreviewWindow::UpdateCaption() {

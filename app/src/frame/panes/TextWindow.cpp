@@ -84,6 +84,8 @@ bool TextWindow::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WP
         m_anchor = m_pointer = TextPosition{};
         m_drag = m_tracking = m_autoScrollRunning = false;
         m_hoverLine = -2;
+        // Plain text lines: the one column needs no title row.
+        m_layout.headerVisible = false;
         AddColumn(u"Content", kContentWidth, 0, 0, -1, -1, 0);
         ApplyViewSettings();
         result = 1;
