@@ -346,5 +346,27 @@ TEST_F(LinePreviewTest, ToolbarButtonChangesTheApplicationChoice) {
     EXPECT_EQ(host->menus, 2);
 }
 
+TEST_F(LinePreviewTest, ToolbarClientWindowLaysOutItsTwoChildren) {
+    const int32_t barHeight = ToolbarClientWindow<LinePreviewWindow>::ToolbarHeight();
+    ASSERT_GT(barHeight, 0);
+    EXPECT_EQ(Preview().Toolbar(), &pane.Toolbar());
+    auto check = [&](int32_t width, int32_t height) {
+        const plat::Rect bar = plat::GetWindowRect(pane.Toolbar().GetHwnd());
+        const plat::Rect list = plat::GetWindowRect(Preview().GetHwnd());
+        const plat::Point origin = plat::ClientToScreen(pane.GetHwnd(), plat::Point{0, 0});
+        EXPECT_EQ(bar, (plat::Rect{origin.x, origin.y, origin.x + width, origin.y + barHeight}));
+        EXPECT_EQ(list, (plat::Rect{origin.x, origin.y + barHeight, origin.x + width, origin.y + height}));
+    };
+    check(300, 180);
+    plat::MoveWindow(pane.GetHwnd(), 0, 0, 250, 120, true);
+    check(250, 120);
+    // Settings changes reach the client and the tool bar.
+    CIVunaColoring coloring = host->config.getAppearance().getColoring();
+    coloring.setSelectedBg(0x0A0B0C);
+    EXPECT_EQ(plat::SendMessage(pane.GetHwnd(), UpdateViewSettingsMessageId(), 0, 0), 1);
+    EXPECT_EQ(Preview().PaneColors().selectedBg, plat::ColorRef(0x0A0B0C));
+    check(250, 120);
+}
+
 }  // namespace
 }  // namespace vuna

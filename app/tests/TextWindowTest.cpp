@@ -20,6 +20,10 @@
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "toolkit/AppearanceManager.h"
+#include "WindowRecorder.h"
+#include "app/frame/docking/DockMessages.h"
+#include "config/XMLConfigFactoryImpl.h"
+#include "views/ViewHost.h"
 #include "views/ViewMessages.h"
 
 namespace vuna {
@@ -322,6 +326,53 @@ TEST_F(TextWindowTest, CtrlAOnAnEmptyPaneSelectsNothing) {
     // A click beyond the last line selects nothing.
     Click(At(5, 0));
     EXPECT_FALSE(window.HasSelection());
+}
+
+// The program around the pane: a main window that logs, and the colour settings.
+class ColorHost : public ViewHost {
+public:
+    ColorHost() {
+        config = CIAppConfig(GetConfigFactory()->CreateConfigObject(::AppConfig::kTypeId), false);
+        frame.Create(plat::Hwnd(), plat::Rect{0, 0, 10, 10});
+        SetViewHost(this);
+    }
+    ~ColorHost() override {
+        SetViewHost(nullptr);
+        if (frame.IsWindow()) plat::DestroyWindow(frame.GetHwnd());
+    }
+    plat::Hwnd MainWindow() override { return frame.GetHwnd(); }
+    CIAppConfig AppConfig() override { return config; }
+    bool AutomationCallInProgress() override { return false; }
+    bool MacroRunning() override { return false; }
+    void ViewActivated(plat::Hwnd) override {}
+    ViewMacroConnector* MacroConnector() override { return nullptr; }
+    CIAppConfig config;
+    test::WindowRecorder frame;
+};
+
+TEST_F(TextWindowTest, SettingsAndContextMenuGoThroughTheProgram) {
+    ColorHost host;
+    CIVunaColoring coloring = host.config.getAppearance().getColoring();
+    coloring.setSelectedBg(0x123456);
+    coloring.setStandardFg(0x654321);
+    EXPECT_EQ(plat::SendMessage(window.GetHwnd(), UpdateViewSettingsMessageId(), 0, 0), 1);
+    EXPECT_EQ(window.PaneColors().selectedBg, plat::ColorRef(0x123456));
+    EXPECT_EQ(window.PaneColors().standardFg, plat::ColorRef(0x654321));
+    EXPECT_EQ(window.Layout().columns.front().width, TextWindow::kContentWidth);
+
+    // The context menu is the main frame's: it gets the point on the screen and the pane.
+    TabPointRecord seen;
+    host.frame.handler = [&](plat::MsgId msg, plat::WParam, plat::LParam lParam, plat::LResult&) {
+        if (msg == TabContextMenuMessageId()) seen = *plat::UnpackPointer<const TabPointRecord>(lParam);
+        return false;
+    };
+    Fill({u"one", u"two"});
+    const plat::Point at = At(1, 1);
+    plat::SendMessage(window.GetHwnd(), plat::WM_RBUTTONDOWN, 0, plat::PackPoint(at));
+    plat::SendMessage(window.GetHwnd(), plat::WM_RBUTTONUP, 0, plat::PackPoint(at));
+    EXPECT_EQ(host.frame.Count(TabContextMenuMessageId()), 1u);
+    EXPECT_EQ(seen.window, window.GetHwnd());
+    EXPECT_EQ(seen.screenPoint, plat::ClientToScreen(window.GetHwnd(), at));
 }
 
 }  // namespace
