@@ -157,9 +157,28 @@ TEST_F(TextWindowTest, MouseSelectionSequences) {
 }
 
 TEST_F(TextWindowTest, SelectionPaintsOneRunPerLineAndReadsClamped) {
-    Fill({u"abcdef", u"0123456789", u"xy"});
-    window.SetSelection({0, 2}, {2, 5});
+    // A line's colour runs reach the painter; a whole-line run is marked as such.
+    window.SetLines({{u"abcdef", {{0x0000FF, 0xEEEEEE, 0, -1}, {0x00FF00, 0x111111, 2, 3}}},
+                     {u"0123456789", {}},
+                     {u"xy", {}}});
     TreeListCellInfo cell;
+    ASSERT_TRUE(window.GetCellInfo(0, 0, 0, cell));
+    ASSERT_EQ(cell.runCount, 2);
+    EXPECT_EQ(cell.runs[0].marked, 1);
+    EXPECT_EQ(cell.runs[0].textColor, plat::ColorRef(0x0000FF));
+    EXPECT_EQ(cell.runs[1].marked, 0);
+    EXPECT_EQ(cell.runs[1].start, 2);
+    EXPECT_EQ(cell.runs[1].length, 3);
+    EXPECT_EQ(std::u16string(cell.text), u"abcdef");
+    ASSERT_TRUE(window.GetCellInfo(1, 0, 0, cell));
+    EXPECT_EQ(cell.runCount, 0);
+    EXPECT_EQ(cell.runs, nullptr);
+    // A line with part of the selection shows the selection run alone.
+    window.SetSelection({0, 2}, {2, 5});
+    ASSERT_TRUE(window.GetCellInfo(0, 0, 0, cell));
+    ASSERT_EQ(cell.runCount, 1);
+    EXPECT_EQ(cell.runs[0].start, 2);
+    EXPECT_EQ(cell.runs[0].length, 5);
     ASSERT_TRUE(window.GetCellInfo(1, 0, 0, cell));
     ASSERT_EQ(cell.runCount, 1);
     // A middle line's run reaches one past its last character.
