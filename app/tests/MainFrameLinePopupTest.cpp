@@ -126,6 +126,10 @@ TEST_F(MainFrameLinePopupTest, TriggerNotice) {
     const std::u16string fits = std::u16string(253, u'a') + u"\U0001F600" + u"b";
     m_frame->NotifyTrigger(fits);
     EXPECT_EQ(m_frame->Tray().LastBalloon().text, fits.substr(0, 255));
+    // A view's notice takes the same way.
+    static_cast<ViewHost&>(*m_frame).ShowTriggerNotice(u"from a view");
+    EXPECT_EQ(m_frame->Tray().LastBalloon().text, u"from a view");
+    EXPECT_EQ(plat::FlashRequests(hwnd), flashes + 5);
 }
 
 TEST_F(MainFrameLinePopupTest, HelpTopicsAndMessageBox) {

@@ -431,6 +431,8 @@ public:
     int32_t OpenMessageBoxes() const { return m_openMessageBoxes; }
     // Flashes the window; a text also shows the tray balloon "Trigger match!".
     void NotifyTrigger(const std::u16string& text);
+    // The views' trigger notices.
+    void ShowTriggerNotice(const std::u16string& text) override { NotifyTrigger(text); }
     plat::TrayIcon& Tray() { return m_trayIcon; }
     int32_t TrayState() const { return m_trayState; }
 
