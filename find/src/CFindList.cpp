@@ -22,7 +22,9 @@ namespace {
 
 using Kind = TreeListEventKind;
 
-bool IsCheckColumn(int32_t id) { return id == CFindList::kColumnWholeWords || id == CFindList::kColumnMatchCase; }
+bool IsCheckColumn(int32_t id) {
+    return id == CFindList::kColumnWholeWords || id == CFindList::kColumnMatchCase;
+}
 bool IsTimeColumn(int32_t id) { return id == CFindList::kColumnMinTime || id == CFindList::kColumnMaxTime; }
 bool IsLineColumn(int32_t id) { return id == CFindList::kColumnMinLines || id == CFindList::kColumnMaxLines; }
 
@@ -156,7 +158,8 @@ bool CFindList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCel
         case kColumnWholeWords:
         case kColumnMatchCase:
             cell.kind = eCellKind_CheckBox;
-            cell.checked = (columnId == kColumnWholeWords ? entry.getWholeWords() : entry.getMatchCase()) ? 1 : 0;
+            cell.checked =
+                (columnId == kColumnWholeWords ? entry.getWholeWords() : entry.getMatchCase()) ? 1 : 0;
             break;
         case kColumnMinLines:
         case kColumnMaxLines: {
@@ -175,7 +178,8 @@ bool CFindList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCel
         case kColumnMaxTime: {
             cell.kind = eCellKind_Text;
             const int64_t value = Distance(entry, columnId);
-            cell.text = value < 0 ? u"-" : FormatTimeDifference(value, true, MicroSeconds(), m_timeText.data());
+            cell.text =
+                value < 0 ? u"-" : FormatTimeDifference(value, true, MicroSeconds(), m_timeText.data());
             break;
         }
         default:
@@ -187,7 +191,8 @@ bool CFindList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCel
 plat::Rect CFindList::CellRect(int64_t line, int32_t column) const {
     plat::Rect rect = GetLineRect(line, -1);
     rect.left = TreeListColumnsWidth(Layout(), column) - Layout().hScrollPos;
-    rect.right = std::min(Layout().innerRect.right, TreeListColumnsWidth(Layout(), column + 1) - Layout().hScrollPos);
+    rect.right =
+        std::min(Layout().innerRect.right, TreeListColumnsWidth(Layout(), column + 1) - Layout().hScrollPos);
     return rect;
 }
 
@@ -201,8 +206,9 @@ void CFindList::BeginEdit(const TreeListEvent& event) {
         case kColumnType: {
             m_editLine = event.line;
             m_editColumn = event.column;
-            if (m_combo.Create(GetHwnd(), int32_t(event.line), event.column, CellRect(event.line, event.column), 0,
-                               TypeName(entry.getType()), m_typeNames)) {
+            if (m_combo.Create(GetHwnd(), int32_t(event.line), event.column,
+                               CellRect(event.line, event.column), 0, TypeName(entry.getType()),
+                               m_typeNames)) {
                 if (m_font) plat::SetFont(m_combo.GetHwnd(), *m_font, false);
                 m_combo.FitDroppedWidth();
             }
@@ -287,8 +293,8 @@ void CFindList::ShowEditTip(const std::u16string& title, const std::u16string& t
     const plat::Point at{editor.left + editor.Width() * 5 / 100, editor.bottom};
     // Showing the tip must not end the edit through the lost focus.
     m_edit.keepOnFocusLoss = true;
-    ShowTitleTip(&at, true, GetHwnd(), text, title, AppearanceManager::GetInstance().GetImageIndex(kErrorIcon),
-                 CTitleTip::kRectangle);
+    ShowTitleTip(&at, true, GetHwnd(), text, title,
+                 AppearanceManager::GetInstance().GetImageIndex(kErrorIcon), CTitleTip::kRectangle);
     m_edit.keepOnFocusLoss = false;
 }
 
@@ -457,7 +463,8 @@ bool CFindList::HandleListEvent(TreeListEvent& event) {
             const plat::Hwnd self = GetHwnd();
             const int32_t columns = int32_t(Layout().columns.size());
             if (event.tabForward && event.column + 1 < columns) {
-                plat::PostMessage(self, EditItemMessageId(), plat::WParam(event.column + 1), plat::LParam(event.line));
+                plat::PostMessage(self, EditItemMessageId(), plat::WParam(event.column + 1),
+                                  plat::LParam(event.line));
             } else if (event.tabBackward) {
                 if (event.column > 0) {
                     plat::PostMessage(self, EditItemMessageId(), plat::WParam(event.column - 1),

@@ -50,7 +50,9 @@ private:
     size_t m_length = 0;
 };
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
 
 // The C library's reading of a decimal integer: blanks, a sign, digits up to the first other
 // character; no digits give 0; out-of-range values saturate at the type's limits.
@@ -80,7 +82,8 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separa
     size_t start = 0;
     for (;;) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::u16string_view::npos ? std::u16string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::u16string_view::npos ? std::u16string_view::npos : at - start));
         if (at == std::u16string_view::npos) return parts;
         start = at + 1;
     }
@@ -103,9 +106,9 @@ int64_t ParseClockText(std::u16string_view text) {
             value = Wide(ReadInteger<int64_t>(parts[0])) * Wide(kMinute) + ParseSecondsText(parts[1]);
             break;
         case 3:
-            value = (Wide(ReadInteger<int64_t>(parts[0])) * 60 + ReadInteger<int64_t>(parts[1])) *
-                        Wide(kMinute) +
-                    ParseSecondsText(parts[2]);
+            value =
+                (Wide(ReadInteger<int64_t>(parts[0])) * 60 + ReadInteger<int64_t>(parts[1])) * Wide(kMinute) +
+                ParseSecondsText(parts[2]);
             break;
         default:
             return -1;
@@ -115,7 +118,8 @@ int64_t ParseClockText(std::u16string_view text) {
 
 }  // namespace
 
-char16_t* FormatTimeDifference(int64_t value, bool withMilliseconds, bool withMicroseconds, char16_t* buffer) {
+char16_t* FormatTimeDifference(int64_t value, bool withMilliseconds, bool withMicroseconds,
+                               char16_t* buffer) {
     Writer out(buffer);
     // The magnitude as unsigned: the most negative value has no signed absolute value.
     uint64_t rest = uint64_t(value);

@@ -44,8 +44,10 @@ TEST(FindTextsTest, FormatsEveryExampleWithAndWithoutMicroseconds) {
 TEST(FindTextsTest, ExtremeValuesFitTheBufferWithoutOverflow) {
     char16_t buffer[kTimeDifferenceBufferSize];
     // The most negative value has no signed absolute value; its magnitude is 2^63 us.
-    EXPECT_EQ(std::u16string(FormatTimeDifference(INT64_MIN, true, true, buffer)), u"-+106751991 04:00:54.775808");
-    EXPECT_EQ(std::u16string(FormatTimeDifference(INT64_MAX, true, true, buffer)), u"+106751991 04:00:54.775807");
+    EXPECT_EQ(std::u16string(FormatTimeDifference(INT64_MIN, true, true, buffer)),
+              u"-+106751991 04:00:54.775808");
+    EXPECT_EQ(std::u16string(FormatTimeDifference(INT64_MAX, true, true, buffer)),
+              u"+106751991 04:00:54.775807");
     EXPECT_EQ(ParseTimeDifference(u"+106751991 04:00:54.775807"), INT64_MAX);
 }
 
