@@ -117,6 +117,14 @@ void CFindList::SetMultiFindSetting(const CIMultiFindSetting& setting) {
     InvalidateAll();
 }
 
+void CFindList::AddDialogColumns() {
+    for (const FindListColumn& column : kFindListColumns) {
+        AddColumn(column.title, column.width, column.id, 0, -1, -1, 0);
+    }
+    InitializeMetrics();
+    LoadColumnWidths(kFindListWidthsKey, kFindListDefaultWidths);
+}
+
 const std::u16string& CFindList::TypeName(int32_t type) const {
     for (size_t i = 0; i < m_typeValues.size(); ++i) {
         if (m_typeValues[i] == type) return m_typeNames[i];

@@ -17,6 +17,28 @@ namespace vuna {
 // shown property edited in place, lines reordered by Alt+Up/Down, by the dialog's buttons or by
 // dragging. Inserting, deleting and all other controls belong to the parent, which hears of the
 // list's requests and changes through registered messages.
+struct FindListColumn {
+    const char16_t* title;
+    // Pixels at 96 DPI.
+    int32_t width;
+    int32_t id;
+};
+
+// The columns of the find dialog's list in display order, and the widths that apply when none are
+// stored under kFindListWidthsKey.
+inline constexpr FindListColumn kFindListColumns[] = {
+    {u"String to match", 400, 0},
+    {u"Type", 30, 1},
+    {u"Case", 30, 3},
+    {u"Whole words", 30, 2},
+    {u"Min line diff", 30, 4},
+    {u"Max line diff", 30, 6},
+    {u"Min time diff (s)", 30, 5},
+    {u"Max time diff (s)", 30, 7},
+};
+inline constexpr int32_t kFindListDefaultWidths[] = {500, 50, 50, 100, 100, 100, 100, 100};
+inline constexpr char16_t kFindListWidthsKey[] = u"FindDialog::List";
+
 class CFindList : public CTreeListView<CFindList>, public FocusAndSelectionHandler<CFindList> {
 public:
     // Column ids: which FindSetting property a column shows.
@@ -66,6 +88,9 @@ public:
     bool IsDragging() const { return m_dragLine >= 0; }
     // The index of the first column with the id; -1 when none has it.
     int32_t ColumnIndexOf(int32_t columnId) const;
+
+    // The columns of kFindListColumns, the row metrics, then the stored or default widths.
+    void AddDialogColumns();
 
     using FocusAndSelectionHandler<CFindList>::ClearSelection;
     using FocusAndSelectionHandler<CFindList>::SelectLine;
