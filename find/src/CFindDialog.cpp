@@ -658,8 +658,8 @@ std::vector<DialogLayoutRule> CFindDialog::LayoutRules() const {
     const int32_t buttons[] = {kMoveDown, kMoveUp, kDelete, kAdd};
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t id = buttons[i];
+        rules.push_back({id, 0, 3, -(margin + buttonWidth), 0, {}});
         rules.push_back({id, 0, 5, -margin, 0, {}});
-        rules.push_back({id, 0, 6, -(margin + buttonWidth), 0, {}});
         const int32_t bottom = -(separatorFromBottom + s(12)) - i * (control + s(8));
         rules.push_back({id, 0, 12, bottom, 0, {}});
         rules.push_back({id, 0, 9, bottom - control, 0, {}});
