@@ -345,9 +345,10 @@ void CFindDialog::OnInitDialog() {
     }
     // 14.
     SetListModel(HistoryEntry(0));
-    // 15. and 16.
-    InitializeLayout();
+    // 16. before 15: the placement may shrink the dialog into the main window, which the minimum
+    // tracking size taken by the layout would refuse afterwards.
     ApplyPlacement();
+    InitializeLayout();
     // 17.
     for (const int32_t id : kTypeRadios) Check(id, id == kPlainText);
     ReadOptionControls();

@@ -14,6 +14,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/FileOrFolderSuggest.h"
+#include "toolkit/ListColumnStore.h"
 
 namespace vuna::test {
 namespace {
@@ -338,6 +339,48 @@ TEST_F(FindDialogTest, TheRecursionFlagIsSharedAndTheSampleFileFillsPathAndTypes
     EXPECT_FALSE(D::RecursionFlag());
     EXPECT_EQ(Locations().front(), u"/var/log/||app.log");
     D::RecursionFlag() = true;
+}
+
+TEST_F(FindDialogTest, StoredColumnWidthsApplyOnlyWhenTheyFitTheColumns) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> stored;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, 500, 100},
+        {"a width per column", {300, 40, 40, 60, 60, 60, 60, 70}, 300, 70},
+        {"another number of columns", {300, 40, 40}, 500, 100},
+        {"all zero", {0, 0, 0, 0, 0, 0, 0, 0}, 500, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveListColumns(kFindListWidthsKey, c.stored);
+        D& dialog = Open(u"error");
+        const auto& columns = dialog.GetList().Layout().columns;
+        ASSERT_EQ(columns.size(), 8u);
+        EXPECT_EQ(columns.front().width, c.first);
+        EXPECT_EQ(columns.back().width, c.last);
+        EXPECT_EQ(columns[2].title, u"Case");
+        EXPECT_EQ(columns[2].id, CFindList::kColumnMatchCase);
+        Command(D::kCancel);
+        // Closing stores the widths as they are.
+        EXPECT_EQ(LoadListColumns(kFindListWidthsKey).size(), 8u);
+        plat::DestroyWindow(dialog.GetHwnd());
+    }
+}
+
+TEST_F(FindDialogTest, APlacementLargerThanTheMainWindowShrinksIntoItAndMovingHidesTheTip) {
+    AppearanceManager::GetInstance().SetStoredWindowRect(D::kPlacementName, {{500, 400, 3000, 2000}, 96});
+    D& dialog = Open(u"");
+    EXPECT_EQ(plat::GetWindowRect(dialog.GetHwnd()), plat::GetWindowRect(Host()));
+    // The empty expression shows its tip; moving the dialog takes it away.
+    dialog.ValidateExpressions();
+    EXPECT_TRUE(TipShown());
+    plat::SetWindowPos(dialog.GetHwnd(), {}, 60, 50, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER);
+    plat::test::Drain();
+    EXPECT_FALSE(TipShown());
 }
 
 }  // namespace
