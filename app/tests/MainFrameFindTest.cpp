@@ -172,6 +172,35 @@ TEST_F(MainFrameFindTest, AFolderScopeSearchesTheFolderWithEachPattern) {
     EXPECT_TRUE(search.started[1].parameters.expressions[0].matchCase);
 }
 
+TEST_F(MainFrameFindTest, AnExpressionThatDoesNotCompileIsRefusedWithItsMessage) {
+    StartWithSearch();
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int32_t type;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"an open group", u"(", eFindExpression_Regex, u"Invalid regular expression -- please correct:\n"},
+        {"a runaway bracket", u"id=[d", eFindExpression_SimplePattern,
+         u"Invalid pattern -- please correct:\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        search.output.clear();
+        FindParameters parameters = OneExpression(u"fine");
+        FindExpression bad;
+        bad.text = c.text;
+        bad.type = c.type;
+        parameters.expressions.push_back(bad);
+        m_frame->FindInFilesScope(u"/var/log/*.log", true, parameters);
+        EXPECT_TRUE(search.started.empty());
+        ASSERT_EQ(search.output.size(), 1u);
+        EXPECT_EQ(search.output[0].substr(0, c.message.size()), c.message);
+        EXPECT_GT(search.output[0].size(), c.message.size());
+    }
+}
+
 TEST_F(MainFrameFindTest, TheDialogsChoiceStartsTheSearchOrNothing) {
     StartWithSearch();
     struct Case {

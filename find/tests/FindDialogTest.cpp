@@ -11,6 +11,7 @@
 #include "platform/core/Notifications.h"
 #include "platform/core/Styles.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/FileOrFolderSuggest.h"
@@ -184,6 +185,21 @@ TEST_F(FindDialogTest, AHistoryEntryWithoutExpressionsGetsAnEmptyOne) {
 TEST_F(FindDialogTest, InsertAndDeleteKeepOneExpressionAndSelectTheirPlace) {
     D& dialog = Open(u"first");
     CFindList& list = dialog.GetList();
+    // With lines 2 and 4 selected the new expression goes to 3 and its editor opens.
+    {
+        CIMultiFindSetting five = MakeMultiFind({u"a", u"b", u"c", u"d", u"e"});
+        list.SetMultiFindSetting(five);
+        list.SelectLine(2, 0, false, false);
+        list.SelectLine(4, 0, false, true);
+        Command(D::kAdd);
+        EXPECT_EQ(Expressions(five), (std::vector<std::u16string>{u"a", u"b", u"c", u"", u"d", u"e"}));
+        EXPECT_EQ(list.GetSelectedLines(), std::vector<int64_t>{3});
+        plat::test::Drain();
+        QLineEdit* editor = WidgetIn<QLineEdit>(plat::GetFocus());
+        ASSERT_NE(editor, nullptr);
+        PressKey(editor, Qt::Key_Escape);
+        ChooseHistory(0);
+    }
     Command(D::kAdd);
     Command(D::kAdd);
     ASSERT_EQ(dialog.GetMultiFindSetting().getFindSettingCount(), 3u);

@@ -191,6 +191,14 @@ TEST_F(FindListTest, CheckColumnClicksToggleTheClickedLineOrTheWholeSelection) {
     EXPECT_EQ(Selected(), (std::set<int64_t>{1, 2, 3}));
     for (uint64_t i = 0; i < 5; ++i) EXPECT_EQ(Entry(i).getMatchCase(), i >= 1 && i <= 3) << i;
 
+    // A double click toggles twice: once for the press, once for the double click.
+    Select({4});
+    Mouse(plat::WM_LBUTTONDOWN, {kCaseLeft + 3, RowY(4)});
+    Mouse(plat::WM_LBUTTONUP, {kCaseLeft + 3, RowY(4)});
+    Mouse(plat::WM_LBUTTONDBLCLK, {kCaseLeft + 3, RowY(4)});
+    Mouse(plat::WM_LBUTTONUP, {kCaseLeft + 3, RowY(4)});
+    EXPECT_FALSE(Entry(4).getMatchCase());
+
     // "Whole words" shows its own flag.
     Entry(4).setWholeWords(true);
     TreeListCellInfo cell;

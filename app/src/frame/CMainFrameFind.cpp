@@ -8,6 +8,7 @@
 #include "find/CFindDialog.h"
 #include "find/CFindList.h"
 #include "find/CompileMultiFind.h"
+#include "find/ExpressionCheck.h"
 #include "orvik/FileSystem.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
@@ -55,6 +56,18 @@ std::vector<std::u16string> SplitPatterns(std::u16string_view text) {
         start = at + 1;
     }
     return patterns;
+}
+
+// The first expression that does not compile, as the output pane tells it; empty when all do.
+std::u16string ExpressionError(const FindParameters& parameters) {
+    std::u16string error;
+    for (const FindExpression& e : parameters.expressions) {
+        if (e.type == eFindExpression_Regex && !IsValidRegex(e.text, error))
+            return u"Invalid regular expression -- please correct:\n" + error;
+        if (e.type == eFindExpression_SimplePattern && !IsValidSimplePattern(e.text, error))
+            return u"Invalid pattern -- please correct:\n" + error;
+    }
+    return {};
 }
 
 }  // namespace
@@ -176,6 +189,11 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
         return;
     }
     if (!m_findInFilesSearch) return;
+    // A pattern that does not compile is refused here with the compiler's message.
+    if (const std::u16string error = ExpressionError(parameters); !error.empty()) {
+        m_findInFilesSearch->PrintToOutputPane(error);
+        return;
+    }
     if (scope == u"OpenFiles") {
         // A file open in two views is searched once.
         std::set<std::u16string> paths;
