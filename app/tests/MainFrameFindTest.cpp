@@ -153,6 +153,24 @@ TEST_F(MainFrameFindTest, OpenFilesSearchesEachFileOnceAndLastResultsNeedResults
     EXPECT_EQ(search.output.back(), u"error in all recent find results.");
 }
 
+TEST_F(MainFrameFindTest, TheCurrentFileIsSearchedByItsViewNotByTheFileSearch) {
+    StartWithSearch();
+    // Without a view nothing happens.
+    m_frame->FindInFilesScope(u"CurrentFile", true, OneExpression(u"INFO"));
+    EXPECT_FALSE(m_frame->FindInFilesHasRun());
+    ASSERT_TRUE(m_frame->OpenFile(Orvik::fromUtf8(WriteLog("a.log", 20))));
+    plat::test::Drain();
+    m_frame->FindInFilesScope(u"CurrentFile", true, OneExpression(u"INFO"));
+    plat::test::Drain();
+    EXPECT_TRUE(search.started.empty());
+    CLargeFileView* view = m_frame->Views().front()->GetLogView();
+    ASSERT_EQ(view->GetViewFindParameters().expressions.size(), 1u);
+    EXPECT_EQ(view->GetViewFindParameters().expressions[0].text, u"INFO");
+    // The result files come from the result pane.
+    search.resultFiles = {u"/x.log"};
+    EXPECT_EQ(m_frame->FindInFilesFiles(), std::vector<std::u16string>{u"/x.log"});
+}
+
 TEST_F(MainFrameFindTest, AFolderScopeSearchesTheFolderWithEachPattern) {
     StartWithSearch();
     m_frame->FindInFilesScope(u"/var/log/*.log;*.txt", false, OneExpression(u"disk"));

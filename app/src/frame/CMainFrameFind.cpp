@@ -185,6 +185,12 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
         CFileView* fileView = GetActiveView(true);
         CLargeFileView* view = fileView ? fileView->GetLogView() : nullptr;
         if (!view) return;
+        // The "Find" pane shows the results of a single expression.
+        const plat::Hwnd focus = plat::GetFocus();
+        if (const plat::Hwnd pane = GetPaneWindow(0); pane && parameters.expressions.size() <= 1) {
+            PaneDockFrame().ActivateWindow(pane, true);
+        }
+        if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
         view->StartFind(parameters, nullptr, false);
         return;
     }
@@ -225,6 +231,10 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
     BeginFindInFiles(ExpressionText(parameters) + u" in \"" + scope + u"\"", parameters);
     m_findInFilesSearch->StartFolderSearch(folder, patterns, recursive, parameters, bufferSize,
                                            m_findInFilesStop, m_findInFilesProgress);
+}
+
+std::vector<std::u16string> CMainFrame::FindInFilesFiles() {
+    return m_findInFilesSearch ? m_findInFilesSearch->ResultFiles() : std::vector<std::u16string>();
 }
 
 void CMainFrame::AutomationFindInFiles(const std::u16string& scope, const std::u16string& expression,

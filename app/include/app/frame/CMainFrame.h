@@ -356,6 +356,8 @@ public:
     void FindInFilesScope(const std::u16string& scope, bool recursive, const FindParameters& parameters);
     void AutomationFindInFiles(const std::u16string& scope, const std::u16string& expression, bool regex,
                                bool matchCase, bool wholeWords, bool recursive, bool extraFlag);
+    // The files of the last find in files, as the result pane lists them.
+    std::vector<std::u16string> FindInFilesFiles();
     // The search subsystem and its panes; null: nothing is searched.
     void SetFindInFilesSearch(FindInFilesSearch* search) { m_findInFilesSearch = search; }
     // Runs the find dialog; the default runs it modally. Tests script the user with it.
