@@ -1,3 +1,6 @@
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <string>
 #include <vector>
 
@@ -149,7 +152,12 @@ TEST_F(FindDialogTest, TypingTurnsAMultiFindIntoOneExpressionWithTheFirstsOption
     EXPECT_TRUE(Checked(D::kMatchAll));
     EXPECT_TRUE(plat::IsWindowEnabled(Item(D::kMatchAll)));
 
-    TypeExpression(u"x");
+    // Typed as a user types it, over the whole summary.
+    QComboBox* box = WidgetIn<QComboBox>(Item(D::kExpressionCombo));
+    ASSERT_NE(box, nullptr);
+    box->lineEdit()->selectAll();
+    TypeText(box->lineEdit(), u"x");
+    plat::test::Drain();
     const CIMultiFindSetting& model = dialog.GetMultiFindSetting();
     ASSERT_EQ(Expressions(model), std::vector<std::u16string>{u"x"});
     EXPECT_EQ(model.getFindSettingAt(0).getType(), 3);
@@ -168,6 +176,26 @@ TEST_F(FindDialogTest, TypingTurnsAMultiFindIntoOneExpressionWithTheFirstsOption
     EXPECT_TRUE(dialog.IsMultiFindHidden());
     EXPECT_FALSE(plat::IsWindowVisible(Item(D::kList)));
     EXPECT_EQ(plat::GetWindowText(Item(D::kShowHide)), u"Show multi find list");
+}
+
+TEST_F(FindDialogTest, ChoosingAMultiFindInTheComboKeepsAllItsExpressions) {
+    CIRecentSettings recent = Recent();
+    SetHistory({u"single"});
+    CIMultiFindSetting multi(recent.get()->AddNewMultiFindSetting(), false);
+    for (const char16_t* text : {u"a", u"b", u"c"}) {
+        CIFindSetting e(multi.get()->AddNewFindSetting(), false);
+        e.setExpression(text);
+    }
+    D& dialog = Open(u"");
+    // As the user picks it: the combo box's own selection, with the text it puts in the field.
+    QComboBox* box = WidgetIn<QComboBox>(Item(D::kExpressionCombo));
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(1);
+    plat::test::Drain();
+    EXPECT_EQ(dialog.GetHistoryIndex(), 1);
+    EXPECT_EQ(Expressions(dialog.GetMultiFindSetting()), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    EXPECT_EQ(plat::GetWindowText(Item(D::kExpressionCombo)),
+              u"Multi expression find: \"a\" | \"b\" | \"c\"");
 }
 
 TEST_F(FindDialogTest, AHistoryEntryWithoutExpressionsGetsAnEmptyOne) {
