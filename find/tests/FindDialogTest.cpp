@@ -385,6 +385,17 @@ TEST_F(FindDialogTest, TheRecursionFlagIsSharedAndTheSampleFileFillsPathAndTypes
     D::RecursionFlag() = true;
 }
 
+TEST_F(FindDialogTest, HelpOpensTheDialogsTopic) {
+    std::u16string topic;
+    D::SetHelpHandler([&topic](std::u16string_view t) { topic = t; });
+    Open(u"error");
+    Command(D::kHelp);
+    D::SetHelpHandler({});
+    EXPECT_EQ(topic, u"::/Files/E242044F4BE83C4DB8307B2DB831EFAE.html");
+    // The dialog stays open.
+    EXPECT_TRUE(plat::IsWindowVisible(m_dialog->GetHwnd()));
+}
+
 TEST_F(FindDialogTest, StoredColumnWidthsApplyOnlyWhenTheyFitTheColumns) {
     struct Case {
         const char* name;

@@ -4,12 +4,14 @@
 #include <set>
 #include <utility>
 
+#include "app/InstallPaths.h"
 #include "app/frame/CMainFrame.h"
 #include "find/CFindDialog.h"
 #include "find/CFindList.h"
 #include "find/CompileMultiFind.h"
 #include "find/ExpressionCheck.h"
 #include "orvik/FileSystem.h"
+#include "platform/shell/HelpViewer.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
 #include "views/CFileView.h"
@@ -126,6 +128,9 @@ void CMainFrame::OnFindInFiles(int32_t initialScope) {
     if (activeView) flags |= eFindScope_CurrentFile | eFindScope_OpenFiles;
     if (m_findInFilesSearch && m_findInFilesSearch->ResultFiles().size() > 2) flags |= eFindScope_LastResults;
 
+    CFindDialog::SetHelpHandler([](std::u16string_view topic) {
+        plat::HelpViewer::ShowTopic(InstallPaths::Get().helpFolder, topic);
+    });
     CFindDialog dialog(initialText, initialScope, flags);
     const plat::Hwnd focus = plat::GetFocus();
     const intptr_t result = RunnerSlot() ? RunnerSlot()(dialog, GetHwnd()) : dialog.DoModal(GetHwnd());
