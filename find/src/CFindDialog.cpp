@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "config/AppConfigRoot.h"
+#include "find/AskOutputFileName.h"
 #include "find/CFindList.h"
 #include "find/ExpressionCheck.h"
 #include "find/FindTexts.h"
 #include "orvik/FileSystem.h"
-#include "platform/controls/FileDialog.h"
 #include "platform/core/Codes.h"
 #include "platform/core/ControlMessages.h"
 #include "platform/core/ControlStyles.h"
@@ -136,17 +136,7 @@ CFindDialog::HelpHandler& HelpHandlerSlot() {
 }
 
 std::u16string AskSampleFileDefault(plat::Hwnd owner, const std::u16string& folder) {
-    plat::FileDialogRequest request;
-    request.kind = plat::FileDialogRequest::Kind::Open;
-    request.owner = owner;
-    request.title = u"Select sample file";
-    request.initialFolder = folder;
-    request.fileName = u"FileName.txt";
-    request.defaultExtension = u"txt";
-    request.filter = u"All Files (*.*)|*.*|";
-    plat::FileDialogAnswer answer;
-    if (!plat::FileDialog::Run(request, answer) || answer.files.empty()) return {};
-    return answer.files.front();
+    return AskOutputFileName(u"*.txt", u"FileName.txt", owner, false, folder, u"Select sample file", u"OK");
 }
 
 CFindDialog::SampleFileAsk& SampleFileAskSlot() {

@@ -13,6 +13,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Notifications.h"
 #include "platform/core/Styles.h"
+#include "platform/controls/FileDialog.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
@@ -383,6 +384,32 @@ TEST_F(FindDialogTest, TheRecursionFlagIsSharedAndTheSampleFileFillsPathAndTypes
     EXPECT_FALSE(D::RecursionFlag());
     EXPECT_EQ(Locations().front(), u"/var/log/||app.log");
     D::RecursionFlag() = true;
+}
+
+TEST_F(FindDialogTest, TheSampleFileIsAskedForInThePathsFolderAndACancelChangesNothing) {
+    std::vector<plat::FileDialogRequest> asked;
+    std::u16string answer;
+    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& a) {
+        asked.push_back(request);
+        if (answer.empty()) return false;
+        a.files = {answer};
+        return true;
+    });
+    SetLocations({u"/srv/logs||*.txt"});
+    Open(u"error", 2);
+    Command(D::kBrowse);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, u"Select sample file");
+    EXPECT_EQ(asked[0].initialFolder, u"/srv/logs");
+    EXPECT_EQ(asked[0].fileName, u"FileName.txt");
+    EXPECT_EQ(asked[0].kind, plat::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(asked[0].flags & plat::OFN_OVERWRITEPROMPT, 0u);
+    EXPECT_EQ(plat::GetWindowText(Item(D::kTypesCombo)), u"*.txt");
+    answer = u"/data/app-2026.log";
+    Command(D::kBrowse);
+    plat::FileDialog::SetTestHook({});
+    EXPECT_EQ(dynamic_cast<CFileOrFolderSuggest*>(m_dialog->Control(D::kPathCombo))->GetText(), u"/data/");
+    EXPECT_EQ(plat::GetWindowText(Item(D::kTypesCombo)), u"app-2026.log");
 }
 
 TEST_F(FindDialogTest, HelpOpensTheDialogsTopic) {
