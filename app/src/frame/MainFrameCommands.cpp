@@ -110,6 +110,9 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32967, LATER),
         Cmd(33004, H(OnStopMacro)),
         Cmds(kOutputPaneCommands, LATER),
+        Cmd(32799, H(OnMapFindCommand)),
+        Cmd(33055, H(OnMapFindCommand)),
+        Cmd(32935, H(OnMapFindCommand)),
         Cmds(kViewCommandsFirst, H(OnViewCommand)),
         Cmd(33070, LATER),
         Cmd(32972, LATER),
@@ -330,6 +333,7 @@ plat::LResult CMainFrame::OnMapDpiChanged(MapCall& call) {
 
 plat::LResult CMainFrame::OnMapFindInFilesProgress(MapCall&) {
     // The percentage is the one the find-in-files callback stored before it posted.
+    SetFindInFilesPercent(m_findInFilesProgress.LastPosted());
     OnFindInFilesProgress();
     return 0;
 }

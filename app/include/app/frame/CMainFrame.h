@@ -18,6 +18,8 @@
 #include "app/frame/CommandStates.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/ElevationCheck.h"
+#include "app/frame/FindInFilesProgress.h"
+#include "app/frame/FindInFilesSearch.h"
 #include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockLayout.h"
@@ -43,6 +45,7 @@ namespace vuna {
 class CFileView;
 class CLargeFileView;
 class LinePreviewConnection;
+class CFindDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -346,6 +349,40 @@ private:
     CFileView* m_globalSnippetView = nullptr;
     // GetActiveView sends a message whose handlers ask for the active view again.
     bool m_inGetActiveView = false;
+
+    // ---- the find commands and find in files started from the frame (CMainFrameFind.cpp) ----
+public:
+    // "Find..." (mode 1) and "Find in files..." (mode 2).
+    void OpenFindDialog(int32_t mode) { OnFindInFiles(mode); }
+    // The find dialog, then the search of the scope it leaves behind.
+    void OnFindInFiles(int32_t initialScope);
+    // "OpenFiles", "LastResults", "CurrentFile", or a folder with ";"-separated file patterns.
+    void FindInFilesScope(const std::u16string& scope, bool recursive, const FindParameters& parameters);
+    void AutomationFindInFiles(const std::u16string& scope, const std::u16string& expression, bool regex,
+                               bool matchCase, bool wholeWords, bool recursive, bool extraFlag);
+    // The files of the last find in files, as the result pane lists them.
+    std::vector<std::u16string> FindInFilesFiles();
+    // The search subsystem and its panes; null: nothing is searched.
+    void SetFindInFilesSearch(FindInFilesSearch* search) { m_findInFilesSearch = search; }
+    // Runs the find dialog; the default runs it modally. Tests script the user with it.
+    using FindDialogRunner = std::function<intptr_t(CFindDialog& dialog, plat::Hwnd owner)>;
+    static void SetFindDialogRunner(FindDialogRunner runner);
+    FindInFilesProgress& FindInFilesProgressRule() { return m_findInFilesProgress; }
+    bool FindInFilesHasRun() const { return m_findInFilesRan; }
+    const FindParameters& LastFindInFilesParameters() const { return m_lastFindInFilesParameters; }
+
+private:
+    plat::LResult OnMapFindCommand(MapCall& call);
+    // Cancels a running search and clears the result pane before a new one.
+    void BeginFindInFiles(const std::u16string& outputText, const FindParameters& parameters);
+    FindInFilesSearch* m_findInFilesSearch = nullptr;
+    // Posts "CMainFrame::FindInFilesProgress" to the frame; any thread.
+    static std::function<void()> FindProgressPoster(CMainFrame* frame);
+    FindInFilesProgress m_findInFilesProgress{FindProgressPoster(this)};
+    // Set by the frame to stop a running search; read by the search's threads.
+    std::atomic<bool> m_findInFilesStop{false};
+    FindParameters m_lastFindInFilesParameters;
+    bool m_findInFilesRan = false;
 
     // The painted status bar: what its panes show for the active view, its notifications, the
     // find-in-files progress and a change of the screen DPI.
