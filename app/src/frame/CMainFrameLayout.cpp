@@ -340,10 +340,7 @@ void CMainFrame::OpenStartupFiles() {
     DockLayoutNode panes;
     indices.clear();
     const std::u16string paneText = recent->GetRecentOutputLayout();
-    if (!paneText.empty() && ParseDockLayout(paneText, panes, kPaneWindowCount) &&
-        panes.CollectIndices(indices) && std::all_of(indices.begin(), indices.end(), [this](int32_t i) {
-            return plat::IsWindow(GetPaneWindow(i));
-        })) {
+    if (!paneText.empty() && ParseDockLayout(paneText, panes, kPaneWindowCount) && OutputLayoutFits(panes)) {
         RestorePaneLayout(m_outputDockFrame, panes);
     }
     recent->SetReloadOpenFilesOnce(false);

@@ -1,0 +1,33 @@
+#include "views/OutputMessageNotification.h"
+
+#include <cstdio>
+
+#include "orvik/TextConvert.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/MessageQueue.h"
+#include "views/ViewHost.h"
+
+namespace vuna {
+
+intptr_t NotifyOutputMessage(uint8_t selector, int32_t kind, const std::u16string& text, plat::Hwnd from) {
+    ViewHost* host = GetViewHost();
+    const plat::Hwnd frame = host ? host->MainWindow() : plat::Hwnd{};
+    if (!frame) {
+        return 0;
+    }
+    OutputMessageNotification record;
+    record.base.header.hwndFrom = from;
+    record.base.header.code = kOutputMessageNotify;
+    record.base.payload[0] = selector;
+    record.kind = kind;
+    record.text = text;
+    return plat::SendMessage(frame, plat::WM_NOTIFY, 0, plat::PackPointer(&record));
+}
+
+std::u16string ViewIdText(const void* view) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", view);
+    return Orvik::fromUtf8(text);
+}
+
+}  // namespace vuna
