@@ -38,7 +38,8 @@ void CLogView::AfterLineChange() {
     const int64_t last = int64_t(m_lines.size()) - 1;
     SyncLineCount(int64_t(m_lines.size()));
     if (last >= 0 && !m_layout.panes.empty()) {
-        const int32_t active = std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1);
+        const int32_t active =
+            std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1);
         const TreeListPane& pane = m_layout.panes[size_t(active)];
         if (last < pane.topLine) {
             SetTopLine(last, active);

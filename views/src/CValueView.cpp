@@ -177,8 +177,8 @@ bool CValueView::HandleListEvent(TreeListEvent& event) {
     }
 }
 
-bool CValueView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                      plat::LResult& result, uint32_t mapId) {
+bool CValueView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId == 0 && msg == ClipboardCopyMessageId()) {
         result = 0;
         return true;

@@ -16,7 +16,8 @@ namespace {
 std::vector<std::u16string_view> Split(std::u16string_view text, std::u16string_view separator) {
     std::vector<std::u16string_view> parts;
     size_t start = 0;
-    for (size_t at = text.find(separator); at != std::u16string_view::npos; at = text.find(separator, start)) {
+    for (size_t at = text.find(separator); at != std::u16string_view::npos;
+         at = text.find(separator, start)) {
         parts.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }

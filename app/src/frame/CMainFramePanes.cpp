@@ -35,12 +35,18 @@ struct PaneRow {
 constexpr PaneRow kPaneRows[] = {
     // 0 "Find" and 1 "Find in files" take their rows here once their panes exist.
     {2, u"Macro", 10185,
-     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) { return frame.MacroPane().Create(parent, name); }},
+     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
+         return frame.MacroPane().Create(parent, name);
+     }},
     {3, u"Output", 10240,
-     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) { return frame.OutputPane().Create(parent, name); }},
+     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
+         return frame.OutputPane().Create(parent, name);
+     }},
     // 4 "Line content" (icon 10138): the line preview pane's row goes here.
     {5, u"Values", 10237,
-     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) { return frame.ValuePane().Create(parent, name); }},
+     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
+         return frame.ValuePane().Create(parent, name);
+     }},
     // 6 to 15, "Graphics I" to "Graphics X", follow with the statistics panes.
 };
 
@@ -97,7 +103,8 @@ bool CMainFrame::OutputLayoutFits(const DockLayoutNode& node) const {
     const int32_t existing = int32_t(std::count_if(m_paneWindows.begin(), m_paneWindows.end(),
                                                    [](plat::Hwnd pane) { return plat::IsWindow(pane); }));
     return int32_t(indices.size()) == existing &&
-           std::all_of(indices.begin(), indices.end(), [this](int32_t i) { return plat::IsWindow(GetPaneWindow(i)); });
+           std::all_of(indices.begin(), indices.end(),
+                       [this](int32_t i) { return plat::IsWindow(GetPaneWindow(i)); });
 }
 
 void CMainFrame::LayoutOutputPanes() {
@@ -178,7 +185,8 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
             const CIAppearance appearance = m_config.get() ? m_config.getAppearance() : CIAppearance();
             CIFontConfig font = appearance.get() ? appearance.getLogWindowFont() : CIFontConfig();
             if (font.get())
-                font.setSize(std::clamp(font.getSize() + (code == -2196 ? 1 : -1), kMinFontSize, kMaxFontSize));
+                font.setSize(
+                    std::clamp(font.getSize() + (code == -2196 ? 1 : -1), kMinFontSize, kMaxFontSize));
             plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"UpdateAllViews"), 1, 0);
             break;
         }
@@ -228,7 +236,8 @@ plat::LResult CMainFrame::OnTabContextMenu(MapCall& call) {
 }
 
 bool CMainFrame::ShowPaneContextMenu(plat::Hwnd pane, plat::Point at) {
-    if (!pane || std::find(m_paneWindows.begin(), m_paneWindows.end(), pane) == m_paneWindows.end()) return false;
+    if (!pane || std::find(m_paneWindows.begin(), m_paneWindows.end(), pane) == m_paneWindows.end())
+        return false;
     const plat::HMenu menu = plat::LoadMenu(kContextMenusId);
     if (!menu) return true;
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kOutputViewContextMenu);
@@ -236,11 +245,12 @@ bool CMainFrame::ShowPaneContextMenu(plat::Hwnd pane, plat::Point at) {
         std::vector<uint32_t> hidden;
         if (AskPane(pane, ePaneQueryContentCopy) == 0) hidden.push_back(kOutputMenuCopySelectionContent);
         if (AskPane(pane, ePaneQueryHasSelection) == 0)
-            hidden.insert(hidden.end(),
-                          {kOutputMenuCopySelection, kOutputMenuCopySelectionContent, kOutputMenuSaveSelection});
+            hidden.insert(hidden.end(), {kOutputMenuCopySelection, kOutputMenuCopySelectionContent,
+                                         kOutputMenuSaveSelection});
         if (AskPane(pane, ePaneQueryEmpty) != 0)
-            hidden.insert(hidden.end(), {kOutputMenuCopy, kOutputMenuCopySelection, kOutputMenuCopySelectionContent,
-                                         kOutputMenuSave, kOutputMenuSaveSelection});
+            hidden.insert(hidden.end(),
+                          {kOutputMenuCopy, kOutputMenuCopySelection, kOutputMenuCopySelectionContent,
+                           kOutputMenuSave, kOutputMenuSaveSelection});
         if (AskPane(pane, ePaneQueryHasLines) == 0) hidden.push_back(kOutputMenuClear);
         for (const uint32_t id : hidden) plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
         const uint32_t chosen = plat::GetMenuItemCount(popup) > 0

@@ -17,7 +17,8 @@ public:
     CLogView();
     ~CLogView() override;
 
-    void AddLine(const std::u16string& text, int32_t kind, const std::u16string& source = {}, int64_t line = -1);
+    void AddLine(const std::u16string& text, int32_t kind, const std::u16string& source = {},
+                 int64_t line = -1);
     // The last line's text and kind; a line is added when there is none.
     void ReplaceLastLine(const std::u16string& text, int32_t kind);
     void Clear();

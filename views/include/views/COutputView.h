@@ -117,8 +117,8 @@ public:
             result = 0;
             return true;
         }
-        if (msg == plat::WM_MOUSEWHEEL && (plat::GetKeyState(plat::VK_CONTROL) < 0) && !(plat::GetKeyState(plat::VK_SHIFT) < 0) &&
-            !(plat::GetKeyState(plat::VK_MENU) < 0)) {
+        if (msg == plat::WM_MOUSEWHEEL && (plat::GetKeyState(plat::VK_CONTROL) < 0) &&
+            !(plat::GetKeyState(plat::VK_SHIFT) < 0) && !(plat::GetKeyState(plat::VK_MENU) < 0)) {
             NotifyMainFrame(int16_t(plat::HiWord(uintptr_t(wParam))) > 0 ? -2196 : -2195, hwnd);
             result = 0;
             return true;

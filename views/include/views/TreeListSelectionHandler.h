@@ -79,7 +79,8 @@ public:
                 Normalise();
             }
         } else {
-            auto place = std::find_if(m_ranges.begin(), m_ranges.end(), [lo](const Range& r) { return r.first > lo; });
+            auto place =
+                std::find_if(m_ranges.begin(), m_ranges.end(), [lo](const Range& r) { return r.first > lo; });
             m_ranges.insert(place, Range{lo, hi});
             Normalise();
         }
