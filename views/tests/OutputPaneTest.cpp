@@ -33,12 +33,13 @@ protected:
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
         plat::ClipboardService::Install();
         Orvik::ClipboardHelper::clear();
-        plat::FileDialog::SetTestHook([this](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
-            dialogs.push_back(request);
-            if (saveAs.empty()) return false;
-            answer.files = {Orvik::fromUtf8(saveAs)};
-            return true;
-        });
+        plat::FileDialog::SetTestHook(
+            [this](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
+                dialogs.push_back(request);
+                if (saveAs.empty()) return false;
+                answer.files = {Orvik::fromUtf8(saveAs)};
+                return true;
+            });
         ASSERT_TRUE(log.Create(frame.GetHwnd(), u"Output"));
         ASSERT_TRUE(values.Create(frame.GetHwnd(), u"Values"));
         plat::MoveWindow(log.GetHwnd(), 0, 0, 400, 300, true);
@@ -59,7 +60,9 @@ protected:
     plat::LResult Command(plat::Hwnd pane, int32_t code) {
         return plat::SendMessage(pane, plat::WM_COMMAND, plat::MakeWParam(code, 0), 0);
     }
-    std::u16string Clipboard() { return Orvik::ClipboardHelper::getClipboardData(uint64_t(log.GetHwnd().Value())); }
+    std::u16string Clipboard() {
+        return Orvik::ClipboardHelper::getClipboardData(uint64_t(log.GetHwnd().Value()));
+    }
     void SetClipboard(const std::u16string& text) {
         Orvik::ClipboardHelper::copyString(text, false, uint64_t(log.GetHwnd().Value()));
     }
@@ -175,7 +178,8 @@ TEST_F(OutputPaneTest, ARefusedWriteShowsOneMessageAndLeavesNoFile) {
     ASSERT_EQ(messageBoxes.size(), 1u);
     EXPECT_NE(messageBoxes[0].find(Orvik::fromUtf8(saveAs)), std::u16string::npos);
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(blocker).parent_path()))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(blocker).parent_path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"not-a-folder"}) << "no temporary file stays behind";
     EXPECT_FALSE(log.SaveLines(false));
@@ -198,18 +202,26 @@ TEST_F(OutputPaneTest, SelectionSequences) {
     };
     const Case cases[] = {
         {"ctrl clicks keep line order", {{CtrlClick, 1}, {CtrlClick, 9}, {CtrlClick, 5}}, {1, 5, 9}},
-        {"shift extends from the anchor and shrinks", {{Click, 3}, {ShiftClick, 7}, {ShiftClick, 5}}, {3, 4, 5}},
+        {"shift extends from the anchor and shrinks",
+         {{Click, 3}, {ShiftClick, 7}, {ShiftClick, 5}},
+         {3, 4, 5}},
         {"shift from a deselected anchor deselects",
          {{CtrlKey, 'A'}, {CtrlClick, 4}, {ShiftClick, 8}},
          {0, 1, 2, 3, 9, 10, 11}},
-        {"a range touching both neighbours merges them", {{Add, 1, 3}, {Add, 9, 7}, {Add, 4, 6}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a range touching both neighbours merges them",
+         {{Add, 1, 3}, {Add, 9, 7}, {Add, 4, 6}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"removing inside a range splits it", {{Add, 1, 9}, {Remove, 5, 5}}, {1, 2, 3, 4, 6, 7, 8, 9}},
         {"a plain click replaces the selection", {{Add, 1, 9}, {Click, 11}}, {11}},
         {"ctrl click toggles", {{Click, 2}, {CtrlClick, 2}}, {}},
-        {"down and up move a single line", {{Click, 4}, {Key, plat::VK_DOWN}, {Key, plat::VK_DOWN}, {Key, plat::VK_UP}}, {5}},
+        {"down and up move a single line",
+         {{Click, 4}, {Key, plat::VK_DOWN}, {Key, plat::VK_DOWN}, {Key, plat::VK_UP}},
+         {5}},
         {"ctrl home and ctrl end", {{Click, 4}, {CtrlKey, plat::VK_END}}, {11}},
         {"ctrl shift home adds up to the top", {{Click, 2}, {ShiftCtrlKey, plat::VK_HOME}}, {0, 1, 2}},
-        {"end and home without ctrl change nothing", {{Click, 4}, {Key, plat::VK_END}, {Key, plat::VK_HOME}}, {4}},
+        {"end and home without ctrl change nothing",
+         {{Click, 4}, {Key, plat::VK_END}, {Key, plat::VK_HOME}},
+         {4}},
         {"escape clears", {{Click, 4}, {Key, plat::VK_ESCAPE}}, {}},
     };
     AddLines(12);
@@ -514,7 +526,8 @@ TEST_F(OutputPaneTest, ActivatedSourceReferencesStartTheEditorOnlyForExistingFil
     const std::string editor = dir + "/editor.sh";
     {
         std::ofstream script(editor);
-        script << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record << ".part'\n"
+        script << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record
+               << ".part'\n"
                << "mv '" << record << ".part' '" << record << "'\n";
     }
     ::chmod(editor.c_str(), 0755);
@@ -551,7 +564,8 @@ TEST_F(OutputPaneTest, ActivatedSourceReferencesStartTheEditorOnlyForExistingFil
         activate(text);
     }
     activate("at Sample.Run() in " + source + ":line 7");
-    EXPECT_EQ(startedWith(), editor + "\n" + source + "\n-n7\n") << "the refused lines started nothing before";
+    EXPECT_EQ(startedWith(), editor + "\n" + source + "\n-n7\n")
+        << "the refused lines started nothing before";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/frame/CMainFrame.h"
+#include "toolkit/AppearanceManager.h"
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockMessages.h"
@@ -252,7 +253,9 @@ void CMainFrame::RestoreLayoutNode(DockFrame& frame, const DockLayoutNode& node,
             const plat::Hwnd pane = GetPaneWindow(index);
             if (!plat::IsWindow(pane)) continue;
             const PaneEntry& entry = kPaneTable[size_t(index)];
-            frame.InsertTab(pane, entry.caption, {entry.icon}, position++, false);
+            frame.InsertTab(pane, entry.caption,
+                            {AppearanceManager::GetInstance().GetImageIndex(uint32_t(entry.icon))},
+                            position++, false);
         }
     }
     if (SimpleTabControl* strip = frame.GetStrip();

@@ -251,7 +251,6 @@ bool CMainFrame::ShowPaneContextMenu(plat::Hwnd pane, plat::Point at) {
             hidden.insert(hidden.end(),
                           {kOutputMenuCopy, kOutputMenuCopySelection, kOutputMenuCopySelectionContent,
                            kOutputMenuSave, kOutputMenuSaveSelection});
-        if (AskPane(pane, ePaneQueryHasLines) == 0) hidden.push_back(kOutputMenuClear);
         for (const uint32_t id : hidden) plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
         const uint32_t chosen = plat::GetMenuItemCount(popup) > 0
                                     ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd())
