@@ -157,7 +157,8 @@ TEST_F(MainFramePanesTest, TheContextMenuOffersWhatThePaneCanDoAndSendsTheChosen
     pane.AddLine(u"three", 0);
     EXPECT_EQ(menuFor(pane.GetHwnd()), (Items{u"Clear", u"Copy", u"Save..."})) << "no selection";
     pane.SelectLine(1, false, false);
-    EXPECT_EQ(menuFor(pane.GetHwnd()), (Items{u"Clear", u"Copy", u"Copy selection", u"Save...", u"Save selection..."}))
+    EXPECT_EQ(menuFor(pane.GetHwnd()),
+              (Items{u"Clear", u"Copy", u"Copy selection", u"Save...", u"Save selection..."}))
         << "the content-only copy is not this pane's";
 
     choose = u"Copy selection";
@@ -178,10 +179,13 @@ TEST_F(MainFramePanesTest, ViewIdsFindTheirViewAndAMessageLineWithASourceActivat
     CFileView* view = m_frame->Views()[0];
 
     LocateViewRecord found{ViewIdText(view), {}};
-    EXPECT_EQ(plat::SendMessage(m_frame->GetHwnd(), LocateViewFromIdMessageId(), 0, plat::PackPointer(&found)), 1);
+    EXPECT_EQ(
+        plat::SendMessage(m_frame->GetHwnd(), LocateViewFromIdMessageId(), 0, plat::PackPointer(&found)), 1);
     EXPECT_EQ(found.window, view->GetHwnd());
     LocateViewRecord missing{u"0x1", m_frame->GetHwnd()};
-    EXPECT_EQ(plat::SendMessage(m_frame->GetHwnd(), LocateViewFromIdMessageId(), 0, plat::PackPointer(&missing)), 0);
+    EXPECT_EQ(
+        plat::SendMessage(m_frame->GetHwnd(), LocateViewFromIdMessageId(), 0, plat::PackPointer(&missing)),
+        0);
     EXPECT_EQ(missing.window, m_frame->GetHwnd()) << "left unchanged";
 
     ASSERT_NE(m_frame->GetActiveView(true), view);

@@ -21,7 +21,10 @@ constexpr int32_t kFormatRight = 2;
 CValueView::CValueView()
     : COutputView<CValueView>(FormatString(u"Client %d", g_valueViewNumber++)),
       m_ownRoot(std::make_shared<ValueItem>()),
-      m_root(m_ownRoot) {}
+      m_root(m_ownRoot) {
+    // Cells with icons and alignment: laid out as cells, not as runs of text.
+    m_simpleTextRows = false;
+}
 
 CValueView::~CValueView() = default;
 
@@ -79,7 +82,8 @@ void CValueView::FitColumns() {
         }
         plat::ReleaseDC(GetHwnd(), dc);
     }
-    const int32_t nameWidth = widest + 2 * m_layout.cellInset;
+    // The first column's cells keep a margin before the text and an inset on both sides of it.
+    const int32_t nameWidth = widest + 3 * m_layout.cellInset + 2;
     const int32_t client = plat::GetClientRect(GetHwnd()).Width();
     SetColumnWidth(0, nameWidth);
     SetColumnWidth(1, std::max(client - nameWidth, 0));
@@ -139,6 +143,10 @@ bool CValueView::GetCellInfo(int64_t line, int32_t column, int32_t, TreeListCell
             default:
                 m_image = uint32_t(appearance.GetImageIndex(kIconOther));
                 break;
+        }
+        // An icon the appearance manager does not have is left out rather than drawn as garbage.
+        if (int32_t(m_image) < 0) {
+            cell.imageCount = 0;
         }
         cell.images = &m_image;
     }
