@@ -3,6 +3,7 @@
 #include "orvik/ClipboardHelper.h"
 #include "platform/core/Messages.h"
 #include "platform/shell/ClipboardService.h"
+#include "platform/windows/Focus.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MenuPopup.h"
 #include "platform/windows/MessageQueue.h"
@@ -103,6 +104,14 @@ TEST_F(MainFramePanesTest, NotificationsWriteLinesAndKeepTheFontSizeWithinItsLim
     EXPECT_EQ(m_frame->LastUpdateKind(), 1) << "\"UpdateAllViews\" 1 was posted";
     for (int i = 0; i < 30; ++i) NotifyMainFrame(-2195, m_frame->ValuePane().GetHwnd());
     EXPECT_EQ(font.getSize(), 6);
+
+    // What views print goes to the output pane, which comes to the front.
+    m_frame->PrintToOutputPane(3, u"from a view");
+    EXPECT_EQ(m_frame->OutputPane().Lines().back().text, u"from a view");
+    EXPECT_EQ(FrontPane(), m_frame->OutputPane().GetHwnd());
+    // A pane that gets the focus announces itself as the one keys like F4 go to.
+    plat::SetFocus(m_frame->MacroPane().GetHwnd());
+    EXPECT_EQ(m_frame->ActiveOutputPane(), m_frame->MacroPane().GetHwnd());
 
     NotifyMainFrame(-2192, {}, {0});
     EXPECT_EQ(FrontPane(), m_frame->OutputPane().GetHwnd());
