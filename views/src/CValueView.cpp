@@ -39,7 +39,8 @@ void CValueView::OnPaneSettingsChanged() { FitColumns(); }
 
 void CValueView::AttachView(CLargeFileView* view, std::shared_ptr<ValueItem> root) {
     m_view = view;
-    m_root = view && root ? std::move(root) : m_ownRoot;
+    m_viewWindow = view ? view->GetHwnd() : plat::Hwnd{};
+    m_root = root ? std::move(root) : m_ownRoot;
     TreeListSelectionHandler<CValueView>::Clear();
     Refresh();
 }
@@ -157,17 +158,19 @@ bool CValueView::HandleListEvent(TreeListEvent& event) {
     switch (event.kind) {
         case TreeListEventKind::LeftDown: {
             const ValueItem* entry = Entry(event.line);
-            if (entry && entry->line >= 0 && m_view) {
-                m_view->SetCurrentLine(entry->line, true, false, false);
-                const TreeListLayout& layout = m_view->Layout();
+            // A view closes with its window: the pane never reaches one whose window is gone.
+            CLargeFileView* view = m_view && plat::IsWindow(m_viewWindow) ? m_view : nullptr;
+            if (entry && entry->line >= 0 && view) {
+                view->SetCurrentLine(entry->line, true, false, false);
+                const TreeListLayout& layout = view->Layout();
                 if (!layout.panes.empty()) {
                     const int32_t active =
                         std::clamp<int32_t>(layout.activePane, 0, int32_t(layout.panes.size()) - 1);
                     const TreeListPane& pane = layout.panes[size_t(active)];
                     if (entry->line < pane.topLine) {
-                        m_view->SetTopLine(entry->line, active);
+                        view->SetTopLine(entry->line, active);
                     } else if (entry->line >= pane.topLine + pane.visibleLines) {
-                        m_view->SetTopLine(entry->line - pane.visibleLines + 1, active);
+                        view->SetTopLine(entry->line - pane.visibleLines + 1, active);
                     }
                 }
                 return true;

@@ -139,8 +139,7 @@ TEST_F(OutputPaneTest, ValuesPaneCommandsDoNothingAndItIgnoresTheClipboardMessag
         entry->value = u"1";
         root->children.push_back(entry);
     }
-    int dummy = 0;
-    values.AttachView(reinterpret_cast<CLargeFileView*>(&dummy), root);
+    values.AttachView(nullptr, root);
     values.SelectLine(0, false, false);
     saveAs = Path("values-never.txt");
     SetClipboard(u"kept");
@@ -390,8 +389,7 @@ TEST_F(OutputPaneTest, ValueCellsShowKindColoursAndTheKindIcon) {
     add(0, true);
     add(3, false);
     add(1, true);
-    int dummy = 0;
-    values.AttachView(reinterpret_cast<CLargeFileView*>(&dummy), root);
+    values.AttachView(nullptr, root);
     values.SelectLine(2, false, false);
     const PaneColorSet& c = values.Colors();
     AppearanceManager& appearance = AppearanceManager::GetInstance();
@@ -460,6 +458,10 @@ TEST_F(OutputPaneTest, AValueWithALogLineMovesTheAttachedViewThere) {
     }
     EXPECT_TRUE(click(3));
     EXPECT_EQ(values.GetSelectedLines(false), std::vector<int64_t>{3}) << "no log line: an ordinary click";
+    // The view closes before the frame tells the pane: its entries no longer reach it.
+    CloseView();
+    EXPECT_TRUE(click(0));
+    EXPECT_EQ(values.GetSelectedLines(false), std::vector<int64_t>{0});
     values.SetView(nullptr);
 }
 

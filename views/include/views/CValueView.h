@@ -26,8 +26,8 @@ public:
     CValueView();
     ~CValueView() override;
 
-    // The view whose values are shown with its value root; null (or no root) shows the pane's own
-    // empty root. The list is refreshed.
+    // The view whose values are shown, with its value root; without a root the pane's own empty
+    // root is shown. The list is refreshed.
     void AttachView(CLargeFileView* view, std::shared_ptr<ValueItem> root = {});
     // As AttachView, but a view equal to the current one changes nothing.
     void SetView(CLargeFileView* view, std::shared_ptr<ValueItem> root = {});
@@ -53,6 +53,7 @@ private:
     const ValueItem* Entry(int64_t line) const;
 
     CLargeFileView* m_view = nullptr;
+    plat::Hwnd m_viewWindow;
     std::shared_ptr<ValueItem> m_ownRoot;
     std::shared_ptr<ValueItem> m_root;
     // The one image slot the value cells hand out.
