@@ -95,6 +95,8 @@ TEST_F(MainFramePanesTest, NotificationsWriteLinesAndKeepTheFontSizeWithinItsLim
     EXPECT_EQ(m_frame->OutputPane().Lines()[0].line, -1);
     ASSERT_EQ(m_frame->MacroPane().Lines().size(), 1u);
     EXPECT_EQ(m_frame->MacroPane().Lines()[0].kind, 3);
+    NotifyMainFrame(kOutputMessageNotify, {}, {0});
+    EXPECT_EQ(m_frame->OutputPane().Lines().size(), 1u) << "a plain record with the code carries no line";
 
     CIFontConfig font = config::GetAppConfigRoot().getAppearance().getLogWindowFont();
     font.setSize(10);

@@ -171,15 +171,15 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
         return window && from && (from == window || plat::IsChild(window, from));
     };
     switch (code) {
-        case kOutputMessageNotify: {
-            const auto& message = *reinterpret_cast<const OutputMessageNotification*>(record);
-            if (selector == 0) {
-                m_outputPane.AddLine(message.text, message.kind);
-            } else if (selector == 1) {
-                m_macroPane.AddLine(message.text, message.kind);
+        case kOutputMessageNotify:
+            if (const OutputMessageNotification* message = AsOutputMessage(*record)) {
+                if (selector == 0) {
+                    m_outputPane.AddLine(message->text, message->kind);
+                } else if (selector == 1) {
+                    m_macroPane.AddLine(message->text, message->kind);
+                }
             }
             break;
-        }
         case -2196:
         case -2195: {
             const CIAppearance appearance = m_config.get() ? m_config.getAppearance() : CIAppearance();
