@@ -5,7 +5,6 @@
 #include <set>
 
 #include "app/frame/CMainFrame.h"
-#include "toolkit/AppearanceManager.h"
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
 #include "app/frame/docking/DockMessages.h"
@@ -15,6 +14,7 @@
 #include "platform/windows/Focus.h"
 #include "platform/core/Messages.h"
 #include "platform/drawing/Painting.h"
+#include "toolkit/AppearanceManager.h"
 #include "toolkit/RedrawLock.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
