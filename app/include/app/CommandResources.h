@@ -16,6 +16,15 @@ constexpr uint32_t kContextMenusId = 129;  // one popup "ContextMenus" holding t
 constexpr uint32_t kChoiceMenuId = 10344;  // the popup "Context" that a choice fills at run time
 constexpr uint32_t kMainAcceleratorsId = 128;
 
+// The output panes' context menu: its place among the context menus and its items.
+constexpr int32_t kOutputViewContextMenu = 6;
+constexpr uint32_t kOutputMenuClear = 33050;
+constexpr uint32_t kOutputMenuCopySelection = 33051;
+constexpr uint32_t kOutputMenuCopySelectionContent = 33052;
+constexpr uint32_t kOutputMenuCopy = 33053;
+constexpr uint32_t kOutputMenuSave = 33054;
+constexpr uint32_t kOutputMenuSaveSelection = 33056;
+
 plat::MenuTable MainMenuTable();
 plat::MenuTable ContextMenusTable();
 plat::MenuTable ChoiceMenuTable();

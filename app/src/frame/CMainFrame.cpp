@@ -136,7 +136,9 @@ plat::LResult CMainFrame::OnCreate() {
     m_splitter.Create(GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", kChildStyle);
     m_mainDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
     m_outputDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
+    CreatePanes();
     m_outputDockFrame.SetTabsAtBottom(true);
+    LayoutOutputPanes();
     m_splitter.SetSplitterPanes(m_mainDockFrame.GetHwnd(), m_outputDockFrame.GetHwnd());
     Layout();
     PlaceSplitterBar();
@@ -187,6 +189,7 @@ void CMainFrame::OnDestroy() {
         plat::DestroyWindow(m_statusBar->GetHwnd());
         m_statusBar.reset();
     }
+    DestroyPanes();
     m_commandBar.AttachMenu(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/windows/Focus.h"
 #include "platform/core/Messages.h"
 #include "platform/drawing/Painting.h"
+#include "toolkit/AppearanceManager.h"
 #include "toolkit/RedrawLock.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
@@ -252,7 +253,9 @@ void CMainFrame::RestoreLayoutNode(DockFrame& frame, const DockLayoutNode& node,
             const plat::Hwnd pane = GetPaneWindow(index);
             if (!plat::IsWindow(pane)) continue;
             const PaneEntry& entry = kPaneTable[size_t(index)];
-            frame.InsertTab(pane, entry.caption, {entry.icon}, position++, false);
+            frame.InsertTab(pane, entry.caption,
+                            {AppearanceManager::GetInstance().GetImageIndex(uint32_t(entry.icon))},
+                            position++, false);
         }
     }
     if (SimpleTabControl* strip = frame.GetStrip();
@@ -340,10 +343,7 @@ void CMainFrame::OpenStartupFiles() {
     DockLayoutNode panes;
     indices.clear();
     const std::u16string paneText = recent->GetRecentOutputLayout();
-    if (!paneText.empty() && ParseDockLayout(paneText, panes, kPaneWindowCount) &&
-        panes.CollectIndices(indices) && std::all_of(indices.begin(), indices.end(), [this](int32_t i) {
-            return plat::IsWindow(GetPaneWindow(i));
-        })) {
+    if (!paneText.empty() && ParseDockLayout(paneText, panes, kPaneWindowCount) && OutputLayoutFits(panes)) {
         RestorePaneLayout(m_outputDockFrame, panes);
     }
     recent->SetReloadOpenFilesOnce(false);

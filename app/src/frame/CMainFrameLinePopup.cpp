@@ -99,11 +99,6 @@ void CMainFrame::UpdateLineContentPane(CFileView* view) {
     pane.SetContent(nullptr, settings, text, find, rect.GetSize());
 }
 
-plat::LResult CMainFrame::OnMapUpdateLineDetails(MapCall&) {
-    UpdateLineContentPane(GetActiveView(true));
-    return 0;
-}
-
 void CMainFrame::ShowLinePopup(const plat::Rect& rect, plat::Hwnd window, const std::u16string& text,
                                LinePreviewConnection* connection) {
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();

@@ -162,6 +162,7 @@ void CMainFrame::ApplySettingsToAllViews() {
     ++m_settingsApplyCount;
     for (CFileView* fileView : m_views)
         if (CLargeFileView* view = fileView->GetLogView()) view->UpdateViewSettings(0xFFFFFFFF);
+    ApplySettingsToPanes();
 }
 
 plat::LResult CMainFrame::OnTimer(MapCall& call) {

@@ -36,6 +36,8 @@
 #include "platform/shell/TrayIcon.h"
 #include "platform/windows/UpdateUi.h"
 #include "platform/windows/Window.h"
+#include "views/CLogView.h"
+#include "views/CValueView.h"
 #include "views/ViewDialogs.h"
 #include "views/ToolbarClientWindow.h"
 #include "views/ViewHost.h"
@@ -440,8 +442,6 @@ public:
     plat::Hwnd LinePopupOwner() const { return m_linePopupOwner; }
     // The line content pane shows the current line of the view (null: empties it).
     void UpdateLineContentPane(CFileView* view);
-    // "CMainFrame::UpdateLineDetails": the pane from the active view with fallback.
-    plat::LResult OnMapUpdateLineDetails(MapCall& call);
     // The popup over rect (client coordinates of window) for the view that window belongs to;
     // nothing when it belongs to none.
     void ShowLinePopup(const plat::Rect& rect, plat::Hwnd window, const std::u16string& text,
@@ -485,6 +485,35 @@ private:
     int32_t m_openMessageBoxes = 0;
     plat::TrayIcon m_trayIcon;
     int32_t m_trayState = 0;
+    // The docked output panes: program messages, macro output and the active view's values.
+public:
+    CLogView& OutputPane() { return m_outputPane; }
+    CLogView& MacroPane() { return m_macroPane; }
+    CValueView& ValuePane() { return m_valuePane; }
+    void PrintToOutputPane(int32_t kind, const std::u16string& text) override;
+    // "Vuna::UpdateViewSettings" to every pane.
+    void ApplySettingsToPanes();
+    // A stored output layout is used only when it names exactly the panes that exist.
+    bool OutputLayoutFits(const DockLayoutNode& node) const;
+    // The output panes' context menu for a pane window at a screen point; false for a window
+    // that is not a pane.
+    bool ShowPaneContextMenu(plat::Hwnd pane, plat::Point at);
+    // The tab of the pane to the front: in the lower dock frame, else the upper one.
+    bool BringPaneToFront(plat::Hwnd pane);
+
+private:
+    void CreatePanes();
+    void DestroyPanes();
+    // The stored output layout, else every pane as a tab in front of the others.
+    void LayoutOutputPanes();
+    plat::LResult OnShowOutputPane(MapCall& call);
+    plat::LResult OnViewNotify(MapCall& call);
+    plat::LResult OnUpdateLineDetails(MapCall& call);
+    plat::LResult OnLocateViewFromId(MapCall& call);
+    plat::LResult OnTabContextMenu(MapCall& call);
+    CLogView m_outputPane;
+    CLogView m_macroPane;
+    CValueView m_valuePane;
 };
 
 }  // namespace vuna

@@ -1,0 +1,200 @@
+#include "views/CValueView.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/Window.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/FormatString.h"
+#include "views/CLargeFileView.h"
+
+namespace vuna {
+namespace {
+
+std::atomic<int32_t> g_valueViewNumber{0};
+constexpr int32_t kFormatRight = 2;
+
+}  // namespace
+
+CValueView::CValueView()
+    : COutputView<CValueView>(FormatString(u"Client %d", g_valueViewNumber++)),
+      m_ownRoot(std::make_shared<ValueItem>()),
+      m_root(m_ownRoot) {
+    // Cells with icons and alignment: laid out as cells, not as runs of text.
+    m_simpleTextRows = false;
+}
+
+CValueView::~CValueView() = default;
+
+void CValueView::OnPaneCreated() {
+    AddColumn(u"Line numbers", kNameColumnWidth, 0, 0, -1, -1, 0);
+    AddColumn(u"Line numbers", kValueColumnWidth, 1, kFormatRight, -1, -1, 0);
+    UpdateLayout(-1, false);
+    Refresh();
+}
+
+void CValueView::OnPaneSettingsChanged() { FitColumns(); }
+
+void CValueView::AttachView(CLargeFileView* view, std::shared_ptr<ValueItem> root) {
+    m_view = view;
+    m_viewWindow = view ? view->GetHwnd() : plat::Hwnd{};
+    m_root = root ? std::move(root) : m_ownRoot;
+    TreeListSelectionHandler<CValueView>::Clear();
+    Refresh();
+}
+
+void CValueView::SetView(CLargeFileView* view, std::shared_ptr<ValueItem> root) {
+    if (view == m_view && (!root || root == m_root)) {
+        return;
+    }
+    AttachView(view, std::move(root));
+    ApplyFont(ConfiguredPaneFont());
+}
+
+void CValueView::Refresh() {
+    SyncLineCount(m_root ? int64_t(m_root->children.size()) : 0);
+    InvalidateAll();
+}
+
+const ValueItem* CValueView::Entry(int64_t line) const {
+    if (!m_root || line < 0 || line >= int64_t(m_root->children.size())) {
+        return nullptr;
+    }
+    return m_root->children[size_t(line)].get();
+}
+
+void CValueView::FitColumns() {
+    if (m_layout.columns.size() < 2 || !IsWindow() || !m_root) {
+        return;
+    }
+    int32_t widest = 0;
+    if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+        const plat::HFont previous = m_font && *m_font ? dc->SelectObject(*m_font) : plat::HFont{};
+        for (const auto& entry : m_root->children) {
+            plat::Size extent;
+            if (entry && dc->GetTextExtentPoint32(entry->name, &extent)) {
+                widest = std::max(widest, extent.cx);
+            }
+        }
+        if (m_font && *m_font) {
+            dc->SelectObject(previous);
+        }
+        plat::ReleaseDC(GetHwnd(), dc);
+    }
+    // The first column's cells keep a margin before the text and an inset on both sides of it.
+    const int32_t nameWidth = widest + 3 * m_layout.cellInset + 2;
+    const int32_t client = plat::GetClientRect(GetHwnd()).Width();
+    SetColumnWidth(0, nameWidth);
+    SetColumnWidth(1, std::max(client - nameWidth, 0));
+    UpdateLayout(-1, false);
+    InvalidateAll();
+}
+
+bool CValueView::GetCellInfo(int64_t line, int32_t column, int32_t, TreeListCellInfo& cell) {
+    const ValueItem* entry = Entry(line);
+    if (!entry) {
+        return false;
+    }
+    cell.selected = IsSelected(line) ? 1 : 0;
+    switch (entry->kind) {
+        case 1:
+            cell.textColor = m_colors.outputGoodFg;
+            cell.backColor = m_colors.outputGoodBg;
+            break;
+        case 2:
+            cell.textColor = m_colors.outputWarningFg;
+            cell.backColor = m_colors.outputWarningBg;
+            break;
+        case 3:
+            cell.textColor = m_colors.outputErrorFg;
+            cell.backColor = m_colors.outputErrorBg;
+            break;
+        default:
+            cell.textColor = m_colors.standardFg;
+            cell.backColor = m_colors.standardBg;
+            break;
+    }
+    if (cell.selected) {
+        cell.backColor = m_colors.selectedBg;
+    }
+    if (column == 0) {
+        cell.text = entry->name.c_str();
+        return true;
+    }
+    if (column != 1) {
+        return false;
+    }
+    cell.format = entry->textFormat;
+    cell.text = entry->value.c_str();
+    if (entry->showIcon) {
+        cell.imageCount = entry->kind != 0 ? 1 : 0;
+        AppearanceManager& appearance = AppearanceManager::GetInstance();
+        switch (entry->kind) {
+            case 0:
+                m_image = 0;
+                break;
+            case 3:
+                m_image = uint32_t(appearance.GetImageIndex(kIconError));
+                break;
+            case 2:
+                m_image = uint32_t(appearance.GetImageIndex(kIconWarning));
+                break;
+            default:
+                m_image = uint32_t(appearance.GetImageIndex(kIconOther));
+                break;
+        }
+        // An icon the appearance manager does not have is left out rather than drawn as garbage.
+        if (int32_t(m_image) < 0) {
+            cell.imageCount = 0;
+        }
+        cell.images = &m_image;
+    }
+    return true;
+}
+
+bool CValueView::HandleListEvent(TreeListEvent& event) {
+    switch (event.kind) {
+        case TreeListEventKind::LeftDown: {
+            const ValueItem* entry = Entry(event.line);
+            // A view closes with its window: the pane never reaches one whose window is gone.
+            CLargeFileView* view = m_view && plat::IsWindow(m_viewWindow) ? m_view : nullptr;
+            if (entry && entry->line >= 0 && view) {
+                view->SetCurrentLine(entry->line, true, false, false);
+                const TreeListLayout& layout = view->Layout();
+                if (!layout.panes.empty()) {
+                    const int32_t active =
+                        std::clamp<int32_t>(layout.activePane, 0, int32_t(layout.panes.size()) - 1);
+                    const TreeListPane& pane = layout.panes[size_t(active)];
+                    if (entry->line < pane.topLine) {
+                        view->SetTopLine(entry->line, active);
+                    } else if (entry->line >= pane.topLine + pane.visibleLines) {
+                        view->SetTopLine(entry->line - pane.visibleLines + 1, active);
+                    }
+                }
+                return true;
+            }
+            // A click below the entries selects nothing: no range may name a missing entry.
+            return entry ? SelectLine(event.line, event.shift, event.ctrl) : true;
+        }
+        case TreeListEventKind::KeyDown:
+            return HandleKey(uint32_t(event.value), event.shift, event.ctrl);
+        case TreeListEventKind::ContextMenu:
+            RequestPaneContextMenu(GetHwnd());
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CValueView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                      plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+    if (mapId == 0 && msg == ClipboardCopyMessageId()) {
+        result = 0;
+        return true;
+    }
+    return COutputView<CValueView>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+}
+
+}  // namespace vuna
