@@ -67,6 +67,10 @@ enum class ScriptOp {
     Wheel,
     RightClick,
     Clipboard,
+    // Queries, thread splits and delta times.
+    Query,
+    SplitThreads,
+    FindDeltas,
     Quit,
 };
 

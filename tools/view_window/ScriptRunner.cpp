@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "DialogAnswers.h"
 #include "KeyName.h"
 #include "ViewFrame.h"
 #include "config/AppConfigRoot.h"
@@ -261,8 +262,21 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         }
         case ScriptOp::Answer:
-            m_frame.QueueMessageBoxAnswer(AnswerOf(step.words[0]));
+            if (step.words[0].rfind("msgbox=", 0) == 0) {
+                m_frame.QueueMessageBoxAnswer(AnswerOf(step.words[0]));
+            } else {
+                DialogAnswer answer;
+                std::string why;
+                ParseDialogAnswer(step.words[0], answer, why);
+                m_frame.Dialogs().Queue(answer);
+            }
             return true;
+        case ScriptOp::Query:
+            return RunQuery(step, *view);
+        case ScriptOp::SplitThreads:
+            return RunSplitThreads(step, *view);
+        case ScriptOp::FindDeltas:
+            return RunFindDeltas(step, *view);
         case ScriptOp::Screenshot:
             return Screenshot(step);
         case ScriptOp::Tab: {
@@ -361,6 +375,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             std::string text;
             for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
             m_findDone = std::make_unique<::EventEx>(true, false);
+            m_findWithoutEvent = false;
             view->FindText(Orvik::fromUtf8(text), type, matchCase, wordsOnly, false, m_findDone.get(), false);
             if (view->GetStatusText().rfind(u"C:E|", 0) == 0) {
                 return Fail(step, "the find cannot start: " + Orvik::toUtf8(view->GetStatusText().substr(4)));
@@ -380,6 +395,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
                 from = bar + 1;
             }
             m_findDone = std::make_unique<::EventEx>(true, false);
+            m_findWithoutEvent = false;
             view->MultiFind(texts, eFindExpression_Text, eFindValue_Text, true, false, m_findDone.get(),
                             false);
             return true;
@@ -415,7 +431,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         case ScriptOp::WaitAction: {
             const std::string what = step.text.substr(step.text.rfind(' ') + 1);
-            if (what == "find" && !m_findDone) {
+            if (what == "find" && !m_findDone && !m_findWithoutEvent) {
                 return Fail(step, "no find was started");
             }
             m_waitAction = what;
@@ -677,7 +693,7 @@ bool ScriptRunner::ActionEnded(bool& failed) {
     }
     const std::u16string status = view->GetStatusText();
     if (m_waitAction == "find") {
-        if (!m_findDone->wait(0)) return false;
+        if (m_findDone ? !m_findDone->wait(0) : !FindWithoutEventEnded(*view)) return false;
         std::printf("find %s\n", Orvik::toUtf8(status).c_str());
     } else if (m_waitAction == "filter") {
         if (view->IsFilterRunning() ||

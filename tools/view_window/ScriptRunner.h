@@ -81,6 +81,15 @@ private:
         std::vector<double> seconds;
     };
     Lag m_lag;
+
+    // ---- queries, thread splits, delta times (ScriptQueries.cpp) ----
+    bool RunQuery(const ScriptStep& step, CLargeFileView& view);
+    bool RunSplitThreads(const ScriptStep& step, CLargeFileView& view);
+    bool RunFindDeltas(const ScriptStep& step, CLargeFileView& view);
+    // A find started without an event (a query, the delta times): "wait find" waits until the
+    // line file's find has ended.
+    bool FindWithoutEventEnded(CLargeFileView& view);
+    bool m_findWithoutEvent = false;
 };
 
 }  // namespace vuna::viewwindow

@@ -7,6 +7,7 @@
 
 #include "config/ConfigWrappers.h"
 #include "platform/core/Hwnd.h"
+#include "views/AttachedMergeJob.h"
 
 namespace vuna {
 
@@ -123,6 +124,9 @@ public:
         (void)view, (void)line, (void)text, (void)connection;
     }
     virtual void HideHoverPopup() {}
+    // The body that runs a merge job attached to a view: the line engine's merge; null runs none,
+    // and Clear and Resume then act on the view's line file alone.
+    virtual AttachedMergeJob::Body MergeJobRunner();
 };
 
 // The stored account of the configuration whose URL is the longest prefix of path (ASCII letters
