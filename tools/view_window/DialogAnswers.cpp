@@ -28,14 +28,16 @@ bool ParseDialogAnswer(const std::string& word, DialogAnswer& answer, std::strin
     answer.value = word.substr(eq + 1);
     answer.cancel = answer.value == "cancel";
     if (answer.dialog == "msgbox") {
-        if (answer.value != "YES" && answer.value != "NO" && answer.value != "OK" && answer.value != "CANCEL") {
+        if (answer.value != "YES" && answer.value != "NO" && answer.value != "OK" &&
+            answer.value != "CANCEL") {
             error = "the answer of a message box is msgbox=YES, NO, OK or CANCEL";
             return false;
         }
         return true;
     }
     if (answer.cancel) {
-        if (answer.dialog != "delta-range" && answer.dialog != "context" && answer.dialog != "content-filter") {
+        if (answer.dialog != "delta-range" && answer.dialog != "context" &&
+            answer.dialog != "content-filter") {
             error = "no dialog \"" + answer.dialog + "\" (msgbox, delta-range, context, content-filter)";
             return false;
         }
@@ -117,7 +119,9 @@ CIStoredContentFilter DialogAnswers::ContentFilter(CIAppConfig root, const CISto
         }
     }
     std::printf("dialog content-filter \"%s\" \"%s\" -> %s\n", current.c_str(), start.c_str(),
-                chosen.get() ? answer->value.c_str() : answer ? "no such filter" : "cancel");
+                chosen.get() ? answer->value.c_str()
+                : answer     ? "no such filter"
+                             : "cancel");
     std::fflush(stdout);
     return chosen;
 }
