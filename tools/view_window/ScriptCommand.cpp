@@ -156,6 +156,12 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::SplitThreads, Arguments::SplitKind},
     {"find-deltas", "", "find the lines whose delta time lies in the range the delta-range dialog gives",
      ScriptOp::FindDeltas, Arguments::None},
+    {"gaps start", "",
+     "post a message to the window every 2 ms from a thread of its own and measure the gaps between "
+     "the answers",
+     ScriptOp::GapsStart, Arguments::None},
+    {"gaps report", "", "stop posting, print the largest and the 99th percentile gap and the load average",
+     ScriptOp::GapsReport, Arguments::None},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

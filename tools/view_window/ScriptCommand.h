@@ -71,6 +71,9 @@ enum class ScriptOp {
     Query,
     SplitThreads,
     FindDeltas,
+    // How well the window keeps answering.
+    GapsStart,
+    GapsReport,
     Quit,
 };
 

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "DialogAnswers.h"
+#include "GapProbe.h"
 #include "KeyName.h"
 #include "ViewFrame.h"
 #include "config/AppConfigRoot.h"
@@ -277,6 +278,12 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return RunSplitThreads(step, *view);
         case ScriptOp::FindDeltas:
             return RunFindDeltas(step, *view);
+        case ScriptOp::GapsStart:
+            if (!m_gaps) m_gaps = std::make_unique<GapProbe>();
+            return m_gaps->Start() || Fail(step, "the probe's window could not be made");
+        case ScriptOp::GapsReport:
+            if (!m_gaps || !m_gaps->Running()) return Fail(step, "no gaps start before");
+            return m_gaps->Report() || Fail(step, "no message was answered");
         case ScriptOp::Screenshot:
             return Screenshot(step);
         case ScriptOp::Tab: {

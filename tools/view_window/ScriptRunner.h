@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GapProbe.h"
 #include "ScriptCommand.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
@@ -90,6 +91,8 @@ private:
     // line file's find has ended.
     bool FindWithoutEventEnded(CLargeFileView& view);
     bool m_findWithoutEvent = false;
+    // "gaps start|report".
+    std::unique_ptr<GapProbe> m_gaps;
 };
 
 }  // namespace vuna::viewwindow

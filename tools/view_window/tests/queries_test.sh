@@ -45,4 +45,10 @@ done < <(grep '^split part ' <<< "$out")
 expect_match "$(grep '^split part ' <<< "$out" | tail -1)" "/a\.3\.log " "the part of thread 3"
 # The parts are the test's to remove.
 grep '^split part ' <<< "$out" | while read -r _ _ part _; do rm -f "$part"; done
+# The probe of the window's answers reports what it measured, and refuses a report without a start.
+out=$("$VW" "$WORK/a.log" --script "wait indexed; gaps start; wait ms 200; gaps report" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the probe $(cat "$WORK/err")"
+expect_match "$(grep '^gaps: ' <<< "$out" | head -1)" "^gaps: [1-9][0-9]* answered in [0-9.]+ s, largest [0-9.]+ ms" "the probe's report"
+"$VW" "$WORK/a.log" --script "gaps report" >/dev/null 2>&1
+expect_eq "$?" 1 "exit code of a report without a start"
 finish
