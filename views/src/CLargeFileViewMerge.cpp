@@ -50,7 +50,8 @@ void CLargeFileView::FindDeltaTimesInRange() {
         m_find.currentMatchIndex = -1;
         m_operationTimer.start();
         const CIAppConfig cfg = Config();
-        m_lineFile->StartDeltaTimeSearch(range->first, range->second, cfg.get() ? cfg.getMaxFindmarks() : 1000000);
+        m_lineFile->StartDeltaTimeSearch(range->first, range->second,
+                                         cfg.get() ? cfg.getMaxFindmarks() : 1000000);
     }
     if (focus && plat::IsWindow(focus)) {
         plat::SetFocus(focus);

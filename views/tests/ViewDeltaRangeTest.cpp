@@ -64,9 +64,9 @@ TEST_F(ViewDeltaRangeTest, TheRangeOfTheDialogSelectsTheLinesByTheirDelta) {
     };
     const Case cases[] = {
         {"at least two seconds, no upper bound", 2 * kSecond, -1, {5, 10, 15, 20, 25}},
-        {"between 50 and 200 ms", kSecond / 20, kSecond / 5, {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14,
-                                                                     16, 17, 18, 19, 21, 22, 23, 24, 26, 27,
-                                                                     28, 29}},
+        {"between 50 and 200 ms", kSecond / 20, kSecond / 5, {1,  2,  3,  4,  6,  7,  8,  9,
+                                                              11, 12, 13, 14, 16, 17, 18, 19,
+                                                              21, 22, 23, 24, 26, 27, 28, 29}},
         {"no delta that long", 10 * kSecond, -1, {}},
     };
     for (const Case& c : cases) {

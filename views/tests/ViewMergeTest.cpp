@@ -151,8 +151,7 @@ TEST_F(ViewMergeTest, TheViewsMergeBodyMergesFollowsAndRestartsCleared) {
     job->body = &vuna::MergeJobRunner;
     MergeWorkerTable& table = MergeWorkerTable::Instance();
     table.Register(job);
-    const std::string merged =
-        "2026-01-01 10:00:00 a1\n2026-01-01 10:00:01 b1\n2026-01-01 10:00:02 a2\n";
+    const std::string merged = "2026-01-01 10:00:00 a1\n2026-01-01 10:00:01 b1\n2026-01-01 10:00:02 a2\n";
     ASSERT_TRUE(Eventually([&] { return ReadAll(out) == merged; })) << ReadAll(out);
 
     // Cleared, the output starts afresh with only what the inputs gain from now on.
