@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ViewFixture.h"
+#include "engine/VirtualLineFile.h"
 #include "views/AttachedMergeJob.h"
 #include "views/MergeJobRunner.h"
 #include "views/MergeWorkerTable.h"
@@ -166,6 +167,49 @@ TEST_F(ViewMergeTest, TheViewsMergeBodyMergesFollowsAndRestartsCleared) {
         << ReadAll(out);
     table.Release(job);
     EXPECT_EQ(table.UseCount(job), 0);
+}
+
+// The view over a merge's output: Clear shows only what the inputs gain from then on, Reset the
+// whole merge again.
+TEST_F(ViewMergeTest, AViewOverTheMergeOutputClearsAndResets) {
+    body = &vuna::MergeJobRunner;
+    const std::string a = WriteLines("a.log", 0, NumberedLine);
+    const std::string b = WriteLines("b.log", 0, NumberedLine);
+    std::ofstream(a, std::ios::binary) << "2026-01-01 10:00:00 a1\n2026-01-01 10:00:02 a2\n";
+    std::ofstream(b, std::ios::binary) << "2026-01-01 10:00:01 b1\n";
+    const std::string out = (Dir() / "merged.log").string();
+    std::ofstream(out, std::ios::binary).flush();
+    auto* job = new AttachedMergeJob;
+    job->outputPath = Orvik::fromUtf8(out);
+    job->inputs = {Orvik::fromUtf8(a), Orvik::fromUtf8(b)};
+    job->patterns = {u"YYYY-MM-DD hh:mm:ss"};
+    job->idleTimeout = 50;
+    CLargeFileView& v = OpenView(out, NewEntry(out));
+    v.AttachMergeJob(job);
+    const auto shows = [&](const std::vector<std::string>& lines) {
+        return PumpUntil([&] {
+            v.UpdateNow();
+            VirtualLineFile* file = v.GetLineFile();
+            std::vector<std::string> shown;
+            for (int64_t i = 0; i < int64_t(file->GetLineCount()); ++i) {
+                const std::string text = Orvik::toUtf8(file->GetLineText(i));
+                if (!text.empty()) shown.push_back(text);
+            }
+            return shown == lines;
+        });
+    };
+    ASSERT_TRUE(shows({"2026-01-01 10:00:00 a1", "2026-01-01 10:00:01 b1", "2026-01-01 10:00:02 a2"}));
+    v.Clear();
+    EXPECT_TRUE(v.IsCleared());
+    ASSERT_TRUE(shows({}));
+    std::ofstream(b, std::ios::binary | std::ios::app) << "2026-01-01 10:00:03 b2\n";
+    ASSERT_TRUE(shows({"2026-01-01 10:00:03 b2"}));
+    v.Resume();
+    EXPECT_FALSE(v.IsCleared());
+    ASSERT_TRUE(shows({"2026-01-01 10:00:00 a1", "2026-01-01 10:00:01 b1", "2026-01-01 10:00:02 a2",
+                       "2026-01-01 10:00:03 b2"}));
+    CloseView();
+    EXPECT_EQ(MergeWorkerTable::Instance().UseCount(job), 0);
 }
 
 }  // namespace
