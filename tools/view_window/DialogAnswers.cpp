@@ -66,6 +66,7 @@ bool ParseDialogAnswer(const std::string& word, DialogAnswer& answer, std::strin
 }
 
 std::optional<DialogAnswer> DialogAnswers::Take(const std::string& dialog) {
+    m_lastAccepted = false;
     auto it = m_queued.find(dialog);
     if (it == m_queued.end() || it->second.empty()) {
         return std::nullopt;
@@ -75,6 +76,7 @@ std::optional<DialogAnswer> DialogAnswers::Take(const std::string& dialog) {
     if (answer.cancel) {
         return std::nullopt;
     }
+    m_lastAccepted = true;
     return answer;
 }
 

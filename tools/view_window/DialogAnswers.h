@@ -35,11 +35,14 @@ public:
     std::optional<std::pair<uint32_t, uint32_t>> ContextLines();
     CIStoredContentFilter ContentFilter(CIAppConfig root, const CIStoredContentFilter& filter,
                                         const std::u16string& startText);
+    // Whether the last dialog asked got an answer other than cancel.
+    bool LastAccepted() const { return m_lastAccepted; }
 
 private:
     // The next answer for the dialog; none (cancelled) when none waits.
     std::optional<DialogAnswer> Take(const std::string& dialog);
     std::map<std::string, std::deque<DialogAnswer>> m_queued;
+    bool m_lastAccepted = false;
 };
 
 }  // namespace vuna::viewwindow

@@ -48,6 +48,8 @@ bool ScriptRunner::RunQuery(const ScriptStep& step, CLargeFileView& view) {
     }
     m_findDone.reset();
     m_findWithoutEvent = true;
+    // "wait find" then sees this find's final status, not an earlier one.
+    view.SetStatusText(u"");
     const bool started = view.RunQueryFind(query);
     std::printf("query \"%s\" uid %s %s\n", step.words[1].c_str(), Orvik::toUtf8(query.getUid()).c_str(),
                 started ? "started" : "not started");
@@ -79,8 +81,10 @@ bool ScriptRunner::RunFindDeltas(const ScriptStep& step, CLargeFileView& view) {
         return Fail(step, "the file shown has no time stamps");
     }
     m_findDone.reset();
-    m_findWithoutEvent = true;
+    view.SetStatusText(u"");
     view.FindDeltaTimesInRange();
+    // A cancelled dialog starts nothing to wait for.
+    m_findWithoutEvent = m_frame.Dialogs().LastAccepted();
     return true;
 }
 
@@ -91,11 +95,10 @@ bool ScriptRunner::FindWithoutEventEnded(CLargeFileView& view) {
     }
     view.OnLineFileEvents();
     const std::u16string status = view.GetStatusText();
-    // Ended once the line file is idle and the status shows the final count (or the find could
-    // not start).
+    // Ended once the line file is idle and the status, emptied at the start, shows the final
+    // count or an error.
     return file->GetRunningAction() == eAsyncAction_none && !file->IsFindRunning() &&
-           (status.find(u"|P:100:") != std::u16string::npos || status.rfind(u"C:E|", 0) == 0 ||
-            status.empty());
+           (status.find(u"|P:100:") != std::u16string::npos || status.rfind(u"C:E|", 0) == 0);
 }
 
 }  // namespace vuna::viewwindow
