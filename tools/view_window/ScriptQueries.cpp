@@ -13,9 +13,25 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/ConfigBasePtr.h"
 #include "orvik/TextConvert.h"
+#include "platform/core/Codes.h"
 #include "views/CLargeFileView.h"
 
 namespace vuna::viewwindow {
+
+void ScriptRunner::QueueAnswer(const std::string& word) {
+    DialogAnswer answer;
+    std::string why;
+    ParseDialogAnswer(word, answer, why);
+    if (answer.dialog == "msgbox") {
+        static const std::pair<const char*, int32_t> kBoxAnswers[] = {
+            {"YES", plat::IDYES}, {"NO", plat::IDNO}, {"OK", plat::IDOK}, {"CANCEL", plat::IDCANCEL}};
+        for (const auto& [name, code] : kBoxAnswers) {
+            if (answer.value == name) m_frame.QueueMessageBoxAnswer(code);
+        }
+    } else {
+        m_frame.Dialogs().Queue(answer);
+    }
+}
 
 bool ScriptRunner::RunQuery(const ScriptStep& step, CLargeFileView& view) {
     const std::string& file = step.words[0];

@@ -63,13 +63,6 @@ int64_t WriteTimeUs(std::u16string_view text) {
     return i > 2 ? value : -1;
 }
 
-int32_t AnswerOf(const std::string& word) {
-    if (word == "msgbox=YES") return plat::IDYES;
-    if (word == "msgbox=NO") return plat::IDNO;
-    if (word == "msgbox=OK") return plat::IDOK;
-    return plat::IDCANCEL;
-}
-
 void SendKey(plat::Hwnd hwnd, const KeyChord& chord) {
     const struct {
         bool on;
@@ -128,7 +121,7 @@ bool ScriptRunner::Fail(const ScriptStep& step, const std::string& message) {
 
 void ScriptRunner::RunLeadingAnswers() {
     while (m_next < m_steps.size() && m_steps[m_next].op == ScriptOp::Answer) {
-        m_frame.QueueMessageBoxAnswer(AnswerOf(m_steps[m_next++].words[0]));
+        QueueAnswer(m_steps[m_next++].words[0]);
     }
 }
 
@@ -263,14 +256,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         }
         case ScriptOp::Answer:
-            if (step.words[0].rfind("msgbox=", 0) == 0) {
-                m_frame.QueueMessageBoxAnswer(AnswerOf(step.words[0]));
-            } else {
-                DialogAnswer answer;
-                std::string why;
-                ParseDialogAnswer(step.words[0], answer, why);
-                m_frame.Dialogs().Queue(answer);
-            }
+            QueueAnswer(step.words[0]);
             return true;
         case ScriptOp::Query:
             return RunQuery(step, *view);

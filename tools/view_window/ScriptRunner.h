@@ -83,7 +83,9 @@ private:
     };
     Lag m_lag;
 
-    // ---- queries, thread splits, delta times (ScriptQueries.cpp) ----
+    // ---- dialog answers, queries, thread splits, delta times (ScriptQueries.cpp) ----
+    // "answer DIALOG=VALUE": a message box's answer to the frame, the others to its dialogs.
+    void QueueAnswer(const std::string& word);
     bool RunQuery(const ScriptStep& step, CLargeFileView& view);
     bool RunSplitThreads(const ScriptStep& step, CLargeFileView& view);
     bool RunFindDeltas(const ScriptStep& step, CLargeFileView& view);

@@ -20,7 +20,7 @@ cat > "$WORK/queries.cfg" <<'EOF2'
 EOF2
 
 out=$("$VW" "$WORK/a.log" --print-status --config "$WORK/queries.cfg" \
-      --script "wait indexed; query $WORK/queries.cfg errors; wait find; answer delta-range=4000000,-1; find-deltas; wait find; answer delta-range=cancel; find-deltas" \
+      --script "answer delta-range=4000000,-1; wait indexed; query $WORK/queries.cfg errors; wait find; find-deltas; wait find; answer delta-range=cancel; find-deltas" \
       2>"$WORK/err")
 expect_eq "$?" 0 "exit code $(cat "$WORK/err")"
 expect_match "$(grep '^query ' <<< "$out")" "^query \"errors\" uid \\{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0\\} started$" \
