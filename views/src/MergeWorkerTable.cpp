@@ -14,6 +14,7 @@ MergeWorkerTable& MergeWorkerTable::Instance() {
 
 void MergeWorkerTable::StartThread(AttachedMergeJob* job) {
     job->stop.store(0);
+    job->progress.store(0);
     if (!job->body) {
         return;
     }

@@ -157,7 +157,9 @@ TEST_F(ViewMergeTest, TheViewsMergeBodyMergesFollowsAndRestartsCleared) {
 
     // Cleared, the output starts afresh with only what the inputs gain from now on.
     table.Restart(job, true);
-    ASSERT_TRUE(Eventually([&] { return ReadAll(out).empty(); })) << ReadAll(out);
+    // The merge reads on from the inputs' ends once it has opened them.
+    ASSERT_TRUE(Eventually([&] { return job->progress.load() >= 20; }));
+    EXPECT_EQ(ReadAll(out), "");
     std::ofstream(b, std::ios::binary | std::ios::app) << "2026-01-01 10:00:03 b2\n";
     ASSERT_TRUE(Eventually([&] { return ReadAll(out) == "2026-01-01 10:00:03 b2\n"; })) << ReadAll(out);
 
@@ -201,6 +203,7 @@ TEST_F(ViewMergeTest, AViewOverTheMergeOutputClearsAndResets) {
     ASSERT_TRUE(shows({"2026-01-01 10:00:00 a1", "2026-01-01 10:00:01 b1", "2026-01-01 10:00:02 a2"}));
     v.Clear();
     EXPECT_TRUE(v.IsCleared());
+    ASSERT_TRUE(Eventually([&] { return job->progress.load() >= 20; }));
     ASSERT_TRUE(shows({}));
     std::ofstream(b, std::ios::binary | std::ios::app) << "2026-01-01 10:00:03 b2\n";
     ASSERT_TRUE(shows({"2026-01-01 10:00:03 b2"}));

@@ -15,8 +15,8 @@ public:
     plat::Hwnd mainWindow;
     bool pressed = false;
 
-    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam, plat::LResult& result,
-                              uint32_t) override {
+    bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam, plat::LParam,
+                              plat::LResult& result, uint32_t) override {
         if (msg != message) return false;
         const plat::Hwnd focus = plat::GetFocus();
         if (!pressed && focus && focus != mainWindow && focus != hwnd) {

@@ -26,6 +26,8 @@ struct AttachedMergeJob {
     int32_t idleTimeout = 1000;
 
     std::atomic<uint8_t> stop{0};
+    // Written by the merge: 20 once every input is open, then up to 100 by what was read.
+    std::atomic<uint16_t> progress{0};
     // Set by Clear, cleared by Resume; the body reads it when it starts.
     std::atomic<bool> cleared{false};
     // Null: no merge runs, and Clear and Resume act on the view's line file alone.
