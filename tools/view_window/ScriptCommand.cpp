@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "DialogAnswers.h"
 #include "KeyName.h"
 
 namespace vuna::viewwindow {
@@ -28,6 +29,8 @@ enum class Arguments {
     Cell,       // a line number counting from 1, a character of 0 or more, optional shift|ctrl|alt
     Offset,     // two numbers, any sign
     Wheel,      // a number of steps, any sign, optional ctrl
+    PathName,   // a path and a name
+    SplitKind,  // nothing, selection or this
 };
 
 struct CommandInfo {
@@ -55,8 +58,10 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::PrintLine, Arguments::Line},
     {"post", "NAME WPARAM LPARAM", "post the registered message NAME to the view window", ScriptOp::Post,
      Arguments::Message},
-    {"answer", "msgbox=YES|NO|OK|CANCEL", "the answer of the next message box", ScriptOp::Answer,
-     Arguments::BoxAnswer},
+    {"answer", "DIALOG=VALUE",
+     "the answer of the next DIALOG: msgbox=YES|NO|OK|CANCEL, delta-range=MIN,MAX (microseconds, -1 open), "
+     "context=BEFORE,AFTER, content-filter=NAME (a stored filter of --config), or DIALOG=cancel",
+     ScriptOp::Answer, Arguments::BoxAnswer},
     {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot,
      Arguments::Path},
     {"tab", "N", "show the file of tab N (counting from 1)", ScriptOp::Tab, Arguments::Line},
@@ -143,6 +148,20 @@ constexpr CommandInfo kCommands[] = {
     {"right-click", "LINE", "press and release the right button on LINE", ScriptOp::RightClick,
      Arguments::Line},
     {"clipboard", "", "print the clipboard text", ScriptOp::Clipboard, Arguments::None},
+    {"query", "FILE.cfg NAME", "run the query NAME of the configuration FILE.cfg as a find of the view",
+     ScriptOp::Query, Arguments::PathName},
+    {"split-threads", "[selection|this]",
+     "split the file by thread (every thread, those of the selected lines, or the current line's) and "
+     "print the parts",
+     ScriptOp::SplitThreads, Arguments::SplitKind},
+    {"find-deltas", "", "find the lines whose delta time lies in the range the delta-range dialog gives",
+     ScriptOp::FindDeltas, Arguments::None},
+    {"gaps start", "",
+     "post a message to the window every 2 ms from a thread of its own and measure the gaps between "
+     "the answers",
+     ScriptOp::GapsStart, Arguments::None},
+    {"gaps report", "", "stop posting, print the largest and the 99th percentile gap and the load average",
+     ScriptOp::GapsReport, Arguments::None},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -204,14 +223,16 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
         }
         case Arguments::Message:
             return want(3) && number(w[1], INT64_MIN) && number(w[2], INT64_MIN);
-        case Arguments::BoxAnswer:
+        case Arguments::BoxAnswer: {
             if (!want(1)) return false;
-            if (w[0] != "msgbox=YES" && w[0] != "msgbox=NO" && w[0] != "msgbox=OK" &&
-                w[0] != "msgbox=CANCEL") {
-                error = "script command \"" + step.text + "\": the answer is msgbox=YES, NO, OK or CANCEL";
+            DialogAnswer answer;
+            std::string why;
+            if (!ParseDialogAnswer(w[0], answer, why)) {
+                error = "script command \"" + step.text + "\": " + why;
                 return false;
             }
             return true;
+        }
         case Arguments::Path:
             return want(1);
         case Arguments::Size: {
@@ -260,6 +281,15 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
                 return false;
             }
             return (w.size() == 2 || want(1)) && number(w[0], INT64_MIN);
+        case Arguments::PathName:
+            return want(2);
+        case Arguments::SplitKind:
+            if (w.size() > 1 || (w.size() == 1 && w[0] != "selection" && w[0] != "this")) {
+                error =
+                    "script command \"" + step.text + "\": split-threads takes nothing, selection or this";
+                return false;
+            }
+            return true;
         case Arguments::Text:
             if (w.empty()) {
                 error = "script command \"" + step.text + "\": " + info.name + " takes " + info.arguments;

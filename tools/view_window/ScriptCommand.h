@@ -67,6 +67,13 @@ enum class ScriptOp {
     Wheel,
     RightClick,
     Clipboard,
+    // Queries, thread splits and delta times.
+    Query,
+    SplitThreads,
+    FindDeltas,
+    // How well the window keeps answering.
+    GapsStart,
+    GapsReport,
     Quit,
 };
 

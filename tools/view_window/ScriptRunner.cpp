@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "DialogAnswers.h"
+#include "GapProbe.h"
 #include "KeyName.h"
 #include "ViewFrame.h"
 #include "config/AppConfigRoot.h"
@@ -59,13 +61,6 @@ int64_t WriteTimeUs(std::u16string_view text) {
     size_t i = 2;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) value = value * 10 + (text[i] - u'0');
     return i > 2 ? value : -1;
-}
-
-int32_t AnswerOf(const std::string& word) {
-    if (word == "msgbox=YES") return plat::IDYES;
-    if (word == "msgbox=NO") return plat::IDNO;
-    if (word == "msgbox=OK") return plat::IDOK;
-    return plat::IDCANCEL;
 }
 
 void SendKey(plat::Hwnd hwnd, const KeyChord& chord) {
@@ -126,7 +121,7 @@ bool ScriptRunner::Fail(const ScriptStep& step, const std::string& message) {
 
 void ScriptRunner::RunLeadingAnswers() {
     while (m_next < m_steps.size() && m_steps[m_next].op == ScriptOp::Answer) {
-        m_frame.QueueMessageBoxAnswer(AnswerOf(m_steps[m_next++].words[0]));
+        QueueAnswer(m_steps[m_next++].words[0]);
     }
 }
 
@@ -261,8 +256,20 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         }
         case ScriptOp::Answer:
-            m_frame.QueueMessageBoxAnswer(AnswerOf(step.words[0]));
+            QueueAnswer(step.words[0]);
             return true;
+        case ScriptOp::Query:
+            return RunQuery(step, *view);
+        case ScriptOp::SplitThreads:
+            return RunSplitThreads(step, *view);
+        case ScriptOp::FindDeltas:
+            return RunFindDeltas(step, *view);
+        case ScriptOp::GapsStart:
+            if (!m_gaps) m_gaps = std::make_unique<GapProbe>();
+            return m_gaps->Start() || Fail(step, "the probe's window could not be made");
+        case ScriptOp::GapsReport:
+            if (!m_gaps || !m_gaps->Running()) return Fail(step, "no gaps start before");
+            return m_gaps->Report() || Fail(step, "no message was answered");
         case ScriptOp::Screenshot:
             return Screenshot(step);
         case ScriptOp::Tab: {
@@ -361,6 +368,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             std::string text;
             for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
             m_findDone = std::make_unique<::EventEx>(true, false);
+            m_findWithoutEvent = false;
             view->FindText(Orvik::fromUtf8(text), type, matchCase, wordsOnly, false, m_findDone.get(), false);
             if (view->GetStatusText().rfind(u"C:E|", 0) == 0) {
                 return Fail(step, "the find cannot start: " + Orvik::toUtf8(view->GetStatusText().substr(4)));
@@ -380,6 +388,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
                 from = bar + 1;
             }
             m_findDone = std::make_unique<::EventEx>(true, false);
+            m_findWithoutEvent = false;
             view->MultiFind(texts, eFindExpression_Text, eFindValue_Text, true, false, m_findDone.get(),
                             false);
             return true;
@@ -415,7 +424,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         case ScriptOp::WaitAction: {
             const std::string what = step.text.substr(step.text.rfind(' ') + 1);
-            if (what == "find" && !m_findDone) {
+            if (what == "find" && !m_findDone && !m_findWithoutEvent) {
                 return Fail(step, "no find was started");
             }
             m_waitAction = what;
@@ -677,7 +686,7 @@ bool ScriptRunner::ActionEnded(bool& failed) {
     }
     const std::u16string status = view->GetStatusText();
     if (m_waitAction == "find") {
-        if (!m_findDone->wait(0)) return false;
+        if (m_findDone ? !m_findDone->wait(0) : !FindWithoutEventEnded(*view)) return false;
         std::printf("find %s\n", Orvik::toUtf8(status).c_str());
     } else if (m_waitAction == "filter") {
         if (view->IsFilterRunning() ||

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GapProbe.h"
 #include "ScriptCommand.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
@@ -81,6 +82,19 @@ private:
         std::vector<double> seconds;
     };
     Lag m_lag;
+
+    // ---- dialog answers, queries, thread splits, delta times (ScriptQueries.cpp) ----
+    // "answer DIALOG=VALUE": a message box's answer to the frame, the others to its dialogs.
+    void QueueAnswer(const std::string& word);
+    bool RunQuery(const ScriptStep& step, CLargeFileView& view);
+    bool RunSplitThreads(const ScriptStep& step, CLargeFileView& view);
+    bool RunFindDeltas(const ScriptStep& step, CLargeFileView& view);
+    // A find started without an event (a query, the delta times): "wait find" waits until the
+    // line file's find has ended.
+    bool FindWithoutEventEnded(CLargeFileView& view);
+    bool m_findWithoutEvent = false;
+    // "gaps start|report".
+    std::unique_ptr<GapProbe> m_gaps;
 };
 
 }  // namespace vuna::viewwindow

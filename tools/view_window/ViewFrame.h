@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogAnswers.h"
 #include "TabRow.h"
 #include "ViewWindowOptions.h"
 #include "config/ConfigWrappers.h"
@@ -77,6 +78,19 @@ public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
 
+    // ---- the view's dialogs, answered by the script's "answer DIALOG=VALUE" (DialogAnswers.cpp) ----
+    DialogAnswers& Dialogs() { return m_dialogs; }
+    std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override {
+        return m_dialogs.DeltaTimeRange();
+    }
+    std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override {
+        return m_dialogs.ContextLines();
+    }
+    CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,
+                                            const std::u16string& startText) override {
+        return m_dialogs.ContentFilter(m_root, filter, startText);
+    }
+
 private:
     bool LoadConfig(std::string& error);
     CIRecentFileSetting FindOrAddEntry(const std::u16string& path);
@@ -104,6 +118,7 @@ private:
     std::deque<int32_t> m_answers;
     bool m_closed = false;
     int m_exitCode = 0;
+    DialogAnswers m_dialogs;
 };
 
 }  // namespace vuna::viewwindow

@@ -1,5 +1,6 @@
 #include "ViewSupport.h"
 #include "views/CLargeFileView.h"
+#include "views/AttachedMergeJob.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +97,7 @@ CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSet
 
 CLargeFileView::~CLargeFileView() {
     m_acceptingNotifications.store(false, std::memory_order_release);
+    ReleaseMergeJob();
     // A view destroyed without its close still detaches from its line files before the queue and
     // the locks go, so that no engine thread reaches a freed view.
     if (m_lineFile && m_lineFile != m_originalFile) {
@@ -227,6 +229,7 @@ void CLargeFileView::OnFinalMessage() {
     if (Tracing()) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Closing %p", static_cast<const void*>(this));
     }
+    ReleaseMergeJob();
     // Cancelling is for good: a handler that other views still follow keeps its transfer.
     if (m_remote.handler && m_remote.handler->getRegistrations() <= 1) {
         m_remote.handler->cancel();
@@ -436,7 +439,12 @@ std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
     return m_lineFile ? m_lineFile->GetCurrentLineText(flags) : std::u16string();
 }
 
-bool CLargeFileView::IsCleared() const { return m_lineFile && m_lineFile->HasStartOffset(); }
+bool CLargeFileView::IsCleared() const {
+    if (m_attachedWorker && m_attachedWorker->body) {
+        return m_attachedWorker->cleared.load();
+    }
+    return m_lineFile && m_lineFile->HasStartOffset();
+}
 
 int64_t CLargeFileView::GetFocusLine() const { return m_lineFile ? m_lineFile->GetFocusLine() : -1; }
 

@@ -339,8 +339,11 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     }
     m_linePositionsValidEvent.reset();
     const bool followed = IsFollowingTail();
+    // The new content watches for the same triggers as the file it comes from.
+    bool hadTriggers = false;
     if (m_lineFile == m_originalFile) {
         if (m_originalFile) {
+            hadTriggers = m_originalFile->HasTriggers();
             m_originalFile->SetCallback(nullptr, false);
         }
     } else if (m_lineFile) {
@@ -384,6 +387,9 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     m_lineCountUpdates = 0;
     OnNewLineCount();
     UpdateTabText(true);
+    if (hadTriggers) {
+        SetTriggersActive(true);
+    }
     if (IsWindow()) {
         InvalidateAll();
     }

@@ -424,6 +424,11 @@ void CLargeFileView::RepeatLastFind() {
 }
 
 void CLargeFileView::Clear() {
+    if (RestartMergeJob(true)) {
+        m_autoFollowChecked = false;
+        m_lineCountUpdates = 0;
+        return;
+    }
     if (!m_lineFile) {
         return;
     }
@@ -436,6 +441,12 @@ void CLargeFileView::Clear() {
 }
 
 void CLargeFileView::Resume() {
+    if (RestartMergeJob(false)) {
+        if (IsFollowingTail()) {
+            FollowTail();
+        }
+        return;
+    }
     if (!m_lineFile) {
         return;
     }

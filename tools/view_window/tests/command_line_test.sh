@@ -6,7 +6,8 @@ source "$(dirname "$0")/common.sh" command-line "$1"
 help=$("$VW" --help)
 expect_eq "$?" 0 "exit code of --help"
 for command in "wait indexed" "wait ms N" "goto LINE" "top LINE" "key NAME" "scroll N" "print-line LINE" \
-               "post NAME WPARAM LPARAM" "answer msgbox=YES|NO|OK|CANCEL" "screenshot OUT.png" "quit"; do
+               "post NAME WPARAM LPARAM" "answer DIALOG=VALUE" "query FILE.cfg NAME" "split-threads [selection|this]" \
+               "screenshot OUT.png" "quit"; do
     grep -qF "  $command " <<< "$help" || fail "--help lists $command"
 done
 for option in --type --encoding --config --size --debug-level --print-status --save-config --script; do
@@ -42,7 +43,13 @@ $WORK/a.log --script "key Ctrl+Nothing"|script command "key Ctrl\+Nothing": unkn
 $WORK/a.log --script "key Hyper+A"|script command "key Hyper\+A": unknown key "Hyper\+A"
 $WORK/a.log --script "post X 1"|script command "post X 1": post takes NAME WPARAM LPARAM
 $WORK/a.log --script "post X 1 y"|script command "post X 1 y": "y" is not a number
-$WORK/a.log --script "answer YES"|script command "answer YES": the answer is msgbox=YES
+$WORK/a.log --script "answer YES"|script command "answer YES": the answer is DIALOG=VALUE
+$WORK/a.log --script "answer msgbox=MAYBE"|script command "answer msgbox=MAYBE": the answer of a message box is msgbox=YES
+$WORK/a.log --script "answer delta-range=5"|script command "answer delta-range=5": the answer of delta-range is MIN,MAX
+$WORK/a.log --script "answer context=-1,2"|script command "answer context=-1,2": the answer of context is BEFORE,AFTER
+$WORK/a.log --script "answer colour=red"|script command "answer colour=red": no dialog "colour"
+$WORK/a.log --script "query only.cfg"|script command "query only.cfg": query takes FILE.cfg NAME
+$WORK/a.log --script "split-threads all"|script command "split-threads all": split-threads takes nothing, selection or this
 $WORK/a.log --script "quit now"|script command "quit now": quit takes no argument
 EOF2
 

@@ -48,6 +48,7 @@ class ViewMacroConnector;
 class CFindMatchView;
 class CFileView;
 enum class MacroHandler : int32_t;
+struct AttachedMergeJob;
 
 // The line engine's event record as the view queues it: a plain copy.
 using LineFileEvent = CallbackEvent;
@@ -892,6 +893,23 @@ private:
     // The dragged column's and the next column's widths when the drag began.
     int32_t m_dragStartWidth = -1;
     int32_t m_dragStartNextWidth = 0;
+    // ---- attached merge job, delta-time find (CLargeFileViewMerge.cpp) ----
+public:
+    // Attaches the merge job whose output the view shows: registered in the worker table, which
+    // starts its merge when the job is new there, and released when the view closes. Null does
+    // nothing; a job without a body gets the host's merge body.
+    void AttachMergeJob(AttachedMergeJob* job);
+    AttachedMergeJob* GetAttachedWorker() const { return m_attachedWorker; }
+    // Asks for a range of delta times and finds the lines whose delta time lies in it; only for
+    // a file with time stamps.
+    void FindDeltaTimesInRange();
+
+private:
+    // Clear and Resume of a view whose merge runs: the merge restarts with the cleared flag;
+    // false when no merge runs for the view.
+    bool RestartMergeJob(bool cleared);
+    void ReleaseMergeJob();
+    AttachedMergeJob* m_attachedWorker = nullptr;
 };
 
 }  // namespace vuna

@@ -30,6 +30,9 @@ public:
         (void)filter, (void)startText;
         return {};
     }
+    // "Find delta times in range": the lower and upper bound of the delta time in microseconds
+    // (-1 for an open end); none when cancelled.
+    virtual std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() { return std::nullopt; }
 };
 
 // The installed dialogs; null clears them. GetViewDialogs is null while none are installed.

@@ -9,6 +9,7 @@
 #include "config/ConfigWrappers.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/Rect.h"
+#include "views/AttachedMergeJob.h"
 
 namespace vuna {
 
@@ -132,6 +133,9 @@ public:
         (void)texts, (void)marks, (void)at, (void)mode;
         return -1;
     }
+    // The body that runs a merge job attached to a view: the line engine's merge; null runs none,
+    // and Clear and Resume then act on the view's line file alone.
+    virtual AttachedMergeJob::Body MergeJobRunner();
 };
 
 // The stored account of the configuration whose URL is the longest prefix of path (ASCII letters
