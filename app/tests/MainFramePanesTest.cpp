@@ -42,19 +42,20 @@ protected:
 TEST_F(MainFramePanesTest, PanesAreBottomTabsInReversedOrderWithTheLastActive) {
     Start();
     ASSERT_NE(PaneStrip(), nullptr);
-    EXPECT_EQ(PaneCaptions(), (std::vector<std::u16string>{u"Values", u"Output", u"Macro"}));
+    EXPECT_EQ(PaneCaptions(), (std::vector<std::u16string>{u"Values", u"Line content", u"Output", u"Macro"}));
     EXPECT_EQ(FrontPane(), m_frame->ValuePane().GetHwnd());
     EXPECT_TRUE(PaneStrip()->GetTabsAtBottom());
     EXPECT_FALSE(m_frame->ViewDockFrame().GetTabsAtBottom());
     AppearanceManager& appearance = AppearanceManager::GetInstance();
-    const std::vector<int32_t> icons = {appearance.GetImageIndex(10237), appearance.GetImageIndex(10240),
-                                        appearance.GetImageIndex(10185)};
+    const std::vector<int32_t> icons = {appearance.GetImageIndex(10237), appearance.GetImageIndex(10138),
+                                        appearance.GetImageIndex(10240), appearance.GetImageIndex(10185)};
     for (size_t i = 0; i < icons.size(); ++i) {
         EXPECT_EQ(PaneStrip()->GetTabs()[i].images, std::vector<int32_t>{icons[i]}) << i;
         EXPECT_FALSE(PaneStrip()->GetTabs()[i].closable) << i;
     }
     EXPECT_EQ(m_frame->GetPaneWindow(2), m_frame->MacroPane().GetHwnd());
     EXPECT_EQ(m_frame->GetPaneWindow(3), m_frame->OutputPane().GetHwnd());
+    EXPECT_EQ(m_frame->GetPaneWindow(4), m_frame->LineContent().GetHwnd());
     EXPECT_EQ(m_frame->GetPaneWindow(5), m_frame->ValuePane().GetHwnd());
     EXPECT_FALSE(m_frame->GetPaneWindow(0)) << "no find pane yet";
     EXPECT_FALSE(m_frame->ActiveOutputPane()) << "making the tabs is no activation by the user";
@@ -66,12 +67,12 @@ TEST_F(MainFramePanesTest, AStoredLayoutIsUsedOnlyWhenItNamesExactlyThePanesThat
         std::vector<std::u16string> captions;
         const char16_t* front;
     };
-    const std::vector<std::u16string> defaults = {u"Values", u"Output", u"Macro"};
+    const std::vector<std::u16string> defaults = {u"Values", u"Line content", u"Output", u"Macro"};
     const Case cases[] = {
-        {u"[2:3:5-1]", {u"Macro", u"Output", u"Values"}, u"Output"},
-        {u"[2:3-0]", defaults, u"Values"},
-        {u"[0:2:3:5-0]", defaults, u"Values"},
-        {u"[2:3:5:5-0]", defaults, u"Values"},
+        {u"[2:3:4:5-1]", {u"Macro", u"Output", u"Line content", u"Values"}, u"Output"},
+        {u"[2:3:5-1]", defaults, u"Values"},
+        {u"[0:2:3:4:5-0]", defaults, u"Values"},
+        {u"[2:3:4:5:5-0]", defaults, u"Values"},
         {u"not a layout", defaults, u"Values"},
     };
     for (const Case& c : cases) {
@@ -81,7 +82,7 @@ TEST_F(MainFramePanesTest, AStoredLayoutIsUsedOnlyWhenItNamesExactlyThePanesThat
                                                                       : m_frame->ValuePane().GetHwnd();
         EXPECT_EQ(FrontPane(), front) << Orvik::toUtf8(c.layout);
     }
-    Restart(u"([2:3-0])V:0.500000([5])");
+    Restart(u"([2:3:4-0])V:0.500000([5])");
     EXPECT_FALSE(m_frame->PaneDockFrame().IsLeaf()) << "a split layout is rebuilt";
 }
 

@@ -32,7 +32,9 @@ expect_eq "$(grep -c '^dialog delta-range -> 4000000,-1$' <<< "$out")" 1 "the an
 expect_eq "$(grep -c '^dialog delta-range -> cancel$' <<< "$out")" 1 "the cancelled dialog is printed"
 
 # Every thread, then the current line's thread: each part holds that thread's lines.
-out=$("$VW" "$WORK/a.log" --script "wait indexed; split-threads; goto 3; split-threads this" 2>"$WORK/err")
+# The parts go to the process's temporary folder; a program starting meanwhile may clear the
+# folders of processes that ended, so this run keeps its own.
+out=$(TMPDIR="$WORK" "$VW" "$WORK/a.log" --script "wait indexed; split-threads; goto 3; split-threads this" 2>"$WORK/err")
 expect_eq "$?" 0 "exit code of the splits $(cat "$WORK/err")"
 mapfile -t counts < <(grep '^split [0-9]* parts$' <<< "$out")
 expect_eq "${counts[0]}" "split 4 parts" "parts of every thread"
