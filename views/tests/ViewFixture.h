@@ -25,6 +25,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/drawing/Painting.h"
+#include "platform/windows/Input.h"
 #include "platform/core/Styles.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
@@ -87,6 +88,10 @@ protected:
     void SetUp() override {
         AppearanceManager::Shutdown();
         plat::test::Drain();
+        // The pointer and the key state are process-wide: each test starts as a fresh process
+        // does, whatever the tests before it left behind.
+        plat::ResetKeyState();
+        plat::SetCursorPos({0, 0});
         m_dir = std::filesystem::temp_directory_path() /
                 ("vuna-view-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());

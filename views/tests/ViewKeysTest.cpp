@@ -138,8 +138,10 @@ TEST_F(ViewKeysTest, CtrlWheelAsksForAnotherFontSize) {
     wheel(120, {plat::VK_CONTROL});
     wheel(-120, {plat::VK_CONTROL});
     EXPECT_EQ(frame.notifications, (std::vector<int32_t>{-2196, -2195}));
+    // The wheel scrolls the pane under the pointer.
     const TreeListPane& pane = view->GetLayout().panes.at(0);
     ASSERT_EQ(pane.topLine, 0);
+    plat::SetCursorPos(plat::ClientToScreen(view->GetHwnd(), {pane.rect.left + 40, pane.rect.top + 30}));
     wheel(-120, {plat::VK_CONTROL, plat::VK_SHIFT});
     EXPECT_EQ(frame.notifications.size(), 2u) << "Ctrl+Shift+wheel is the template's scrolling";
     EXPECT_GT(view->GetLayout().panes.at(0).topLine, 0) << "Ctrl+Shift+wheel scrolls down";
