@@ -184,15 +184,15 @@ void CLargeFileView::MoveViewThumb(plat::Point point) {
     TreeListLayout& l = m_layout;
     if (m_thumbDrag == 0) {
         int32_t offset = 0;
-        if (ThumbDragOffset(l.columnsWidth, l.innerRect.Width(), point.x, l.hTrackRect.left, l.hTrackRect.Width(),
-                            offset)) {
+        if (ThumbDragOffset(l.columnsWidth, l.innerRect.Width(), point.x, l.hTrackRect.left,
+                            l.hTrackRect.Width(), offset)) {
             SetHorizontalOffset(offset);
         }
     } else if (m_thumbDrag == 1 && l.activePane >= 0 && size_t(l.activePane) < l.panes.size()) {
         const TreeListPane& pane = l.panes[size_t(l.activePane)];
         int64_t top = 0;
-        if (ThumbDragTopLine(l.lineCount, pane.visibleLines, point.y, pane.trackRect.top, pane.trackRect.Height(),
-                             top)) {
+        if (ThumbDragTopLine(l.lineCount, pane.visibleLines, point.y, pane.trackRect.top,
+                             pane.trackRect.Height(), top)) {
             SetTopLine(top, l.activePane);
         }
     } else {
@@ -245,7 +245,8 @@ void CLargeFileView::MoveColumnBorder(plat::Point point) {
     }
     plat::SetCursor(plat::LoadCursor(plat::IDC_SIZEWE));
     const bool start = m_dragStartWidth < 0;
-    ResizeDraggedColumn(m_sizingColumn, ColumnBorderWidth(m_layout.hScrollPos, point.x, m_sizingOffset), start);
+    ResizeDraggedColumn(m_sizingColumn, ColumnBorderWidth(m_layout.hScrollPos, point.x, m_sizingOffset),
+                        start);
     UpdateLayout(-1, false);
     InvalidateAll();
     if (IsWindow()) {

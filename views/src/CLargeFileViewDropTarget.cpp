@@ -20,7 +20,9 @@ constexpr int32_t kTargetSnippets = 2;
 
 std::vector<DropTargetEntry> CLargeFileView::DropTargetsFor(int32_t kind) const {
     std::vector<DropTargetEntry> targets;
-    const auto add = [&](int32_t id, int32_t icon, const char16_t* tip) { targets.push_back({id, icon, tip}); };
+    const auto add = [&](int32_t id, int32_t icon, const char16_t* tip) {
+        targets.push_back({id, icon, tip});
+    };
     switch (kind) {
         case eDrag_QuickHighlight:
             if (!m_quickHighlightText.empty()) {

@@ -94,7 +94,8 @@ plat::Rect DragTargetSelectorWnd::TargetRect(int32_t index) const {
 }
 
 int32_t DragTargetSelectorWnd::HoveredTargetId() const {
-    return m_hovered >= 0 && size_t(m_hovered) < m_targets.size() ? m_targets[size_t(m_hovered)].targetId : -1;
+    return m_hovered >= 0 && size_t(m_hovered) < m_targets.size() ? m_targets[size_t(m_hovered)].targetId
+                                                                  : -1;
 }
 
 void DragTargetSelectorWnd::HitTest(plat::Point client) {
@@ -145,12 +146,13 @@ void DragTargetSelectorWnd::Paint() {
         plat::HImageList* images = appearance.GetImageListForSize(m_iconSize);
         for (size_t i = 0; i < m_targets.size(); ++i) {
             const int32_t index = int32_t(i);
-            dc->FillRect(TargetRect(index), colors[index == m_hovered ? ThemeColors::highlight
-                                                                       : ThemeColors::windowBack]
-                                                .GetBrush());
+            dc->FillRect(
+                TargetRect(index),
+                colors[index == m_hovered ? ThemeColors::highlight : ThemeColors::windowBack].GetBrush());
             if (images && m_targets[i].image >= 0) {
-                plat::ImageList_Draw(*images, m_targets[i].image, dc, m_margin + index * (m_iconSize + m_spacing),
-                                     m_margin, plat::ILD_TRANSPARENT);
+                plat::ImageList_Draw(*images, m_targets[i].image, dc,
+                                     m_margin + index * (m_iconSize + m_spacing), m_margin,
+                                     plat::ILD_TRANSPARENT);
             }
         }
         dc->FrameRect(client, colors[ThemeColors::frameLine].GetBrush());
