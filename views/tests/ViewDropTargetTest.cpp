@@ -27,9 +27,8 @@ protected:
     }
 
     void Open() {
-        const std::string path = WriteLines("drop.log", 40, [](int64_t i) {
-            return "alpha beta_gamma delta-epsilon " + std::to_string(i);
-        });
+        const std::string path = WriteLines(
+            "drop.log", 40, [](int64_t i) { return "alpha beta_gamma delta-epsilon " + std::to_string(i); });
         OpenView(path, NewEntry(path));
         ASSERT_TRUE(PumpUntilIndexed());
         plat::UpdateWindow(view->GetHwnd());
@@ -110,14 +109,29 @@ TEST_F(ViewDropTargetTest, HoldOpensTheSelectorWithTheTargetsOfItsSource) {
              view->SetCurrentLine(5, false, false, false);
              view->ToggleBookmark();
          },
-         At(5, -1), CLargeFileView::eDrag_Bookmark, {2}, {u"Add bookmarks to snippet view." + snippetTail}},
-        {"a selected line's mark", [&] { view->GetLineFile()->SelectLines(7, 7); }, At(7, -1),
-         CLargeFileView::eDrag_Selected, {2}, {u"Add selection to snippet view." + snippetTail}},
-        {"a find-match line's mark", [&] { Find(u" 9$"); }, At(9, -1), CLargeFileView::eDrag_FindMatch, {2},
+         At(5, -1),
+         CLargeFileView::eDrag_Bookmark,
+         {2},
+         {u"Add bookmarks to snippet view." + snippetTail}},
+        {"a selected line's mark",
+         [&] { view->GetLineFile()->SelectLines(7, 7); },
+         At(7, -1),
+         CLargeFileView::eDrag_Selected,
+         {2},
+         {u"Add selection to snippet view." + snippetTail}},
+        {"a find-match line's mark",
+         [&] { Find(u" 9$"); },
+         At(9, -1),
+         CLargeFileView::eDrag_FindMatch,
+         {2},
          {u"Add find matches to snippet view" + snippetTail}},
-        {"a quick-highlight occurrence", [&] { view->SetQuickHighlightString(u"gamma"); }, At(8, 12),
-         CLargeFileView::eDrag_QuickHighlight, {0},
-         {u"Apply quick selection as filter in second view.\nPress shift to reset current filters (restart)"}},
+        {"a quick-highlight occurrence",
+         [&] { view->SetQuickHighlightString(u"gamma"); },
+         At(8, 12),
+         CLargeFileView::eDrag_QuickHighlight,
+         {0},
+         {u"Apply quick selection as filter in second view.\nPress shift to reset current filters "
+          u"(restart)"}},
         {"an occurrence while the quick find is set",
          [&] {
              view->SetQuickHighlightString(u"gamma");
@@ -125,7 +139,9 @@ TEST_F(ViewDropTargetTest, HoldOpensTheSelectorWithTheTargetsOfItsSource) {
              PumpUntil([&] { return !view->GetLineFile()->IsFindRunning(); });
              view->SetQuickHighlightString(u"gamma");
          },
-         At(8, 12), CLargeFileView::eDrag_QuickHighlight, {0, 2},
+         At(8, 12),
+         CLargeFileView::eDrag_QuickHighlight,
+         {0, 2},
          {u"Apply quick selection as filter in second view.\nPress shift to reset current filters (restart)",
           u"Add find matches to snippet view." + snippetTail}},
     };
@@ -150,10 +166,10 @@ TEST_F(ViewDropTargetTest, HoldOpensTheSelectorWithTheTargetsOfItsSource) {
         EXPECT_EQ(tips, c.tips) << c.name;
         // Placed above the cursor, inside the main window.
         const plat::Point cursor = plat::ClientToScreen(view->GetHwnd(), c.press);
-        const plat::Rect expected = Selector::KeepInside(
-            Selector::Placement(cursor, int32_t(c.ids.size()), selector->IconSize(), selector->Spacing(),
-                                selector->Margin()),
-            plat::GetWindowRect(frame.GetHwnd()));
+        const plat::Rect expected =
+            Selector::KeepInside(Selector::Placement(cursor, int32_t(c.ids.size()), selector->IconSize(),
+                                                     selector->Spacing(), selector->Margin()),
+                                 plat::GetWindowRect(frame.GetHwnd()));
         EXPECT_EQ(plat::GetWindowRect(selector->GetHwnd()), expected) << c.name;
 
         plat::DrawLog tipLog;
@@ -165,7 +181,8 @@ TEST_F(ViewDropTargetTest, HoldOpensTheSelectorWithTheTargetsOfItsSource) {
         std::u16string drawn;
         for (const plat::DrawRecord& r : tipLog.Records()) drawn += r.text + u"|";
         EXPECT_NE(drawn.find(u"Drop target|"), std::u16string::npos) << c.name;
-        EXPECT_NE(drawn.find(c.tips.back().substr(0, c.tips.back().find(u'\n'))), std::u16string::npos) << c.name;
+        EXPECT_NE(drawn.find(c.tips.back().substr(0, c.tips.back().find(u'\n'))), std::u16string::npos)
+            << c.name;
         plat::SetWindowDrawLog(GetTitleTip()->GetHwnd(), nullptr);
 
         // Away from the selector the hovered target stays what it was.
@@ -220,8 +237,8 @@ TEST_F(ViewDropTargetTest, PlacementAndHitTest) {
         int32_t hovered;
     };
     const Hit hits[] = {
-        {{40, 40}, 0}, {{16, 16}, 0}, {{63, 63}, 0}, {{64, 40}, 1}, {{111, 63}, 1},
-        {{112, 40}, -1}, {{40, 64}, -1}, {{15, 40}, -1},
+        {{40, 40}, 0},  {{16, 16}, 0},   {{63, 63}, 0},  {{64, 40}, 1},
+        {{111, 63}, 1}, {{112, 40}, -1}, {{40, 64}, -1}, {{15, 40}, -1},
     };
     for (const Hit& h : hits) {
         selector.HitTest(h.point);
