@@ -15,7 +15,8 @@ using View = CLargeFileView;
 // A view whose first pane is split off, as the split box makes it.
 class SplitView : public CLargeFileView {
 public:
-    SplitView(const std::u16string& path, const CIRecentFileSetting& entry) : CLargeFileView(path, entry, 0) {}
+    SplitView(const std::u16string& path, const CIRecentFileSetting& entry)
+        : CLargeFileView(path, entry, 0) {}
     void AddPane() {
         TreeListPane added;
         added.layout = &m_layout;
@@ -86,10 +87,10 @@ TEST_F(ViewPointerDragTest, DragFormulas) {
         int64_t expected;
     };
     const Thumb thumbs[] = {
-        {1000, 20, 50, 50, 200, true, 0},      {1000, 20, 150, 50, 200, true, 490},
-        {1000, 20, 51, 50, 200, true, 5},      {1000, 20, 40, 50, 200, true, 0},
-        {1000, 20, 900, 50, 200, true, 980},   {1000, 20, 250, 50, 200, true, 980},
-        {1000, 20, 150, 50, 0, false, 0},      {1000, 20, 150, 50, -7, false, 0},
+        {1000, 20, 50, 50, 200, true, 0},    {1000, 20, 150, 50, 200, true, 490},
+        {1000, 20, 51, 50, 200, true, 5},    {1000, 20, 40, 50, 200, true, 0},
+        {1000, 20, 900, 50, 200, true, 980}, {1000, 20, 250, 50, 200, true, 980},
+        {1000, 20, 150, 50, 0, false, 0},    {1000, 20, 150, 50, -7, false, 0},
         {10, 20, 150, 50, 200, true, -5},  // fewer lines than rows: the template clamps
     };
     for (const Thumb& t : thumbs) {
@@ -188,7 +189,8 @@ TEST_F(ViewPointerDragTest, PaneDividerMovesByRowsAndAnEmptyPaneGoes) {
         int32_t distance;
         int32_t rows;
     };
-    for (const Move& m : {Move{8 * lh, 8}, Move{3 * lh + lh / 2 - 1, 3}, Move{3 * lh + lh / 2, 4}, Move{-lh, 0}}) {
+    for (const Move& m :
+         {Move{8 * lh, 8}, Move{3 * lh + lh / 2 - 1, 3}, Move{3 * lh + lh / 2, 4}, Move{-lh, 0}}) {
         Send(plat::WM_MOUSEMOVE, {x, top + m.distance});
         EXPECT_EQ(L().panes[0].visibleLines, m.rows) << m.distance;
         EXPECT_EQ(L().panes[0].visibleLines + L().panes[1].visibleLines, total) << "the total stays";
@@ -222,9 +224,8 @@ TEST_F(ViewPointerDragTest, ColumnBorderDragWithTrackingMark) {
             Send(plat::WM_MOUSEMOVE, {x, y + 80});
             EXPECT_EQ(L().columns[column].width, std::max(x - left, 0)) << dpi << " at " << x;
             const int32_t markX = std::max(x, left);
-            EXPECT_EQ(view->TrackingMark(),
-                      plat::Rect(markX - d, L().headerRect.top, markX + d,
-                                 std::max(L().listRect.bottom, L().headerRect.bottom)))
+            EXPECT_EQ(view->TrackingMark(), plat::Rect(markX - d, L().headerRect.top, markX + d,
+                                                       std::max(L().listRect.bottom, L().headerRect.bottom)))
                 << dpi << " at " << x;
         }
         EXPECT_EQ(parent.changes, 0);

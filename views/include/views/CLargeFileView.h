@@ -881,6 +881,10 @@ private:
     // ---- drop-target selector, drags of scroll thumbs, pane dividers and column borders
     //      (CLargeFileViewDropTarget.cpp, CLargeFileViewDrags.cpp) ----
 public:
+    // What the host shows in the hover popup of a line whose popup went to the macros (a
+    // connection was given): the lines their DisplayPopup handler makes of the prepared line for
+    // width characters; none when the macros have no such handler or width is not positive.
+    std::vector<std::u16string> GetHoverPopupLines(int64_t line, int32_t width);
     // The targets a drag from the source kind offers, left to right (image: the icon id).
     std::vector<DropTargetEntry> DropTargetsFor(int32_t kind) const;
     // The first call of a drag opens the selector at the cursor (screen coordinates); every call
