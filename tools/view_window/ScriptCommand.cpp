@@ -143,6 +143,10 @@ constexpr CommandInfo kCommands[] = {
     {"right-click", "LINE", "press and release the right button on LINE", ScriptOp::RightClick,
      Arguments::Line},
     {"clipboard", "", "print the clipboard text", ScriptOp::Clipboard, Arguments::None},
+    {"drop-targets", "", "print the open drop-target selector: its target ids and the hovered one",
+     ScriptOp::DropTargets, Arguments::None},
+    {"screen-shot", "OUT.png", "save the screen where the window is, popups over it included",
+     ScriptOp::ScreenShot, Arguments::Path},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

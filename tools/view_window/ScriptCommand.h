@@ -67,6 +67,9 @@ enum class ScriptOp {
     Wheel,
     RightClick,
     Clipboard,
+    // The drop-target selector and pictures of the screen.
+    DropTargets,
+    ScreenShot,
     Quit,
 };
 

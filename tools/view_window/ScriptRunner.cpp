@@ -265,6 +265,10 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         case ScriptOp::Screenshot:
             return Screenshot(step);
+        case ScriptOp::DropTargets:
+            return PrintDropTargets();
+        case ScriptOp::ScreenShot:
+            return ScreenShot(step);
         case ScriptOp::Tab: {
             const size_t tab = size_t(step.numbers[0] - 1);
             if (tab >= m_frame.Tabs().Tabs().size()) {

@@ -222,6 +222,7 @@ bool ViewFrame::Open(std::string& error) {
         return false;
     }
     m_status.Create(GetHwnd(), 1);
+    CreateTips();
     m_menu = plat::CreateMenu();
     const plat::HMenu viewMenu = plat::CreatePopupMenu();
     for (const ViewCommand& command : ViewCommands()) {
@@ -350,6 +351,7 @@ int ViewFrame::Close() {
             m_exitCode = 1;
         }
     }
+    DestroyTips();
     if (IsWindow()) {
         plat::DestroyWindow(GetHwnd());
     }

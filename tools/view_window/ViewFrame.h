@@ -73,6 +73,15 @@ public:
     bool MainWindowMinimized() override { return m_minimized; }
     void ShowTriggerNotice(const std::u16string& text) override;
     void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) override;
+    // ---- hover popup and title tip (ViewFramePopup.cpp) ----
+    // The popup is a plain tip with the prepared line beside the row, also printed as
+    // "hover-popup LINE TEXT".
+    void ShowHoverPopup(CLargeFileView* view, int64_t line, const std::u16string& text,
+                        int64_t connection) override;
+    void HideHoverPopup() override;
+    // The process's title tip, owned by this window, as the main frame makes it.
+    void CreateTips();
+    void DestroyTips();
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;

@@ -39,9 +39,8 @@ protected:
 
     // The preview of popup type; the pointer over the mark column of line.
     void Hover(int32_t popupType, int64_t line) {
-        const std::string path = WriteLines("hover.log", 20, [](int64_t i) {
-            return "entry " + std::to_string(i) + " of the file";
-        });
+        const std::string path = WriteLines(
+            "hover.log", 20, [](int64_t i) { return "entry " + std::to_string(i) + " of the file"; });
         CIRecentFileSetting entry = NewEntry(path);
         CILinePreview(entry.get()->GetLinePreview(), false).setPopupType(popupType);
         OpenView(path, entry);
@@ -50,7 +49,8 @@ protected:
         plat::UpdateWindow(view->GetHwnd());
         const TreeListLayout& l = view->GetLayout();
         const TreeListPane& pane = l.panes.at(0);
-        const plat::Point p{4, pane.rect.top + int32_t(line - pane.topLine) * l.lineHeight + l.lineHeight / 2};
+        const plat::Point p{4,
+                            pane.rect.top + int32_t(line - pane.topLine) * l.lineHeight + l.lineHeight / 2};
         popups.clear();
         plat::SendMessage(view->GetHwnd(), plat::WM_MOUSEMOVE, 0, plat::PackPoint(p));
     }
