@@ -84,9 +84,13 @@ Hwnd WindowFromPoint(Point screen) {
         return {};
     }
     Hwnd hwnd = detail::HandleFromWidget(widget);
-    // A window of the layer that lets the pointer through stands for the one below it.
+    // A window of the layer that lets the pointer through stands for the one below it: a child
+    // for its parent; below a top-level one only the layer's own stacking can tell.
     while (hwnd && (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) {
-        hwnd = (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : Hwnd();
+        if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) {
+            return FromLayerStacking(screen);
+        }
+        hwnd = GetParent(hwnd);
     }
     return hwnd;
 }

@@ -22,7 +22,8 @@ protected:
         ASSERT_TRUE(inner.Create(first.GetHwnd(), {10, 10, 30, 30}, u"", WS_CHILD | WS_VISIBLE));
         // Top-level windows are placed in screen coordinates.
         const Point o = kHostOrigin;
-        ASSERT_TRUE(popup.Create(Host(), {o.x + 300, o.y + 180, o.x + 400, o.y + 260}, u"", WS_POPUP | WS_VISIBLE));
+        ASSERT_TRUE(
+            popup.Create(Host(), {o.x + 300, o.y + 180, o.x + 400, o.y + 260}, u"", WS_POPUP | WS_VISIBLE));
         ASSERT_TRUE(glass.Create(Host(), {o.x, o.y + 185, o.x + 60, o.y + 195}, u"", WS_POPUP | WS_VISIBLE,
                                  WS_EX_TRANSPARENT));
     }

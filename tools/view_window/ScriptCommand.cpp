@@ -147,6 +147,8 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::DropTargets, Arguments::None},
     {"screen-shot", "OUT.png", "save the screen where the window is, popups over it included",
      ScriptOp::ScreenShot, Arguments::Path},
+    {"menu-shot", "OUT.png", "show the next context menu on the screen and save it with the window",
+     ScriptOp::MenuShot, Arguments::Path},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

@@ -70,6 +70,7 @@ enum class ScriptOp {
     // The drop-target selector and pictures of the screen.
     DropTargets,
     ScreenShot,
+    MenuShot,
     Quit,
 };
 

@@ -269,6 +269,9 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return PrintDropTargets();
         case ScriptOp::ScreenShot:
             return ScreenShot(step);
+        case ScriptOp::MenuShot:
+            m_frame.ShootNextMenu(step.words[0]);
+            return true;
         case ScriptOp::Tab: {
             const size_t tab = size_t(step.numbers[0] - 1);
             if (tab >= m_frame.Tabs().Tabs().size()) {

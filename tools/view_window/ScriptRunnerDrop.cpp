@@ -45,7 +45,8 @@ bool ScriptRunner::ScreenShot(const ScriptStep& step) {
     // menus) are windows of their own that a grab of the window leaves out.
     QGuiApplication::sync();
     const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    const QImage image = screen->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height()).toImage();
+    const QImage image =
+        screen->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height()).toImage();
     if (image.isNull() || !image.save(QString::fromStdString(step.words[0]), "PNG")) {
         return Fail(step, "cannot write " + step.words[0]);
     }
