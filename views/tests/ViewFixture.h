@@ -31,6 +31,7 @@
 #include "toolkit/AppearanceManager.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"
+#include "views/ViewContextRecord.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
@@ -51,6 +52,7 @@ public:
     std::vector<Received> received;
     std::vector<int32_t> notifications;
     plat::LResult moveDeleteAnswer = 0;
+    ViewContextRecord lastContext;
 
     size_t Count(std::u16string_view name) const {
         size_t n = 0;
@@ -72,6 +74,10 @@ public:
         Received r{std::u16string(name), wParam, lParam, {}};
         if (msg == CloseDeleteMessageId() && wParam) {
             r.text = plat::UnpackPointer<const char16_t>(wParam);
+        }
+        // The record lives only while the message is sent.
+        if (msg == TabContextMenuMessageId() && lParam) {
+            lastContext = *plat::UnpackPointer<const ViewContextRecord>(lParam);
         }
         received.push_back(r);
         result = msg == MoveDeleteFlagMessageId() ? moveDeleteAnswer : 0;
