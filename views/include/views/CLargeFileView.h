@@ -909,7 +909,8 @@ public:
     int32_t PointerDragKind() const;
 
 private:
-    // The selector's own messages of the view: moves during a target drag, and the drags above.
+    // The pointer messages the view takes before the template: the moves of a target drag and
+    // the thumb, divider and border drags.
     bool HandlePointerDrag(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
     void CloseDragTargetSelector();
     bool BeginViewThumbDrag(plat::Point point);
