@@ -162,6 +162,12 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::GapsStart, Arguments::None},
     {"gaps report", "", "stop posting, print the largest and the 99th percentile gap and the load average",
      ScriptOp::GapsReport, Arguments::None},
+    {"drop-targets", "", "print the open drop-target selector: its target ids and the hovered one",
+     ScriptOp::DropTargets, Arguments::None},
+    {"screen-shot", "OUT.png", "save the screen where the window is, popups over it included",
+     ScriptOp::ScreenShot, Arguments::Path},
+    {"menu-shot", "OUT.png", "show the next context menu on the screen and save it with the window",
+     ScriptOp::MenuShot, Arguments::Path},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 

@@ -74,6 +74,10 @@ enum class ScriptOp {
     // How well the window keeps answering.
     GapsStart,
     GapsReport,
+    // The drop-target selector and pictures of the screen.
+    DropTargets,
+    ScreenShot,
+    MenuShot,
     Quit,
 };
 

@@ -272,6 +272,13 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return m_gaps->Report() || Fail(step, "no message was answered");
         case ScriptOp::Screenshot:
             return Screenshot(step);
+        case ScriptOp::DropTargets:
+            return PrintDropTargets();
+        case ScriptOp::ScreenShot:
+            return ScreenShot(step);
+        case ScriptOp::MenuShot:
+            m_frame.ShootNextMenu(step.words[0]);
+            return true;
         case ScriptOp::Tab: {
             const size_t tab = size_t(step.numbers[0] - 1);
             if (tab >= m_frame.Tabs().Tabs().size()) {

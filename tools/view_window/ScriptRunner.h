@@ -48,6 +48,9 @@ private:
     bool Run(const ScriptStep& step);
     bool Fail(const ScriptStep& step, const std::string& message);
     bool Screenshot(const ScriptStep& step);
+    // The drop-target selector and the screen picture (ScriptRunnerDrop.cpp).
+    bool PrintDropTargets();
+    bool ScreenShot(const ScriptStep& step);
     // One look of report-lag at the rows painted since the last; true once the report is printed.
     bool LagTick(CLargeFileView& view);
     // The mouse message at m_pointer, with the left button state it leaves.

@@ -222,6 +222,7 @@ bool ViewFrame::Open(std::string& error) {
         return false;
     }
     m_status.Create(GetHwnd(), 1);
+    CreateTips();
     m_menu = plat::CreateMenu();
     const plat::HMenu viewMenu = plat::CreatePopupMenu();
     for (const ViewCommand& command : ViewCommands()) {
@@ -350,6 +351,7 @@ int ViewFrame::Close() {
             m_exitCode = 1;
         }
     }
+    DestroyTips();
     if (IsWindow()) {
         plat::DestroyWindow(GetHwnd());
     }
@@ -475,12 +477,14 @@ bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::
                     int(record->screenPoint.y), ViewCommands().size());
         std::fflush(stdout);
         // In a script the menu is only listed: a menu on the screen would wait for a choice.
+        // Unless its picture is asked for: then it shows until the picture is taken.
+        const bool listed = m_runner && !ScheduleMenuShot();
         const plat::PopupMenuChooser previous =
-            m_runner ? plat::SetPopupMenuChooser([](const plat::PopupMenu&, plat::Point) { return 0u; })
-                     : plat::PopupMenuChooser{};
+            listed ? plat::SetPopupMenuChooser([](const plat::PopupMenu&, plat::Point) { return 0u; })
+                   : plat::PopupMenuChooser{};
         const uint32_t chosen = plat::TrackPopupMenu(menu, plat::TPM_RETURNCMD | plat::TPM_RIGHTBUTTON,
                                                      record->screenPoint.x, record->screenPoint.y, GetHwnd());
-        if (m_runner) plat::SetPopupMenuChooser(previous);
+        if (listed) plat::SetPopupMenuChooser(previous);
         if (CLargeFileView* view = View(); chosen != 0 && view) RunViewCommand(*view, int32_t(chosen));
         return true;
     }

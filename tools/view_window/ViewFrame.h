@@ -74,7 +74,26 @@ public:
     bool MainWindowMinimized() override { return m_minimized; }
     void ShowTriggerNotice(const std::u16string& text) override;
     void ActivateViewAtLine(plat::Hwnd viewWindow, int64_t line) override;
+    // ---- hover popup and title tip (ViewFramePopup.cpp) ----
+    // The popup is a plain tip with the prepared line beside the row, also printed as
+    // "hover-popup LINE TEXT".
+    void ShowHoverPopup(CLargeFileView* view, int64_t line, const std::u16string& text,
+                        int64_t connection) override;
+    void HideHoverPopup() override;
+    // The process's title tip, owned by this window, as the main frame makes it.
+    void CreateTips();
+    void DestroyTips();
+    // The next context menu is shown on the screen and saved with the window as path, then
+    // closed without a choice.
+    void ShootNextMenu(const std::string& path) { m_menuShotPath = path; }
+    // True when a picture of the menu about to show was asked for; it is then taken once the menu
+    // is up.
+    bool ScheduleMenuShot();
 
+private:
+    std::string m_menuShotPath;
+
+public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
 

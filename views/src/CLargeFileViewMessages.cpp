@@ -95,6 +95,9 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         return false;
     }
     result = 0;
+    if (HandlePointerDrag(msg, wParam, lParam, result)) {
+        return true;
+    }
     switch (msg) {
         case plat::WM_KEYDOWN:
             // Every key of the view is its own; the template sees only WM_SYSKEYDOWN.

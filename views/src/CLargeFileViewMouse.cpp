@@ -191,6 +191,7 @@ void CLargeFileView::OnHoldTimer() {
         plat::KillTimer(GetHwnd(), kTimerDragStart);
         plat::SetCursor(plat::LoadCursor(plat::kCursorDragMove));
         plat::SetCapture(GetHwnd());
+        TrackDropTarget(plat::GetCursorPos());
     } else {
         ClickLine(m_heldClickEvent);
     }
@@ -293,6 +294,7 @@ bool CLargeFileView::OnCaptureEnded() {
             }
         }
         m_textDragActive = m_targetDragActive = m_rangeDragActive = false;
+        CloseDragTargetSelector();
         plat::SetFocus(GetHwnd());
     }
     return true;
@@ -352,10 +354,10 @@ bool CLargeFileView::HandleInputEvent(TreeListEvent& event, bool& handled) {
         case TreeListEventKind::ContextMenu:
             return OnContextEvent(event);
         case TreeListEventKind::MouseHover:
-            if (m_textDragActive) {
+            if (m_textDragActive && !m_targetDragActive) {
                 ExtendInlineSelection(event);
             } else if (m_targetDragActive) {
-                // The drop-target selector follows the pointer once it exists.
+                TrackDropTarget(plat::ClientToScreen(GetHwnd(), event.clientPoint));
             } else if (m_rangeDragActive) {
                 UpdateRangeDrag(event.line);
             } else {

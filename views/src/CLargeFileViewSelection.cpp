@@ -366,14 +366,20 @@ void CLargeFileView::FindMatchesToBookmarks() {
     if (!m_lineFile || g_bookmarkMergeRunning) {
         return;
     }
-    g_bookmarkMergeRunning = true;
+    // Cleared however the run ends, also when the worker cannot be started.
+    struct Running {
+        Running() { g_bookmarkMergeRunning = true; }
+        ~Running() { g_bookmarkMergeRunning = false; }
+    } running;
     ProgressTask<bool> task;
     task.caption = u"Adding find matches to bookmarks...";
+    // The merge reads this byte while it runs: a Cancel stops it where it is, and what was merged
+    // so far stays together with every bookmark.
+    std::atomic<uint8_t> stop{0};
+    task.cancelByte = &stop;
     VirtualLineFile* file = m_lineFile;
-    RunWithProgress(task, [file](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
-        // The merge reads a flag of its own: a Cancel before it starts keeps the bookmarks.
-        if (cancel->load()) return false;
-        std::atomic<uint8_t> stop{0};
+    RunWithProgress(task, [file, &stop](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
+        if (cancel->load()) stop.store(1);
         int32_t percent = 0;
         file->AddFindMatchesToBookmarks(&percent, &stop);
         progress->store(uint16_t(std::clamp(percent, 0, 100)));
@@ -381,7 +387,6 @@ void CLargeFileView::FindMatchesToBookmarks() {
     });
     UpdateBookmarkMarks();
     InvalidateAll();
-    g_bookmarkMergeRunning = false;
 }
 
 // ---- copy ---------------------------------------------------------------------------------------

@@ -25,11 +25,13 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/drawing/Painting.h"
+#include "platform/windows/Input.h"
 #include "platform/core/Styles.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "views/CLargeFileView.h"
 #include "views/FrameNotification.h"
+#include "views/ViewContextRecord.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
@@ -50,6 +52,7 @@ public:
     std::vector<Received> received;
     std::vector<int32_t> notifications;
     plat::LResult moveDeleteAnswer = 0;
+    ViewContextRecord lastContext;
 
     size_t Count(std::u16string_view name) const {
         size_t n = 0;
@@ -72,6 +75,10 @@ public:
         if (msg == CloseDeleteMessageId() && wParam) {
             r.text = plat::UnpackPointer<const char16_t>(wParam);
         }
+        // The record lives only while the message is sent.
+        if (msg == TabContextMenuMessageId() && lParam) {
+            lastContext = *plat::UnpackPointer<const ViewContextRecord>(lParam);
+        }
         received.push_back(r);
         result = msg == MoveDeleteFlagMessageId() ? moveDeleteAnswer : 0;
         return true;
@@ -87,6 +94,10 @@ protected:
     void SetUp() override {
         AppearanceManager::Shutdown();
         plat::test::Drain();
+        // The pointer and the key state are process-wide: each test starts as a fresh process
+        // does, whatever the tests before it left behind.
+        plat::ResetKeyState();
+        plat::SetCursorPos({0, 0});
         m_dir = std::filesystem::temp_directory_path() /
                 ("vuna-view-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());

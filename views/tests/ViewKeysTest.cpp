@@ -114,6 +114,52 @@ TEST_F(ViewKeysTest, HorizontalKeysScrollByTheCharacterWidth) {
     EXPECT_EQ(view->GetLineFile()->GetFocusLine(), 0) << "horizontal keys keep the line";
 }
 
+// A view split in two panes, as the split box makes it.
+class TwoPanes : public CLargeFileView {
+public:
+    using CLargeFileView::CLargeFileView;
+    void Split() {
+        TreeListPane added;
+        added.layout = &m_layout;
+        m_layout.panes.insert(m_layout.panes.begin(), std::move(added));
+        m_layout.panes[0].visibleLines = 4;
+        m_layout.panes[1].visibleLines -= 4;
+        m_layout.activePane = 0;
+        UpdateLayout(-1, false);
+    }
+};
+
+// Alt+Up and Alt+Down make the pane above or below active, never past the first or the last,
+// and leave the tail; the current line stays.
+TEST_F(ViewKeysTest, AltUpDownMoveBetweenPanes) {
+    const std::string path =
+        WriteLines("panes.log", 300, [](int64_t i) { return "row " + std::to_string(i); });
+    OpenView(path, NewEntry(path));
+    const plat::Hwnd parent = plat::GetParent(view->GetHwnd());
+    CloseView();
+    auto split = std::make_unique<TwoPanes>(Orvik::fromUtf8(path), NewEntry(path), 0);
+    TwoPanes* panes = split.get();
+    ASSERT_TRUE(split->Create(parent, {0, 0, kViewSize.cx, kViewSize.cy}));
+    split->InitializeContent();
+    view = std::move(split);
+    ASSERT_TRUE(PumpUntilIndexed());
+    panes->Split();
+    ASSERT_EQ(view->GetLayout().panes.size(), 2u);
+    view->SetCurrentLine(20, true, false, false);
+    const struct {
+        uint32_t key;
+        int32_t active;
+    } steps[] = {{plat::VK_DOWN, 1}, {plat::VK_DOWN, 1}, {plat::VK_UP, 0}, {plat::VK_UP, 0}};
+    for (const auto& step : steps) {
+        view->FollowTail();
+        const int64_t line = view->GetLineFile()->GetFocusLine();
+        Press(step.key, {plat::VK_MENU});
+        EXPECT_EQ(view->GetLayout().activePane, step.active);
+        EXPECT_FALSE(view->IsFollowingTail()) << "Alt+arrow leaves the tail";
+        EXPECT_EQ(view->GetLineFile()->GetFocusLine(), line) << "the current line stays";
+    }
+}
+
 TEST_F(ViewKeysTest, CtrlTabAsksTheHostForTheNextOrPreviousView) {
     Open(5);
     Press(plat::VK_TAB);
@@ -138,8 +184,13 @@ TEST_F(ViewKeysTest, CtrlWheelAsksForAnotherFontSize) {
     wheel(120, {plat::VK_CONTROL});
     wheel(-120, {plat::VK_CONTROL});
     EXPECT_EQ(frame.notifications, (std::vector<int32_t>{-2196, -2195}));
+    // The wheel scrolls the pane under the pointer.
+    const TreeListPane& pane = view->GetLayout().panes.at(0);
+    ASSERT_EQ(pane.topLine, 0);
+    plat::SetCursorPos(plat::ClientToScreen(view->GetHwnd(), {pane.rect.left + 40, pane.rect.top + 30}));
     wheel(-120, {plat::VK_CONTROL, plat::VK_SHIFT});
     EXPECT_EQ(frame.notifications.size(), 2u) << "Ctrl+Shift+wheel is the template's scrolling";
+    EXPECT_GT(view->GetLayout().panes.at(0).topLine, 0) << "Ctrl+Shift+wheel scrolls down";
 }
 
 }  // namespace

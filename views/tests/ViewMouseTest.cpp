@@ -192,6 +192,8 @@ TEST_F(ViewMouseTest, RightClickAsksTheFrameForTheMenuUnlessAClickIsPending) {
     EXPECT_EQ(view->GetLineFile()->GetFocusLine(), 6);
     plat::SendMessage(view->GetHwnd(), plat::WM_RBUTTONUP, 0, plat::PackPoint(p));
     EXPECT_EQ(frame.Count(u"SimpleTabControl::ContextMenuMessage"), 1u);
+    EXPECT_EQ(frame.lastContext.parent, plat::GetParent(view->GetHwnd())) << "the per-file window";
+    EXPECT_EQ(frame.lastContext.screenPoint, plat::ClientToScreen(view->GetHwnd(), p)) << "the screen point";
 }
 
 TEST_F(ViewMouseTest, HoverShowsThePreparedLineLeftOfTheTextOnly) {

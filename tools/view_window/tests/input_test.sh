@@ -20,4 +20,14 @@ expect_eq "$copied" "id=1003 id=1004 id=1005 " "lines 4 to 6 copied"
 expect_match "$(last_text position "$out")" "^Line 3," "the next bookmark after line 12 wraps to line 3"
 out=$("$VW" "$WORK/app.log" --script "answer msgbox=NO; wait indexed; right-click 7; quit" 2>"$WORK/err")
 expect_match "$(grep '^context-menu' <<< "$out")" "^context-menu [0-9]+ [0-9]+, [0-9]+ commands$" "the right click opens the menu"
+# A hold on a selected line opens the drop-target selector with the snippet target; the pointer
+# moved onto its icon hovers it, the release closes it.
+out=$("$VW" "$WORK/app.log" --size 900x500 \
+      --script "answer msgbox=NO; wait indexed; goto 4; key Space; press 4 30; hold 450; drop-targets; \
+                move 0 -56; drop-targets; release; drop-targets; quit" 2>"$WORK/err")
+expect_eq "$(grep '^drop-targets' <<< "$out" | tr '\n' ';')" \
+    "drop-targets 2 hovered -1;drop-targets 2 hovered 0;drop-targets none;" "the selector of a hold"
+out=$("$VW" "$WORK/app.log" --size 900x500 \
+      --script "answer msgbox=NO; wait indexed; press 5 30; hold 450; drop-targets; release; quit" 2>"$WORK/err")
+expect_eq "$(grep '^drop-targets' <<< "$out")" "drop-targets none" "no selector over a plain line"
 finish

@@ -85,4 +85,21 @@ out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/input.log" --size 900x
 expect_eq "$?" 0 "exit code of the selection picture"
 grep -q "^clipboard carol$" <<< "$out" || fail "the double-clicked word is not on the clipboard: $out"
 [ "$(wc -c < "${VUNA_SHOT_DIR:-$WORK}/selection.png")" -gt 20000 ] || fail "the selection picture holds almost nothing"
+# The drop-target selector of a hold on a selected line, its target under the pointer with the
+# title tip; a picture of the screen, since the selector and the tip are windows of their own.
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/input.log" --size 900x500 \
+      --script "answer msgbox=NO; wait indexed; goto 4; key Space; goto 8; key Shift+Space; goto 3; cmd 32811; \
+                goto 12; cmd 32811; double-click 2 62; goto 6; press 6 40; hold 450; move 0 -56; drop-targets; \
+                wait ms 300; screen-shot ${VUNA_SHOT_DIR:-$WORK}/selector.png; release; drop-targets" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the selector picture"
+expect_eq "$(grep '^drop-targets' <<< "$out" | tr '\n' ';')" "drop-targets 2 hovered 0;drop-targets none;" \
+    "the snippet target under the pointer, closed at the release"
+[ "$(wc -c < "${VUNA_SHOT_DIR:-$WORK}/selector.png")" -gt 20000 ] || fail "the selector picture holds almost nothing"
+# The context menu of a right click, on the screen until its picture is taken.
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/input.log" --size 900x500 \
+      --script "answer msgbox=NO; wait indexed; goto 4; key Space; goto 8; key Shift+Space; \
+                menu-shot ${VUNA_SHOT_DIR:-$WORK}/menu.png; right-click 6; wait ms 200" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the menu picture"
+grep -q "^menu-shot ${VUNA_SHOT_DIR:-$WORK}/menu.png 900x500$" <<< "$out" || fail "menu picture report: $out"
+[ "$(wc -c < "${VUNA_SHOT_DIR:-$WORK}/menu.png")" -gt 20000 ] || fail "the menu picture holds almost nothing"
 finish

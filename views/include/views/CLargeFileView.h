@@ -31,6 +31,7 @@
 #include "views/ColorMatcher.h"
 #include "views/ColorRecord.h"
 #include "views/ColorRun.h"
+#include "views/DragTargetSelectorWnd.h"
 #include "views/PositionSyncRecord.h"
 #include "views/PreparedLine.h"
 
@@ -878,6 +879,51 @@ private:
     std::u16string m_selectionText;
     int64_t m_popupLine = -1;
     bool m_quickHighlightChanged = false;
+    // ---- drop-target selector, drags of scroll thumbs, pane dividers and column borders
+    //      (CLargeFileViewDropTarget.cpp, CLargeFileViewDrags.cpp) ----
+public:
+    // What the host shows in the hover popup of a line whose popup went to the macros (a
+    // connection was given): the lines their DisplayPopup handler makes of the prepared line for
+    // width characters; none when the macros have no such handler or width is not positive.
+    std::vector<std::u16string> GetHoverPopupLines(int64_t line, int32_t width);
+    // The targets a drag from the source kind offers, left to right (image: the icon id).
+    std::vector<DropTargetEntry> DropTargetsFor(int32_t kind) const;
+    // The first call of a drag opens the selector at the cursor (screen coordinates); every call
+    // hit-tests it when it is the window under the cursor.
+    void TrackDropTarget(plat::Point screen);
+    DragTargetSelectorWnd* GetDragTargetSelector() const { return m_dragTargetSelector.get(); }
+    // The drag formulas; false where a divisor is zero or negative (no move then).
+    // The first visible line for a vertical thumb at y.
+    static bool ThumbDragTopLine(int64_t lineCount, int64_t visibleRows, int32_t y, int32_t trackTop,
+                                 int32_t trackLength, int64_t& topLine);
+    // The horizontal offset for the horizontal thumb at x.
+    static bool ThumbDragOffset(int32_t contentWidth, int32_t clientWidth, int32_t x, int32_t trackLeft,
+                                int32_t trackWidth, int32_t& offset);
+    // The rows of a pane whose divider lies distance pixels below its top.
+    static bool DividerDragRows(int32_t distance, int32_t rowHeight, int32_t& rows);
+    // The width of a column whose border is dragged to x (client), from its left edge in content
+    // coordinates; never below 0.
+    static int32_t ColumnBorderWidth(int32_t horizontalOffset, int32_t x, int32_t columnLeft);
+    // The tracking mark of a column-border drag, empty while none is shown.
+    const plat::Rect& TrackingMark() const { return m_sizingBarRect; }
+    // Which drag runs: 0 none, 1 a thumb, 2 a pane divider, 3 a column border.
+    int32_t PointerDragKind() const;
+
+private:
+    // The pointer messages the view takes before the template: the moves of a target drag and
+    // the thumb, divider and border drags.
+    bool HandlePointerDrag(plat::MsgId msg, plat::WParam wParam, plat::LParam lParam, plat::LResult& result);
+    void CloseDragTargetSelector();
+    bool BeginViewThumbDrag(plat::Point point);
+    void MoveViewThumb(plat::Point point);
+    void MovePaneDivider(plat::Point point);
+    void MoveColumnBorder(plat::Point point);
+    // The end of the capture of these drags; true when it ended one of the first three.
+    bool EndPointerDrag();
+    void EndViewDrag();
+    std::unique_ptr<DragTargetSelectorWnd> m_dragTargetSelector;
+    // Where in the horizontal thumb the press landed.
+    int32_t m_thumbPressOffset = 0;
     // ---- column width drag (CLargeFileViewPaint.cpp) ----
 public:
     // One step of a header drag: the column takes the width and the next one gives or takes the

@@ -41,6 +41,8 @@ struct ProgressTask {
     int32_t expectedDuration = 0;  // hundredths of a second, time-driven mode only
     bool timeDriven = false;
     std::atomic<bool> cancelRequested{false};
+    // Set to 1 together with cancelRequested, for engine operations that read a byte flag.
+    std::atomic<uint8_t>* cancelByte = nullptr;
     int32_t showDelay = 500;
     std::atomic<uint16_t> progress{0};
     R result{};
@@ -92,6 +94,7 @@ R RunWithProgress(ProgressTask<R>& task, Work&& work, Args&&... args) {
     while (!task.done.load(std::memory_order_acquire)) {
         if (dialog.cancelled) {
             task.cancelRequested.store(true, std::memory_order_relaxed);
+            if (task.cancelByte) task.cancelByte->store(1, std::memory_order_relaxed);
         }
         const std::u16string text = task.textSource ? task.textSource->GetStatusText() : std::u16string();
         const char16_t* shown = task.textSource ? text.c_str() : nullptr;

@@ -51,6 +51,13 @@ public:
         (void)connectionId, (void)result, (void)position;
     }
     virtual void OnFileChange(int64_t connectionId, CallError& result) { (void)connectionId, (void)result; }
+    // The display lines the macros' DisplayPopup handler makes of a line's text for a popup
+    // width characters wide; none without a handler.
+    virtual std::vector<std::u16string> DisplayPopup(int64_t connectionId, const std::u16string& text,
+                                                     int64_t line, int32_t width) {
+        (void)connectionId, (void)text, (void)line, (void)width;
+        return {};
+    }
     virtual void OnFileReload(int64_t connectionId, CallError& result) { (void)connectionId, (void)result; }
 };
 

@@ -1,0 +1,118 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ViewFixture.h"
+#include "engine/FindParameters.h"
+#include "engine/VirtualLineFile.h"
+#include "platform/windows/Focus.h"
+
+namespace vuna::test {
+namespace {
+
+// Runs a step on the user-interface thread while the progress runner's loop dispatches messages.
+class PostedStep : public plat::Window {
+public:
+    std::function<void()> step;
+    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam, plat::LParam, plat::LResult& result,
+                              uint32_t) override {
+        if (msg != plat::WM_APP || !step) {
+            return false;
+        }
+        step();
+        result = 0;
+        return true;
+    }
+};
+
+class ViewBookmarkMergeTest : public ViewFixture {
+protected:
+    VirtualLineFile& Open(int64_t lines) {
+        OpenView(WriteLines("merge.log", lines, NumberedLine), NewEntry((Dir() / "merge.log").string()));
+        EXPECT_TRUE(PumpUntilIndexed());
+        return *view->GetLineFile();
+    }
+    void Find(const char16_t* pattern, int64_t expected) {
+        VirtualLineFile& file = *view->GetLineFile();
+        FindParameters request;
+        FindExpression e;
+        e.text = pattern;
+        e.type = eFindExpression_Regex;
+        e.matchCase = true;
+        request.expressions.push_back(e);
+        ASSERT_EQ(file.PrepareFind(request), 0);
+        ASSERT_TRUE(PumpUntil([&] {
+            if (file.IsFindRunning()) return false;
+            file.CommitFindResults();
+            return file.GetFindMatchCount() == expected;
+        }));
+    }
+    static std::vector<int64_t> BookmarkLines(VirtualLineFile& file) {
+        std::vector<int64_t> lines;
+        for (const FindMatch& m : file.GetBookmarks()) lines.push_back(m.line);
+        return lines;
+    }
+};
+
+// The merge is held at its start by the find-result lock, which another thread keeps until the
+// runner's loop has asked for a second merge and pressed Cancel. The merge must see that Cancel
+// although it had begun before it: the bookmarks stay as they were, none is lost, no match joins.
+TEST_F(ViewBookmarkMergeTest, CancelReachesTheRunningMergeAndASecondRequestIsIgnored) {
+    VirtualLineFile& file = Open(40);
+    for (int64_t line : {3, 9, 30}) {
+        view->SetCurrentLine(line, false, false, false);
+        view->ToggleBookmark();
+    }
+    Find(u"^line (5|8|20) ", 3);
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> cancelled{false};
+    std::thread holder([&] {
+        file.FindResultLock().Lock();
+        held = true;
+        // Bounded, so that a fault shows as a failure and not as a hang.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!cancelled && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The runner passes a Cancel on in the pass after the one that delivered it, a few
+        // milliseconds later; the merge stays held well beyond that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        file.FindResultLock().Unlock();
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    PostedStep poster;
+    ASSERT_TRUE(poster.Create({}, {0, 0, 1, 1}, u"step", plat::WS_POPUP));
+    bool stepRan = false;
+    poster.step = [&] {
+        stepRan = true;
+        // A second request while the first runs changes nothing and returns at once.
+        view->FindMatchesToBookmarks();
+        plat::Hwnd dialog = plat::GetFocus();
+        while (dialog && plat::GetParent(dialog) && plat::GetParent(dialog) != frame.GetHwnd()) {
+            dialog = plat::GetParent(dialog);
+        }
+        ASSERT_TRUE(dialog && dialog != frame.GetHwnd()) << "the progress dialog has the focus";
+        plat::SendMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
+        cancelled = true;
+    };
+    plat::PostMessage(poster.GetHwnd(), plat::WM_APP);
+    view->FindMatchesToBookmarks();
+    cancelled = true;
+    holder.join();
+    plat::DestroyWindow(poster.GetHwnd());
+
+    EXPECT_TRUE(stepRan);
+    EXPECT_EQ(BookmarkLines(file), (std::vector<int64_t>{3, 9, 30}));
+    EXPECT_EQ(view->BookmarkMarkLines(), (std::vector<int64_t>{3, 9, 30}));
+
+    // Without Cancel the next request merges: one bookmark per line.
+    view->SetCurrentLine(4, false, false, false);
+    view->ToggleBookmark();
+    view->FindMatchesToBookmarks();
+    EXPECT_EQ(BookmarkLines(file), (std::vector<int64_t>{3, 4, 7, 9, 19, 30}));
+}
+
+}  // namespace
+}  // namespace vuna::test
