@@ -30,9 +30,6 @@ namespace {
 using viewsupport::FlagScope;
 using viewsupport::Trace;
 
-constexpr int32_t kStateRemoved = 3;
-constexpr int32_t kStateSelectionKept = 4;
-
 int ImageOf(int32_t icon) { return AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon)); }
 
 }  // namespace
@@ -260,17 +257,6 @@ void CLargeFileView::EditContentFilter() {
         plat::SetFocus(focus);
     }
 }
-
-bool CLargeFileView::CanSave() const {
-    return m_contentState == kStateRemoved || m_contentState == kStateSelectionKept;
-}
-
-bool CLargeFileView::QuerySaveChanges() {
-    // The changed states come with saving; until then nothing needs an answer.
-    return !CanSave();
-}
-
-bool CLargeFileView::RequireSavedChanges() { return !CanSave(); }
 
 void CLargeFileView::OnFilterFinished(const LineFileEvent& event) {
     if (IsWindow()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "config/ConfigWrappers.h"
@@ -29,6 +30,16 @@ public:
                                                     const std::u16string& startText) {
         (void)filter, (void)startText;
         return {};
+    }
+    // The save dialog: the chosen path, none on Cancel.
+    virtual std::optional<std::u16string> ChooseSaveFile(const std::u16string& title,
+                                                         const std::u16string& filter,
+                                                         const std::u16string& storageKey,
+                                                         const std::u16string& defaultExtension,
+                                                         const std::u16string& proposedName,
+                                                         const std::u16string& folder) {
+        (void)title, (void)filter, (void)storageKey, (void)defaultExtension, (void)proposedName, (void)folder;
+        return std::nullopt;
     }
 };
 
