@@ -31,7 +31,8 @@ bool Canceled(const std::atomic<bool>* cancel) { return cancel != nullptr && can
 
 void SetProgress(std::atomic<std::uint16_t>* progress, std::int64_t done, std::int64_t total) {
     if (progress == nullptr) return;
-    *progress = static_cast<std::uint16_t>(total <= 0 ? 100 : std::min<std::int64_t>(done * 100 / total, 100));
+    *progress =
+        static_cast<std::uint16_t>(total <= 0 ? 100 : std::min<std::int64_t>(done * 100 / total, 100));
 }
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t length) {
@@ -107,8 +108,8 @@ bool CopyOver(const std::string& source, const std::string& target, const struct
 
 }  // namespace
 
-std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateFileWithoutSelection(std::atomic<std::uint16_t>* progress,
-                                                                             std::atomic<bool>* cancel) {
+std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateFileWithoutSelection(
+    std::atomic<std::uint16_t>* progress, std::atomic<bool>* cancel) {
     // A copy: the view's thread may change the selection while this one writes.
     const std::vector<LineRange> ranges = CopySelectionRanges(false);
     if (ranges.empty()) return nullptr;
@@ -117,7 +118,8 @@ std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateFileWithoutSelection(std
     const int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         Orvik::DebugMessenger::getInstance().writeMessage(
-            Orvik::eLevelError, u"Cannot create the file without the selection \"%s\"", Orvik::fromUtf8(path));
+            Orvik::eLevelError, u"Cannot create the file without the selection \"%s\"",
+            Orvik::fromUtf8(path));
         if (!path.empty()) ::unlink(path.c_str());
         return nullptr;
     }
@@ -152,7 +154,8 @@ std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateFileWithoutSelection(std
         ::unlink(path.c_str());
         if (!ok)
             Orvik::DebugMessenger::getInstance().writeMessage(
-                Orvik::eLevelError, u"Cannot write the file without the selection \"%s\"", Orvik::fromUtf8(path));
+                Orvik::eLevelError, u"Cannot write the file without the selection \"%s\"",
+                Orvik::fromUtf8(path));
         return nullptr;
     }
     OpenSettings settings = GetSettings();
@@ -181,14 +184,17 @@ bool VirtualLineFile::ReplaceZeroCharacters(std::atomic<std::uint16_t>* progress
     TakeOver(out, info);
     const std::int64_t size = GetFileSize(true);
     const bool wide = m_wide;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 1, kZeroPortion)));
+    std::vector<unsigned char> buffer(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(size, 1, kZeroPortion)));
     std::int64_t written = 0;
     bool ok = true;
     while (ok && written < size && !Canceled(cancel)) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size - written, kZeroPortion));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::int64_t>(size - written, kZeroPortion));
         std::size_t got = 0;
         while (got < want) {
-            const ssize_t n = ::pread(in, buffer.data() + got, want - got, static_cast<off_t>(written) + static_cast<off_t>(got));
+            const ssize_t n = ::pread(in, buffer.data() + got, want - got,
+                                      static_cast<off_t>(written) + static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
@@ -199,8 +205,8 @@ bool VirtualLineFile::ReplaceZeroCharacters(std::atomic<std::uint16_t>* progress
             for (std::size_t i = 0; i + 1 < got; i += 2)
                 if (buffer[i] == 0 && buffer[i + 1] == 0) buffer[i] = 0x20;
         } else {
-            std::replace(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got), static_cast<unsigned char>(0),
-                         static_cast<unsigned char>(0x20));
+            std::replace(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got),
+                         static_cast<unsigned char>(0), static_cast<unsigned char>(0x20));
         }
         ok = WriteAll(out, buffer.data(), got);
         written += static_cast<std::int64_t>(got);

@@ -92,11 +92,13 @@ bool CLargeFileView::QuerySaveChanges() {
     if (!IsChangedState(m_contentState)) {
         return true;
     }
-    const std::u16string path = m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
+    const std::u16string path =
+        m_recentFile.get() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
     const int32_t answer = AskUser(
-        FormatString(u"Do you want to save changes in file \"%s\"?\n\nSay \"yes\" to save changes, or \"No\" to "
-                     u"discard changes, or \"Cancel\" to cancel the operation.",
-                     path),
+        FormatString(
+            u"Do you want to save changes in file \"%s\"?\n\nSay \"yes\" to save changes, or \"No\" to "
+            u"discard changes, or \"Cancel\" to cancel the operation.",
+            path),
         u"Save changes?", plat::MB_ICONQUESTION | plat::MB_YESNOCANCEL, plat::IDYES);
     if (answer == plat::IDYES) {
         // A failed save has said so; the caller must not drop the changed content then.
@@ -180,7 +182,8 @@ void CLargeFileView::OpenFreshOriginal(const std::u16string& path) {
     m_linePositionsValidEvent.reset();
     OpenOptions options;
     if (cfg.get()) {
-        options.useLineInfoCache = cfg.getRecentSettings().get() && cfg.getRecentSettings().getSaveLineInfos();
+        options.useLineInfoCache =
+            cfg.getRecentSettings().get() && cfg.getRecentSettings().getSaveLineInfos();
         options.timePatterns = cfg.getDateTimePattern();
     }
     options.analyseInBackground = true;
@@ -277,8 +280,10 @@ bool CLargeFileView::Save(bool force) {
         m_originalFile->StopFilter();
     }
     if (!m_lineFile->MoveOwnFileTo(Orvik::toUtf8(m_filePath))) {
-        AskUser(u"Save file failed!\nCheck for sufficient rights or that it is not opened in another application!",
-                u"Save failed!", plat::MB_ICONWARNING, plat::IDOK);
+        AskUser(
+            u"Save file failed!\nCheck for sufficient rights or that it is not opened in another "
+            u"application!",
+            u"Save failed!", plat::MB_ICONWARNING, plat::IDOK);
         return false;
     }
     Trace(u"Saved changed content to %s", m_filePath);
@@ -317,15 +322,16 @@ bool CLargeFileView::SaveAs(const std::u16string& target) {
         return false;
     }
     const int64_t noted = m_lineFile->GetFocusLine();
-    const std::optional<std::u16string> chosen = TargetOrDialog(target, u"Save file", m_filePath, FolderOf(m_filePath));
+    const std::optional<std::u16string> chosen =
+        TargetOrDialog(target, u"Save file", m_filePath, FolderOf(m_filePath));
     if (!chosen) {
         return false;
     }
     const std::u16string path = *chosen;
     if (FileSystem::existsFile(path) || FileSystem::existsDir(path)) {
         if (IsOwnFile(path)) {
-            AskUser(u"\"Save as\" to the original file path is not allowed!", u"Save as to origin is not allowed!",
-                    plat::MB_ICONERROR, plat::IDOK);
+            AskUser(u"\"Save as\" to the original file path is not allowed!",
+                    u"Save as to origin is not allowed!", plat::MB_ICONERROR, plat::IDOK);
             return false;
         }
         if (target.empty() && AskUser(u"Overwrite existing file?", u"Overwrite existing file?",
@@ -381,9 +387,11 @@ std::u16string CLargeFileView::SaveCopyAs(const std::u16string& target) {
     if (!m_lineFile) {
         return {};
     }
-    const std::u16string current =
-        m_recentFile.get() && *m_recentFile.getCurrentPath() ? std::u16string(m_recentFile.getCurrentPath()) : m_filePath;
-    const std::optional<std::u16string> chosen = TargetOrDialog(target, u"Save file", current, FolderOf(current));
+    const std::u16string current = m_recentFile.get() && *m_recentFile.getCurrentPath()
+                                       ? std::u16string(m_recentFile.getCurrentPath())
+                                       : m_filePath;
+    const std::optional<std::u16string> chosen =
+        TargetOrDialog(target, u"Save file", current, FolderOf(current));
     if (!chosen) {
         return {};
     }
@@ -391,8 +399,8 @@ std::u16string CLargeFileView::SaveCopyAs(const std::u16string& target) {
     if (FileSystem::existsFile(path) || FileSystem::existsDir(path)) {
         // Also for a given target: a copy onto the file being read would destroy what it copies.
         if (IsOwnFile(path)) {
-            AskUser(u"\"Save as\" to the original file path is not allowed!", u"Save as to origin is not allowed!",
-                    plat::MB_ICONERROR, plat::IDOK);
+            AskUser(u"\"Save as\" to the original file path is not allowed!",
+                    u"Save as to origin is not allowed!", plat::MB_ICONERROR, plat::IDOK);
             return {};
         }
         if (target.empty() && AskUser(u"Overwrite existing file?", u"Overwrite existing file?",
@@ -405,7 +413,8 @@ std::u16string CLargeFileView::SaveCopyAs(const std::u16string& target) {
 
 // ---- the selection -------------------------------------------------------------------------------
 
-std::unique_ptr<VirtualLineFile> CLargeFileView::WriteSelectionLines(VirtualLineFile& file, const std::string& target,
+std::unique_ptr<VirtualLineFile> CLargeFileView::WriteSelectionLines(VirtualLineFile& file,
+                                                                     const std::string& target,
                                                                      std::atomic<uint16_t>* progress,
                                                                      std::atomic<bool>* cancel) {
     // The export writes the lines' bytes as they are, wide or 8-bit, behind the mark of a wide file.
@@ -425,7 +434,8 @@ std::u16string CLargeFileView::SaveSelectionAs(const std::u16string& target) {
     if (folder.empty()) {
         folder = FolderOf(m_filePath);
     }
-    const std::optional<std::u16string> chosen = TargetOrDialog(target, u"Save selection as file", m_filePath, folder);
+    const std::optional<std::u16string> chosen =
+        TargetOrDialog(target, u"Save selection as file", m_filePath, folder);
     if (!chosen) {
         return {};
     }
@@ -556,7 +566,8 @@ void CLargeFileView::KeepSelectionOnly() {
             return WriteSelectionLines(*file, std::string(), progress, cancel);
         });
     if (derived && derived.get() != m_lineFile) {
-        ShowDerivedContent(std::move(derived), kContentSelectionKept, eSave_SelectionKept, spans, std::move(kept));
+        ShowDerivedContent(std::move(derived), kContentSelectionKept, eSave_SelectionKept, spans,
+                           std::move(kept));
     }
 }
 
@@ -581,9 +592,11 @@ void CLargeFileView::DeleteSelection() {
     if (derived && derived.get() != m_lineFile) {
         ShowDerivedContent(std::move(derived), kContentRemoved, eSave_Removed, spans, std::move(kept));
     } else if (!task.cancelRequested.load()) {
-        AskUser(u"Save of changed file failed!\nCheck for sufficient disk space and / or change the temp directory "
-                u"in the settings!",
-                u"Save of changed file failed!", plat::MB_ICONERROR, plat::IDOK);
+        AskUser(
+            u"Save of changed file failed!\nCheck for sufficient disk space and / or change the temp "
+            u"directory "
+            u"in the settings!",
+            u"Save of changed file failed!", plat::MB_ICONERROR, plat::IDOK);
         return;
     }
     if (globalSnippets) {

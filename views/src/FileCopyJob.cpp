@@ -71,8 +71,8 @@ int32_t CopyProgressRoutine(int64_t total, int64_t transferred, FileCopyJob& job
     return kCopyContinue;
 }
 
-bool CopyFileWithProgress(bool& result, const std::string& source, const std::string& target, FileCopyJob& job,
-                          const std::atomic<bool>* cancel) {
+bool CopyFileWithProgress(bool& result, const std::string& source, const std::string& target,
+                          FileCopyJob& job, const std::atomic<bool>* cancel) {
     result = false;
     struct Finish {
         FileCopyJob& job;
@@ -89,7 +89,8 @@ bool CopyFileWithProgress(bool& result, const std::string& source, const std::st
         return false;
     }
     const std::u16string wideTarget = Orvik::fromUtf8(target);
-    const std::string copyPath = Orvik::toUtf8(FileSystem::guidFile(FileSystem::getFileDirectory(wideTarget)));
+    const std::string copyPath =
+        Orvik::toUtf8(FileSystem::guidFile(FileSystem::getFileDirectory(wideTarget)));
     const int out = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Copy file failed with %d", errno);
@@ -150,8 +151,10 @@ std::u16string FormatCopyProgress(FileCopyJob& job) {
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-    struct stat x {}, y {};
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    struct stat x {
+    }, y{};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
 }
 
 }  // namespace vuna

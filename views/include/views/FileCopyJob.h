@@ -37,8 +37,8 @@ int32_t CopyProgressRoutine(int64_t total, int64_t transferred, FileCopyJob& job
 // owner) and times, so a failure or a cancel leaves no partial target and an existing target
 // whole. result and the return value: whether the copy and the mode change both succeeded. The
 // job's finished flag is set at the end in any case.
-bool CopyFileWithProgress(bool& result, const std::string& source, const std::string& target, FileCopyJob& job,
-                          const std::atomic<bool>* cancel);
+bool CopyFileWithProgress(bool& result, const std::string& source, const std::string& target,
+                          FileCopyJob& job, const std::atomic<bool>* cancel);
 
 // A pause after every chunk of every copy, for pictures of the progress (0 none).
 void SetCopyPausePerChunk(uint32_t milliseconds);
