@@ -252,4 +252,24 @@ bool VirtualLineFile::MoveOwnFileTo(const std::string& target) {
     return false;
 }
 
+bool VirtualLineFile::CopyKnownContentOver(const std::string& target) {
+    struct stat targetInfo {};
+    if (::stat(target.c_str(), &targetInfo) != 0) return false;
+    std::string copyPath;
+    const int out = CreateBeside(target, false, copyPath);
+    if (out < 0) return false;
+    TakeOver(out, targetInfo);
+    const std::int64_t size = GetFileSize(false);
+    bool ok = size == 0 || CopyRangeToFile(0, size, out) == size;
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ok = ok && ::rename(copyPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(copyPath.c_str());
+        return false;
+    }
+    SyncFolderOf(target);
+    return true;
+}
+
 }  // namespace vuna

@@ -103,7 +103,8 @@ TEST_F(FileRewriteTest, ZeroCharactersBecomeBlanks) {
         {"8-bit", "a" + nul + "b\n" + nul + nul + "\n", "a b\n  \n"},
         {"without NUL", "plain text\r\nline two\n", "plain text\r\nline two\n"},
         // Only whole zero units change: the zero high bytes of ASCII characters stay.
-        {"UTF-16", Bytes(std::u16string(u"\uFEFFa") + u'\0' + u"b\n" + u'\0' + u"\n"), Bytes(u"\uFEFFa b\n \n")},
+        {"UTF-16", Bytes(std::u16string(u"\uFEFFa") + u'\0' + u"b\n" + u'\0' + u"\n"),
+         Bytes(u"\uFEFFa b\n \n")},
     };
     for (const Case& c : cases) {
         OpenText(c.content);
@@ -157,8 +158,8 @@ TEST_F(FileRewriteTest, ZeroReplacementKeepsTheOriginalOnCancelAndGrowth) {
 TEST_F(FileRewriteTest, MoveOwnFileReplacesTheTargetWhole) {
     // The own file on another file system where there is one: then a copy beside the target.
     const bool shm = ::access("/dev/shm", W_OK) == 0;
-    const std::vector<std::string> folders = shm ? std::vector<std::string>{Path(""), "/dev/shm/"}
-                                                 : std::vector<std::string>{Path("")};
+    const std::vector<std::string> folders =
+        shm ? std::vector<std::string>{Path(""), "/dev/shm/"} : std::vector<std::string>{Path("")};
     for (const std::string& folder : folders) {
         const std::string own = folder + "vuna-own-" + std::to_string(::getpid()) + ".log";
         WriteFile(own, "new content\n");

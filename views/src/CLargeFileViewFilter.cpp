@@ -336,6 +336,7 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     }
     Trace(u"Change current file to %s", Orvik::fromUtf8(file->GetPath()));
     m_lineFile = file;
+    m_keptRanges.clear();
     NotifyMainFrame(-2194, GetHwnd(), {});
     m_lineTimeCache.clear();
     SetTabImageAt(contentState == kContentFiltered ? kIconFilter : kIconDerived, 1);
@@ -389,6 +390,7 @@ void CLargeFileView::BackToOrigin(bool resetCallback) {
     }
     m_originalFile->StopFilter();
     m_lineFile = m_originalFile;
+    m_keptRanges.clear();
     m_allLinesKnown = false;
     NotifyMainFrame(-2194, GetHwnd(), {});
     m_lineTimeCache.clear();

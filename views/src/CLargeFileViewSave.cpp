@@ -153,7 +153,8 @@ std::u16string CLargeFileView::MakeUniqueFileName(const std::u16string& path) {
     }
     for (;; ++n) {
         const std::u16string name = title + FormatString(u"(%lld)", (long long)n) + extension;
-        const std::u16string candidate = folder.empty() ? name : folder + u"/" + name;
+        const std::u16string candidate =
+            folder.empty() || folder.back() == u'/' ? folder + name : folder + u"/" + name;
         if (!FileSystem::existsFile(candidate) && !FileSystem::existsDir(candidate)) {
             return name;
         }
@@ -275,16 +276,20 @@ bool CLargeFileView::Save(bool force) {
                           plat::MB_ICONQUESTION | plat::MB_OKCANCEL, plat::IDOK) != plat::IDOK) {
         return false;
     }
-    // A filter still writing its file would keep growing what is moved.
-    if (m_originalFile) {
-        m_originalFile->StopFilter();
-    }
-    if (!m_lineFile->MoveOwnFileTo(Orvik::toUtf8(m_filePath))) {
+    // A filter's output stays the filter's (it may still write or reset it): its known lines are
+    // copied. Every other derived file is the view's own and is moved.
+    const std::string target = Orvik::toUtf8(m_filePath);
+    const bool saved = m_contentState == kContentFiltered ? m_lineFile->CopyKnownContentOver(target)
+                                                          : m_lineFile->MoveOwnFileTo(target);
+    if (!saved) {
         AskUser(
             u"Save file failed!\nCheck for sufficient rights or that it is not opened in another "
             u"application!",
             u"Save failed!", plat::MB_ICONWARNING, plat::IDOK);
         return false;
+    }
+    if (m_originalFile) {
+        m_originalFile->StopFilter();
     }
     Trace(u"Saved changed content to %s", m_filePath);
     // The written file is the shown content: its lines are numbered as shown.

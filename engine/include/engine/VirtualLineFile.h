@@ -542,6 +542,10 @@ public:
     // a flushed copy beside target renamed over it, then this file's own file is removed. target is
     // never written in place, so a failure leaves it whole.
     bool MoveOwnFileTo(const std::string& target);
+    // The bytes of this file that the line file knows (a file that another writer still holds,
+    // such as a filter's output) copied beside target, which must exist, and renamed over it with
+    // target's mode.
+    bool CopyKnownContentOver(const std::string& target);
 
 private:
     // Reads block index into buffer, analyses it and stores its entry in table; its line ends.
