@@ -67,6 +67,17 @@ enum class ScriptOp {
     Wheel,
     RightClick,
     Clipboard,
+    // saving from the view
+    Save,
+    SaveAs,
+    SaveCopy,
+    SaveSelection,
+    KeepSelection,
+    DeleteSelection,
+    ReplaceNul,
+    Modify,
+    CloseView,
+    SlowCopy,
     Quit,
 };
 

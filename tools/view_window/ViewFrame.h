@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ public:
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
+
+    // ---- ViewDialogs: saving from the view ----
+    // Prints what it was given and answers the proposed name in the folder.
+    std::optional<std::u16string> ChooseSaveFile(const std::u16string& title, const std::u16string& filter,
+                                                 const std::u16string& storageKey,
+                                                 const std::u16string& defaultExtension,
+                                                 const std::u16string& proposedName,
+                                                 const std::u16string& folder) override;
 
 private:
     bool LoadConfig(std::string& error);

@@ -18,7 +18,9 @@
 namespace vuna::test {
 namespace {
 
-std::string LogLine(int64_t i) { return std::string(i % 7 == 3 ? "WARN" : "INFO") + " request " + std::to_string(i); }
+std::string LogLine(int64_t i) {
+    return std::string(i % 7 == 3 ? "WARN" : "INFO") + " request " + std::to_string(i);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,13 +36,14 @@ protected:
         m_path = WriteLines("app.log", kLines, LogLine);
         m_fixture = (Dir() / "fixture.txt").string();
         std::filesystem::copy_file(m_path, m_fixture);
-        plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
-            messageBoxes.push_back(std::u16string(caption) + u": " + std::u16string(text));
-            if (answers.empty()) return int32_t(plat::IDCANCEL);
-            const int32_t a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        plat::SetMessageBoxHook(
+            [this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
+                messageBoxes.push_back(std::u16string(caption) + u": " + std::u16string(text));
+                if (answers.empty()) return int32_t(plat::IDCANCEL);
+                const int32_t a = answers.front();
+                answers.pop_front();
+                return a;
+            });
         std::filesystem::create_directories(Dir() / "temp");
         FileSystem::setTempFolder(Orvik::fromUtf8((Dir() / "temp").string()));
         Open();
@@ -76,7 +79,8 @@ protected:
         view->FilterContent(text, false, true);
         ASSERT_TRUE(PumpUntil([&] {
             return view->GetContentState() == CLargeFileView::kContentFiltered &&
-                   view->GetStatusText().find(u"Finished") != std::u16string::npos && view->AreLinePositionsValid();
+                   view->GetStatusText().find(u"Finished") != std::u16string::npos &&
+                   view->AreLinePositionsValid();
         }));
     }
     std::string Sed(const std::string& script) { return Shell("sed -n '" + script + "' " + m_fixture); }
@@ -131,7 +135,8 @@ TEST_F(ViewSaveTest, SaveWritesTheShownContent) {
         c.derive();
         ASSERT_TRUE(Shows(c.state)) << c.what;
         const bool changed = c.state != CLargeFileView::kContentFiltered;
-        EXPECT_EQ(view->GetTabCaption().back() == u'*', changed) << c.what << ": " << Orvik::toUtf8(view->GetTabCaption());
+        EXPECT_EQ(view->GetTabCaption().back() == u'*', changed)
+            << c.what << ": " << Orvik::toUtf8(view->GetTabCaption());
         messageBoxes.clear();
         if (!changed) {
             EXPECT_TRUE(view->QuerySaveChanges()) << c.what;
@@ -156,7 +161,8 @@ TEST_F(ViewSaveTest, SaveWritesTheShownContent) {
 TEST_F(ViewSaveTest, RefusalsQuestionsAndFailures) {
     const std::string original = ReadFile(m_fixture);
     std::filesystem::create_symlink(m_path, Temp("link.log"));
-    const std::u16string refusedAs = u"Save as to origin is not allowed!: \"Save as\" to the original file path is not allowed!";
+    const std::u16string refusedAs =
+        u"Save as to origin is not allowed!: \"Save as\" to the original file path is not allowed!";
     struct Case {
         const char* what;
         std::vector<int32_t> answers;
@@ -164,13 +170,22 @@ TEST_F(ViewSaveTest, RefusalsQuestionsAndFailures) {
         std::vector<std::u16string> boxes;
     };
     const Case cases[] = {
-        {"save as onto the shown file", {}, [&] { return view->SaveAs(Orvik::fromUtf8(m_path)); }, {refusedAs}},
-        {"save as onto a link to it", {}, [&] { return view->SaveAs(Orvik::fromUtf8(Temp("link.log"))); }, {refusedAs}},
+        {"save as onto the shown file",
+         {},
+         [&] { return view->SaveAs(Orvik::fromUtf8(m_path)); },
+         {refusedAs}},
+        {"save as onto a link to it",
+         {},
+         [&] { return view->SaveAs(Orvik::fromUtf8(Temp("link.log"))); },
+         {refusedAs}},
         {"save as onto another spelling",
          {},
          [&] { return view->SaveAs(Orvik::fromUtf8(Temp("./temp/../app.log"))); },
          {refusedAs}},
-        {"copy onto the shown file", {}, [&] { return !view->SaveCopyAs(Orvik::fromUtf8(Temp("link.log"))).empty(); }, {refusedAs}},
+        {"copy onto the shown file",
+         {},
+         [&] { return !view->SaveCopyAs(Orvik::fromUtf8(Temp("link.log"))).empty(); },
+         {refusedAs}},
         {"selection onto the shown file",
          {},
          [&] {
@@ -200,7 +215,10 @@ TEST_F(ViewSaveTest, RefusalsQuestionsAndFailures) {
              return view->SaveAs(u"");
          },
          {}},
-        {"no selection", {}, [&] { return !view->SaveSelectionAs(Orvik::fromUtf8(Temp("new.log"))).empty(); }, {}},
+        {"no selection",
+         {},
+         [&] { return !view->SaveSelectionAs(Orvik::fromUtf8(Temp("new.log"))).empty(); },
+         {}},
     };
     for (const Case& c : cases) {
         WriteLines("other.log", 1, [](int64_t) { return std::string("other"); });
@@ -228,8 +246,9 @@ TEST_F(ViewSaveTest, FailedSaveKeepsTheChangesAndStopsTheCaller) {
     EXPECT_FALSE(view->QuerySaveChanges());
     ASSERT_EQ(messageBoxes.size(), 2u) << Orvik::toUtf8(messageBoxes.back());
     EXPECT_EQ(messageBoxes[0].rfind(u"Save changes?: Do you want to save changes in file \"", 0), 0u);
-    EXPECT_EQ(messageBoxes[1], u"Save failed!: Save file failed!\nCheck for sufficient rights or that it is not "
-                               u"opened in another application!");
+    EXPECT_EQ(messageBoxes[1],
+              u"Save failed!: Save file failed!\nCheck for sufficient rights or that it is not "
+              u"opened in another application!");
     EXPECT_EQ(view->GetContentState(), CLargeFileView::kContentSelectionKept);
     EXPECT_EQ(view->GetLineCount(), 10);
     answers = {plat::IDNO};
@@ -402,14 +421,8 @@ TEST_F(ViewSaveTest, NulReplacementRewritesTheOpenedFile) {
 // The copy's progress: counts and percentages at the thresholds, an empty file, cancel, the mode.
 TEST(FileCopyJobTest, ProgressTextsAndCopies) {
     const std::pair<int64_t, const char16_t*> sizes[] = {
-        {0, u"0 B"},
-        {1024, u"1024 B"},
-        {1025, u"1 kB"},
-        {1048576, u"1024 kB"},
-        {1048577, u"1.0 MB"},
-        {1073741824, u"1024.0 MB"},
-        {1073741825, u"1.00 GB"},
-        {3LL << 30, u"3.00 GB"},
+        {0, u"0 B"},          {1024, u"1024 B"},          {1025, u"1 kB"},          {1048576, u"1024 kB"},
+        {1048577, u"1.0 MB"}, {1073741824, u"1024.0 MB"}, {1073741825, u"1.00 GB"}, {3LL << 30, u"3.00 GB"},
     };
     for (const auto& [bytes, text] : sizes) EXPECT_EQ(FormatCopyBytes(bytes), text) << bytes;
 
@@ -421,7 +434,8 @@ TEST(FileCopyJobTest, ProgressTextsAndCopies) {
     job.cancel = true;
     EXPECT_EQ(CopyProgressRoutine(3 << 20, 2 << 20, job), kCopyCancel);
 
-    const std::string dir = std::filesystem::temp_directory_path() / ("vuna-copy-" + std::to_string(::getpid()));
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("vuna-copy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string source = dir + "/source.log", target = dir + "/target.log";
     { std::ofstream(source, std::ios::binary) << std::string(3 << 20, 'q'); }
@@ -441,7 +455,8 @@ TEST(FileCopyJobTest, ProgressTextsAndCopies) {
     EXPECT_FALSE(CopyFileWithProgress(result, source, target, cancelled, nullptr));
     EXPECT_FALSE(result);
     EXPECT_TRUE(cancelled.finished.load());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1)
         << "a cancel leaves no target and no part";
 
     { std::ofstream(dir + "/empty.log", std::ios::binary); }
