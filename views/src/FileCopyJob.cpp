@@ -25,6 +25,11 @@ namespace {
 constexpr size_t kChunk = size_t(1) << 20;
 std::atomic<uint32_t> g_pausePerChunk{0};
 
+void TraceCopyFailure(int error) {
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    if (log.getLevel() > 2) log.writeMessage(u"Copy file failed with %d", error);
+}
+
 bool WriteAll(int fd, const char* data, size_t length) {
     while (length > 0) {
         const ssize_t n = ::write(fd, data, length);
@@ -80,7 +85,7 @@ bool CopyFileWithProgress(bool& result, const std::string& source, const std::st
     } finish{job};
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Copy file failed with %d", errno);
+        TraceCopyFailure(errno);
         return false;
     }
     struct stat info {};
@@ -93,7 +98,7 @@ bool CopyFileWithProgress(bool& result, const std::string& source, const std::st
         Orvik::toUtf8(FileSystem::guidFile(FileSystem::getFileDirectory(wideTarget)));
     const int out = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Copy file failed with %d", errno);
+        TraceCopyFailure(errno);
         ::close(in);
         return false;
     }
@@ -129,7 +134,7 @@ bool CopyFileWithProgress(bool& result, const std::string& source, const std::st
     ok = ::close(out) == 0 && ok;
     ok = ok && !stopped && ::rename(copyPath.c_str(), target.c_str()) == 0;
     if (!ok) {
-        if (!stopped) Orvik::DebugMessenger::getInstance().writeMessage(u"Copy file failed with %d", errno);
+        if (!stopped) TraceCopyFailure(errno);
         ::unlink(copyPath.c_str());
         return false;
     }

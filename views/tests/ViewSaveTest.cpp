@@ -208,6 +208,15 @@ TEST_F(ViewSaveTest, RefusalsQuestionsAndFailures) {
              return !view->SaveSelectionAs(u"").empty();
          },
          {u"Overwrite existing file?: Overwrite existing file?"}},
+        {"selection onto a folder that cannot be replaced",
+         {},
+         [&] {
+             std::filesystem::create_directories(Dir() / "folder" / "inside");
+             Select({{1, 2}});
+             return !view->SaveSelectionAs(Orvik::fromUtf8(Temp("folder"))).empty();
+         },
+         {u"Remove failed!: Remove of target file failed!\nCheck for write protection or missing access "
+          u"rights!"}},
         {"dialog cancelled",
          {},
          [&] {
