@@ -182,7 +182,8 @@ bool VirtualLineFile::ReplaceZeroCharacters(std::atomic<std::uint16_t>* progress
         return false;
     }
     TakeOver(out, info);
-    const std::int64_t size = GetFileSize(true);
+    // The size the line file knows: bytes beyond it are not what the view shows.
+    const std::int64_t size = GetFileSize(false);
     const bool wide = m_wide;
     std::vector<unsigned char> buffer(
         static_cast<std::size_t>(std::clamp<std::int64_t>(size, 1, kZeroPortion)));

@@ -4,7 +4,8 @@
 
 namespace vuna {
 
-std::optional<std::u16string> CMainFrame::ChooseSaveFile(const std::u16string& title, const std::u16string& filter,
+std::optional<std::u16string> CMainFrame::ChooseSaveFile(const std::u16string& title,
+                                                         const std::u16string& filter,
                                                          const std::u16string& storageKey,
                                                          const std::u16string& defaultExtension,
                                                          const std::u16string& proposedName,
