@@ -14,6 +14,7 @@
 #include "engine/TracedLock.h"
 #include "views/FileCopyJob.h"
 #include "views/OpenFileNameTable.h"
+#include "views/ViewCommands.h"
 
 namespace vuna::test {
 namespace {
@@ -417,7 +418,8 @@ TEST_F(ViewSaveTest, NulReplacementRewritesTheOpenedFile) {
     Select({{1, 1}});
     view->KeepSelectionOnly();
     ASSERT_TRUE(Shows(CLargeFileView::kContentSelectionKept));
-    view->ReplaceNulCharacters();
+    // "Eliminate null-bytes" of the command table.
+    ASSERT_TRUE(RunViewCommand(*view, 33042));
     EXPECT_EQ(view->GetContentState(), 0);
     EXPECT_EQ(ReadFile(path), "a b\nc\n \n");
     struct stat st {};
