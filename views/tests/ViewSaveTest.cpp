@@ -84,6 +84,17 @@ protected:
                    view->AreLinePositionsValid();
         }));
     }
+    // The image the tab was last given in the slot, -1 none.
+    int32_t LastTabImage(uint32_t slot) const {
+        for (auto it = tabs.received.rbegin(); it != tabs.received.rend(); ++it) {
+            if (it->name == u"SimpleTabControl::SetImage" && (uint32_t(it->wParam) >> 16) == slot)
+                return int32_t(it->wParam & 0xFFFF);
+        }
+        return -1;
+    }
+    static int32_t ImageOf(int32_t icon) {
+        return AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon));
+    }
     std::string Sed(const std::string& script) { return Shell("sed -n '" + script + "' " + m_fixture); }
     std::string Grep(const std::string& text) { return Shell("grep '" + text + "' " + m_fixture); }
     std::string Temp(const std::string& name) const { return (Dir() / name).string(); }
@@ -138,6 +149,9 @@ TEST_F(ViewSaveTest, SaveWritesTheShownContent) {
         const bool changed = c.state != CLargeFileView::kContentFiltered;
         EXPECT_EQ(view->GetTabCaption().back() == u'*', changed)
             << c.what << ": " << Orvik::toUtf8(view->GetTabCaption());
+        EXPECT_EQ(LastTabImage(1),
+                  ImageOf(changed ? CLargeFileView::kIconDerived : CLargeFileView::kIconFilter))
+            << c.what;
         messageBoxes.clear();
         if (!changed) {
             EXPECT_TRUE(view->QuerySaveChanges()) << c.what;
@@ -153,6 +167,8 @@ TEST_F(ViewSaveTest, SaveWritesTheShownContent) {
         ASSERT_TRUE(PumpUntilIndexed()) << c.what;
         EXPECT_EQ(view->GetFocusLine(), 3) << c.what << ": the position is restored";
         EXPECT_EQ(view->GetTabCaption().back() == u'*', false) << c.what;
+        EXPECT_EQ(LastTabImage(1), ImageOf(CLargeFileView::kIconBlank))
+            << c.what << ": the second image goes";
         EXPECT_TRUE(messageBoxes.empty()) << c.what;
         EXPECT_EQ(Strays({}), std::vector<std::string>()) << c.what;
     }
