@@ -70,11 +70,11 @@ std::optional<std::u16string> TargetOrDialog(const std::u16string& target, const
 
 // ---- questions -----------------------------------------------------------------------------------
 
-int32_t CLargeFileView::AskUser(const std::u16string& text, const std::u16string& caption, uint32_t flags,
-                                int32_t answer) {
+int32_t CLargeFileView::AskUser(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
     ViewHost* host = GetViewHost();
     if (host && host->AutomationCallInProgress()) {
-        return answer;
+        // No box during a macro's call: no answer, so nothing is overwritten unasked.
+        return 0;
     }
     const plat::Hwnd focus = plat::GetFocus();
     const int32_t result = plat::MessageBox(GetHwnd(), text, caption, flags);
@@ -99,7 +99,7 @@ bool CLargeFileView::QuerySaveChanges() {
             u"Do you want to save changes in file \"%s\"?\n\nSay \"yes\" to save changes, or \"No\" to "
             u"discard changes, or \"Cancel\" to cancel the operation.",
             path),
-        u"Save changes?", plat::MB_ICONQUESTION | plat::MB_YESNOCANCEL, plat::IDYES);
+        u"Save changes?", plat::MB_ICONQUESTION | plat::MB_YESNOCANCEL);
     if (answer == plat::IDYES) {
         // A failed save has said so; the caller must not drop the changed content then.
         return Save(true);
@@ -118,7 +118,7 @@ bool CLargeFileView::RequireSavedChanges() {
     const int32_t answer = AskUser(
         u"The requested operation requires saving the changed file!\nDo you want to save the changes and "
         u"continue?\nSay \"yes\" to save the file and continue or \"No\" to cancel the operation.",
-        u"Save file?", plat::MB_ICONQUESTION | plat::MB_YESNO, plat::IDYES);
+        u"Save file?", plat::MB_ICONQUESTION | plat::MB_YESNO);
     return answer == plat::IDYES && Save(true);
 }
 
@@ -273,7 +273,7 @@ bool CLargeFileView::Save(bool force) {
         return true;
     }
     if (!force && AskUser(u"Overwrite current file with changed content?", u"Save changes to original file?",
-                          plat::MB_ICONQUESTION | plat::MB_OKCANCEL, plat::IDOK) != plat::IDOK) {
+                          plat::MB_ICONQUESTION | plat::MB_OKCANCEL) != plat::IDOK) {
         return false;
     }
     // A filter's output stays the filter's (it may still write or reset it): its known lines are
@@ -285,7 +285,7 @@ bool CLargeFileView::Save(bool force) {
         AskUser(
             u"Save file failed!\nCheck for sufficient rights or that it is not opened in another "
             u"application!",
-            u"Save failed!", plat::MB_ICONWARNING, plat::IDOK);
+            u"Save failed!", plat::MB_ICONWARNING);
         return false;
     }
     if (m_originalFile) {
@@ -336,11 +336,11 @@ bool CLargeFileView::SaveAs(const std::u16string& target) {
     if (FileSystem::existsFile(path) || FileSystem::existsDir(path)) {
         if (IsOwnFile(path)) {
             AskUser(u"\"Save as\" to the original file path is not allowed!",
-                    u"Save as to origin is not allowed!", plat::MB_ICONERROR, plat::IDOK);
+                    u"Save as to origin is not allowed!", plat::MB_ICONERROR);
             return false;
         }
         if (target.empty() && AskUser(u"Overwrite existing file?", u"Overwrite existing file?",
-                                      plat::MB_ICONQUESTION | plat::MB_OKCANCEL, plat::IDOK) != plat::IDOK) {
+                                      plat::MB_ICONQUESTION | plat::MB_OKCANCEL) != plat::IDOK) {
             return false;
         }
     }
@@ -405,11 +405,11 @@ std::u16string CLargeFileView::SaveCopyAs(const std::u16string& target) {
         // Also for a given target: a copy onto the file being read would destroy what it copies.
         if (IsOwnFile(path)) {
             AskUser(u"\"Save as\" to the original file path is not allowed!",
-                    u"Save as to origin is not allowed!", plat::MB_ICONERROR, plat::IDOK);
+                    u"Save as to origin is not allowed!", plat::MB_ICONERROR);
             return {};
         }
         if (target.empty() && AskUser(u"Overwrite existing file?", u"Overwrite existing file?",
-                                      plat::MB_ICONQUESTION | plat::MB_OKCANCEL, plat::IDOK) != plat::IDOK) {
+                                      plat::MB_ICONQUESTION | plat::MB_OKCANCEL) != plat::IDOK) {
             return {};
         }
     }
@@ -452,11 +452,11 @@ std::u16string CLargeFileView::SaveSelectionAs(const std::u16string& target) {
     if (exists) {
         if (IsOwnFile(path)) {
             AskUser(u"Saving the selection to the original path is not allowed!", u"Target path invalid!",
-                    plat::MB_ICONERROR, plat::IDOK);
+                    plat::MB_ICONERROR);
             return {};
         }
         if (target.empty() && AskUser(u"Overwrite existing file?", u"Overwrite existing file?",
-                                      plat::MB_ICONQUESTION | plat::MB_OKCANCEL, plat::IDOK) != plat::IDOK) {
+                                      plat::MB_ICONQUESTION | plat::MB_OKCANCEL) != plat::IDOK) {
             return {};
         }
     }
@@ -478,7 +478,7 @@ std::u16string CLargeFileView::SaveSelectionAs(const std::u16string& target) {
         ::unlink(part.c_str());
         if (exists) {
             AskUser(u"Remove of target file failed!\nCheck for write protection or missing access rights!",
-                    u"Remove failed!", plat::MB_ICONINFORMATION, plat::IDOK);
+                    u"Remove failed!", plat::MB_ICONINFORMATION);
         }
         return {};
     }
@@ -601,7 +601,7 @@ void CLargeFileView::DeleteSelection() {
             u"Save of changed file failed!\nCheck for sufficient disk space and / or change the temp "
             u"directory "
             u"in the settings!",
-            u"Save of changed file failed!", plat::MB_ICONERROR, plat::IDOK);
+            u"Save of changed file failed!", plat::MB_ICONERROR);
         return;
     }
     if (globalSnippets) {

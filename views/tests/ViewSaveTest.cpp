@@ -59,6 +59,7 @@ protected:
         ASSERT_TRUE(PumpUntilIndexed());
     }
 
+    bool AutomationCallInProgress() override { return automation; }
     // ---- ViewDialogs ----
     std::optional<std::u16string> ChooseSaveFile(const std::u16string& title, const std::u16string&,
                                                  const std::u16string& key, const std::u16string& extension,
@@ -115,6 +116,7 @@ protected:
     std::deque<int32_t> answers;
     std::vector<std::u16string> dialogs;
     std::optional<std::u16string> dialogAnswer;
+    bool automation = false;
 };
 
 // Save writes exactly the shown lines over the file and goes on with it at the same place; the
@@ -284,6 +286,22 @@ TEST_F(ViewSaveTest, FailedSaveKeepsTheChangesAndStopsTheCaller) {
     answers = {plat::IDNO};
     EXPECT_TRUE(view->QuerySaveChanges()) << "No drops the changes";
     EXPECT_EQ(view->GetContentState(), 0);
+}
+
+// During a macro's call nothing is asked, and what would need an answer is not done: the file is
+// not overwritten unasked, a macro's Save with force still writes.
+TEST_F(ViewSaveTest, MacroCallsAreNotAsked) {
+    Select({{10, 19}});
+    view->KeepSelectionOnly();
+    ASSERT_TRUE(Shows(CLargeFileView::kContentSelectionKept));
+    automation = true;
+    EXPECT_FALSE(view->QuerySaveChanges());
+    EXPECT_FALSE(view->RequireSavedChanges());
+    EXPECT_FALSE(view->Save(false));
+    EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_EQ(ReadFile(m_path), ReadFile(m_fixture));
+    EXPECT_TRUE(view->Save(true));
+    EXPECT_EQ(ReadFile(m_path), Sed("11,20p"));
 }
 
 // The kept lines reach the file by a copy (the temporary folder on another file system): a write

@@ -937,9 +937,8 @@ private:
     bool CopyShownFileTo(const std::u16string& target);
     // Whether path is the shown or the opened file (by identity, through links).
     bool IsOwnFile(const std::u16string& path) const;
-    // A message box unless an automation call runs (then answer), the focus given back.
-    int32_t AskUser(const std::u16string& text, const std::u16string& caption, uint32_t flags,
-                    int32_t answer);
+    // A message box unless an automation call runs (then 0, no answer), the focus given back.
+    int32_t AskUser(const std::u16string& text, const std::u16string& caption, uint32_t flags);
     // originalFile and lineFile become one new line file over path, opened.
     void OpenFreshOriginal(const std::u16string& path);
     // The selected lines of the shown content as spans, and the kept ranges of the unchanged file
