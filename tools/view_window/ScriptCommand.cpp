@@ -14,23 +14,25 @@ namespace {
 // What the words after a command's name must be.
 enum class Arguments {
     None,
-    Line,       // one line number, counting from 1
-    Count,      // one number of 0 or more
-    Signed,     // one number, any sign
-    KeyChord,   // one key name
-    Message,    // a registered name, wParam, lParam
-    BoxAnswer,  // msgbox=YES|NO|OK|CANCEL
-    Path,       // one path
-    Size,       // WIDTHxHEIGHT
-    Switch,     // on or off
-    Text,       // one or more words, the rest of the command
-    TimeText,   // a time, then optional words
-    LineFlags,  // one line number counting from 1, then a number of 0 or more
-    Cell,       // a line number counting from 1, a character of 0 or more, optional shift|ctrl|alt
-    Offset,     // two numbers, any sign
-    Wheel,      // a number of steps, any sign, optional ctrl
-    PathName,   // a path and a name
-    SplitKind,  // nothing, selection or this
+    Line,          // one line number, counting from 1
+    Count,         // one number of 0 or more
+    Signed,        // one number, any sign
+    KeyChord,      // one key name
+    Message,       // a registered name, wParam, lParam
+    BoxAnswer,     // msgbox=YES|NO|OK|CANCEL
+    Path,          // one path
+    Size,          // WIDTHxHEIGHT
+    Switch,        // on or off
+    Text,          // one or more words, the rest of the command
+    OptionalPath,  // a path or nothing
+    CountPath,     // a number of 0 or more, then an optional path
+    TimeText,      // a time, then optional words
+    LineFlags,     // one line number counting from 1, then a number of 0 or more
+    Cell,          // a line number counting from 1, a character of 0 or more, optional shift|ctrl|alt
+    Offset,        // two numbers, any sign
+    Wheel,         // a number of steps, any sign, optional ctrl
+    PathName,      // a path and a name
+    SplitKind,     // nothing, selection or this
 };
 
 struct CommandInfo {
@@ -168,6 +170,32 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::ScreenShot, Arguments::Path},
     {"menu-shot", "OUT.png", "show the next context menu on the screen and save it with the window",
      ScriptOp::MenuShot, Arguments::Path},
+    // saving from the view
+    {"save", "", "write the changed content over the file (without asking); prints save true|false",
+     ScriptOp::Save, Arguments::None},
+    {"save-as", "[PATH]", "copy the content to PATH (none: the save dialog) and go on with it",
+     ScriptOp::SaveAs, Arguments::OptionalPath},
+    {"save-copy", "[PATH]", "copy the content to PATH (none: the save dialog); prints the path written",
+     ScriptOp::SaveCopy, Arguments::OptionalPath},
+    {"save-selection", "[PATH]", "write the selected lines to PATH (none: the save dialog)",
+     ScriptOp::SaveSelection, Arguments::OptionalPath},
+    {"keep-selection", "", "show only the selected lines", ScriptOp::KeepSelection, Arguments::None},
+    {"delete-selection", "", "show the content without the selected lines", ScriptOp::DeleteSelection,
+     Arguments::None},
+    {"replace-nul", "", "rewrite the file with its NUL characters as blanks", ScriptOp::ReplaceNul,
+     Arguments::None},
+    {"modify", "FILE",
+     "apply the line modifications of FILE: a line \"FIRST LAST\" (from 1; LAST = FIRST - 1 inserts) "
+     "replaces those lines by the lines after it that start with \"> \"",
+     ScriptOp::Modify, Arguments::Path},
+    {"close", "",
+     "ask the view about its changed content as closing does; prints close true|false and "
+     "ends the program when the close goes ahead",
+     ScriptOp::CloseView, Arguments::None},
+    {"slow-copy", "MS [SHOT.png]",
+     "pause MS milliseconds after each chunk of a copy; with SHOT.png the screen is saved a second into "
+     "the next copy",
+     ScriptOp::SlowCopy, Arguments::CountPath},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -296,6 +324,10 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
                 return false;
             }
             return true;
+        case Arguments::OptionalPath:
+            return w.size() <= 1 || want(1);
+        case Arguments::CountPath:
+            return (w.size() == 2 || want(1)) && number(w[0], 0);
         case Arguments::Text:
             if (w.empty()) {
                 error = "script command \"" + step.text + "\": " + info.name + " takes " + info.arguments;

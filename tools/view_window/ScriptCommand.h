@@ -78,6 +78,17 @@ enum class ScriptOp {
     DropTargets,
     ScreenShot,
     MenuShot,
+    // saving from the view
+    Save,
+    SaveAs,
+    SaveCopy,
+    SaveSelection,
+    KeepSelection,
+    DeleteSelection,
+    ReplaceNul,
+    Modify,
+    CloseView,
+    SlowCopy,
     Quit,
 };
 

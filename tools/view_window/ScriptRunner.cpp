@@ -618,6 +618,17 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             m_lag.lastLine = view->GetLineCount() - 1;
             view->SetCellLogging(true);
             return true;
+        case ScriptOp::Save:
+        case ScriptOp::SaveAs:
+        case ScriptOp::SaveCopy:
+        case ScriptOp::SaveSelection:
+        case ScriptOp::KeepSelection:
+        case ScriptOp::DeleteSelection:
+        case ScriptOp::ReplaceNul:
+        case ScriptOp::Modify:
+        case ScriptOp::CloseView:
+        case ScriptOp::SlowCopy:
+            return RunSaveStep(step, *view);
         case ScriptOp::Quit:
             return true;
     }

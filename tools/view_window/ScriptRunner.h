@@ -41,6 +41,10 @@ public:
     // Runs what can run now; true when the script has ended (its last command, quit or a failed
     // command), with the exit code given to the frame.
     bool Tick();
+    // ---- saving from the view (ScriptRunnerSave.cpp) ----
+    static constexpr uintptr_t kShotTimerId = 0x5C22;
+    // The screen picture that slow-copy asked for, taken while a copy runs.
+    void TakePendingShot();
 
 private:
     // False when the command failed (the message is written); waiting sets m_waitUntil or
@@ -51,6 +55,8 @@ private:
     // The drop-target selector and the screen picture (ScriptRunnerDrop.cpp).
     bool PrintDropTargets();
     bool ScreenShot(const ScriptStep& step);
+    bool RunSaveStep(const ScriptStep& step, CLargeFileView& view);
+    std::string m_pendingShot;
     // One look of report-lag at the rows painted since the last; true once the report is printed.
     bool LagTick(CLargeFileView& view);
     // The mouse message at m_pointer, with the left button state it leaves.

@@ -541,6 +541,12 @@ bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
                 break;
             }
             case plat::WM_TIMER:
+                if (wParam == ScriptRunner::kShotTimerId && m_runner) {
+                    plat::KillTimer(GetHwnd(), ScriptRunner::kShotTimerId);
+                    m_runner->TakePendingShot();
+                    result = 0;
+                    return true;
+                }
                 if (wParam == ScriptRunner::kTimerId && m_runner) {
                     if (m_runner->Tick()) {
                         const int code = Close();
@@ -561,6 +567,20 @@ bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
         }
     }
     return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+}
+
+// ---- saving from the view ----
+
+std::optional<std::u16string> ViewFrame::ChooseSaveFile(const std::u16string& title, const std::u16string&,
+                                                        const std::u16string&, const std::u16string&,
+                                                        const std::u16string& proposedName,
+                                                        const std::u16string& folder) {
+    // Answers OK with the proposed name in the folder, as a user taking the proposal does.
+    std::printf("save dialog \"%s\" folder \"%s\" name \"%s\"\n", Printable(title).c_str(),
+                Printable(folder).c_str(), Printable(proposedName).c_str());
+    std::fflush(stdout);
+    if (folder.empty() || folder.back() == u'/') return folder + proposedName;
+    return folder + u"/" + proposedName;
 }
 
 }  // namespace vuna::viewwindow

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,13 @@ public:
                                             const std::u16string& startText) override {
         return m_dialogs.ContentFilter(m_root, filter, startText);
     }
+    // ---- ViewDialogs: saving from the view ----
+    // Prints what it was given and answers the proposed name in the folder.
+    std::optional<std::u16string> ChooseSaveFile(const std::u16string& title, const std::u16string& filter,
+                                                 const std::u16string& storageKey,
+                                                 const std::u16string& defaultExtension,
+                                                 const std::u16string& proposedName,
+                                                 const std::u16string& folder) override;
 
 private:
     bool LoadConfig(std::string& error);

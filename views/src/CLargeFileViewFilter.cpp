@@ -30,9 +30,6 @@ namespace {
 using viewsupport::FlagScope;
 using viewsupport::Trace;
 
-constexpr int32_t kStateRemoved = 3;
-constexpr int32_t kStateSelectionKept = 4;
-
 int ImageOf(int32_t icon) { return AppearanceManager::GetInstance().GetImageIndex(uint32_t(icon)); }
 
 }  // namespace
@@ -261,17 +258,6 @@ void CLargeFileView::EditContentFilter() {
     }
 }
 
-bool CLargeFileView::CanSave() const {
-    return m_contentState == kStateRemoved || m_contentState == kStateSelectionKept;
-}
-
-bool CLargeFileView::QuerySaveChanges() {
-    // The changed states come with saving; until then nothing needs an answer.
-    return !CanSave();
-}
-
-bool CLargeFileView::RequireSavedChanges() { return !CanSave(); }
-
 void CLargeFileView::OnFilterFinished(const LineFileEvent& event) {
     if (IsWindow()) {
         plat::KillTimer(GetHwnd(), kTimerStatus);
@@ -353,6 +339,7 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     }
     Trace(u"Change current file to %s", Orvik::fromUtf8(file->GetPath()));
     m_lineFile = file;
+    m_keptRanges.clear();
     NotifyMainFrame(-2194, GetHwnd(), {});
     m_lineTimeCache.clear();
     SetTabImageAt(contentState == kContentFiltered ? kIconFilter : kIconDerived, 1);
@@ -409,6 +396,7 @@ void CLargeFileView::BackToOrigin(bool resetCallback) {
     }
     m_originalFile->StopFilter();
     m_lineFile = m_originalFile;
+    m_keptRanges.clear();
     m_allLinesKnown = false;
     NotifyMainFrame(-2194, GetHwnd(), {});
     m_lineTimeCache.clear();

@@ -99,6 +99,13 @@ void CLargeFileView::OnKeyDown(uint32_t key) {
                 SelectAll();
             }
             break;
+        case plat::VK_DELETE:
+            if (!m_quickHighlightText.empty()) {
+                QuickFilterRemove();
+            } else if (m_lineFile && !m_lineFile->Selection().IsEmpty()) {
+                DeleteSelection();
+            }
+            break;
         case plat::VK_F11:
             InvalidateAll();
             plat::UpdateWindow(GetHwnd());

@@ -76,6 +76,7 @@ TEST_F(ViewKeysTest, KeyTable) {
         {"Ctrl+A", 10, {}, 'A', K{C}, 10, {{0, 499}}, false},
         {"A alone", 10, {}, 'A', {}, 10, {}, false},
         {"F11", 10, {}, plat::VK_F11, {}, 10, {}, false},
+        {"Delete without selection or quick text", 10, {}, plat::VK_DELETE, {}, 10, {}, false},
     };
     for (const Row& row : table) {
         VirtualLineFile& file = *view->GetLineFile();

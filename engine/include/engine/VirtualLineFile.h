@@ -525,6 +525,28 @@ public:
     bool ApplyModifications(const std::vector<LineModification>& modifications, bool reload,
                             EventEx* handled = nullptr);
 
+    // ---- rewrites of the file (VirtualLineFileRewrite.cpp); progress and cancel may be null ----
+    // A copy of the file without the selected lines in a new temporary file with the file's
+    // extension (a UTF-16 file's after the mark FF FE), as a new, not yet opened line file with
+    // this file's settings. Null without selection, on cancel or on a failed write (the partial
+    // copy is removed).
+    std::unique_ptr<VirtualLineFile> CreateFileWithoutSelection(std::atomic<std::uint16_t>* progress,
+                                                                std::atomic<bool>* cancel);
+    // Rewrites the file with every zero byte (8-bit) or zero unit (UTF-16) turned into a blank: a
+    // copy "<path>.<GUID>" beside it, flushed, with the file's mode and owner, is renamed over the
+    // file. The file is kept as it was (and the copy removed) on cancel, on any failure and when
+    // its size is no longer the size the copy was made of.
+    bool ReplaceZeroCharacters(std::atomic<std::uint16_t>* progress, std::atomic<bool>* cancel);
+    // Puts this line file's own file in the place of target, which must exist, keeping target's
+    // mode. A rename where both are on one file system; otherwise (up to 20 attempts 100 ms apart)
+    // a flushed copy beside target renamed over it, then this file's own file is removed. target is
+    // never written in place, so a failure leaves it whole.
+    bool MoveOwnFileTo(const std::string& target);
+    // The bytes of this file that the line file knows (a file that another writer still holds,
+    // such as a filter's output) copied beside target, which must exist, and renamed over it with
+    // target's mode.
+    bool CopyKnownContentOver(const std::string& target);
+
 private:
     // Reads block index into buffer, analyses it and stores its entry in table; its line ends.
     std::uint32_t analyzeBlock(ReadBuffer* buffer, std::int32_t index, LineIndex::Which table,

@@ -16,6 +16,7 @@
 #include "engine/CallbackEvent.h"
 #include "engine/FilterEntry.h"
 #include "engine/FindParameters.h"
+#include "engine/LineModification.h"
 #include "engine/PatternItemList.h"
 #include "engine/TimestampFormat.h"
 #include "engine/TracedCriticalSection.h"
@@ -956,6 +957,62 @@ private:
     bool RestartMergeJob(bool cleared);
     void ReleaseMergeJob();
     AttachedMergeJob* m_attachedWorker = nullptr;
+    // ---- saving and changed content (CLargeFileViewSave.cpp, CLargeFileViewNul.cpp) ----
+public:
+    static constexpr int32_t kContentRemoved = 3;
+    static constexpr int32_t kContentSelectionKept = 4;
+    static constexpr int32_t kContentAppended = 5;
+    // Writes the shown derived content over the opened file; force skips the confirmation. True
+    // when there was nothing to save or the file was replaced.
+    bool Save(bool force);
+    // Copies what the view shows to target (none: asks) and goes on with that file.
+    bool SaveAs(const std::u16string& target);
+    // Copies what the view shows to target (none: asks); the written path, empty when none.
+    std::u16string SaveCopyAs(const std::u16string& target);
+    // Writes the selected lines to target (none: asks); the written path, empty when none.
+    std::u16string SaveSelectionAs(const std::u16string& target);
+    // The view goes on with only the selected lines (content state 4), or without them (3).
+    void KeepSelectionOnly();
+    void DeleteSelection();
+    // The line of the unchanged file that a line of the kept or removed content stands for; -1
+    // when the content has no such table or the line is beyond it.
+    int64_t GetOriginalLine(int64_t line) const;
+    // Hands the modifications to the shown line file; with wait, returns once the file has taken
+    // them and the view has seen the change. False when the line file refused them.
+    bool ModifyLines(const std::vector<LineModification>& modifications, bool wait);
+    // Rewrites the opened file with its NUL characters as blanks, then reads it again.
+    void ReplaceNulCharacters();
+    void EliminateNullBytes() { ReplaceNulCharacters(); }
+    void RegisterOpenFileName();
+    // The name (without folder) the save dialogs propose for path: "title(n).ext" with the first n
+    // (after the number a title already ends in) that no file of the folder has.
+    static std::u16string MakeUniqueFileName(const std::u16string& path);
+    // The writer of the selection operations: the selected lines of file into target (empty: a new
+    // temporary file), as a new line file over it.
+    static std::unique_ptr<VirtualLineFile> WriteSelectionLines(VirtualLineFile& file,
+                                                                const std::string& target,
+                                                                std::atomic<uint16_t>* progress,
+                                                                std::atomic<bool>* cancel);
+    // The kept ranges of the unchanged file (first and last line) behind content states 3 and 4.
+    const std::vector<LineSpan>& KeptRanges() const { return m_keptRanges; }
+
+private:
+    // Copies source to target under the dialog "Saving file..."; true when the copy succeeded.
+    bool CopyShownFileTo(const std::u16string& target);
+    // Whether path is the shown or the opened file (by identity, through links).
+    bool IsOwnFile(const std::u16string& path) const;
+    // A message box unless an automation call runs (then 0, no answer), the focus given back.
+    int32_t AskUser(const std::u16string& text, const std::u16string& caption, uint32_t flags);
+    // originalFile and lineFile become one new line file over path, opened.
+    void OpenFreshOriginal(const std::u16string& path);
+    // The selected lines of the shown content as spans, and the kept ranges of the unchanged file
+    // behind a content that keeps the spans (keep) or drops them.
+    std::vector<LineSpan> SelectedSpans();
+    std::vector<LineSpan> KeptRangesAfter(const std::vector<LineSpan>& spans, bool keep);
+    // Shows a derived file with the state and carries the position across.
+    void ShowDerivedContent(std::unique_ptr<VirtualLineFile> file, int32_t state, int32_t kind,
+                            const std::vector<LineSpan>& spans, std::vector<LineSpan> kept);
+    std::vector<LineSpan> m_keptRanges;
 };
 
 }  // namespace vuna

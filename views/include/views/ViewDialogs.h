@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "config/ConfigWrappers.h"
@@ -33,6 +34,16 @@ public:
     // "Find delta times in range": the lower and upper bound of the delta time in microseconds
     // (-1 for an open end); none when cancelled.
     virtual std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() { return std::nullopt; }
+    // The save dialog: the chosen path, none on Cancel.
+    virtual std::optional<std::u16string> ChooseSaveFile(const std::u16string& title,
+                                                         const std::u16string& filter,
+                                                         const std::u16string& storageKey,
+                                                         const std::u16string& defaultExtension,
+                                                         const std::u16string& proposedName,
+                                                         const std::u16string& folder) {
+        (void)title, (void)filter, (void)storageKey, (void)defaultExtension, (void)proposedName, (void)folder;
+        return std::nullopt;
+    }
 };
 
 // The installed dialogs; null clears them. GetViewDialogs is null while none are installed.

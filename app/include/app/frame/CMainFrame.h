@@ -415,6 +415,14 @@ public:
     // frame's windows are told to read their fonts again.
     void ApplyUiFonts(bool notify);
 
+    // ---- saving from the views (CMainFrameSave.cpp) ----
+    // The views' save dialog: overwrite questions are the views' own.
+    std::optional<std::u16string> ChooseSaveFile(const std::u16string& title, const std::u16string& filter,
+                                                 const std::u16string& storageKey,
+                                                 const std::u16string& defaultExtension,
+                                                 const std::u16string& proposedName,
+                                                 const std::u16string& folder) override;
+
 private:
     void ConfigureControlBar();
     // An NM_DBLCLK of the status bar; false for anything else.
