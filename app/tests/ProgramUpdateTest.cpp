@@ -6,6 +6,14 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -23,6 +31,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/CheckSignature.h"
 #include "orvik/FileSystem.h"
+#include "platform/QtBridge.h"
 #include "platform/core/Codes.h"
 #include "platform/core/Messages.h"
 #include "platform/shell/Shell.h"
@@ -169,10 +178,11 @@ protected:
     std::unique_ptr<ScopedEnv> FakePkexec(int status) {
         const std::string bin = m_temp / "fakebin";
         fs::create_directories(bin);
-        WriteFile(bin + "/pkexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (m_temp / "pkexec.args") + "'\nexit " +
-                                       std::to_string(status) + "\n");
+        WriteFile(bin + "/pkexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (m_temp / "pkexec.args") +
+                                       "'\nexit " + std::to_string(status) + "\n");
         fs::permissions(bin + "/pkexec", fs::perms::owner_all);
-        return std::make_unique<ScopedEnv>("PATH", bin + ":" + std::string(getenv("PATH") ? getenv("PATH") : ""));
+        return std::make_unique<ScopedEnv>("PATH",
+                                           bin + ":" + std::string(getenv("PATH") ? getenv("PATH") : ""));
     }
 
     ServedFiles m_files;
@@ -191,11 +201,13 @@ TEST(UpdatePackage, NamesAndAddresses) {
     };
     const Case cases[] = {
         {u"https://h/vuna_setup.exe", u"vuna.zip", u"https://h/vuna.zip"},
-        {u"https://h/vuna_setup.exe/vuna_setup.exe", u"vuna_amd64.deb", u"https://h/vuna_amd64.deb/vuna_amd64.deb"},
+        {u"https://h/vuna_setup.exe/vuna_setup.exe", u"vuna_amd64.deb",
+         u"https://h/vuna_amd64.deb/vuna_amd64.deb"},
         {u"https://h/latest", u"vuna.zip", u"https://h/latest"},
         {u"", u"vuna.zip", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(PackageAddress(c.address, c.package), c.result) << toUtf8(c.address);
+    for (const Case& c : cases)
+        EXPECT_EQ(PackageAddress(c.address, c.package), c.result) << toUtf8(c.address);
 
     // The environment wins over the offered address; a value of 4096 units or more counts as none.
     {
@@ -534,12 +546,13 @@ TEST(UpdateScript, EveryPathIsOneQuotedWord) {
     }
 
     const UpdateScriptFolders folders{u"/tmp/u", u"/p q", u"/p q/data", u"/p q/programdata"};
-    EXPECT_EQ(toUtf8(WriteUpdateScript({u"vuna", u"libb.so.2", u"liba.so", u"README", u"sub/libc.so"}, folders)),
-              "sleep 1\n"
-              "cp -f -- '/tmp/u/liba.so' '/p q/'\n"
-              "cp -f -- '/tmp/u/libb.so.2' '/p q/'\n"
-              "cp -f -- '/tmp/u/vuna' '/p q/'\n"
-              "exec '/p q/vuna'\n");
+    EXPECT_EQ(
+        toUtf8(WriteUpdateScript({u"vuna", u"libb.so.2", u"liba.so", u"README", u"sub/libc.so"}, folders)),
+        "sleep 1\n"
+        "cp -f -- '/tmp/u/liba.so' '/p q/'\n"
+        "cp -f -- '/tmp/u/libb.so.2' '/p q/'\n"
+        "cp -f -- '/tmp/u/vuna' '/p q/'\n"
+        "exec '/p q/vuna'\n");
 }
 
 // The first view that keeps its unsaved changes ends the command before anything is loaded.
@@ -580,6 +593,80 @@ TEST_F(ProgramUpdateTest, RefusalsBeforeTheDownload) {
     EXPECT_EQ(messages[0].text, u"Create target folder failed!");
     EXPECT_EQ(messages[0].caption, u"Create folder failed!");
     EXPECT_TRUE(m_files.requests().empty());
+}
+
+// A picture for people: the download's progress window over the frame, saved as
+// $VUNA_UPDATE_SCREENSHOT.png. Skipped unless that variable names where to save, as under
+// xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(ProgramUpdateTest, ScreenshotOfTheDownloadProgress) {
+    const char* prefix = std::getenv("VUNA_UPDATE_SCREENSHOT");
+    if (!prefix || !*prefix) GTEST_SKIP() << "VUNA_UPDATE_SCREENSHOT names no file";
+    const auto pump = [](int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QApplication::processEvents();
+            plat::test::Drain();
+        }
+    };
+    plat::MoveWindow(m_frame->GetHwnd(), 20, 20, 900, 400, true);
+    ASSERT_NE(m_frame->OpenFile(fromUtf8(WriteLog("shown.log", 40))), nullptr);
+    m_frame->OnIdle();
+    pump(500);
+    UiRunner runner;
+    ASSERT_TRUE(runner.Create(plat::Hwnd(), {0, 0, 10, 10}, u"", 0));
+    const plat::Hwnd main = m_frame->GetHwnd();
+    std::atomic<bool> pressed{false};
+    bool saved = false;
+    std::u16string caption;
+    std::u16string status;
+    int phase = 0;
+    runner.action = [&] {
+        // The server keeps asking while this pumps: only its first two calls act.
+        const int now = phase++;
+        if (now > 1) return;
+        if (now == 0) {
+            // Past the show delay and the text's update interval; the runner's next pass sets the
+            // text before the server asks again.
+            plat::test::Clock().Advance(1500);
+            return;
+        }
+        pump(700);
+        const QWidget* frame = plat::WidgetOf(main);
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, frame->x(), frame->y(), frame->width(), frame->height())
+                                .toImage();
+        saved = shot.save(QString::fromStdString(std::string(prefix) + ".png"));
+        if (const plat::Hwnd dialog = FocusedTopLevel(main)) {
+            caption = plat::GetWindowText(dialog);
+            status = plat::GetDlgItemText(dialog, 1166);
+            plat::SendMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
+        }
+        pressed = true;
+    };
+    const plat::Hwnd runnerWindow = runner.GetHwnd();
+    RawServer slow([&](int fd, const std::atomic<bool>& stop) {
+        const std::string head = RawServer::readRequest(fd, stop);
+        if (head.empty()) return;
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2500000\r\nConnection: close\r\n\r\n";
+        if (head.rfind("GET ", 0) != 0) {
+            RawServer::send(fd, answer);
+            return;
+        }
+        RawServer::send(fd, answer + std::string(1200000, 'p'));
+        while (!stop && !pressed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            plat::PostMessage(runnerWindow, UiRunner::kRun);
+        }
+        RawServer::stall(fd, stop);
+    });
+    EXPECT_FALSE(DownloadUpdate(fromUtf8(m_temp / "vuna.zip"), fromUtf8(slow.url("http", "/pub/vuna.zip")),
+                                ProxyInfo{}));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(caption, u"Downloading file...");
+    // The control keeps the line break as "\n".
+    EXPECT_TRUE(status.starts_with(u"vuna.zip\n1.1 MB read (") && status.ends_with(u"/s)")) << toUtf8(status);
+    plat::DestroyWindow(runnerWindow);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ public:
     static std::atomic<bool>& StopRequested();
     // An automation call is in progress.
     static std::atomic<bool>& CallInProgress();
-    // Automation switched message boxes off: the file and update code then shows none.
+    // Automation asked for no message boxes (Application.DisableMessageBoxes).
     static std::atomic<bool>& MessageBoxesDisabled();
 
     using Runner = std::function<void(const std::u16string& name)>;

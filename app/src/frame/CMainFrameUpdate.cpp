@@ -92,8 +92,8 @@ void CMainFrame::UpdateProgram() {
     }
     const InstallPaths& paths = m_update.paths;
     if (paths.portable && !m_update.build64) {
-        ShowUpdateMessage(u"32-bit portable installations don't support automatic updates", u"Update not supported",
-                          plat::MB_ICONWARNING);
+        ShowUpdateMessage(u"32-bit portable installations don't support automatic updates",
+                          u"Update not supported", plat::MB_ICONWARNING);
         return;
     }
     const std::u16string folder = CreateUpdateFolder();
@@ -107,7 +107,8 @@ void CMainFrame::UpdateProgram() {
 
     ProxyInfo proxy;
     std::u16string proxyUser, proxyPassword, proxyHost;
-    if (CIProxySettings settings = m_config.get() ? m_config.getProxySettings() : CIProxySettings(); settings.get()) {
+    if (CIProxySettings settings = m_config.get() ? m_config.getProxySettings() : CIProxySettings();
+        settings.get()) {
         proxyUser = settings.getPlainUser();
         const char16_t* password = settings.getPassword();
         const char16_t* host = settings.getAddress();
@@ -152,7 +153,8 @@ bool CMainFrame::InstallPortableUpdate(const std::u16string& archive, const std:
         return false;
     }
     const InstallPaths& paths = m_update.paths;
-    const UpdateScriptFolders folders{folder, paths.programFolder, paths.userDataFolder, paths.commonDataFolder};
+    const UpdateScriptFolders folders{folder, paths.programFolder, paths.userDataFolder,
+                                      paths.commonDataFolder};
     const std::string script = Orvik::toUtf8(WriteUpdateScript(ListFiles(folder), folders));
     const std::u16string scriptPath = Join(folder, u"update.sh");
     {

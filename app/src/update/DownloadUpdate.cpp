@@ -36,8 +36,8 @@ DownloadOutcome DownloadUpdateFile(const std::u16string& targetFile, const std::
         task.caption = u"Downloading file...";
         task.showDelay = 1;
         task.textSource = &updater;
-        const int done = RunWithProgress(
-            task, [&](std::atomic<uint16_t>* position, const std::atomic<bool>* cancel) {
+        const int done =
+            RunWithProgress(task, [&](std::atomic<uint16_t>* position, const std::atomic<bool>* cancel) {
                 return download.download(&loaded, 0, position, cancel) ? 1 : 0;
             });
         if (task.cancelRequested.load()) {
@@ -51,7 +51,8 @@ DownloadOutcome DownloadUpdateFile(const std::u16string& targetFile, const std::
         }
         RemoveFile(targetFile);
     }
-    if (reportFailure) ShowUpdateMessage(u"Download failed!", u"Operation aborted!", plat::MB_ICONINFORMATION);
+    if (reportFailure)
+        ShowUpdateMessage(u"Download failed!", u"Operation aborted!", plat::MB_ICONINFORMATION);
     return DownloadOutcome::Failed;
 }
 

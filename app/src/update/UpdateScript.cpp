@@ -45,7 +45,8 @@ std::u16string ShellQuote(std::u16string_view path) {
     return out;
 }
 
-std::u16string WriteUpdateScript(const std::vector<std::u16string>& listing, const UpdateScriptFolders& folders) {
+std::u16string WriteUpdateScript(const std::vector<std::u16string>& listing,
+                                 const UpdateScriptFolders& folders) {
     std::vector<std::u16string> libraries;
     bool program = false;
     bool help = false;
@@ -72,8 +73,8 @@ std::u16string WriteUpdateScript(const std::vector<std::u16string>& listing, con
     if (program) script += CopyLine(Join(folders.unpacked, u"vuna"), folders.programFolder, false);
     // The folder's content, merged into the help folder that may exist already.
     if (help)
-        script +=
-            CopyLine(Join(folders.unpacked, u"programdata/help/."), Join(folders.commonDataFolder, u"help"), true);
+        script += CopyLine(Join(folders.unpacked, u"programdata/help/."),
+                           Join(folders.commonDataFolder, u"help"), true);
     if (userMacros)
         script += CopyLine(Join(folders.unpacked, u"data/macros/Interfaces.cs"),
                            Join(folders.userDataFolder, u"macros"), false);

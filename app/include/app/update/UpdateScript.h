@@ -23,6 +23,7 @@ std::u16string ShellQuote(std::u16string_view path);
 // "libx.so.1", "programdata/help/..."). Copies the program and its shared libraries of the
 // package's top level, the help folder and both macro interface files that the package has, then
 // runs the program.
-std::u16string WriteUpdateScript(const std::vector<std::u16string>& listing, const UpdateScriptFolders& folders);
+std::u16string WriteUpdateScript(const std::vector<std::u16string>& listing,
+                                 const UpdateScriptFolders& folders);
 
 }  // namespace vuna
