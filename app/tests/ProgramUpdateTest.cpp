@@ -18,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "MainFrameSupport.h"
@@ -519,6 +520,61 @@ TEST_F(ProgramUpdateTest, InstalledPackageGoesToThePackageToolAndClosesOnlyOnSuc
         EXPECT_FALSE(FrameOpen());
         fs::remove_all(left[0]);
     }
+}
+
+// The proxy of the settings carries every request, with its login; the update server's name is
+// the proxy's to resolve.
+TEST_F(ProgramUpdateTest, DownloadsGoThroughTheConfiguredProxy) {
+    const std::string package = "package through the proxy";
+    const std::string signature = Sign(m_key.get(), package);
+    const std::string login = basicAuth("proxy user:s3cr\xc3\xa9t");
+    std::mutex lock;
+    std::vector<std::string> seen;  // guarded by lock
+    RawServer proxy([&](int fd, const std::atomic<bool>& stop) {
+        // The answer to a request without the login keeps the connection for the one with it.
+        for (;;) {
+            const std::string head = RawServer::readRequest(fd, stop);
+            if (head.empty()) return;
+            const std::string line = head.substr(0, head.find("\r\n"));
+            const bool authorized = head.find("Proxy-Authorization: " + login + "\r\n") != std::string::npos;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                seen.push_back(line + (authorized ? " (login)" : ""));
+            }
+            if (!authorized) {
+                RawServer::send(fd,
+                                "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                                "realm=\"p\"\r\nContent-Length: 0\r\n\r\n");
+                continue;
+            }
+            const bool sig = line.find(".deb.sig ") != std::string::npos;
+            const std::string& body = sig ? signature : package;
+            std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n";
+            if (line.rfind("GET ", 0) == 0) answer += body;
+            RawServer::send(fd, answer);
+            return;
+        }
+    });
+    {
+        CIProxySettings settings = m_frame->AppConfig().getProxySettings();
+        ASSERT_TRUE(settings.get());
+        settings.setType(1);
+        settings.setAddress(u"127.0.0.1");
+        settings.setPort(proxy.port());
+        settings.setPlainUser(u"proxy user");
+        settings.setPlainPassword(u"s3cr\u00e9t");
+    }
+    ScopedEnv address("VUNADOWNLOADURL", "http://updates.invalid/pub/vuna_setup.exe");
+    const auto pkexec = FakePkexec(0);
+    m_frame->UpdateProgram();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : toUtf8(messages[0].text));
+    EXPECT_EQ(ProcessState::ProgramAfterExit(), std::vector<std::u16string>{m_paths.executablePath});
+    std::lock_guard<std::mutex> hold(lock);
+    for (const char* wanted : {"GET http://updates.invalid/pub/vuna_amd64.deb HTTP/1.1 (login)",
+                               "GET http://updates.invalid/pub/vuna_amd64.deb.sig HTTP/1.1 (login)"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), wanted), seen.end()) << wanted;
+    for (const std::string& left : NewTempEntries()) fs::remove_all(left);
 }
 
 // The script is text only: every path is one single-quoted word, whatever it holds.
