@@ -327,20 +327,33 @@ TEST_F(ProgramUpdateTest, ShortTransfersAreRetriedAndThenReportedAsFailed) {
 }
 
 // Cancel in the progress window while the package arrives: the partial file goes, the user is
-// told, and the program goes on.
+// told, and the program goes on. The window shows the file, what arrived and the rate meanwhile.
 TEST_F(ProgramUpdateTest, CancelRemovesThePartialFile) {
     UiRunner runner;
     ASSERT_TRUE(runner.Create(plat::Hwnd(), {0, 0, 10, 10}, u"", 0));
     const plat::Hwnd main = m_frame->GetHwnd();
     std::atomic<bool> pressed{false};
+    std::u16string status;
+    int calls = 0;
     runner.action = [&] {
-        plat::test::Clock().Advance(50);
-        if (const plat::Hwnd dialog = FocusedTopLevel(main)) {
-            plat::SendMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
-            pressed = true;
+        // First past the show delay and the text's update interval, so that the runner's next pass
+        // shows the text; then read it and press Cancel.
+        const int call = calls++;
+        if (call == 0) {
+            plat::test::Clock().Advance(1500);
+            return;
         }
+        if (call > 1) return;
+        if (const plat::Hwnd dialog = FocusedTopLevel(main)) {
+            status = plat::GetDlgItemText(dialog, 1166);
+            plat::SendMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
+        }
+        pressed = true;
     };
-    const std::string target = m_temp / "vuna.zip";
+    const std::string folder = m_temp / "download";
+    fs::create_directories(folder);
+    const std::string target = folder + "/vuna.zip";
+    std::atomic<bool> partial{false};
     const plat::Hwnd runnerWindow = runner.GetHwnd();
     RawServer slow([&](int fd, const std::atomic<bool>& stop) {
         const std::string head = RawServer::readRequest(fd, stop);
@@ -351,16 +364,20 @@ TEST_F(ProgramUpdateTest, CancelRemovesThePartialFile) {
             return;
         }
         RawServer::send(fd, answer + std::string(3000, 'p'));
-        // Keeps the transfer open, pressing Cancel until the runner got it.
+        // Keeps the transfer open until Cancel was pressed.
         while (!stop && !pressed) {
+            partial = partial || !fs::is_empty(folder);
             plat::PostMessage(runnerWindow, UiRunner::kRun);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         RawServer::stall(fd, stop);
     });
     EXPECT_FALSE(DownloadUpdate(fromUtf8(target), fromUtf8(slow.url("http", "/pub/vuna.zip")), ProxyInfo{}));
     EXPECT_TRUE(pressed.load());
-    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(partial.load()) << "the transfer had begun to write";
+    EXPECT_TRUE(fs::is_empty(folder)) << "nothing of it is left";
+    // The control keeps the line break as "\n".
+    EXPECT_TRUE(status.starts_with(u"vuna.zip\n2 kB read (") && status.ends_with(u"/s)")) << toUtf8(status);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, u"Update was canceled!");
     EXPECT_EQ(messages[0].caption, u"Operation aborted!");
