@@ -605,6 +605,7 @@ TEST(UpdateScript, EveryPathIsOneQuotedWord) {
         {u"/$HOME/`id`/\"q\"", u"'/$HOME/`id`/\"q\"'"},
         {u"''", u"''\\'''\\'''"},
         {u"-rf", u"'-rf'"},
+        {u"/a\nb; echo $(echo pwned)", u"'/a\nb; echo $(echo pwned)'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toUtf8(ShellQuote(c.path)), toUtf8(c.quoted));
