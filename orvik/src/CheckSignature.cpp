@@ -106,6 +106,11 @@ std::string printable(std::string text) {
 }  // namespace
 
 bool CheckSignature::check(const char16_t* path) {
+    std::u16string verdict;
+    return check(path, verdict);
+}
+
+bool CheckSignature::check(const char16_t* path, std::u16string& verdictLine) {
     const std::string file = path != nullptr ? toUtf8(path) : std::string();
     const std::string shown = printable(file);
     Verdict verdict = Verdict::failed;
@@ -140,25 +145,30 @@ bool CheckSignature::check(const char16_t* path) {
         }
     }
 
+    std::string line;
     switch (verdict) {
         case Verdict::verified:
-            std::printf("The file \"%s\" is signed and the signature was verified.\n", shown.c_str());
+            line = "The file \"" + shown + "\" is signed and the signature was verified.";
             break;
         case Verdict::notSigned:
-            std::printf("The file \"%s\" is not signed.\n", shown.c_str());
+            line = "The file \"" + shown + "\" is not signed.";
             break;
         case Verdict::unknownError:
-            std::printf("An unknown error occurred trying to verify the signature of the \"%s\" file.\n",
-                        shown.c_str());
+            line = "An unknown error occurred trying to verify the signature of the \"" + shown + "\" file.";
             break;
         case Verdict::notTrusted:
-            std::printf("The signature is present, but not trusted.\n");
+            line = "The signature is present, but not trusted.";
             break;
-        case Verdict::failed:
-            std::printf("Error is: 0x%lx.\n", error);
+        case Verdict::failed: {
+            char code[32];
+            std::snprintf(code, sizeof code, "0x%lx", error);
+            line = std::string("Error is: ") + code + ".";
             break;
+        }
     }
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    verdictLine = fromUtf8(line);
     return verdict == Verdict::verified;
 }
 

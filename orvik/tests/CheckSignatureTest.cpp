@@ -11,6 +11,7 @@
 
 #include "TempTree.h"
 #include "orvik/CheckSignature.h"
+#include "orvik/TextConvert.h"
 
 namespace {
 
@@ -60,7 +61,14 @@ protected:
     std::pair<std::string, bool> check(const std::string& rel) {
         testing::internal::CaptureStdout();
         const bool ok = Orvik::CheckSignature::check(wat(rel).c_str());
-        return {testing::internal::GetCapturedStdout(), ok};
+        const std::string printed = testing::internal::GetCapturedStdout();
+        // The caller's copy of the verdict is the printed line.
+        std::u16string verdict;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Orvik::CheckSignature::check(wat(rel).c_str(), verdict), ok);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Orvik::toUtf8(verdict) + "\n", printed);
+        return {printed, ok};
     }
 };
 

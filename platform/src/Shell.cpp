@@ -2,16 +2,21 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
+
+extern char** environ;
 
 namespace plat {
 namespace {
@@ -175,6 +180,34 @@ bool Shell::StartElevated(const std::vector<std::u16string>& argv) {
     std::vector<std::u16string> withTool{u"pkexec"};
     withTool.insert(withTool.end(), argv.begin(), argv.end());
     return StartProcess(withTool);
+}
+
+int Shell::RunProcess(const std::vector<std::u16string>& argv, bool elevated) {
+    if (argv.empty() || argv[0].empty()) return -1;
+    std::vector<std::string> args;
+    if (elevated) args.emplace_back("pkexec");
+    for (const std::u16string& a : argv) args.push_back(Orvik::toUtf8(a));
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+
+    // posix_spawn reports a failed exec as its result, and needs no care about other threads.
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t child = -1;
+    const int error = ::posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return -1;
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited != child) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
 }
 
 }  // namespace plat

@@ -1,6 +1,9 @@
 #include "platform/shell/Shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +63,48 @@ TEST(ShellTest, StartFailsForAProgramThatCannotRun) {
     const std::string plain = temp.Path() + "/plain";
     std::ofstream(plain) << "#!/bin/sh\n";
     EXPECT_FALSE(Shell::StartProcess({Orvik::fromUtf8(plain)}));
+}
+
+// The waited run gives the program's own status and leaves no child behind; what cannot start
+// says so rather than passing for a status of the program.
+TEST(ShellTest, WaitedRunReturnsTheExitStatusAndReapsTheChild) {
+    test::TempFolder temp;
+    const std::string bin = temp.Path() + "/bin";
+    std::filesystem::create_directory(bin);
+    {
+        // pkexec is played by a script that records its arguments and exits with the status the
+        // elevated program would have.
+        std::ofstream script(bin + "/pkexec");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << temp.Path() << "/elevated'\n\"$@\"\n";
+    }
+    std::filesystem::permissions(bin + "/pkexec", std::filesystem::perms::owner_all);
+    test::ScopedEnv path("PATH", bin + ":/usr/bin:/bin");
+    struct Case {
+        std::vector<std::u16string> argv;
+        bool elevated;
+        int status;
+    };
+    const Case cases[] = {
+        {{u"true"}, false, 0},
+        {{u"sh", u"-c", u"exit 3"}, false, 3},
+        {{u"sh", u"-c", u"exit 126"}, true, 126},
+        // Standard input is no terminal the program could wait on.
+        {{u"sh", u"-c", u"read x; exit 7"}, false, 7},
+        {{u"sh", u"-c", u"kill -9 $$"}, false, 128 + 9},
+        {{u"vuna-no-such-program-anywhere"}, false, -1},
+        {{u"/nonexistent/program"}, false, -1},
+        {{}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argv.empty() ? std::string("(empty)") : Orvik::toUtf8(c.argv.back()));
+        EXPECT_EQ(Shell::RunProcess(c.argv, c.elevated), c.status);
+        errno = 0;
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child is left to reap";
+        EXPECT_EQ(errno, ECHILD);
+    }
+    std::ifstream elevated(temp.Path() + "/elevated");
+    const std::string recorded((std::istreambuf_iterator<char>(elevated)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(recorded, "sh\n-c\nexit 126\n") << "the argument vector, each argument as given";
 }
 
 // xdg-open is played by a script that records its one argument.

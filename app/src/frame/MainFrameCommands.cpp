@@ -157,7 +157,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(57664, LATER),
         Cmd(33084, LATER),
         Cmd(32940, LATER),
-        Cmd(32974, LATER),
+        Cmd(32974, H(OnMapUpdateProgram)),
         Cmd(57670, LATER),
         Cmd(57616, 57631, LATER),
         Cmd(33126, 33145, LATER),

@@ -222,6 +222,8 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
     in.one = !m_views.empty();
     in.two = m_views.size() >= 2;
     in.macroRunning = MacroRuntime::Running().load();
+    // Until a new-version check offers an address, the download address of the environment does.
+    in.newerVersion = !UpdateDownloadAddress().empty();
     in.topmost = (plat::GetWindowLong(GetHwnd(), plat::GWL_EXSTYLE) & plat::WS_EX_TOPMOST) != 0;
     if (::AppConfig* config = m_config.get()) {
         in.showTabs = config->GetShowTabs();

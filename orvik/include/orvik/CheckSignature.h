@@ -18,6 +18,8 @@ public:
 
     // True only when the file is signed and the signature was verified.
     static bool check(const char16_t* path);
+    // The same, with the verdict line (without its line end) also handed to the caller.
+    static bool check(const char16_t* path, std::u16string& verdict);
 
     // The trusted public key (PEM, Ed25519 or RSA); empty by default, so nothing verifies until
     // the caller pins one. False, with the key left as it was, for a text that holds no such key.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/MacroRuntime.h"
+#include "app/update/UpdateSetup.h"
 #include "app/frame/CCoolContextMenu.h"
 #include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainSpitView.h"
@@ -239,6 +241,28 @@ private:
     bool m_startupDone = false;
     bool m_closing = false;
     bool m_registeredWithLoop = false;
+
+    // ---- program update: signed download, then the package tool or the portable update script ----
+public:
+    // Bits of the process-wide flag word of the frame.
+    static constexpr uint32_t kFlagUpdating = 0x80000;
+    static std::atomic<uint32_t>& ProcessFlags();
+    // Help > "Update to latest version...".
+    void UpdateProgram();
+    // The installation, build and address the command works with.
+    UpdateSetup& Update() { return m_update; }
+    // The address the command loads from; empty while no newer version is known.
+    std::u16string UpdateDownloadAddress() const;
+
+private:
+    plat::LResult OnMapUpdateProgram(MapCall& call);
+    // Creates the private folder the package is loaded into; empty when that failed.
+    static std::u16string CreateUpdateFolder();
+    // Unpacks the verified archive, writes "update.sh" beside it and has it run after exit.
+    bool InstallPortableUpdate(const std::u16string& archive, const std::u16string& folder);
+    // Hands the verified package to the package tool and waits for its verdict.
+    bool InstallPackageUpdate(const std::u16string& package);
+    UpdateSetup m_update = UpdateSetup::ForThisProgram();
 
     // ---- command table, key filter, idle work, timers and command states ----
 public:

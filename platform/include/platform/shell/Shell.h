@@ -35,6 +35,11 @@ public:
     // Starts argv with administrator rights through pkexec, which asks the user. Only ever called
     // for an action the user chose explicitly; nothing here elevates on its own.
     static bool StartElevated(const std::vector<std::u16string>& argv);
+
+    // For worker threads: runs argv (through pkexec when elevated) with standard input from
+    // /dev/null, waits for it and reaps it. The exit status; 128 + the signal number when a signal
+    // ended it; -1 when it could not be started.
+    static int RunProcess(const std::vector<std::u16string>& argv, bool elevated = false);
 };
 
 }  // namespace plat
