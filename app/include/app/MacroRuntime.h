@@ -16,6 +16,8 @@ public:
     static std::atomic<bool>& StopRequested();
     // An automation call is in progress.
     static std::atomic<bool>& CallInProgress();
+    // Automation asked for no message boxes (Application.DisableMessageBoxes).
+    static std::atomic<bool>& MessageBoxesDisabled();
 
     using Runner = std::function<void(const std::u16string& name)>;
     // Where the frame's macro runs go; without a runner a run does nothing.

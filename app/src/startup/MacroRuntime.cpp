@@ -27,6 +27,11 @@ std::atomic<bool>& MacroRuntime::CallInProgress() {
     return flag;
 }
 
+std::atomic<bool>& MacroRuntime::MessageBoxesDisabled() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
 void MacroRuntime::SetRunner(Runner runner) { CurrentRunner() = std::move(runner); }
 
 void MacroRuntime::Run(const std::u16string& name) {
