@@ -29,7 +29,8 @@ char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' 
 bool PathLess(const CFileView* a, const CFileView* b) {
     const auto path = [](const CFileView* view) -> std::u16string {
         const CLargeFileView* list = view ? view->GetLogView() : nullptr;
-        const char16_t* text = list && list->GetRecentFile().get() ? list->GetRecentFile().getCurrentPath() : nullptr;
+        const char16_t* text =
+            list && list->GetRecentFile().get() ? list->GetRecentFile().getCurrentPath() : nullptr;
         return text ? text : u"";
     };
     const std::u16string x = path(a);
@@ -49,7 +50,8 @@ plat::DialogItem Button(const char16_t* text, int32_t id, int32_t x, int32_t y, 
 plat::DialogTemplate CWindowListDialog::MakeTemplate() {
     plat::DialogTemplate t;
     t.title = u"Windows";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
     t.rect = plat::Rect::FromSize(0, 0, 340, 168);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
@@ -109,7 +111,8 @@ void CWindowListDialog::Layout() {
     int32_t right = client.right - gap;
     int32_t okTop = bottom;
     // From the right: Cancel, OK, "Close &others", "Close a&ll", "&Close"; Help at the left.
-    for (const int32_t id : {int32_t(plat::IDCANCEL), int32_t(plat::IDOK), kCloseOthersId, kCloseAllId, kCloseId}) {
+    for (const int32_t id :
+         {int32_t(plat::IDCANCEL), int32_t(plat::IDOK), kCloseOthersId, kCloseAllId, kCloseId}) {
         const plat::Hwnd button = plat::GetDlgItem(GetHwnd(), id);
         const plat::Rect r = plat::GetWindowRect(button);
         plat::MoveWindow(button, right - r.Width(), bottom - r.Height(), r.Width(), r.Height(), true);
@@ -303,26 +306,24 @@ bool CWindowListDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, p
                 break;
         }
         return 0;
-    }) || map.On(plat::WM_GETDLGCODE, [&] { return plat::LResult(plat::DLGC_WANTALLKEYS); }) ||
-           map.On(plat::WM_SIZE, [&] {
-               Layout();
-               SetMsgHandled(false);
-               return 0;
-           }) ||
-           map.On(plat::WM_CLOSE, [&] {
-               OnCloseCmd(plat::IDCANCEL);
-               return 0;
-           }) ||
-           map.On(plat::WM_DESTROY, [&] {
-               // Also when the window goes with its owner: the frame forgets it.
-               if (!m_closed) {
-                   m_closed = true;
-                   m_host.WindowListClosed();
-               }
-               SetMsgHandled(false);
-               return 0;
-           }) ||
-           Dialog::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    }) || map.On(plat::WM_GETDLGCODE, [&] {
+        return plat::LResult(plat::DLGC_WANTALLKEYS);
+    }) || map.On(plat::WM_SIZE, [&] {
+        Layout();
+        SetMsgHandled(false);
+        return 0;
+    }) || map.On(plat::WM_CLOSE, [&] {
+        OnCloseCmd(plat::IDCANCEL);
+        return 0;
+    }) || map.On(plat::WM_DESTROY, [&] {
+        // Also when the window goes with its owner: the frame forgets it.
+        if (!m_closed) {
+            m_closed = true;
+            m_host.WindowListClosed();
+        }
+        SetMsgHandled(false);
+        return 0;
+    }) || Dialog::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 
 void CWindowListDialog::OnFinalMessage(plat::Hwnd) { delete this; }

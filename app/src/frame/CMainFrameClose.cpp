@@ -67,12 +67,33 @@ bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
            });
 }
 
-// The shared progress window stays out of the way of a question.
-void HideSharedProgress() {
-    if (CProgressDlg* progress = CloseProgressWindowOnce::Shared(); progress && progress->IsWindow()) {
-        progress->stayHidden = 1;
-        plat::ShowWindow(progress->GetHwnd(), plat::SW_HIDE);
+// The shared progress window stays out of the way of a question and comes back after it.
+class ProgressHiddenForQuestion {
+public:
+    ProgressHiddenForQuestion() {
+        if (CProgressDlg* progress = CloseProgressWindowOnce::Shared(); progress && progress->IsWindow()) {
+            m_wasShown = plat::IsWindowVisible(progress->GetHwnd());
+            m_stayHidden = std::exchange(progress->stayHidden, 1);
+            plat::ShowWindow(progress->GetHwnd(), plat::SW_HIDE);
+        }
     }
+    ~ProgressHiddenForQuestion() {
+        if (CProgressDlg* progress = CloseProgressWindowOnce::Shared(); progress && progress->IsWindow()) {
+            progress->stayHidden = m_stayHidden;
+            if (m_wasShown) plat::ShowWindow(progress->GetHwnd(), plat::SW_SHOWNOACTIVATE);
+        }
+    }
+    ProgressHiddenForQuestion(const ProgressHiddenForQuestion&) = delete;
+    ProgressHiddenForQuestion& operator=(const ProgressHiddenForQuestion&) = delete;
+
+private:
+    bool m_wasShown = false;
+    int32_t m_stayHidden = 0;
+};
+
+int32_t AskQuestion(plat::Hwnd owner, const std::u16string& text, const char16_t* caption, uint32_t type) {
+    const ProgressHiddenForQuestion hidden;
+    return plat::MessageBox(owner, text, caption, type);
 }
 
 // Runs at the end of a scope, however the scope is left.
@@ -102,7 +123,6 @@ bool CMainFrame::QuerySaveOnClose(CFileView* fileView, bool removeFromDock) {
         DeferClose(fileView->GetHwnd());
         return false;
     }
-    HideSharedProgress();
     ++m_messageBoxes;
     const plat::Hwnd focus = plat::GetFocus();
     const plat::Hwnd frame = GetHwnd();
@@ -122,9 +142,8 @@ bool CMainFrame::QuerySaveOnClose(CFileView* fileView, bool removeFromDock) {
     if (!globalSnippets && TypeOf(fileView) != kTypeSnippets &&
         (state == kContentRemoved || state == kContentSelectionKept) && !boxesDisabled) {
         ++m_messageBoxes;
-        const int32_t answer =
-            plat::MessageBox(GetHwnd(), FormatString(u"Save changes in file \n\"%s\"?", path), u"Save changes?",
-                             plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+        const int32_t answer = AskQuestion(GetHwnd(), FormatString(u"Save changes in file \n\"%s\"?", path),
+                                           u"Save changes?", plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
         --m_messageBoxes;
         if (answer == plat::IDCANCEL) return false;
         if (answer == plat::IDYES && !(m_saveAs ? m_saveAs(*view) : view->QuerySaveChanges())) return false;
@@ -132,12 +151,13 @@ bool CMainFrame::QuerySaveOnClose(CFileView* fileView, bool removeFromDock) {
     // The macros' veto; with message boxes disabled nobody could answer it, so it does not count.
     if (view->HasMacroHandler(MacroHandler::OnClose) && !view->AskMacrosBeforeClose() && !boxesDisabled) {
         const int32_t answer =
-            plat::MessageBox(GetHwnd(), FormatString(u"Extension denies close -- proceed anyway \n\"%s\"?", path),
-                             u"Close anyway?", plat::MB_YESNO | plat::MB_ICONQUESTION);
+            AskQuestion(GetHwnd(), FormatString(u"Extension denies close -- proceed anyway \n\"%s\"?", path),
+                        u"Close anyway?", plat::MB_YESNO | plat::MB_ICONQUESTION);
         if (answer != plat::IDYES) return false;
     }
     // A view whose snippet view is no clone of another takes it along.
-    if (const CIRecentFileSetting& entry = view->GetRecentFile(); entry.get() && entry.getCurrentViewCount() == 0) {
+    if (const CIRecentFileSetting& entry = view->GetRecentFile();
+        entry.get() && entry.getCurrentViewCount() == 0) {
         if (CFileView* snippets = FindViewByName(fileView, false); snippets && snippets != fileView) {
             view->UnlinkSnippetView();
             CloseViewByWindow(snippets->GetHwnd(), true);
@@ -283,10 +303,12 @@ plat::MsgId ResumeDeferredClosesMessageId() {
 }  // namespace
 
 void CMainFrame::DeferClose(plat::Hwnd window) {
-    if (window && std::find(m_deferredCloses.begin(), m_deferredCloses.end(), window) == m_deferredCloses.end())
+    if (window &&
+        std::find(m_deferredCloses.begin(), m_deferredCloses.end(), window) == m_deferredCloses.end())
         m_deferredCloses.push_back(window);
     // Posted, so that the close runs from the main loop, after the code around the wait is done.
-    PumpingWait::WhenReturned([frame = GetHwnd()] { plat::PostMessage(frame, ResumeDeferredClosesMessageId(), 0, 0); });
+    PumpingWait::WhenReturned(
+        [frame = GetHwnd()] { plat::PostMessage(frame, ResumeDeferredClosesMessageId(), 0, 0); });
 }
 
 plat::LResult CMainFrame::OnResumeDeferredCloses(MapCall&) {
@@ -315,10 +337,10 @@ bool CMainFrame::RefusedWhilePumping(plat::MsgId msg, plat::WParam wParam) const
     };
     // The commands that open or close views; the frame's own close (Exit, WM_CLOSE) is deferred.
     static constexpr Range kRefused[] = {
-        {57601, 57602}, {32988, 32988}, {32972, 32972}, {32865, 32865}, {32891, 32891}, {32973, 32973},
-        {32967, 32967}, {32977, 32980}, {33116, 33116}, {33124, 33124}, {33146, 33146}, {33015, 33031},
-        {57616, 57631}, {33126, 33145}, {33184, 33203}, {33085, 33104}, {32871, 32872}, {33034, 33034},
-        {32950, 32950}, {33070, 33070},
+        {57601, 57602}, {32988, 32988}, {32972, 32972}, {32865, 32865}, {32891, 32891},
+        {32973, 32973}, {32967, 32967}, {32977, 32980}, {33116, 33116}, {33124, 33124},
+        {33146, 33146}, {33015, 33031}, {57616, 57631}, {33126, 33145}, {33184, 33203},
+        {33085, 33104}, {32871, 32872}, {33034, 33034}, {32950, 32950}, {33070, 33070},
     };
     const uint32_t id = plat::LoWord(wParam);
     return std::any_of(std::begin(kRefused), std::end(kRefused),
@@ -370,13 +392,14 @@ bool CMainFrame::CloseAllFiles() {
     BeginRedrawLock(lock, m_mainDockFrame.GetHwnd(), true, true, true);
     {
         const int32_t count = int32_t(m_views.size());
-        CloseProgressWindowOnce progress(GetHwnd(), FormatString(u"Closing %d files...", count), 0, count, 500);
+        CloseProgressWindowOnce progress(GetHwnd(), FormatString(u"Closing %d files...", count), 0, count,
+                                         500);
         int32_t handled = 0;
         while (!m_views.empty()) {
             CFileView* first = m_views.front();
             ++handled;
-            progress.SetProgress(handled, FormatString(u"%d remaining: %s", int32_t(m_views.size()),
-                                                       CurrentPathOf(first)));
+            progress.SetProgress(
+                handled, FormatString(u"%d remaining: %s", int32_t(m_views.size()), CurrentPathOf(first)));
             plat::PumpPendingMessages();
             if (m_views.empty()) break;
             first = m_views.front();
@@ -429,7 +452,8 @@ plat::LResult CMainFrame::OnMapCloseAllButThis(MapCall&) {
 
 plat::LResult CMainFrame::OnMapMoveDeleteFlag(MapCall& call) {
     // The closing view sends its per-file window in wParam.
-    const plat::Hwnd window = plat::Hwnd::FromParam(uintptr_t(call.wParam ? call.wParam : uintptr_t(call.lParam)));
+    const plat::Hwnd window =
+        plat::Hwnd::FromParam(uintptr_t(call.wParam ? call.wParam : uintptr_t(call.lParam)));
     return OnMoveDeleteFlag(window);
 }
 

@@ -84,7 +84,8 @@ void RemoveRedundantSeparators(plat::HMenu menu) {
     for (int32_t i = plat::GetMenuItemCount(menu) - 1; i >= 0; --i) {
         const int32_t count = plat::GetMenuItemCount(menu);
         if (!isSeparator(i)) continue;
-        if (i == 0 || i == count - 1 || isSeparator(i - 1)) plat::DeleteMenu(menu, uint32_t(i), plat::MF_BYPOSITION);
+        if (i == 0 || i == count - 1 || isSeparator(i - 1))
+            plat::DeleteMenu(menu, uint32_t(i), plat::MF_BYPOSITION);
     }
     if (plat::GetMenuItemCount(menu) > 0 && isSeparator(0)) plat::DeleteMenu(menu, 0, plat::MF_BYPOSITION);
 }
@@ -123,7 +124,8 @@ std::set<uint32_t> CMainFrame::GetDroppedViewCommands(std::set<uint32_t> ids, CF
 }
 
 plat::LResult CMainFrame::OnMapTabContextMenu(MapCall& call) {
-    if (const auto* record = plat::UnpackPointer<const TabPointRecord>(call.lParam)) OnTabContextMenu(*record);
+    if (const auto* record = plat::UnpackPointer<const TabPointRecord>(call.lParam))
+        OnTabContextMenu(*record);
     return 0;
 }
 
@@ -140,7 +142,8 @@ bool CMainFrame::AskCloseAndDelete(CFileView* view) {
                                     ? std::u16string(view->GetLogView()->GetRecentFile().getCurrentPath())
                                     : view->GetLogView()->GetFilePath();
     const int32_t answer = plat::MessageBox(
-        GetHwnd(), FormatString(u"Close and delete file\n\"%s\"?\nSay \"Yes\" to proceed \"No\" to cancel!", path),
+        GetHwnd(),
+        FormatString(u"Close and delete file\n\"%s\"?\nSay \"Yes\" to proceed \"No\" to cancel!", path),
         u"Close and delete file?", plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
     if (answer != plat::IDYES) return false;
     // Only a regular file is deleted; a folder, a device or a link stays where it is.
@@ -171,10 +174,11 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
         return;
     }
     // The encoding item goes first, while it still stands at its position.
-    if (const VirtualLineFile* file = tabView->GetLogView()->GetLineFile(); file && file->GetEncoding() == -1 &&
-                                                                           plat::GetSubMenu(popup, kEncodingItemPosition))
+    if (const VirtualLineFile* file = tabView->GetLogView()->GetLineFile();
+        file && file->GetEncoding() == -1 && plat::GetSubMenu(popup, kEncodingItemPosition))
         plat::DeleteMenu(popup, kEncodingItemPosition, plat::MF_BYPOSITION);
-    for (const uint32_t id : GetDroppedViewCommands({}, tabView)) plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
+    for (const uint32_t id : GetDroppedViewCommands({}, tabView))
+        plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
     RemoveRedundantSeparators(popup);
     const uint32_t chosen = plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, record.screenPoint.x,
                                                  record.screenPoint.y, GetHwnd());
@@ -238,12 +242,14 @@ plat::LResult CMainFrame::OnBroadcastQuickSelect(MapCall& call) {
     const std::u16string shown = text ? text : u"";
     const std::vector<CFileView*> views = m_views;
     for (CFileView* view : views)
-        if (CLargeFileView* list = view->GetLogView()) list->SetQuickHighlightString(shown, true, call.wParam != 0, -1);
+        if (CLargeFileView* list = view->GetLogView())
+            list->SetQuickHighlightString(shown, true, call.wParam != 0, -1);
     return 0;
 }
 
 plat::LResult CMainFrame::OnBroadcastQuickFind(MapCall& call) {
-    const CLargeFileView* sender = CLargeFileView::ViewFromWindow(plat::Hwnd::FromParam(uintptr_t(call.lParam)));
+    const CLargeFileView* sender =
+        CLargeFileView::ViewFromWindow(plat::Hwnd::FromParam(uintptr_t(call.lParam)));
     const std::vector<CFileView*> views = m_views;
     for (CFileView* view : views) {
         CLargeFileView* list = view->GetLogView();
@@ -253,7 +259,8 @@ plat::LResult CMainFrame::OnBroadcastQuickFind(MapCall& call) {
 }
 
 plat::LResult CMainFrame::OnClearQuickFindResults(MapCall& call) {
-    const CLargeFileView* sender = CLargeFileView::ViewFromWindow(plat::Hwnd::FromParam(uintptr_t(call.lParam)));
+    const CLargeFileView* sender =
+        CLargeFileView::ViewFromWindow(plat::Hwnd::FromParam(uintptr_t(call.lParam)));
     const std::vector<CFileView*> views = m_views;
     for (CFileView* view : views)
         if (CLargeFileView* list = view->GetLogView(); list && list != sender) list->EndQuickFind();

@@ -1,0 +1,378 @@
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MainFrameSupport.h"
+#include "app/MacroRuntime.h"
+#include "app/frame/CloseProgressWindowOnce.h"
+#include "config/AppConfigRoot.h"
+#include "engine/OpenSettings.h"
+#include "engine/VirtualLineFile.h"
+#include "platform/core/Codes.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessagePump.h"
+#include "platform/windows/MessageQueue.h"
+#include "toolkit/ProgressDlg.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
+
+namespace vuna {
+namespace {
+
+using test::MainFrameFixture;
+
+// The macros as a test sets them up: an OnClose handler that denies or allows.
+class TestConnector : public ViewMacroConnector {
+public:
+    int64_t Connect(plat::Hwnd, const std::u16string&, std::u16string&) override { return 1; }
+    void Disconnect(int64_t) override {}
+    bool HasHandler(int64_t, MacroHandler handler) override { return handler == MacroHandler::OnClose && onClose; }
+    bool OnClose(int64_t, CallError&) override {
+        ++calls;
+        return allow;
+    }
+    bool onClose = false;
+    bool allow = true;
+    int calls = 0;
+};
+
+class ConnectedFrame : public CMainFrame {
+public:
+    ViewMacroConnector* MacroConnector() override { return &connector; }
+    TestConnector connector;
+};
+
+// Views named a, b, c, ... by the order their files were opened in; every question is answered
+// from a table by caption (OK when none is given) and recorded.
+class MainFrameCloseTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        m_frame = std::make_unique<ConnectedFrame>();
+        plat::SetMessageBoxHook(
+            [this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
+                messages.push_back({std::u16string(text), std::u16string(caption)});
+                const auto answer = answers.find(std::u16string(caption));
+                if (answer == answers.end() || answer->second.empty()) return plat::IDOK;
+                const int32_t next = answer->second.front();
+                if (answer->second.size() > 1) answer->second.erase(answer->second.begin());
+                return next;
+            });
+        // The tests' own reactions, dropped before the fixture closes the frame.
+        m_frame->AddViewClosingHook([this](CFileView* view) {
+            if (onClosing) onClosing(view);
+        });
+        m_frame->SetSaveAsHandler([this](CLargeFileView&) {
+            ++saveAsCalls;
+            return saveAsResult;
+        });
+    }
+    void TearDown() override {
+        onClosing = nullptr;
+        MacroRuntime::MessageBoxesDisabled() = false;
+        MacroRuntime::CallInProgress() = false;
+        MacroRuntime::StopRequested() = false;
+        answers.clear();
+        MainFrameFixture::TearDown();
+    }
+
+    ConnectedFrame& Frame() { return static_cast<ConnectedFrame&>(*m_frame); }
+
+    void StartWith(size_t files) {
+        std::vector<std::u16string> paths;
+        for (size_t i = 0; i < files; ++i) {
+            const std::string path = WriteLog(std::string(1, char('a' + i)) + ".log", 30);
+            paths.push_back(Orvik::fromUtf8(path));
+            filePaths.push_back(path);
+        }
+        Start(paths);
+        ASSERT_EQ(m_frame->Views().size(), files);
+        for (size_t i = 0; i < files; ++i) Name(m_frame->Views()[i], char('a' + i));
+    }
+    void Name(CFileView* view, char name) { names[view->GetHwnd().Value()] = name; }
+    CFileView* View(char name) {
+        for (CFileView* view : m_frame->Views())
+            if (names[view->GetHwnd().Value()] == name) return view;
+        return nullptr;
+    }
+    std::string Open() {
+        std::string open;
+        for (CFileView* view : m_frame->Views()) open += names.count(view->GetHwnd().Value()) ? names[view->GetHwnd().Value()] : '?';
+        std::sort(open.begin(), open.end());
+        return open;
+    }
+    // Content that differs from the file: the view shows a derived copy in state 3.
+    void MakeChanged(CFileView* view) {
+        const std::string copy = m_temp / ("derived-" + std::to_string(++m_derived) + ".log");
+        test::WriteFile(copy, "kept line\n");
+        OpenSettings settings;
+        view->GetLogView()->ChangeLineFile(new VirtualLineFile(settings, copy), 3);
+        ASSERT_EQ(view->GetLogView()->GetContentState(), 3);
+    }
+    void Command(uint32_t id) {
+        plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, id, 0);
+        plat::test::Drain();
+    }
+    std::vector<std::u16string> Captions() const {
+        std::vector<std::u16string> captions;
+        for (const test::ShownMessage& m : messages) captions.push_back(m.caption);
+        return captions;
+    }
+
+    std::function<void(CFileView*)> onClosing;
+    std::map<uint64_t, char> names;
+    std::vector<std::string> filePaths;
+    std::map<std::u16string, std::vector<int32_t>> answers;
+    int saveAsCalls = 0;
+    bool saveAsResult = true;
+    int m_derived = 0;
+};
+
+// The outcomes of the prompt routine: the save question with its three answers and a failing
+// save-as, no questions with message boxes disabled, the macros' veto, and the snippet views that
+// close without a question. Every outcome gives the focus back and updates the bars at once.
+TEST_F(MainFrameCloseTest, QuerySaveOnCloseAnswersAndVeto) {
+    enum Target { eFile, eSnippets, eGlobalSnippets };
+    struct Case {
+        const char* name;
+        Target target;
+        bool changed;
+        bool disabled;
+        bool veto;
+        std::vector<int32_t> saveAnswers;
+        std::vector<int32_t> vetoAnswers;
+        bool saveAsWorks;
+        bool closed;
+        int saveAs;
+        std::vector<std::u16string> questions;
+    };
+    const Case cases[] = {
+        {"cancel keeps", eFile, true, false, false, {plat::IDCANCEL}, {}, true, false, 0, {u"Save changes?"}},
+        {"yes saves", eFile, true, false, false, {plat::IDYES}, {}, true, true, 1, {u"Save changes?"}},
+        {"failed save keeps", eFile, true, false, false, {plat::IDYES}, {}, false, false, 1, {u"Save changes?"}},
+        {"no closes unsaved", eFile, true, false, false, {plat::IDNO}, {}, true, true, 0, {u"Save changes?"}},
+        {"boxes disabled", eFile, true, true, true, {}, {}, true, true, 0, {}},
+        {"veto kept", eFile, false, false, true, {}, {plat::IDNO}, true, false, 0, {u"Close anyway?"}},
+        {"veto overruled", eFile, false, false, true, {}, {plat::IDYES}, true, true, 0, {u"Close anyway?"}},
+        {"changed snippets", eSnippets, true, false, false, {}, {}, true, true, 0, {}},
+        {"changed global snippets", eGlobalSnippets, true, false, false, {}, {}, true, true, 0, {}},
+    };
+    StartWith(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFileView* view = View('a');
+        if (c.target == eSnippets) view = m_frame->FindViewByName(View('a'), true);
+        if (c.target == eGlobalSnippets) view = m_frame->GetGlobalSnippetView();
+        ASSERT_NE(view, nullptr);
+        if (c.changed) MakeChanged(view);
+        Frame().connector.onClose = c.veto;
+        Frame().connector.allow = false;
+        view->GetLogView()->ReloadExtensions(true);
+        MacroRuntime::MessageBoxesDisabled() = c.disabled;
+        answers = {{u"Save changes?", c.saveAnswers}, {u"Close anyway?", c.vetoAnswers}};
+        saveAsResult = c.saveAsWorks;
+        saveAsCalls = 0;
+        messages.clear();
+        const plat::Hwnd focus = View('b')->GetLogView()->GetHwnd();
+        plat::SetFocus(focus);
+        const int32_t applied = m_frame->SettingsApplyCount();
+
+        const plat::Hwnd window = view->GetHwnd();
+        EXPECT_EQ(m_frame->QuerySaveOnClose(view, true), c.closed);
+        EXPECT_EQ(m_frame->ViewFromWindow(window) == nullptr, c.closed);
+        EXPECT_EQ(saveAsCalls, c.saveAs);
+        EXPECT_EQ(Captions(), c.questions);
+        if (!c.questions.empty() && c.questions[0] == u"Save changes?") {
+            EXPECT_NE(messages[0].text.find(u"Save changes in file \n\""), std::u16string::npos);
+        }
+        EXPECT_EQ(plat::GetFocus(), focus);
+        EXPECT_EQ(m_frame->OpenMessageBoxes(), 0);
+        EXPECT_GT(m_frame->SettingsApplyCount(), applied);
+        EXPECT_EQ(m_frame->LastUpdateKind(), 64);
+        MacroRuntime::MessageBoxesDisabled() = false;
+        // A kept view is put back to its file for the next case.
+        if (!c.closed && view == View('a')) {
+            Frame().connector.onClose = false;
+            view->GetLogView()->ReloadExtensions(true);
+            answers = {{u"Save changes?", {plat::IDNO}}};
+            ASSERT_TRUE(m_frame->QuerySaveOnClose(view, true));
+        }
+        if (!View('a')) {
+            m_frame->OpenFile(Orvik::fromUtf8(filePaths[0]));
+            plat::test::Drain();
+            Name(m_frame->Views().back(), 'a');
+        }
+    }
+}
+
+// "Close a&ll" and "Close all but this" stop at the first view the user keeps; the views before
+// it are gone. The progress of "Close all but this" shows only once a second has passed.
+TEST_F(MainFrameCloseTest, BulkClosesStopAtTheFirstKeptView) {
+    struct Case {
+        const char* name;
+        uint32_t command;
+        std::string left;
+    };
+    const Case cases[] = {{"close all", 32972, "cde"}, {"close all but this", 32865, "acde"}};
+    StartWith(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // a is the active view; c keeps itself.
+        m_frame->ActivateViewAtLine(View('a')->GetHwnd(), -1);
+        MakeChanged(View('c'));
+        answers = {{u"Save changes?", {plat::IDCANCEL}}};
+        Command(c.command);
+        EXPECT_EQ(Open(), c.left);
+        EXPECT_FALSE(m_frame->ClosingManyFiles());
+        EXPECT_EQ(CloseProgressWindowOnce::Shared(), nullptr);
+        // Back to five views of their files.
+        MacroRuntime::MessageBoxesDisabled() = true;
+        while (!m_frame->Views().empty()) ASSERT_TRUE(m_frame->QuerySaveOnClose(m_frame->Views().front(), true));
+        MacroRuntime::MessageBoxesDisabled() = false;
+        names.clear();
+        for (size_t i = 0; i < filePaths.size(); ++i) {
+            m_frame->OpenFile(Orvik::fromUtf8(filePaths[i]));
+            Name(m_frame->Views().back(), char('a' + i));
+        }
+        plat::test::Drain();
+    }
+}
+
+TEST_F(MainFrameCloseTest, CloseAllButThisShowsTheProgressAfterASecondAndDoesNothingForOneView) {
+    StartWith(1);
+    Command(32865);
+    EXPECT_EQ(Open(), "a");
+    EXPECT_EQ(CloseProgressWindowOnce::Shared(), nullptr);
+    for (char n = 'b'; n <= 'e'; ++n) {
+        m_frame->OpenFile(Orvik::fromUtf8(WriteLog(std::string(1, n) + ".log", 10)));
+        Name(m_frame->Views().back(), n);
+    }
+    plat::test::Drain();
+    std::vector<bool> progressShown;
+    onClosing = ([&](CFileView*) {
+        CProgressDlg* progress = CloseProgressWindowOnce::Shared();
+        progressShown.push_back(progress && plat::IsWindowVisible(progress->GetHwnd()));
+        plat::test::Clock().Advance(400);
+    });
+    m_frame->CloseAllButThis(View('a')->GetHwnd());
+    plat::test::Drain();
+    EXPECT_EQ(Open(), "a");
+    // Closes at 0, 400, 800 and 1200 ms of the test clock.
+    EXPECT_EQ(progressShown, std::vector<bool>({false, false, false, true}));
+}
+
+// WM_CLOSE: swallowed before the deferred start-up and during an automation call (timer 16
+// repeats it within 100 ms of the call's end); snippet views first; the countdown of the progress
+// text; the state for the next start; a view kept stops the close.
+TEST_F(MainFrameCloseTest, ClosingTheMainWindow) {
+    ASSERT_TRUE(m_frame->CreateFrame());
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_frame->IsWindow()) << "before the deferred start-up";
+    m_frame->SetCommandLine(std::vector<std::u16string>{});
+    plat::test::Drain();
+
+    for (const char* name : {"a.log", "b.log", "c.log"}) {
+        m_frame->OpenFile(Orvik::fromUtf8(WriteLog(name, 10)));
+        Name(m_frame->Views().back(), name[0]);
+    }
+    CFileView* snippets = m_frame->FindViewByName(View('a'), true);
+    ASSERT_NE(snippets, nullptr);
+    Name(snippets, 's');
+    plat::test::Drain();
+    m_frame->FavoriteFiles().AddToList(Orvik::fromUtf8(m_temp / "fav.log"));
+    CIRecentSettings recent = config::GetAppConfigRoot().getRecentSettings();
+    recent.get()->AddDefaultQuery(u"old query", true);
+
+    MacroRuntime::CallInProgress() = true;
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_frame->IsWindow());
+    EXPECT_EQ(m_frame->FrameTimerPeriod(16), 100);
+    EXPECT_TRUE(MacroRuntime::StopRequested().load());
+    plat::test::Clock().Advance(300);
+    EXPECT_TRUE(m_frame->IsWindow()) << "the call still runs";
+
+    std::string order;
+    std::vector<std::u16string> texts;
+    onClosing = ([&](CFileView* view) {
+        if (!view) return;
+        order += names[view->GetHwnd().Value()];
+        if (CProgressDlg* progress = CloseProgressWindowOnce::Shared()) texts.push_back(progress->GetStatusText());
+        plat::test::Clock().Advance(600);
+    });
+    MacroRuntime::CallInProgress() = false;
+    plat::test::Clock().Advance(100);
+    plat::test::Drain();
+    EXPECT_FALSE(m_frame->IsWindow());
+    EXPECT_EQ(order, "sabc");
+    // The text changes at most twice a second: the first one shows from the second close on.
+    EXPECT_EQ(texts, std::vector<std::u16string>({u"", Orvik::fromUtf8("2 remaining: " + (m_temp / "b.log")),
+                                                  Orvik::fromUtf8("1 remaining: " + (m_temp / "c.log"))}));
+    EXPECT_EQ(recent.get()->GetDefaultQueryCount(), 0u);
+    ASSERT_EQ(recent.get()->GetFavoritesCount(), 1u);
+    uint64_t snippetEntries = 0, fileEntries = 0;
+    for (uint64_t i = 0; i < recent.get()->GetRecentFileSettingCount(); ++i) {
+        const CIRecentFileSetting entry(recent.get()->GetRecentFileSettingAt(i), false);
+        (entry.getType() == 4 ? snippetEntries : fileEntries) += 1;
+    }
+    EXPECT_EQ(snippetEntries, 0u);
+    EXPECT_GE(fileEntries, 3u);
+}
+
+TEST_F(MainFrameCloseTest, AKeptViewStopsTheCloseAndAQuitStillEndsTheProgram) {
+    StartWith(3);
+    MakeChanged(View('b'));
+    answers = {{u"Save changes?", {plat::IDCANCEL}}};
+    bool posted = false;
+    onClosing = ([&](CFileView*) {
+        if (!std::exchange(posted, true)) plat::PostQuitMessage(77);
+    });
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_frame->IsWindow());
+    EXPECT_EQ(Open(), "bc");
+    EXPECT_FALSE(m_frame->ClosingManyFiles());
+    // The quit taken by the loop between the closes is waiting again.
+    plat::Msg msg;
+    bool quit = false;
+    while (plat::PeekMessage(msg, plat::PM_REMOVE))
+        if (msg.message == plat::WM_QUIT) {
+            quit = msg.wParam == 77;
+            break;
+        }
+    EXPECT_TRUE(quit);
+    answers.clear();
+}
+
+// The recent-file list around closing: a deleted file's entry goes to the end, the automation's
+// clear removes every entry of the path, and the delete flag moves to another view of the file.
+TEST_F(MainFrameCloseTest, RecentEntriesAndTheDeleteFlag) {
+    StartWith(2);
+    CIRecentSettings recent = config::GetAppConfigRoot().getRecentSettings();
+    const auto paths = [&] {
+        std::vector<std::u16string> all;
+        for (uint64_t i = 0; i < recent.get()->GetRecentFileSettingCount(); ++i)
+            all.push_back(CIRecentFileSetting(recent.get()->GetRecentFileSettingAt(i), false).getFilePath());
+        return all;
+    };
+    const std::vector<std::u16string> before = paths();
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(m_frame->OnCloseDelete(u"/nowhere/x.log"), 0);
+    EXPECT_EQ(paths(), before);
+    EXPECT_EQ(m_frame->OnCloseDelete(before[0]), 1);
+    EXPECT_EQ(paths().back(), before[0]);
+    EXPECT_EQ(paths().size(), before.size());
+
+    m_frame->RemoveRecentFileEntries(before[1]);
+    for (const std::u16string& p : paths()) EXPECT_NE(p, before[1]);
+
+    CFileView* clone = m_frame->CloneView(View('a'));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(m_frame->OnMoveDeleteFlag(plat::Hwnd()), 0);
+    EXPECT_EQ(m_frame->OnMoveDeleteFlag(View('b')->GetHwnd()), 0) << "no other view of b's file";
+    EXPECT_EQ(m_frame->OnMoveDeleteFlag(View('a')->GetHwnd()), 1);
+    EXPECT_TRUE(clone->GetLogView()->GetDeleteOnClose());
+}
+
+}  // namespace
+}  // namespace vuna
