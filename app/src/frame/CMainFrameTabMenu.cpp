@@ -180,8 +180,10 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
     for (const uint32_t id : GetDroppedViewCommands({}, tabView))
         plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
     RemoveRedundantSeparators(popup);
-    const uint32_t chosen = plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, record.screenPoint.x,
-                                                 record.screenPoint.y, GetHwnd());
+    // The items are those of the tab's view already; the update-UI states of the active view
+    // must not disable them.
+    const uint32_t chosen = plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD | plat::TPM_NONOTIFY,
+                                                 record.screenPoint.x, record.screenPoint.y, GetHwnd());
     plat::DestroyMenu(menu);
     // The menu may have run messages that closed the view.
     if (chosen == 0 || ViewFromWindow(record.window) != tabView) return;
