@@ -23,7 +23,9 @@ class TestConnector : public ViewMacroConnector {
 public:
     int64_t Connect(plat::Hwnd, const std::u16string&, std::u16string&) override { return 1; }
     void Disconnect(int64_t) override {}
-    bool HasHandler(int64_t, MacroHandler handler) override { return handler == MacroHandler::OnClose && onClose; }
+    bool HasHandler(int64_t, MacroHandler handler) override {
+        return handler == MacroHandler::OnClose && onClose;
+    }
     bool OnClose(int64_t, CallError&) override {
         ++calls;
         return allow;
@@ -94,7 +96,8 @@ protected:
     }
     std::string Open() {
         std::string open;
-        for (CFileView* view : m_frame->Views()) open += names.count(view->GetHwnd().Value()) ? names[view->GetHwnd().Value()] : '?';
+        for (CFileView* view : m_frame->Views())
+            open += names.count(view->GetHwnd().Value()) ? names[view->GetHwnd().Value()] : '?';
         std::sort(open.begin(), open.end());
         return open;
     }

@@ -25,12 +25,14 @@ protected:
         plat::SetMenuPopupChooser([this, command](plat::HMenu popup, plat::Point) {
             for (int32_t i = 0; i < plat::GetMenuItemCount(popup); ++i) {
                 offered.insert(plat::GetMenuItemID(popup, i));
-                if (plat::GetSubMenu(popup, i)) offeredPopups.insert(plat::GetMenuString(popup, uint32_t(i), plat::MF_BYPOSITION));
+                if (plat::GetSubMenu(popup, i))
+                    offeredPopups.insert(plat::GetMenuString(popup, uint32_t(i), plat::MF_BYPOSITION));
             }
             return command;
         });
         TabPointRecord record{{100, 100}, view->GetHwnd()};
-        plat::SendMessage(m_frame->GetHwnd(), plat::RegisterWindowMessage(u"SimpleTabControl::ContextMenuMessage"), 0,
+        plat::SendMessage(m_frame->GetHwnd(),
+                          plat::RegisterWindowMessage(u"SimpleTabControl::ContextMenuMessage"), 0,
                           plat::PackPointer<plat::LParam>(&record));
     }
     std::set<uint32_t> offered;
