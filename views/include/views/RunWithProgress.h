@@ -112,7 +112,7 @@ R RunWithProgress(ProgressTask<R>& task, Work&& work, Args&&... args) {
             dialog.SetProgress(task.progress.load(std::memory_order_relaxed), shown);
         }
         plat::Msg msg;
-        while (!quit && plat::PeekMessage(msg, plat::PM_REMOVE)) {
+        while (plat::PeekMessage(msg, plat::PM_REMOVE)) {
             if (msg.message == plat::WM_QUIT) {
                 // Ends the program once the run has returned.
                 quit = true;
