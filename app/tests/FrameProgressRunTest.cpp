@@ -29,7 +29,8 @@ public:
 
 // A worker that ends after the runner has made `passes` passes, or at Cancel.
 bool WaitForPasses(const PassScript& script, int passes, ProgressCancel cancel) {
-    while (!cancel->load() && script.passes.load() < passes) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!cancel->load() && script.passes.load() < passes)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return !cancel->load();
 }
 
@@ -90,7 +91,8 @@ TEST_F(FrameProgressRunTest, FourFormsResultsClonesAndCancel) {
             SessionWork([&](std::u16string& result, CISession copy, int64_t, int64_t, ProgressPosition,
                             ProgressCancel stop) {
                 WaitForPasses(script, passes, stop);
-                seenSession = copy.get() != session.get() ? std::u16string(copy.getTargetFile()) : u"the original";
+                seenSession =
+                    copy.get() != session.get() ? std::u16string(copy.getTargetFile()) : u"the original";
                 result = u"session";
             }),
             session, 0, 0);
@@ -101,23 +103,25 @@ TEST_F(FrameProgressRunTest, FourFormsResultsClonesAndCancel) {
         ProgressWorker numberRun;
         numberRun.run.textSource = &script;
         int data = 40;
-        RunWithProgress(
-            numberRun,
-            IntegerWork([&](void* user, int64_t first, int64_t second, ProgressPosition position, ProgressCancel stop) {
-                position->store(50);
-                return WaitForPasses(script, passes, stop) ? *static_cast<int*>(user) + first + second : int64_t(-1);
-            }),
-            &data, 1, 1);
+        RunWithProgress(numberRun,
+                        IntegerWork([&](void* user, int64_t first, int64_t second, ProgressPosition position,
+                                        ProgressCancel stop) {
+                            position->store(50);
+                            return WaitForPasses(script, passes, stop)
+                                       ? *static_cast<int*>(user) + first + second
+                                       : int64_t(-1);
+                        }),
+                        &data, 1, 1);
         EXPECT_EQ(numberRun.number, cancel ? -1 : 42);
         EXPECT_EQ(numberRun.run.cancelRequested.load(), cancel);
 
         script.passes = 0;
         ProgressWorker plainRun;
         plainRun.run.textSource = &script;
-        const std::u16string plain = RunWithProgress(plainRun, PlainWork([&](std::u16string& result, ProgressPosition,
-                                                                            ProgressCancel stop) {
-                                                         result = WaitForPasses(script, passes, stop) ? u"plain" : u"";
-                                                     }));
+        const std::u16string plain = RunWithProgress(
+            plainRun, PlainWork([&](std::u16string& result, ProgressPosition, ProgressCancel stop) {
+                result = WaitForPasses(script, passes, stop) ? u"plain" : u"";
+            }));
         EXPECT_EQ(plain, cancel ? u"" : u"plain");
         EXPECT_TRUE(plat::IsWindowEnabled(m_frame->GetHwnd()));
     }
@@ -136,7 +140,8 @@ TEST_F(FrameProgressRunTest, ClosesWaitForTheRunAndCommandsAreRefused) {
     script.onPass = [&](int pass) {
         if (pass == 1) {
             disabled = !plat::IsWindowEnabled(m_frame->GetHwnd());
-            plat::PostMessage(m_frame->GetHwnd(), TabCloseItemMessageId(), 0, View('a')->GetHwnd().ToLParam());
+            plat::PostMessage(m_frame->GetHwnd(), TabCloseItemMessageId(), 0,
+                              View('a')->GetHwnd().ToLParam());
             plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 32891, 0);
             listRefused = m_frame->WindowListDialog() == nullptr;
             plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 32972, 0);

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +144,29 @@ TEST_F(TabMenuTest, DroppedCommandsByView) {
         for (uint32_t id : dropped) EXPECT_FALSE(offered.count(id)) << "offered " << id;
         for (uint32_t id : c.kept) EXPECT_TRUE(offered.count(id)) << "not offered " << id;
     }
+}
+
+// One view hands its quick selection to all views; a quick find is repeated by the other views
+// that have a quick text.
+TEST_F(TabMenuTest, QuickSelectionAndQuickFindBroadcasts) {
+    StartWith(3);
+    const std::u16string text = u"line 1";
+    plat::SendMessage(m_frame->GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::BroadcastQuickSelect"), 0,
+                      plat::PackPointer<plat::LParam>(text.c_str()));
+    for (char name : {'a', 'b', 'c'})
+        EXPECT_EQ(View(name)->GetLogView()->GetQuickHighlightString(), text) << name;
+    // Received, so that it is not broadcast itself.
+    View('c')->GetLogView()->SetQuickHighlightString(u"", true);
+    const plat::LParam sender = View('a')->GetLogView()->GetHwnd().ToLParam();
+    plat::SendMessage(m_frame->GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::BroadcastQuickFind"), 0,
+                      sender);
+    const auto findsText = [&](char name) {
+        const FindParameters& find = View(name)->GetLogView()->GetViewFindParameters();
+        return !find.expressions.empty() && find.expressions[0].text == text;
+    };
+    EXPECT_TRUE(findsText('b')) << "b repeats the quick find";
+    EXPECT_FALSE(findsText('a')) << "not the sender";
+    EXPECT_FALSE(findsText('c')) << "no quick text";
 }
 
 }  // namespace

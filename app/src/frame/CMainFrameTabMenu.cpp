@@ -215,7 +215,7 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
         case 32946:
             ActivateView(tabView);
             frameCommand(32803);
-            if (ViewFromWindow(record.window) == tabView) view->SetQuickHighlightString(u"");
+            if (ViewFromWindow(record.window) == tabView) view->SetQuickHighlightString(u"", true);
             break;
         case 32969:
             ActivateView(tabView);
