@@ -53,18 +53,12 @@ TEST_F(WindowListTest, KeysMoveTheSelection) {
         std::string after;
     };
     const Case cases[] = {
-        {{}, plat::VK_DOWN, "0"},
-        {{}, plat::VK_UP, ""},
-        {{}, plat::VK_PRIOR, ""},
-        {{}, plat::VK_NEXT, std::to_string(std::min(page - 1, 4))},
-        {{2}, plat::VK_UP, "1"},
-        {{2}, plat::VK_DOWN, "3"},
-        {{0}, plat::VK_UP, "0"},
-        {{4}, plat::VK_DOWN, "4"},
-        {{2}, plat::VK_HOME, "0"},
-        {{1}, plat::VK_END, "4"},
-        {{1}, 'A', "01234"},
-        {{1}, plat::VK_LEFT, "1"},
+        {{}, plat::VK_DOWN, "0"},    {{}, plat::VK_UP, ""},
+        {{}, plat::VK_PRIOR, ""},    {{}, plat::VK_NEXT, std::to_string(std::min(page - 1, 4))},
+        {{2}, plat::VK_UP, "1"},     {{2}, plat::VK_DOWN, "3"},
+        {{0}, plat::VK_UP, "0"},     {{4}, plat::VK_DOWN, "4"},
+        {{2}, plat::VK_HOME, "0"},   {{1}, plat::VK_END, "4"},
+        {{1}, 'A', "01234"},         {{1}, plat::VK_LEFT, "1"},
         {{1}, plat::VK_RETURN, "1"},
     };
     for (const Case& c : cases) {
