@@ -199,5 +199,25 @@ TEST_F(FrameProgressRunTest, ClosesWaitForTheRunAndCommandsAreRefused) {
     EXPECT_FALSE(m_frame->IsWindow()) << "the frame's own close ran after the run";
 }
 
+// A view that waits for its filter keeps dispatching messages; a close of that view arriving
+// meanwhile waits until the filter's wait has returned, then runs.
+TEST_F(FrameProgressRunTest, CloseDuringAWaitingFilterRunsAfterTheWait) {
+    Start();
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "2026-12-31 10:00:00 INFO entry " + std::to_string(i) + "\n";
+    const std::string path = m_temp / "big.log";
+    test::WriteFile(path, text);
+    CFileView* view = m_frame->OpenFile(Orvik::fromUtf8(path));
+    ASSERT_NE(view, nullptr);
+    plat::test::Drain();
+    const plat::Hwnd window = view->GetHwnd();
+    plat::PostMessage(m_frame->GetHwnd(), TabCloseItemMessageId(), 0, window.ToLParam());
+    view->GetLogView()->FilterContent(u"entry 12", false, true);
+    EXPECT_EQ(m_frame->ViewFromWindow(window), view) << "the view outlives its own wait";
+    EXPECT_EQ(m_frame->DeferredCloses().size(), 1u);
+    plat::test::Drain();
+    EXPECT_EQ(m_frame->ViewFromWindow(window), nullptr);
+}
+
 }  // namespace
 }  // namespace vuna

@@ -280,5 +280,18 @@ TEST_F(MainFrameCloseTest, RecentEntriesAndTheDeleteFlag) {
     EXPECT_TRUE(clone->GetLogView()->GetDeleteOnClose());
 }
 
+// The views of a session close together; the session path is compared without regard to case.
+TEST_F(MainFrameCloseTest, SessionViewsCloseTogether) {
+    StartWith(3);
+    CIRecentFileSetting(View('a')->GetLogView()->GetRecentFile()).setSessionPath(u"/s/Work.vnsf");
+    CIRecentFileSetting(View('c')->GetLogView()->GetRecentFile()).setSessionPath(u"/s/work.VNSF");
+    EXPECT_FALSE(m_frame->CloseSessionViews(u"/s/other.vnsf"));
+    EXPECT_EQ(Open(), "abc");
+    EXPECT_TRUE(m_frame->CloseSessionViews(u"/S/WORK.vnsf"));
+    EXPECT_EQ(Open(), "b");
+    m_frame->CloseSnippetViews();
+    EXPECT_EQ(Open(), "b") << "no snippet view";
+}
+
 }  // namespace
 }  // namespace vuna
