@@ -1,4 +1,8 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -291,6 +295,54 @@ TEST_F(MainFrameCloseTest, SessionViewsCloseTogether) {
     EXPECT_EQ(Open(), "b");
     m_frame->CloseSnippetViews();
     EXPECT_EQ(Open(), "b") << "no snippet view";
+}
+
+// A save-as that throws leaves the view open, and the focus, the question count and the bars
+// are restored on the way out all the same.
+TEST_F(MainFrameCloseTest, AThrowingSaveAsStillRestoresTheFocusAndTheCount) {
+    StartWith(2);
+    MakeChanged(View('a'));
+    answers = {{u"Save changes?", {plat::IDYES}}};
+    m_frame->SetSaveAsHandler([](CLargeFileView&) -> bool { throw std::runtime_error("disk gone"); });
+    const plat::Hwnd focus = View('b')->GetLogView()->GetHwnd();
+    plat::SetFocus(focus);
+    const int32_t applied = m_frame->SettingsApplyCount();
+    EXPECT_THROW(m_frame->QuerySaveOnClose(View('a'), true), std::runtime_error);
+    EXPECT_NE(View('a'), nullptr);
+    EXPECT_EQ(plat::GetFocus(), focus);
+    EXPECT_EQ(m_frame->OpenMessageBoxes(), 0);
+    EXPECT_GT(m_frame->SettingsApplyCount(), applied);
+    m_frame->SetSaveAsHandler({});
+    answers.clear();
+}
+
+// WM_CLOSE while a find in files runs: the find is asked to stop and the close waits for its
+// end; a quit taken meanwhile is waiting again afterwards.
+TEST_F(MainFrameCloseTest, CloseWaitsForARunningFindInFiles) {
+    StartWith(2);
+    MakeChanged(View('b'));
+    answers = {{u"Save changes?", {plat::IDCANCEL}}};
+    m_frame->FindInFilesRunning() = true;
+    std::atomic<bool> sawCancel{false};
+    std::thread find([&] {
+        while (!m_frame->FindInFilesCancel().load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawCancel = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        m_frame->FindInFilesRunning() = false;
+    });
+    plat::PostQuitMessage(9);
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+    find.join();
+    EXPECT_TRUE(sawCancel.load());
+    EXPECT_FALSE(m_frame->FindInFilesCancel().load()) << "cleared once the find ended";
+    EXPECT_EQ(Open(), "b") << "the close went on after the find";
+    plat::Msg msg;
+    bool quit = false;
+    while (plat::PeekMessage(msg, plat::PM_REMOVE))
+        if (msg.message == plat::WM_QUIT) quit = msg.wParam == 9;
+    EXPECT_TRUE(quit);
+    answers.clear();
 }
 
 }  // namespace
