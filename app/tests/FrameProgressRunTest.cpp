@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -217,6 +218,32 @@ TEST_F(FrameProgressRunTest, CloseDuringAWaitingFilterRunsAfterTheWait) {
     EXPECT_EQ(m_frame->DeferredCloses().size(), 1u);
     plat::test::Drain();
     EXPECT_EQ(m_frame->ViewFromWindow(window), nullptr);
+}
+
+// The timed mode: the position follows the elapsed time over the expected duration, an expected
+// duration of 0 counts as 1, and the position never passes 100.
+TEST_F(FrameProgressRunTest, TimedModePositionIsClamped) {
+    Start();
+    for (const int32_t expected : {0, 1}) {
+        SCOPED_TRACE(expected);
+        PassScript script;
+        ProgressWorker run;
+        run.run.textSource = &script;
+        run.run.timeDriven = true;
+        run.run.expectedDuration = expected;
+        uint16_t highest = 0;
+        RunWithProgress(run, PlainWork([&](std::u16string&, ProgressPosition position, ProgressCancel) {
+                            // Real time: the runner's timer counts tenths of a second.
+                            const auto end =
+                                std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+                            while (std::chrono::steady_clock::now() < end) {
+                                highest = std::max(highest, position->load());
+                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            }
+                        }));
+        EXPECT_EQ(highest, 100);
+        EXPECT_LE(run.run.progress.load(), 100);
+    }
 }
 
 }  // namespace
