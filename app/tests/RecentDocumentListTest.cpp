@@ -12,6 +12,7 @@
 #include "MainFrameSupport.h"
 #include "app/frame/MenuLabels.h"
 #include "app/frame/RecentDocumentList.h"
+#include "orvik/TextConvert.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MenuPopup.h"
 #include "platform/core/MenuConstants.h"
@@ -105,6 +106,29 @@ TEST_F(RecentDocumentListTest, NewestFirstAndAPathAddedAgainInOtherCaseMovesToTh
     EXPECT_EQ(list.Entries()[2].type, 1);
     EXPECT_EQ(Items(menu), (std::vector<std::string>{"57616 &1 /LOGS/A.log", "57617 &2 /logs/c.log",
                                                      "57618 &3 /logs/b.log"}));
+}
+
+// A favorite opened from the menu moves to the front when another entry names it with the same
+// type; the first entry, another type or an unknown path leave the list as it is.
+TEST_F(RecentDocumentListTest, MoveToFrontOnlyForALaterEntryOfTheSameType) {
+    const struct {
+        const char16_t* path;
+        int32_t type;
+        const char* order;
+    } cases[] = {
+        {u"/logs/c.log", 0, "cba"}, {u"/logs/b.log", 0, "cba"},  {u"/LOGS/A.LOG", 0, "acb"},
+        {u"/logs/b.log", 1, "bca"}, {u"/nowhere.log", 0, "cba"},
+    };
+    for (const auto& c : cases) {
+        RecentDocumentList favorites(33015, 15);
+        favorites.AddToList(u"/logs/a.log", 0, true);
+        favorites.AddToList(u"/logs/b.log", 1, true);
+        favorites.AddToList(u"/logs/c.log", 0, true);
+        favorites.MoveToFront(c.path, c.type);
+        std::string order;
+        for (const RecentDocumentList::Entry& e : favorites.Entries()) order += char(std::tolower(e.path[6]));
+        EXPECT_EQ(order, c.order) << Orvik::toUtf8(c.path) << " " << c.type;
+    }
 }
 
 TEST_F(RecentDocumentListTest, TenthEntryIsLabelledOneAndZeroTheEleventhHasNoKeyAndTheOldestDropsOut) {

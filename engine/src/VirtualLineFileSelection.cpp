@@ -4,6 +4,7 @@
 #include "engine/LineDisplayText.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/DebugMessenger.h"
 #include "engine/internal/FindState.h"
 
 namespace vuna {
@@ -151,6 +152,12 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
 }
 
 void VirtualLineFile::AddSnippetLine(std::int64_t line) { AddSnippetLines({line}); }
+
+void VirtualLineFile::ClearCollectedSelection() {
+    m_snippetRanges.Clear();
+    if (Orvik::DebugMessenger::getInstance().getLevel() > 2)
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Selection cleared...");
+}
 
 void VirtualLineFile::AddSnippetLines(const std::vector<std::int64_t>& lines) {
     for (const std::int64_t line : lines) {

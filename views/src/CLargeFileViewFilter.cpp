@@ -18,6 +18,7 @@
 #include "toolkit/FormatString.h"
 #include "ViewSupport.h"
 #include "views/CLargeFileView.h"
+#include "views/PumpingWait.h"
 #include "views/FrameNotification.h"
 #include "views/ViewDialogs.h"
 #include "views/ViewHost.h"
@@ -160,15 +161,13 @@ void CLargeFileView::FilterContent(const std::u16string& text, bool add, bool wa
         m_lineFile->StartFilter(entries, add, m_lineFile->GetFocusPosition());
         started = true;
     }
-    // Messages go on while waiting: the finished event comes through the view's own queue.
-    while (started && !m_closing && !done.wait(1)) {
-        plat::Msg msg;
-        while (plat::PeekMessage(msg, plat::PM_REMOVE)) {
-            plat::DispatchMessage(msg);
-            if (m_closing) {
-                break;
-            }
-        }
+    // Messages go on while waiting: the finished event comes through the view's own queue. The
+    // frame defers closing this view (or itself) until the wait is over.
+    const PumpingWait pumping;
+    bool quit = false;
+    while (started && !m_closing && !quit && !done.wait(1)) {
+        // A quit taken here is posted again, so that the loop outside ends as well.
+        quit = !plat::PumpPendingMessages();
     }
     m_find.filterDoneEvent = nullptr;
 }

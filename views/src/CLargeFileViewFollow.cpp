@@ -310,6 +310,15 @@ void CLargeFileView::CallMacroHandler(MacroHandler handler, int64_t position) {
     }
 }
 
+bool CLargeFileView::AskMacrosBeforeClose() {
+    if (!m_macroConnection || !m_macroConnection->runtime || !HasMacroHandler(MacroHandler::OnClose)) {
+        return true;
+    }
+    ViewMacroConnector::CallError result;
+    MacroCallScope scope;
+    return m_macroConnection->runtime->OnClose(m_macroConnection->connectionId, result);
+}
+
 // ---- file changes -------------------------------------------------------------------------------
 
 void CLargeFileView::OnFileChanged(int32_t state) {

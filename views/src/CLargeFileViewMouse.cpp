@@ -310,7 +310,7 @@ bool CLargeFileView::OnContextEvent(const TreeListEvent&) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Context notification (this = %p)!",
                                                           static_cast<const void*>(this));
     }
-    ViewContextRecord record{GetFileViewWindow(), plat::GetCursorPos()};
+    ViewContextRecord record{plat::GetCursorPos(), GetFileViewWindow()};
     SendToMainFrame(TabContextMenuMessageId(), 0, plat::PackPointer(&record));
     if (Tracing()) {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Context notification finished (this = %p)!",

@@ -8,6 +8,7 @@
 #include "orvik/RemoteFileHandler.h"
 #include "platform/windows/MessageQueue.h"
 #include "toolkit/FormatString.h"
+#include "engine/VirtualLineFile.h"
 #include "views/CLargeFileView.h"
 #include "views/FormatThroughput.h"
 #include "views/ViewHost.h"
@@ -40,6 +41,24 @@ void CLargeFileView::SetSnippetView(CLargeFileView* snippet) {
         }
         snippet->m_links.snippetSource = this;
     }
+}
+
+void CLargeFileView::UnlinkSnippetView() {
+    if (m_links.snippetView && m_lineFile) {
+        m_lineFile->ClearCollectedSelection();
+    }
+    if (CLargeFileView* owner = m_links.snippetSource) {
+        if (owner->m_lineFile) {
+            owner->m_lineFile->ClearCollectedSelection();
+        }
+        owner->m_links.snippetView = nullptr;
+        owner->m_links.snippetSource = nullptr;
+    }
+    if (CLargeFileView* snippet = m_links.snippetView) {
+        snippet->m_links.snippetSource = nullptr;
+    }
+    m_links.snippetView = nullptr;
+    m_links.snippetSource = nullptr;
 }
 
 const char16_t* CLargeFileView::ChangedContentMark(bool derived, int32_t contentState) {

@@ -232,13 +232,6 @@ plat::LResult CMainFrame::OnLocateViewFromId(MapCall& call) {
     return 0;
 }
 
-plat::LResult CMainFrame::OnTabContextMenu(MapCall& call) {
-    const auto* record = plat::UnpackPointer<const TabPointRecord>(call.lParam);
-    // The views' tabs have a menu of their own.
-    if (!record || !ShowPaneContextMenu(record->window, record->screenPoint)) call.handled = false;
-    return 0;
-}
-
 bool CMainFrame::ShowPaneContextMenu(plat::Hwnd pane, plat::Point at) {
     if (!pane || std::find(m_paneWindows.begin(), m_paneWindows.end(), pane) == m_paneWindows.end())
         return false;

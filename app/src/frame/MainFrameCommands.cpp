@@ -73,13 +73,13 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         // Messages before the first command block.
         Msg(plat::WM_ACTIVATEAPP, H(OnActivateApp), MapFlag::Cracked),
         Reg(u"CMainFrame::RestoreFocus", H(OnRestoreFocus)),
-        Reg(u"CMainFrame::BroadcastQuickSelect", LATER),
-        Reg(u"CMainFrame::BroadcastQuickFind", LATER),
-        Reg(u"CMainFrame::ClearQuickFindResults", LATER),
+        Reg(u"CMainFrame::BroadcastQuickSelect", H(OnBroadcastQuickSelect)),
+        Reg(u"CMainFrame::BroadcastQuickFind", H(OnBroadcastQuickFind)),
+        Reg(u"CMainFrame::ClearQuickFindResults", H(OnClearQuickFindResults)),
         Msg(plat::WM_TIMER, H(OnTimer)),
         Reg(u"CMainFrame::ShowStatusBarString", H(OnMapShowStatusBarString)),
         Reg(u"CMainFrame::FindInFilesProgress", H(OnMapFindInFilesProgress)),
-        Reg(u"CMainFrame::MoveDeleteFlag", LATER),
+        Reg(u"CMainFrame::MoveDeleteFlag", H(OnMapMoveDeleteFlag)),
         Reg(u"CMainFrame::CheckStatusBar", H(OnCheckStatusBar)),
         Reg(u"Menu::TrackItem", H(OnTrackItem)),
         Reg(u"CMainFrame::SyncTimestamps", LATER),
@@ -87,7 +87,8 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         // Must be posted: the handler takes the sender's lock.
         Reg(u"CMainFrame::UpdateGraphics", LATER),
         Reg(u"CLogView::LocateViewFromID", H(OnLocateViewFromId)),
-        Reg(u"CMainFrame::CloseDelete", LATER),
+        Reg(u"CMainFrame::CloseDelete", H(OnMapCloseDelete)),
+        Reg(u"CMainFrame::ResumeDeferredCloses", H(OnResumeDeferredCloses)),
         Msg(plat::WM_CREATE, H(OnMapCreate)),
         Reg(u"CMainFrame::UserConfigUpdate", LATER),
         Msg(plat::WM_DESTROY, H(OnMapDestroy)),
@@ -99,7 +100,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Msg(plat::WM_DPICHANGED, H(OnMapDpiChanged)),
         Msg(kDeferredStartupMessage, H(OnMapDeferredStartup)),
         Msg(plat::WM_DROPFILES, nullptr, "later", MapFlag::Cracked),
-        Reg(u"SimpleTabControl::CloseItemMessage", LATER),
+        Reg(u"SimpleTabControl::CloseItemMessage", H(OnMapTabCloseItem)),
         Cmd(33179, LATER),
         Cmd(57665, H(OnAppExit)),
         Reg(u"COutputView::Activate", H(OnOutputViewActivate)),
@@ -115,11 +116,12 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32935, H(OnMapFindCommand)),
         Cmds(kViewCommandsFirst, H(OnViewCommand)),
         Cmd(33070, LATER),
-        Cmd(32972, LATER),
+        Cmd(32972, H(OnMapCloseAll)),
         Cmd(33246, LATER),
         Cmd(33247, LATER),
-        Cmd(57602, LATER),
-        Cmd(32988, LATER),
+        Cmd(57602, H(OnMapFileClose)),
+        Cmd(32988, H(OnMapFileClose)),
+        Cmd(32865, H(OnMapCloseAllButThis)),
         Cmds(kViewCommandsSecond, H(OnViewCommand)),
         Cmd(32825, LATER),
         Cmd(32953, LATER),
@@ -148,7 +150,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"UserToolbar::ToolbarClick", LATER),
         Reg(u"UserToolbar::ToolbarClick", LATER),
         Reg(u"CMeinFrame::openFile", LATER),
-        Reg(u"SimpleTabControl::ContextMenuMessage", H(OnTabContextMenu)),
+        Reg(u"SimpleTabControl::ContextMenuMessage", H(OnMapTabContextMenu)),
         Reg(u"SimpleTabControl::DblClkMessage", LATER),
         Reg(u"SimpleTabControl::TooltipMessage", H(OnTabTooltipMessage)),
         Reg(u"CDockSplitterImpl::UpdateOrder", H(OnUpdateOrder)),
@@ -198,6 +200,10 @@ bool CMainFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam 
                                       plat::LResult& result, uint32_t mapId) {
     // The frame has no alternate maps.
     if (mapId != 0) return false;
+    if (RefusedWhilePumping(msg, wParam)) {
+        result = 0;
+        return true;
+    }
     return MessageMapTable().Walk(*this, msg, wParam, lParam, result);
 }
 
@@ -251,8 +257,8 @@ plat::LResult CMainFrame::OnMapDestroy(MapCall& call) {
 plat::LResult CMainFrame::OnEraseBackground(MapCall&) { return 1; }
 
 plat::LResult CMainFrame::OnMapClose(MapCall& call) {
-    OnClose();
-    call.handled = false;
+    // Only a completed close lets the window go.
+    if (CloseAllFiles()) call.handled = false;
     return 0;
 }
 
@@ -423,6 +429,7 @@ constexpr ViewAction kViewActions[] = {
 
 constexpr uint32_t kSelectAll = 32842;
 constexpr uint32_t kFollowTailAll = 32958;
+constexpr uint32_t kWindowList = 32891;
 
 }  // namespace
 
@@ -433,6 +440,10 @@ bool CMainFrame::ViewCommand(uint32_t id) {
     if (!fileView) return true;
     CLargeFileView* view = fileView->GetLogView();
     if (!view) return true;
+    if (id == kWindowList) {
+        OpenWindowList();
+        return true;
+    }
     if (id == kFollowTailAll) {
         // Views that follow already are left alone.
         for (CFileView* each : m_views)

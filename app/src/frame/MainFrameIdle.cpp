@@ -198,10 +198,7 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
             plat::KillTimer(GetHwnd(), kTimerSharedConfigAfterUpdate);
             break;
         case kTimerDeferredClose:
-            if (!MacroRuntime::CallInProgress().load()) {
-                SetFrameTimer(kTimerDeferredClose, -1);
-                plat::PostMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);
-            }
+            OnDeferredCloseTimer();
             break;
         case kTimerPopup:
             OnLinePopupTimer();

@@ -47,6 +47,16 @@ bool RecentDocumentList::AddToList(const std::u16string& path, int32_t type, boo
     return true;
 }
 
+void RecentDocumentList::MoveToFront(const std::u16string& path, int32_t type) {
+    for (size_t i = 1; i < m_entries.size(); ++i) {
+        if (m_entries[i].type != type || !EqualNoCase(m_entries[i].path, path)) continue;
+        m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
+        m_entries.insert(m_entries.begin(), Entry{path, type});
+        UpdateMenu();
+        return;
+    }
+}
+
 void RecentDocumentList::UpdateMenu() {
     if (!m_menu) return;
     while (plat::GetMenuItemCount(m_menu) > 0) plat::DeleteMenu(m_menu, 0, plat::MF_BYPOSITION);

@@ -463,6 +463,8 @@ public:
     // Makes the line at offset into the snippet ranges laid end to end the focus line; false
     // when offset lies beyond them.
     bool GoToSnippetOffset(std::int64_t offset);
+    // Forgets the lines collected for the snippet view (when the pair of views is unlinked).
+    void ClearCollectedSelection();
     // A bookmark at the end of the list, unsorted (callers append in position order); length 0
     // stands for the whole line.
     void AppendBookmark(std::int64_t position, std::int64_t line, std::int64_t length);

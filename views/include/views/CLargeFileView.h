@@ -355,6 +355,11 @@ public:
     void SetSnippetView(CLargeFileView* snippet);
     CLargeFileView* GetSnippetView() const { return m_links.snippetView; }
     CLargeFileView* GetSnippetSource() const { return m_links.snippetSource; }
+    // Ends the pairing with the snippet view (or with the owner, for a snippet view); the lines
+    // collected for the pair are forgotten on the owner's side.
+    void UnlinkSnippetView();
+    // Asks the connected macros' OnClose handler; true without one, false when it denies.
+    bool AskMacrosBeforeClose();
     // Takes over one registration of the handler of a remote source and starts its updates; the
     // view gives the registration back when it closes.
     void SetRemoteFile(std::shared_ptr<RemoteFileHandler> remote);

@@ -19,7 +19,9 @@
 #include "platform/core/Messages.h"
 #include "platform/windows/Window.h"
 #include "toolkit/ProgressDlg.h"
+#include "views/PumpingWait.h"
 #include "views/ViewHost.h"
+#include "config/ConfigWrappers.h"
 
 namespace vuna {
 
@@ -61,7 +63,10 @@ R RunWithProgress(ProgressTask<R>& task, Work&& work, Args&&... args) {
     task.done.store(false, std::memory_order_relaxed);
     ViewHost* host = GetViewHost();
     const plat::Hwnd mainWindow = host ? host->MainWindow() : plat::Hwnd();
-    CProgressDlg dialog(task.caption, 0, 100, task.showDelay);
+    // Closes of views and of the frame wait until the run is over: the worker may use them.
+    const PumpingWait pumping;
+    // A negative maximum makes the bar a marquee.
+    CProgressDlg dialog(task.caption, 0, task.indeterminate ? -1 : 100, task.showDelay);
     const plat::HCursor oldCursor = plat::SetCursor(plat::LoadCursor(plat::IDC_WAIT));
     const plat::Hwnd dialogWindow = dialog.Create(mainWindow);
     if (dialogWindow) {
@@ -127,6 +132,92 @@ R RunWithProgress(ProgressTask<R>& task, Work&& work, Args&&... args) {
         plat::PostQuitMessage(quitCode);
     }
     return std::move(task.result);
+}
+
+// The record of one run of the frame's long operations (opening a session or a file group,
+// fetching remote files, downloading an update): the run's settings and state, the text result
+// of the string forms and the number of the integer form.
+struct ProgressWorker {
+    ProgressTask<std::u16string> run;
+    int64_t number = 0;
+};
+
+using ProgressPosition = std::atomic<uint16_t>*;
+using ProgressCancel = std::atomic<bool>*;
+// The work of the four forms: what each receives besides the position and the cancel flag. The
+// configuration the first two receive is a clone of the caller's, made on this thread before the
+// worker starts: the user-interface thread keeps dispatching and may change or release the
+// original (reference counts are not atomic).
+using FileGroupWork = std::function<void(std::u16string& result, CIFileGroup group, int64_t first,
+                                         int64_t second, ProgressPosition position, ProgressCancel cancel)>;
+using SessionWork = std::function<void(std::u16string& result, CISession session, int64_t first,
+                                       int64_t second, ProgressPosition position, ProgressCancel cancel)>;
+using IntegerWork = std::function<int64_t(void* data, int64_t first, int64_t second,
+                                          ProgressPosition position, ProgressCancel cancel)>;
+using PlainWork =
+    std::function<void(std::u16string& result, ProgressPosition position, ProgressCancel cancel)>;
+
+namespace progress_detail {
+
+template <class Handle>
+Handle CloneForWorker(const Handle& handle) {
+    return handle.get() ? Handle(handle.get()->Clone(), true) : Handle();
+}
+
+template <class Handle, class Work>
+std::u16string RunWithHandle(ProgressWorker& worker, const Work& work, const Handle& handle, int64_t first,
+                             int64_t second) {
+    Handle clone = CloneForWorker(handle);
+    worker.run.result = RunWithProgress(
+        worker.run, [&work, &clone, first, second](ProgressPosition position, ProgressCancel cancel) {
+            std::u16string result;
+            work(result, clone, first, second, position, cancel);
+            return result;
+        });
+    // The clone goes here, on this thread, after the worker has been joined.
+    clone = Handle();
+    return worker.run.result;
+}
+
+}  // namespace progress_detail
+
+inline std::u16string RunWithProgress(ProgressWorker& worker, const FileGroupWork& work,
+                                      const CIFileGroup& group, int64_t first, int64_t second) {
+    return progress_detail::RunWithHandle(worker, work, group, first, second);
+}
+
+inline std::u16string RunWithProgress(ProgressWorker& worker, const SessionWork& work,
+                                      const CISession& session, int64_t first, int64_t second) {
+    return progress_detail::RunWithHandle(worker, work, session, first, second);
+}
+
+// The integer form leaves its result in the record.
+inline void RunWithProgress(ProgressWorker& worker, const IntegerWork& work, void* data, int64_t first,
+                            int64_t second) {
+    ProgressTask<int64_t> run;
+    run.textSource = worker.run.textSource;
+    run.indeterminate = worker.run.indeterminate;
+    run.expectedDuration = worker.run.expectedDuration;
+    run.timeDriven = worker.run.timeDriven;
+    run.showDelay = worker.run.showDelay;
+    run.caption = worker.run.caption;
+    worker.number =
+        RunWithProgress(run, [&work, data, first, second](ProgressPosition position, ProgressCancel cancel) {
+            return work(data, first, second, position, cancel);
+        });
+    worker.run.cancelRequested.store(run.cancelRequested.load());
+    worker.run.progress.store(run.progress.load());
+    worker.run.done.store(true);
+}
+
+inline std::u16string RunWithProgress(ProgressWorker& worker, const PlainWork& work) {
+    worker.run.result =
+        RunWithProgress(worker.run, [&work](ProgressPosition position, ProgressCancel cancel) {
+            std::u16string result;
+            work(result, position, cancel);
+            return result;
+        });
+    return worker.run.result;
 }
 
 }  // namespace vuna

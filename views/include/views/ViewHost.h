@@ -59,6 +59,11 @@ public:
         return {};
     }
     virtual void OnFileReload(int64_t connectionId, CallError& result) { (void)connectionId, (void)result; }
+    // The macros' OnClose handler; false when it denies the close.
+    virtual bool OnClose(int64_t connectionId, CallError& result) {
+        (void)connectionId, (void)result;
+        return true;
+    }
 };
 
 // Set while the user-interface thread is inside a call into the macros.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -26,7 +27,9 @@
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockLayout.h"
 #include "app/frame/panes/LinePreviewWindow.h"
+#include "app/frame/docking/DockMessages.h"
 #include "config/ConfigWrappers.h"
+#include "dialogs/WindowListHost.h"
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/windows/IdleHandler.h"
 #include "platform/controls/MenuBar.h"
@@ -50,6 +53,8 @@ class CFileView;
 class CLargeFileView;
 class LinePreviewConnection;
 class CFindDialog;
+class CProgressDlg;
+class CWindowListDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -542,10 +547,89 @@ private:
     plat::LResult OnViewNotify(MapCall& call);
     plat::LResult OnUpdateLineDetails(MapCall& call);
     plat::LResult OnLocateViewFromId(MapCall& call);
-    plat::LResult OnTabContextMenu(MapCall& call);
     CLogView m_outputPane;
     CLogView m_macroPane;
     CValueView m_valuePane;
+    // ---- closing views and the frame, the tab context menu, the window list, broadcasts ----
+public:
+    // Every close of a view ends here: the save question, the macros' veto, the panes let go of
+    // the view, its recent entry moves to the front and it is destroyed. False when it stays
+    // (also when the close is deferred because a local loop that may use it is still running).
+    bool QuerySaveOnClose(CFileView* view, bool removeFromDock);
+    void CloseViewByWindow(plat::Hwnd window, bool removeFromDock);
+    // True when a view of the session (compared without regard to case) was open.
+    bool CloseSessionViews(const std::u16string& sessionPath);
+    void CloseSnippetViews();
+    void CloseAllButThis(plat::Hwnd keepWindow);
+    // "CMainFrame::CloseDelete": the entry of the deleted file moves to the end; 1 when found.
+    plat::LResult OnCloseDelete(const std::u16string& path);
+    // "CMainFrame::MoveDeleteFlag": another view of the closing view's file takes its delete flag.
+    plat::LResult OnMoveDeleteFlag(plat::Hwnd closingWindow);
+    void RemoveRecentFileEntries(const std::u16string& path);
+    // WM_CLOSE: true when every view closed and the window may go.
+    bool CloseAllFiles();
+    // The commands the view context menu leaves out for a view (null: the active one, without
+    // fall-back; nothing is dropped without a view), added to ids.
+    std::set<uint32_t> GetDroppedViewCommands(std::set<uint32_t> ids, CFileView* view = nullptr);
+    void OnTabContextMenu(const TabPointRecord& record);
+    void ShowFileTabMenu(const TabPointRecord& record);
+    // Command 32891: the modeless window list, one at a time.
+    void OpenWindowList();
+    CWindowListDialog* WindowListDialog() const { return m_windowList; }
+    // The view's save-as without a preset target; false when it was cancelled or failed. The
+    // view's own save-as is the default.
+    using SaveAsHandler = std::function<bool(CLargeFileView& view)>;
+    void SetSaveAsHandler(SaveAsHandler handler) { m_saveAs = std::move(handler); }
+    // The output pane's seam for what closing reports; the pane's builder replaces it.
+    using OutputSink = std::function<void(const std::u16string& text)>;
+    void SetCloseReportSink(OutputSink sink) { m_closeReport = std::move(sink); }
+    // The panes that refer to a view (find results, values, statistics) let go of it here when
+    // it closes; null when the frame closes and every pane drops its file.
+    using ViewClosingHook = std::function<void(CFileView* view)>;
+    void AddViewClosingHook(ViewClosingHook hook) { m_viewClosingHooks.push_back(std::move(hook)); }
+    // The find in files flags (plain until find in files runs from the frame).
+    std::atomic<bool>& FindInFilesRunning() { return m_findInFilesRunning; }
+    std::atomic<bool>& FindInFilesCancel() { return m_findInFilesCancel; }
+    void SetMacrosDisabledForRun(bool disabled) { m_macrosDisabled = disabled; }
+    bool ClosingManyFiles() const { return m_closingMany; }
+    // The shared progress window of the frame's file operations while it exists.
+    CProgressDlg* SharedProgress() const;
+    // Windows whose close waits until the local loops that may use them have returned.
+    const std::vector<plat::Hwnd>& DeferredCloses() const { return m_deferredCloses; }
+
+private:
+    plat::LResult OnMapFileClose(MapCall& call);
+    plat::LResult OnMapCloseAll(MapCall& call);
+    plat::LResult OnMapCloseAllButThis(MapCall& call);
+    plat::LResult OnMapMoveDeleteFlag(MapCall& call);
+    plat::LResult OnMapCloseDelete(MapCall& call);
+    plat::LResult OnMapTabCloseItem(MapCall& call);
+    plat::LResult OnMapTabContextMenu(MapCall& call);
+    plat::LResult OnBroadcastQuickSelect(MapCall& call);
+    plat::LResult OnBroadcastQuickFind(MapCall& call);
+    plat::LResult OnClearQuickFindResults(MapCall& call);
+    // Timer 16: the close that waited for an automation call.
+    void OnDeferredCloseTimer();
+    // "CMainFrame::ResumeDeferredCloses", posted once the local loops have returned.
+    plat::LResult OnResumeDeferredCloses(MapCall& call);
+    void DeferClose(plat::Hwnd window);
+    // Opening and closing commands wait for no run: they are refused while one pumps.
+    bool RefusedWhilePumping(plat::MsgId msg, plat::WParam wParam) const;
+    void RemoveFromDock(plat::Hwnd window);
+    bool AskCloseAndDelete(CFileView* view);
+    SaveAsHandler m_saveAs;
+    std::vector<ViewClosingHook> m_viewClosingHooks;
+    OutputSink m_closeReport;
+    CWindowListDialog* m_windowList = nullptr;
+    std::unique_ptr<WindowListHost> m_windowListHost;
+    std::vector<plat::Hwnd> m_deferredCloses;
+    std::atomic<bool> m_findInFilesRunning{false};
+    std::atomic<bool> m_findInFilesCancel{false};
+    bool m_macrosDisabled = false;
+    bool m_closingMany = false;
+    bool m_closePending = false;
+    bool m_inTabMenu = false;
+    friend class FrameWindowListHost;
 };
 
 }  // namespace vuna

@@ -29,6 +29,10 @@ public:
     // first as every stored path is.
     bool AddToList(const std::u16string& path, int32_t type = 0, bool raw = false);
 
+    // An entry of the type that names the path (in any letter case), found from the second
+    // entry on, goes to the front as (path, type); a first entry or none leaves the list.
+    void MoveToFront(const std::u16string& path, int32_t type);
+
     // Rebuilds the popup from the entries.
     void UpdateMenu();
 
