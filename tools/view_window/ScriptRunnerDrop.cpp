@@ -24,7 +24,8 @@ bool ScriptRunner::PrintDropTargets() {
     } else {
         std::string ids;
         for (const DropTargetEntry& target : selector->Targets()) {
-            ids += (ids.empty() ? "" : ",") + std::to_string(target.targetId);
+            if (!ids.empty()) ids += ',';
+            ids += std::to_string(target.targetId);
         }
         std::printf("drop-targets %s hovered %d\n", ids.c_str(), int(selector->Hovered()));
     }

@@ -32,6 +32,7 @@
 #include "platform/windows/TimerService.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/PaintSwitches.h"
+#include "toolkit/TitleTip.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewMessages.h"
@@ -149,6 +150,8 @@ plat::LResult CMainFrame::OnCreate() {
         m_registeredWithLoop = true;
     }
     SetupRecentDocumentMenus();
+    // The process's one title tip: the tab strips, the lists and the views' drop targets show it.
+    CreateTitleTip(GetHwnd());
     plat::PostMessage(GetHwnd(), kDeferredStartupMessage, 0, 0);
     plat::ReleaseDC(GetHwnd(), dc);
     return 0;
@@ -175,6 +178,7 @@ void CMainFrame::PlaceSplitterBar() {
 }
 
 void CMainFrame::OnDestroy() {
+    DestroyTitleTip();
     SetFrameTimer(kHousekeepingTimer, -1);
     // Only bindings that were loaded are written back: a failed start keeps the stored ones.
     if (m_keyBindingsLoaded) StoreKeyBindings(m_config);

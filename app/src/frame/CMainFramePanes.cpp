@@ -2,6 +2,7 @@
 // and commands that reach them, and their context menu.
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 
 #include "app/CommandResources.h"
@@ -240,14 +241,16 @@ bool CMainFrame::ShowPaneContextMenu(plat::Hwnd pane, plat::Point at) {
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kOutputViewContextMenu);
     if (popup) {
         std::vector<uint32_t> hidden;
-        if (AskPane(pane, ePaneQueryContentCopy) == 0) hidden.push_back(kOutputMenuCopySelectionContent);
+        // One at a time: GCC 12 takes an initializer-list insert for an out-of-bounds copy.
+        const auto hide = [&hidden](std::initializer_list<uint32_t> ids) {
+            for (const uint32_t id : ids) hidden.push_back(id);
+        };
+        if (AskPane(pane, ePaneQueryContentCopy) == 0) hide({kOutputMenuCopySelectionContent});
         if (AskPane(pane, ePaneQueryHasSelection) == 0)
-            hidden.insert(hidden.end(), {kOutputMenuCopySelection, kOutputMenuCopySelectionContent,
-                                         kOutputMenuSaveSelection});
+            hide({kOutputMenuCopySelection, kOutputMenuCopySelectionContent, kOutputMenuSaveSelection});
         if (AskPane(pane, ePaneQueryEmpty) != 0)
-            hidden.insert(hidden.end(),
-                          {kOutputMenuCopy, kOutputMenuCopySelection, kOutputMenuCopySelectionContent,
-                           kOutputMenuSave, kOutputMenuSaveSelection});
+            hide({kOutputMenuCopy, kOutputMenuCopySelection, kOutputMenuCopySelectionContent, kOutputMenuSave,
+                  kOutputMenuSaveSelection});
         for (const uint32_t id : hidden) plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
         const uint32_t chosen = plat::GetMenuItemCount(popup) > 0
                                     ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd())
