@@ -172,13 +172,22 @@ TEST_F(MainFrameCloseTest, CloseAllButThisShowsTheProgressAfterASecondAndDoesNot
     EXPECT_EQ(progressShown, std::vector<bool>({false, false, false, true}));
 }
 
-// WM_CLOSE: swallowed before the deferred start-up and during an automation call (timer 16
-// repeats it within 100 ms of the call's end); snippet views first; the countdown of the progress
-// text; the state for the next start; a view kept stops the close.
-TEST_F(MainFrameCloseTest, ClosingTheMainWindow) {
+// The window shows before the start-up has opened its files: a close asked for meanwhile waits
+// for the start-up to end, and is not lost.
+TEST_F(MainFrameCloseTest, ACloseDuringTheStartupIsCarriedOutAfterIt) {
     ASSERT_TRUE(m_frame->CreateFrame());
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
     EXPECT_TRUE(m_frame->IsWindow()) << "before the deferred start-up";
+    m_frame->SetCommandLine(std::vector<std::u16string>{});
+    plat::test::Drain();
+    EXPECT_FALSE(m_frame->IsWindow()) << "closed once the start-up was done";
+}
+
+// WM_CLOSE during an automation call (timer 16 repeats it within 100 ms of the call's end);
+// snippet views first; the countdown of the progress text; the state for the next start; a view
+// kept stops the close.
+TEST_F(MainFrameCloseTest, ClosingTheMainWindow) {
+    ASSERT_TRUE(m_frame->CreateFrame());
     m_frame->SetCommandLine(std::vector<std::u16string>{});
     plat::test::Drain();
 

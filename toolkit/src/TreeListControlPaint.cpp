@@ -122,6 +122,30 @@ PaintBuffer* TreeListControlCore::GetPaintBuffer(int64_t line) {
     return b;
 }
 
+int32_t TreeListControlCore::AverageCharWidth() {
+    TreeListLayout& l = m_layout;
+    if (l.averageCharWidth < 0 && IsWindow()) {
+        if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
+            const plat::HFont previous = m_font && *m_font ? dc->SelectObject(*m_font) : plat::HFont{};
+            plat::Size extent;
+            if (dc->GetTextExtentPoint32(u"12345678901234567890", &extent)) {
+                l.averageCharWidth = extent.cx / 20;
+                // The narrowest and widest letters tell a whole-pixel cell from a proportional face.
+                plat::Size narrow, wide;
+                l.exactCharCells = extent.cx == 20 * l.averageCharWidth &&
+                                   dc->GetTextExtentPoint32(u"iiiiiiiiii", &narrow) &&
+                                   dc->GetTextExtentPoint32(u"WWWWWWWWWW", &wide) &&
+                                   narrow.cx == 10 * l.averageCharWidth && wide.cx == 10 * l.averageCharWidth;
+            }
+            if (m_font && *m_font) {
+                dc->SelectObject(previous);
+            }
+            plat::ReleaseDC(GetHwnd(), dc);
+        }
+    }
+    return std::max(l.averageCharWidth, 0);
+}
+
 PaintBuffer* TreeListControlCore::PaintLineToBuffer(int64_t line) {
     PaintBuffer* buffer = GetPaintBuffer(line);
     if (!buffer) {
@@ -134,26 +158,7 @@ PaintBuffer* TreeListControlCore::PaintLineToBuffer(int64_t line) {
     ThemeColors& colors = appearance.GetThemeColors();
     m_rowItems.clear();
     TreeListLayout& l = m_layout;
-    if (l.averageCharWidth < 0) {
-        plat::DeviceContext* dc = plat::GetDC(GetHwnd());
-        if (dc) {
-            const plat::HFont previous = m_font ? dc->SelectObject(*m_font) : plat::HFont{};
-            plat::Size extent;
-            if (dc->GetTextExtentPoint32(u"12345678901234567890", &extent)) {
-                l.averageCharWidth = extent.cx / 20;
-                // The narrowest and widest letters tell a whole-pixel cell from a proportional face.
-                plat::Size narrow, wide;
-                l.exactCharCells = extent.cx == 20 * l.averageCharWidth &&
-                                   dc->GetTextExtentPoint32(u"iiiiiiiiii", &narrow) &&
-                                   dc->GetTextExtentPoint32(u"WWWWWWWWWW", &wide) &&
-                                   narrow.cx == 10 * l.averageCharWidth && wide.cx == 10 * l.averageCharWidth;
-            }
-            if (m_font) {
-                dc->SelectObject(previous);
-            }
-            plat::ReleaseDC(GetHwnd(), dc);
-        }
-    }
+    AverageCharWidth();
     ItemPaintContext context;
     InitItemPaintContext(context, &m_rowItems, &l, m_simpleTextRows, m_themeCellColours, buffer->width,
                          m_imageList, m_iconSize,

@@ -135,20 +135,7 @@ void CFindMatchView::ApplyFont() {
 }
 
 int32_t CFindMatchView::WidthOfChars(int32_t chars) {
-    if (m_layout.averageCharWidth < 0 && IsWindow()) {
-        if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
-            const plat::HFont previous = m_font && *m_font ? dc->SelectObject(*m_font) : plat::HFont{};
-            plat::Size extent;
-            if (dc->GetTextExtentPoint32(u"12345678901234567890", &extent)) {
-                m_layout.averageCharWidth = extent.cx / 20;
-            }
-            if (m_font && *m_font) {
-                dc->SelectObject(previous);
-            }
-            plat::ReleaseDC(GetHwnd(), dc);
-        }
-    }
-    return std::max(chars, 0) * std::max(m_layout.averageCharWidth, 0) + 2 * m_layout.cellInset;
+    return std::max(chars, 0) * AverageCharWidth() + 2 * m_layout.cellInset;
 }
 
 int32_t CFindMatchView::ColumnIndexOf(int32_t kind) const {

@@ -144,24 +144,9 @@ bool CLogView::GetCellInfo(int64_t line, int32_t column, int32_t, TreeListCellIn
     }
     const OutputLine& entry = m_lines[size_t(line)];
     cell.text = entry.text.c_str();
-    switch (entry.kind) {
-        case 1:
-            cell.textColor = m_colors.outputGoodFg;
-            cell.backColor = m_colors.outputGoodBg;
-            break;
-        case 2:
-            cell.textColor = m_colors.outputWarningFg;
-            cell.backColor = m_colors.outputWarningBg;
-            break;
-        case 3:
-            cell.textColor = m_colors.outputErrorFg;
-            cell.backColor = m_colors.outputErrorBg;
-            break;
-        default:
-            cell.textColor = m_colors.standardFg;
-            cell.backColor = m_colors.standardBg;
-            break;
-    }
+    const PaneLineColors colors = LineKindColors(m_colors, entry.kind);
+    cell.textColor = colors.text;
+    cell.backColor = colors.back;
     if (IsSelected(line)) {
         cell.selected = 1;
         cell.backColor = ShadeColor(cell.backColor, 25);

@@ -98,24 +98,9 @@ bool CValueView::GetCellInfo(int64_t line, int32_t column, int32_t, TreeListCell
         return false;
     }
     cell.selected = IsSelected(line) ? 1 : 0;
-    switch (entry->kind) {
-        case 1:
-            cell.textColor = m_colors.outputGoodFg;
-            cell.backColor = m_colors.outputGoodBg;
-            break;
-        case 2:
-            cell.textColor = m_colors.outputWarningFg;
-            cell.backColor = m_colors.outputWarningBg;
-            break;
-        case 3:
-            cell.textColor = m_colors.outputErrorFg;
-            cell.backColor = m_colors.outputErrorBg;
-            break;
-        default:
-            cell.textColor = m_colors.standardFg;
-            cell.backColor = m_colors.standardBg;
-            break;
-    }
+    const PaneLineColors colors = LineKindColors(m_colors, entry->kind);
+    cell.textColor = colors.text;
+    cell.backColor = colors.back;
     if (cell.selected) {
         cell.backColor = m_colors.selectedBg;
     }

@@ -20,4 +20,17 @@ PaneColorSet ReadPaneColorSet() {
     return colors;
 }
 
+PaneLineColors LineKindColors(const PaneColorSet& colors, int32_t kind) {
+    switch (kind) {
+        case 1:
+            return {colors.outputGoodFg, colors.outputGoodBg};
+        case 2:
+            return {colors.outputWarningFg, colors.outputWarningBg};
+        case 3:
+            return {colors.outputErrorFg, colors.outputErrorBg};
+        default:
+            return {colors.standardFg, colors.standardBg};
+    }
+}
+
 }  // namespace vuna

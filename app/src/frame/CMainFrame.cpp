@@ -280,6 +280,7 @@ plat::LResult CMainFrame::OnDeferredStartup() {
 
     OpenStartupFiles();
     m_startupDone = true;
+    if (std::exchange(m_closeAfterStartup, false)) plat::PostMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);
     return 0;
 }
 

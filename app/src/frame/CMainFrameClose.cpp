@@ -351,7 +351,11 @@ bool CMainFrame::RefusedWhilePumping(plat::MsgId msg, plat::WParam wParam) const
 // ---- closing the main window --------------------------------------------------------------------
 
 bool CMainFrame::CloseAllFiles() {
-    if (!m_startupDone || m_closing) return false;
+    if (!m_startupDone) {
+        m_closeAfterStartup = true;
+        return false;
+    }
+    if (m_closing) return false;
     // An automation call or a local loop still running: try again when it has returned.
     if (MacroRuntime::CallInProgress().load()) {
         MacroRuntime::StopRequested().store(true);

@@ -108,6 +108,9 @@ public:
     void SetAddBorder(bool add) { m_addBorder = add; }
 
     const TreeListLayout& Layout() const { return m_layout; }
+    // The list font's average character width (and whether its letters fill whole equal cells),
+    // measured once while the window exists; 0 while it cannot be measured.
+    int32_t AverageCharWidth();
     // The font of the column titles; null for the window's own.
     plat::HFont* HeaderFont() const { return m_headerFont; }
 

@@ -244,6 +244,9 @@ private:
     plat::Hwnd m_lastActiveWindow;
     std::deque<plat::Hwnd> m_recentlyActive;
     bool m_startupDone = false;
+    // A close asked for while the start-up still ran (the window shows before the start-up has
+    // opened its files); carried out when the start-up ends.
+    bool m_closeAfterStartup = false;
     bool m_closing = false;
     bool m_registeredWithLoop = false;
 

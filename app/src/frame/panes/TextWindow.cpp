@@ -501,22 +501,7 @@ bool TextWindow::SaveOutput(bool selectionOnly) {
 
 // ---- settings and metrics -----------------------------------------------------------------------
 
-int32_t TextWindow::GetAverageCharWidth() {
-    if (m_layout.averageCharWidth < 0 && IsWindow()) {
-        if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
-            const plat::HFont previous = m_font && *m_font ? dc->SelectObject(*m_font) : plat::HFont{};
-            plat::Size extent;
-            if (dc->GetTextExtentPoint32(u"12345678901234567890", &extent)) {
-                m_layout.averageCharWidth = extent.cx / 20;
-            }
-            if (m_font && *m_font) {
-                dc->SelectObject(previous);
-            }
-            plat::ReleaseDC(GetHwnd(), dc);
-        }
-    }
-    return std::max(m_layout.averageCharWidth, 0);
-}
+int32_t TextWindow::GetAverageCharWidth() { return AverageCharWidth(); }
 
 void TextWindow::ApplyViewSettings() {
     ViewHost* host = GetViewHost();
