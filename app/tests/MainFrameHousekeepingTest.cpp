@@ -117,7 +117,8 @@ TEST_F(MainFrameHousekeepingTest, TemporaryFilesAreCollectedEverySecondAndRecord
 
     plat::test::Clock().Advance(9000);
     std::vector<ListEntry> expected = before;
-    for (const std::u16string& made : std::set<std::u16string>{first, second}) expected.push_back({made, Self()});
+    for (const std::u16string& made : std::set<std::u16string>{first, second})
+        expected.push_back({made, Self()});
     EXPECT_EQ(Entries(), expected);
 
     // Nothing new: the list is not written again.
@@ -156,6 +157,17 @@ TEST_F(MainFrameHousekeepingTest, StatusPanesWaitForTheStartUpGraceTime) {
     plat::test::Clock().Advance(300);
     m_frame->OnIdle();
     EXPECT_EQ(m_frame->GetStatusPaneText(2), u"") << "no view: the pane is emptied";
+}
+
+TEST_F(MainFrameHousekeepingTest, EachSecondTickRenewsTheStatusPanesAndExpiresTheMessage) {
+    Start();
+    m_frame->SetStatusPaneText(1, u"Copied");
+    m_frame->SetStatusPaneText(2, u"stale");
+    plat::test::Clock().Advance(1000);
+    EXPECT_EQ(m_frame->GetStatusPaneText(2), u"");
+    EXPECT_EQ(m_frame->GetStatusPaneText(1), u"Copied");
+    plat::test::Clock().Advance(2000);
+    EXPECT_EQ(m_frame->GetStatusPaneText(1), u"");
 }
 
 TEST_F(MainFrameHousekeepingTest, ViewsSeeTheFrameMinimisedOnlyWhileItIs) {
