@@ -54,6 +54,8 @@ protected:
         if (CIAppConfig config = config::GetAppConfigRoot(); config.get())
             config.setAutoDetectTimePatterns(false);
         m_frame = std::make_unique<CMainFrame>();
+        // The frame's list of temporary files stays inside the test's folder.
+        m_frame->SetTempFilesList(Orvik::fromUtf8(m_temp / "user/tmpfiles.cfg"));
     }
 
     void TearDown() override {

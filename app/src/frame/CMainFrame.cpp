@@ -109,6 +109,19 @@ plat::LResult CMainFrame::OnCreate() {
     plat::DeviceContext* dc = plat::GetDC(GetHwnd());
     appearance.Initialize(dc, plat::GetDpiForWindow(GetHwnd()));
     BuildCommandImages();
+    ApplyUiFonts(false);
+    // Dialogs open where the user left them in the last run.
+    if (m_config.get()) {
+        if (const CIRecentSettings recent = m_config.getRecentSettings(); recent.get()) {
+            for (uint64_t i = 0, n = recent.getDialogPositionCount(); i < n; ++i) {
+                const CIWindowsPosition stored = recent.getDialogPositionAt(i);
+                if (!stored.get() || !stored.getName()) continue;
+                const int32_t x = stored.getX(), y = stored.getY();
+                appearance.SetStoredWindowRect(
+                    stored.getName(), {{x, y, x + stored.getW(), y + stored.getH()}, stored.getDpi()});
+            }
+        }
+    }
 
     m_menu = plat::LoadMenu(kMainMenuId);
     m_accelerators = plat::LoadAccelerators(kMainAcceleratorsId);

@@ -1,14 +1,19 @@
 // The frame's message filter, idle work, timers and command states.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "app/InstallPaths.h"
 #include "app/KeyBindings.h"
 #include "app/MacroRuntime.h"
 #include "app/frame/CMainFrame.h"
+#include "config/ConfigFiles.h"
 #include "config/ConfigInterfaces.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
+#include "orvik/FileSystem.h"
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/core/Codes.h"
 #include "platform/windows/Input.h"
@@ -20,6 +25,7 @@
 #include "platform/core/Styles.h"
 #include "platform/windows/TimerService.h"
 #include "platform/windows/Window.h"
+#include "platform/windows/WindowPlacement.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -37,6 +43,7 @@ constexpr uint32_t kTimerSharedConfigAfterUpdate = 14;
 constexpr uint32_t kTimerRemoteOpen = 15;
 constexpr uint32_t kTimerDeferredClose = 16;
 constexpr uint64_t kIdleGraceMs = 300;
+constexpr uint32_t kTempFilesRecordTicks = 10;
 constexpr uint32_t kCommandAppExit = 57665;
 constexpr std::u16string_view kMacroPrefix = u"Macros.";
 
@@ -85,7 +92,6 @@ void CMainFrame::RunMacro(const std::u16string& name) { MacroRuntime::Run(name);
 // ---- idle ----
 
 bool CMainFrame::OnIdle() {
-    UpdateStatusPanes();
     UpdateCommandStates(m_forceUpdate);
     m_commandUi.UIUpdateToolBar(false);
 
@@ -94,7 +100,9 @@ bool CMainFrame::OnIdle() {
         m_idleStarted = true;
         m_firstIdleTick = now;
     }
+    // The first bursts of the start-up go by without the status panes.
     if (now - m_firstIdleTick < kIdleGraceMs) return false;
+    UpdateStatusPanes();
 
     if (!m_elevationChecked) {
         m_elevationChecked = true;
@@ -169,11 +177,7 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
     const uint32_t id = uint32_t(call.wParam);
     switch (id) {
         case kTimerHousekeeping:
-            ++m_housekeepingTicks;
-            if (m_pane1Deadline && plat::GetTickCount64() >= m_pane1Deadline) {
-                m_pane1Deadline = 0;
-                SetStatusPaneText(kMessagePane, u"");
-            }
+            OnHousekeepingTimer();
             break;
         case kTimerUpdateAllViews:
             SetFrameTimer(kTimerUpdateAllViews, -1);
@@ -211,6 +215,55 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
     }
     return 0;
 }
+
+void CMainFrame::OnHousekeepingTimer() {
+    for (std::u16string& name : FileSystem::getTempFileList()) m_tempFiles.insert(std::move(name));
+    // Written every tenth second only: the list is a file shared by every instance.
+    if (++m_housekeepingTicks % kTempFilesRecordTicks == 0) RecordTempFiles();
+    if (m_pane1Deadline && plat::GetTickCount64() >= m_pane1Deadline) {
+        m_pane1Deadline = 0;
+        SetStatusPaneText(kMessagePane, u"");
+    }
+    UpdateStatusPanes();
+}
+
+bool CMainFrame::RecordTempFiles() {
+    std::vector<std::u16string> fresh;
+    for (const std::u16string& name : m_tempFiles)
+        if (!m_recordedTempFiles.count(name)) fresh.push_back(name);
+    if (fresh.empty()) return true;
+
+    const std::u16string& path =
+        m_tempFilesList.empty() ? InstallPaths::Get().tempFilesList : m_tempFilesList;
+    // Another instance may have written the list since: its entries are kept.
+    const config::ConfigFiles::File file = config::ConfigFiles::load(path, TempStorage::kTypeId);
+    CITempStorage storage(file.base ? file.base->getRoot() : nullptr, false);
+    TempStorage* list = storage.get();
+    if (!list) return false;
+    const uint32_t self = uint32_t(::getpid());
+    for (const std::u16string& name : fresh) {
+        bool present = false;
+        for (uint64_t i = 0, n = list->GetTempFileCount(); i < n && !present; ++i) {
+            const CITempFileEntry entry(list->GetTempFileAt(i), false);
+            present = entry.get() && entry.getPath() && name == entry.getPath() &&
+                      uint32_t(entry.getProcessId()) == self;
+        }
+        if (present) continue;
+        CITempFileEntry entry(list->AddNewTempFile(), false);
+        if (!entry.get()) return false;
+        entry.setPath(name.c_str());
+        entry.setProcessId(int(self));
+    }
+    if (!config::ConfigFiles::save(file)) {
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            u"The list of temporary files could not be written: %s", path);
+        return false;
+    }
+    m_recordedTempFiles.insert(fresh.begin(), fresh.end());
+    return true;
+}
+
+bool CMainFrame::MainWindowMinimized() { return IsWindow() && plat::IsIconic(GetHwnd()); }
 
 // ---- command states ----
 

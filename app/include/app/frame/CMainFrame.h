@@ -633,6 +633,25 @@ private:
     bool m_closePending = false;
     bool m_inTabMenu = false;
     friend class FrameWindowListHost;
+
+    // ---- housekeeping: temporary files, minimised frame (MainFrameIdle.cpp) ----
+public:
+    // Writes the temporary files this process made and has not recorded yet to the list of
+    // temporary files, so that a later run can remove them once this process is gone. False when
+    // the list could not be written (the files are tried again on the next call).
+    bool RecordTempFiles();
+    // The list's file; empty means the one of the installation.
+    void SetTempFilesList(std::u16string path) { m_tempFilesList = std::move(path); }
+    const std::set<std::u16string>& TempFiles() const { return m_tempFiles; }
+    // Halt-trigger notices go to the tray only while this is true.
+    bool MainWindowMinimized() override;
+
+private:
+    // Timer 3: temporary files, the message pane's expiry and the status panes.
+    void OnHousekeepingTimer();
+    std::set<std::u16string> m_tempFiles;
+    std::set<std::u16string> m_recordedTempFiles;
+    std::u16string m_tempFilesList;
 };
 
 }  // namespace vuna
