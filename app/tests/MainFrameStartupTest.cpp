@@ -22,12 +22,14 @@ namespace {
 // combination. One path keeps its identity; another path gets another one.
 TEST(TrayIdentity, BaseCombinedWithPathDigest) {
     const CMainFrame::TrayId empty = CMainFrame::TrayIdentity("");
-    const CMainFrame::TrayId expected = {0x25 ^ 0xd4, 0xD5 ^ 0x1d, 0x1C ^ 0x8c, 0x93 ^ 0xd9, 0x03 ^ 0x8f, 0x75 ^ 0x00,
-                                         0xA4 ^ 0xb2, 0x4A ^ 0x04, 0x90 ^ 0xe9, 0x91 ^ 0x80, 0xC6 ^ 0x09, 0x9D ^ 0x98,
+    const CMainFrame::TrayId expected = {0x25 ^ 0xd4, 0xD5 ^ 0x1d, 0x1C ^ 0x8c, 0x93 ^ 0xd9,
+                                         0x03 ^ 0x8f, 0x75 ^ 0x00, 0xA4 ^ 0xb2, 0x4A ^ 0x04,
+                                         0x90 ^ 0xe9, 0x91 ^ 0x80, 0xC6 ^ 0x09, 0x9D ^ 0x98,
                                          0x9F ^ 0xec, 0xA0 ^ 0xf8, 0x62 ^ 0x42, 0x38 ^ 0x7e};
     EXPECT_EQ(empty, expected);
     EXPECT_EQ(CMainFrame::TrayIdentity("/opt/vuna/bin/vuna"), CMainFrame::TrayIdentity("/opt/vuna/bin/vuna"));
-    EXPECT_NE(CMainFrame::TrayIdentity("/opt/vuna/bin/vuna"), CMainFrame::TrayIdentity("/home/u/vuna/bin/vuna"));
+    EXPECT_NE(CMainFrame::TrayIdentity("/opt/vuna/bin/vuna"),
+              CMainFrame::TrayIdentity("/home/u/vuna/bin/vuna"));
 }
 
 // A configuration from an older release gets the note; 1.2.0, releases after 1.2.2270, a fresh
@@ -41,10 +43,11 @@ TEST(UpdateNote, StoredVersionsAndMacros) {
     };
     const Case cases[] = {
         {v + 1000, false, true}, {v + 1000, true, false}, {v + 2270, false, true}, {v + 2271, false, false},
-        {v, false, false},       {0, false, false},       {v - 1, false, true},     {2 << 24, false, false},
+        {v, false, false},       {0, false, false},       {v - 1, false, true},    {2 << 24, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CMainFrame::ShowsUpdateNote(c.stored, c.macros), c.shown) << c.stored << " macros " << c.macros;
+        EXPECT_EQ(CMainFrame::ShowsUpdateNote(c.stored, c.macros), c.shown)
+            << c.stored << " macros " << c.macros;
 }
 
 class MainFrameStartupTest : public test::MainFrameFixture {
@@ -62,15 +65,16 @@ protected:
         m_run.End();
         m_paths = paths;
         m_run.Begin(m_paths);
-        if (CIAppConfig config = config::GetAppConfigRoot(); config.get()) config.setAutoDetectTimePatterns(false);
+        if (CIAppConfig config = config::GetAppConfigRoot(); config.get())
+            config.setAutoDetectTimePatterns(false);
     }
 
     CIAppConfig Config() { return config::GetAppConfigRoot(); }
 
     // The frame's start-up folders from the fixture's paths.
     void UseFolders(const InstallPaths& paths) {
-        m_frame->SetStartupFolders(
-            {paths.executablePath, paths.programFolder, paths.encodingsFolder, paths.portable});
+        m_frame->SetStartupFolders({paths.executablePath, paths.programFolder, paths.encodingsFolder,
+                                    paths.userDataFolder, paths.portable});
     }
 
     std::u16string m_tempBefore = ::FileSystem::getTempFolder();

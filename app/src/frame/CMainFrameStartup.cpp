@@ -10,6 +10,7 @@
 #include "app/InstallPaths.h"
 #include "app/KeyBindings.h"
 #include "app/StartupCleanup.h"
+#include "app/TempFileCleanup.h"
 #include "app/frame/CMainFrame.h"
 #include "config/Md5Context.h"
 #include "engine/CodePages.h"
@@ -90,7 +91,8 @@ plat::HMenu FindPopupWithItem(plat::HMenu menu, uint32_t id) {
 
 CMainFrame::StartupFolders InstalledFolders() {
     const InstallPaths& paths = InstallPaths::Get();
-    return {paths.executablePath, paths.programFolder, paths.encodingsFolder, paths.portable};
+    return {paths.executablePath, paths.programFolder, paths.encodingsFolder, paths.userDataFolder,
+            paths.portable};
 }
 
 }  // namespace
@@ -143,7 +145,8 @@ void CMainFrame::LoadEncodingMenu() {
     plat::DeleteMenu(popup, kEncodingPlaceholderId, plat::MF_BYCOMMAND);
     const std::vector<std::u16string> names = GetCodePageNames();
     for (size_t i = 0; i < names.size(); ++i)
-        plat::InsertMenu(popup, uint32_t(i), plat::MF_BYPOSITION | plat::MF_STRING, kFirstEncodingId + i, names[i]);
+        plat::InsertMenu(popup, uint32_t(i), plat::MF_BYPOSITION | plat::MF_STRING, kFirstEncodingId + i,
+                         names[i]);
 }
 
 void CMainFrame::ApplyLibraryFolders() {
@@ -198,6 +201,10 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     LoadKeyBindings(m_config);
     m_keyBindingsLoaded = true;
     OpenStartupFiles();
+
+    // What earlier runs left in the temporary-file list.
+    if (m_config.get() && m_config.getAutoCleanTempFiles() && !m_startupFolders->userDataFolder.empty())
+        CleanUpTempFiles(m_startupFolders->userDataFolder + u"/tmpfiles.cfg");
 
     if (ShowsUpdateNote(m_storedVersion, !m_commandLine.macros.empty())) {
         if (m_updateNoteShower)

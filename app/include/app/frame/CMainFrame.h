@@ -651,6 +651,7 @@ public:
         std::u16string executablePath;
         std::u16string programFolder;
         std::u16string encodingsFolder;
+        std::u16string userDataFolder;
         bool portable = false;
     };
     void SetStartupFolders(StartupFolders folders) { m_startupFolders = std::move(folders); }
