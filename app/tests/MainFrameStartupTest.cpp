@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "MainFrameSupport.h"
+#include <sys/wait.h>
+
+#include "config/ConfigFiles.h"
 #include "app/MacroRuntime.h"
 #include "config/AppConfigRoot.h"
 #include "engine/CodePages.h"
@@ -205,6 +208,39 @@ TEST_F(MainFrameStartupTest, UpdateNoteAndCommandLineMacros) {
         EXPECT_EQ(notes, c.note ? 1 : 0);
         EXPECT_EQ(ran, c.macros);
         MacroRuntime::SetRunner({});
+    }
+}
+
+// The start cleans the user data folder's temporary-file list when the setting asks for it.
+TEST_F(MainFrameStartupTest, StartCleansTheTemporaryFileList) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const bool autoClean : {true, false}) {
+        SCOPED_TRACE(autoClean);
+        const std::string left = m_temp / "left.tmp";
+        test::WriteFile(left, "x");
+        {
+            config::ConfigFiles::File file = config::ConfigFiles::load(
+                Orvik::fromUtf8(m_temp / "user/tmpfiles.cfg"), TempStorage::kTypeId);
+            const CITempStorage root(file.base->getRoot(), false);
+            ASSERT_TRUE(root.get());
+            root.get()->ClearTempFile();
+            TempFileEntry* entry = root.get()->AddNewTempFile();
+            entry->SetPath(Orvik::fromUtf8(left).c_str());
+            entry->SetProcessId(uint32_t(child));
+            entry->Release();
+            ASSERT_TRUE(config::ConfigFiles::save(file));
+        }
+        if (m_frame->IsWindow()) plat::SendMessage(m_frame->GetHwnd(), 0x0010 /* WM_CLOSE */, 0, 0);
+        plat::test::Drain();
+        m_frame = std::make_unique<CMainFrame>();
+        UsePaths(m_paths);
+        Config().setAutoCleanTempFiles(autoClean);
+        UseFolders(m_paths);
+        Start();
+        EXPECT_EQ(std::filesystem::exists(left), !autoClean);
     }
 }
 

@@ -53,8 +53,9 @@ TEST(TempFileCleanup, DeletesOnlyRegularFilesOfEndedProcesses) {
         bool entryStays;
     };
     const std::vector<Entry> entries = {
-        {"live.tmp", self, true, true},  {"dead.tmp", ended, false, false}, {"missing.tmp", ended, false, false},
-        {"dir.tmp", ended, true, true},  {"link.tmp", ended, true, true},   {"unknown.tmp", 0, false, false},
+        {"live.tmp", self, true, true},       {"dead.tmp", ended, false, false},
+        {"missing.tmp", ended, false, false}, {"dir.tmp", ended, true, true},
+        {"link.tmp", ended, true, true},      {"unknown.tmp", 0, false, false},
     };
     const std::u16string list = Orvik::fromUtf8(temp / "tmpfiles.cfg");
     {
