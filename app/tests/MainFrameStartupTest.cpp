@@ -12,6 +12,7 @@
 #include "app/MacroRuntime.h"
 #include "config/AppConfigRoot.h"
 #include "engine/CodePages.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/windows/Menu.h"
@@ -242,6 +243,42 @@ TEST_F(MainFrameStartupTest, StartCleansTheTemporaryFileList) {
         Start();
         EXPECT_EQ(std::filesystem::exists(left), !autoClean);
     }
+}
+
+// "/TRACELEVEL" sets the debug log's level; "/RMDIR" removes a folder once, refuses a parent of
+// the home folder, and the frame forgets the path either way.
+TEST_F(MainFrameStartupTest, TraceLevelAndRemoveFolderSwitches) {
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    const Orvik::eMessageLevel levelBefore = log.getLevel();
+    const char* homeBefore = std::getenv("HOME");
+    const std::string savedHome = homeBefore ? homeBefore : "";
+    const std::string home = m_temp / "home";
+    std::filesystem::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    test::WriteFile(m_temp / "old/inner/file.txt", "x");
+    struct Case {
+        std::string folder;
+        bool removed;
+    };
+    const Case cases[] = {{m_temp / "old", true}, {m_temp.Path(), false}, {home, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (m_frame->IsWindow()) plat::SendMessage(m_frame->GetHwnd(), 0x0010 /* WM_CLOSE */, 0, 0);
+        plat::test::Drain();
+        m_frame = std::make_unique<CMainFrame>();
+        UsePaths(m_paths);
+        UseFolders(m_paths);
+        Start({u"/TRACELEVEL", u"error", u"/RMDIR", Orvik::fromUtf8(c.folder)});
+        EXPECT_EQ(log.getLevel(), Orvik::eMessageLevel(1));
+        EXPECT_EQ(std::filesystem::exists(c.folder), !c.removed);
+        EXPECT_TRUE(m_frame->CommandLine().folderToRemove.empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(home));
+    log.setLevel(levelBefore);
+    if (homeBefore)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 }  // namespace
