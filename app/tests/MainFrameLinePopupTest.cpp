@@ -100,7 +100,8 @@ TEST_F(MainFrameLinePopupTest, ChoiceMenu) {
 
 TEST_F(MainFrameLinePopupTest, TriggerNotice) {
     Start();
-    ASSERT_TRUE(m_frame->Tray().Add(m_frame->GetHwnd(), 0x8123, 1, u"Vuna"));
+    // The start-up added the tray icon.
+    ASSERT_TRUE(m_frame->Tray().IsAdded());
     const plat::Hwnd hwnd = m_frame->GetHwnd();
 
     const uint32_t flashes = plat::FlashRequests(hwnd);

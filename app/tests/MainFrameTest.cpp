@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "MainFrameSupport.h"
+#include "engine/CodePages.h"
 #include "app/CommandResources.h"
 #include "app/RunApplication.h"
 #include "config/AppConfigRoot.h"
@@ -61,7 +62,17 @@ TEST_F(MainFrameTest, WindowShowsTheMenusToolBarStatusBarAndSplitter) {
     const plat::HMenu file = plat::GetSubMenu(resource, 0);
     plat::ModifyMenu(plat::GetSubMenu(file, 6), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 57616, u"Empty");
     plat::ModifyMenu(plat::GetSubMenu(file, 7), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 33015, u"Empty");
-    EXPECT_EQ(Outline(bar), Outline(resource));
+    // and for the encoding placeholder, in whose place the loaded code pages stand.
+    std::string expected = Outline(resource);
+    std::string pages;
+    const std::vector<std::u16string> names = GetCodePageNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        pages +=
+            "    " + std::to_string(CMainFrame::kFirstEncodingId + i) + " " + Orvik::toUtf8(names[i]) + "\n";
+    const std::string placeholder = "    32909 (empty)\n";
+    ASSERT_NE(expected.find(placeholder), std::string::npos);
+    expected.replace(expected.find(placeholder), placeholder.size(), pages);
+    EXPECT_EQ(Outline(bar), expected);
     plat::DestroyMenu(resource);
     EXPECT_EQ(plat::GetParent(m_frame->MenuBar().GetHwnd()), m_frame->ReBarWindow());
 

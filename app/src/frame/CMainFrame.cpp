@@ -49,15 +49,6 @@ constexpr int32_t kStatusBarId = 0xE801;
 constexpr int32_t kToolBarId = 0xE800;
 
 // The logged-on user's name from the password database; empty when it cannot be read.
-std::u16string UserName() {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_name)
-        return {};
-    return Orvik::fromUtf8(found->pw_name);
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -259,42 +250,6 @@ void CMainFrame::ViewActivated(plat::Hwnd fileViewWindow) {
 
 AccountCredentials CMainFrame::FindAccountForUrl(const std::u16string& path) {
     return FindStoredAccount(m_config, path);
-}
-
-plat::LResult CMainFrame::OnDeferredStartup() {
-    if (const std::u16string user = UserName(); !user.empty())
-        plat::SetWindowText(GetHwnd(), u"Vuna - " + user);
-
-    // The switches of the program's own command line.
-    m_commandLine.ParseCommandLineFlags();
-    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
-    log.setLevel(Orvik::eMessageLevel(m_commandLine.traceLevel));
-    if (!m_commandLine.traceOutputPath.empty())
-        log.openDumpFile(m_commandLine.traceOutputPath.c_str(), false);
-    if (!m_commandLine.folderToRemove.empty()) {
-        RunRemoveFolderSwitch(m_commandLine.folderToRemove, InstallPaths::Get());
-        m_commandLine.folderToRemove.clear();
-    }
-
-    CIWindowsPosition position = GetWindowsPosition();
-    if (position.get() && position.getW() > 0 && position.getH() > 0) {
-        const plat::Rect rect =
-            plat::Rect::FromSize(position.getX(), position.getY(), position.getW(), position.getH());
-        RestoreWindowPlacement(rect, position.getVisibility() == 1 ? 3 : 0);
-    }
-    plat::ShowWindow(GetHwnd(), plat::SW_SHOW);
-    plat::UpdateWindow(GetHwnd());
-
-    // The second timer: the message pane's text expires.
-    SetFrameTimer(kHousekeepingTimer, 1000);
-    // The user's key bindings before anything can run a macro.
-    LoadKeyBindings(m_config);
-    m_keyBindingsLoaded = true;
-
-    OpenStartupFiles();
-    m_startupDone = true;
-    if (std::exchange(m_closeAfterStartup, false)) plat::PostMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);
-    return 0;
 }
 
 void CMainFrame::ProcessCommandLine(const CommandLineOptions& options) {

@@ -270,7 +270,7 @@ plat::LResult CMainFrame::OnSize(MapCall& call) {
 
 plat::LResult CMainFrame::OnKeyDown(MapCall&) { return 0; }
 
-plat::LResult CMainFrame::OnMapDeferredStartup(MapCall&) { return OnDeferredStartup(); }
+plat::LResult CMainFrame::OnMapDeferredStartup(MapCall&) { return RunDeferredStartup(); }
 
 plat::LResult CMainFrame::OnOutputViewActivate(MapCall& call) {
     m_activeOutputPane = plat::Hwnd::FromParam(uintptr_t(call.lParam));

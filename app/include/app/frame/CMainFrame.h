@@ -208,7 +208,6 @@ private:
     plat::LResult OnCreate();
     void OnDestroy();
     void OnClose();
-    plat::LResult OnDeferredStartup();
     plat::LResult OnShowStatusBarString(plat::WParam paneId, plat::LParam text);
     void Layout();
     void LayoutStatusPanes();
@@ -652,6 +651,42 @@ private:
     std::set<std::u16string> m_tempFiles;
     std::set<std::u16string> m_recordedTempFiles;
     std::u16string m_tempFilesList;
+    // ---- the deferred start-up (CMainFrameStartup.cpp) ----
+public:
+    using TrayId = std::array<uint8_t, 16>;
+    // The tray icon's identity for a program path: a fixed base combined byte by byte with the
+    // MD5 of the path, so each installation has one of its own and keeps it across runs.
+    static TrayId TrayIdentity(std::string_view executablePathUtf8);
+    const TrayId& TrayIconIdentity() const { return m_trayIdentity; }
+    plat::MsgId TrayCallbackMessage() const { return m_trayMessage; }
+    // A configuration stored by an older release gets the update note, unless macros run.
+    static bool ShowsUpdateNote(int32_t storedVersion, bool macrosGiven);
+    // What shows the update note in place of the hints dialog (tests); null restores it.
+    void SetUpdateNoteShower(std::function<void()> shower) { m_updateNoteShower = std::move(shower); }
+    // The program folder the start-up found.
+    const std::u16string& InstallLocation() const { return m_installLocation; }
+    static constexpr uint32_t kFirstEncodingId = 32910;
+    // The folders the start-up works with; the installation's own unless tests set others.
+    struct StartupFolders {
+        std::u16string executablePath;
+        std::u16string programFolder;
+        std::u16string encodingsFolder;
+        std::u16string userDataFolder;
+        bool portable = false;
+    };
+    void SetStartupFolders(StartupFolders folders) { m_startupFolders = std::move(folders); }
+
+private:
+    plat::LResult RunDeferredStartup();
+    void AddTrayIcon();
+    void StartStartupTimers();
+    void LoadEncodingMenu();
+    void ApplyLibraryFolders();
+    TrayId m_trayIdentity{};
+    plat::MsgId m_trayMessage = 0;
+    std::u16string m_installLocation;
+    std::function<void()> m_updateNoteShower;
+    std::optional<StartupFolders> m_startupFolders;
 };
 
 }  // namespace vuna
