@@ -114,12 +114,15 @@ void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, b
 }
 
 CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool reuseOpenView) {
-    FilePathString resolved(type == CFileView::kTypeFile ? AbsolutePath(path) : path);
+    // Expanded before it is made absolute and its link resolved: "%HOME%/x" names no link yet.
+    FilePathString expanded(path);
+    expanded.replaceEnvironmentStrings();
+    FilePathString resolved(type == CFileView::kTypeFile ? AbsolutePath(expanded) : std::u16string(expanded));
     if (type == CFileView::kTypeFile) {
         const std::u16string target = FileSystem::resolveLink(resolved);
         if (!target.empty()) resolved = target;
     }
-    resolved.replaceEnvironmentStrings();
+    if (!RoomForAnotherView()) return nullptr;
     const std::u16string file = resolved;
     if (type == CFileView::kTypeFile) {
         if (const std::u16string reason = UnreadableReason(file); !reason.empty()) {
@@ -185,7 +188,8 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
         if (fileView) {
             RegisterView(fileView);
             CLargeFileView* view = fileView->GetLogView();
-            if (dockAsTab) AddTab(m_mainDockFrame, fileView->GetHwnd(), FileNameOf(path), -1, -1, true);
+            if (dockAsTab)
+                AddTab(m_mainDockFrame, fileView->GetHwnd(), FileNameOf(path), -1, -1, true, m_openTarget);
             view->InitializeContent();
             RegisterViewId(fileView);
             view->RestoreFileState();
