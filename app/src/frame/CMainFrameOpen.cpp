@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/docking/SimpleTabControl.h"
 #include "orvik/ClipboardHelper.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
@@ -116,6 +117,30 @@ CFileView* CMainFrame::OpenClipboardContent(const std::u16string& name) {
 bool CMainFrame::RoomForAnotherView() {
     if (plat::GetLiveDrawingObjectCount() > kReleaseBuffersAbove) ReleaseHiddenPaintBuffers();
     return plat::GetLiveDrawingObjectCount() <= kRefuseOpenAbove;
+}
+
+CFileView* CMainFrame::ReopenInPlace(const std::u16string& path, int64_t line, plat::Hwnd window) {
+    CFileView* old = window ? ViewFromWindow(window) : nullptr;
+    SimpleTabControl* strip = old ? m_mainDockFrame.FindStripHoldingWindow(old->GetHwnd()) : nullptr;
+    const plat::Hwnd previousTarget = m_openTarget;
+    if (strip) m_openTarget = old->GetHwnd();
+    CFileView* view = OpenFile(path, CFileView::kTypeFile, false);
+    m_openTarget = previousTarget;
+    if (view && view != old && strip) {
+        const int32_t index = strip->FindTab(old->GetHwnd());
+        // The old view is asked first; only once it is gone does the new one take its place.
+        if (QuerySaveOnClose(old, true) && strip == m_mainDockFrame.FindStripHoldingWindow(view->GetHwnd())) {
+            strip->MoveTab(strip->FindTab(view->GetHwnd()), index);
+        }
+    }
+    if (view && line >= 0) view->GetLogView()->SetCurrentLine(line, true, false, false);
+    return view;
+}
+
+plat::LResult CMainFrame::OnMapOpenFileMessage(MapCall& call) {
+    const char16_t* path = plat::UnpackPointer<const char16_t>(call.lParam);
+    if (path && *path) ReopenInPlace(path, -1, plat::Hwnd::FromParam(uintptr_t(call.wParam)));
+    return 0;
 }
 
 plat::LResult CMainFrame::OnMapOpenClipboardContent(MapCall&) {

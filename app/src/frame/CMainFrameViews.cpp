@@ -15,6 +15,7 @@
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/FileDialog.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Focus.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/windows/MessageQueue.h"
@@ -136,6 +137,10 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
                   u" files can be open at once.");
         return nullptr;
     }
+    struct WaitCursor {
+        plat::HCursor previous = plat::SetCursor(plat::LoadCursor(plat::IDC_WAIT));
+        ~WaitCursor() { plat::SetCursor(previous); }
+    } const waitCursor;
     CIRecentFileSetting entry = FindRecentFileSetting(file, type);
     if (!entry.get()) {
         ShowError(u"The file\n" + file + u"\ncannot be opened: the configuration has no recent settings.");
@@ -168,6 +173,11 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
     const int32_t type = setting.getType();
     const std::u16string path = setting.getFilePath();
     const int64_t count = CountViews(path, type);
+    // The views are updated however this ends, also when making the view throws.
+    struct UpdateOnExit {
+        plat::Hwnd frame;
+        ~UpdateOnExit() { plat::SendMessage(frame, UpdateAllViewsId(), kUpdateAfterOpen, 0); }
+    } const update{GetHwnd()};
     CFileView* fileView = nullptr;
     if (count > 0 && reuseOpenView) {
         fileView = FindView(path, type);
@@ -197,7 +207,6 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
             plat::SetFocus(view->GetHwnd());
         }
     }
-    plat::SendMessage(GetHwnd(), UpdateAllViewsId(), kUpdateAfterOpen, 0);
     return fileView;
 }
 
@@ -284,6 +293,7 @@ void CMainFrame::OnFileOpen() {
     request.owner = GetHwnd();
     request.title = u"Open file";
     request.initialFolder = folder;
+    request.fileName = u"*.txt;*.log";
     request.defaultExtension = u"txt";
     request.filter =
         u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All Files "
@@ -299,7 +309,9 @@ void CMainFrame::OnFileOpen() {
     if (!FilePathString::isUrlPath(paths.front()) && directories.get()) {
         FilePathString parent(paths.front());
         parent.changeDir(u"..");
-        directories.setFileOpenDir(parent.c_str());
+        std::u16string folder = parent;
+        if (folder.empty() || folder.back() != u'/') folder += u'/';
+        directories.setFileOpenDir(folder.c_str());
     }
     for (const std::u16string& path : paths)
         OpenFile(path, FilePathString::isUrlPath(path) ? CFileView::kTypeUrl : CFileView::kTypeFile);

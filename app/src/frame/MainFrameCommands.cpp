@@ -149,7 +149,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"UpdateAllViews", H(OnUpdateAllViews)),
         Reg(u"UserToolbar::ToolbarClick", LATER),
         Reg(u"UserToolbar::ToolbarClick", LATER),
-        Reg(u"CMeinFrame::openFile", LATER),
+        Reg(u"CMeinFrame::openFile", H(OnMapOpenFileMessage)),
         Reg(u"SimpleTabControl::ContextMenuMessage", H(OnMapTabContextMenu)),
         Reg(u"SimpleTabControl::DblClkMessage", LATER),
         Reg(u"SimpleTabControl::TooltipMessage", H(OnTabTooltipMessage)),
