@@ -309,9 +309,7 @@ void CMainFrame::OnFileOpen() {
     if (!FilePathString::isUrlPath(paths.front()) && directories.get()) {
         FilePathString parent(paths.front());
         parent.changeDir(u"..");
-        std::u16string folder = parent;
-        if (folder.empty() || folder.back() != u'/') folder += u'/';
-        directories.setFileOpenDir(folder.c_str());
+        directories.setFileOpenDir(parent.c_str());
     }
     for (const std::u16string& path : paths)
         OpenFile(path, FilePathString::isUrlPath(path) ? CFileView::kTypeUrl : CFileView::kTypeFile);
