@@ -130,7 +130,7 @@ TEST_F(FrameCommandTableTest, CommandsReachTheirHandlersInTableOrder) {
         {33223, "later"},
         {33242, "later"},
         {32915, "later"},
-        {57616, "later"},
+        {57616, "OnMapRecentFile"},
         {33031, "later"},
         // No entry: the chained maps only.
         {57600, "ChainUpdateUi"},

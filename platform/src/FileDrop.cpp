@@ -45,7 +45,8 @@ std::vector<std::u16string> LocalFiles(const QMimeData* data) {
 
 class FileDropFilter : public QObject {
 public:
-    explicit FileDropFilter(QWidget* widget) : QObject(widget) {}
+    static constexpr const char* kName = "plat::FileDropFilter";
+    explicit FileDropFilter(QWidget* widget) : QObject(widget) { setObjectName(kName); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -80,7 +81,9 @@ protected:
 };
 
 FileDropFilter* FilterOf(QWidget* widget) {
-    return widget->findChild<FileDropFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    // The class has no meta-object of its own, so a typed lookup would take any child: by name.
+    QObject* child = widget->findChild<QObject*>(FileDropFilter::kName, Qt::FindDirectChildrenOnly);
+    return static_cast<FileDropFilter*>(child);
 }
 
 }  // namespace

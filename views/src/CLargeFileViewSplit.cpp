@@ -7,6 +7,7 @@
 #include "platform/core/MessageParams.h"
 #include "views/CLargeFileView.h"
 #include "views/RunWithProgress.h"
+#include "views/ViewMessages.h"
 
 namespace vuna {
 
@@ -59,8 +60,10 @@ std::vector<std::u16string> CLargeFileView::SplitThreads(bool inSelection, bool 
 }
 
 void CLargeFileView::OpenSplitFiles(const std::vector<std::u16string>& files) {
+    // Sent without this view's window: the parts open beside it, they do not take its place.
     for (const std::u16string& path : files) {
-        RequestOpenFile(plat::PackPointer<plat::LParam>(const_cast<char16_t*>(path.c_str())));
+        SendToMainFrame(OpenFileMessageId(), 0,
+                        plat::PackPointer<plat::LParam>(const_cast<char16_t*>(path.c_str())));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/frame/CMainFrame.h"
+#include "platform/shell/FileDrop.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -156,6 +157,7 @@ plat::LResult CMainFrame::OnCreate() {
     SetupRecentDocumentMenus();
     // The process's one title tip: the tab strips, the lists and the views' drop targets show it.
     CreateTitleTip(GetHwnd());
+    plat::FileDrop::DragAcceptFiles(GetHwnd(), true);
     plat::PostMessage(GetHwnd(), kDeferredStartupMessage, 0, 0);
     plat::ReleaseDC(GetHwnd(), dc);
     return 0;

@@ -15,6 +15,7 @@
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/FileDialog.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Focus.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/windows/MessageQueue.h"
@@ -114,12 +115,15 @@ void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, b
 }
 
 CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool reuseOpenView) {
-    FilePathString resolved(type == CFileView::kTypeFile ? AbsolutePath(path) : path);
+    // Expanded before it is made absolute and its link resolved: "%HOME%/x" names no link yet.
+    FilePathString expanded(path);
+    expanded.replaceEnvironmentStrings();
+    FilePathString resolved(type == CFileView::kTypeFile ? AbsolutePath(expanded) : std::u16string(expanded));
     if (type == CFileView::kTypeFile) {
         const std::u16string target = FileSystem::resolveLink(resolved);
         if (!target.empty()) resolved = target;
     }
-    resolved.replaceEnvironmentStrings();
+    if (!RoomForAnotherView()) return nullptr;
     const std::u16string file = resolved;
     if (type == CFileView::kTypeFile) {
         if (const std::u16string reason = UnreadableReason(file); !reason.empty()) {
@@ -133,6 +137,10 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
                   u" files can be open at once.");
         return nullptr;
     }
+    struct WaitCursor {
+        plat::HCursor previous = plat::SetCursor(plat::LoadCursor(plat::IDC_WAIT));
+        ~WaitCursor() { plat::SetCursor(previous); }
+    } const waitCursor;
     CIRecentFileSetting entry = FindRecentFileSetting(file, type);
     if (!entry.get()) {
         ShowError(u"The file\n" + file + u"\ncannot be opened: the configuration has no recent settings.");
@@ -165,6 +173,11 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
     const int32_t type = setting.getType();
     const std::u16string path = setting.getFilePath();
     const int64_t count = CountViews(path, type);
+    // The views are updated however this ends, also when making the view throws.
+    struct UpdateOnExit {
+        plat::Hwnd frame;
+        ~UpdateOnExit() { plat::SendMessage(frame, UpdateAllViewsId(), kUpdateAfterOpen, 0); }
+    } const update{GetHwnd()};
     CFileView* fileView = nullptr;
     if (count > 0 && reuseOpenView) {
         fileView = FindView(path, type);
@@ -185,7 +198,8 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
         if (fileView) {
             RegisterView(fileView);
             CLargeFileView* view = fileView->GetLogView();
-            if (dockAsTab) AddTab(m_mainDockFrame, fileView->GetHwnd(), FileNameOf(path), -1, -1, true);
+            if (dockAsTab)
+                AddTab(m_mainDockFrame, fileView->GetHwnd(), FileNameOf(path), -1, -1, true, m_openTarget);
             view->InitializeContent();
             RegisterViewId(fileView);
             view->RestoreFileState();
@@ -193,7 +207,6 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
             plat::SetFocus(view->GetHwnd());
         }
     }
-    plat::SendMessage(GetHwnd(), UpdateAllViewsId(), kUpdateAfterOpen, 0);
     return fileView;
 }
 
@@ -280,6 +293,7 @@ void CMainFrame::OnFileOpen() {
     request.owner = GetHwnd();
     request.title = u"Open file";
     request.initialFolder = folder;
+    request.fileName = u"*.txt;*.log";
     request.defaultExtension = u"txt";
     request.filter =
         u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All Files "

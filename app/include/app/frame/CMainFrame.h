@@ -631,6 +631,28 @@ private:
     bool m_closingMany = false;
     bool m_closePending = false;
     bool m_inTabMenu = false;
+    // Opening: the clipboard text, dropped files, the recent-file commands and the live drawing
+    // objects that bound how many windows can still be made.
+public:
+    // Writes the clipboard text to the named file (a temporary one without a name) and shows it.
+    CFileView* OpenClipboardContent(const std::u16string& name = {});
+    // Opens the path in the place of the view that owns window: its tab takes the new view once
+    // the old one agreed to close; kept, the old view stays and the new one is an ordinary tab.
+    CFileView* ReopenInPlace(const std::u16string& path, int64_t line, plat::Hwnd window);
+    static constexpr size_t kReleaseBuffersAbove = 5000;
+    static constexpr size_t kRefuseOpenAbove = 9000;
+
+private:
+    plat::LResult OnMapOpenClipboardContent(MapCall& call);
+    plat::LResult OnMapRecentFile(MapCall& call);
+    plat::LResult OnMapDropFiles(MapCall& call);
+    // "CMeinFrame::openFile": wParam the asking view's window, lParam the path.
+    plat::LResult OnMapOpenFileMessage(MapCall& call);
+    // False when the process holds too many drawing objects to make another view.
+    bool RoomForAnotherView();
+    // While files dropped over a view open: that view, whose strip takes their tabs.
+    plat::Hwnd m_openTarget;
+    bool m_dropInProgress = false;
     friend class FrameWindowListHost;
 
     // ---- housekeeping: temporary files, minimised frame (MainFrameIdle.cpp) ----
