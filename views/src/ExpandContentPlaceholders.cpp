@@ -44,7 +44,8 @@ bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16strin
         {u"${FileName}", std::u16string(fileName)},
     };
     parts.clear();
-    for (std::u16string part : {std::u16string(format.substr(0, at)), std::u16string(format.substr(at + kContent.size()))}) {
+    for (std::u16string part :
+         {std::u16string(format.substr(0, at)), std::u16string(format.substr(at + kContent.size()))}) {
         for (const auto& [key, value] : values) ReplaceAll(part, key, value);
         parts.push_back(std::move(part));
     }

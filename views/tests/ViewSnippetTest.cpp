@@ -17,7 +17,8 @@ std::string ReadAll(const std::string& path) {
 
 // Lines of differing lengths, every fifth one an error; the last has no line break.
 std::string SourceLine(int64_t i) {
-    return "12:00:" + std::to_string(10 + i) + (i % 5 == 3 ? " ERROR " : " INFO ") + std::string(size_t(i % 7), 'x');
+    return "12:00:" + std::to_string(10 + i) + (i % 5 == 3 ? " ERROR " : " INFO ") +
+           std::string(size_t(i % 7), 'x');
 }
 constexpr int64_t kLines = 20;
 
@@ -100,25 +101,39 @@ TEST_F(ViewSnippetTest, TheSnippetFileHoldsTheCollectedLinesBytes) {
         size_t blocks;
     };
     const Step steps[] = {
-        {"lines 10 to 12", [](ViewSnippetTest& t) { return t.source->AddLinesToSnippets(t.snippet, {10, 11, 12}); },
-         {10, 11, 12}, 1},
-        {"line 11 again", [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, 11); },
-         {10, 11, 12}, 1},
-        {"line 13 merges", [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, 13); },
-         {10, 11, 12, 13}, 1},
-        {"line 2 before", [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, 2); },
-         {2, 10, 11, 12, 13}, 2},
-        {"the last line", [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, kLines - 1); },
-         {2, 10, 11, 12, 13, kLines - 1}, 3},
+        {"lines 10 to 12",
+         [](ViewSnippetTest& t) {
+             return t.source->AddLinesToSnippets(t.snippet, {10, 11, 12});
+         },
+         {10, 11, 12},
+         1},
+        {"line 11 again",
+         [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, 11); },
+         {10, 11, 12},
+         1},
+        {"line 13 merges",
+         [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, 13); },
+         {10, 11, 12, 13},
+         1},
+        {"line 2 before",
+         [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, 2); },
+         {2, 10, 11, 12, 13},
+         2},
+        {"the last line",
+         [](ViewSnippetTest& t) { return t.source->AddLineToSnippets(t.snippet, kLines - 1); },
+         {2, 10, 11, 12, 13, kLines - 1},
+         3},
         {"selection 4 to 6",
          [](ViewSnippetTest& t) {
              t.source->GetLineFile()->SelectLines(4, 6);
              return t.source->AddSelectionToSnippets(t.snippet, false);
          },
-         {2, 4, 5, 6, 10, 11, 12, 13, kLines - 1}, 4},
+         {2, 4, 5, 6, 10, 11, 12, 13, kLines - 1},
+         4},
         {"the same selection twice",
          [](ViewSnippetTest& t) { return t.source->AddSelectionToSnippets(t.snippet, false); },
-         {2, 4, 5, 6, 10, 11, 12, 13, kLines - 1}, 4},
+         {2, 4, 5, 6, 10, 11, 12, 13, kLines - 1},
+         4},
     };
     for (const Step& s : steps) {
         const int64_t written = s.add(*this);
@@ -135,7 +150,8 @@ TEST_F(ViewSnippetTest, FindMatchesBookmarksAndTheShiftReset) {
     source->AddLinesToSnippets(snippet, {0, 1});
     ASSERT_TRUE(Find(u"ERROR"));
     ASSERT_GT(source->GetFindMatchCount(), 0);
-    EXPECT_EQ(source->AddFindMatchesToSnippets(snippet, false), int64_t(Extract({0, 1, 3, 8, 13, 18}).size()));
+    EXPECT_EQ(source->AddFindMatchesToSnippets(snippet, false),
+              int64_t(Extract({0, 1, 3, 8, 13, 18}).size()));
     EXPECT_EQ(ReadAll(snippetPath), Extract({0, 1, 3, 8, 13, 18}));
     EXPECT_EQ(snippet->GetLineFile()->GetFileSize(true), int64_t(Extract({0, 1, 3, 8, 13, 18}).size()))
         << "the snippet view has read its new file";
@@ -205,7 +221,8 @@ TEST_F(ViewSnippetTest, GlobalSnippets) {
     globalView = &global;
     const std::string globalPath = global.GetLineFile()->GetPath();
     Orvik::ClipboardHelper::copyString(u"kept", false, uint64_t(frame.GetHwnd().ToLParam()));
-    const std::u16string clipboard = Orvik::ClipboardHelper::getClipboardData(uint64_t(frame.GetHwnd().ToLParam()));
+    const std::u16string clipboard =
+        Orvik::ClipboardHelper::getClipboardData(uint64_t(frame.GetHwnd().ToLParam()));
 
     source->SetCurrentLine(5, true, false, false);
     source->GetLineFile()->ClearSelection();
@@ -213,7 +230,8 @@ TEST_F(ViewSnippetTest, GlobalSnippets) {
     const std::string first = ReadAll(globalPath);
     ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(first.substr(0, 3), "\xEF\xBB\xBF");
-    const std::string header = std::string(79, '/') + "\r\nSource file: " + m_path + "\r\nLines 5 - 5\r\nDate: ";
+    const std::string header =
+        std::string(79, '/') + "\r\nSource file: " + m_path + "\r\nLines 5 - 5\r\nDate: ";
     EXPECT_EQ(first.substr(3, header.size()), header);
     EXPECT_NE(first.find("\r\nTime: "), std::string::npos);
     EXPECT_NE(first.find(SourceLine(5) + "\r\n\r\n"), std::string::npos) << first;
@@ -235,6 +253,96 @@ TEST_F(ViewSnippetTest, GlobalSnippets) {
     EXPECT_EQ(ReadAll(globalPath), second);
 }
 
+// Drops of dragged lines: only a snippet view under the cursor takes them, also the snippet view
+// of another view, and Shift at the drop empties the set first; a view that is no snippet view,
+// the dragging view itself and a point over no view take nothing.
+TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
+    CLargeFileView& other = Open(WriteLines("other.log", 5, NumberedLine), CFileView::kTypeFile);
+    CLargeFileView& otherSnippet = Open(m_path, CFileView::kTypeSnippets);
+    other.SetSnippetView(&otherSnippet);
+    const std::string otherSnippetPath = otherSnippet.GetLineFile()->GetPath();
+    // Side by side, so that the point under the cursor names one view.
+    CLargeFileView* const row[] = {source, snippet, &other, &otherSnippet};
+    for (int i = 0; i < 4; ++i) {
+        plat::MoveWindow(row[i]->GetFileView()->GetHwnd(), i * 160, 0, 160, 400, false);
+    }
+    plat::test::Drain();
+    const auto over = [](CLargeFileView* v) { return plat::ClientToScreen(v->GetHwnd(), {80, 200}); };
+    Bookmark(4);
+    Bookmark(6);
+    source->GetLineFile()->SelectLines(9, 9);
+
+    struct Case {
+        const char* what;
+        std::function<plat::Point()> at;
+        int32_t kind;
+        bool shift;
+        std::string snippetFile, otherSnippetFile;
+    };
+    const Case cases[] = {
+        {"bookmark onto a file view", [&] { return over(&other); }, CLargeFileView::eDrag_Bookmark, false, "",
+         ""},
+        {"bookmark onto the dragging view", [&] { return over(source); }, CLargeFileView::eDrag_Bookmark,
+         false, "", ""},
+        {"bookmark onto nothing",
+         [] {
+             return plat::Point{5000, 5000};
+         },
+         CLargeFileView::eDrag_Bookmark, false, "", ""},
+        {"bookmark onto another view's snippet view", [&] { return over(&otherSnippet); },
+         CLargeFileView::eDrag_Bookmark, false, "", Extract({4, 6})},
+        {"selection onto the own snippet view", [&] { return over(snippet); }, CLargeFileView::eDrag_Selected,
+         false, Extract({4, 6, 9}), Extract({4, 6})},
+        {"selection with Shift", [&] { return over(snippet); }, CLargeFileView::eDrag_Selected, true,
+         Extract({9}), Extract({4, 6})},
+        {"quick highlight without a quick find", [&] { return over(snippet); },
+         CLargeFileView::eDrag_QuickHighlight, true, Extract({9}), Extract({4, 6})},
+    };
+    for (const Case& c : cases) {
+        plat::SetCursorPos(c.at());
+        plat::SetKeyDown(plat::VK_SHIFT, c.shift);
+        source->DropOnTarget(c.kind);
+        plat::SetKeyDown(plat::VK_SHIFT, false);
+        EXPECT_EQ(ReadAll(snippetPath), c.snippetFile) << c.what;
+        EXPECT_EQ(ReadAll(otherSnippetPath), c.otherSnippetFile) << c.what;
+    }
+}
+
+// A quick selection dropped onto another view filters that view by the text: without Shift the
+// texts dropped before stay, with Shift only the new one is left.
+TEST_F(ViewSnippetTest, ADroppedQuickSelectionFiltersTheViewUnderTheCursor) {
+    CLargeFileView& other = Open(m_path, CFileView::kTypeFile);
+    ASSERT_TRUE(PumpUntil([&] { return other.AreLinePositionsValid(); }));
+    plat::MoveWindow(source->GetFileView()->GetHwnd(), 0, 0, 300, 400, false);
+    plat::MoveWindow(snippet->GetFileView()->GetHwnd(), 300, 0, 10, 10, false);
+    plat::MoveWindow(other.GetFileView()->GetHwnd(), 320, 0, 300, 400, false);
+    plat::test::Drain();
+    plat::SetCursorPos(plat::ClientToScreen(other.GetHwnd(), {100, 200}));
+
+    struct Case {
+        std::u16string text;
+        bool shift;
+        size_t entries;
+        int64_t lines;
+    };
+    // " ERROR " is on 4 lines, ":15 " and ":16 " on one line each.
+    const Case cases[] = {
+        {u" ERROR ", false, 1, 4},
+        {u":15 ", false, 2, 5},
+        {u":16 ", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        source->SetQuickHighlightString(c.text);
+        plat::SetKeyDown(plat::VK_SHIFT, c.shift);
+        source->DropOnTarget(CLargeFileView::eDrag_QuickHighlight);
+        plat::SetKeyDown(plat::VK_SHIFT, false);
+        EXPECT_EQ(other.DropFilterEntries().size(), c.entries) << Orvik::toUtf8(c.text);
+        EXPECT_TRUE(PumpUntil([&] { return other.GetLineCount() == c.lines; }))
+            << Orvik::toUtf8(c.text) << ": " << other.GetLineCount();
+    }
+    EXPECT_EQ(ReadAll(snippetPath), "") << "the snippet view is no filter target";
+}
+
 TEST(ExpandContentPlaceholders, SplitsAtTheContentAndFillsInTheFields) {
     const SYSTEMTIME now{2026, 3, 0, 7, 9, 5, 4, 12};
     struct Case {
@@ -243,7 +351,8 @@ TEST(ExpandContentPlaceholders, SplitsAtTheContentAndFillsInTheFields) {
         std::vector<std::u16string> parts;
     };
     const Case cases[] = {
-        {u"${DD}.${MM}.${YYYY} ${hh}:${mm}:${ss}.${lll} ${YY}|${Content}|${FileName} ${StartLine}-${EndLine}", true,
+        {u"${DD}.${MM}.${YYYY} ${hh}:${mm}:${ss}.${lll} ${YY}|${Content}|${FileName} ${StartLine}-${EndLine}",
+         true,
          {u"07.03.2026 09:05:04.012 26|", u"|/a/${MM}.log 4-9"}},
         {u"${Content}", true, {u"", u""}},
         {u"${Content}${Content}", true, {u"", u"${Content}"}},

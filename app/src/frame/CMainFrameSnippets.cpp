@@ -15,4 +15,9 @@ CLargeFileView* CMainFrame::GlobalSnippetTarget() {
     return global ? global->GetLogView() : nullptr;
 }
 
+CLargeFileView* CMainFrame::SecondViewOf(CLargeFileView* view) {
+    CFileView* second = view ? FindOrCloneView(view->GetFileView()) : nullptr;
+    return second ? second->GetLogView() : nullptr;
+}
+
 }  // namespace vuna

@@ -392,6 +392,20 @@ public:
     // target's file; false (and a status text) when the append fails, true also when the format
     // holds no "${Content}" and nothing is done.
     bool AddToGlobalSnippets(CLargeFileView* target);
+    // The drop at the end of a target drag from source kind: onto the view under the cursor (not
+    // this one), else onto the target hovered in the selector; a snippet view receives the find
+    // matches, bookmarks or selection, Shift held emptying it first.
+    void DropOnTarget(int32_t kind);
+    // Filters target by this view's quick selection (Shift held: instead of the texts dropped onto
+    // it before); target reports "CLargeFileView::FilterFinished" to this view once done.
+    void ApplyQuickSelectionAsFilter(CLargeFileView* target, bool shift);
+    const std::vector<FilterEntry>& DropFilterEntries() const { return m_dropFilterEntries; }
+
+private:
+    // The filter entries of the quick selections dropped onto this view, in its file's encoding.
+    std::vector<FilterEntry> m_dropFilterEntries;
+
+public:
     // ---- follow-tail, triggers, lines selected from outside (CLargeFileViewFollow.cpp) ----
     static constexpr uintptr_t kTimerFindRerun = 12;
     // The active pane follows the tail: triggers on, a waiting trigger match discarded.

@@ -186,6 +186,7 @@ public:
     // ---- snippet views for the log views (CMainFrameSnippets.cpp) ----
     CLargeFileView* SnippetViewOf(CLargeFileView* view, bool create) override;
     CLargeFileView* GlobalSnippetTarget() override;
+    CLargeFileView* SecondViewOf(CLargeFileView* view) override;
     // The panes' windows by pane index (null where a pane does not exist yet).
     void SetPaneWindow(int32_t index, plat::Hwnd window);
     plat::Hwnd GetPaneWindow(int32_t index) const;
