@@ -33,7 +33,8 @@ void CLargeFileView::DropOnTarget(int32_t kind) {
         return;
     }
     const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;
-    const bool snippetView = target->GetRecentFile().get() && target->GetRecentFile().getType() == kTypeSnippets;
+    const bool snippetView =
+        target->GetRecentFile().get() && target->GetRecentFile().getType() == kTypeSnippets;
     switch (kind) {
         case eDrag_QuickHighlight:
             if (target != m_links.snippetView) {

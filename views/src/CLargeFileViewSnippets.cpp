@@ -68,9 +68,11 @@ int64_t CLargeFileView::AddFindMatchesToSnippets(CLargeFileView* snippet, bool s
     // new size, giving up after about a second or when the snippet view goes.
     if (VirtualLineFile* target = snippet->GetLineFile()) {
         target->OnReload();
+        const plat::Hwnd window = snippet->GetHwnd();
         PumpingWait pumping;
         for (int i = 0; i < 1000; ++i) {
-            if (m_links.snippetView != snippet && snippet->GetSnippetSource() != this) {
+            // The dispatched messages may close the snippet view: it is found again by its window.
+            if (!plat::IsWindow(window) || ViewFromWindow(window) != snippet) {
                 break;
             }
             if (snippet->GetLineFile() != target || target->GetFileSize(true) == written) {
