@@ -293,6 +293,9 @@ bool CLargeFileView::OnCaptureEnded() {
                 SendToMainFrame(BroadcastQuickFindMessageId(), 0, GetHwnd().ToLParam());
             }
         }
+        if (m_targetDragActive) {
+            DropOnTarget(m_dragSourceKind);
+        }
         m_textDragActive = m_targetDragActive = m_rangeDragActive = false;
         CloseDragTargetSelector();
         plat::SetFocus(GetHwnd());

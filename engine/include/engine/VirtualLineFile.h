@@ -460,6 +460,18 @@ public:
     void AddSnippetLine(std::int64_t line);
     void AddSnippetLines(const std::vector<std::int64_t>& lines);
     void AddBookmarksToSnippetRanges();
+    // ---- collecting lines and writing them out (VirtualLineFileCollection.cpp) ----
+    // The selected lines / the lines of slot 0's matches join the snippet ranges.
+    void CollectSelection();
+    void CollectFindMatches();
+    // Writes the source file's bytes of the snippet ranges, in order, into target (created anew).
+    // 0 when the source cannot be opened (target untouched), the target cannot be created or there
+    // is nothing to write; -1 when a copy falls short (the blocks before stay written); else the
+    // number of bytes written, also after a cancel.
+    std::int64_t WriteCollection(const std::string& target, std::atomic<std::uint16_t>* progress,
+                                 std::atomic<bool>* cancelFlag);
+    // Appends utf8 to path; a file that does not exist yet starts with the UTF-8 byte-order mark.
+    static bool AppendText(const std::string& path, const std::string& utf8);
     // Makes the line at offset into the snippet ranges laid end to end the focus line; false
     // when offset lies beyond them.
     bool GoToSnippetOffset(std::int64_t offset);

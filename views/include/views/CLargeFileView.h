@@ -370,6 +370,42 @@ public:
     std::u16string GetRemoteFileInfoText();
     // The caption's mark of content with lines removed or only the selection kept: "*", else "".
     static const char16_t* ChangedContentMark(bool derived, int32_t contentState);
+    // ---- snippets: lines collected into the snippet view (CLargeFileViewSnippets.cpp) ----
+    // Each adds lines to this view's snippet set and rewrites snippet's file from it; with shift
+    // (the first three) the set is emptied first. The result is that of the export: bytes written,
+    // 0 nothing written, -1 a copy fell short; -2 when there is no snippet view.
+    int64_t AddSelectionToSnippets(CLargeFileView* snippet, bool shift);
+    int64_t AddFindMatchesToSnippets(CLargeFileView* snippet, bool shift);
+    int64_t AddBookmarksToSnippets(CLargeFileView* snippet, bool shift);
+    int64_t AddLineToSnippets(CLargeFileView* snippet, int64_t line);
+    int64_t AddLinesToSnippets(CLargeFileView* snippet, const std::vector<int64_t>& lines);
+    // Empties the snippet set; with a snippet view its file is rewritten empty at once.
+    void ClearSnippets(CLargeFileView* snippet);
+    // The menu commands: the snippet view from the host (created, except for "Clear snippets"),
+    // Shift read at that moment.
+    void AddSelectionToSnippetsCommand();
+    void AddFindMatchesToSnippetsCommand();
+    void AddBookmarksToSnippetsCommand();
+    void ClearSnippetsCommand();
+    void AddToGlobalSnippetsCommand();
+    // The selection (else the current line) as formatted by the SnippetFormat setting, appended to
+    // target's file; false (and a status text) when the append fails, true also when the format
+    // holds no "${Content}" and nothing is done.
+    bool AddToGlobalSnippets(CLargeFileView* target);
+    // The drop at the end of a target drag from source kind: onto the view under the cursor (not
+    // this one), else onto the target hovered in the selector; a snippet view receives the find
+    // matches, bookmarks or selection, Shift held emptying it first.
+    void DropOnTarget(int32_t kind);
+    // Filters target by this view's quick selection (Shift held: instead of the texts dropped onto
+    // it before); target reports "CLargeFileView::FilterFinished" to this view once done.
+    void ApplyQuickSelectionAsFilter(CLargeFileView* target, bool shift);
+    const std::vector<FilterEntry>& DropFilterEntries() const { return m_dropFilterEntries; }
+
+private:
+    // The filter entries of the quick selections dropped onto this view, in its file's encoding.
+    std::vector<FilterEntry> m_dropFilterEntries;
+
+public:
     // ---- follow-tail, triggers, lines selected from outside (CLargeFileViewFollow.cpp) ----
     static constexpr uintptr_t kTimerFindRerun = 12;
     // The active pane follows the tail: triggers on, a waiting trigger match discarded.

@@ -119,6 +119,18 @@ public:
         (void)view;
         return false;
     }
+    // Snippet views: the snippet view linked to view (with create opened and linked when missing;
+    // null for views of other than files and URLs), and the main frame's global snippet view.
+    virtual CLargeFileView* SnippetViewOf(CLargeFileView* view, bool create) {
+        (void)view, (void)create;
+        return nullptr;
+    }
+    virtual CLargeFileView* GlobalSnippetTarget() { return nullptr; }
+    // A second view of view's file, found among the open views or opened.
+    virtual CLargeFileView* SecondViewOf(CLargeFileView* view) {
+        (void)view;
+        return nullptr;
+    }
     // A line for the output pane (kind 0 information, 3 a warning); the main frame also raises the
     // pane (notification -2197).
     virtual void PrintToOutputPane(int32_t kind, const std::u16string& text) { (void)kind, (void)text; }

@@ -183,6 +183,10 @@ public:
     void BroadcastChangeHighlights(const std::u16string& name);
     void BroadcastTimePatternTest(const char16_t* pattern);
     bool IsGlobalSnippetView(const CLargeFileView* view) override;
+    // ---- snippet views for the log views (CMainFrameSnippets.cpp) ----
+    CLargeFileView* SnippetViewOf(CLargeFileView* view, bool create) override;
+    CLargeFileView* GlobalSnippetTarget() override;
+    CLargeFileView* SecondViewOf(CLargeFileView* view) override;
     // The panes' windows by pane index (null where a pane does not exist yet).
     void SetPaneWindow(int32_t index, plat::Hwnd window);
     plat::Hwnd GetPaneWindow(int32_t index) const;

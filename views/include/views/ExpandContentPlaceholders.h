@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvik/TimeTypes.h"
+
+namespace vuna {
+
+// Splits format at "${Content}" into the text before and after it, each with "${FileName}",
+// "${StartLine}", "${EndLine}" and the date and time placeholders ("${YYYY}", "${YY}", "${MM}",
+// "${DD}", "${hh}", "${mm}", "${ss}", "${lll}") replaced. False, parts untouched, when format
+// holds no "${Content}".
+bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16string_view format,
+                               std::u16string_view fileName, int64_t startLine, int64_t endLine,
+                               const SYSTEMTIME& now);
+
+}  // namespace vuna
