@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScreenshotSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,15 +29,6 @@ namespace {
 // $VUNA_DOCK_SCREENSHOT-light.png and -dark.png. Skipped unless that variable names where to save,
 // as under xvfb-run with QT_QPA_PLATFORM=xcb.
 class DockScreenshotTest : public ::testing::TestWithParam<bool> {};
-
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents();
-        plat::test::Drain();
-    }
-}
 
 TEST_P(DockScreenshotTest, ThreeLeavesWithImagesAScrolledStripAndAHotCross) {
     const char* prefix = std::getenv("VUNA_DOCK_SCREENSHOT");

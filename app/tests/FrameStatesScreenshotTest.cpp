@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScreenshotSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -19,24 +21,6 @@ namespace {
 // $VUNA_FRAME_SCREENSHOT-none.png and -view.png. Skipped unless that variable names where to
 // save, as under xvfb-run with QT_QPA_PLATFORM=xcb.
 using FrameStatesScreenshotTest = MainFrameFixture;
-
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents();
-        plat::test::Drain();
-    }
-}
-
-QImage Grab(plat::Hwnd hwnd) {
-    QWidget* widget = plat::WidgetOf(hwnd);
-    if (!widget) return {};
-    QPixmap shot = widget->screen()->grabWindow(widget->winId());
-    if (shot.isNull() || shot.toImage().allGray())
-        shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height());
-    return shot.toImage();
-}
 
 TEST_F(FrameStatesScreenshotTest, ToolBarWithoutAndWithAView) {
     const char* prefix = std::getenv("VUNA_FRAME_SCREENSHOT");

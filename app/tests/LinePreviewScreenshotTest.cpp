@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScreenshotSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -23,15 +25,6 @@ namespace {
 // over a view, saved as $VUNA_LINE_PREVIEW_SCREENSHOT-pane.png and -popup.png. Skipped unless that
 // variable names where to save, as under xvfb-run with QT_QPA_PLATFORM=xcb.
 using LinePreviewScreenshotTest = MainFrameFixture;
-
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents();
-        plat::test::Drain();
-    }
-}
 
 // The screen under the frame, so that popups over it show too.
 QImage GrabArea(plat::Hwnd hwnd) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScreenshotSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -22,24 +24,6 @@ namespace {
 // -values.png. Skipped unless that variable names where to save, as under xvfb-run with
 // QT_QPA_PLATFORM=xcb.
 using MainFramePanesScreenshotTest = MainFrameFixture;
-
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents();
-        plat::test::Drain();
-    }
-}
-
-QImage Grab(plat::Hwnd hwnd) {
-    QWidget* widget = plat::WidgetOf(hwnd);
-    if (!widget) return {};
-    QPixmap shot = widget->screen()->grabWindow(widget->winId());
-    if (shot.isNull() || shot.toImage().allGray())
-        shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height());
-    return shot.toImage();
-}
 
 TEST_F(MainFramePanesScreenshotTest, OutputMacroAndValuesPanes) {
     const char* prefix = std::getenv("VUNA_PANES_SCREENSHOT");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScreenshotSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,15 +23,6 @@ namespace {
 // of the active view selected, saved as $VUNA_WINDOWLIST_SCREENSHOT. Skipped unless that
 // variable names where to save, as under xvfb-run with QT_QPA_PLATFORM=xcb.
 using WindowListScreenshotTest = MainFrameFixture;
-
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents();
-        plat::test::Drain();
-    }
-}
 
 TEST_F(WindowListScreenshotTest, DialogOverTheFrame) {
     const char* path = std::getenv("VUNA_WINDOWLIST_SCREENSHOT");
