@@ -160,9 +160,12 @@ TEST_F(TriggerLineFileTest, GrowingAndRotatedFileReportTheirMatches) {
     const TriggerMatch first = WaitForMatch(view, *file);
     EXPECT_EQ(first.position, 11 + 2 + 4);
 
-    // Rotated: the new file reaches the same offset.
+    // Rotated: the new file reaches the same offset. It appears with its content at once, so
+    // that content is read as the new file's start (an empty file seen first would make all
+    // of it growth, and its first match would be reported).
     ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
-    WriteFile(path, "old HALT\nx\n");
+    WriteFile(path + ".new", "old HALT\nx\n");
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
     ASSERT_TRUE(view.Until(*file, [&] { return view.Notified(eFileNotify_Recreated); }));
     file->AcknowledgeChange();
     AppendFile(path, "y\nnew HALT\n");
