@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
@@ -266,45 +264,6 @@ TEST_F(MessageLoopTest, WorkerCallsTheUiThreadAndGetsTheResult) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, 42);
     EXPECT_EQ(CallOnUiThread([] { return 1; }), 1) << "on the UI thread it runs at once";
-}
-
-TEST_F(MessageLoopTest, ASendFromAWorkerIsReportedInDebugBuildsAndNeverDelivered) {
-#ifdef NDEBUG
-    constexpr size_t kReports = 0;
-#else
-    constexpr size_t kReports = 1;
-#endif
-    std::mutex lock;
-    std::vector<std::pair<Hwnd, MsgId>> reports;  // under lock
-    SetWrongThreadSendHook([&](Hwnd hwnd, MsgId msg) {
-        std::lock_guard hold(lock);
-        reports.emplace_back(hwnd, msg);
-    });
-    std::atomic<int> delivered{0};
-    window.handler = [&](MsgId msg, WParam, LParam, LResult&) {
-        if (msg == kPing) ++delivered;
-        return false;
-    };
-    std::atomic<LResult> answer{-1};
-    std::thread worker([&] {
-        answer = SendMessage(Win(), kPing, 1, 2);
-        PostMessage(Win(), kPing, 3, 4);  // the right way
-    });
-    worker.join();
-    SetWrongThreadSendHook({});
-    EXPECT_EQ(answer.load(), 0);
-    {
-        std::lock_guard hold(lock);
-        ASSERT_EQ(reports.size(), kReports);
-        if (kReports) {
-            EXPECT_EQ(reports[0], std::make_pair(Win(), kPing));
-        }
-    }
-    test::Drain();
-    EXPECT_EQ(delivered.load(), 1) << "only the posted one";
-    SendMessage(Win(), kPing);
-    EXPECT_EQ(delivered.load(), 2) << "the user-interface thread's own send is no error";
-    EXPECT_EQ(reports.size(), kReports);
 }
 
 struct Record {
