@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MainFrameSupport.h"
@@ -12,12 +17,20 @@
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/core/BarConstants.h"
 #include "platform/core/Codes.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/windows/Dialog.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/Input.h"
 #include "platform/core/Keys.h"
 #include "platform/windows/Menu.h"
 #include "platform/core/MenuConstants.h"
+#include "orvik/CritSect.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/MessagePump.h"
+#include "platform/windows/UiWaitEvent.h"
+#include "platform/core/Notifications.h"
+#include "platform/QtBridge.h"
+#include "platform/core/ToolTipInfo.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -185,6 +198,43 @@ TEST_F(FrameCommandTableTest, DestroyEndsTheLoopWithTheFrameBaseQuitCode) {
     EXPECT_EQ(ProcessState::ExitCode(1), 0) << "what the program returns after its frame went";
 }
 
+TEST_F(FrameCommandTableTest, ToolBarTipsShowTheSecondLineOfTheCommandPrompt) {
+    Start();
+    plat::ToolBar& bar = m_frame->ToolBar();
+    ASSERT_TRUE(bar.IsWindow());
+    // The pointer rests over the bar.
+    plat::WidgetOf(bar.GetHwnd())->setAttribute(Qt::WA_UnderMouse, true);
+    struct Case {
+        uint32_t id;
+        std::u16string tip;
+    };
+    const Case onTheBar[] = {
+        {103, u"Toggle favorite state (add/remove to favorites)"},
+        {57601, u"Open..."},
+    };
+    for (const Case& c : onTheBar) {
+        SCOPED_TRACE(c.id);
+        plat::Rect rect;
+        ASSERT_EQ(plat::SendMessage(bar.GetHwnd(), plat::TB_GETRECT, c.id, plat::LParam(&rect)), 1);
+        plat::SendMessage(bar.GetHwnd(), plat::WM_MOUSELEAVE, 0, 0);
+        plat::SendMessage(bar.GetHwnd(), plat::WM_MOUSEMOVE, 0,
+                          plat::PackPoint({rect.left + 2, rect.top + 2}));
+        plat::test::Clock().Advance(500);
+        EXPECT_EQ(bar.TipText(), c.tip);
+    }
+    // The frame answers any tip's question, through the rebar or not.
+    const Case asked[] = {
+        {32891, u"Open windows dialog"},
+        {1, u""},
+    };
+    for (const Case& c : asked) {
+        plat::NmTtDispInfo info;
+        info.hdr = {bar.GetHwnd(), c.id, plat::TTN_GETDISPINFO};
+        plat::SendMessage(m_frame->ReBarWindow(), plat::WM_NOTIFY, 0, plat::LParam(&info));
+        EXPECT_EQ(info.text, c.tip) << c.id;
+    }
+}
+
 // ---- the message filter ----
 
 // A window that records the messages it gets.
@@ -238,6 +288,70 @@ TEST_F(FrameFilterTest, EscapeInTheWindowListClosesItAndStillReachesTheControl) 
     EXPECT_FALSE(Press(control.GetHwnd(), plat::VK_ESCAPE));
     const std::vector<std::pair<plat::MsgId, plat::WParam>> cancel = {{plat::WM_COMMAND, plat::IDCANCEL}};
     EXPECT_EQ(dialog.got, cancel);
+    m_frame->SetWindowListDialog({});
+    plat::DestroyWindow(dialog.GetHwnd());
+}
+
+// A modeless dialog that records its commands, in the window list's place.
+class CommandDialog : public plat::Dialog {
+public:
+    CommandDialog() : plat::Dialog(Template()) {}
+    std::vector<int> commands;
+    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult&,
+                              uint32_t) override {
+        if (msg == plat::WM_COMMAND) commands.push_back(plat::LoWord(wParam));
+        return false;
+    }
+
+private:
+    static plat::DialogTemplate Template() {
+        plat::DialogTemplate t;
+        t.title = u"Windows";
+        t.style = plat::WS_POPUP | plat::WS_CAPTION;
+        t.rect = plat::Rect::FromSize(0, 0, 120, 60);
+        t.items.push_back({u"Button",
+                           u"Activate",
+                           plat::IDOK,
+                           plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+                           0,
+                           plat::Rect::FromSize(5, 5, 50, 14),
+                           {}});
+        t.items.push_back({u"Button",
+                           u"Close",
+                           plat::IDCANCEL,
+                           plat::WS_TABSTOP,
+                           0,
+                           plat::Rect::FromSize(60, 5, 50, 14),
+                           {}});
+        return t;
+    }
+};
+
+TEST_F(FrameFilterTest, TheWindowListTakesItsNavigationKeys) {
+    Start();
+    CommandDialog dialog;
+    ASSERT_TRUE(dialog.Create(m_frame->GetHwnd()));
+    const plat::Hwnd button = plat::GetDlgItem(dialog.GetHwnd(), plat::IDOK);
+    struct Case {
+        const char* name;
+        bool registered;
+        plat::Hwnd target;
+        bool taken;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {"not the window list: the key goes on", false, button, false, {}},
+        {"the window list's default button", true, button, true, {plat::IDOK}},
+        {"the dialog window itself", true, dialog.GetHwnd(), true, {plat::IDOK}},
+        {"a key of another window goes on", true, m_frame->ViewDockFrame().GetHwnd(), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->SetWindowListDialog(c.registered ? dialog.GetHwnd() : plat::Hwnd());
+        dialog.commands.clear();
+        EXPECT_EQ(Press(c.target, plat::VK_RETURN), c.taken);
+        EXPECT_EQ(dialog.commands, c.commands);
+    }
     m_frame->SetWindowListDialog({});
     plat::DestroyWindow(dialog.GetHwnd());
 }
@@ -363,6 +477,49 @@ TEST_F(FrameTimerTest, TimersRestartOnlyForANewPeriodAndTimer14FiresOnce) {
     EXPECT_EQ(m_frame->FrameTimerPeriod(14), 600000);
     plat::test::Clock().Advance(600000);
     EXPECT_EQ(m_frame->FrameTimerPeriod(14), -1);
+}
+
+TEST_F(FrameTimerTest, TheRemoteOpenIsCancelledOnTheTickAfterItsRequest) {
+    Start();
+    std::atomic<bool> request{false};
+    int cancels = 0;
+    m_frame->SetRemoteOpenCancel(&request, [&] { ++cancels; });
+    m_frame->SetFrameTimer(15, 1000);
+    plat::test::Clock().Advance(2000);
+    EXPECT_EQ(cancels, 0) << "nobody asked";
+    request = true;
+    plat::test::Clock().Advance(999);
+    EXPECT_EQ(cancels, 0);
+    plat::test::Clock().Advance(1);
+    EXPECT_EQ(cancels, 1);
+    // The opener stops watching when its open is over.
+    m_frame->SetRemoteOpenCancel(nullptr, {});
+    plat::test::Clock().Advance(3000);
+    EXPECT_EQ(cancels, 1);
+    m_frame->SetFrameTimer(15, -1);
+}
+
+TEST_F(FrameTimerTest, UpdateGraphicsReturnsOnlyAfterThePosterLeftItsLock) {
+    Start();
+    CritSect lock(true);
+    std::atomic<bool> released{false};
+    plat::UiWaitEvent posted;
+    std::thread painter([&] {
+        CritSectLock hold(lock);
+        plat::PostMessage(m_frame->GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::UpdateGraphics"), 0,
+                          plat::PackPointer<plat::LParam>(&lock));
+        posted.Set();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+    });
+    ASSERT_TRUE(plat::WaitPumping(posted, 10000));
+    plat::test::Drain();
+    EXPECT_TRUE(released.load()) << "the handler waited for the lock";
+    painter.join();
+    // Without a lock there is nothing to wait for.
+    EXPECT_EQ(plat::SendMessage(m_frame->GetHwnd(),
+                                plat::RegisterWindowMessage(u"CMainFrame::UpdateGraphics"), 0, 0),
+              0);
 }
 
 TEST_F(FrameTimerTest, ElevationQuestionComesAfterTheGraceTimeAndOncePerView) {

@@ -316,10 +316,10 @@ uint32_t IsDlgButtonChecked(Hwnd dialog, int32_t id) {
     return uint32_t(SendDlgItemMessage(dialog, id, BM_GETCHECK));
 }
 
-namespace detail {
+namespace {
 
-bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
-    const Hwnd dialog = TopLevel(focus);
+// The dialog's answer to a key typed into focus, one of its controls or itself.
+bool DialogKey(Hwnd dialog, Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
     if (!DialogOf(dialog)) {
         return false;
     }
@@ -366,6 +366,22 @@ bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
             return true;
         }
     }
+}
+
+}  // namespace
+
+bool IsDialogMessage(Hwnd dialog, const Msg& msg) {
+    if (msg.message != WM_KEYDOWN || !msg.hwnd || !plat::IsWindow(dialog) ||
+        (msg.hwnd != dialog && !IsChild(dialog, msg.hwnd))) {
+        return false;
+    }
+    return DialogKey(dialog, msg.hwnd, uint32_t(msg.wParam), msg.lParam, GetKeyState(VK_SHIFT) < 0);
+}
+
+namespace detail {
+
+bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
+    return DialogKey(TopLevel(focus), focus, vk, lParam, shift);
 }
 
 }  // namespace detail

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -133,8 +135,39 @@ bool TakePosted(QueuedMessage& out, bool remove) {
 
 // -------------------------------------------------------------------------------------------------
 
+namespace {
+
+std::mutex g_wrongThreadSendLock;
+WrongThreadSendHook g_wrongThreadSendHook;  // under g_wrongThreadSendLock
+
+void ReportWrongThreadSend([[maybe_unused]] Hwnd hwnd, [[maybe_unused]] MsgId msg) {
+#ifndef NDEBUG
+    WrongThreadSendHook hook;
+    {
+        std::lock_guard lock(g_wrongThreadSendLock);
+        hook = g_wrongThreadSendHook;
+    }
+    if (hook) {
+        hook(hwnd, msg);
+        return;
+    }
+    std::fprintf(stderr,
+                 "SendMessage of message 0x%04x to window 0x%llx from a thread other than the windows' own\n",
+                 unsigned(msg), static_cast<unsigned long long>(hwnd.Value()));
+    std::abort();
+#endif
+}
+
+}  // namespace
+
+void SetWrongThreadSendHook(WrongThreadSendHook hook) {
+    std::lock_guard lock(g_wrongThreadSendLock);
+    g_wrongThreadSendHook = std::move(hook);
+}
+
 LResult SendMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam) {
     if (!MessageQueue::IsUiThread()) {
+        ReportWrongThreadSend(hwnd, msg);
         return 0;
     }
     Window* w = WindowManager::Instance().Lookup(hwnd);

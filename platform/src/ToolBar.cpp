@@ -4,6 +4,8 @@
 
 #include "BarDrawing.h"
 #include "platform/core/BarConstants.h"
+#include "platform/core/Codes.h"
+#include "platform/core/Notifications.h"
 #include "platform/drawing/Brush.h"
 #include "platform/core/ColorRef.h"
 #include "platform/drawing/DeviceContext.h"
@@ -14,6 +16,10 @@
 #include "platform/drawing/Painting.h"
 #include "platform/core/Styles.h"
 #include "platform/core/SysColor.h"
+#include "platform/core/ToolTipInfo.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/Popup.h"
+#include "platform/windows/TimerService.h"
 
 namespace plat {
 
@@ -23,6 +29,45 @@ constexpr int32_t kSeparatorWidth = 8;
 constexpr int32_t kArrowWidth = 12;
 constexpr int32_t kButtonPadding = 7;
 constexpr int32_t kTextGap = 4;
+
+constexpr uintptr_t kTipTimer = 1;
+constexpr uint32_t kTipInitialMs = 500;
+// Moving on to the next button while a tip shows brings its tip almost at once.
+constexpr uint32_t kTipReshowMs = 100;
+constexpr uint32_t kTipAutoPopMs = 5000;
+constexpr int32_t kTipPadding = 4;
+// The tip stays clear of the pointer's arrow.
+constexpr int32_t kPointerHeight = 20;
+
+// The tip itself: a popup that never takes the focus, painted in the info colours.
+class TipWindow : public Window {
+public:
+    bool ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, LResult& result,
+                              uint32_t mapId) override {
+        switch (msg) {
+            case WM_PAINT: {
+                PaintStruct ps;
+                if (DeviceContext* dc = BeginPaint(hwnd, &ps)) {
+                    detail::PrepareBarPaint(hwnd, *dc, COLOR_INFOBK);
+                    Rect client = GetClientRect(hwnd);
+                    dc->FrameRect(client, GetSysColorBrush(COLOR_WINDOWFRAME));
+                    dc->SetTextColor(GetSysColor(COLOR_INFOTEXT));
+                    Rect text{client.left + kTipPadding, client.top, client.right - kTipPadding,
+                              client.bottom};
+                    dc->DrawText(GetWindowText(hwnd), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                    EndPaint(hwnd, &ps);
+                }
+                result = 0;
+                return true;
+            }
+            case WM_ERASEBKGND:
+                result = 1;
+                return true;
+            default:
+                return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+        }
+    }
+};
 
 }  // namespace
 
@@ -141,6 +186,102 @@ void ToolBar::Paint() {
     EndPaint(GetHwnd(), &ps);
 }
 
+int32_t ToolBar::ButtonAt(Point at) const {
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        if (!(m_buttons[i].info.fsStyle & BTNS_SEP) && ButtonRect(i).Contains(at)) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+std::u16string ToolBar::TipText() const {
+    return m_tipState == TipState::Shown && m_tip && IsWindowVisible(m_tip->GetHwnd())
+               ? GetWindowText(m_tip->GetHwnd())
+               : std::u16string();
+}
+
+void ToolBar::TrackTip(Point at) {
+    if (!(GetWindowLong(GetHwnd(), GWL_STYLE) & TBSTYLE_TOOLTIPS)) {
+        return;
+    }
+    const int32_t button = ButtonAt(at);
+    m_tipAt = at;
+    if (button == m_tipButton) {
+        return;
+    }
+    const bool wasShown = m_tipState == TipState::Shown;
+    HideTip(false);
+    m_tipButton = button;
+    if (button < 0) {
+        return;
+    }
+    // The tip goes when the mouse leaves the bar.
+    TrackMouseEvent({TME_LEAVE, GetHwnd()});
+    m_tipState = TipState::Waiting;
+    SetTimer(GetHwnd(), kTipTimer, wasShown ? kTipReshowMs : kTipInitialMs);
+}
+
+void ToolBar::OnTipTimer() {
+    KillTimer(GetHwnd(), kTipTimer);
+    if (m_tipState == TipState::Shown) {
+        HideTip(true);
+        return;
+    }
+    if (m_tipState != TipState::Waiting || m_tipButton < 0 || size_t(m_tipButton) >= m_buttons.size()) {
+        return;
+    }
+    m_tipState = TipState::Done;
+    const size_t index = size_t(m_tipButton);
+    NmTtDispInfo info;
+    info.hdr = {GetHwnd(), uintptr_t(m_buttons[index].info.idCommand), TTN_GETDISPINFO};
+    SendMessage(GetParent(GetHwnd()), WM_NOTIFY, WParam(GetDlgCtrlID(GetHwnd())),
+                reinterpret_cast<LParam>(&info));
+    // The owner may have changed the buttons or gone meanwhile.
+    if (info.text.empty() || !IsWindow() || size_t(m_tipButton) != index || index >= m_buttons.size()) {
+        return;
+    }
+    if (!m_tip) {
+        m_tip = std::make_unique<TipWindow>();
+    }
+    // Owned by the bar's top-level window, as every popup is.
+    Hwnd owner = GetHwnd();
+    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) {
+        owner = GetParent(owner);
+    }
+    if (!m_tip->IsWindow() &&
+        !m_tip->Create(owner, {0, 0, 1, 1}, u"", WS_POPUP, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) {
+        return;
+    }
+    const Hwnd tip = m_tip->GetHwnd();
+    SetWindowText(tip, info.text);
+    const Rect button = ButtonRect(index);
+    const Point place =
+        ClientToScreen(GetHwnd(), {m_tipAt.x, std::max(button.bottom, m_tipAt.y + kPointerHeight) + 2});
+    SetWindowPos(tip, {}, place.x, place.y, detail::BarTextWidth(tip, info.text) + 2 * kTipPadding + 2,
+                 detail::BarTextHeight(tip) + kTipPadding, SWP_NOACTIVATE | SWP_NOZORDER);
+    if (!Popup::ShowNoActivate(tip, place)) {
+        return;
+    }
+    InvalidateRect(tip, nullptr, true);
+    m_tipState = TipState::Shown;
+    SetTimer(GetHwnd(), kTipTimer, kTipAutoPopMs);
+}
+
+void ToolBar::HideTip(bool untilNextButton) {
+    KillTimer(GetHwnd(), kTipTimer);
+    if (m_tip && m_tip->IsWindow()) {
+        ShowWindow(m_tip->GetHwnd(), SW_HIDE);
+    }
+    if (untilNextButton) {
+        // The same button shows no tip again until the mouse has been elsewhere.
+        m_tipState = TipState::Done;
+    } else {
+        m_tipState = TipState::None;
+        m_tipButton = -1;
+    }
+}
+
 void ToolBar::Click(Point at) {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         Button& button = m_buttons[i];
@@ -203,6 +344,28 @@ bool ToolBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam l
             Click(UnpackPoint(lParam));
             result = 0;
             return true;
+        case WM_MOUSEMOVE:
+            TrackTip(UnpackPoint(lParam));
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            HideTip(true);
+            break;
+        case WM_MOUSELEAVE:
+            HideTip(false);
+            break;
+        case WM_TIMER:
+            if (wParam == kTipTimer) {
+                OnTipTimer();
+                result = 0;
+                return true;
+            }
+            break;
+        case WM_DESTROY:
+            if (m_tip && m_tip->IsWindow()) {
+                DestroyWindow(m_tip->GetHwnd());
+            }
+            break;
         case TB_BUTTONSTRUCTSIZE:
         case TB_AUTOSIZE:
         case TB_SETBUTTONSIZE:
@@ -299,8 +462,9 @@ bool ToolBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam l
             return true;
         }
         default:
-            return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+            break;
     }
+    return Window::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }
 
 }  // namespace plat

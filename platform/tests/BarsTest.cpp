@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/NotifyReflector.h"
+#include "platform/core/Notifications.h"
+#include "platform/QtBridge.h"
+#include "platform/core/ToolTipInfo.h"
 #include "platform/drawing/Painting.h"
 #include "platform/controls/ReBar.h"
 #include "platform/controls/StatusBar.h"
@@ -49,8 +53,8 @@ protected:
         ActiveWindowTest::TearDown();
     }
 
-    void AddButtons(Hwnd parent = Hwnd()) {
-        ASSERT_TRUE(toolBar.Create(parent ? parent : frame.GetHwnd(), {0, 0, 200, 26}, 2));
+    void AddButtons(Hwnd parent = Hwnd(), uint32_t style = 0) {
+        ASSERT_TRUE(toolBar.Create(parent ? parent : frame.GetHwnd(), {0, 0, 200, 26}, 2, style));
         const TbButton buttons[] = {
             {0, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, 0, nullptr},
             {1, kSave, 0, BTNS_BUTTON, 0, nullptr},
@@ -223,6 +227,83 @@ TEST_F(BarsTest, NotificationsGoBackToTheControlThatSentThem) {
     EXPECT_FALSE(NotifyReflector::Reflect(WM_COMMAND, MakeWParam(9, 0), 0, result)) << "a menu command";
     EXPECT_EQ(control.Only(OCM_NOTIFY).size(), 1u);
     DestroyWindow(control.GetHwnd());
+}
+
+TEST_F(BarsTest, ToolBarTipsAskTheParentAndFollowTheMouse) {
+    AddButtons(Hwnd(), TBSTYLE_TOOLTIPS);
+    // The pointer is over the bar, or tracking its leave would end the tip at once.
+    WidgetOf(toolBar.GetHwnd())->setAttribute(Qt::WA_UnderMouse, true);
+    std::vector<uintptr_t> asked;
+    frame.handler = [&](MsgId msg, WParam, LParam lParam, LResult&) {
+        if (msg != WM_NOTIFY) return false;
+        auto* info = reinterpret_cast<NmTtDispInfo*>(lParam);
+        if (info->hdr.code != TTN_GETDISPINFO) return false;
+        EXPECT_EQ(info->hdr.hwndFrom, toolBar.GetHwnd());
+        asked.push_back(info->hdr.idFrom);
+        // The save button has no tip.
+        if (info->hdr.idFrom == uintptr_t(kOpen)) info->text = u"Open a file";
+        if (info->hdr.idFrom == uintptr_t(kHistory)) info->text = u"Recent files";
+        return true;
+    };
+    const auto move = [&](int32_t index) {
+        const Rect r = ButtonRect(index);
+        SendMessage(toolBar.GetHwnd(), WM_MOUSEMOVE, 0, PackPoint({r.left + 3, 5}));
+        test::Drain();
+    };
+    const auto shown = [&] { return toolBar.TipText(); };
+
+    move(0);
+    test::Clock().Advance(499);
+    EXPECT_TRUE(asked.empty()) << "the mouse has to rest first";
+    move(0);  // moving within the button does not start again
+    test::Clock().Advance(1);
+    EXPECT_EQ(asked, std::vector<uintptr_t>{uintptr_t(kOpen)});
+    EXPECT_EQ(shown(), u"Open a file");
+
+    // On to the next button while a tip shows: its tip comes almost at once; none for no text.
+    move(1);
+    EXPECT_EQ(shown(), u"");
+    test::Clock().Advance(100);
+    EXPECT_EQ(asked.back(), uintptr_t(kSave));
+    EXPECT_EQ(shown(), u"");
+
+    // A separator is no tool; the next button waits the full time again.
+    move(2);
+    move(3);
+    test::Clock().Advance(100);
+    EXPECT_EQ(asked.size(), 2u);
+    test::Clock().Advance(400);
+    EXPECT_EQ(shown(), u"Recent files");
+    // It goes by itself after a while and does not come back while the mouse stays.
+    test::Clock().Advance(5000);
+    EXPECT_EQ(shown(), u"");
+    move(3);
+    test::Clock().Advance(1000);
+    EXPECT_EQ(asked.size(), 3u);
+
+    struct Ending {
+        const char* name;
+        MsgId msg;
+    };
+    for (const Ending& e : {Ending{"press", WM_LBUTTONDOWN}, Ending{"leave", WM_MOUSELEAVE}}) {
+        move(2);
+        move(0);
+        test::Clock().Advance(500);
+        ASSERT_EQ(shown(), u"Open a file") << e.name;
+        SendMessage(toolBar.GetHwnd(), e.msg, 0, PackPoint({ButtonRect(0).left + 3, 5}));
+        EXPECT_EQ(shown(), u"") << e.name;
+        test::Clock().Advance(1000);
+        EXPECT_EQ(shown(), u"") << e.name;
+    }
+
+    // Without the style the bar asks for nothing.
+    DestroyWindow(toolBar.GetHwnd());
+    asked.clear();
+    AddButtons();
+    WidgetOf(toolBar.GetHwnd())->setAttribute(Qt::WA_UnderMouse, true);
+    move(0);
+    test::Clock().Advance(1000);
+    EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace

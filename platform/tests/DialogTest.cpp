@@ -15,6 +15,7 @@
 #include "platform/core/ControlStyles.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/Focus.h"
+#include "platform/windows/Input.h"
 #include "platform/core/Keys.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/windows/MessageQueue.h"
@@ -143,6 +144,57 @@ TEST_F(DialogTest, DialogCodeDecidesWhichKeysReachTheControl) {
         }
         DestroyWindow(dlg);
     }
+}
+
+TEST_F(DialogTest, DialogMessageGivesAModelessDialogItsKeysInALoopFilter) {
+    // Shift from the keys of earlier tests would turn Tab backwards.
+    ResetKeyState();
+    RecordingWindow* first = nullptr;
+    RecordingWindow* second = nullptr;
+    TestDialog dialog(TwoControls(&first, 0, &second, DLGC_WANTALLKEYS));
+    const Hwnd dlg = dialog.Create(Host());
+    ASSERT_TRUE(dlg);
+    RecordingWindow outside;
+    ASSERT_TRUE(outside.Create(Host(), {0, 0, 10, 10}, u"", WS_CHILD));
+    struct Case {
+        const char* name;
+        Hwnd target;
+        MsgId msg;
+        uint32_t vk;
+        bool taken;
+        Hwnd focusAfter;
+        std::vector<std::pair<int, int>> commands;
+    };
+    const Hwnd one = first->GetHwnd();
+    const Hwnd two = second->GetHwnd();
+    const Case cases[] = {
+        {"Tab moves on", one, WM_KEYDOWN, VK_TAB, true, two, {}},
+        {"a control that wants every key keeps Tab", two, WM_KEYDOWN, VK_TAB, false, two, {}},
+        {"Enter is the default button", one, WM_KEYDOWN, VK_RETURN, true, one, {{IDOK, BN_CLICKED}}},
+        {"Escape cancels", one, WM_KEYDOWN, VK_ESCAPE, true, one, {{IDCANCEL, BN_CLICKED}}},
+        {"the dialog window itself", dlg, WM_KEYDOWN, VK_ESCAPE, true, one, {{IDCANCEL, BN_CLICKED}}},
+        {"other keys go on", one, WM_KEYDOWN, 'Q', false, one, {}},
+        {"characters go on", one, WM_CHAR, '\t', false, one, {}},
+        {"key-ups go on", one, WM_KEYUP, VK_TAB, false, one, {}},
+        {"another window's key", outside.GetHwnd(), WM_KEYDOWN, VK_TAB, false, one, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(c.target == two ? two : one);
+        dialog.commands.clear();
+        EXPECT_EQ(IsDialogMessage(dlg, Msg{c.target, c.msg, c.vk, 0}), c.taken);
+        EXPECT_EQ(GetFocus(), c.focusAfter);
+        EXPECT_EQ(dialog.commands, c.commands);
+    }
+    EXPECT_FALSE(IsDialogMessage(outside.GetHwnd(), Msg{outside.GetHwnd(), WM_KEYDOWN, VK_TAB, 0}))
+        << "not a dialog";
+    EXPECT_FALSE(IsDialogMessage(Hwnd(), Msg{one, WM_KEYDOWN, VK_TAB, 0}));
+    SetKeyDown(VK_SHIFT, true);
+    SetFocus(two);
+    EXPECT_TRUE(IsDialogMessage(dlg, Msg{one, WM_KEYDOWN, VK_TAB, 0}));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDCANCEL)) << "Shift+Tab goes back, around the start";
+    ResetKeyState();
+    DestroyWindow(dlg);
 }
 
 TEST_F(DialogTest, EnterInAnOpenComboListIsTheLists) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -142,6 +143,18 @@ TEST_F(MessageQueueTest, OtherThreadsReachWindowsOnlyByPosting) {
     const Hwnd hwnd = CreateChild(w);
     test::Drain();
     w.log.clear();
+    // A send from a worker is a programming error that debug builds report.
+#ifdef NDEBUG
+    const std::vector<std::pair<Hwnd, MsgId>> expectedReports;
+#else
+    const std::vector<std::pair<Hwnd, MsgId>> expectedReports{{hwnd, WM_USER}};
+#endif
+    std::mutex lock;
+    std::vector<std::pair<Hwnd, MsgId>> reports;  // under lock
+    SetWrongThreadSendHook([&](Hwnd to, MsgId msg) {
+        std::lock_guard hold(lock);
+        reports.emplace_back(to, msg);
+    });
     std::thread([&] {
         EXPECT_EQ(SendMessage(hwnd, WM_USER), 0);
         EXPECT_FALSE(IsWindow(hwnd));
@@ -151,10 +164,14 @@ TEST_F(MessageQueueTest, OtherThreadsReachWindowsOnlyByPosting) {
         EXPECT_EQ(MessageQueue::ProcessPending(), 0u);
         EXPECT_TRUE(PostMessage(hwnd, WM_USER + 1));
     }).join();
+    SetWrongThreadSendHook({});
+    EXPECT_EQ(reports, expectedReports);
     EXPECT_TRUE(w.log.empty());
     test::Drain();
     EXPECT_EQ(w.Ids(), std::vector<MsgId>{WM_USER + 1});
     EXPECT_TRUE(IsWindow(hwnd));
+    SendMessage(hwnd, WM_USER);
+    EXPECT_EQ(reports, expectedReports) << "the windows' own thread sends freely";
 }
 
 TEST_F(MessageQueueTest, SendIsSynchronousAndPostWaitsForTheLoop) {

@@ -124,7 +124,7 @@ plat::LResult CMainFrame::OnCreate() {
     m_commandBar.Create(m_rebar.GetHwnd(), 0);
     if (plat::HFont* font = appearance.GetMenuFont()) plat::SetFont(m_commandBar.GetHwnd(), *font, true);
     m_commandBar.AttachMenu(m_menu);
-    m_toolBar.Create(m_rebar.GetHwnd(), {0, 0, 100, 30}, kToolBarId);
+    m_toolBar.Create(m_rebar.GetHwnd(), {0, 0, 100, 30}, kToolBarId, plat::TBSTYLE_TOOLTIPS);
     // A rebar that refuses its bar information is no use: the frame goes on without bars.
     if (m_rebar.IsWindow() && plat::SendMessage(m_rebar.GetHwnd(), plat::RB_SETBARINFO, 0, 0) == 0)
         plat::DestroyWindow(m_rebar.GetHwnd());

@@ -5,6 +5,7 @@
 #include "app/CommandLineHandOver.h"
 #include "app/MacroRuntime.h"
 #include "app/frame/CMainFrame.h"
+#include "orvik/CritSect.h"
 #include "platform/core/Codes.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/Menu.h"
@@ -13,6 +14,7 @@
 #include "platform/windows/MessagePump.h"
 #include "platform/core/Notifications.h"
 #include "platform/core/Styles.h"
+#include "platform/core/ToolTipInfo.h"
 #include "platform/windows/TimerService.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
@@ -85,7 +87,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CMainFrame::SyncTimestamps", LATER),
         Reg(u"CMainFrame::UpdateLineDetails", H(OnUpdateLineDetails)),
         // Must be posted: the handler takes the sender's lock.
-        Reg(u"CMainFrame::UpdateGraphics", LATER),
+        Reg(u"CMainFrame::UpdateGraphics", H(OnUpdateGraphics)),
         Reg(u"CLogView::LocateViewFromID", H(OnLocateViewFromId)),
         Reg(u"CMainFrame::CloseDelete", H(OnMapCloseDelete)),
         Reg(u"CMainFrame::ResumeDeferredCloses", H(OnResumeDeferredCloses)),
@@ -236,6 +238,12 @@ plat::LResult CMainFrame::OnMapShowStatusBarString(MapCall& call) {
 }
 
 plat::LResult CMainFrame::OnCheckStatusBar(MapCall&) { return 0; }
+
+plat::LResult CMainFrame::OnUpdateGraphics(MapCall& call) {
+    // Returns only once the poster has left its lock, so that what it drew under the lock is done.
+    if (auto* lock = plat::UnpackPointer<CritSect>(call.lParam)) CritSectLock wait(*lock);
+    return 0;
+}
 
 plat::LResult CMainFrame::OnTrackItem(MapCall&) { return 0; }
 
@@ -393,6 +401,15 @@ plat::LResult CMainFrame::ChainFrameBase(MapCall& call) {
             return 0;
         case plat::WM_ERASEBKGND:
             return 1;
+        case plat::WM_NOTIFY:
+            // Tips of the tool bar's buttons: the part of the command's prompt after its first line.
+            if (auto* info = reinterpret_cast<plat::NmTtDispInfo*>(call.lParam);
+                info && info->hdr.code == plat::TTN_GETDISPINFO) {
+                info->text = GetToolTipText(uint32_t(info->hdr.idFrom));
+                return 0;
+            }
+            call.handled = false;
+            return 0;
         default:
             call.handled = false;
             return 0;

@@ -16,6 +16,7 @@
 #include "orvik/FileSystem.h"
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/core/Codes.h"
+#include "platform/windows/Dialog.h"
 #include "platform/windows/Input.h"
 #include "platform/core/Keys.h"
 #include "platform/controls/MessageBox.h"
@@ -68,6 +69,10 @@ bool CMainFrame::PreTranslateMessage(plat::Msg& msg) {
         !escapeInPane) {
         if (m_accelerators && plat::TranslateAccelerator(GetHwnd(), m_accelerators, msg)) return true;
     }
+    // The window list's own keyboard navigation.
+    if (m_windowListDialog && plat::IsWindow(m_windowListDialog) &&
+        plat::IsDialogMessage(m_windowListDialog, msg))
+        return true;
     // The menu bar's keyboard access comes after the accelerators.
     if (m_commandBar.IsWindow() && m_commandBar.TranslateKey(msg)) return true;
     // Alt without Ctrl arrives as a system key: Alt bindings are looked up there too, or the
@@ -207,13 +212,20 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
         case kTimerPopup:
             OnLinePopupTimer();
             break;
+        case kTimerRemoteOpen:
+            OnRemoteOpenTimer();
+            break;
         case kTimerMacroFiles:
         case kTimerSharedConfig:
-        case kTimerRemoteOpen:
         default:
             break;
     }
     return 0;
+}
+
+void CMainFrame::OnRemoteOpenTimer() {
+    if (m_remoteOpenCancelRequest && m_remoteOpenCancelRequest->load() && m_remoteOpenCancel)
+        m_remoteOpenCancel();
 }
 
 void CMainFrame::OnHousekeepingTimer() {

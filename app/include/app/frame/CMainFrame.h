@@ -361,6 +361,21 @@ private:
     int32_t m_settingsApplyCount = 0;
     uint32_t m_housekeepingTicks = 0;
 
+    // ---- the graphics lock and the remote open's cancel (MainFrameCommands.cpp, MainFrameIdle.cpp) ----
+public:
+    // The opening of remote files sets what timer 15 watches while the open runs: once the request
+    // flag is set, cancel ends the handler's transfer. A null flag or an empty cancel stops watching.
+    void SetRemoteOpenCancel(const std::atomic<bool>* request, std::function<void()> cancel) {
+        m_remoteOpenCancelRequest = request;
+        m_remoteOpenCancel = std::move(cancel);
+    }
+
+private:
+    plat::LResult OnUpdateGraphics(MapCall& call);
+    void OnRemoteOpenTimer();
+    const std::atomic<bool>* m_remoteOpenCancelRequest = nullptr;
+    std::function<void()> m_remoteOpenCancel;
+
     // The File menu's "Recent files" and "Favorite files", latest first.
 public:
     RecentDocumentList& RecentFiles() { return m_recentFiles; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ struct NmToolBar {
 
 // A row of image buttons with separators and drop-down buttons, driven by the TB_* messages.
 // A click sends WM_COMMAND (BN_CLICKED, the tool bar as lParam) to the parent; the arrow part of
-// a drop-down button (or all of a BTNS_WHOLEDROPDOWN one) sends TBN_DROPDOWN instead.
+// a drop-down button (or all of a BTNS_WHOLEDROPDOWN one) sends TBN_DROPDOWN instead. With
+// TBSTYLE_TOOLTIPS a mouse that rests on a button for half a second asks the parent for the
+// button's tip (TTN_GETDISPINFO, the command id as idFrom) and shows the answer below it, for five
+// seconds or until the mouse leaves the button or presses it.
 class ToolBar : public Window {
 public:
     Hwnd Create(Hwnd parent, const Rect& rect, int32_t id, uint32_t style = 0);
@@ -41,6 +45,8 @@ public:
     // Height the buttons need, for the rebar band and the frame's layout.
     int32_t IdealHeight() const;
     int32_t IdealWidth() const;
+    // The tip shown now; empty when none is.
+    std::u16string TipText() const;
 
 private:
     struct Button {
@@ -55,10 +61,21 @@ private:
     void Paint();
     void Click(Point at);
     void RedrawButton(size_t index);
+    int32_t ButtonAt(Point at) const;
+    void TrackTip(Point at);
+    void OnTipTimer();
+    void HideTip(bool untilNextButton);
+
+    enum class TipState { None, Waiting, Shown, Done };
 
     std::vector<Button> m_buttons;
     HImageList m_images;
     uint32_t m_extendedStyle = 0;
+    // The button the tip is about (index), the mouse's last place over it and the tip's window.
+    int32_t m_tipButton = -1;
+    Point m_tipAt;
+    TipState m_tipState = TipState::None;
+    std::unique_ptr<Window> m_tip;
 };
 
 }  // namespace plat

@@ -43,6 +43,8 @@ constexpr uint8_t BTNS_AUTOSIZE = 0x10;
 constexpr uint8_t BTNS_SHOWTEXT = 0x40;
 constexpr uint8_t BTNS_WHOLEDROPDOWN = 0x80;
 
+// The buttons ask their owner for tips (TTN_GETDISPINFO) while the mouse rests on them.
+constexpr uint32_t TBSTYLE_TOOLTIPS = 0x0100;
 constexpr uint32_t TBSTYLE_FLAT = 0x0800;
 constexpr uint32_t TBSTYLE_LIST = 0x1000;
 constexpr uint32_t TBSTYLE_EX_DRAWDDARROWS = 0x0001;

@@ -17,6 +17,9 @@ constexpr int32_t NM_SETFOCUS = -7;
 constexpr int32_t NM_KILLFOCUS = -8;
 constexpr int32_t NM_CUSTOMDRAW = -12;
 
+// Tool tips (lParam NmTtDispInfo, ToolTipInfo.h).
+constexpr int32_t TTN_GETDISPINFO = -530;
+
 // Button.
 constexpr uint16_t BN_CLICKED = 0;
 constexpr uint16_t BN_DOUBLECLICKED = 5;

@@ -59,6 +59,12 @@ private:
 // loop ends); a modeless one is only hidden.
 bool EndDialog(Hwnd hwnd, intptr_t result);
 bool MapDialogRect(Hwnd dialog, Rect* rect);
+// The keyboard interface of a dialog, for the filter of a message loop that holds a modeless one:
+// a key-down of Tab, an arrow, Enter or Escape at the dialog or one of its controls moves the focus
+// or sends the command of the button, as in a modal dialog, and gives true (the key goes no
+// further). False for other messages, other windows' keys and keys the focused control asks for
+// with its WM_GETDLGCODE answer; such a key is dispatched as usual.
+bool IsDialogMessage(Hwnd dialog, const Msg& msg);
 // The next (previous) enabled, visible WS_TABSTOP control after ctl, wrapping around.
 Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd ctl, bool previous);
 // The next (previous) enabled, visible control of ctl's WS_GROUP, wrapping around within it.

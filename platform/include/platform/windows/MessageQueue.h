@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "platform/core/Hwnd.h"
@@ -12,6 +13,12 @@ namespace plat {
 // Sends nest: a handler may send to any window, its own included. 0 for a null or stale handle,
 // and from any other thread, which reaches windows by posting only.
 LResult SendMessage(Hwnd hwnd, MsgId msg, WParam wParam = 0, LParam lParam = 0);
+
+// A send from another thread is a programming error: such a thread must post. Debug builds report
+// it to this hook, which by default names the message on stderr and aborts; tests put their own in
+// place, null restores the default. Release builds only answer 0.
+using WrongThreadSendHook = std::function<void(Hwnd hwnd, MsgId msg)>;
+void SetWrongThreadSendHook(WrongThreadSendHook hook);
 
 // Sends a message whose lParam is the record's address: the receiver reads it or fills it in
 // before this returns.
