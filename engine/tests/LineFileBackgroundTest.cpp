@@ -156,19 +156,20 @@ TEST_F(LineFileBackgroundTest, AFileChangedDuringIndexingLeavesTheCountIncomplet
         {"truncated", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 1000000), 0); },
          eFileState_Recreated},
         // The pass holds the old file open and reads it to its end: only the path tells.
-        {"replaced",
-         [](const std::string& p) {
-             WriteFile(p + ".new", Lines(0, 400000));
-             ASSERT_EQ(::rename((p + ".new").c_str(), p.c_str()), 0);
-         },
+        {"replaced", [](const std::string& p) { ASSERT_EQ(::rename((p + ".new").c_str(), p.c_str()), 0); },
          eFileState_Recreated},
     };
     for (const Case& c : cases) {
         const std::string path = Path(std::string(c.what) + ".log");
         WriteFile(path, Lines(0, 400000));  // 32-byte blocks: the pass takes a while
+        WriteFile(path + ".new", Lines(0, 400000));
         View view;
         auto file = std::make_unique<VirtualLineFile>(false, path, 64, 20, false, false);
         file->Open(&view, false, {}, true, true);
+        // The pass reports progress only once it holds the file.
+        CallbackEvent progress;
+        ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionProgress, eAsyncActionType_LineInfo, progress))
+            << c.what;
         c.change(path);
         CallbackEvent finished;
         ASSERT_TRUE(view.WaitFor(eCallbackEvent_AsyncActionFinished, eAsyncActionType_LineInfo, finished))
