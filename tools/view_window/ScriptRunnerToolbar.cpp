@@ -57,8 +57,9 @@ bool ScriptRunner::RunToolbarStep(const ScriptStep& step, CLargeFileView& view) 
                     std::printf("toolbar-item separator\n");
                     continue;
                 }
-                std::printf("toolbar-item %d text \"%s\" pressed %d enabled %d tooltip \"%s\"\n", int(item.command),
-                            OneLine(item.text).c_str(), (item.state & eToolbarState_Checked) ? 1 : 0,
+                std::printf("toolbar-item %d text \"%s\" pressed %d enabled %d tooltip \"%s\"\n",
+                            int(item.command), OneLine(item.text).c_str(),
+                            (item.state & eToolbarState_Checked) ? 1 : 0,
                             (item.state & eToolbarState_Disabled) ? 0 : 1, OneLine(TooltipOf(item)).c_str());
             }
             std::fflush(stdout);
@@ -70,8 +71,9 @@ bool ScriptRunner::RunToolbarStep(const ScriptStep& step, CLargeFileView& view) 
             const plat::Rect r = item->rect;
             const bool arrow = Has(step.words, "arrow");
             // The arrow part is right of the icon; a plain click lands on the icon's middle.
-            const plat::Point at{arrow ? r.right - 2 : r.left + std::min(r.Width(), bar->GetIconSize().cx) / 2,
-                                 (r.top + r.bottom) / 2};
+            const plat::Point at{
+                arrow ? r.right - 2 : r.left + std::min(r.Width(), bar->GetIconSize().cx) / 2,
+                (r.top + r.bottom) / 2};
             const plat::LParam where = plat::LParam((uint32_t(uint16_t(at.y)) << 16) | uint16_t(at.x));
             const bool ctrl = Has(step.words, "ctrl");
             const bool shift = Has(step.words, "shift");
@@ -107,8 +109,8 @@ bool ScriptRunner::RunToolbarStep(const ScriptStep& step, CLargeFileView& view) 
             return true;
         }
         case ScriptOp::Append: {
-            std::vector<std::u16string> files{Orvik::fromUtf8(view.GetOriginalFile() ? view.GetOriginalFile()->GetPath()
-                                                                                      : std::string())};
+            std::vector<std::u16string> files{
+                Orvik::fromUtf8(view.GetOriginalFile() ? view.GetOriginalFile()->GetPath() : std::string())};
             for (const std::string& word : step.words) files.push_back(Orvik::fromUtf8(word));
             m_frame.SetAppendAnswer(files);
             view.AppendMoreFiles();

@@ -21,8 +21,8 @@ std::string Joined(const std::vector<std::u16string>& texts, const std::vector<b
 
 }  // namespace
 
-int32_t ViewFrame::ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>& marks,
-                                       plat::Point, int32_t) {
+int32_t ViewFrame::ChooseFromPopupMenu(const std::vector<std::u16string>& texts,
+                                       const std::vector<bool>& marks, plat::Point, int32_t) {
     int32_t choice = -1;
     if (!m_menuChoices.empty()) {
         choice = m_menuChoices.front();
@@ -56,7 +56,8 @@ CIStoredAliases ViewFrame::EditAliases(const CIStoredAliases&) {
     return {};
 }
 
-std::optional<std::vector<std::u16string>> ViewFrame::ChooseAppendFiles(const std::vector<std::u16string>& files) {
+std::optional<std::vector<std::u16string>> ViewFrame::ChooseAppendFiles(
+    const std::vector<std::u16string>& files) {
     std::optional<std::vector<std::u16string>> answer = std::move(m_appendAnswer);
     m_appendAnswer.reset();
     std::printf("dialog Append files %s -> %s\n", Joined(files, {}).c_str(),

@@ -29,7 +29,8 @@ namespace {
 // The files joined in order into a new temporary file with the extension of the source's path,
 // as a new line file with the source's settings; null when the join failed or was cancelled (the
 // temporary file is removed then).
-std::unique_ptr<VirtualLineFile> JoinFiles(const VirtualLineFile& source, const std::vector<std::u16string>& files,
+std::unique_ptr<VirtualLineFile> JoinFiles(const VirtualLineFile& source,
+                                           const std::vector<std::u16string>& files,
                                            std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
     const std::u16string extension = FileSystem::getFileExtension(Orvik::fromUtf8(source.GetPath()));
     const std::u16string target = FileSystem::getTempFileName(extension, true);
@@ -58,8 +59,8 @@ bool CLargeFileView::RunAppend(const std::vector<std::u16string>& files) {
     task.caption = u"Append files...";
     task.showDelay = 500;
     const VirtualLineFile* source = m_originalFile;
-    std::unique_ptr<VirtualLineFile> joined = RunWithProgress(
-        task, [source, &files](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
+    std::unique_ptr<VirtualLineFile> joined =
+        RunWithProgress(task, [source, &files](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
             return JoinFiles(*source, files, progress, cancel);
         });
     if (!joined) {
@@ -105,7 +106,8 @@ bool CLargeFileView::AppendFile(const std::u16string& path) {
     return true;
 }
 
-std::u16string CLargeFileView::NeighbourPartName(const std::u16string& fileName, int32_t splitCount, bool next) {
+std::u16string CLargeFileView::NeighbourPartName(const std::u16string& fileName, int32_t splitCount,
+                                                 bool next) {
     if (splitCount < 1) {
         return {};
     }

@@ -88,6 +88,7 @@ void CLargeFileView::FollowTail() {
         Trace(u"Auto follow checked = %s", u"TRUE");
         m_autoFollowChecked = true;
     }
+    UpdateToolbarButton(kCmdFollowTail);
 }
 
 void CLargeFileView::StopFollowTail() {
@@ -99,6 +100,7 @@ void CLargeFileView::StopFollowTail() {
         Trace(u"Auto follow checked = %s", u"TRUE");
         m_autoFollowChecked = true;
     }
+    UpdateToolbarButton(kCmdFollowTail);
 }
 
 void CLargeFileView::ToggleFollowTail() {

@@ -49,8 +49,8 @@ constexpr std::array<ToolbarSlot, 22> kToolbarSlots{{
     {Slot::Separator, 0, nullptr, false},
     {Slot::Button, CLargeFileView::kCmdClear, nullptr, false},
     {Slot::Button, CLargeFileView::kCmdReset, nullptr, false},
-    {Slot::Selector, CLargeFileView::kCmdHighlight, u"Select highlight setting\nPress Ctrl key to edit settings.",
-     false},
+    {Slot::Selector, CLargeFileView::kCmdHighlight,
+     u"Select highlight setting\nPress Ctrl key to edit settings.", false},
     {Slot::Selector, CLargeFileView::kCmdFilter, u"Select filter\nPress Ctrl key to edit settings.", false},
     {Slot::Button, CLargeFileView::kCmdBackToOriginal, nullptr, false},
     {Slot::Selector, CLargeFileView::kCmdAliases, u"Select alias setting\nPress Ctrl key to edit settings.",
@@ -109,7 +109,8 @@ void CLargeFileView::BuildToolbar() {
                 m_toolbar->AddSeparator();
                 continue;
             case Slot::Button:
-                m_toolbar->AddButton(slot.command, slot.command == kCmdDeltaTimes ? ImageIndex(kIconDeltaOn) : -1);
+                m_toolbar->AddButton(slot.command,
+                                     slot.command == kCmdDeltaTimes ? ImageIndex(kIconDeltaOn) : -1);
                 break;
             case Slot::ButtonArrow:
                 m_toolbar->AddItem(slot.command, eToolbarItem_IconArrow, u"");
@@ -142,7 +143,8 @@ void CLargeFileView::UpdateToolbar() {
 void CLargeFileView::SetToolbarButtonState(int32_t command, bool pressed, bool enabled, bool setText,
                                            const std::u16string& text, int32_t image) {
     if (m_toolbar) {
-        m_toolbar->SetButtonState(command, pressed, enabled, setText, setText ? text.c_str() : nullptr, image);
+        m_toolbar->SetButtonState(command, pressed, enabled, setText, setText ? text.c_str() : nullptr,
+                                  image);
     }
 }
 
@@ -158,7 +160,8 @@ void CLargeFileView::UpdateToolbarButton(int32_t command) {
             SetToolbarButtonState(command, false, GetFindMatchCount() > 0, false, {}, 0);
             break;
         case kCmdHighlight:
-            SetToolbarButtonState(command, false, true, true, NameOr(GetHighlightFilterName(), kNoSetting), 0);
+            SetToolbarButtonState(command, false, true, true, NameOr(GetHighlightFilterName(), kNoSetting),
+                                  0);
             break;
         case kCmdFilter: {
             std::u16string text = GetFilterName();
@@ -192,16 +195,18 @@ void CLargeFileView::UpdateToolbarButton(int32_t command) {
             break;
         }
         case kCmdAliases:
-            SetToolbarButtonState(command, false, true, true,
-                                  NameOr(m_aliasSet.get() ? std::u16string(m_aliasSet.getName()) : u"", kNoSetting),
-                                  0);
+            SetToolbarButtonState(
+                command, false, true, true,
+                NameOr(m_aliasSet.get() ? std::u16string(m_aliasSet.getName()) : u"", kNoSetting), 0);
             break;
         case kCmdLineDetails: {
             ViewHost* host = GetViewHost();
             const std::u16string name = host ? host->LineDetailModeName(this) : std::u16string();
-            const CILinePreview preview =
-                m_recentFile.get() ? CILinePreview(m_recentFile.get()->GetLinePreview(), false) : CILinePreview();
-            SetToolbarButtonState(command, false, preview.get() && preview.getPopupType() != -1, true, name, 0);
+            const CILinePreview preview = m_recentFile.get()
+                                              ? CILinePreview(m_recentFile.get()->GetLinePreview(), false)
+                                              : CILinePreview();
+            SetToolbarButtonState(command, false, preview.get() && preview.getPopupType() != -1, true, name,
+                                  0);
             break;
         }
         case kCmdNextSplit:
@@ -222,9 +227,8 @@ plat::LResult CLargeFileView::OnToolbarClick(plat::WParam wParam, ToolbarClickIn
         return 0;
     }
     // A choice from a list comes without the command: it is the item the list belongs to.
-    const int32_t command = info->reason == ToolbarClickInfo::kPopupChoice && info->item
-                                ? info->item->command
-                                : int32_t(wParam);
+    const int32_t command =
+        info->reason == ToolbarClickInfo::kPopupChoice && info->item ? info->item->command : int32_t(wParam);
     switch (info->reason) {
         case ToolbarClickInfo::kItemClick:
             OnToolbarItemClick(command, *info);

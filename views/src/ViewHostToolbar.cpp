@@ -8,8 +8,9 @@ namespace {
 
 CILinePreview LinePreviewOf(CLargeFileView* view) {
     // The child comes with a reference of its own, which the wrapper takes over.
-    return view && view->GetRecentFile().get() ? CILinePreview(view->GetRecentFile().get()->GetLinePreview(), false)
-                                               : CILinePreview();
+    return view && view->GetRecentFile().get()
+               ? CILinePreview(view->GetRecentFile().get()->GetLinePreview(), false)
+               : CILinePreview();
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ protected:
         dialogs.push_back(u"Content filter");
         return {};
     }
-    std::optional<std::vector<std::u16string>> ChooseAppendFiles(const std::vector<std::u16string>& files) override {
+    std::optional<std::vector<std::u16string>> ChooseAppendFiles(
+        const std::vector<std::u16string>& files) override {
         appendDialogs.push_back(files);
         return appendAnswer;
     }
@@ -101,7 +102,8 @@ protected:
     bool Pressed(int32_t command) { return (Item(command).state & eToolbarState_Checked) != 0; }
 
     // What the tool bar sends for a click on the item (or its arrow part).
-    ToolbarClickInfo Click(int32_t command, bool onArrow = false, int32_t reason = ToolbarClickInfo::kItemClick) {
+    ToolbarClickInfo Click(int32_t command, bool onArrow = false,
+                           int32_t reason = ToolbarClickInfo::kItemClick) {
         ToolbarClickInfo info;
         info.reason = reason;
         info.item = bar.FindItem(command);
@@ -142,8 +144,8 @@ protected:
 // ---- items ------------------------------------------------------------------------------------
 
 TEST_F(ViewToolbarTest, ItemsInOrderWithTheSplitButtonsOnlyForASplitFile) {
-    const std::vector<int32_t> unsplit = {32939, 0,     32949, 0,     32883, 33169, 32799, 32935, 32801, 32800,
-                                          0,     32950, 0,     32892, 32894, 32803, 32825, 32874, 32953};
+    const std::vector<int32_t> unsplit = {32939, 0, 32949, 0,     32883, 33169, 32799, 32935, 32801, 32800, 0,
+                                          32950, 0, 32892, 32894, 32803, 32825, 32874, 32953};
     std::vector<int32_t> split = unsplit;
     split.insert(split.begin() + 2, {33259, 33258, 0});
     const struct {
@@ -254,7 +256,8 @@ TEST_F(ViewToolbarTest, DeltaTimeButtonImageAndState) {
     Config().clearDateTimePattern();
     Config().addDateTimePattern(u"YYYY-MM-DD hh:mm:ss.lll", true);
     const std::string timed = WriteLines("timed.log", 50, [](int64_t i) {
-        return "2024-03-01 10:00:" + std::string(i % 60 < 10 ? "0" : "") + std::to_string(i % 60) + ".000 entry";
+        return "2024-03-01 10:00:" + std::string(i % 60 < 10 ? "0" : "") + std::to_string(i % 60) +
+               ".000 entry";
     });
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     const int32_t off = appearance.GetImageIndex(10381);

@@ -9,7 +9,7 @@ printf 'appended one\nappended two\n' > "$WORK/more.log"
 cat > "$WORK/bar.cfg" <<CFG
 <Root Type="6">
 	<Gallery Type="38">
-		<Filter Type="37" Name="sevens"><FilterSetting Type="36"><Match Type="9" Expression="7"><Type>0</Type></Match></FilterSetting></Filter>
+		<Filter Type="37" Name="sevens"><FilterRemoves>0</FilterRemoves><FilterSetting Type="36"><StartMatch Type="9" Expression="7"><Type>0</Type></StartMatch></FilterSetting></Filter>
 		<HighlightFilter Type="39" Name="log colours"></HighlightFilter>
 		<StoredAlias Type="46" Name="hosts"></StoredAlias>
 	</Gallery>
@@ -32,6 +32,7 @@ expect_match "$first" 'toolbar-item 32825 text "---" pressed 0 enabled 1 tooltip
 expect_match "$first" 'toolbar-item 32874 text "" pressed 0 enabled 0' "back to the original file"
 second=$(grep '^toolbar-item' <<< "$out" | tail -22)
 expect_match "$second" 'toolbar-item 32825 text "sevens"' "the chosen filter"
+expect_match "$out" "filter .* lines $(grep -c 7 "$WORK/app_log_1.log")" "the chosen filter's lines"
 expect_match "$second" 'toolbar-item 32953 text "hosts"' "the chosen alias set"
 expect_match "$second" 'toolbar-item 32883 text "" pressed 1' "Shift turns the lock on"
 expect_match "$second" 'toolbar-item 32874 text "" pressed 0 enabled 1' "derived content"
