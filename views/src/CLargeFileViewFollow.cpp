@@ -134,6 +134,8 @@ void CLargeFileView::OnNewLineCount() {
     UpdateLayout(GetLineCount(), true);
     Trace(u"Trigger: New line count = %lld", (long long)GetLineCount());
     UpdateLineNumberWidth(false);
+    // Lines and their time stamps decide what the buttons offer.
+    UpdateToolbar();
 }
 
 void CLargeFileView::ShowLineInPane(int64_t line, int32_t pane, bool clearFollow) {

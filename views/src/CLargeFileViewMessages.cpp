@@ -361,6 +361,7 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
             }
             // The last blocks may have been committed after the last position message was handled.
             RefreshLinePositions();
+            UpdateToolbar();
             break;
         }
         case eCallbackEvent_Connected:

@@ -485,6 +485,26 @@ TEST_F(ViewToolbarTest, CommandsForTheMainFrameAndTheMatchButtons) {
     EXPECT_EQ(m_commandFrame.commands.size(), 4u);
 }
 
+TEST_F(ViewToolbarTest, TheLineDetailChooserStoresTheChosenMode) {
+    Open(Log());
+    EXPECT_EQ(Item(33169).text, u"<off>");
+    EXPECT_FALSE(Enabled(33169));
+    const struct {
+        int32_t answer;
+        int32_t mode;
+        const char16_t* text;
+    } cases[] = {{2, 1, u"JSon"}, {-1, 1, u"JSon"}, {1, 0, u"Wrap"}, {0, -1, u"<off>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        menuAnswer = c.answer;
+        Click(33169);
+        EXPECT_EQ(menus.back().texts, (std::vector<std::u16string>{u"<off>", u"Wrap", u"JSon"}));
+        EXPECT_EQ(CILinePreview(view->GetRecentFile().get()->GetLinePreview(), false).getPopupType(), c.mode);
+        EXPECT_EQ(Item(33169).text, c.text);
+        EXPECT_EQ(Enabled(33169), c.mode != -1);
+    }
+}
+
 TEST_F(ViewToolbarTest, SplitButtonsPostTheOpenNextMessage) {
     Open(Log(), 3);
     plat::test::Drain();
