@@ -517,6 +517,60 @@ TEST_F(ViewToolbarTest, SplitButtonsPostTheOpenNextMessage) {
     EXPECT_EQ(directions, (std::vector<plat::WParam>{1, 0}));
 }
 
+// The per-file window's own tool bar: the view fills it and answers its mouse clicks, and a bar
+// switched off leaves the view without one.
+class FileViewToolbarTest : public ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        AppearanceManager::GetInstance().Initialize(nullptr, 96);
+        ASSERT_TRUE(
+            strip.Create(frame.GetHwnd(), {0, 0, 900, 500}, u"strip", plat::WS_CHILD | plat::WS_VISIBLE));
+    }
+    void TearDown() override {
+        if (fileView) plat::DestroyWindow(fileView->GetHwnd());
+        plat::test::Drain();
+        ViewFixture::TearDown();
+    }
+    RecordingFrame strip;
+    CFileView* fileView = nullptr;
+};
+
+TEST_F(FileViewToolbarTest, TheBarIsFilledByTheViewAndItsClicksReachIt) {
+    const std::string path = WriteLines("bar.log", 300, NumberedLine);
+    fileView = new CFileView(Orvik::fromUtf8(path), nullptr, NewEntry(path), false, nullptr);
+    ASSERT_TRUE(fileView->Create(strip.GetHwnd(), {0, 0, 900, 500}));
+    fileView->InitializeContent();
+    CLargeFileView* logView = fileView->GetLogView();
+    ASSERT_TRUE(PumpUntil([logView] { return logView->AreLinePositionsValid(); }));
+    UserToolbar* bar = logView->GetToolbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetHwnd(), fileView->GetToolbarWindow());
+    EXPECT_EQ(bar->GetCommandIds().size(), 19u);
+
+    // A press on the follow-tail button as the mouse gives it.
+    const ToolbarItem* follow = bar->FindItem(32939);
+    ASSERT_NE(follow, nullptr);
+    ASSERT_GT(follow->rect.Width(), 0);
+    const plat::Point at{(follow->rect.left + follow->rect.right) / 2,
+                         (follow->rect.top + follow->rect.bottom) / 2};
+    plat::SendMessage(bar->GetHwnd(), plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::PackPoint(at));
+    plat::SendMessage(bar->GetHwnd(), plat::WM_LBUTTONUP, 0, plat::PackPoint(at));
+    EXPECT_TRUE(logView->IsFollowingTail());
+    EXPECT_NE(bar->FindItem(32939)->state & eToolbarState_Checked, 0u);
+
+    Config().setShowLocalToolbars(false);
+    plat::SendMessage(fileView->GetHwnd(), UpdateViewSettingsMessageId(), plat::WParam(intptr_t(-1)), 0);
+    EXPECT_EQ(logView->GetToolbar(), nullptr);
+    // The view goes on without a bar: its timer and its settings touch none.
+    plat::test::Clock().Advance(600);
+    plat::test::Drain();
+    Config().setShowLocalToolbars(true);
+    plat::SendMessage(fileView->GetHwnd(), UpdateViewSettingsMessageId(), plat::WParam(intptr_t(-1)), 0);
+    ASSERT_NE(logView->GetToolbar(), nullptr);
+    EXPECT_EQ(logView->GetToolbar()->GetCommandIds().size(), 19u);
+}
+
 // ---- split parts ------------------------------------------------------------------------------
 
 TEST_F(ViewToolbarTest, SplitPartNavigation) {
