@@ -63,7 +63,8 @@ constexpr CommandInfo kCommands[] = {
      Arguments::Message},
     {"answer", "DIALOG=VALUE",
      "the answer of the next DIALOG: msgbox=YES|NO|OK|CANCEL, delta-range=MIN,MAX (microseconds, -1 open), "
-     "context=BEFORE,AFTER, content-filter=NAME (a stored filter of --config), or DIALOG=cancel",
+     "context=BEFORE,AFTER, content-filter=NAME, highlight=NAME, aliases=NAME (stored entries of --config), "
+     "or DIALOG=cancel",
      ScriptOp::Answer, Arguments::BoxAnswer},
     {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot,
      Arguments::Path},

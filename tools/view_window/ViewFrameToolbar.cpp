@@ -45,15 +45,34 @@ std::optional<FindParameters> ViewFrame::CompileRecentFind(const CIMultiFindSett
 }
 
 CIStoredHighlightFilter ViewFrame::EditHighlightFilter(const CIStoredHighlightFilter&) {
-    std::printf("dialog Highlight settings -> cancel\n");
+    const std::optional<std::string> name = m_dialogs.NamedAnswer("highlight");
+    CIStoredHighlightFilter chosen;
+    const CIGallery gallery = m_root.get() ? m_root.getGallery() : CIGallery();
+    for (uint64_t i = 0; name && gallery.get() && i < gallery.getHighlightFilterCount() && !chosen.get();
+         ++i) {
+        const CIStoredHighlightFilter f = gallery.getHighlightFilterAt(i);
+        if (f.get() && Orvik::toUtf8(f.getName()) == *name) chosen = f;
+    }
+    std::printf("dialog Highlight settings -> %s\n", chosen.get() ? name->c_str()
+                                                     : name       ? "no such filter"
+                                                                  : "cancel");
     std::fflush(stdout);
-    return {};
+    return chosen;
 }
 
 CIStoredAliases ViewFrame::EditAliases(const CIStoredAliases&) {
-    std::printf("dialog Alias settings (text replacements) -> cancel\n");
+    const std::optional<std::string> name = m_dialogs.NamedAnswer("aliases");
+    CIStoredAliases chosen;
+    const CIGallery gallery = m_root.get() ? m_root.getGallery() : CIGallery();
+    for (uint64_t i = 0; name && gallery.get() && i < gallery.getStoredAliasCount() && !chosen.get(); ++i) {
+        const CIStoredAliases a = gallery.getStoredAliasAt(i);
+        if (a.get() && Orvik::toUtf8(a.getName()) == *name) chosen = a;
+    }
+    std::printf("dialog Alias settings (text replacements) -> %s\n", chosen.get() ? name->c_str()
+                                                                     : name       ? "no such set"
+                                                                                  : "cancel");
     std::fflush(stdout);
-    return {};
+    return chosen;
 }
 
 std::optional<std::vector<std::u16string>> ViewFrame::ChooseAppendFiles(

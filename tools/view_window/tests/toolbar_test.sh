@@ -40,9 +40,13 @@ expect_match "$out" "open-file $WORK/app_log_2.log" "the next part"
 expect_match "$out" "open-file $WORK/app_log_0.log" "the previous part"
 expect_match "$out" "next-part true" "next-part result"
 
-# The lock's menu answered with its only entry, and a list choice past the list changes nothing.
+# The lock's menu answered with its only entry, a list choice past the list changes nothing, and
+# Ctrl opens the alias dialog, whose answer becomes the view's set.
 out=$("$VW" "$WORK/app_log_1.log" --config "$WORK/bar.cfg" --script "wait indexed; choose 0; toolbar 32883 arrow;
-      wait ms 100; toolbar 32803; choose 7; print-toolbar; quit" 2>"$WORK/err")
+      wait ms 100; toolbar 32803; choose 7; wait ms 100; answer aliases=hosts; toolbar 32953 ctrl; print-toolbar;
+      quit" 2>"$WORK/err")
+expect_match "$out" 'dialog Alias settings \(text replacements\) -> hosts' "the alias dialog"
+expect_match "$out" 'toolbar-item 32953 text "hosts"' "the set from the dialog"
 expect_match "$out" 'popup-menu Lock sync -> 0' "the lock's menu"
 expect_match "$out" 'toolbar-item 32883 text "" pressed 1' "the lock by the menu"
 expect_match "$out" 'toolbar-item 32803 text "---"' "a choice past the list"
