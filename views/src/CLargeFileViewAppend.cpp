@@ -26,13 +26,12 @@ using viewsupport::FlagScope;
 
 namespace {
 
-// The files joined in order into a new temporary file with the extension of the source's path,
-// as a new line file with the source's settings; null when the join failed or was cancelled (the
-// temporary file is removed then).
-std::unique_ptr<VirtualLineFile> JoinFiles(const VirtualLineFile& source,
+// The files joined in order into a new temporary file with the extension, as a new line file with
+// the settings; null when the join failed or was cancelled (the temporary file is removed then).
+// Runs on the worker: it reads nothing of the line file the view shows meanwhile.
+std::unique_ptr<VirtualLineFile> JoinFiles(const std::u16string& extension, OpenSettings settings,
                                            const std::vector<std::u16string>& files,
                                            std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
-    const std::u16string extension = FileSystem::getFileExtension(Orvik::fromUtf8(source.GetPath()));
     const std::u16string target = FileSystem::getTempFileName(extension, true);
     if (target.empty()) {
         return nullptr;
@@ -41,7 +40,6 @@ std::unique_ptr<VirtualLineFile> JoinFiles(const VirtualLineFile& source,
         ::unlink(Orvik::toUtf8(target).c_str());
         return nullptr;
     }
-    OpenSettings settings = source.GetSettings();
     settings.mirror = false;
     settings.mirrorChoice = false;
     settings.updateSource = nullptr;
@@ -58,10 +56,11 @@ bool CLargeFileView::RunAppend(const std::vector<std::u16string>& files) {
     ProgressTask<std::unique_ptr<VirtualLineFile>> task;
     task.caption = u"Append files...";
     task.showDelay = 500;
-    const VirtualLineFile* source = m_originalFile;
-    std::unique_ptr<VirtualLineFile> joined =
-        RunWithProgress(task, [source, &files](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
-            return JoinFiles(*source, files, progress, cancel);
+    const std::u16string extension = FileSystem::getFileExtension(Orvik::fromUtf8(m_originalFile->GetPath()));
+    const OpenSettings settings = m_originalFile->GetSettings();
+    std::unique_ptr<VirtualLineFile> joined = RunWithProgress(
+        task, [&extension, &settings, &files](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
+            return JoinFiles(extension, settings, files, progress, cancel);
         });
     if (!joined) {
         return false;

@@ -585,6 +585,8 @@ TEST_F(ViewToolbarTest, SplitPartNavigation) {
         {"part_11.log", 12, true, "part_00.log"},
         {"part_00.log", 12, false, "part_11.log"},
         {"big_007.log", 101, true, "big_008.log"},
+        // A part that is no number counts as part 0.
+        {"app_log.txt", 10, true, "app_1.txt"},
         {"nounderscore.log", 10, true, nullptr},
         {"app_log_9.txt", 0, true, nullptr},
         {"app_log_9.txt", -1, false, nullptr},
@@ -592,7 +594,7 @@ TEST_F(ViewToolbarTest, SplitPartNavigation) {
         {"gap_1.log", 10, true, nullptr},
     };
     for (const char* name : {"app_log_0.txt", "app_log_8.txt", "part_00.log", "part_11.log", "big_008.log",
-                             "nounderscore_1.log"}) {
+                             "nounderscore_1.log", "app_1.txt"}) {
         WriteLines(name, 3, NumberedLine);
     }
     for (const auto& c : cases) {
