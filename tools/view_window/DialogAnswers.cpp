@@ -37,7 +37,7 @@ bool ParseDialogAnswer(const std::string& word, DialogAnswer& answer, std::strin
     }
     if (answer.cancel) {
         if (answer.dialog != "delta-range" && answer.dialog != "context" &&
-            answer.dialog != "content-filter") {
+            answer.dialog != "content-filter" && answer.dialog != "highlight" && answer.dialog != "aliases") {
             error = "no dialog \"" + answer.dialog + "\" (msgbox, delta-range, context, content-filter)";
             return false;
         }
@@ -58,7 +58,7 @@ bool ParseDialogAnswer(const std::string& word, DialogAnswer& answer, std::strin
         }
         return true;
     }
-    if (answer.dialog == "content-filter") {
+    if (answer.dialog == "content-filter" || answer.dialog == "highlight" || answer.dialog == "aliases") {
         return true;
     }
     error = "no dialog \"" + answer.dialog + "\" (msgbox, delta-range, context, content-filter)";

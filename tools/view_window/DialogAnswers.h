@@ -12,8 +12,8 @@
 namespace vuna::viewwindow {
 
 // One "answer DIALOG=VALUE" of a script: msgbox=YES|NO|OK|CANCEL, delta-range=MIN,MAX
-// (microseconds, -1 an open end), context=BEFORE,AFTER, content-filter=NAME (a stored filter of
-// the configuration) or DIALOG=cancel.
+// (microseconds, -1 an open end), context=BEFORE,AFTER, content-filter=NAME, highlight=NAME,
+// aliases=NAME (stored entries of the configuration's gallery) or DIALOG=cancel.
 struct DialogAnswer {
     std::string dialog;
     std::string value;
@@ -35,6 +35,11 @@ public:
     std::optional<std::pair<uint32_t, uint32_t>> ContextLines();
     CIStoredContentFilter ContentFilter(CIAppConfig root, const CIStoredContentFilter& filter,
                                         const std::u16string& startText);
+    // The name a script answered for the dialog (highlight=NAME, aliases=NAME); none for cancel.
+    std::optional<std::string> NamedAnswer(const std::string& dialog) {
+        const std::optional<DialogAnswer> answer = Take(dialog);
+        return answer ? std::optional<std::string>(answer->value) : std::nullopt;
+    }
     // Whether the last dialog asked got an answer other than cancel.
     bool LastAccepted() const { return m_lastAccepted; }
 

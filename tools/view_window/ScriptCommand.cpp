@@ -33,6 +33,7 @@ enum class Arguments {
     Wheel,         // a number of steps, any sign, optional ctrl
     PathName,      // a path and a name
     SplitKind,     // nothing, selection or this
+    ToolbarClick,  // a command id, then optional arrow|ctrl|shift|double
 };
 
 struct CommandInfo {
@@ -62,7 +63,8 @@ constexpr CommandInfo kCommands[] = {
      Arguments::Message},
     {"answer", "DIALOG=VALUE",
      "the answer of the next DIALOG: msgbox=YES|NO|OK|CANCEL, delta-range=MIN,MAX (microseconds, -1 open), "
-     "context=BEFORE,AFTER, content-filter=NAME (a stored filter of --config), or DIALOG=cancel",
+     "context=BEFORE,AFTER, content-filter=NAME, highlight=NAME, aliases=NAME (stored entries of --config), "
+     "or DIALOG=cancel",
      ScriptOp::Answer, Arguments::BoxAnswer},
     {"screenshot", "OUT.png", "save what the window shows as a PNG file", ScriptOp::Screenshot,
      Arguments::Path},
@@ -196,6 +198,21 @@ constexpr CommandInfo kCommands[] = {
      "pause MS milliseconds after each chunk of a copy; with SHOT.png the screen is saved a second into "
      "the next copy",
      ScriptOp::SlowCopy, Arguments::CountPath},
+    // the view's tool bar, appended files and split parts
+    {"toolbar", "CMD [arrow|ctrl|shift|double]",
+     "click the tool-bar item of command CMD (on its arrow part, with Ctrl or Shift held, or twice)",
+     ScriptOp::Toolbar, Arguments::ToolbarClick},
+    {"choose", "INDEX",
+     "choose entry INDEX (from 0) of the open tool-bar list; without one, the answer of the next popup menu",
+     ScriptOp::Choose, Arguments::Signed},
+    {"print-toolbar", "", "print each tool-bar item: command id, text, pressed and enabled state, tooltip",
+     ScriptOp::PrintToolbar, Arguments::None},
+    {"append", "FILE...", "append the files behind the view's file as the append dialog answered with them",
+     ScriptOp::Append, Arguments::Text},
+    {"next-part", "", "open the next part of a split file (prints next-part true|false)", ScriptOp::NextPart,
+     Arguments::None},
+    {"prev-part", "", "open the previous part of a split file (prints prev-part true|false)",
+     ScriptOp::PrevPart, Arguments::None},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -324,6 +341,18 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
                 return false;
             }
             return true;
+        case Arguments::ToolbarClick:
+            if (w.empty()) {
+                return want(1);
+            }
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (w[i] != "arrow" && w[i] != "ctrl" && w[i] != "shift" && w[i] != "double") {
+                    error =
+                        "script command \"" + step.text + "\": toolbar takes CMD [arrow|ctrl|shift|double]";
+                    return false;
+                }
+            }
+            return number(w[0], 1);
         case Arguments::OptionalPath:
             return w.size() <= 1 || want(1);
         case Arguments::CountPath:

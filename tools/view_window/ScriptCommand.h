@@ -89,6 +89,13 @@ enum class ScriptOp {
     Modify,
     CloseView,
     SlowCopy,
+    // the view's tool bar, appended files and split parts
+    Toolbar,
+    Choose,
+    PrintToolbar,
+    Append,
+    NextPart,
+    PrevPart,
     Quit,
 };
 

@@ -629,6 +629,13 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::CloseView:
         case ScriptOp::SlowCopy:
             return RunSaveStep(step, *view);
+        case ScriptOp::Toolbar:
+        case ScriptOp::Choose:
+        case ScriptOp::PrintToolbar:
+        case ScriptOp::Append:
+        case ScriptOp::NextPart:
+        case ScriptOp::PrevPart:
+            return RunToolbarStep(step, *view);
         case ScriptOp::Quit:
             return true;
     }

@@ -104,6 +104,8 @@ private:
     bool m_findWithoutEvent = false;
     // "gaps start|report".
     std::unique_ptr<GapProbe> m_gaps;
+    // ---- the view's tool bar, appended files and split parts (ScriptRunnerToolbar.cpp) ----
+    bool RunToolbarStep(const ScriptStep& step, CLargeFileView& view);
 };
 
 }  // namespace vuna::viewwindow

@@ -211,6 +211,7 @@ bool ViewFrame::Open(std::string& error) {
     if (!LoadConfig(error)) {
         return false;
     }
+    MapToolbarImages();
     plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption,
                                    uint32_t type) { return OnMessageBox(text, caption, type); });
     SetViewHost(this);
@@ -487,6 +488,9 @@ bool ViewFrame::OnRegisteredMessage(plat::MsgId msg, plat::WParam wParam, plat::
         if (listed) plat::SetPopupMenuChooser(previous);
         if (CLargeFileView* view = View(); chosen != 0 && view) RunViewCommand(*view, int32_t(chosen));
         return true;
+    }
+    if (msg == OpenFileMessageId() && lParam) {
+        PrintOpenFileRequest(lParam);
     }
     if (msg == SyncTimestampsMessageId() && lParam) {
         // As the main frame does: every other view follows while the send runs.

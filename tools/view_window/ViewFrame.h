@@ -118,6 +118,31 @@ public:
                                                  const std::u16string& proposedName,
                                                  const std::u16string& folder) override;
 
+    // ---- the view's tool bar and appended files (ViewFrameToolbar.cpp) ----
+    // The answer of the next popup menu (its entry index); a menu without one gets no choice.
+    // Every menu is printed as "popup-menu ENTRY|ENTRY*" (a star on checked entries).
+    void QueueMenuChoice(int32_t index) { m_menuChoices.push_back(index); }
+    int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>& marks,
+                                plat::Point at, int32_t mode) override;
+    // Printed as "activate-view".
+    void ActivateView(CFileView* fileView) override;
+    std::optional<FindParameters> CompileRecentFind(const CIMultiFindSetting& setting) override;
+    // The highlight and alias dialogs print their names and are cancelled.
+    CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) override;
+    CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
+    // The append dialog answers the files set by the script's append, once; without them Cancel.
+    std::optional<std::vector<std::u16string>> ChooseAppendFiles(
+        const std::vector<std::u16string>& files) override;
+    void SetAppendAnswer(std::vector<std::u16string> files) { m_appendAnswer = std::move(files); }
+    // "CMeinFrame::openFile" as "open-file PATH".
+    static void PrintOpenFileRequest(plat::LParam path);
+    // The images of the view tool bar's commands, as the program's main frame gives them.
+    static void MapToolbarImages();
+
+private:
+    std::deque<int32_t> m_menuChoices;
+    std::optional<std::vector<std::u16string>> m_appendAnswer;
+
 private:
     bool LoadConfig(std::string& error);
     CIRecentFileSetting FindOrAddEntry(const std::u16string& path);

@@ -132,6 +132,7 @@ plat::Hwnd CLargeFileView::Create(plat::Hwnd parent, const plat::Rect& rect, std
     plat::SetTimer(hwnd, kTimerUpdate, 500);
     SetLineCount(GetLineCount());
     UpdateLineNumberWidth(false);
+    BuildToolbar();
     return hwnd;
 }
 

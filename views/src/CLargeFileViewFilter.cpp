@@ -379,6 +379,7 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     if (IsWindow()) {
         InvalidateAll();
     }
+    UpdateToolbar();
 }
 
 void CLargeFileView::BackToOrigin(bool resetCallback) {
@@ -420,6 +421,7 @@ void CLargeFileView::BackToOrigin(bool resetCallback) {
     if (m_recentFile.get()) {
         m_recentFile.setFilterActive(false);
     }
+    UpdateToolbar();
 }
 
 }  // namespace vuna

@@ -88,6 +88,7 @@ void CLargeFileView::FollowTail() {
         Trace(u"Auto follow checked = %s", u"TRUE");
         m_autoFollowChecked = true;
     }
+    UpdateToolbarButton(kCmdFollowTail);
 }
 
 void CLargeFileView::StopFollowTail() {
@@ -99,6 +100,7 @@ void CLargeFileView::StopFollowTail() {
         Trace(u"Auto follow checked = %s", u"TRUE");
         m_autoFollowChecked = true;
     }
+    UpdateToolbarButton(kCmdFollowTail);
 }
 
 void CLargeFileView::ToggleFollowTail() {
@@ -132,6 +134,8 @@ void CLargeFileView::OnNewLineCount() {
     UpdateLayout(GetLineCount(), true);
     Trace(u"Trigger: New line count = %lld", (long long)GetLineCount());
     UpdateLineNumberWidth(false);
+    // Lines and their time stamps decide what the buttons offer.
+    UpdateToolbar();
 }
 
 void CLargeFileView::ShowLineInPane(int64_t line, int32_t pane, bool clearFollow) {

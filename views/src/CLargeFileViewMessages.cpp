@@ -10,6 +10,7 @@
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
+#include "toolkit/ToolbarClickInfo.h"
 #include "ViewSupport.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewDialogs.h"
@@ -176,7 +177,15 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
         result = CopySelection(wParam == 1) ? 1 : 0;
         return true;
     }
-    if (msg == OpenNextMessageId() || msg == GlobalSnippetCopyMessageId() || msg == ToolbarClickMessageId()) {
+    if (msg == OpenNextMessageId()) {
+        result = OpenNextSplitFile(wParam == 1) ? 1 : 0;
+        return true;
+    }
+    if (msg == ToolbarClickMessageId()) {
+        result = OnToolbarClick(wParam, plat::UnpackPointer<ToolbarClickInfo>(lParam));
+        return true;
+    }
+    if (msg == GlobalSnippetCopyMessageId()) {
         return true;
     }
     if (msg == FilterFinishedMessageId()) {
@@ -253,6 +262,8 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
     const plat::Hwnd hwnd = GetHwnd();
     switch (id) {
         case kTimerUpdate:
+            UpdateToolbarButton(kCmdClear);
+            UpdateToolbarButton(kCmdReset);
             UpdateActivityTabImage();
             return true;
         case kTimerTemporaryStatus:
@@ -350,6 +361,7 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
             }
             // The last blocks may have been committed after the last position message was handled.
             RefreshLinePositions();
+            UpdateToolbar();
             break;
         }
         case eCallbackEvent_Connected:

@@ -347,6 +347,7 @@ void CLargeFileView::UpdateViewSettings(uint32_t flags) {
     UpdateBookmarkMarks();
     m_longestLine = 0;
     m_widestContent = 0;
+    BuildToolbar();
 }
 
 }  // namespace vuna

@@ -102,4 +102,27 @@ out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/input.log" --size 900x
 expect_eq "$?" 0 "exit code of the menu picture"
 grep -q "^menu-shot ${VUNA_SHOT_DIR:-$WORK}/menu.png 900x500$" <<< "$out" || fail "menu picture report: $out"
 [ "$(wc -c < "${VUNA_SHOT_DIR:-$WORK}/menu.png")" -gt 20000 ] || fail "the menu picture holds almost nothing"
+# The view's tool bar of a split file with its selectors set, following the tail, and the filter's
+# drop-down list open.
+for part in 0 1 2; do
+    awk -v p=$part 'BEGIN { split("INFO WARN ERROR DEBUG", lv, " "); for (i = 0; i < 200; i++)
+        printf "2026-12-31 10:%02d:%02d.%03d %-5s part %d request %d\n", int(i / 60), i % 60, (i * 37) % 1000, lv[i % 4 + 1], p, i }' \
+        > "$WORK/app_log_$part.log"
+done
+cat > "$WORK/bar.cfg" <<CFG
+<Root Type="6"><DateTimePattern>YYYY-MM-DD hh:mm:ss.lll</DateTimePattern><Gallery Type="38">
+<Filter Type="37" Name="errors"><FilterRemoves>0</FilterRemoves><FilterSetting Type="36"><StartMatch Type="9" Expression="ERROR"><Type>0</Type></StartMatch></FilterSetting></Filter>
+<Filter Type="37" Name="warnings"><FilterRemoves>0</FilterRemoves><FilterSetting Type="36"><StartMatch Type="9" Expression="WARN"><Type>0</Type></StartMatch></FilterSetting></Filter>
+<HighlightFilter Type="39" Name="colours"><HighlightSetting Type="33"><Background>8421631</Background><Match Type="9" Expression="ERROR"><Type>0</Type></Match></HighlightSetting></HighlightFilter>
+<StoredAlias Type="46" Name="hosts"></StoredAlias></Gallery>
+<RecentSettings Type="28"><RecentFileSetting Type="15"><FilePath>$WORK/app_log_1.log</FilePath><CurrentPath>$WORK/app_log_1.log</CurrentPath><SplitCount>3</SplitCount></RecentFileSetting></RecentSettings></Root>
+CFG
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/app_log_1.log" --config "$WORK/bar.cfg" --size 1000x600 \
+      --script "answer msgbox=YES; wait indexed; toolbar 32803; choose 1; wait ms 100; toolbar 32953; choose 1;
+                wait ms 100; toolbar 32825; choose 1; wait filter; follow; wait ms 300; toolbar 32825; wait ms 300;
+                screen-shot ${VUNA_SHOT_DIR:-$WORK}/toolbar.png; print-toolbar" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the tool-bar picture"
+expect_match "$out" 'toolbar-item 32939 text "" pressed 1' "following in the tool-bar picture"
+expect_match "$out" 'toolbar-item 32825 text "errors"' "the filter in the tool-bar picture"
+[ "$(wc -c < "${VUNA_SHOT_DIR:-$WORK}/toolbar.png")" -gt 20000 ] || fail "the tool-bar picture holds almost nothing"
 finish

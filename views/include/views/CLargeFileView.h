@@ -49,6 +49,8 @@ struct LineRecord;
 class ViewMacroConnector;
 class CFindMatchView;
 class CFileView;
+class UserToolbar;
+struct ToolbarClickInfo;
 enum class MacroHandler : int32_t;
 struct AttachedMergeJob;
 
@@ -1054,6 +1056,76 @@ private:
     void ShowDerivedContent(std::unique_ptr<VirtualLineFile> file, int32_t state, int32_t kind,
                             const std::vector<LineSpan>& spans, std::vector<LineSpan> kept);
     std::vector<LineSpan> m_keptRanges;
+
+    // ---- tool bar, appended files and split parts (CLargeFileViewToolbar.cpp,
+    //      CLargeFileViewAppend.cpp) ----
+public:
+    // The tool bar's commands that show a state of their own.
+    static constexpr int32_t kCmdFind = 32799;
+    static constexpr int32_t kCmdNextMatch = 32800;
+    static constexpr int32_t kCmdPreviousMatch = 32801;
+    static constexpr int32_t kCmdHighlight = 32803;
+    static constexpr int32_t kCmdFilter = 32825;
+    static constexpr int32_t kCmdBackToOriginal = 32874;
+    static constexpr int32_t kCmdSync = 32883;
+    static constexpr int32_t kCmdAppendFiles = 32888;
+    static constexpr int32_t kCmdClear = 32892;
+    static constexpr int32_t kCmdReset = 32894;
+    static constexpr int32_t kCmdRepeatFind = 32935;
+    static constexpr int32_t kCmdFollowTail = 32939;
+    static constexpr int32_t kCmdDeltaTimes = 32949;
+    static constexpr int32_t kCmdDuplicate = 32950;
+    static constexpr int32_t kCmdAliases = 32953;
+    static constexpr int32_t kCmdLineDetails = 33169;
+    static constexpr int32_t kCmdNextSplit = 33258;
+    static constexpr int32_t kCmdPreviousSplit = 33259;
+    // Images of the delta-time button: with time stamps but delta times off, and otherwise.
+    static constexpr int32_t kIconDeltaOff = 10381;
+    static constexpr int32_t kIconDeltaOn = 10295;
+    // At most this many recent finds are offered by the repeat-find arrow.
+    static constexpr size_t kMaxRecentFindEntries = 15;
+
+    // The per-file window's tool bar; null while none is shown, and then the tool-bar operations
+    // do nothing.
+    void SetToolbar(UserToolbar* toolbar) { m_toolbar = toolbar; }
+    UserToolbar* GetToolbar() const { return m_toolbar; }
+    void BuildToolbar();
+    void UpdateToolbar();
+    void UpdateToolbarButton(int32_t command);
+    // "UserToolbar::ToolbarClick": wParam the command, info the tool bar's click record.
+    plat::LResult OnToolbarClick(plat::WParam command, ToolbarClickInfo* info);
+    // For each entry of the open drop-down list the gallery (or recent) index it stands for.
+    const std::vector<int32_t>& ToolbarListData() const { return m_toolbarListData; }
+
+    // Command 32888: files chosen in the dialog are joined behind the view's file.
+    void AppendMoreFiles();
+    // The automation's append of one file behind the view's own; false when no file is there.
+    bool AppendFile(const std::u16string& path);
+    // "CLargeFileView::OpenNext": the neighbouring part of a split file, opened through the main
+    // frame; false when there is none.
+    bool OpenNextSplitFile(bool next);
+    // The name of the neighbouring part (name with extension, without folder) of a file split into
+    // splitCount parts; empty when the name carries no part number or the count is below 1.
+    static std::u16string NeighbourPartName(const std::u16string& fileName, int32_t splitCount, bool next);
+    // Commands 33258 and 33259.
+    void NextSplitFile();
+    void PreviousSplitFile();
+
+private:
+    void SetToolbarButtonState(int32_t command, bool pressed, bool enabled, bool setText,
+                               const std::u16string& text, int32_t image);
+    void OnToolbarItemClick(int32_t command, ToolbarClickInfo& info);
+    // The selector's list, or its dialog with Ctrl or an empty gallery.
+    void OnSelectorClick(int32_t command, ToolbarClickInfo& info);
+    void OnToolbarListChoice(int32_t command, int32_t choice);
+    void OnSyncClick(const ToolbarClickInfo& info);
+    void ToggleLockSync();
+    bool IsLockSync() const;
+    // The append of the files (the first the view's own) as the shown content; false when none
+    // was made (failed or cancelled).
+    bool RunAppend(const std::vector<std::u16string>& files);
+    UserToolbar* m_toolbar = nullptr;
+    std::vector<int32_t> m_toolbarListData;
 };
 
 }  // namespace vuna

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/ConfigWrappers.h"
 #include "platform/core/MessageParams.h"
@@ -42,6 +43,26 @@ public:
                                                          const std::u16string& proposedName,
                                                          const std::u16string& folder) {
         (void)title, (void)filter, (void)storageKey, (void)defaultExtension, (void)proposedName, (void)folder;
+        return std::nullopt;
+    }
+
+    // ---- the view's tool bar and appended files ----
+    // The dialog "Highlight settings" over the view's filter (empty: a new one): the edited filter
+    // on OK, an empty one on Cancel.
+    virtual CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) {
+        (void)filter;
+        return {};
+    }
+    // The dialog "Alias settings (text replacements)", the same way.
+    virtual CIStoredAliases EditAliases(const CIStoredAliases& aliases) {
+        (void)aliases;
+        return {};
+    }
+    // The dialog "Append files" over the list (the view's own file first): the list on OK, none
+    // on Cancel.
+    virtual std::optional<std::vector<std::u16string>> ChooseAppendFiles(
+        const std::vector<std::u16string>& files) {
+        (void)files;
         return std::nullopt;
     }
 };

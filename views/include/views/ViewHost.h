@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/ConfigWrappers.h"
+#include "engine/FindParameters.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/Rect.h"
 #include "views/AttachedMergeJob.h"
@@ -79,6 +80,7 @@ struct AccountCredentials {
 };
 
 class CLargeFileView;
+class CFileView;
 
 // The time-offset command's pick of two lines: while countdown is above 0, every move of a view's
 // current line to a timed line stores that time at countdown - 1 and counts down; the last pick
@@ -160,6 +162,27 @@ public:
     // The body that runs a merge job attached to a view: the line engine's merge; null runs none,
     // and Clear and Resume then act on the view's line file alone.
     virtual AttachedMergeJob::Body MergeJobRunner();
+
+    // ---- the view's tool bar ----
+    // Makes the per-file window's view the active one. The main frame's own ActivateView of the
+    // same signature is what it does there.
+    virtual void ActivateView(CFileView* fileView) { (void)fileView; }
+    // The line-detail chooser for a view (with its macro connection, 0 for none) at a screen
+    // point: the chosen mode and its name; none when nothing was chosen. The default offers the
+    // built-in formatters.
+    struct LineDetailChoice {
+        int32_t mode = -1;
+        std::u16string name;
+    };
+    virtual std::optional<LineDetailChoice> ShowLineDetailChooser(CLargeFileView* view, int64_t connection,
+                                                                  plat::Point at);
+    // The name of the view's current line-detail mode as the chooser shows it.
+    virtual std::u16string LineDetailModeName(CLargeFileView* view);
+    // The search request of a recent multi-expression find; none where no find module is there.
+    virtual std::optional<FindParameters> CompileRecentFind(const CIMultiFindSetting& setting) {
+        (void)setting;
+        return std::nullopt;
+    }
 };
 
 // The stored account of the configuration whose URL is the longest prefix of path (ASCII letters

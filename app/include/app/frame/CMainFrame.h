@@ -511,6 +511,9 @@ public:
     void OnLinePopupTimer();
     int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>& marks,
                                 plat::Point at, int32_t mode) override;
+    // ---- the views' tool bars (CMainFrameViewToolbar.cpp) ----
+    // The repeat-find list's choice as a search request.
+    std::optional<FindParameters> CompileRecentFind(const CIMultiFindSetting& setting) override;
     // The check marks of the open choice menu by command id; empty while none is open.
     const std::map<uint32_t, bool>& ChoiceChecks() const { return m_choiceChecks; }
     int32_t MenuMode() const { return m_menuMode; }
