@@ -89,6 +89,12 @@ enum class ScriptOp {
     Modify,
     CloseView,
     SlowCopy,
+    // snippets and drops
+    Snippets,
+    GlobalSnippet,
+    Drag,
+    // the drop of a drag, run by the runner once the held press has started it
+    DragDrop,
     Quit,
 };
 

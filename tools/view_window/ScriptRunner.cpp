@@ -629,6 +629,11 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::CloseView:
         case ScriptOp::SlowCopy:
             return RunSaveStep(step, *view);
+        case ScriptOp::Snippets:
+        case ScriptOp::GlobalSnippet:
+        case ScriptOp::Drag:
+        case ScriptOp::DragDrop:
+            return RunSnippetStep(step, *view);
         case ScriptOp::Quit:
             return true;
     }

@@ -104,6 +104,13 @@ private:
     bool m_findWithoutEvent = false;
     // "gaps start|report".
     std::unique_ptr<GapProbe> m_gaps;
+
+    // ---- snippets and drops (ScriptRunnerSnippets.cpp) ----
+    bool RunSnippetStep(const ScriptStep& step, CLargeFileView& view);
+    // "drag": the press now; the drop is a step of its own, run once the hold has started the drag.
+    bool StartDrag(const ScriptStep& step, CLargeFileView& view);
+    bool FinishDrag(const ScriptStep& step);
+    plat::Hwnd m_dragWindow;
 };
 
 }  // namespace vuna::viewwindow
