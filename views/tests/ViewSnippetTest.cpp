@@ -313,6 +313,19 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
         EXPECT_EQ(ReadAll(snippetPath), c.snippetFile) << c.what;
         EXPECT_EQ(ReadAll(otherSnippetPath), c.otherSnippetFile) << c.what;
     }
+    // With the quick find set, an occurrence dropped on the own snippet view adds the matches.
+    source->SetQuickHighlightString(u" ERROR ");
+    source->QuickFindSelection();
+    VirtualLineFile& file = *source->GetLineFile();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (file.IsFindRunning()) return false;
+        file.CommitFindResults();
+        return file.GetFindMatchCount() == 4;
+    }));
+    plat::SetCursorPos(over(snippet));
+    source->DropOnTarget(CLargeFileView::eDrag_QuickHighlight);
+    EXPECT_EQ(ReadAll(snippetPath), Extract({3, 8, 9, 13, 18}));
+    EXPECT_TRUE(snippet->DropFilterEntries().empty()) << "the own snippet view is not filtered";
 }
 
 // A quick selection dropped onto another view filters that view by the text: without Shift the
