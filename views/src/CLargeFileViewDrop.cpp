@@ -2,6 +2,7 @@
 #include "platform/core/Keys.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowFromPoint.h"
+#include "toolkit/RedrawLock.h"
 #include "views/CLargeFileView.h"
 #include "views/DragTargetSelectorWnd.h"
 #include "views/ViewHost.h"
@@ -61,6 +62,9 @@ void CLargeFileView::ApplyQuickSelectionAsFilter(CLargeFileView* target, bool sh
     if (!target || target == this || m_quickHighlightText.empty()) {
         return;
     }
+    // The target is painted once, when the filter has started.
+    RedrawLock lock;
+    BeginRedrawLock(lock, target->GetHwnd(), true, false, false);
     if (target->GetContentState() == 1) {
         target->BackToOrigin();
     }
@@ -72,6 +76,7 @@ void CLargeFileView::ApplyQuickSelectionAsFilter(CLargeFileView* target, bool sh
     target->m_dropFilterEntries.push_back(target->MakeFilterEntry(m_quickHighlightText, 0, true));
     target->m_find.filterNotifyWindow = GetHwnd();
     target->StartFilter(target->m_dropFilterEntries, false, nullptr);
+    EndRedrawLock(lock);
 }
 
 }  // namespace vuna
