@@ -34,8 +34,11 @@ void CLargeFileView::DropOnTarget(int32_t kind) {
         return;
     }
     const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;
-    const bool snippetView =
-        target->GetRecentFile().get() && target->GetRecentFile().getType() == kTypeSnippets;
+    // The global snippet view collects formatted text of its own: a snippet set written over it
+    // would lose that text.
+    const bool snippetView = target->GetRecentFile().get() &&
+                             target->GetRecentFile().getType() == kTypeSnippets &&
+                             !(host && host->IsGlobalSnippetView(target));
     switch (kind) {
         case eDrag_QuickHighlight:
             if (target != m_links.snippetView) {

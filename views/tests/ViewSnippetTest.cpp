@@ -59,6 +59,7 @@ protected:
         return hostHasSnippetView ? snippet : nullptr;
     }
     CLargeFileView* GlobalSnippetTarget() override { return globalView; }
+    bool IsGlobalSnippetView(const CLargeFileView* view) override { return view && view == globalView; }
 
     CLargeFileView& Open(const std::string& path, int32_t type, const char16_t* encoding = nullptr) {
         CIRecentFileSetting entry = NewEntry(path);
@@ -268,13 +269,17 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
     CLargeFileView& otherSnippet = Open(m_path, CFileView::kTypeSnippets);
     other.SetSnippetView(&otherSnippet);
     const std::string otherSnippetPath = otherSnippet.GetLineFile()->GetPath();
+    CLargeFileView& global = Open((dir / "global.txt").string(), CFileView::kTypeSnippets);
+    globalView = &global;
+    const std::string globalPath = global.GetLineFile()->GetPath();
+    std::ofstream(globalPath, std::ios::binary) << "collected before";
     // Side by side, so that the point under the cursor names one view.
-    CLargeFileView* const row[] = {source, snippet, &other, &otherSnippet};
-    for (int i = 0; i < 4; ++i) {
-        plat::MoveWindow(row[i]->GetFileView()->GetHwnd(), i * 160, 0, 160, 400, false);
+    CLargeFileView* const row[] = {source, snippet, &other, &otherSnippet, &global};
+    for (int i = 0; i < 5; ++i) {
+        plat::MoveWindow(row[i]->GetFileView()->GetHwnd(), i * 128, 0, 128, 400, false);
     }
     plat::test::Drain();
-    const auto over = [](CLargeFileView* v) { return plat::ClientToScreen(v->GetHwnd(), {80, 200}); };
+    const auto over = [](CLargeFileView* v) { return plat::ClientToScreen(v->GetHwnd(), {64, 200}); };
     Bookmark(4);
     Bookmark(6);
     source->GetLineFile()->SelectLines(9, 9);
@@ -304,6 +309,10 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
          Extract({9}), Extract({4, 6})},
         {"quick highlight without a quick find", [&] { return over(snippet); },
          CLargeFileView::eDrag_QuickHighlight, true, Extract({9}), Extract({4, 6})},
+        {"selection onto the global snippet view", [&] { return over(&global); },
+         CLargeFileView::eDrag_Selected, false, Extract({9}), Extract({4, 6})},
+        {"bookmark onto the global snippet view", [&] { return over(&global); },
+         CLargeFileView::eDrag_Bookmark, true, Extract({9}), Extract({4, 6})},
     };
     for (const Case& c : cases) {
         plat::SetCursorPos(c.at());
@@ -312,6 +321,7 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
         plat::SetKeyDown(plat::VK_SHIFT, false);
         EXPECT_EQ(ReadAll(snippetPath), c.snippetFile) << c.what;
         EXPECT_EQ(ReadAll(otherSnippetPath), c.otherSnippetFile) << c.what;
+        EXPECT_EQ(ReadAll(globalPath), "collected before") << c.what;
     }
     // With the quick find set, an occurrence dropped on the own snippet view adds the matches.
     source->SetQuickHighlightString(u" ERROR ");
