@@ -188,8 +188,8 @@ bool CLargeFileView::AddToGlobalSnippets(CLargeFileView* target) {
     std::vector<std::u16string> parts;
     const char16_t* formatText = host->AppConfig().getSnippetFormat();
     const std::u16string format = formatText ? formatText : u"";
-    if (!ExpandContentPlaceholders(parts, format, Orvik::fromUtf8(m_lineFile->GetPath()), first, last,
-                                   SnippetLocalTime())) {
+    // The file the view was opened with: a filtered view reads a temporary file of its own.
+    if (!ExpandContentPlaceholders(parts, format, m_filePath, first, last, SnippetLocalTime())) {
         return true;
     }
     // The selected lines as copying writes them; else the current line as the row shows it

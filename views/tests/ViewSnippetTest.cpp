@@ -489,6 +489,18 @@ TEST_F(ViewSnippetTest, TheGlobalSnippetOfTheCurrentRow) {
     SetSnippetClock(nullptr);
     EXPECT_TRUE(global.IsFollowingTail());
     EXPECT_EQ(ReadAll(globalPath), expected + expected.substr(3)) << "the store was replaced";
+
+    // A filtered view names the file it shows, not the filter's temporary file.
+    source->FilterContent(u" ERROR ", false, false);
+    ASSERT_TRUE(PumpUntil([&] {
+        return source->GetContentState() == CLargeFileView::kContentFiltered && source->GetLineCount() == 4;
+    }));
+    source->SetCurrentLine(1, true, false, false);
+    EXPECT_TRUE(source->AddToGlobalSnippets(&global));
+    const std::string added = ReadAll(globalPath).substr(2 * expected.size() - 3);
+    EXPECT_EQ(added.substr(0, added.find("\r\nDate: ")),
+              std::string(79, '/') + "\r\nSource file: " + m_path + "\r\nLines 1 - 1");
+    EXPECT_NE(added.find(SourceLine(8)), std::string::npos) << added;
 }
 
 int g_filterFinished = 0;
