@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
 };
 
+long SystemWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+
+std::atomic<VirtualLineFile::CollectionWriteCall> g_writeCall{&SystemWrite};
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
+    const VirtualLineFile::CollectionWriteCall call = g_writeCall.load();
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = call(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -37,6 +43,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 constexpr std::size_t kCopyBufferSize = 10485760;
 
 }  // namespace
+
+void VirtualLineFile::SetCollectionWriteCall(CollectionWriteCall call) {
+    g_writeCall.store(call ? call : &SystemWrite);
+}
 
 void VirtualLineFile::CollectSelection() {
     for (const LineRange& r : CopySelectionRanges(true)) m_snippetRanges.AppendRange({r.start, r.end, 0});

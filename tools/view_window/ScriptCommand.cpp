@@ -34,6 +34,8 @@ enum class Arguments {
     PathName,      // a path and a name
     SplitKind,     // nothing, selection or this
     ToolbarClick,  // a command id, then optional arrow|ctrl|shift|double
+    SnippetAdd,    // add selection|matches|bookmarks [shift], line N (from 1) or clear
+    DragTo,        // a line (from 1), a character (-1 the mark), a tab (from 1) or target ID, optional shift
 };
 
 struct CommandInfo {
@@ -213,6 +215,22 @@ constexpr CommandInfo kCommands[] = {
      Arguments::None},
     {"prev-part", "", "open the previous part of a split file (prints prev-part true|false)",
      ScriptOp::PrevPart, Arguments::None},
+    // snippets and drops
+    {"snippets", "add selection|matches|bookmarks [shift] | line LINE | clear | copy|copy-global OUT",
+     "collect the selected lines, the find-match lines, the bookmarked lines or LINE (from 1) into the "
+     "view's snippet view (opened beside it when missing; shift empties it first), or clear the "
+     "snippets; prints snippets PATH BYTES. copy and copy-global copy the file of the snippet view or "
+     "of the global snippet view to OUT",
+     ScriptOp::Snippets, Arguments::SnippetAdd},
+    {"global-snippet", "",
+     "append the selected lines (none: the current line) to the global snippets; prints global-snippet "
+     "PATH BYTES",
+     ScriptOp::GlobalSnippet, Arguments::None},
+    {"drag", "LINE COL TAB|target ID [shift]",
+     "press on character COL (from 0; -1 the mark) of LINE, hold until the drop-target selector shows, "
+     "then drop on the view of tab TAB or on the selector's target ID (0 second view, 2 snippet view), "
+     "shift held at the drop",
+     ScriptOp::Drag, Arguments::DragTo},
     {"quit", "", "close the view and end the program", ScriptOp::Quit, Arguments::None},
 };
 
@@ -353,6 +371,34 @@ bool ParseArguments(const CommandInfo& info, ScriptStep& step, std::string& erro
                 }
             }
             return number(w[0], 1);
+        case Arguments::SnippetAdd: {
+            const bool shift = w.size() == 3 && w[2] == "shift";
+            if (w.size() >= 2 && w[0] == "add" && (w.size() == 2 || shift) &&
+                (w[1] == "selection" || w[1] == "matches" || w[1] == "bookmarks")) {
+                return true;
+            }
+            if (w.size() == 2 && w[0] == "line") return number(w[1], 1);
+            if (w.size() == 1 && w[0] == "clear") return true;
+            if (w.size() == 2 && (w[0] == "copy" || w[0] == "copy-global")) return true;
+            error = "script command \"" + step.text + "\": snippets takes " + info.arguments;
+            return false;
+        }
+        case Arguments::DragTo: {
+            // numbers: line, character, tab or target id, 1 for a target, 1 for shift
+            std::vector<std::string> rest = w;
+            const bool shift = !rest.empty() && rest.back() == "shift";
+            if (shift) rest.pop_back();
+            const bool target = rest.size() == 4 && rest[2] == "target";
+            if ((rest.size() != 3 && !target) || !number(rest[0], 1) || !number(rest[1], -1) ||
+                !number(rest.back(), target ? 0 : 1)) {
+                if (error.empty())
+                    error = "script command \"" + step.text + "\": drag takes " + info.arguments;
+                return false;
+            }
+            step.numbers.push_back(target ? 1 : 0);
+            step.numbers.push_back(shift ? 1 : 0);
+            return true;
+        }
         case Arguments::OptionalPath:
             return w.size() <= 1 || want(1);
         case Arguments::CountPath:

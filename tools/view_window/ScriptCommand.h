@@ -96,6 +96,12 @@ enum class ScriptOp {
     Append,
     NextPart,
     PrevPart,
+    // snippets and drops
+    Snippets,
+    GlobalSnippet,
+    Drag,
+    // the drop of a drag, run by the runner once the held press has started it
+    DragDrop,
     Quit,
 };
 

@@ -636,6 +636,11 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::NextPart:
         case ScriptOp::PrevPart:
             return RunToolbarStep(step, *view);
+        case ScriptOp::Snippets:
+        case ScriptOp::GlobalSnippet:
+        case ScriptOp::Drag:
+        case ScriptOp::DragDrop:
+            return RunSnippetStep(step, *view);
         case ScriptOp::Quit:
             return true;
     }

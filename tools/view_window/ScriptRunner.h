@@ -106,6 +106,13 @@ private:
     std::unique_ptr<GapProbe> m_gaps;
     // ---- the view's tool bar, appended files and split parts (ScriptRunnerToolbar.cpp) ----
     bool RunToolbarStep(const ScriptStep& step, CLargeFileView& view);
+
+    // ---- snippets and drops (ScriptRunnerSnippets.cpp) ----
+    bool RunSnippetStep(const ScriptStep& step, CLargeFileView& view);
+    // "drag": the press now; the drop is a step of its own, run once the hold has started the drag.
+    bool StartDrag(const ScriptStep& step, CLargeFileView& view);
+    bool FinishDrag(const ScriptStep& step);
+    plat::Hwnd m_dragWindow;
 };
 
 }  // namespace vuna::viewwindow

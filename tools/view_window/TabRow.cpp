@@ -47,7 +47,20 @@ void TabRow::Show(size_t tab) {
 }
 
 void TabRow::ShowSideBySide() {
+    m_pair[0] = 0;
+    m_pair[1] = 1;
     m_sideBySide = m_tabs.size() >= 2;
+    Layout();
+}
+
+void TabRow::ShowPair(size_t left, size_t right) {
+    if (left >= m_tabs.size() || right >= m_tabs.size() || left == right) {
+        return;
+    }
+    m_active = left;
+    m_pair[0] = left;
+    m_pair[1] = right;
+    m_sideBySide = true;
     Layout();
 }
 
@@ -58,11 +71,11 @@ void TabRow::Layout() {
     const plat::Rect client = plat::GetClientRect(GetHwnd());
     const int32_t height = std::max(client.bottom - kRowHeight, 0);
     for (size_t i = 0; i < m_tabs.size(); ++i) {
-        const bool shown = m_sideBySide ? i < 2 : i == m_active;
+        const bool shown = m_sideBySide ? i == m_pair[0] || i == m_pair[1] : i == m_active;
         if (shown) {
             const int32_t half = client.right / 2;
-            const int32_t left = m_sideBySide && i == 1 ? half : 0;
-            const int32_t width = m_sideBySide ? (i == 0 ? half : client.right - half) : client.right;
+            const int32_t left = m_sideBySide && i == m_pair[1] ? half : 0;
+            const int32_t width = m_sideBySide ? (i == m_pair[0] ? half : client.right - half) : client.right;
             plat::MoveWindow(m_tabs[i].window, left, kRowHeight, width, height, true);
         }
         plat::ShowWindow(m_tabs[i].window, shown ? plat::SW_SHOW : plat::SW_HIDE);
@@ -83,7 +96,7 @@ void TabRow::Paint() {
     }
     dc->SetBkMode(plat::TRANSPARENT);
     for (size_t i = 0; i < m_tabs.size(); ++i) {
-        const bool shown = m_sideBySide ? i < 2 : i == m_active;
+        const bool shown = m_sideBySide ? i == m_pair[0] || i == m_pair[1] : i == m_active;
         const plat::Rect tab{int32_t(i) * kTabWidth, 2, int32_t(i + 1) * kTabWidth - 2, kRowHeight};
         dc->FillSolidRect(
             tab, shown ? plat::GetSysColor(plat::COLOR_WINDOW) : plat::GetSysColor(plat::COLOR_BTNSHADOW));

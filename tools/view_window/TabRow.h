@@ -30,6 +30,8 @@ public:
     // Shows one tab's window, or the first two next to each other.
     void Show(size_t tab);
     void ShowSideBySide();
+    // Shows tabs left and right next to each other, left the active one.
+    void ShowPair(size_t left, size_t right);
     size_t Active() const { return m_active; }
     void Layout();
 
@@ -44,6 +46,7 @@ private:
     std::vector<Tab> m_tabs;
     size_t m_active = 0;
     bool m_sideBySide = false;
+    size_t m_pair[2] = {0, 1};
 };
 
 }  // namespace vuna::viewwindow

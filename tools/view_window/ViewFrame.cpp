@@ -360,6 +360,13 @@ int ViewFrame::Close() {
         plat::DestroyMenu(m_menu);
         m_menu = nullptr;
     }
+    // The global snippets' temporary file goes with its view.
+    if (!m_globalSnippetsPath.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_globalSnippetsPath, ignored);
+        m_globalSnippetsPath.clear();
+    }
+    m_globalSnippets = nullptr;
     m_fileViews.clear();
     SetViewHost(nullptr);
     SetViewDialogs(nullptr);

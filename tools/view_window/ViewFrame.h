@@ -98,6 +98,23 @@ public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
 
+    // ---- snippet views, the global snippet view and second views (ViewFrameSnippets.cpp) ----
+    // Each opens a further per-file window under a tab of its own, shown next to the view it
+    // belongs to: a snippet view beside its source, the global snippet view ("Global snippets")
+    // beside the view shown, a second view of a file beside the first.
+    CLargeFileView* SnippetViewOf(CLargeFileView* view, bool create) override;
+    CLargeFileView* GlobalSnippetTarget() override;
+    CLargeFileView* SecondViewOf(CLargeFileView* view) override;
+    bool IsGlobalSnippetView(const CLargeFileView* view) override;
+    // The tab of a log view; -1 when none.
+    int64_t TabOfView(const CLargeFileView* view) const;
+
+private:
+    CFileView* OpenExtraView(const std::u16string& path, CIRecentFileSetting entry, size_t besideTab);
+    CFileView* m_globalSnippets = nullptr;
+    std::string m_globalSnippetsPath;
+
+public:
     // ---- the view's dialogs, answered by the script's "answer DIALOG=VALUE" (DialogAnswers.cpp) ----
     DialogAnswers& Dialogs() { return m_dialogs; }
     std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override {

@@ -2,6 +2,7 @@
 #include "platform/core/Keys.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowFromPoint.h"
+#include "toolkit/RedrawLock.h"
 #include "views/CLargeFileView.h"
 #include "views/DragTargetSelectorWnd.h"
 #include "views/ViewHost.h"
@@ -33,8 +34,11 @@ void CLargeFileView::DropOnTarget(int32_t kind) {
         return;
     }
     const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;
-    const bool snippetView =
-        target->GetRecentFile().get() && target->GetRecentFile().getType() == kTypeSnippets;
+    // The global snippet view collects formatted text of its own: a snippet set written over it
+    // would lose that text.
+    const bool snippetView = target->GetRecentFile().get() &&
+                             target->GetRecentFile().getType() == kTypeSnippets &&
+                             !(host && host->IsGlobalSnippetView(target));
     switch (kind) {
         case eDrag_QuickHighlight:
             if (target != m_links.snippetView) {
@@ -61,6 +65,9 @@ void CLargeFileView::ApplyQuickSelectionAsFilter(CLargeFileView* target, bool sh
     if (!target || target == this || m_quickHighlightText.empty()) {
         return;
     }
+    // The target is painted once, when the filter has started.
+    RedrawLock lock;
+    BeginRedrawLock(lock, target->GetHwnd(), true, false, false);
     if (target->GetContentState() == 1) {
         target->BackToOrigin();
     }
@@ -72,6 +79,7 @@ void CLargeFileView::ApplyQuickSelectionAsFilter(CLargeFileView* target, bool sh
     target->m_dropFilterEntries.push_back(target->MakeFilterEntry(m_quickHighlightText, 0, true));
     target->m_find.filterNotifyWindow = GetHwnd();
     target->StartFilter(target->m_dropFilterEntries, false, nullptr);
+    EndRedrawLock(lock);
 }
 
 }  // namespace vuna

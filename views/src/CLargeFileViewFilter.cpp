@@ -407,6 +407,7 @@ void CLargeFileView::BackToOrigin(bool resetCallback) {
     m_originalFile->QueueAction(eAsyncAction_collect);
     SetLinePositionsValid(m_lineFile->IsAllAnalysed());
     RebuildFindMarks();
+    RefreshSnippetView();
     ApplyTimeSettings();
     m_autoFollowChecked = true;
     SetLineCount(GetLineCount());

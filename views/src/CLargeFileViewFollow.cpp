@@ -379,6 +379,8 @@ void CLargeFileView::OnFileChanged(int32_t state) {
         InvalidateAll();
     }
     if (replaced) {
+        HideHoverPopup();
+        DropCollectedSnippets();
         CallMacroHandler(MacroHandler::OnFileReload);
     }
     if (state == kStateContinued || replaced) {

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "engine/VirtualLineFile.h"
-#include "orvik/Calendar.h"
 #include "orvik/ClipboardHelper.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
@@ -119,6 +118,29 @@ void CLargeFileView::ClearSnippets(CLargeFileView* snippet) {
     }
 }
 
+// The snippet view reads its file again and repaints.
+static void ReloadSnippetView(CLargeFileView* snippet) {
+    if (!snippet || !snippet->GetLineFile()) {
+        return;
+    }
+    snippet->GetLineFile()->OnReload();
+    if (snippet->IsWindow()) {
+        snippet->InvalidateAll();
+    }
+}
+
+void CLargeFileView::DropCollectedSnippets() {
+    CLargeFileView* snippet = m_links.snippetView;
+    if (!snippet || !snippet->GetLineFile() || !m_lineFile || m_lineFile->SnippetRanges().IsEmpty()) {
+        return;
+    }
+    m_lineFile->ClearCollectedSelection();
+    m_lineFile->WriteCollection(snippet->GetLineFile()->GetPath(), nullptr, nullptr);
+    ReloadSnippetView(snippet);
+}
+
+void CLargeFileView::RefreshSnippetView() { ReloadSnippetView(m_links.snippetView); }
+
 // ---- menu commands ----
 
 void CLargeFileView::AddSelectionToSnippetsCommand() {
@@ -166,21 +188,32 @@ bool CLargeFileView::AddToGlobalSnippets(CLargeFileView* target) {
     std::vector<std::u16string> parts;
     const char16_t* formatText = host->AppConfig().getSnippetFormat();
     const std::u16string format = formatText ? formatText : u"";
-    if (!ExpandContentPlaceholders(parts, format, Orvik::fromUtf8(m_lineFile->GetPath()), first, last,
-                                   Calendar::getLocalTime())) {
+    // The file the view was opened with: a filtered view reads a temporary file of its own.
+    if (!ExpandContentPlaceholders(parts, format, m_filePath, first, last, SnippetLocalTime())) {
         return true;
     }
-    // The internal store, not the system clipboard: no window is given.
+    // The selected lines as copying writes them; else the current line as the row shows it
+    // (aliases replaced, a macro's display text).
     std::u16string content;
-    m_lineFile->CopySelection(content, false);
+    if (!ranges.empty()) {
+        m_lineFile->CopySelection(content, false);
+    } else if (current >= 0 && PrepareSecondLine(current, false)) {
+        content = m_secondLineInfo.content;
+    }
+    // The internal store, not the system clipboard: no window is given.
     Orvik::ClipboardHelper::copyString(parts[0]);
     Orvik::ClipboardHelper::appendString(content);
     Orvik::ClipboardHelper::appendString(parts[1]);
+    // The global snippet view shows its end, where the new text arrives.
+    if (target->IsWindow()) {
+        target->FollowTail();
+    }
     const std::string text = Orvik::toUtf8(Orvik::ClipboardHelper::getInternalData());
     if (!VirtualLineFile::AppendText(target->GetLineFile()->GetPath(), text)) {
-        // The composed text stays in the store until the next add replaces it.
-        target->SetStatusText(u"Could not append to the global snippets: " +
-                              Orvik::fromUtf8(target->GetLineFile()->GetPath()));
+        // In the error colour on the view the user added from, which the status bar shows; the
+        // composed text stays in the store until the next add replaces it.
+        SetStatusText(u"C:E|Could not append to the global snippets: " +
+                      Orvik::fromUtf8(target->GetLineFile()->GetPath()));
         return false;
     }
     Orvik::ClipboardHelper::clear();

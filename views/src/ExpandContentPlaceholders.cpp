@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "orvik/Calendar.h"
 #include "orvik/TextConvert.h"
 
 namespace vuna {
@@ -19,7 +20,14 @@ void ReplaceAll(std::u16string& text, std::u16string_view key, const std::u16str
     }
 }
 
+// User-interface thread only, as the global snippets are.
+SnippetClock g_snippetClock = nullptr;
+
 }  // namespace
+
+void SetSnippetClock(SnippetClock clock) { g_snippetClock = clock; }
+
+SYSTEMTIME SnippetLocalTime() { return g_snippetClock ? g_snippetClock() : Calendar::getLocalTime(); }
 
 bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16string_view format,
                                std::u16string_view fileName, int64_t startLine, int64_t endLine,

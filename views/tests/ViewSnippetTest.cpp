@@ -1,11 +1,17 @@
 #include <sys/stat.h>
 
 #include "ViewFixture.h"
+#include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/ClipboardHelper.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/EventEx.h"
 #include "views/CFileView.h"
+#include "views/DragTargetSelectorWnd.h"
 #include "views/ExpandContentPlaceholders.h"
+#include "views/ViewMessages.h"
+#include "platform/windows/WindowFromPoint.h"
+#include "platform/windows/WindowSubclass.h"
 
 namespace vuna::test {
 namespace {
@@ -53,10 +59,12 @@ protected:
         return hostHasSnippetView ? snippet : nullptr;
     }
     CLargeFileView* GlobalSnippetTarget() override { return globalView; }
+    bool IsGlobalSnippetView(const CLargeFileView* view) override { return view && view == globalView; }
 
-    CLargeFileView& Open(const std::string& path, int32_t type) {
+    CLargeFileView& Open(const std::string& path, int32_t type, const char16_t* encoding = nullptr) {
         CIRecentFileSetting entry = NewEntry(path);
         entry.setType(type);
+        if (encoding) entry.setEncoding(encoding);
         auto* created = new CFileView(Orvik::fromUtf8(path), nullptr, entry, false, nullptr);
         EXPECT_TRUE(created->Create(frame.GetHwnd(), {0, 0, 640, 400}));
         created->InitializeContent();
@@ -261,13 +269,17 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
     CLargeFileView& otherSnippet = Open(m_path, CFileView::kTypeSnippets);
     other.SetSnippetView(&otherSnippet);
     const std::string otherSnippetPath = otherSnippet.GetLineFile()->GetPath();
+    CLargeFileView& global = Open((dir / "global.txt").string(), CFileView::kTypeSnippets);
+    globalView = &global;
+    const std::string globalPath = global.GetLineFile()->GetPath();
+    std::ofstream(globalPath, std::ios::binary) << "collected before";
     // Side by side, so that the point under the cursor names one view.
-    CLargeFileView* const row[] = {source, snippet, &other, &otherSnippet};
-    for (int i = 0; i < 4; ++i) {
-        plat::MoveWindow(row[i]->GetFileView()->GetHwnd(), i * 160, 0, 160, 400, false);
+    CLargeFileView* const row[] = {source, snippet, &other, &otherSnippet, &global};
+    for (int i = 0; i < 5; ++i) {
+        plat::MoveWindow(row[i]->GetFileView()->GetHwnd(), i * 128, 0, 128, 400, false);
     }
     plat::test::Drain();
-    const auto over = [](CLargeFileView* v) { return plat::ClientToScreen(v->GetHwnd(), {80, 200}); };
+    const auto over = [](CLargeFileView* v) { return plat::ClientToScreen(v->GetHwnd(), {64, 200}); };
     Bookmark(4);
     Bookmark(6);
     source->GetLineFile()->SelectLines(9, 9);
@@ -297,6 +309,10 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
          Extract({9}), Extract({4, 6})},
         {"quick highlight without a quick find", [&] { return over(snippet); },
          CLargeFileView::eDrag_QuickHighlight, true, Extract({9}), Extract({4, 6})},
+        {"selection onto the global snippet view", [&] { return over(&global); },
+         CLargeFileView::eDrag_Selected, false, Extract({9}), Extract({4, 6})},
+        {"bookmark onto the global snippet view", [&] { return over(&global); },
+         CLargeFileView::eDrag_Bookmark, true, Extract({9}), Extract({4, 6})},
     };
     for (const Case& c : cases) {
         plat::SetCursorPos(c.at());
@@ -305,7 +321,21 @@ TEST_F(ViewSnippetTest, DroppedLinesGoToSnippetViewsOnly) {
         plat::SetKeyDown(plat::VK_SHIFT, false);
         EXPECT_EQ(ReadAll(snippetPath), c.snippetFile) << c.what;
         EXPECT_EQ(ReadAll(otherSnippetPath), c.otherSnippetFile) << c.what;
+        EXPECT_EQ(ReadAll(globalPath), "collected before") << c.what;
     }
+    // With the quick find set, an occurrence dropped on the own snippet view adds the matches.
+    source->SetQuickHighlightString(u" ERROR ");
+    source->QuickFindSelection();
+    VirtualLineFile& file = *source->GetLineFile();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (file.IsFindRunning()) return false;
+        file.CommitFindResults();
+        return file.GetFindMatchCount() == 4;
+    }));
+    plat::SetCursorPos(over(snippet));
+    source->DropOnTarget(CLargeFileView::eDrag_QuickHighlight);
+    EXPECT_EQ(ReadAll(snippetPath), Extract({3, 8, 9, 13, 18}));
+    EXPECT_TRUE(snippet->DropFilterEntries().empty()) << "the own snippet view is not filtered";
 }
 
 // A quick selection dropped onto another view filters that view by the text: without Shift the
@@ -341,6 +371,260 @@ TEST_F(ViewSnippetTest, ADroppedQuickSelectionFiltersTheViewUnderTheCursor) {
             << Orvik::toUtf8(c.text) << ": " << other.GetLineCount();
     }
     EXPECT_EQ(ReadAll(snippetPath), "") << "the snippet view is no filter target";
+}
+
+// A failed write of a later block keeps the blocks written before, and the set keeps every line
+// for the next write.
+TEST_F(ViewSnippetTest, AShortWriteKeepsTheEarlierBlocks) {
+    VirtualLineFile& file = *source->GetLineFile();
+    file.AddSnippetLines({1, 5, 9});
+    ASSERT_EQ(file.SnippetRanges().Count(), 3u);
+    static int writes;
+    writes = 0;
+    // The disk fills up at the second block.
+    VirtualLineFile::SetCollectionWriteCall([](int fd, const void* data, size_t size) -> long {
+        if (++writes >= 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return long(::write(fd, data, size));
+    });
+    const int64_t written = file.WriteCollection(snippetPath, nullptr, nullptr);
+    VirtualLineFile::SetCollectionWriteCall(nullptr);
+    EXPECT_EQ(written, -1);
+    EXPECT_EQ(ReadAll(snippetPath), Extract({1}));
+    EXPECT_EQ(source->AddLineToSnippets(snippet, 12), int64_t(Extract({1, 5, 9, 12}).size()));
+    EXPECT_EQ(ReadAll(snippetPath), Extract({1, 5, 9, 12}));
+}
+
+// A replaced file: the collected lines no longer name its lines, so they go and the snippet file
+// is written again, empty; also at a second report in a row.
+TEST_F(ViewSnippetTest, ARecreatedFileDropsTheCollectedSnippets) {
+    for (int round = 0; round < 2; ++round) {
+        source->AddLinesToSnippets(snippet, {2, 3});
+        ASSERT_EQ(ReadAll(snippetPath), Extract({2, 3})) << round;
+        plat::SendMessage(source->GetHwnd(), FileChangedMessageId(), eFileNotify_Recreated, 0);
+        EXPECT_TRUE(source->GetLineFile()->SnippetRanges().IsEmpty()) << round;
+        EXPECT_EQ(ReadAll(snippetPath), "") << round;
+    }
+    source->AddLineToSnippets(snippet, 4);
+    EXPECT_EQ(ReadAll(snippetPath), Extract({4})) << "the dropped lines do not come back";
+}
+
+// A filtered view collects into a set of its own; going back shows the original set again, the
+// snippet view keeps its file and reads it again.
+TEST_F(ViewSnippetTest, BackToTheOriginalFileShowsItsOwnSet) {
+    source->AddLineToSnippets(snippet, 1);
+    ::EventEx done(true, false);
+    source->FilterContent(u" ERROR ", false, false);
+    ASSERT_TRUE(PumpUntil([&] {
+        return source->GetContentState() == CLargeFileView::kContentFiltered && source->GetLineCount() == 4;
+    }));
+    // Line 0 of the filtered content is line 3 of the file.
+    source->AddLineToSnippets(snippet, 0);
+    EXPECT_EQ(ReadAll(snippetPath), Extract({3}));
+    ASSERT_TRUE(PumpUntil([&] { return snippet->GetLineCount() == 1; }));
+    std::ofstream(snippetPath, std::ios::binary | std::ios::app) << "x\n";
+    // The snippet view is told to read its file again: its reload shows in the trace.
+    const std::filesystem::path trace = dir / "trace.log";
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    log.setLevel(Orvik::eMessageLevel(3));
+    log.openDumpFile(trace.u16string().c_str(), false);
+    source->BackToOrigin();
+    log.closeDumpFile();
+    log.setLevel(Orvik::eMessageLevel(0));
+    std::string traced;
+    for (const char c : ReadAll(trace.string())) {
+        if (c != 0) traced += c;
+    }
+    EXPECT_NE(traced.find("Reload scheduled!!!"), std::string::npos) << traced;
+    EXPECT_EQ(ReadAll(snippetPath), Extract({3}) + "x\n") << "the snippet view keeps its file";
+    EXPECT_TRUE(PumpUntil([&] { return snippet->GetLineCount() == 2; }));
+    source->AddLineToSnippets(snippet, 5);
+    EXPECT_EQ(ReadAll(snippetPath), Extract({1, 5})) << "the original file's set";
+}
+
+SYSTEMTIME FixedTime() { return SYSTEMTIME{2026, 3, 0, 7, 9, 5, 4, 12}; }
+
+// With a fixed clock the whole text is known: the current line as its row shows it (an alias
+// replaced), the global snippet view moved to its end; a failed append says so in the error
+// colour and keeps the composed text.
+TEST_F(ViewSnippetTest, TheGlobalSnippetOfTheCurrentRow) {
+    CLargeFileView& global = Open((dir / "global.txt").string(), CFileView::kTypeSnippets);
+    globalView = &global;
+    const std::string globalPath = global.GetLineFile()->GetPath();
+    CIStoredAliases set = Config().getGallery().createStoredAlias();
+    set.setName(u"levels");
+    CIAlias alias = set.createAlias();
+    alias.setActive(true);
+    alias.setText(u"INFO");
+    alias.setReplace(u"info");
+    source->SetAliasSet(set);
+    SetSnippetClock(&FixedTime);
+    source->SetCurrentLine(5, true, false, false);
+    source->GetLineFile()->ClearSelection();
+    EXPECT_TRUE(source->AddToGlobalSnippets(&global));
+    std::string shown = SourceLine(5);
+    shown.replace(shown.find("INFO"), 4, "info");
+    const std::string expected = "\xEF\xBB\xBF" + std::string(79, '/') + "\r\nSource file: " + m_path +
+                                 "\r\nLines 5 - 5\r\nDate: 07.03.2026\r\nTime: 09:05:04.012\r\n\r\n" + shown +
+                                 "\r\n\r\n\r\n";
+    EXPECT_EQ(ReadAll(globalPath), expected);
+
+    VirtualLineFile::SetCollectionWriteCall([](int, const void*, size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    });
+    EXPECT_FALSE(source->AddToGlobalSnippets(&global));
+    VirtualLineFile::SetCollectionWriteCall(nullptr);
+    EXPECT_EQ(source->GetStatusText().rfind(u"C:E|", 0), 0u) << Orvik::toUtf8(source->GetStatusText());
+    EXPECT_EQ(Orvik::toUtf8(Orvik::ClipboardHelper::getInternalData()), expected.substr(3))
+        << "the composed text stays in the store";
+    EXPECT_EQ(ReadAll(globalPath), expected);
+
+    // Once it shows lines, the global snippet view is moved to its end before the next text.
+    ASSERT_TRUE(PumpUntil([&] { return global.GetLineCount() > 1; }));
+    global.SetCurrentLine(0, true, false, false);
+    EXPECT_TRUE(source->AddToGlobalSnippets(&global));
+    SetSnippetClock(nullptr);
+    EXPECT_TRUE(global.IsFollowingTail());
+    EXPECT_EQ(ReadAll(globalPath), expected + expected.substr(3)) << "the store was replaced";
+
+    // A filtered view names the file it shows, not the filter's temporary file.
+    source->FilterContent(u" ERROR ", false, false);
+    ASSERT_TRUE(PumpUntil([&] {
+        return source->GetContentState() == CLargeFileView::kContentFiltered && source->GetLineCount() == 4;
+    }));
+    source->SetCurrentLine(1, true, false, false);
+    EXPECT_TRUE(source->AddToGlobalSnippets(&global));
+    const std::string added = ReadAll(globalPath).substr(2 * expected.size() - 3);
+    EXPECT_EQ(added.substr(0, added.find("\r\nDate: ")),
+              std::string(79, '/') + "\r\nSource file: " + m_path + "\r\nLines 1 - 1");
+    EXPECT_NE(added.find(SourceLine(8)), std::string::npos) << added;
+}
+
+int g_filterFinished = 0;
+
+plat::LResult CountFilterFinished(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                                  uintptr_t, uintptr_t) {
+    if (msg == FilterFinishedMessageId()) ++g_filterFinished;
+    return plat::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// The view filtered by a dropped quick selection tells the dragging view once, which then moves it
+// to its own current line; a text outside ASCII finds its lines in a single-byte file too.
+TEST_F(ViewSnippetTest, TheFilteredViewReportsOnceAndNonAsciiTextMatches) {
+    const std::string latin = (dir / "latin1.log").string();
+    // "café" and "naïve" in ISO-8859-1.
+    std::ofstream(latin, std::ios::binary) << "09:00:00 order caf\xE9 paid\n09:00:01 naive\n"
+                                              "09:00:02 caf\xE9 closed\n09:00:03 na\xEFve\n";
+    LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
+    struct Unload {
+        ~Unload() { LoadCodePages(""); }
+    } unload;
+    CLargeFileView& other = Open(m_path, CFileView::kTypeFile);
+    CLargeFileView& single = Open(latin, CFileView::kTypeFile, u"Western European (ISO 8859-1)");
+    ASSERT_TRUE(PumpUntil([&] { return other.AreLinePositionsValid() && single.AreLinePositionsValid(); }));
+    ASSERT_EQ(single.GetLineCount(), 4);
+    ASSERT_EQ(single.GetLineFile()->GetCodePageName(), u"Western European (ISO 8859-1)");
+    ASSERT_EQ(Orvik::toUtf8(single.GetRawLineText(0)), "09:00:00 order caf\xC3\xA9 paid");
+    plat::MoveWindow(source->GetFileView()->GetHwnd(), 0, 0, 200, 400, false);
+    plat::MoveWindow(snippet->GetFileView()->GetHwnd(), 200, 0, 10, 10, false);
+    plat::MoveWindow(other.GetFileView()->GetHwnd(), 220, 0, 200, 400, false);
+    plat::MoveWindow(single.GetFileView()->GetHwnd(), 430, 0, 200, 400, false);
+    plat::test::Drain();
+    ASSERT_TRUE(plat::SetWindowSubclass(source->GetHwnd(), &CountFilterFinished, 1, 0));
+
+    struct Case {
+        CLargeFileView* target;
+        std::u16string text;
+        int64_t lines;
+        std::string firstShown;
+    };
+    const Case cases[] = {
+        {&other, u" ERROR ", 4, SourceLine(3)},
+        {&single, u"caf\u00e9", 2, "09:00:00 order caf\xC3\xA9 paid"},
+        {&single, u"na\u00efve", 1, "09:00:03 na\xC3\xAFve"},
+    };
+    for (const Case& c : cases) {
+        g_filterFinished = 0;
+        source->SetCurrentLine(13, true, false, false);
+        source->SetQuickHighlightString(c.text);
+        plat::SetCursorPos(plat::ClientToScreen(c.target->GetHwnd(), {100, 200}));
+        plat::SetKeyDown(plat::VK_SHIFT, true);
+        source->DropOnTarget(CLargeFileView::eDrag_QuickHighlight);
+        plat::SetKeyDown(plat::VK_SHIFT, false);
+        const std::string what = Orvik::toUtf8(c.text);
+        ASSERT_TRUE(PumpUntil([&] {
+            return c.target->GetContentState() == CLargeFileView::kContentFiltered &&
+                   c.target->GetLineCount() == c.lines && g_filterFinished > 0;
+        })) << what
+            << ": " << c.target->GetLineCount();
+        plat::test::Drain();
+        EXPECT_EQ(g_filterFinished, 1) << what;
+        EXPECT_EQ(Orvik::toUtf8(c.target->GetRawLineText(0)), c.firstShown) << what;
+        if (c.target == &other) {
+            EXPECT_EQ(Orvik::toUtf8(other.GetRawLineText(other.GetLineFile()->GetFocusLine())),
+                      SourceLine(13))
+                << "the filtered view moved to the dragging view's line";
+        }
+    }
+    plat::RemoveWindowSubclass(source->GetHwnd(), &CountFilterFinished, 1);
+}
+
+// Released over the selector but on none of its targets, nothing is dropped; on the snippet
+// target the selection goes to the snippet view.
+TEST_F(ViewSnippetTest, ADropOnTheSelectorNeedsAHoveredTarget) {
+    plat::MoveWindow(snippet->GetFileView()->GetHwnd(), 600, 0, 10, 10, false);
+    plat::test::Drain();
+    source->GetLineFile()->SelectLines(6, 6);
+    const plat::Hwnd hwnd = source->GetHwnd();
+    const auto send = [&](plat::MsgId msg, plat::Point client) {
+        plat::SetCursorPos(plat::ClientToScreen(hwnd, client));
+        plat::SetKeyDown(plat::VK_LBUTTON, msg != plat::WM_LBUTTONUP);
+        plat::SendMessage(hwnd, msg, msg == plat::WM_LBUTTONUP ? 0 : plat::MK_LBUTTON,
+                          plat::PackPoint(client));
+    };
+    // The mark of line 6.
+    const TreeListLayout& l = source->GetLayout();
+    const plat::Point mark{
+        4, l.panes.at(0).rect.top + int32_t(6 - l.panes.at(0).topLine) * l.lineHeight + l.lineHeight / 2};
+    struct Case {
+        const char* what;
+        bool onTarget;
+        std::string snippetFile;
+        size_t lookups;
+    };
+    const Case cases[] = {
+        {"the selector's margin", false, "", 0},
+        {"the snippet target", true, Extract({6}), 1},
+    };
+    for (const Case& c : cases) {
+        findViewCalls.clear();
+        send(plat::WM_LBUTTONDOWN, mark);
+        ASSERT_EQ(source->DragSourceKind(), CLargeFileView::eDrag_Selected) << c.what;
+        for (int t = 0; t < 31; ++t) {
+            plat::test::Clock().Advance(10);
+            plat::test::Drain();
+        }
+        const DragTargetSelectorWnd* selector = source->GetDragTargetSelector();
+        ASSERT_NE(selector, nullptr) << c.what;
+        ASSERT_TRUE(selector->IsWindow()) << c.what;
+        const plat::Rect r = selector->TargetRect(0);
+        const plat::Point inSelector =
+            c.onTarget ? plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2} : plat::Point{1, 1};
+        const plat::Point screen = plat::ClientToScreen(selector->GetHwnd(), inSelector);
+        ASSERT_EQ(plat::WindowFromPoint(screen), selector->GetHwnd()) << c.what;
+        const plat::Point over = plat::ScreenToClient(hwnd, screen);
+        send(plat::WM_MOUSEMOVE, over);
+        EXPECT_EQ(selector->HoveredTargetId(), c.onTarget ? 2 : -1) << c.what;
+        send(plat::WM_LBUTTONUP, over);
+        plat::ReleaseCapture();
+        plat::test::Drain();
+        EXPECT_EQ(source->GetDragTargetSelector(), nullptr) << c.what;
+        EXPECT_EQ(ReadAll(snippetPath), c.snippetFile) << c.what;
+        EXPECT_EQ(findViewCalls.size(), c.lookups) << c.what;
+    }
 }
 
 TEST(ExpandContentPlaceholders, SplitsAtTheContentAndFillsInTheFields) {

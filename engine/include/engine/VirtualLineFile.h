@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -470,6 +471,10 @@ public:
     // number of bytes written, also after a cancel.
     std::int64_t WriteCollection(const std::string& target, std::atomic<std::uint16_t>* progress,
                                  std::atomic<bool>* cancelFlag);
+    // The call that WriteCollection and AppendText write with (::write's shape); null restores
+    // ::write. Lets a caller stand in for a disk that fills up. Set while no write runs.
+    using CollectionWriteCall = long (*)(int fd, const void* data, std::size_t size);
+    static void SetCollectionWriteCall(CollectionWriteCall call);
     // Appends utf8 to path; a file that does not exist yet starts with the UTF-8 byte-order mark.
     static bool AppendText(const std::string& path, const std::string& utf8);
     // Makes the line at offset into the snippet ranges laid end to end the focus line; false

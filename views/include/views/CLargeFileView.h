@@ -402,6 +402,12 @@ public:
     // it before); target reports "CLargeFileView::FilterFinished" to this view once done.
     void ApplyQuickSelectionAsFilter(CLargeFileView* target, bool shift);
     const std::vector<FilterEntry>& DropFilterEntries() const { return m_dropFilterEntries; }
+    // The file was replaced or deleted: the collected snippets no longer name its lines, so they
+    // are dropped and the snippet view's file is written again, empty.
+    void DropCollectedSnippets();
+    // The snippet view reads its file again and repaints (after going back to the original file,
+    // whose snippet set is then the one shown).
+    void RefreshSnippetView();
 
 private:
     // The filter entries of the quick selections dropped onto this view, in its file's encoding.

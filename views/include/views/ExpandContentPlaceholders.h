@@ -17,4 +17,10 @@ bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16strin
                                std::u16string_view fileName, int64_t startLine, int64_t endLine,
                                const SYSTEMTIME& now);
 
+// The local time that formatted snippets are stamped with: the calendar's, or clock's while one
+// is set (null sets the calendar's again).
+using SnippetClock = SYSTEMTIME (*)();
+void SetSnippetClock(SnippetClock clock);
+SYSTEMTIME SnippetLocalTime();
+
 }  // namespace vuna
