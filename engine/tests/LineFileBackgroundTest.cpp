@@ -301,6 +301,15 @@ TEST_F(LineFileBackgroundTest, CacheSkipsTheLinePassOfAnUnchangedFile) {
         EXPECT_FALSE(file->IsAllAnalysed());  // the file changed: counted again
         ASSERT_TRUE(view.Until(*file, [&] { return view.Complete(); }));
         EXPECT_EQ(file->GetLineCount(), 30010u);
+        file->Close();
+    }
+    // The open just after may still see the append as a change of the last second, which is not
+    // cached; one more open sees the file quiet.
+    {
+        View view;
+        auto file = OpenFile(view, Path("k.log"), 20, true, false);
+        ASSERT_TRUE(view.Until(*file, [&] { return file->IsAllAnalysed(); }));
+        EXPECT_EQ(file->GetLineCount(), 30010u);
         file->DeleteCacheFile();
         file->Close();  // writes it again
     }
