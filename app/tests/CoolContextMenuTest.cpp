@@ -228,5 +228,24 @@ TEST(CoolMenuText, LongTextsAreCutWithoutSplittingASurrogatePair) {
     EXPECT_EQ(CCoolContextMenu::CutItemText(u"short"), u"short");
 }
 
+// The popup and its submenus get the dark menu brush only in dark mode.
+TEST_F(CoolMenuTest, DarkModeGivesThePopupAndItsSubmenusTheMenuBrush) {
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    const bool wasDark = appearance.IsDarkMode();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        appearance.SetDarkMode(dark);
+        plat::SetMenuInfo(m_popup, {plat::MIM_BACKGROUND | plat::MIM_APPLYTOSUBMENUS, {}});
+        Open();
+        for (const plat::HMenu menu : {m_popup, m_sub}) {
+            plat::MenuInfo info{plat::MIM_BACKGROUND, {}};
+            ASSERT_TRUE(plat::GetMenuInfo(menu, &info));
+            EXPECT_EQ(info.hbrBack, dark ? appearance.GetMenuBrush() : plat::HBrush());
+        }
+        m_menu.OnMenuClose();
+    }
+    appearance.SetDarkMode(wasDark);
+}
+
 }  // namespace
 }  // namespace vuna

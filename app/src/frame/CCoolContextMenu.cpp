@@ -61,6 +61,10 @@ const CCoolContextMenu::ItemRecord* CCoolContextMenu::Find(uintptr_t data) const
 void CCoolContextMenu::OnInitMenuPopup(plat::HMenu popup, bool systemMenu) {
     if (systemMenu || !popup) return;
     AppearanceManager& appearance = AppearanceManager::GetInstance();
+    // The items paint themselves; the dark brush covers the popup's edge around them.
+    if (appearance.IsDarkMode())
+        plat::SetMenuInfo(popup,
+                          {plat::MIM_BACKGROUND | plat::MIM_APPLYTOSUBMENUS, appearance.GetMenuBrush()});
     const int32_t count = plat::GetMenuItemCount(popup);
     for (int32_t i = 0; i < count; ++i) {
         uint32_t state = plat::GetMenuState(popup, uint32_t(i), plat::MF_BYPOSITION);
