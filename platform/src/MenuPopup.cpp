@@ -189,9 +189,11 @@ void ModelMenu::Fill() {
     m_items.clear();
     m_measured.clear();
     for (int32_t i = 0; i < GetMenuItemCount(m_menu); ++i) {
-        uint32_t state = GetMenuState(m_menu, uint32_t(i), MF_BYPOSITION);
+        const MenuObject* model = detail::LiveMenu(m_menu);
+        if (!model || size_t(i) >= model->items.size()) break;
+        // The item's own flags: the state of a sub-menu item holds its item count in their place.
+        const uint32_t state = model->items[size_t(i)].flags;
         const HMenu sub = GetSubMenu(m_menu, i);
-        if (sub) state = (state & 0xFF) | MF_POPUP | (state & MF_OWNERDRAW);
         const bool ownerDrawn = state & MF_OWNERDRAW;
         if ((state & MF_SEPARATOR) && !ownerDrawn) {
             addSeparator();

@@ -241,6 +241,8 @@ protected:
 
     void SetUp() override {
         MenuPopupTest::SetUp();
+        // Two items: the state of a sub-menu item carries its count where MF_OWNERDRAW would be.
+        AppendMenu(recent, MF_STRING, kRecent + 1, u"&2 /var/log/auth.log");
         background = CreateSolidBrush(kBack);
         const auto base = owner.handler;
         owner.handler = [this, base](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
