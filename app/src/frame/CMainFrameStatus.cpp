@@ -198,9 +198,8 @@ void CMainFrame::OnDpiChanged(int32_t dpi, const plat::Rect* suggested) {
         const plat::Hwnd bar = m_statusBar->GetHwnd();
         if (plat::HFont* font = appearance.GetDefaultFont()) plat::SetFont(bar, *font, false);
     }
-    if (m_commandBar.IsWindow())
-        if (plat::HFont* font = appearance.GetMenuFont()) plat::SetFont(m_commandBar.GetHwnd(), *font, false);
     SetupStatusBarPanes();
+    RecreateBars();
     if (suggested)
         plat::MoveWindow(GetHwnd(), suggested->left, suggested->top, suggested->Width(), suggested->Height(),
                          true);
