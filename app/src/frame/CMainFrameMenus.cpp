@@ -50,8 +50,8 @@ plat::LResult CMainFrame::DrawCommandBarItem(plat::CustomDrawRecord& record, boo
         textColor = theme[ThemeColors::barPushedText].GetColor();
     } else {
         dc.FillSolidRect(rect, theme[ThemeColors::barBack].GetColor());
-        const int32_t inset = std::min({rect.Width() / 2, rect.Height() / 2,
-                                        plat::MulDiv(1, appearance.GetScreenDpi().horizontal, 96)});
+        const int32_t inset = std::min(
+            {rect.Width() / 2, rect.Height() / 2, plat::MulDiv(1, appearance.GetScreenDpi().horizontal, 96)});
         plat::Rect inner = rect;
         inner.Inflate(-inset, -inset);
         dc.FillSolidRect(inner, theme[ThemeColors::barHotBack].GetColor());
