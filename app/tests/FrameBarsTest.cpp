@@ -62,7 +62,8 @@ protected:
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
         ASSERT_TRUE(frame.Create(Host(), {0, 0, 300, 100}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
         ASSERT_TRUE(rebar.Create(frame.GetHwnd(), 0xE800));
-        ASSERT_TRUE(band.Create(rebar.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE, 0, 9));
+        ASSERT_TRUE(
+            band.Create(rebar.GetHwnd(), {0, 0, 40, 20}, u"", plat::WS_CHILD | plat::WS_VISIBLE, 0, 9));
         ASSERT_TRUE(control.Create(rebar.GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD, 0, kControlId));
         plat::ReBarBandInfo info;
         info.fMask = plat::RBBIM_CHILD | plat::RBBIM_CHILDSIZE | plat::RBBIM_STYLE;
@@ -104,11 +105,11 @@ TEST_F(ReflectingRebarTest, ControlMessagesGoBackToTheirSenderAsTheMessagePlus81
         {"notification of a control", plat::WM_NOTIFY, kControlId, plat::PackPointer(&fromControl), Control},
         {"creation of a child", plat::WM_PARENTNOTIFY, plat::MakeWParam(plat::WM_CREATE, kControlId),
          self.ToLParam(), Control},
-        {"click on a child, by its id", plat::WM_PARENTNOTIFY, plat::MakeWParam(plat::WM_LBUTTONDOWN, kControlId),
-         0, Control},
+        {"click on a child, by its id", plat::WM_PARENTNOTIFY,
+         plat::MakeWParam(plat::WM_LBUTTONDOWN, kControlId), 0, Control},
         {"drawing a control's item", plat::WM_DRAWITEM, kControlId, plat::PackPointer(&controlItem), Control},
-        {"measuring a control's item, by its id", plat::WM_MEASUREITEM, kControlId, plat::PackPointer(&measure),
-         Control},
+        {"measuring a control's item, by its id", plat::WM_MEASUREITEM, kControlId,
+         plat::PackPointer(&measure), Control},
         {"a control's colours", plat::WM_CTLCOLOREDIT, 0, self.ToLParam(), Control},
         {"a scroll bar", plat::WM_HSCROLL, 0, self.ToLParam(), Control},
         {"a band's command", plat::WM_COMMAND, 1, band.GetHwnd().ToLParam(), Frame},
@@ -177,7 +178,8 @@ TEST_F(ReflectingRebarTest, BackgroundIsTheBarColourWithALineRightOfEveryBandBut
     EXPECT_EQ(surface.GetPixel(last.right - 1, middle), theme[ThemeColors::barBack].GetColor())
         << "no line after the last band";
     // WM_ERASEBKGND is answered by it.
-    EXPECT_EQ(plat::SendMessage(rebar.GetHwnd(), plat::WM_ERASEBKGND, plat::PackPointer<plat::WParam>(&dc), 0), 1);
+    EXPECT_EQ(
+        plat::SendMessage(rebar.GetHwnd(), plat::WM_ERASEBKGND, plat::PackPointer<plat::WParam>(&dc), 0), 1);
 }
 
 using FrameBarsTest = test::MainFrameFixture;
@@ -200,14 +202,15 @@ TEST_F(FrameBarsTest, CommandBarItemsAreDrawnInTheBarColours) {
         plat::ColorRef text;
     };
     const Case cases[] = {
-        {"before painting", plat::CDDS_PREPAINT, 0, false, plat::CDRF_NOTIFYITEMDRAW, color(ThemeColors::barBack),
-         color(ThemeColors::barBack), plat::CLR_INVALID},
+        {"before painting", plat::CDDS_PREPAINT, 0, false, plat::CDRF_NOTIFYITEMDRAW,
+         color(ThemeColors::barBack), color(ThemeColors::barBack), plat::CLR_INVALID},
         {"plain item", plat::CDDS_ITEMPREPAINT, 0, false, plat::CDRF_SKIPDEFAULT, color(ThemeColors::barBack),
          color(ThemeColors::barBack), color(ThemeColors::barText)},
         {"hot item", plat::CDDS_ITEMPREPAINT, plat::CDIS_HOT, false, plat::CDRF_SKIPDEFAULT,
          color(ThemeColors::barBack), color(ThemeColors::barHotBack), color(ThemeColors::barHotText)},
         {"item of the open popup", plat::CDDS_ITEMPREPAINT, plat::CDIS_HOT, true, plat::CDRF_SKIPDEFAULT,
-         color(ThemeColors::barPushedBack), color(ThemeColors::barPushedBack), color(ThemeColors::barPushedText)},
+         color(ThemeColors::barPushedBack), color(ThemeColors::barPushedBack),
+         color(ThemeColors::barPushedText)},
         {"after painting", plat::CDDS_POSTPAINT, 0, false, plat::CDRF_DODEFAULT, plat::CLR_INVALID,
          plat::CLR_INVALID, plat::CLR_INVALID},
     };

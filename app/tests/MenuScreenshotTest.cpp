@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -62,7 +63,7 @@ TEST_P(MenuScreenshotTest, OpenViewMenuOverStatusProgress) {
         if (plat::GetMenuString(bar.GetMenu(), uint32_t(i), plat::MF_BYPOSITION) == u"&View") view = i;
     ASSERT_GE(view, 0);
 
-    // The popup is a window of its own: the screen under the frame is taken while it is open.
+    // The popup is a window of its own: its picture goes over the frame's while it is open.
     QImage shot;
     QTimer timer;
     int ticks = 0;
@@ -75,11 +76,13 @@ TEST_P(MenuScreenshotTest, OpenViewMenuOverStatusProgress) {
             QCoreApplication::sendEvent(popup, &down);
             QCoreApplication::sendEvent(popup, &down);
         } else if (ticks == 40) {
+            // The frame's picture with the popup's own picture where it shows on the screen.
             QWidget* frame = plat::WidgetOf(m_frame->GetHwnd());
-            shot = frame->screen()
-                       ->grabWindow(0, frame->x(), frame->y(), frame->frameGeometry().width(),
-                                    frame->frameGeometry().height())
-                       .toImage();
+            shot = Grab(m_frame->GetHwnd()).convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&shot);
+            painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0)),
+                              popup->grab().toImage());
+            painter.end();
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(popup, &escape);
         }
