@@ -114,6 +114,7 @@ TEST_F(ReflectingRebarTest, ControlMessagesGoBackToTheirSenderAsTheMessagePlus81
         {"a scroll bar", plat::WM_HSCROLL, 0, self.ToLParam(), Control},
         {"a band's command", plat::WM_COMMAND, 1, band.GetHwnd().ToLParam(), Frame},
         {"a band's notification", plat::WM_NOTIFY, 9, plat::PackPointer(&fromBand), Frame},
+        {"a command of a window outside the rebar", plat::WM_COMMAND, 1, frame.GetHwnd().ToLParam(), Frame},
         {"a menu command", plat::WM_COMMAND, 57601, 0, Frame},
         {"a menu item drawn", plat::WM_DRAWITEM, 0, plat::PackPointer(&menuItem), Frame},
         {"a menu item highlighted", plat::WM_MENUSELECT, plat::MakeWParam(57601, 0), 0, Frame},

@@ -116,7 +116,9 @@ bool CReflectingRebar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
     }
     if (IsReflected(msg)) {
         const plat::Hwnd sender = Sender(hwnd, msg, wParam, lParam);
-        if (sender && plat::IsWindow(sender) && sender != hwnd && !IsBandWindow(sender)) {
+        // Only the rebar's own controls: a band's window or another window's (a tip of a band)
+        // goes on to the frame.
+        if (sender && plat::IsWindow(sender) && plat::GetParent(sender) == hwnd && !IsBandWindow(sender)) {
             result = plat::SendMessage(sender, plat::OCM_BASE + msg, wParam, lParam);
             return true;
         }
