@@ -299,6 +299,17 @@ TEST_F(FrameBarsTest, IconOverviewDrawsEverySizeFromANewRow) {
             expected += size_t(plat::ImageList_GetImageCount(*list));
     EXPECT_EQ(images, expected);
     EXPECT_GT(images, 4u) << "more than one row for a size";
+
+    // The window over the frame is painted so.
+    m_frame->ShowIconView();
+    ASSERT_TRUE(m_frame->IconView().IsWindow());
+    EXPECT_TRUE(plat::IsWindowVisible(m_frame->IconView().GetHwnd()));
+    plat::test::Drain();
+    const QImage shown = plat::test::Snapshot(m_frame->IconView().GetHwnd());
+    ASSERT_FALSE(shown.isNull());
+    const QRgb corner = shown.pixel(shown.width() - 1, shown.height() - 1);
+    EXPECT_EQ(plat::RGB(uint8_t(qRed(corner)), uint8_t(qGreen(corner)), uint8_t(qBlue(corner))),
+              appearance.GetPaletteColor(0));
 }
 
 // What dialogs stored goes into the recent settings, one entry per name, as the next start reads it.
