@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ protected:
     }
 
     std::vector<DrawRecord> Draw(int32_t position, uint32_t itemState) {
+        return Draw(m_menu, position, itemState);
+    }
+    std::vector<DrawRecord> Draw(CCoolContextMenu& menu, int32_t position, uint32_t itemState) {
         plat::Surface surface({200, 24});
         plat::DeviceContext dc(surface);
         plat::DrawLog log;
@@ -94,7 +98,7 @@ protected:
         draw.hdc = &dc;
         draw.rcItem = {0, 0, 200, 24};
         draw.itemData = plat::GetMenuItemData(m_popup, uint32_t(position), plat::MF_BYPOSITION);
-        EXPECT_TRUE(m_menu.OnDrawItem(draw));
+        EXPECT_TRUE(menu.OnDrawItem(draw));
         return log.Records();
     }
 
@@ -217,6 +221,29 @@ TEST_F(CoolMenuTest, ACheckedItemWithoutImageShowsTheCheckMarkIcon) {
     size_t lines = 0;
     for (const DrawRecord& r : Draw(3, 0)) lines += r.kind == DrawKind::Line;
     EXPECT_EQ(lines, 1u);
+}
+
+// The owner's check marks of a popup of choices decide, after the overrides, whether an item is
+// drawn checked.
+TEST_F(CoolMenuTest, TheOwnersChoiceMarksDecideTheCheckMark) {
+    std::map<uint32_t, bool> choices;
+    CCoolContextMenu menu(&choices);
+    plat::LResult result = 0;
+    ASSERT_TRUE(menu.ProcessMenuMessage(m_owner.GetHwnd(), plat::WM_INITMENUPOPUP,
+                                        reinterpret_cast<plat::WParam>(m_popup), 0, result));
+    const auto imageCount = [&](int32_t position) {
+        size_t count = 0;
+        for (const DrawRecord& r : Draw(menu, position, 0)) count += r.kind == DrawKind::ImageList;
+        return count;
+    };
+    EXPECT_EQ(imageCount(1), 1u) << "checked by its state: the check mark";
+    choices[kNoImage] = false;
+    EXPECT_EQ(imageCount(1), 0u) << "the owner's mark says unchecked";
+    choices[kGrayed] = true;
+    EXPECT_EQ(imageCount(2), 1u) << "the owner's mark says checked";
+    menu.CheckOverrides()[kGrayed] = false;
+    EXPECT_EQ(imageCount(2), 0u) << "an override goes first";
+    menu.OnMenuClose();
 }
 
 TEST(CoolMenuText, LongTextsAreCutWithoutSplittingASurrogatePair) {

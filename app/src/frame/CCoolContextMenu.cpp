@@ -40,7 +40,7 @@ int32_t IconWidth() {
 
 }  // namespace
 
-CCoolContextMenu::CCoolContextMenu() = default;
+CCoolContextMenu::CCoolContextMenu(const std::map<uint32_t, bool>* choices) : m_choices(choices) {}
 
 CCoolContextMenu::~CCoolContextMenu() { OnMenuClose(); }
 
@@ -176,9 +176,13 @@ bool CCoolContextMenu::OnDrawItem(plat::DrawItemStruct& draw) {
                                text, dc);
     }
     bool checked = (draw.itemState & plat::ODS_CHECKED) || (record->state & plat::MF_CHECKED);
-    if (!record->submenu)
-        if (auto it = m_checkOverrides.find(uint32_t(record->idOrPopup)); it != m_checkOverrides.end())
+    if (!record->submenu) {
+        const uint32_t id = uint32_t(record->idOrPopup);
+        if (auto it = m_checkOverrides.find(id); it != m_checkOverrides.end())
             checked = it->second;
+        else if (m_choices)
+            if (auto choice = m_choices->find(id); choice != m_choices->end()) checked = choice->second;
+    }
     int32_t image = record->image;
     if (checked) {
         if (image >= 0)

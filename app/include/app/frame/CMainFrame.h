@@ -469,7 +469,8 @@ private:
     std::u16string m_macroBusyText;
     int32_t m_findInFilesPercent = 0;
     int32_t m_dpiChanges = 0;
-    CCoolContextMenu m_coolMenu;
+    // The choice popup's check marks decide how its items are drawn.
+    CCoolContextMenu m_coolMenu{&m_choiceChecks};
 
     // ---- the bars as the frame draws them, the icon overview, dialog placements (CMainFrameMenus.cpp) ----
 public:
