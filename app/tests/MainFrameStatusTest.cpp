@@ -9,6 +9,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/RedrawLock.h"
 
 namespace vuna {
 namespace {
@@ -119,6 +120,9 @@ TEST_F(MainFrameStatusTest, ADpiChangeRenewsFontsPanesAndLayoutOnceAndUpdatesThe
     ASSERT_TRUE(plat::SendRecord(m_frame->ReBarWindow(), plat::RB_GETBANDINFO, 1, toolBand));
     EXPECT_GE(toolBand.cyMinChild, 3 * appearance.GetGap() + appearance.GetIconSizeValue());
     EXPECT_EQ(plat::SendMessage(m_frame->ReBarWindow(), plat::RB_GETBANDCOUNT, 0, 0), 2);
+    for (const plat::Hwnd bar :
+         {m_frame->ToolBar().GetHwnd(), m_frame->MenuBar().GetHwnd(), m_frame->ReBarWindow()})
+        EXPECT_EQ(GetRedrawLockCount(bar), 0) << "the bars draw again";
     plat::Msg msg;
     bool posted = false;
     while (plat::PeekMessage(msg, 1 /* PM_REMOVE */)) {
