@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ protected:
     }
 
     std::vector<DrawRecord> Draw(int32_t position, uint32_t itemState) {
+        return Draw(m_menu, position, itemState);
+    }
+    std::vector<DrawRecord> Draw(CCoolContextMenu& menu, int32_t position, uint32_t itemState) {
         plat::Surface surface({200, 24});
         plat::DeviceContext dc(surface);
         plat::DrawLog log;
@@ -94,7 +98,7 @@ protected:
         draw.hdc = &dc;
         draw.rcItem = {0, 0, 200, 24};
         draw.itemData = plat::GetMenuItemData(m_popup, uint32_t(position), plat::MF_BYPOSITION);
-        EXPECT_TRUE(m_menu.OnDrawItem(draw));
+        EXPECT_TRUE(menu.OnDrawItem(draw));
         return log.Records();
     }
 
@@ -219,6 +223,29 @@ TEST_F(CoolMenuTest, ACheckedItemWithoutImageShowsTheCheckMarkIcon) {
     EXPECT_EQ(lines, 1u);
 }
 
+// The owner's check marks of a popup of choices decide, after the overrides, whether an item is
+// drawn checked.
+TEST_F(CoolMenuTest, TheOwnersChoiceMarksDecideTheCheckMark) {
+    std::map<uint32_t, bool> choices;
+    CCoolContextMenu menu(&choices);
+    plat::LResult result = 0;
+    ASSERT_TRUE(menu.ProcessMenuMessage(m_owner.GetHwnd(), plat::WM_INITMENUPOPUP,
+                                        reinterpret_cast<plat::WParam>(m_popup), 0, result));
+    const auto imageCount = [&](int32_t position) {
+        size_t count = 0;
+        for (const DrawRecord& r : Draw(menu, position, 0)) count += r.kind == DrawKind::ImageList;
+        return count;
+    };
+    EXPECT_EQ(imageCount(1), 1u) << "checked by its state: the check mark";
+    choices[kNoImage] = false;
+    EXPECT_EQ(imageCount(1), 0u) << "the owner's mark says unchecked";
+    choices[kGrayed] = true;
+    EXPECT_EQ(imageCount(2), 1u) << "the owner's mark says checked";
+    menu.CheckOverrides()[kGrayed] = false;
+    EXPECT_EQ(imageCount(2), 0u) << "an override goes first";
+    menu.OnMenuClose();
+}
+
 TEST(CoolMenuText, LongTextsAreCutWithoutSplittingASurrogatePair) {
     std::u16string text(199, u'a');
     text += u"\U0001F600tail";
@@ -226,6 +253,25 @@ TEST(CoolMenuText, LongTextsAreCutWithoutSplittingASurrogatePair) {
     EXPECT_EQ(cut.size(), 199u);
     EXPECT_EQ(CCoolContextMenu::CutItemText(std::u16string(250, u'b')).size(), 200u);
     EXPECT_EQ(CCoolContextMenu::CutItemText(u"short"), u"short");
+}
+
+// The popup and its submenus get the dark menu brush only in dark mode.
+TEST_F(CoolMenuTest, DarkModeGivesThePopupAndItsSubmenusTheMenuBrush) {
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    const bool wasDark = appearance.IsDarkMode();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        appearance.SetDarkMode(dark);
+        plat::SetMenuInfo(m_popup, {plat::MIM_BACKGROUND | plat::MIM_APPLYTOSUBMENUS, {}});
+        Open();
+        for (const plat::HMenu menu : {m_popup, m_sub}) {
+            plat::MenuInfo info{plat::MIM_BACKGROUND, {}};
+            ASSERT_TRUE(plat::GetMenuInfo(menu, &info));
+            EXPECT_EQ(info.hbrBack, dark ? appearance.GetMenuBrush() : plat::HBrush());
+        }
+        m_menu.OnMenuClose();
+    }
+    appearance.SetDarkMode(wasDark);
 }
 
 }  // namespace

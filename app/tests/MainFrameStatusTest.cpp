@@ -1,12 +1,15 @@
 #include <string>
 
 #include "MainFrameSupport.h"
+#include "platform/controls/ReBar.h"
+#include "platform/core/BarConstants.h"
 #include "app/frame/CCustomControlBar.h"
 #include "platform/core/MessageParams.h"
 #include "platform/windows/MessagePump.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/RedrawLock.h"
 
 namespace vuna {
 namespace {
@@ -111,6 +114,15 @@ TEST_F(MainFrameStatusTest, ADpiChangeRenewsFontsPanesAndLayoutOnceAndUpdatesThe
     EXPECT_EQ(appearance.GetScreenDpi().horizontal, 144);
     EXPECT_EQ(m_frame->PaneWidths()[8], 12 + appearance.GetIconSizeValue());
     EXPECT_EQ(plat::GetClientRect(Bar().GetHwnd()).right, plat::GetClientRect(m_frame->GetHwnd()).right);
+    // The bars were built again: the tool bar's band is as tall as the new icons ask.
+    plat::ReBarBandInfo toolBand;
+    toolBand.fMask = plat::RBBIM_CHILDSIZE;
+    ASSERT_TRUE(plat::SendRecord(m_frame->ReBarWindow(), plat::RB_GETBANDINFO, 1, toolBand));
+    EXPECT_GE(toolBand.cyMinChild, 3 * appearance.GetGap() + appearance.GetIconSizeValue());
+    EXPECT_EQ(plat::SendMessage(m_frame->ReBarWindow(), plat::RB_GETBANDCOUNT, 0, 0), 2);
+    for (const plat::Hwnd bar :
+         {m_frame->ToolBar().GetHwnd(), m_frame->MenuBar().GetHwnd(), m_frame->ReBarWindow()})
+        EXPECT_EQ(GetRedrawLockCount(bar), 0) << "the bars draw again";
     plat::Msg msg;
     bool posted = false;
     while (plat::PeekMessage(msg, 1 /* PM_REMOVE */)) {

@@ -326,4 +326,29 @@ uintptr_t GetMenuItemData(HMenu menu, uint32_t item, uint32_t flags) {
     return f.owner ? f.owner->items[f.index].data : 0;
 }
 
+namespace {
+
+void SetBackground(MenuObject& menu, HBrush brush, bool subMenus) {
+    menu.background = brush;
+    if (!subMenus) return;
+    for (const MenuItem& item : menu.items)
+        if (MenuObject* sub = detail::LiveMenu(item.popup)) SetBackground(*sub, brush, true);
+}
+
+}  // namespace
+
+bool SetMenuInfo(HMenu handle, const MenuInfo& info) {
+    MenuObject* menu = detail::LiveMenu(handle);
+    if (!menu) return false;
+    if (info.fMask & MIM_BACKGROUND) SetBackground(*menu, info.hbrBack, info.fMask & MIM_APPLYTOSUBMENUS);
+    return true;
+}
+
+bool GetMenuInfo(HMenu handle, MenuInfo* info) {
+    const MenuObject* menu = detail::LiveMenu(handle);
+    if (!menu || !info) return false;
+    if (info->fMask & MIM_BACKGROUND) info->hbrBack = menu->background;
+    return true;
+}
+
 }  // namespace plat

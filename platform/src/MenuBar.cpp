@@ -6,9 +6,12 @@
 #include "MenuObject.h"
 #include "platform/drawing/Brush.h"
 #include "platform/drawing/DeviceContext.h"
+#include "platform/core/CustomDraw.h"
 #include "platform/core/GdiConstants.h"
 #include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"
+#include "platform/core/Notifications.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/core/OwnerDrawItem.h"
@@ -45,6 +48,11 @@ HMenu MenuBar::AttachMenu(HMenu menu) {
     detail::AddMenuViewer(menu, GetHwnd());
     InvalidateRect(GetHwnd(), nullptr, true);
     return previous;
+}
+
+int32_t MenuBar::HotItem() const {
+    if (m_tracked >= 0) return m_tracked;
+    return m_hot >= 0 ? m_hot : m_mouseHot;
 }
 
 int32_t MenuBar::IdealHeight() const { return detail::BarTextHeight(GetHwnd()) + 2 * kVerticalPadding; }
@@ -113,9 +121,31 @@ void MenuBar::Paint() {
     detail::PrepareBarPaint(GetHwnd(), *dc, COLOR_MENUBAR);
     const std::vector<Rect> rects = Layout();
     MenuObject* menu = detail::LiveMenu(m_menu);
+    const Hwnd parent = GetParent(GetHwnd());
+    // The parent may draw the items itself: NM_CUSTOMDRAW before painting, and per item when it
+    // asks for CDRF_NOTIFYITEMDRAW; CDRF_SKIPDEFAULT leaves out the bar's own drawing.
+    CustomDrawRecord custom;
+    custom.hdr = {GetHwnd(), uintptr_t(GetDlgCtrlID(GetHwnd())), NM_CUSTOMDRAW};
+    custom.dwDrawStage = CDDS_PREPAINT;
+    custom.hdc = dc;
+    custom.rc = GetClientRect(GetHwnd());
+    const LResult answer =
+        SendMessage(parent, WM_NOTIFY, WParam(custom.hdr.idFrom), reinterpret_cast<LParam>(&custom));
     for (size_t i = 0; menu && i < rects.size(); ++i) {
         const MenuItem& item = menu->items[i];
         const bool grayed = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+        const bool hot = int32_t(i) == HotItem();
+        if ((answer & CDRF_NOTIFYITEMDRAW) && !(item.flags & (MF_OWNERDRAW | MF_SEPARATOR))) {
+            custom.dwDrawStage = CDDS_ITEMPREPAINT;
+            custom.rc = rects[i];
+            custom.dwItemSpec = i;
+            custom.uItemState = (hot ? CDIS_HOT : 0) | (grayed ? CDIS_GRAYED | CDIS_DISABLED : 0) |
+                                ((hot && m_tracking) ? CDIS_SELECTED : 0);
+            custom.lItemlParam = LParam(item.id);
+            if (SendMessage(parent, WM_NOTIFY, WParam(custom.hdr.idFrom), reinterpret_cast<LParam>(&custom)) &
+                CDRF_SKIPDEFAULT)
+                continue;
+        }
         if (item.flags & MF_OWNERDRAW) {
             DrawItemStruct draw;
             draw.ctlType = ODT_MENU;
@@ -132,7 +162,6 @@ void MenuBar::Paint() {
         if (item.flags & MF_SEPARATOR) {
             continue;
         }
-        const bool hot = int32_t(i) == m_hot;
         if (hot) dc->FillRect(rects[i], GetSysColorBrush(COLOR_HIGHLIGHT));
         dc->SetTextColor(GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
         Rect text = rects[i];
@@ -163,11 +192,19 @@ void MenuBar::Open(int32_t position) {
         const Point below = ClientToScreen(GetHwnd(), {rect.left, rect.bottom});
         SendMessage(parent, WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup), MakeLParam(position, 0));
         if (!detail::LiveMenu(popup)) return;
+        // The item shows pressed while its popup is open.
+        m_tracking = true;
+        m_tracked = position;
+        InvalidateRect(GetHwnd(), nullptr, true);
+        UpdateWindow(GetHwnd());
         if (Tracker()) {
             Tracker()(popup, below, parent);
         } else {
             detail::TrackMenuPopup(popup, 0, below.x, below.y, parent, false);
         }
+        m_tracking = false;
+        m_tracked = -1;
+        if (IsWindow()) InvalidateRect(GetHwnd(), nullptr, true);
     } else {
         SendMessage(parent, WM_COMMAND, MakeWParam(int32_t(item.id), 0), 0);
     }
@@ -284,6 +321,23 @@ bool MenuBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam l
             return true;
         case WM_LBUTTONDOWN:
             Click(UnpackPoint(lParam));
+            result = 0;
+            return true;
+        case WM_MOUSEMOVE: {
+            const int32_t under = HitTest(UnpackPoint(lParam));
+            if (under != m_mouseHot) {
+                if (m_mouseHot < 0) TrackMouseEvent({TME_LEAVE, hwnd});
+                m_mouseHot = under;
+                InvalidateRect(hwnd, nullptr, true);
+            }
+            result = 0;
+            return true;
+        }
+        case WM_MOUSELEAVE:
+            if (m_mouseHot >= 0) {
+                m_mouseHot = -1;
+                InvalidateRect(hwnd, nullptr, true);
+            }
             result = 0;
             return true;
         case WM_DESTROY:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Hwnd.h"
+#include "platform/drawing/GdiHandle.h"
 #include "platform/windows/MenuHandle.h"
 
 namespace plat {
@@ -22,6 +23,8 @@ struct MenuObject {
     std::vector<MenuItem> items;
     // Windows that show the menu and draw again when it changes.
     std::vector<Hwnd> viewers;
+    // What its popup is painted with (SetMenuInfo); null for the style's own.
+    HBrush background;
 };
 
 namespace detail {

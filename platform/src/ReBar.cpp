@@ -241,6 +241,12 @@ bool ReBar::ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lPa
         case RB_GETBANDCOUNT:
             result = LResult(m_bands.size());
             return true;
+        case RB_GETRECT: {
+            auto* rect = reinterpret_cast<Rect*>(lParam);
+            result = rect && wParam < m_bandRects.size();
+            if (result) *rect = m_bandRects[wParam];
+            return true;
+        }
         case RB_GETROWCOUNT:
             result = m_rows;
             return true;

@@ -156,6 +156,13 @@ TEST_F(BarsTest, ReBarPlacesItsBandsInRows) {
     EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_GETBARHEIGHT), row + 24);
     EXPECT_EQ(heightChanges, (std::vector<int32_t>{row, row + 24}));
     EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_IDTOINDEX, 7), 0);
+    // Each band's rectangle: the rows one below the other over the bar's width; none past the end.
+    Rect rects[2];
+    for (WParam i = 0; i < 2; ++i)
+        ASSERT_EQ(SendMessage(rebar.GetHwnd(), RB_GETRECT, i, reinterpret_cast<LParam>(&rects[i])), 1);
+    EXPECT_EQ(rects[0], (Rect{0, 0, 320, row}));
+    EXPECT_EQ(rects[1], (Rect{0, row, 320, row + 24}));
+    EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_GETRECT, 2, reinterpret_cast<LParam>(&rects[0])), 0);
 
     SendMessage(rebar.GetHwnd(), RB_SHOWBAND, 1, 0);
     EXPECT_EQ(SendMessage(rebar.GetHwnd(), RB_GETBARHEIGHT), row);

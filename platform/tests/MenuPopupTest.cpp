@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "RecordingWindow.h"
@@ -17,6 +18,10 @@
 #include "platform/core/MessageParams.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/OwnerDrawItem.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DeviceContext.h"
 
 namespace plat {
 namespace {
@@ -197,6 +202,154 @@ TEST_F(MenuPopupTest, QtMenuIsBuiltFromTheModelAndFillsSubMenusAsTheyOpen) {
         EXPECT_EQ(TrackPopupMenu(file, 0, 20, 20, owner.GetHwnd()), 1u);
     }
     EXPECT_EQ(PostedCommands(), std::vector<uint32_t>{kSave});
+}
+
+// Runs one step per timer tick on whichever Qt menu is open, until the steps run out.
+class PopupScript {
+public:
+    using Step = std::function<void(QWidget* popup)>;
+    explicit PopupScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup || m_steps.empty()) return;
+            const Step step = m_steps.front();
+            m_steps.erase(m_steps.begin());
+            step(popup);
+        });
+        m_timer.start(10);
+    }
+    static Step Key(int key) {
+        return [key](QWidget* popup) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &press);
+        };
+    }
+
+private:
+    std::vector<Step> m_steps;
+    QTimer m_timer;
+};
+
+// The owner makes every item of the File popup owner-drawn as it opens (item data = position + 1)
+// and gives the popup a dark background; it measures each item 150 x 20 (the separator 150 x 6)
+// and paints it in a colour of its data, a selected one red.
+class OwnerDrawnPopupTest : public MenuPopupTest {
+protected:
+    static constexpr ColorRef kBack = RGB(30, 30, 40);
+    static constexpr ColorRef kSelected = RGB(200, 0, 0);
+    static ColorRef ItemColor(uintptr_t data) { return RGB(0, uint8_t(40 * data), 90); }
+
+    void SetUp() override {
+        MenuPopupTest::SetUp();
+        // Two items: the state of a sub-menu item carries its count where MF_OWNERDRAW would be.
+        AppendMenu(recent, MF_STRING, kRecent + 1, u"&2 /var/log/auth.log");
+        background = CreateSolidBrush(kBack);
+        const auto base = owner.handler;
+        owner.handler = [this, base](MsgId msg, WParam wParam, LParam lParam, LResult& result) {
+            if (msg == WM_INITMENUPOPUP && reinterpret_cast<HMenu>(wParam) == file) {
+                base(msg, wParam, lParam, result);
+                for (uint32_t i = 0; i < uint32_t(GetMenuItemCount(file)); ++i) {
+                    const uint32_t state = GetMenuState(file, i, MF_BYPOSITION);
+                    const HMenu sub = GetSubMenu(file, int32_t(i));
+                    const uint32_t kind = sub ? MF_POPUP : (state & (MF_SEPARATOR | MF_CHECKED | MF_GRAYED));
+                    ModifyMenu(file, i, MF_BYPOSITION | MF_OWNERDRAW | kind,
+                               sub ? reinterpret_cast<uintptr_t>(sub) : GetMenuItemID(file, int32_t(i)),
+                               GetMenuString(file, i, MF_BYPOSITION));
+                    SetMenuItemData(file, i, MF_BYPOSITION, i + 1);
+                }
+                SetMenuInfo(file, {MIM_BACKGROUND, background});
+                return true;
+            }
+            if (msg == WM_MEASUREITEM) {
+                auto& measure = *reinterpret_cast<MeasureItemStruct*>(lParam);
+                measured.push_back(measure.itemData);
+                EXPECT_EQ(measure.ctlType, ODT_MENU);
+                measure.itemWidth = 150;
+                measure.itemHeight = measure.itemData == 3 ? 6 : 20;
+                result = 1;
+                return true;
+            }
+            if (msg == WM_DRAWITEM) {
+                auto& draw = *reinterpret_cast<DrawItemStruct*>(lParam);
+                EXPECT_EQ(draw.ctlType, ODT_MENU);
+                EXPECT_EQ(draw.menu, reinterpret_cast<uintptr_t>(file));
+                if (draw.itemData == 1) {
+                    EXPECT_TRUE(draw.itemState & ODS_CHECKED);
+                }
+                draw.hdc->FillSolidRect(
+                    draw.rcItem, (draw.itemState & ODS_SELECTED) ? kSelected : ItemColor(draw.itemData));
+                result = 1;
+                return true;
+            }
+            return base(msg, wParam, lParam, result);
+        };
+    }
+    void TearDown() override {
+        MenuPopupTest::TearDown();
+        DeleteObject(background);
+    }
+
+    // The colours down the middle of the picture, with how many rows each runs.
+    static std::vector<std::pair<ColorRef, int>> Runs(const QImage& image) {
+        std::vector<std::pair<ColorRef, int>> runs;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb p = image.pixel(image.width() / 2, y);
+            const ColorRef c = RGB(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)));
+            if (runs.empty() || runs.back().first != c)
+                runs.emplace_back(c, 1);
+            else
+                ++runs.back().second;
+        }
+        return runs;
+    }
+
+    HBrush background;
+    std::vector<uintptr_t> measured;
+};
+
+TEST_F(OwnerDrawnPopupTest, QtPopupMeasuresDrawsAndReportsHighlightsThroughTheOwner) {
+    QImage shown;
+    {
+        PopupScript script({PopupScript::Key(Qt::Key_Down),
+                            [&](QWidget* popup) { shown = popup->grab().toImage(); },
+                            PopupScript::Key(Qt::Key_Down), PopupScript::Key(Qt::Key_Down),
+                            PopupScript::Key(Qt::Key_Escape)});
+        EXPECT_EQ(TrackPopupMenu(file, TPM_RETURNCMD, 20, 20, owner.GetHwnd()), 0u);
+    }
+    EXPECT_EQ(measured, (std::vector<uintptr_t>{1, 2, 3, 4})) << "each item measured once, with its data";
+
+    // Top to bottom: the popup's own background, then the items as the owner drew them, the
+    // highlighted first one red and the separator at its own height.
+    ASSERT_FALSE(shown.isNull());
+    std::vector<std::pair<ColorRef, int>> items;
+    for (const auto& run : Runs(shown))
+        if (run.first == kSelected || run.first == ItemColor(2) || run.first == ItemColor(3) ||
+            run.first == ItemColor(4))
+            items.push_back(run);
+    EXPECT_EQ(items, (std::vector<std::pair<ColorRef, int>>{
+                         {kSelected, 20}, {ItemColor(2), 20}, {ItemColor(3), 6}, {ItemColor(4), 20}}));
+    const QRgb corner = shown.pixel(shown.width() - 2, shown.height() - 2);
+    EXPECT_EQ(RGB(uint8_t(qRed(corner)), uint8_t(qGreen(corner)), uint8_t(qBlue(corner))), kBack)
+        << "the menu's brush paints what no item covers";
+
+    // Each highlight named its item: a command by id, the sub-menu by position; the separator
+    // was passed over; the close form came last.
+    const auto selects = owner.Only(WM_MENUSELECT);
+    ASSERT_EQ(selects.size(), 4u);
+    const uint32_t hilite = MF_HILITE | MF_OWNERDRAW;
+    EXPECT_EQ(LoWord(selects[0].wParam), kOpen);
+    EXPECT_EQ(HiWord(selects[0].wParam), hilite | MF_CHECKED);
+    EXPECT_EQ(selects[0].lParam, reinterpret_cast<LParam>(file));
+    EXPECT_EQ(LoWord(selects[1].wParam), kSave);
+    EXPECT_EQ(HiWord(selects[1].wParam), hilite);
+    EXPECT_EQ(LoWord(selects[2].wParam), 3u);
+    EXPECT_EQ(HiWord(selects[2].wParam), hilite | MF_POPUP);
+    EXPECT_EQ(HiWord(selects[3].wParam), 0xFFFFu);
+    EXPECT_EQ(selects[3].lParam, 0);
+
+    MenuInfo info{MIM_BACKGROUND, {}};
+    ASSERT_TRUE(GetMenuInfo(file, &info));
+    EXPECT_EQ(info.hbrBack, background);
 }
 
 class MenuBarKeysTest : public MenuPopupTest {

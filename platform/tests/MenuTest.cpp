@@ -12,6 +12,8 @@
 #include "platform/core/Keys.h"
 #include "platform/windows/Menu.h"
 #include "platform/controls/MenuBar.h"
+#include "platform/core/CustomDraw.h"
+#include "platform/core/Notifications.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
@@ -169,6 +171,67 @@ TEST_F(MenuBarTest, ShowsItsItemsAndDrawsAgainAfterEdits) {
     EXPECT_EQ(LoWord(parent.Only(WM_COMMAND)[0].wParam), 33001);
     ASSERT_EQ(parent.Count(WM_INITMENUPOPUP), 1u);
     EXPECT_EQ(parent.Only(WM_INITMENUPOPUP)[0].wParam, reinterpret_cast<WParam>(GetSubMenu(menu, 3)));
+}
+
+// The parent draws the items through NM_CUSTOMDRAW: asked per item after CDRF_NOTIFYITEMDRAW,
+// the item's own drawing left out after CDRF_SKIPDEFAULT; the item whose popup is open is hot and
+// selected while it is open.
+TEST_F(MenuBarTest, ParentDrawsItemsThroughCustomDraw) {
+    struct Seen {
+        uint32_t stage;
+        uintptr_t item;
+        uint32_t state;
+    };
+    std::vector<Seen> seen;
+    LResult prepaintAnswer = CDRF_NOTIFYITEMDRAW;
+    parent.handler = [&](MsgId msg, WParam, LParam lParam, LResult& result) {
+        if (msg != WM_NOTIFY) return false;
+        auto* record = reinterpret_cast<CustomDrawRecord*>(lParam);
+        if (record->hdr.code != NM_CUSTOMDRAW) return false;
+        seen.push_back({record->dwDrawStage, record->dwItemSpec, record->uItemState});
+        if (record->dwDrawStage == CDDS_PREPAINT) {
+            result = prepaintAnswer;
+        } else {
+            // The second item is the parent's alone.
+            result = record->dwItemSpec == 1 ? CDRF_SKIPDEFAULT : CDRF_DODEFAULT;
+        }
+        return true;
+    };
+    InvalidateRect(bar.GetHwnd(), nullptr, true);
+    log.Clear();
+    test::Drain();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].stage, CDDS_PREPAINT);
+    for (uintptr_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i + 1].stage, CDDS_ITEMPREPAINT);
+        EXPECT_EQ(seen[i + 1].item, i);
+        EXPECT_EQ(seen[i + 1].state, 0u);
+    }
+    EXPECT_EQ(DrawnTexts(), (std::vector<std::u16string>{u"File", u"Help"})) << "View was skipped";
+
+    // Without CDRF_NOTIFYITEMDRAW no item stage is sent.
+    prepaintAnswer = CDRF_DODEFAULT;
+    seen.clear();
+    InvalidateRect(bar.GetHwnd(), nullptr, true);
+    test::Drain();
+    ASSERT_EQ(seen.size(), 1u);
+
+    // While a popup is open its item is drawn hot and selected.
+    prepaintAnswer = CDRF_NOTIFYITEMDRAW;
+    std::vector<Seen> whileOpen;
+    // The bar is drawn so before the popup shows.
+    MenuBar::SetPopupTracker([&](HMenu, Point, Hwnd) {
+        whileOpen = seen;
+        EXPECT_TRUE(bar.IsTrackingPopup());
+    });
+    const Rect view = bar.GetItemRect(1);
+    seen.clear();
+    SendMessage(bar.GetHwnd(), WM_LBUTTONDOWN, 0, PackPoint({view.left + 2, view.top + 2}));
+    MenuBar::SetPopupTracker(nullptr);
+    EXPECT_FALSE(bar.IsTrackingPopup());
+    ASSERT_EQ(whileOpen.size(), 4u);
+    EXPECT_EQ(whileOpen[2].state, CDIS_HOT | CDIS_SELECTED);
+    EXPECT_EQ(whileOpen[1].state, 0u);
 }
 
 TEST_F(MenuBarTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {

@@ -40,7 +40,7 @@ int32_t IconWidth() {
 
 }  // namespace
 
-CCoolContextMenu::CCoolContextMenu() = default;
+CCoolContextMenu::CCoolContextMenu(const std::map<uint32_t, bool>* choices) : m_choices(choices) {}
 
 CCoolContextMenu::~CCoolContextMenu() { OnMenuClose(); }
 
@@ -61,6 +61,10 @@ const CCoolContextMenu::ItemRecord* CCoolContextMenu::Find(uintptr_t data) const
 void CCoolContextMenu::OnInitMenuPopup(plat::HMenu popup, bool systemMenu) {
     if (systemMenu || !popup) return;
     AppearanceManager& appearance = AppearanceManager::GetInstance();
+    // The items paint themselves; the dark brush covers the popup's edge around them.
+    if (appearance.IsDarkMode())
+        plat::SetMenuInfo(popup,
+                          {plat::MIM_BACKGROUND | plat::MIM_APPLYTOSUBMENUS, appearance.GetMenuBrush()});
     const int32_t count = plat::GetMenuItemCount(popup);
     for (int32_t i = 0; i < count; ++i) {
         uint32_t state = plat::GetMenuState(popup, uint32_t(i), plat::MF_BYPOSITION);
@@ -172,9 +176,13 @@ bool CCoolContextMenu::OnDrawItem(plat::DrawItemStruct& draw) {
                                text, dc);
     }
     bool checked = (draw.itemState & plat::ODS_CHECKED) || (record->state & plat::MF_CHECKED);
-    if (!record->submenu)
-        if (auto it = m_checkOverrides.find(uint32_t(record->idOrPopup)); it != m_checkOverrides.end())
+    if (!record->submenu) {
+        const uint32_t id = uint32_t(record->idOrPopup);
+        if (auto it = m_checkOverrides.find(id); it != m_checkOverrides.end())
             checked = it->second;
+        else if (m_choices)
+            if (auto choice = m_choices->find(id); choice != m_choices->end()) checked = choice->second;
+    }
     int32_t image = record->image;
     if (checked) {
         if (image >= 0)

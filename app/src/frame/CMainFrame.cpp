@@ -188,6 +188,7 @@ void CMainFrame::OnDestroy() {
     SetFrameTimer(kHousekeepingTimer, -1);
     // Only bindings that were loaded are written back: a failed start keeps the stored ones.
     if (m_keyBindingsLoaded) StoreKeyBindings(m_config);
+    StoreDialogPlacements();
     if (m_registeredWithLoop) {
         if (plat::MessageLoop* loop = plat::MessageLoop::Current()) {
             loop->RemoveMessageFilter(this);

@@ -19,6 +19,7 @@
 #include "platform/drawing/Painting.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/RedrawLock.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -189,6 +190,11 @@ bool CMainFrame::OnStatusBarNotify(plat::WParam paneId, const plat::NotifyHeader
 }
 
 void CMainFrame::OnDpiChanged(int32_t dpi, const plat::Rect* suggested) {
+    // The bars show once, as they are built again; the locks end in reverse order.
+    RedrawLock toolLock, commandLock, rebarLock;
+    BeginRedrawLock(toolLock, m_toolBar.GetHwnd(), true, true, true);
+    BeginRedrawLock(commandLock, m_commandBar.GetHwnd(), true, true, true);
+    BeginRedrawLock(rebarLock, m_rebar.GetHwnd(), true, true, true);
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     plat::DeviceContext* dc = plat::GetDC(GetHwnd());
     appearance.ReinitializeForDpi(dc, dpi);
@@ -198,9 +204,8 @@ void CMainFrame::OnDpiChanged(int32_t dpi, const plat::Rect* suggested) {
         const plat::Hwnd bar = m_statusBar->GetHwnd();
         if (plat::HFont* font = appearance.GetDefaultFont()) plat::SetFont(bar, *font, false);
     }
-    if (m_commandBar.IsWindow())
-        if (plat::HFont* font = appearance.GetMenuFont()) plat::SetFont(m_commandBar.GetHwnd(), *font, false);
     SetupStatusBarPanes();
+    RecreateBars();
     if (suggested)
         plat::MoveWindow(GetHwnd(), suggested->left, suggested->top, suggested->Width(), suggested->Height(),
                          true);

@@ -184,6 +184,13 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
          nullptr,
          {},
          H(OnMacroPaneDoubleClick)},
+        {MapMatch::Notify,
+         MapFlag::Classic,
+         plat::NM_CUSTOMDRAW,
+         plat::NM_CUSTOMDRAW,
+         nullptr,
+         {},
+         H(OnCommandBarCustomDraw)},
         // The chained maps: update-UI, owner-drawn menus, frame layout, frame base.
         Chain(H(ChainUpdateUi)),
         Msg(plat::WM_MENUSELECT, H(OnMenuSelect)),

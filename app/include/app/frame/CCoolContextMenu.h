@@ -31,7 +31,9 @@ public:
     static constexpr size_t kMaxItemText = 200;
     static constexpr uint32_t kCheckMarkIcon = 10055;
 
-    CCoolContextMenu();
+    // choices: the owner's check marks of the popup of choices it shows, looked up after the
+    // overrides; it must outlive this object.
+    explicit CCoolContextMenu(const std::map<uint32_t, bool>* choices = nullptr);
     ~CCoolContextMenu();
 
     // The owner's menu messages; false for what they leave to the next handler (WM_MENUSELECT
@@ -57,6 +59,7 @@ private:
     std::vector<plat::HMenu> m_popups;
     std::vector<std::unique_ptr<ItemRecord>> m_records;
     std::map<uint32_t, bool> m_checkOverrides;
+    const std::map<uint32_t, bool>* m_choices = nullptr;
     int32_t m_minimumWidth = -1;
     int32_t m_extraWidth = 0;
 };

@@ -18,6 +18,8 @@
 #include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainSpitView.h"
 #include "app/frame/CReflectingRebar.h"
+#include "app/frame/IconViewWindow.h"
+#include "platform/core/CustomDraw.h"
 #include "app/frame/CommandStates.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/ElevationCheck.h"
@@ -482,7 +484,23 @@ private:
     std::u16string m_macroBusyText;
     int32_t m_findInFilesPercent = 0;
     int32_t m_dpiChanges = 0;
-    CCoolContextMenu m_coolMenu;
+    // The choice popup's check marks decide how its items are drawn.
+    CCoolContextMenu m_coolMenu{&m_choiceChecks};
+
+    // ---- the bars as the frame draws them, the icon overview, dialog placements (CMainFrameMenus.cpp) ----
+public:
+    // NM_CUSTOMDRAW of the command bar: the frame paints its items in the theme's bar colours.
+    plat::LResult OnCommandBarCustomDraw(MapCall& call);
+    plat::LResult DrawCommandBarItem(plat::CustomDrawRecord& record, bool tracking);
+    // The tool bar, the command bar's font and menu, the rebar bands and the frame layout anew.
+    void RecreateBars();
+    void ShowIconView();
+    IconViewWindow& IconView() { return m_iconView; }
+    // The appearance manager's dialog placements into the recent settings, for the next start.
+    void StoreDialogPlacements();
+
+private:
+    IconViewWindow m_iconView;
 
     // ---- the line content pane, the line popup, choice menus, help topics and notices ----
 public:

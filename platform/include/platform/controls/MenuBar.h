@@ -11,10 +11,12 @@
 namespace plat {
 
 // The frame's menu bar: a child window that shows the top-level items of a menu and draws again
-// whenever the menu is edited. Owner-drawn items (MF_OWNERDRAW) are measured and drawn by the
-// parent through WM_MEASUREITEM and WM_DRAWITEM. A click on a command item sends WM_COMMAND to the
-// parent; a click on a popup sends WM_INITMENUPOPUP, after which popup tracking shows it (the
-// installed tracker, else TrackPopupMenu of MenuPopup.h).
+// whenever the menu is edited. The parent may draw the items through NM_CUSTOMDRAW (CustomDraw.h;
+// dwItemSpec the item's position, CDIS_HOT for the hot item, CDIS_SELECTED while its popup is open).
+// Owner-drawn items (MF_OWNERDRAW) are measured and drawn by the parent through WM_MEASUREITEM and
+// WM_DRAWITEM. A click on a command item sends WM_COMMAND to the parent; a click on a popup sends
+// WM_INITMENUPOPUP, after which popup tracking shows it (the installed tracker, else TrackPopupMenu of
+// MenuPopup.h).
 class MenuBar : public Window {
 public:
     // Shows a popup below its item and sends the chosen command to the owner; popup tracking
@@ -42,6 +44,11 @@ public:
     bool TranslateKey(const Msg& msg);
     // The selected item while the bar has the keyboard, -1 otherwise.
     int32_t GetHotItem() const { return m_hot; }
+    // The item shown hot: the one whose popup is open, else the keyboard's, else the one under the
+    // mouse; -1 for none.
+    int32_t HotItem() const;
+    // Whether a popup of the bar is open.
+    bool IsTrackingPopup() const { return m_tracking; }
 
     bool ProcessWindowMessage(Hwnd hwnd, MsgId msg, WParam wParam, LParam lParam, LResult& result,
                               uint32_t mapId) override;
@@ -59,6 +66,9 @@ private:
     HMenu m_menu = nullptr;
     int32_t m_hot = -1;
     bool m_altAlone = false;  // Alt is down and no other key came since
+    int32_t m_mouseHot = -1;
+    int32_t m_tracked = -1;
+    bool m_tracking = false;
 };
 
 }  // namespace plat

@@ -24,9 +24,9 @@ struct ReBarBandInfo {
 // Bands of child windows (tool bars, the menu bar) in rows along the top of the parent. Each band
 // holds a child window of the rebar (create the tool bars with the rebar as their parent); a band with
 // RBBS_BREAK starts a new row, and the last band of a row takes the rest of its width. RB_INSERTBAND (index
-// or -1, band), RB_DELETEBAND, RB_GETBANDCOUNT, RB_GETROWCOUNT, RB_GETBARHEIGHT, RB_IDTOINDEX, RB_SHOWBAND,
-// RB_SETBARINFO (accepted, no image list is drawn). The parent hears RBN_HEIGHTCHANGE when the bar's height
-// changes.
+// or -1, band), RB_DELETEBAND, RB_GETBANDCOUNT, RB_GETRECT, RB_GETROWCOUNT, RB_GETBARHEIGHT, RB_IDTOINDEX,
+// RB_SHOWBAND, RB_SETBARINFO (accepted, no image list is drawn). The parent hears RBN_HEIGHTCHANGE when the
+// bar's height changes.
 class ReBar : public Window {
 public:
     Hwnd Create(Hwnd parent, int32_t id, uint32_t style = 0);

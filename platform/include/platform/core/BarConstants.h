@@ -55,6 +55,8 @@ constexpr int32_t TBN_DROPDOWN = TBN_FIRST - 10;
 // Rebar.
 constexpr MsgId RB_DELETEBAND = WM_USER + 2;
 constexpr MsgId RB_SETBARINFO = WM_USER + 4;
+// lParam a Rect: the band's rectangle in the rebar's client area.
+constexpr MsgId RB_GETRECT = WM_USER + 9;
 constexpr MsgId RB_INSERTBAND = WM_USER + 10;
 constexpr MsgId RB_SETBANDINFO = WM_USER + 11;
 constexpr MsgId RB_GETBANDCOUNT = WM_USER + 12;

@@ -25,6 +25,10 @@ constexpr uint32_t MF_DEFAULT = 0x00001000;
 // What GetMenuState and friends give for an item that does not exist.
 constexpr uint32_t kNoMenuItem = 0xFFFFFFFF;
 
+// SetMenuInfo.
+constexpr uint32_t MIM_BACKGROUND = 0x00000002;
+constexpr uint32_t MIM_APPLYTOSUBMENUS = 0x80000000;
+
 // WM_MEASUREITEM and WM_DRAWITEM.
 constexpr uint32_t ODT_MENU = 1;
 constexpr uint32_t ODA_DRAWENTIRE = 0x0001;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drawing/GdiHandle.h"
 #include "platform/windows/MenuHandle.h"
 #include "platform/windows/MenuTable.h"
 
@@ -51,5 +52,15 @@ std::u16string GetMenuString(HMenu menu, uint32_t item, uint32_t flags);
 // The value WM_MEASUREITEM and WM_DRAWITEM carry for an owner-drawn item.
 bool SetMenuItemData(HMenu menu, uint32_t item, uint32_t flags, uintptr_t data);
 uintptr_t GetMenuItemData(HMenu menu, uint32_t item, uint32_t flags);
+
+// SetMenuInfo and GetMenuInfo; fMask says which fields count (MIM_BACKGROUND: the brush the shown
+// popup is painted with, null for the default; MIM_APPLYTOSUBMENUS on set: its popups get it too).
+// The menu does not own the brush.
+struct MenuInfo {
+    uint32_t fMask = 0;
+    HBrush hbrBack;
+};
+bool SetMenuInfo(HMenu menu, const MenuInfo& info);
+bool GetMenuInfo(HMenu menu, MenuInfo* info);
 
 }  // namespace plat
