@@ -8,6 +8,7 @@
 #include "platform/windows/Dialog.h"
 #include "views/CDetailsDialog.h"
 #include "views/CFileView.h"
+#include "views/CFindMatchView.h"
 #include "views/CSimpleSplitView.h"
 #include "views/FakeEventSource.h"
 #include "views/SysLogReader.h"
@@ -75,7 +76,9 @@ protected:
         return *m_fileView;
     }
 
-    static std::u16string DetailsText(CLargeFileView& log) { return plat::GetWindowText(log.GetDetailsEdit()); }
+    static std::u16string DetailsText(CLargeFileView& log) {
+        return plat::GetWindowText(log.GetDetailsEdit());
+    }
 
     static TreeListCellInfo TypeCell(CLargeFileView& log, int64_t line) {
         TreeListCellInfo cell;
@@ -100,7 +103,8 @@ std::vector<FakeRecord> ThreeHundred() {
         FakeRecord r{kTypes[i % 6], 70000 + i, 1709288430 + int64_t(i), "src" + std::to_string(i % 3),
                      "message " + std::to_string(i)};
         if (i % 7 == 3) r.message.clear();
-        if (i == 8) r.message = "Gr\xc3\xbc\xc3\x9f\x65 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad\xe6\x96\x87";
+        if (i == 8)
+            r.message = "Gr\xc3\xbc\xc3\x9f\x65 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad\xe6\x96\x87";
         if (i == 9) r.message = "first\\nsecond";
         records.push_back(r);
     }
@@ -187,7 +191,8 @@ TEST_F(SysLogViewTest, TheDetailsPaneFillsItsPaneAndKeepsEnterAndEscape) {
     EXPECT_EQ(fileView.GetSinglePaneMode(), -1) << "log above, details below";
 
     for (const plat::Size size : {plat::Size{600, 500}, plat::Size{420, 300}}) {
-        plat::SetWindowPos(fileView.GetHwnd(), {}, 0, 0, size.cx, size.cy, plat::SWP_NOZORDER | plat::SWP_NOMOVE);
+        plat::SetWindowPos(fileView.GetHwnd(), {}, 0, 0, size.cx, size.cy,
+                           plat::SWP_NOZORDER | plat::SWP_NOMOVE);
         plat::test::Drain();
         const plat::Rect client = plat::GetClientRect(dialogWindow);
         const plat::Rect text = plat::GetWindowRect(dialog->DetailsText());
