@@ -35,6 +35,8 @@ public:
     std::optional<std::pair<uint32_t, uint32_t>> ContextLines();
     CIStoredContentFilter ContentFilter(CIAppConfig root, const CIStoredContentFilter& filter,
                                         const std::u16string& startText);
+    // "Process settings": the interval to store, none when cancelled (DialogAnswersProcess.cpp).
+    std::optional<uint32_t> ProcessInterval();
     // Whether the last dialog asked got an answer other than cancel.
     bool LastAccepted() const { return m_lastAccepted; }
 

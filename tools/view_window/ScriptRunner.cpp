@@ -629,6 +629,11 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::CloseView:
         case ScriptOp::SlowCopy:
             return RunSaveStep(step, *view);
+        case ScriptOp::Details:
+        case ScriptOp::PrintType:
+        case ScriptOp::ProcessSettings:
+        case ScriptOp::UpdateCounters:
+            return RunSysLogStep(step, *view);
         case ScriptOp::Quit:
             return true;
     }

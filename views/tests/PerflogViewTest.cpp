@@ -22,7 +22,8 @@ protected:
     void AddCounter(CLargeFileView*, const std::shared_ptr<ValueCollector>& counter) override {
         added.push_back(counter);
     }
-    void RemoveCounters(CLargeFileView*, const std::vector<std::shared_ptr<ValueCollector>>& counters) override {
+    void RemoveCounters(CLargeFileView*,
+                        const std::vector<std::shared_ptr<ValueCollector>>& counters) override {
         removed.push_back(counters);
     }
     void RefreshValues(CLargeFileView*) override { ++refreshes; }
@@ -95,7 +96,8 @@ TEST_F(PerflogViewTest, TheStartCountsOnlyEnabledValuesInOrderWithTheirSettings)
     OpenView(perf, PerflogEntry(perf, {{Counter(u"Working Set"), true, 2, 0x112233, u"memory", 1},
                                        {Counter(u"Handle Count"), false},
                                        {Counter(u"Thread Count"), true, 1, 0x445566, u"threads", 0}}));
-    EXPECT_EQ(MonitorCounters(), (std::vector<std::u16string>{Counter(u"Working Set"), Counter(u"Thread Count")}));
+    EXPECT_EQ(MonitorCounters(),
+              (std::vector<std::u16string>{Counter(u"Working Set"), Counter(u"Thread Count")}));
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[0]->label, u"memory");
     EXPECT_EQ(added[0]->color, 0x112233u);
