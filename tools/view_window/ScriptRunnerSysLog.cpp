@@ -34,7 +34,8 @@ bool ScriptRunner::RunSysLogStep(const ScriptStep& step, CLargeFileView& view) {
                 return Fail(step, "no such line");
             }
             std::printf("type %lld [%s] 0x%06X\n", (long long)step.numbers[0],
-                        Orvik::toUtf8(cell.text ? cell.text : u"").c_str(), unsigned(cell.backColor & 0xFFFFFFu));
+                        Orvik::toUtf8(cell.text ? cell.text : u"").c_str(),
+                        unsigned(cell.backColor & 0xFFFFFFu));
             break;
         }
         case ScriptOp::ProcessSettings:

@@ -51,7 +51,8 @@ void ViewFrame::AddCounter(CLargeFileView*, const std::shared_ptr<ValueCollector
     std::fflush(stdout);
 }
 
-void ViewFrame::RemoveCounters(CLargeFileView*, const std::vector<std::shared_ptr<ValueCollector>>& counters) {
+void ViewFrame::RemoveCounters(CLargeFileView*,
+                               const std::vector<std::shared_ptr<ValueCollector>>& counters) {
     std::printf("counters removed %zu\n", counters.size());
     std::fflush(stdout);
 }
