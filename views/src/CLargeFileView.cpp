@@ -153,7 +153,9 @@ void CLargeFileView::InitializeContent() {
     }
     options.analyseInBackground = true;
     options.noChangeCheck = false;
-    if (!m_lineFile->Open(this, options)) {
+    // A system log that could not be read has no file to open: the view stays empty, quietly.
+    const bool unreadLog = m_logReader && m_filePath.empty();
+    if (!unreadLog && !m_lineFile->Open(this, options)) {
         // The view stays and shows the file once it can be read; meanwhile the status says why not.
         SetStatusText(u"C:E|" + Orvik::fromUtf8(m_lineFile->GetOpenErrorText()));
     }

@@ -214,6 +214,7 @@ TEST_F(SysLogViewTest, ALogThatCannotBeReadShowsAnEmptyViewAndWritesNoFiles) {
     CLargeFileView& log = *fileView.GetLogView();
     EXPECT_EQ(log.GetLineCount(), 0);
     EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_EQ(log.GetStatusText(), u"") << "no message of its own";
     EXPECT_TRUE(std::filesystem::is_empty(Dir() / "tmp"));
     log.SetCurrentLine(0, true, false, false);
     EXPECT_EQ(DetailsText(log), u"");
