@@ -169,10 +169,16 @@ TEST_F(PerflogViewTest, CloseOfTheViewWindowEndsTheMonitorAndKeepsTheWindow) {
     EXPECT_EQ(removed.size(), 1u);
 }
 
-TEST_F(PerflogViewTest, NewSamplesReachTheValuesPane) {
+TEST_F(PerflogViewTest, NewSamplesReachTheValuesPaneAndTheViewsLines) {
     const std::string perf = WriteLines("perf.log", 0, NumberedLine);
     OpenView(perf, PerflogEntry(perf, {{Counter(u"Thread Count"), true}}));
     EXPECT_TRUE(PumpUntil([this] { return newValues > 0; }));
+    // The view shows the monitor's output file, read again at once when asked to.
+    ASSERT_TRUE(PumpUntil([this] {
+        view->UpdateNow();
+        return view->GetLineCount() > 0;
+    }));
+    EXPECT_NE(view->GetCellTexts(0).back().find(Counter(u"Thread Count")), std::u16string::npos);
 }
 
 TEST_F(PerflogViewTest, TheProcessDialogSetsTheIntervalOnlyOnOk) {
