@@ -332,6 +332,7 @@ void CLargeFileView::SetupColumns() {
     AddColumn(u"Content", contentWidth, eColumn_Content, 0, -1, -1, 0);
     SizeColumnToDigits(eColumn_Marker, 4);
     SizeColumnToDigits(eColumn_EventType, 3);
+    WidenForLevelImage();
     if (contentWidth != 0) {
         SetColumnWidth(int32_t(m_layout.columns.size()) - 1, contentWidth);
         m_trackLineLength = false;

@@ -91,4 +91,15 @@ void CLargeFileView::FillEventTypeCell(int64_t line, TreeListCellInfo& cell) {
     cell.imageCount = 1;
 }
 
+void CLargeFileView::WidenForLevelImage() {
+    for (size_t i = 0; i < m_layout.columns.size() && IsWindow(); ++i) {
+        if (m_layout.columns[i].id == eColumn_EventType) {
+            // The stored width holds the margins, which SetColumnWidth adds again.
+            const int32_t icon = AppearanceManager::GetInstance().GetIconSize().cx;
+            SetColumnWidth(int32_t(i), m_layout.columns[i].width - 2 * m_margin + icon + m_layout.cellInset);
+            return;
+        }
+    }
+}
+
 }  // namespace vuna

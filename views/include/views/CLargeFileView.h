@@ -463,6 +463,8 @@ private:
     // The reading at construction: the reader's line file, or an empty text when it read nothing.
     static std::u16string ReadEventLog(SysLogReader& reader, const CIRecentFileSetting& entry);
     void FillEventTypeCell(int64_t line, TreeListCellInfo& cell);
+    // The type column holds its level image before the three characters.
+    void WidenForLevelImage();
     // The record a shown line stands for: in filtered or changed content its line of the log;
     // -1 for none.
     int64_t RecordOfLine(int64_t line);
