@@ -103,6 +103,16 @@ void LayoutRunText(const TreeListCellInfo& cell, ItemPaintContext& context, plat
     const int32_t pad = layout.cellInset;
     const int32_t cw = layout.averageCharWidth;
     const int32_t height = layout.lineHeight;
+    // Images stand before the text, which starts behind them.
+    const int32_t imageCount = cell.images && context.iconSize.cx > 0 ? std::max(cell.imageCount, 0) : 0;
+    for (int32_t i = 0; i < imageCount; ++i) {
+        const plat::Rect box = plat::Rect::FromSize(cellRect.left + pad, (height - context.iconSize.cy) / 2,
+                                                    context.iconSize.cx, context.iconSize.cy);
+        CellDrawItem item = MakeItem(context, eDrawItem_Image, box);
+        item.image = int16_t(cell.images[i] & 0xFFFF);
+        context.AddDrawItem(item);
+        cellRect.left = box.right;
+    }
     const std::u16string_view text = TextOf(cell.text);
     const int32_t n = int32_t(std::min<size_t>(text.size(), INT32_MAX));
     const int32_t x0 = cellRect.left + (cell.indent > 0 ? cell.indent * 3 * pad : 0);

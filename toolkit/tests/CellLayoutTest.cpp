@@ -373,6 +373,28 @@ TEST_F(CellLayoutTest, ImagesStandBeforeTheTextOrAtTheCellsRightEnd) {
     EXPECT_EQ(narrow[0].rect, (plat::Rect{106, 0, 114, 20}));
 }
 
+// The rows of a log view: a leading image moves the text and its runs behind it.
+TEST_F(CellLayoutTest, InRunModeImagesStandBeforeTheTextAndItsRuns) {
+    const uint32_t image = 0x10004;
+    TreeListTextRun run{0, 0, 2, 0x0000FF, 0x00FFFF};
+    TreeListCellInfo cell;
+    cell.text = u"ERR";
+    cell.runs = &run;
+    cell.runCount = 1;
+    const auto without = Lay(cell, 0, true);
+    ASSERT_EQ(Kinds(without), (std::vector<int32_t>{eDrawItem_TextRun, eDrawItem_TextRun}));
+    EXPECT_EQ(without[1].rect, (plat::Rect{6, 0, 20, 20}));
+
+    cell.images = &image;
+    cell.imageCount = 1;
+    const auto with = Lay(cell, 1, true);
+    ASSERT_EQ(Kinds(with), (std::vector<int32_t>{eDrawItem_Image, eDrawItem_TextRun, eDrawItem_TextRun}));
+    EXPECT_EQ(with[0].rect, (plat::Rect{106, 2, 122, 18}));
+    EXPECT_EQ(with[0].image, 4);
+    EXPECT_EQ(with[1].rect, (plat::Rect{122, 0, 150, 20}));
+    EXPECT_EQ(with[2].rect, (plat::Rect{128, 0, 142, 20})) << "the run follows the text";
+}
+
 TEST_F(CellLayoutTest, TextColoursComeFromTheThemeOrTheCell) {
     // The control's defaults: window text on the window background, not the other way round.
     ThemeColors& theme = Manager().GetThemeColors();

@@ -27,6 +27,15 @@ bool ParseDialogAnswer(const std::string& word, DialogAnswer& answer, std::strin
     answer.dialog = word.substr(0, eq);
     answer.value = word.substr(eq + 1);
     answer.cancel = answer.value == "cancel";
+    // The process settings of a performance-log view: OK with a new interval, or cancel.
+    if (answer.dialog == "process") {
+        if (!answer.cancel &&
+            (!ParseInteger(answer.value, answer.first) || answer.first < 10 || answer.first > UINT32_MAX)) {
+            error = "the answer of process is an interval of 10 ms or more, or cancel";
+            return false;
+        }
+        return true;
+    }
     if (answer.dialog == "msgbox") {
         if (answer.value != "YES" && answer.value != "NO" && answer.value != "OK" &&
             answer.value != "CANCEL") {

@@ -40,6 +40,8 @@ public:
         const std::optional<DialogAnswer> answer = Take(dialog);
         return answer ? std::optional<std::string>(answer->value) : std::nullopt;
     }
+    // "Process settings": the interval to store, none when cancelled (DialogAnswersProcess.cpp).
+    std::optional<uint32_t> ProcessInterval();
     // Whether the last dialog asked got an answer other than cancel.
     bool LastAccepted() const { return m_lastAccepted; }
 

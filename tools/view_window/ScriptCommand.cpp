@@ -174,6 +174,15 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::ScreenShot, Arguments::Path},
     {"menu-shot", "OUT.png", "show the next context menu on the screen and save it with the window",
      ScriptOp::MenuShot, Arguments::Path},
+    // the system-log and performance-log views
+    {"details", "", "print the text of the details pane of a system-log view", ScriptOp::Details,
+     Arguments::None},
+    {"print-type", "LINE", "print the type cell of LINE (counting from 1): its text and background",
+     ScriptOp::PrintType, Arguments::Line},
+    {"process-settings", "", "open the process settings of a performance-log view (answer process=MS)",
+     ScriptOp::ProcessSettings, Arguments::None},
+    {"update-counters", "", "let a performance-log view compare its counters with its process settings",
+     ScriptOp::UpdateCounters, Arguments::None},
     // saving from the view
     {"save", "", "write the changed content over the file (without asking); prints save true|false",
      ScriptOp::Save, Arguments::None},

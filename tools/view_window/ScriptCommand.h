@@ -78,6 +78,11 @@ enum class ScriptOp {
     DropTargets,
     ScreenShot,
     MenuShot,
+    // the system-log and performance-log views
+    Details,
+    PrintType,
+    ProcessSettings,
+    UpdateCounters,
     // saving from the view
     Save,
     SaveAs,

@@ -641,6 +641,11 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::Drag:
         case ScriptOp::DragDrop:
             return RunSnippetStep(step, *view);
+        case ScriptOp::Details:
+        case ScriptOp::PrintType:
+        case ScriptOp::ProcessSettings:
+        case ScriptOp::UpdateCounters:
+            return RunSysLogStep(step, *view);
         case ScriptOp::Quit:
             return true;
     }

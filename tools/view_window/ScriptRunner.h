@@ -56,6 +56,8 @@ private:
     bool PrintDropTargets();
     bool ScreenShot(const ScriptStep& step);
     bool RunSaveStep(const ScriptStep& step, CLargeFileView& view);
+    // The system-log and performance-log views (ScriptRunnerSysLog.cpp).
+    bool RunSysLogStep(const ScriptStep& step, CLargeFileView& view);
     std::string m_pendingShot;
     // One look of report-lag at the rows painted since the last; true once the report is printed.
     bool LagTick(CLargeFileView& view);

@@ -155,6 +155,9 @@ CIRecentFileSetting ViewFrame::FindOrAddEntry(const std::u16string& path) {
 }
 
 bool ViewFrame::OpenFile(const std::string& file, std::string& error) {
+    if (m_options.type == CFileView::kTypeSysLog) {
+        return OpenSysLog(file, error);
+    }
     const std::string absolute = std::filesystem::absolute(file).lexically_normal().string();
     if (m_options.type != CLargeFileView::kTypeSnippets) {
         struct stat st {};

@@ -160,6 +160,24 @@ private:
     std::deque<int32_t> m_menuChoices;
     std::optional<std::vector<std::u16string>> m_appendAnswer;
 
+public:
+    // ---- the system-log and performance-log views (ViewFrameSysLog.cpp) ----
+    // The values pane: every counter handed to it is printed as "counter LABEL unit CODE pane N
+    // colour 0xRRGGBB", every removal as "counters removed N", the first new samples of a view as
+    // "new values", and a change of a view's values as "values N" with their count.
+    void AddCounter(CLargeFileView* view, const std::shared_ptr<ValueCollector>& counter) override;
+    void RemoveCounters(CLargeFileView* view,
+                        const std::vector<std::shared_ptr<ValueCollector>>& counters) override;
+    void RefreshValues(CLargeFileView* view) override;
+    void NewValues(CLargeFileView* view) override;
+    // Answered by "answer process=MS": OK with that interval stored in the entry.
+    bool EditProcessSettings(const CIRecentFileSetting& entry) override;
+
+private:
+    // The per-file window of a system log named by its selection.
+    bool OpenSysLog(const std::string& selection, std::string& error);
+    bool m_newValuesSeen = false;
+
 private:
     bool LoadConfig(std::string& error);
     CIRecentFileSetting FindOrAddEntry(const std::u16string& path);

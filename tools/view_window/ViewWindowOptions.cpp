@@ -44,8 +44,9 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
             continue;
         }
         if (arg.starts_with("--")) {
-            static constexpr std::string_view kWithValue[] = {
-                "--type", "--encoding", "--config", "--size", "--debug-level", "--save-config", "--script"};
+            static constexpr std::string_view kWithValue[] = {"--type",   "--encoding",    "--config",
+                                                              "--size",   "--debug-level", "--save-config",
+                                                              "--script", "--path"};
             bool known = false;
             for (const std::string_view name : kWithValue) known = known || arg == name;
             if (!known) {
@@ -59,11 +60,12 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
             const char* value = argv[++i];
             int64_t n = 0;
             if (arg == "--type") {
-                // The source types the view is built for: a file and a snippet view.
+                // The source types the view is built for.
                 if (!Number(arg, value, 0, 6, n, error)) return false;
-                if (n != 0 && n != 4) {
+                if (n != 0 && n != 3 && n != 4 && n != 6) {
                     error = "--type " + std::string(value) +
-                            ": only the types 0 (file) and 4 (snippets) are shown";
+                            ": only the types 0 (file), 3 (system log), 4 (snippets) and 6 (performance log) "
+                            "are shown";
                     return false;
                 }
                 options.type = int32_t(n);
@@ -78,6 +80,8 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
                 options.debugLevel = int32_t(n);
             } else if (arg == "--save-config") {
                 options.saveConfig = value;
+            } else if (arg == "--path") {
+                options.path = value;
             } else if (arg == "--script") {
                 options.hasScript = true;
                 if (!ParseScript(value, options.script, error)) return false;
@@ -92,6 +96,14 @@ bool ParseOptions(int argc, char** argv, ViewWindowOptions& options, std::string
         }
         options.files.emplace_back(arg);
     }
+    // A system log is named by its selection, not by a file.
+    if (options.type == 3 || !options.path.empty()) {
+        if (options.type != 3 || options.path.empty() || !options.files.empty()) {
+            error = "--type 3 takes --path SELECTION and no file";
+            return false;
+        }
+        options.files.push_back(options.path);
+    }
     if (options.files.empty()) {
         error = "no file given";
         return false;
@@ -105,7 +117,10 @@ void PrintUsage(std::FILE* out) {
         "usage: view_window FILE [FILE ...] [options]\n"
         "Shows each FILE in a per-file window under a tab of its own, with a status line at the bottom.\n"
         "options:\n"
-        "  --type N             source type of the view: 0 file (default), 4 snippets\n"
+        "  --type N             source type of the view: 0 file (default), 3 system log, 4 snippets,\n"
+        "                       6 performance log (FILE receives the samples of the entry's counters)\n"
+        "  --path SELECTION     with --type 3: System, Application, journal matches FIELD=value ...,\n"
+        "                       or fake:RECORDS.tsv (lines of type, id, time, source, message)\n"
         "  --encoding NAME      the character encoding of the file (such as UTF8, ISO-8859-1)\n"
         "  --config FILE        load this configuration instead of the defaults\n"
         "  --size WxH           size of the window (default 1000x700)\n"

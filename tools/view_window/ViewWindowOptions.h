@@ -22,6 +22,8 @@ struct ViewWindowOptions {
     bool hasScript = false;
     std::vector<ScriptStep> script;
     bool help = false;
+    // The journal selection of a system-log view (--type 3), "fake:RECORDS.tsv" the test records.
+    std::string path;
 };
 
 // false with a message for a wrong command line (unknown option, missing or bad value, no file,

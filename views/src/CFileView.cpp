@@ -9,7 +9,10 @@
 #include "platform/core/Messages.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "views/CDetailsDialog.h"
 #include "views/CFindMatchView.h"
+#include "views/CSimpleSplitView.h"
+#include "views/SysLogReader.h"
 #include "views/CLargeFileView.h"
 #include "views/ViewHost.h"
 #include "views/SocketLogSource.h"
@@ -38,6 +41,7 @@ std::u16string CFileView::RefusalReason(const CIRecentFileSetting& entry) {
         case kTypeUrl:
         case kTypeSnippets:
         case kTypePerflog:
+        case kTypeSysLog:
             return {};
         case kTypeSocket: {
             std::string address;
@@ -49,8 +53,6 @@ std::u16string CFileView::RefusalReason(const CIRecentFileSetting& entry) {
             }
             return {};
         }
-        case kTypeSysLog:
-            return u"System log sources cannot be opened here";
         default:
             return u"The source type " + Orvik::fromUtf8(std::to_string(type)) + u" has no view";
     }
@@ -72,7 +74,14 @@ CFileView::CFileView(const std::u16string& path, const char16_t* /*ignored*/, CI
         shown = m_socketSource->CaptureFileName();
     }
     try {
-        m_logView = std::make_unique<CLargeFileView>(shown, entry, open ? 1 : 0);
+        if (type == kTypeSysLog) {
+            m_logReader = std::make_shared<SysLogReader>();
+            m_logView = std::make_unique<CLargeFileView>(m_logReader, entry);
+            m_detailsDialog = std::make_unique<CDetailsDialog>(this);
+            m_detailsSplit = std::make_unique<CSimpleSplitView>();
+        } else {
+            m_logView = std::make_unique<CLargeFileView>(shown, entry, open ? 1 : 0);
+        }
         m_findMatchView =
             std::make_unique<CFindMatchView>(m_logView->LineFileHolder(), m_logView->GetColorRecord());
     } catch (...) {
@@ -129,13 +138,21 @@ plat::LResult CFileView::OnCreate() {
     }
     const CIRecentFileSetting& entry = m_logView->GetRecentFile();
     const double ratio = double(entry.get() ? entry.getDividerPosition() : 750000) / 1000000.0;
-    if (!m_findMatchView->Create(GetHwnd()) || !m_logView->Create(GetHwnd(), {0, 0, 0, 0})) {
+    const bool details = m_detailsSplit != nullptr;
+    if (details ? !CreateDetailsPanes(ratio) : !m_findMatchView->Create(GetHwnd())) {
+        return -1;
+    }
+    if (!m_logView->Create(GetHwnd(), {0, 0, 0, 0})) {
         return -1;
     }
     m_findMatchView->SetWindows(m_logView->GetHwnd(), GetHwnd());
-    SetSplitterPanes(m_logView->GetHwnd(), m_findMatchView->GetHwnd(), false);
-    // The find-match pane stays hidden for the life of the window.
-    SetSinglePaneMode(SPLIT_PANE_TOP);
+    SetSplitterPanes(m_logView->GetHwnd(), details ? m_detailsSplit->GetHwnd() : m_findMatchView->GetHwnd(),
+                     false);
+    // The find-match pane stays hidden for the life of the window; an event-log view shows its
+    // details pane below the log.
+    if (!details) {
+        SetSinglePaneMode(SPLIT_PANE_TOP);
+    }
     UpdateSplitterLayout();
     ApplyRatio(ratio);
     m_findMatchView->InitColumns();

@@ -76,6 +76,9 @@ CLargeFileView::CLargeFileView(const std::u16string& path, const CIRecentFileSet
     const uint32_t pageSize = uint32_t(std::max(bufferKiB, 16)) * 1024u;
 
     const int32_t type = m_recentFile.get() ? m_recentFile.getType() : kTypeFile;
+    if (type == kTypePerflog) {
+        CreateProcessMonitor();
+    }
     try {
         if (type == kTypeSnippets) {
             const std::u16string temp = FileSystem::getTempFileName(u".txt", true);
@@ -151,10 +154,13 @@ void CLargeFileView::InitializeContent() {
     }
     options.analyseInBackground = true;
     options.noChangeCheck = false;
-    if (!m_lineFile->Open(this, options)) {
+    // A system log that could not be read has no file to open: the view stays empty, quietly.
+    const bool unreadLog = m_logReader && m_filePath.empty();
+    if (!unreadLog && !m_lineFile->Open(this, options)) {
         // The view stays and shows the file once it can be read; meanwhile the status says why not.
         SetStatusText(u"C:E|" + Orvik::fromUtf8(m_lineFile->GetOpenErrorText()));
     }
+    StartProcessMonitor();
     // The first screen is painted before any notification is handled: the number column follows
     // the count the file has now.
     UpdateLineNumberWidth(false);
@@ -231,6 +237,7 @@ void CLargeFileView::OnFinalMessage() {
         Orvik::DebugMessenger::getInstance().writeMessage(u"Closing %p", static_cast<const void*>(this));
     }
     ReleaseMergeJob();
+    EndProcessMonitor();
     // Cancelling is for good: a handler that other views still follow keeps its transfer.
     if (m_remote.handler && m_remote.handler->getRegistrations() <= 1) {
         m_remote.handler->cancel();
@@ -312,6 +319,10 @@ void CLargeFileView::SetupColumns() {
     if (lineNumbers) {
         AddColumn(u"Line", 60, eColumn_LineNumber, 2, -1, -1, 0);
     }
+    const bool sysLog = m_recentFile.get() && m_recentFile.getType() == kTypeSysLog;
+    if (sysLog) {
+        AddColumn(u"Type", 60, eColumn_EventType, 0, -1, -1, 0);
+    }
     const bool deltas = (!appearance.get() || appearance.getShowDeltaTimeStamps()) &&
                         (!m_recentFile.get() || m_recentFile.getShowDeltaTimes());
     if (deltas) {
@@ -321,6 +332,8 @@ void CLargeFileView::SetupColumns() {
     const int32_t contentWidth = cfg.get() ? cfg.getPageWidth() : 0;
     AddColumn(u"Content", contentWidth, eColumn_Content, 0, -1, -1, 0);
     SizeColumnToDigits(eColumn_Marker, 4);
+    SizeColumnToDigits(eColumn_EventType, 3);
+    WidenForLevelImage();
     if (contentWidth != 0) {
         SetColumnWidth(int32_t(m_layout.columns.size()) - 1, contentWidth);
         m_trackLineLength = false;

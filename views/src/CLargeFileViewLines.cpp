@@ -174,6 +174,7 @@ bool CLargeFileView::SetCurrentLine(int64_t line, bool scroll, bool shift, bool 
             m_lineFile->CommitTemporarySelection();
         }
         result = m_lineFile->SetFocusLine(clamped);
+        ShowLineDetails(clamped);
     }
     if (scroll && pane >= 0) {
         EnsureLineVisible(clamped, pane);

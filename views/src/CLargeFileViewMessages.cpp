@@ -106,6 +106,7 @@ bool CLargeFileView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
             return true;
         case plat::WM_CLOSE:
             // Never destroys the window: the per-file window does that.
+            EndProcessMonitor();
             return true;
         case plat::WM_KILLFOCUS:
             plat::KillTimer(hwnd, kTimerDragStart);
@@ -295,6 +296,9 @@ bool CLargeFileView::OnTimer(uintptr_t id) {
             return true;
         case kTimerHold:
             OnHoldTimer();
+            return true;
+        case kTimerProcessValues:
+            OnProcessValuesTimer();
             return true;
         default:
             SetMsgHandled(false);

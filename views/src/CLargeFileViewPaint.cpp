@@ -164,6 +164,9 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             cell.backColor = p.exactPosition ? c.lineExactBg : c.lineUnknownBg;
             cell.textColor = p.exactPosition ? c.lineExactFg : c.lineUnknownFg;
             break;
+        case eColumn_EventType:
+            FillEventTypeCell(line, cell);
+            break;
         case eColumn_DeltaTime:
             cell.text = p.deltaText.c_str();
             cell.backColor = c.deltaTimeBg;

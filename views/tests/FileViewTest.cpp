@@ -224,7 +224,7 @@ TEST_F(FileViewTest, DividerConversionsTruncateBothWays) {
 
 TEST_F(FileViewTest, SourcesWithoutAViewAreRefusedBeforeAnythingIsBuilt) {
     const std::string path = WriteLines("refused.log", 3, NumberedLine);
-    for (const int32_t type : {CFileView::kTypeSysLog, CFileView::kTypeOther, 7, 42, -1}) {
+    for (const int32_t type : {CFileView::kTypeOther, 7, 42, -1}) {
         CIRecentFileSetting entry = NewEntry(path);
         entry.setType(type);
         SCOPED_TRACE(type);

@@ -30,7 +30,8 @@ $WORK/a.log --colour|unknown option --colour
 $WORK/a.log --size|--size needs a value
 $WORK/a.log --size 100|--size wants WIDTHxHEIGHT
 $WORK/a.log --size 10x10|--size wants WIDTHxHEIGHT
-$WORK/a.log --type 3|--type 3: only the types 0 \\(file\\) and 4 \\(snippets\\)
+$WORK/a.log --type 5|--type 5: only the types 0 \\(file\\), 3 \\(system log\\), 4 \\(snippets\\) and 6
+$WORK/a.log --type 3|--type 3 takes --path SELECTION and no file
 $WORK/a.log --type x|--type wants a number
 $WORK/a.log --debug-level 9|--debug-level wants a number from 0 to 3
 $WORK/a.log --script "wait indexed; jump 5"|unknown script command "jump 5"

@@ -16,6 +16,9 @@ namespace vuna {
 class CLargeFileView;
 class CFindMatchView;
 class SocketLogSource;
+class SysLogReader;
+class CDetailsDialog;
+class CSimpleSplitView;
 
 // The window of one open source, docked by the main frame as one tab: a tool-bar row across the
 // top, the log view below it as the upper pane of a horizontal splitter. The bar position is kept
@@ -92,6 +95,22 @@ private:
 
     // Reads the log view's members: declared after it, so that it goes first.
     std::unique_ptr<CFindMatchView> m_findMatchView;
+
+    // ---- event-log view: the reader, and the details pane above the find-match pane
+    //      (CFileViewDetails.cpp) ----
+public:
+    const std::shared_ptr<SysLogReader>& GetLogReader() const { return m_logReader; }
+    CDetailsDialog* GetDetailsDialog() const { return m_detailsDialog.get(); }
+    CSimpleSplitView* GetDetailsSplit() const { return m_detailsSplit.get(); }
+
+private:
+    // The split view with the details dialog above and the find-match pane below, only the dialog
+    // shown; false when the split view cannot be made. A dialog that cannot be made leaves the
+    // log view without a details pane.
+    bool CreateDetailsPanes(double ratio);
+    std::shared_ptr<SysLogReader> m_logReader;
+    std::unique_ptr<CSimpleSplitView> m_detailsSplit;
+    std::unique_ptr<CDetailsDialog> m_detailsDialog;
 };
 
 }  // namespace vuna

@@ -24,6 +24,7 @@
 #include "engine/VirtualLineFileCallback.h"
 #include "orvik/EventEx.h"
 #include "orvik/PerformanceTimer.h"
+#include "orvik/ProcessMonitor.h"
 #include "platform/drawing/GdiHandle.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
@@ -35,6 +36,7 @@
 #include "views/DragTargetSelectorWnd.h"
 #include "views/PositionSyncRecord.h"
 #include "views/PreparedLine.h"
+#include "views/ValueItem.h"
 
 namespace plat {
 class DrawLog;
@@ -52,6 +54,7 @@ class CFileView;
 class UserToolbar;
 struct ToolbarClickInfo;
 enum class MacroHandler : int32_t;
+class SysLogReader;
 struct AttachedMergeJob;
 
 // The line engine's event record as the view queues it: a plain copy.
@@ -412,6 +415,76 @@ public:
 private:
     // The filter entries of the quick selections dropped onto this view, in its file's encoding.
     std::vector<FilterEntry> m_dropFilterEntries;
+
+    // ---- system-log view and performance-log view (CLargeFileViewSysLog.cpp,
+    //      CLargeFileViewPerflog.cpp) ----
+public:
+    static constexpr int32_t kTypeSysLog = 3;
+    static constexpr int32_t kTypePerflog = 6;
+    static constexpr uintptr_t kTimerProcessValues = 9;
+    // The level images of the type column: error, warning, and every other type.
+    static constexpr uint32_t kIconLevelError = 10256;
+    static constexpr uint32_t kIconLevelWarning = 10260;
+    static constexpr uint32_t kIconLevelOther = 10055;
+    // The backgrounds of the error and warning cells of the type column.
+    static constexpr plat::ColorRef kErrorTypeBackground = 0xC8C8FF;
+    static constexpr plat::ColorRef kWarningTypeBackground = 0xFFDCC8;
+
+    // The view of a system log: the entry's FilePath names the selection, which reader reads under
+    // the progress dialog "Reading log entries..."; the view then shows the reader's line file
+    // (nothing when the log could not be read).
+    CLargeFileView(std::shared_ptr<SysLogReader> reader, const CIRecentFileSetting& entry);
+    const std::shared_ptr<SysLogReader>& GetLogReader() const { return m_logReader; }
+    // The read-only text of the details pane; null for none.
+    void SetDetailsEdit(plat::Hwnd edit) { m_detailsEdit = edit; }
+    plat::Hwnd GetDetailsEdit() const { return m_detailsEdit; }
+    // The details pane shows the message of the line's record.
+    void ShowLineDetails(int64_t line);
+    // The type column's text of a record type ("ERR", "WRN", "INF", "AUS", "AUF", else blanks).
+    static const char16_t* EventTypeCellText(uint16_t type);
+
+    // The monitor of a performance-log view; null for every other view.
+    Orvik::ProcessMonitor* GetProcessMonitor() const { return m_processMonitor.get(); }
+    // Timer 9 and the monitor with a counter for every enabled value of the entry's process setting.
+    void StartProcessMonitor();
+    // The value's settings into the counter, its Unit as the monitor's unit code.
+    static void ConfigureCounter(const CIProcessValue& value, ValueCollector& counter, double graphInterval);
+    // The monitor's unit code of a Unit; false for a Unit outside the table.
+    static bool MonitorUnitCode(int32_t unit, uint32_t& code);
+    // The unit code a counter was given.
+    static uint32_t CounterUnitCode(const ValueCollector& counter);
+    // After the process settings changed: the counters again when the enabled counter paths differ.
+    void UpdateProcessCounters();
+    // Ends the monitor; its counters leave the values pane.
+    void EndProcessMonitor();
+    // The dialog "Process settings" over the entry; on OK the monitor takes the new interval.
+    void EditProcessSettings();
+    void ClearProcessValues();
+    // The entries of the view's values: an entry of the same name (case-sensitive) is replaced in
+    // its place, else appended; removing drops the first of the name.
+    void AddValue(std::shared_ptr<ValueItem> item);
+    void RemoveValue(const std::u16string& name);
+    void RemoveAllValues();
+    const std::shared_ptr<ValueItem>& GetValueItem() const { return m_valueItem; }
+
+private:
+    // The reading at construction: the reader's line file, or an empty text when it read nothing.
+    static std::u16string ReadEventLog(SysLogReader& reader, const CIRecentFileSetting& entry);
+    void FillEventTypeCell(int64_t line, TreeListCellInfo& cell);
+    // The type column holds its level image before the three characters.
+    void WidenForLevelImage();
+    // The record a shown line stands for: in filtered or changed content its line of the log;
+    // -1 for none.
+    int64_t RecordOfLine(int64_t line);
+    void CreateProcessMonitor();
+    // Adds and configures the enabled values' counters, hands them to the values pane, starts.
+    void AddProcessCounters();
+    void OnProcessValuesTimer();
+    std::shared_ptr<SysLogReader> m_logReader;
+    plat::Hwnd m_detailsEdit;
+    uint32_t m_levelImage = 0;
+    std::unique_ptr<Orvik::ProcessMonitor> m_processMonitor;
+    std::shared_ptr<ValueItem> m_valueItem = std::make_shared<ValueItem>();
 
 public:
     // ---- follow-tail, triggers, lines selected from outside (CLargeFileViewFollow.cpp) ----

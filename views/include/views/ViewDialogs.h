@@ -65,6 +65,13 @@ public:
         (void)files;
         return std::nullopt;
     }
+
+    // ---- process settings of a performance-log view ----
+    // The dialog "Process settings" over the entry and its process setting; true on OK.
+    virtual bool EditProcessSettings(const CIRecentFileSetting& entry) {
+        (void)entry;
+        return false;
+    }
 };
 
 // The installed dialogs; null clears them. GetViewDialogs is null while none are installed.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/core/Hwnd.h"
 #include "platform/core/Rect.h"
 #include "views/AttachedMergeJob.h"
+
+class ValueCollector;
 
 namespace vuna {
 
@@ -159,6 +162,19 @@ public:
         (void)texts, (void)marks, (void)at, (void)mode;
         return -1;
     }
+    // ---- the values pane: the counters of performance-log views and the views' values ----
+    // A counter of view's process monitor, to be shown until it is removed again.
+    virtual void AddCounter(CLargeFileView* view, const std::shared_ptr<ValueCollector>& counter) {
+        (void)view, (void)counter;
+    }
+    virtual void RemoveCounters(CLargeFileView* view,
+                                const std::vector<std::shared_ptr<ValueCollector>>& counters) {
+        (void)view, (void)counters;
+    }
+    // The view's value list changed.
+    virtual void RefreshValues(CLargeFileView* view) { (void)view; }
+    // The monitor of view sampled new values.
+    virtual void NewValues(CLargeFileView* view) { (void)view; }
     // The body that runs a merge job attached to a view: the line engine's merge; null runs none,
     // and Clear and Resume then act on the view's line file alone.
     virtual AttachedMergeJob::Body MergeJobRunner();
