@@ -78,7 +78,8 @@ protected:
     // The frame's start-up folders from the fixture's paths.
     void UseFolders(const InstallPaths& paths) {
         m_frame->SetStartupFolders({paths.executablePath, paths.programFolder, paths.encodingsFolder,
-                                    paths.userDataFolder, paths.portable});
+                                    paths.userDataFolder, paths.portable, paths.mainConfigFile,
+                                    paths.localConfigFile});
     }
 
     std::u16string m_tempBefore = ::FileSystem::getTempFolder();

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/ConfigBackup.h"
 #include "app/InstallPaths.h"
+#include "app/ProcessState.h"
 #include "app/KeyBindings.h"
 #include "app/StartupCleanup.h"
 #include "app/TempFileCleanup.h"
@@ -17,8 +19,10 @@
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
+#include "toolkit/AppearanceManager.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/core/Messages.h"
+#include "platform/shell/DesktopIntegration.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
 
@@ -91,9 +95,12 @@ plat::HMenu FindPopupWithItem(plat::HMenu menu, uint32_t id) {
 
 CMainFrame::StartupFolders InstalledFolders() {
     const InstallPaths& paths = InstallPaths::Get();
-    return {paths.executablePath, paths.programFolder, paths.encodingsFolder, paths.userDataFolder,
-            paths.portable};
+    return {paths.executablePath, paths.programFolder,  paths.encodingsFolder, paths.userDataFolder,
+            paths.portable,       paths.mainConfigFile, paths.localConfigFile};
 }
+
+// Stored queries are numbered after the built-in ones.
+constexpr int32_t kFirstStoredQueryIndex = 10;
 
 }  // namespace
 
@@ -109,6 +116,35 @@ CMainFrame::TrayId CMainFrame::TrayIdentity(std::string_view executablePathUtf8)
 bool CMainFrame::ShowsUpdateNote(int32_t storedVersion, bool macrosGiven) {
     return storedVersion != 0 && storedVersion <= kLastVersionWithoutNote && storedVersion != kVersion120 &&
            !macrosGiven;
+}
+
+void CMainFrame::PrepareConfiguration() {
+    m_darkTitleBar = plat::DesktopIntegration::IsDarkMode();
+    if (!m_config.get()) return;
+    if (!m_defaultConfigContext)
+        m_defaultConfigContext = DefaultConfigContext::ForInstallation(InstallPaths::Get());
+    CreateDefaultConfig(m_config, *m_defaultConfigContext);
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    // Screenshots show the light scheme whatever the user chose.
+    if (!ProcessState::ScreenshotMode()) appearance.SetDarkMode(m_config.getAllowDarkMode());
+    for (uint64_t j = 0, n = m_config.getQueryCount(); j < n; ++j)
+        if (CIQuerySetting query = m_config.getQuery(j); query.get())
+            query.setIndex(int32_t(j) + kFirstStoredQueryIndex);
+    appearance.SetTabOption(m_config.getMultiLineTabs());
+    const CISharedConfig shared(m_config.get()->GetSharedConfig(), false);
+    if (shared.get() && !std::u16string_view(shared.getEncryptionID()).empty()) BackupSharedConfig();
+}
+
+bool CMainFrame::BackupSharedConfig() {
+    if (!m_startupFolders) m_startupFolders = InstalledFolders();
+    bool copied = true;
+    for (const std::u16string* file :
+         {&m_startupFolders->mainConfigFile, &m_startupFolders->localConfigFile}) {
+        if (RotateBackupCopies(*file)) continue;
+        copied = false;
+        Orvik::DebugMessenger::getInstance().writeMessage(u"No backup copy of %s", *file);
+    }
+    return copied;
 }
 
 void CMainFrame::AddTrayIcon() {
@@ -201,6 +237,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     LoadKeyBindings(m_config);
     m_keyBindingsLoaded = true;
     OpenStartupFiles();
+    if (m_config.get() && m_config.getAlwaysOnTop()) ApplyAlwaysOnTop(true);
 
     // What earlier runs left in the temporary-file list.
     if (m_config.get() && m_config.getAutoCleanTempFiles() && !m_startupFolders->userDataFolder.empty())

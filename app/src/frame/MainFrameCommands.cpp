@@ -95,7 +95,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Msg(plat::WM_ERASEBKGND, H(OnEraseBackground), MapFlag::Cracked),
         Msg(plat::WM_CLOSE, H(OnMapClose)),
         Msg(plat::WM_SIZE, H(OnSize)),
-        Reg(u"CMainFrame::TrayIcon", LATER),
+        Reg(u"CMainFrame::TrayIcon", H(OnTrayIcon)),
         Msg(plat::WM_KEYDOWN, H(OnKeyDown), MapFlag::Cracked),
         Msg(plat::WM_DPICHANGED, H(OnMapDpiChanged)),
         Msg(kDeferredStartupMessage, H(OnMapDeferredStartup)),
@@ -144,6 +144,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(33165, LATER),
         Cmd(33164, LATER),
         Cmd(103, LATER),
+        Cmd(32875, H(OnAlwaysOnTop)),
         Cmds(kSettingToggles, LATER),
         // Between the command blocks.
         Reg(u"UpdateAllViews", H(OnUpdateAllViews)),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/DefaultConfig.h"
 #include "app/MacroRuntime.h"
 #include "app/update/UpdateSetup.h"
 #include "app/frame/CCoolContextMenu.h"
@@ -699,10 +700,29 @@ public:
         std::u16string encodingsFolder;
         std::u16string userDataFolder;
         bool portable = false;
+        // The configuration files the shared configuration keeps backups of.
+        std::u16string mainConfigFile;
+        std::u16string localConfigFile;
     };
     void SetStartupFolders(StartupFolders folders) { m_startupFolders = std::move(folders); }
+    // Makes the frame topmost or lets it go back among the other windows.
+    void ApplyAlwaysOnTop(bool topmost);
+    // What the preparation of the configuration at window creation works with; the
+    // installation's own unless set before the window is made.
+    void SetDefaultConfigContext(DefaultConfigContext context) {
+        m_defaultConfigContext = std::move(context);
+    }
+    // The ".bk1"/".bk2" copies of the configuration files; false when a copy failed.
+    bool BackupSharedConfig();
 
 private:
+    // "CMainFrame::TrayIcon": the icon's clicks and the balloon's; result 1.
+    plat::LResult OnTrayIcon(MapCall& call);
+    // The "Tray" menu at a screen point; "Exit" closes the frame, another choice runs as a command.
+    void ShowTrayMenu(plat::Point at);
+    plat::LResult OnAlwaysOnTop(MapCall& call);
+    // The configuration's defaults and what the appearance takes from it, at window creation.
+    void PrepareConfiguration();
     plat::LResult RunDeferredStartup();
     void AddTrayIcon();
     void StartStartupTimers();
@@ -713,6 +733,7 @@ private:
     std::u16string m_installLocation;
     std::function<void()> m_updateNoteShower;
     std::optional<StartupFolders> m_startupFolders;
+    std::optional<DefaultConfigContext> m_defaultConfigContext;
 };
 
 }  // namespace vuna
