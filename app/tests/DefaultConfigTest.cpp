@@ -115,7 +115,8 @@ TEST_F(DefaultConfigTest, DateTimePatternsAndEncodingName) {
         const char16_t* stored;
         const char16_t* want;
     };
-    const Case cases[] = {{u"ISO--8859-1", u"ISO-8859-1"}, {u"ISO--8859-15", u"ISO--8859-15"}, {u"UTF-8", u"UTF-8"}};
+    const Case cases[] = {
+        {u"ISO--8859-1", u"ISO-8859-1"}, {u"ISO--8859-15", u"ISO--8859-15"}, {u"UTF-8", u"UTF-8"}};
     for (const Case& c : cases) {
         config.setDefaultCodePage(c.stored);
         Run();
@@ -147,7 +148,8 @@ TEST_F(DefaultConfigTest, DarkAndLightFollowTheLastRunAndTheDesktop) {
         {-1, false, true, false, 0x000000, 0x00F0F0, true, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lastWasDark << " " << c.allow << " " << c.desktopDark << " " << c.saved);
+        SCOPED_TRACE(testing::Message()
+                     << c.lastWasDark << " " << c.allow << " " << c.desktopDark << " " << c.saved);
         config.setLastWasDark(c.lastWasDark);
         config.setAllowDarkMode(c.allow);
         config.setSaved(c.saved);
@@ -174,11 +176,8 @@ TEST_F(DefaultConfigTest, OlderVersionsAreUpgraded) {
         bool openDialogSet;
     };
     const Case cases[] = {
-        {16778111, 10000, 1000000, true},
-        {16778112, 10000, 10000, true},
-        {16778111, 5000, 5000, true},
-        {kRunning, 10000, 10000, false},
-        {kRunning + 1, 10000, 10000, false},
+        {16778111, 10000, 1000000, true}, {16778112, 10000, 10000, true},      {16778111, 5000, 5000, true},
+        {kRunning, 10000, 10000, false},  {kRunning + 1, 10000, 10000, false},
     };
     for (const Case& c : cases) {
         config.setStoringVersion(int(c.stored));
@@ -254,7 +253,8 @@ TEST_F(DefaultConfigTest, ShippedMacrosReachTheUserFolder) {
     test::WriteFile(share + "/.net/Samples/Sample.cs", "sample 2");
     test::WriteFile(user + "/.net/User/UserMacros.cs", "mine");
     test::WriteFile(share + "/Interfaces.cs", "interfaces 2");
-    fs::last_write_time(share + "/Interfaces.cs", fs::last_write_time(share + "/Interfaces.cs") + std::chrono::hours(1));
+    fs::last_write_time(share + "/Interfaces.cs",
+                        fs::last_write_time(share + "/Interfaces.cs") + std::chrono::hours(1));
     Run();
     EXPECT_EQ(test::ReadFile(user + "/.net/Samples/Sample.cs"), "sample 1");
     EXPECT_EQ(test::ReadFile(user + "/.net/User/UserMacros.cs"), "mine");

@@ -21,7 +21,7 @@ TEST(DesktopRegistrationNames, ExtensionTokensNormalise) {
         std::u16string want;
     };
     const Case cases[] = {
-        {u"*.log", u".log"}, {u"log", u".log"}, {u".log", u".log"}, {u"*.LOG", u".LOG"},
+        {u"*.log", u".log"}, {u"log", u".log"}, {u".log", u".log"},     {u"*.LOG", u".LOG"},
         {u"*", u""},         {u"", u""},        {u" *.t*xt ", u".txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(NormalizeExtension(c.token), c.want) << Orvik::toUtf8(c.token);
@@ -33,7 +33,8 @@ protected:
     // What a registration leaves under the data folder.
     std::vector<std::string> Files() const {
         return {Data("applications/vuna.desktop"), Data("mime/packages/vuna-session.xml"),
-                Data("dbus-1/services/Vuna.Application.service"), Data("dbus-1/services/Vuna.ScriptHost.service")};
+                Data("dbus-1/services/Vuna.Application.service"),
+                Data("dbus-1/services/Vuna.ScriptHost.service")};
     }
 
     test::TempFolder m_temp;
@@ -80,7 +81,8 @@ TEST_F(DesktopRegistrationTest, RegServerWritesAndUnregServerRemovesEverything) 
 TEST_F(DesktopRegistrationTest, LogFileTypesComeAndGoOneByOne) {
     ASSERT_TRUE(RegisterSessionFileType(true, u"/usr/bin/vuna"));
     ASSERT_TRUE(RegisterLogFileTypes(u"*.log txt *", true));
-    EXPECT_EQ(plat::DesktopIntegration::RegisteredExtensions(), (std::vector<std::u16string>{u".log", u".txt"}));
+    EXPECT_EQ(plat::DesktopIntegration::RegisteredExtensions(),
+              (std::vector<std::u16string>{u".log", u".txt"}));
     ASSERT_TRUE(RegisterLogFileTypes(u"txt", false));
     EXPECT_EQ(plat::DesktopIntegration::RegisteredExtensions(), std::vector<std::u16string>{u".log"});
     EXPECT_TRUE(fs::exists(Data("applications/vuna.desktop")));
@@ -91,7 +93,8 @@ TEST_F(DesktopRegistrationTest, LogFileTypesComeAndGoOneByOne) {
               (std::vector<std::u16string>{u".log", u".zzqvuna"}));
     const std::string entry = test::ReadFile(Data("applications/vuna.desktop"));
     EXPECT_EQ(entry.find("a;b"), std::string::npos) << entry;
-    EXPECT_NE(test::ReadFile(Data("mime/packages/vuna-openwith.xml")).find("vuna Log File"), std::string::npos);
+    EXPECT_NE(test::ReadFile(Data("mime/packages/vuna-openwith.xml")).find("vuna Log File"),
+              std::string::npos);
 }
 
 }  // namespace

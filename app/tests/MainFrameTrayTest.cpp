@@ -23,8 +23,8 @@ protected:
 
     // The icon's event as the layer posts it: the cursor in wParam, the event in lParam's low word.
     plat::LResult SendTray(uint32_t event, plat::Point at = {}) {
-        return plat::SendMessage(m_frame->GetHwnd(), m_frame->TrayCallbackMessage(), plat::MakeWParam(at.x, at.y),
-                                 plat::MakeLParam(int32_t(event), 0));
+        return plat::SendMessage(m_frame->GetHwnd(), m_frame->TrayCallbackMessage(),
+                                 plat::MakeWParam(at.x, at.y), plat::MakeLParam(int32_t(event), 0));
     }
 
     bool Topmost() const {
@@ -73,7 +73,8 @@ TEST_F(MainFrameTrayTest, RightClickMenuRunsItsChoice) {
     for (const Case& c : cases) {
         ChooseFromTrayMenu(c.choice);
         EXPECT_EQ(SendTray(plat::WM_RBUTTONUP, {300, 200}), 1);
-        EXPECT_EQ(offered, (std::vector<std::u16string>{u"Stop running macro", u"&Always on top", u"", u"Exit"}));
+        EXPECT_EQ(offered,
+                  (std::vector<std::u16string>{u"Stop running macro", u"&Always on top", u"", u"Exit"}));
         EXPECT_EQ(shownAt, (plat::Point{300, 200}));
         EXPECT_EQ(config.getAlwaysOnTop(), c.topmost) << c.choice;
         EXPECT_EQ(Topmost(), c.topmost) << c.choice;

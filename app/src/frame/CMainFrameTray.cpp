@@ -47,7 +47,8 @@ void CMainFrame::ShowTrayMenu(plat::Point at) {
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kTrayContextMenu);
     // The menu closes when the user clicks elsewhere only while its window is in front.
     plat::SetForegroundWindow(GetHwnd());
-    const uint32_t chosen = popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
+    const uint32_t chosen =
+        popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
     plat::DestroyMenu(menu);
     if (chosen == kTrayExit)
         plat::SendMessage(GetHwnd(), plat::WM_CLOSE, 0, 0);

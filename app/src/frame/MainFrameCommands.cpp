@@ -137,7 +137,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmds(kSessionCommands, LATER),
         Cmd(33041, LATER),
         Cmd(33040, LATER),
-        Cmd(33223, 33242, LATER),
+        Cmd(33223, 33242, H(OnSharedMenuCommand)),
         Cmd(32910, 32919, LATER),
         Cmds(kArrangeCommands, H(OnMapArrangeViews)),
         Cmd(33077, LATER),

@@ -26,7 +26,8 @@ struct SchemeColor {
     bool darkened;
 };
 
-#define COLOR(name, dark, darkened) {&CIVunaColoring::set##name, &CIVunaColoring::get##name##Default, dark, darkened}
+#define COLOR(name, dark, darkened) \
+    { &CIVunaColoring::set##name, &CIVunaColoring::get##name##Default, dark, darkened }
 constexpr SchemeColor kScheme[] = {
     COLOR(StandardFg, 0xFFFFFF, true),       COLOR(StandardBg, 0x000000, true),
     COLOR(LineExactFg, 0x80FF80, true),      COLOR(LineExactBg, 0x000000, true),
@@ -48,14 +49,15 @@ struct FirstRunColor {
     ColorSetter set;
     int value;
 };
-#define FIRST(name, value) {&CIVunaColoring::set##name, value}
+#define FIRST(name, value) \
+    { &CIVunaColoring::set##name, value }
 constexpr FirstRunColor kFirstRunDark[] = {
-    FIRST(StandardFg, 0xFFFFFF),    FIRST(StandardBg, 0x000000),      FIRST(LineExactFg, 0x80FF80),
-    FIRST(LineExactBg, 0x000000),   FIRST(LineUnknownFg, 0xC0C0C0),   FIRST(LineUnknownBg, 0x303030),
-    FIRST(QuickHighlightBg, 0x00F0F0), FIRST(FindMatchFg, 0xB0FFB0),  FIRST(FindMatchBg, 0x000000),
-    FIRST(FocusLineBg, 0x000000),   FIRST(FocusLineFg, 0x80FF80),     FIRST(DeltaTimeFg, 0x40FFFF),
-    FIRST(DeltaTimeBg, 0x000000),   FIRST(SelectedBg, 0xFFE0B0),      FIRST(OutputWarningBg, 0x000000),
-    FIRST(OutputErrorBg, 0x000000), FIRST(OutputGoodFg, 0x80FF80),    FIRST(OutputGoodBg, 0x000000),
+    FIRST(StandardFg, 0xFFFFFF),       FIRST(StandardBg, 0x000000),    FIRST(LineExactFg, 0x80FF80),
+    FIRST(LineExactBg, 0x000000),      FIRST(LineUnknownFg, 0xC0C0C0), FIRST(LineUnknownBg, 0x303030),
+    FIRST(QuickHighlightBg, 0x00F0F0), FIRST(FindMatchFg, 0xB0FFB0),   FIRST(FindMatchBg, 0x000000),
+    FIRST(FocusLineBg, 0x000000),      FIRST(FocusLineFg, 0x80FF80),   FIRST(DeltaTimeFg, 0x40FFFF),
+    FIRST(DeltaTimeBg, 0x000000),      FIRST(SelectedBg, 0xFFE0B0),    FIRST(OutputWarningBg, 0x000000),
+    FIRST(OutputErrorBg, 0x000000),    FIRST(OutputGoodFg, 0x80FF80),  FIRST(OutputGoodBg, 0x000000),
 };
 #undef COLOR
 #undef FIRST
@@ -195,8 +197,10 @@ void InstallMacros(const DefaultConfigContext& context) {
     const std::string version = Orvik::toUtf8(context.programVersionText);
     if (!::FileSystem::existsFile(versionFile) || FirstLine(versionFile) != version) {
         const std::u16string shippedSamples = Join(shippedMacros, u".net/Samples");
-        if (::FileSystem::existsDir(shippedSamples)) ::FileSystem::copyDirectory(samples, shippedSamples, u"*");
-        if (::FileSystem::existsDir(samples)) std::ofstream(Orvik::toUtf8(versionFile), std::ios::binary) << version;
+        if (::FileSystem::existsDir(shippedSamples))
+            ::FileSystem::copyDirectory(samples, shippedSamples, u"*");
+        if (::FileSystem::existsDir(samples))
+            std::ofstream(Orvik::toUtf8(versionFile), std::ios::binary) << version;
     }
 
     const std::u16string user = Join(userMacros, u".net/User");
@@ -265,7 +269,8 @@ void CreateDefaultConfig(CIAppConfig config, const DefaultConfigContext& context
     GiveGalleryIds(config);
     AddRecentDefaults(config);
     AddDateTimePatterns(config);
-    if (std::u16string_view(config.getDefaultCodePage()) == u"ISO--8859-1") config.setDefaultCodePage(u"ISO-8859-1");
+    if (std::u16string_view(config.getDefaultCodePage()) == u"ISO--8859-1")
+        config.setDefaultCodePage(u"ISO-8859-1");
     if (!config.getUserPageWidth()) {
         config.setUserPageWidth(true);
         config.setPageWidth(0);

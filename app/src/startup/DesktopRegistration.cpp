@@ -69,7 +69,8 @@ bool RegisterLogFileTypes(std::u16string_view extensions, bool registering) {
 }
 
 bool UpdateOpenWithRegistration(std::u16string_view oldText, std::u16string_view newText) {
-    return plat::DesktopIntegration::UpdateOpenWithRegistration(NormalizedList(oldText), NormalizedList(newText));
+    return plat::DesktopIntegration::UpdateOpenWithRegistration(NormalizedList(oldText),
+                                                                NormalizedList(newText));
 }
 
 }  // namespace vuna

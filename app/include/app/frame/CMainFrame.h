@@ -714,6 +714,22 @@ public:
     }
     // The ".bk1"/".bk2" copies of the configuration files; false when a copy failed.
     bool BackupSharedConfig();
+    // The shared code and menu of "local.cfg", at window creation.
+    void ApplyLocalSharedConfig();
+    // The shared popup before "&Help" from the live configuration's shared menu; none without
+    // entries. Its items run their commands by id from kFirstSharedMenuId.
+    void BuildSharedMenu();
+    static constexpr uint32_t kFirstSharedMenuId = 33223;
+    // "Macros.<name>" runs that macro; other texts do nothing.
+    void RunMacroCommand(const std::u16string& command);
+    const std::vector<std::u16string>& SharedCode() const { return m_sharedCode; }
+    const std::vector<std::u16string>& SharedMenuCommands() const { return m_sharedMenuCommands; }
+    // "local.cfg" and the shared code file in place of the installation's (set before the window
+    // is made).
+    void SetSharedConfigFiles(std::u16string localConfigFile, std::u16string codeFile) {
+        m_localConfigFile = std::move(localConfigFile);
+        m_sharedCodeFile = std::move(codeFile);
+    }
 
 private:
     // "CMainFrame::TrayIcon": the icon's clicks and the balloon's; result 1.
@@ -721,6 +737,7 @@ private:
     // The "Tray" menu at a screen point; "Exit" closes the frame, another choice runs as a command.
     void ShowTrayMenu(plat::Point at);
     plat::LResult OnAlwaysOnTop(MapCall& call);
+    plat::LResult OnSharedMenuCommand(MapCall& call);
     // The configuration's defaults and what the appearance takes from it, at window creation.
     void PrepareConfiguration();
     plat::LResult RunDeferredStartup();
@@ -734,6 +751,11 @@ private:
     std::function<void()> m_updateNoteShower;
     std::optional<StartupFolders> m_startupFolders;
     std::optional<DefaultConfigContext> m_defaultConfigContext;
+    std::vector<std::u16string> m_sharedCode;
+    std::vector<std::u16string> m_sharedMenuCommands;
+    plat::HMenu m_sharedPopup = nullptr;
+    std::u16string m_localConfigFile;
+    std::u16string m_sharedCodeFile;
 };
 
 }  // namespace vuna
