@@ -32,7 +32,8 @@ protected:
 
     // A "local.cfg" whose shared configuration holds the code.
     void WriteLocalConfig(const std::u16string& code, mode_t mode) {
-        config::ConfigFiles::File file = config::ConfigFiles::load(Orvik::fromUtf8(m_local), AppConfig::kTypeId);
+        config::ConfigFiles::File file =
+            config::ConfigFiles::load(Orvik::fromUtf8(m_local), AppConfig::kTypeId);
         const CIAppConfig root(file.base->getRoot(), false);
         ASSERT_TRUE(root.get());
         CISharedConfig shared(root.get()->GetSharedConfig(), false);
@@ -160,7 +161,8 @@ TEST(MacroCommand, OnlyMacrosCommandsRun) {
     std::vector<std::u16string> ran;
     MacroRuntime::SetRunner([&ran](const std::u16string& name) { ran.push_back(name); });
     CMainFrame frame;
-    for (const char16_t* command : {u"Macros.Daily", u"Macros.", u"macros.Daily", u"Daily", u"", u"Macros.a.b"})
+    for (const char16_t* command :
+         {u"Macros.Daily", u"Macros.", u"macros.Daily", u"Daily", u"", u"Macros.a.b"})
         frame.RunMacroCommand(command);
     MacroRuntime::SetRunner({});
     EXPECT_EQ(ran, (std::vector<std::u16string>{u"Daily", u"a.b"}));

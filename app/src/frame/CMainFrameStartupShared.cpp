@@ -61,8 +61,10 @@ CheckedFile OpenLocalConfig(const std::u16string& path) {
 
 void CMainFrame::ApplyLocalSharedConfig() {
     const InstallPaths& installed = InstallPaths::Get();
-    const std::u16string localFile = m_localConfigFile.empty() ? installed.localConfigFile : m_localConfigFile;
-    const std::u16string codeFile = m_sharedCodeFile.empty() ? installed.commonMacroCodeFile : m_sharedCodeFile;
+    const std::u16string localFile =
+        m_localConfigFile.empty() ? installed.localConfigFile : m_localConfigFile;
+    const std::u16string codeFile =
+        m_sharedCodeFile.empty() ? installed.commonMacroCodeFile : m_sharedCodeFile;
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
 
     const CheckedFile file = OpenLocalConfig(localFile);

@@ -106,7 +106,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"COutputView::Activate", H(OnOutputViewActivate)),
         // The first command block.
         Cmd(33166, LATER),
-        Cmd(33081, LATER),
+        Cmd(33081, H(OnCreatePortablePackage)),
         Cmd(33252, LATER),
         Cmd(32967, LATER),
         Cmd(33004, H(OnStopMacro)),

@@ -13,6 +13,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/DefaultConfig.h"
+#include "app/InstallPaths.h"
 #include "app/MacroRuntime.h"
 #include "app/update/UpdateSetup.h"
 #include "app/frame/CCoolContextMenu.h"
@@ -730,6 +731,15 @@ public:
         m_localConfigFile = std::move(localConfigFile);
         m_sharedCodeFile = std::move(codeFile);
     }
+    // Help > "Create portable package...": asks for a folder and writes the package there; false
+    // when nothing or not everything was made (the user is told what).
+    bool CreatePortablePackageFromInstallation();
+    // The installation the package is made from, and what shows the package, in place of the
+    // program's own (tests).
+    void SetPortablePackageSources(InstallPaths paths) { m_packagePaths = std::move(paths); }
+    void SetFileManagerShower(std::function<void(const std::u16string& path)> shower) {
+        m_fileManagerShower = std::move(shower);
+    }
 
 private:
     // "CMainFrame::TrayIcon": the icon's clicks and the balloon's; result 1.
@@ -738,6 +748,7 @@ private:
     void ShowTrayMenu(plat::Point at);
     plat::LResult OnAlwaysOnTop(MapCall& call);
     plat::LResult OnSharedMenuCommand(MapCall& call);
+    plat::LResult OnCreatePortablePackage(MapCall& call);
     // The configuration's defaults and what the appearance takes from it, at window creation.
     void PrepareConfiguration();
     plat::LResult RunDeferredStartup();
@@ -756,6 +767,8 @@ private:
     plat::HMenu m_sharedPopup = nullptr;
     std::u16string m_localConfigFile;
     std::u16string m_sharedCodeFile;
+    std::optional<InstallPaths> m_packagePaths;
+    std::function<void(const std::u16string& path)> m_fileManagerShower;
 };
 
 }  // namespace vuna
