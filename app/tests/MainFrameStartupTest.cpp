@@ -284,3 +284,27 @@ TEST_F(MainFrameStartupTest, TraceLevelAndRemoveFolderSwitches) {
 
 }  // namespace
 }  // namespace vuna
+
+namespace vuna {
+namespace {
+
+// The panes that exist are registered with their kinds, in the order of registration; a window
+// that is no pane has none.
+TEST_F(MainFrameStartupTest, PanesAreRegisteredWithTheirKinds) {
+    Start();
+    std::vector<int32_t> kinds;
+    for (const CMainFrame::PaneRegistryEntry& entry : m_frame->PaneRegistry()) {
+        kinds.push_back(entry.kind);
+        EXPECT_TRUE(entry.text.empty());
+        EXPECT_EQ(entry.value, 0);
+    }
+    EXPECT_EQ(kinds, (std::vector<int32_t>{4, 7, 6, 5}));
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->MacroPane().GetHwnd()), 4);
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->OutputPane().GetHwnd()), 5);
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->ValuePane().GetHwnd()), 6);
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->GetHwnd()), -1);
+    EXPECT_EQ(m_frame->RegisteredPaneKind({}), -1);
+}
+
+}  // namespace
+}  // namespace vuna

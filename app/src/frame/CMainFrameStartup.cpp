@@ -147,6 +147,27 @@ bool CMainFrame::BackupSharedConfig() {
     return copied;
 }
 
+void CMainFrame::RegisterPaneWindow(std::u16string text, int32_t value, plat::Hwnd window, int32_t kind) {
+    if (!window) return;
+    m_paneRegistry.push_back({std::move(text), value, window, kind});
+}
+
+int32_t CMainFrame::RegisteredPaneKind(plat::Hwnd window) const {
+    for (const PaneRegistryEntry& entry : m_paneRegistry)
+        if (window && entry.window == window) return entry.kind;
+    return -1;
+}
+
+void CMainFrame::RegisterPanes() {
+    // Pane list index and kind, in the order of registration; panes not built yet have no window.
+    struct PaneKind {
+        int32_t index;
+        int32_t kind;
+    };
+    constexpr PaneKind kPaneKinds[] = {{1, 2}, {0, 3}, {2, 4}, {4, 7}, {5, 6}, {3, 5}};
+    for (const PaneKind& pane : kPaneKinds) RegisterPaneWindow({}, 0, GetPaneWindow(pane.index), pane.kind);
+}
+
 void CMainFrame::AddTrayIcon() {
     m_trayIdentity = TrayIdentity(Orvik::toUtf8(m_startupFolders->executablePath));
     char hex[33] = {};
@@ -238,6 +259,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     m_keyBindingsLoaded = true;
     OpenStartupFiles();
     if (m_config.get() && m_config.getAlwaysOnTop()) ApplyAlwaysOnTop(true);
+    RegisterPanes();
 
     // What earlier runs left in the temporary-file list.
     if (m_config.get() && m_config.getAutoCleanTempFiles() && !m_startupFolders->userDataFolder.empty())

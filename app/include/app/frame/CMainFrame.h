@@ -723,6 +723,17 @@ public:
     static constexpr uint32_t kFirstSharedMenuId = 33223;
     // "Macros.<name>" runs that macro; other texts do nothing.
     void RunMacroCommand(const std::u16string& command);
+    // The registry of pane windows: focus handling and tab commands ask it what a window is.
+    struct PaneRegistryEntry {
+        std::u16string text;
+        int32_t value = 0;
+        plat::Hwnd window;
+        int32_t kind = 0;
+    };
+    void RegisterPaneWindow(std::u16string text, int32_t value, plat::Hwnd window, int32_t kind);
+    // The kind the window was registered with; -1 for a window that is not registered.
+    int32_t RegisteredPaneKind(plat::Hwnd window) const;
+    const std::vector<PaneRegistryEntry>& PaneRegistry() const { return m_paneRegistry; }
     const std::vector<std::u16string>& SharedCode() const { return m_sharedCode; }
     const std::vector<std::u16string>& SharedMenuCommands() const { return m_sharedMenuCommands; }
     // "local.cfg" and the shared code file in place of the installation's (set before the window
@@ -751,6 +762,7 @@ private:
     plat::LResult OnCreatePortablePackage(MapCall& call);
     // The configuration's defaults and what the appearance takes from it, at window creation.
     void PrepareConfiguration();
+    void RegisterPanes();
     plat::LResult RunDeferredStartup();
     void AddTrayIcon();
     void StartStartupTimers();
@@ -767,6 +779,7 @@ private:
     plat::HMenu m_sharedPopup = nullptr;
     std::u16string m_localConfigFile;
     std::u16string m_sharedCodeFile;
+    std::vector<PaneRegistryEntry> m_paneRegistry;
     std::optional<InstallPaths> m_packagePaths;
     std::function<void(const std::u16string& path)> m_fileManagerShower;
 };
