@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "app/StartupCleanup.h"
 #include "app/TempFileCleanup.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CMessageDialog.h"
 #include "config/Md5Context.h"
 #include "engine/CodePages.h"
 #include "orvik/DebugMessenger.h"
@@ -23,6 +26,9 @@
 #include "platform/core/MenuConstants.h"
 #include "platform/core/Messages.h"
 #include "platform/shell/DesktopIntegration.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/WindowOrder.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
 
@@ -101,6 +107,13 @@ CMainFrame::StartupFolders InstalledFolders() {
 
 // Stored queries are numbered after the built-in ones.
 constexpr int32_t kFirstStoredQueryIndex = 10;
+constexpr uint32_t kFavoriteFilesIcon = 10322;
+constexpr uint32_t kFavoriteSetsIcon = 10359;
+// The page of the help folder that the note after an update shows.
+constexpr char16_t kUpdateHintsPage[] = u"UpdateHints.txt";
+// What a safe start puts back.
+constexpr int32_t kSafeBufferSize = 2048;
+constexpr int32_t kSafeUpdateInterval = 250;
 
 }  // namespace
 
@@ -145,6 +158,48 @@ bool CMainFrame::BackupSharedConfig() {
         Orvik::DebugMessenger::getInstance().writeMessage(u"No backup copy of %s", *file);
     }
     return copied;
+}
+
+std::optional<std::u16string> CMainFrame::ReadUpdateHints(const std::u16string& helpFolder) {
+    if (helpFolder.empty()) return std::nullopt;
+    std::ifstream in(Orvik::toUtf8(helpFolder + u"/" + kUpdateHintsPage), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+    return Orvik::fromUtf8(bytes);
+}
+
+void CMainFrame::ShowUpdateHints() {
+    const std::u16string& folder = m_helpFolder.empty() ? InstallPaths::Get().helpFolder : m_helpFolder;
+    const std::optional<std::u16string> text = ReadUpdateHints(folder);
+    if (!text) {
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            u"Configuration of an earlier release (version %d); no update hints in %s", m_storedVersion,
+            folder);
+        return;
+    }
+    CMessageDialog dialog(u"Vuna - after the update", *text);
+    const plat::Hwnd active = plat::GetForegroundWindow();
+    dialog.DoModal(active ? active : GetHwnd());
+}
+
+void CMainFrame::LoadMacros() {
+    if (std::exchange(m_macrosLoadDone, true)) return;
+    if (!m_config.get() || m_config.getDisableAutomation()) {
+        m_macrosSuppressed = true;
+        return;
+    }
+    // The keys held while the program starts: a way out of a macro or a setting that hangs it.
+    const bool safeStart = plat::GetKeyState(plat::VK_LMENU) < 0 && plat::GetKeyState(plat::VK_RMENU) < 0 &&
+                           plat::GetKeyState(plat::VK_LCONTROL) != 0;
+    if (safeStart) {
+        m_macrosSuppressed = true;
+        m_config.setBufferSize(kSafeBufferSize);
+        m_config.setUpdateInterval(kSafeUpdateInterval);
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Safe start: no macros loaded");
+    }
+    // The macro engine loads the "*.vbs" files of the macro folder and of AdditionalMacroPath once
+    // it exists.
 }
 
 void CMainFrame::RegisterPaneWindow(std::u16string text, int32_t value, plat::Hwnd window, int32_t kind) {
@@ -226,6 +281,10 @@ plat::LResult CMainFrame::RunDeferredStartup() {
         ~MarkDone() { done = true; }
     } markDone{m_startupDone};
 
+    // The command bar draws these icons beside the two submenus.
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    appearance.SetTextImage(u"Fa&vorite files", appearance.GetImageIndex(kFavoriteFilesIcon));
+    appearance.SetTextImage(u"Favorite s&ets", appearance.GetImageIndex(kFavoriteSetsIcon));
     if (const std::u16string user = LoggedOnUser(); !user.empty())
         plat::SetWindowText(GetHwnd(), u"Vuna - " + user);
     AddTrayIcon();
@@ -257,6 +316,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     // The user's key bindings before anything can run a macro.
     LoadKeyBindings(m_config);
     m_keyBindingsLoaded = true;
+    LoadMacros();
     OpenStartupFiles();
     if (m_config.get() && m_config.getAlwaysOnTop()) ApplyAlwaysOnTop(true);
     RegisterPanes();
@@ -269,7 +329,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
         if (m_updateNoteShower)
             m_updateNoteShower();
         else
-            log.writeMessage(u"Configuration of an earlier release (version %d)", m_storedVersion);
+            ShowUpdateHints();
     }
 
     m_startupDone = true;

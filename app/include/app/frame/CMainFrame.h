@@ -734,6 +734,14 @@ public:
     // The kind the window was registered with; -1 for a window that is not registered.
     int32_t RegisteredPaneKind(plat::Hwnd window) const;
     const std::vector<PaneRegistryEntry>& PaneRegistry() const { return m_paneRegistry; }
+    // The macros at start-up, once: none with DisableAutomation, and none in a safe start (left
+    // and right Alt with left Ctrl held), which also puts BufferSize and UpdateInterval back.
+    void LoadMacros();
+    bool MacrosSuppressed() const { return m_macrosSuppressed; }
+    // The text of the update-hints page in the help folder; none when it cannot be read.
+    static std::optional<std::u16string> ReadUpdateHints(const std::u16string& helpFolder);
+    // The hints dialog over the active window.
+    void ShowUpdateHints();
     const std::vector<std::u16string>& SharedCode() const { return m_sharedCode; }
     const std::vector<std::u16string>& SharedMenuCommands() const { return m_sharedMenuCommands; }
     // "local.cfg" and the shared code file in place of the installation's (set before the window
@@ -780,6 +788,8 @@ private:
     std::u16string m_localConfigFile;
     std::u16string m_sharedCodeFile;
     std::vector<PaneRegistryEntry> m_paneRegistry;
+    bool m_macrosLoadDone = false;
+    bool m_macrosSuppressed = false;
     std::optional<InstallPaths> m_packagePaths;
     std::function<void(const std::u16string& path)> m_fileManagerShower;
 };
