@@ -15,6 +15,9 @@
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "platform/core/MenuConstants.h"
+#include "platform/core/Keys.h"
+#include "toolkit/AppearanceManager.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
 
@@ -78,7 +81,8 @@ protected:
     // The frame's start-up folders from the fixture's paths.
     void UseFolders(const InstallPaths& paths) {
         m_frame->SetStartupFolders({paths.executablePath, paths.programFolder, paths.encodingsFolder,
-                                    paths.userDataFolder, paths.portable});
+                                    paths.userDataFolder, paths.portable, paths.mainConfigFile,
+                                    paths.localConfigFile});
     }
 
     std::u16string m_tempBefore = ::FileSystem::getTempFolder();
@@ -107,6 +111,11 @@ TEST_F(MainFrameStartupTest, TitleTrayAndTimers) {
     EXPECT_EQ(m_frame->FrameTimerPeriod(3), 1000);
     EXPECT_EQ(m_frame->FrameTimerPeriod(7), 5000);
     EXPECT_EQ(m_frame->FrameTimerPeriod(8), (shared.get() ? 5 : 120) * 60000);
+
+    // The two favorites submenus show their icons.
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    EXPECT_EQ(appearance.FindImageForText(u"Open Fa&vorite files"), appearance.GetImageIndex(10322));
+    EXPECT_EQ(appearance.FindImageForText(u"Favorite s&ets"), appearance.GetImageIndex(10359));
 }
 
 // Every code page of the encodings folder is listed by name in the order of the names, the i-th
@@ -279,6 +288,73 @@ TEST_F(MainFrameStartupTest, TraceLevelAndRemoveFolderSwitches) {
         ::setenv("HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace vuna
+
+namespace vuna {
+namespace {
+
+// The panes that exist are registered with their kinds, in the order of registration; a window
+// that is no pane has none.
+TEST_F(MainFrameStartupTest, PanesAreRegisteredWithTheirKinds) {
+    Start();
+    std::vector<int32_t> kinds;
+    for (const CMainFrame::PaneRegistryEntry& entry : m_frame->PaneRegistry()) {
+        kinds.push_back(entry.kind);
+        EXPECT_TRUE(entry.text.empty());
+        EXPECT_EQ(entry.value, 0);
+    }
+    EXPECT_EQ(kinds, (std::vector<int32_t>{4, 7, 6, 5}));
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->MacroPane().GetHwnd()), 4);
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->OutputPane().GetHwnd()), 5);
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->ValuePane().GetHwnd()), 6);
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->GetHwnd()), -1);
+    EXPECT_EQ(m_frame->RegisteredPaneKind({}), -1);
+}
+
+}  // namespace
+}  // namespace vuna
+
+namespace vuna {
+namespace {
+
+// Left and right Alt with left Ctrl held at the start suppress the macros and put the two
+// settings back; with DisableAutomation nothing is loaded and the keys change nothing.
+TEST_F(MainFrameStartupTest, SafeStartByKeysHeldAtStart) {
+    struct Case {
+        std::vector<uint32_t> held;
+        bool disabled;
+        bool suppressed;
+        bool settingsBack;
+    };
+    const Case cases[] = {
+        {{}, false, false, false},
+        {{plat::VK_LMENU, plat::VK_RMENU, plat::VK_LCONTROL}, false, true, true},
+        {{plat::VK_LMENU, plat::VK_LCONTROL}, false, false, false},
+        {{plat::VK_RMENU, plat::VK_LCONTROL}, false, false, false},
+        {{plat::VK_LMENU, plat::VK_RMENU}, false, false, false},
+        {{plat::VK_LMENU, plat::VK_RMENU, plat::VK_LCONTROL}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held.size() << " keys, disabled " << c.disabled);
+        CIAppConfig config = Config();
+        ASSERT_TRUE(config.get());
+        config.setBufferSize(8192);
+        config.setUpdateInterval(1000);
+        config.setDisableAutomation(c.disabled);
+        plat::ResetKeyState();
+        for (const uint32_t vk : c.held) plat::SetKeyDown(vk, true);
+        m_frame = std::make_unique<CMainFrame>();
+        Start();
+        plat::ResetKeyState();
+        EXPECT_EQ(m_frame->MacrosSuppressed(), c.suppressed);
+        EXPECT_EQ(config.getBufferSize(), c.settingsBack ? 2048 : 8192);
+        EXPECT_EQ(config.getUpdateInterval(), c.settingsBack ? 250 : 1000);
+        plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+        plat::test::Drain();
+    }
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
+#ifdef VUNA_HARNESS_HOME
+    // Settings, registrations and caches of the code under test never reach the real user's folders.
+    setenv("HOME", VUNA_HARNESS_HOME, 1);
+    setenv("XDG_CONFIG_HOME", VUNA_HARNESS_HOME "/config", 1);
+    setenv("XDG_DATA_HOME", VUNA_HARNESS_HOME "/data", 1);
+    setenv("XDG_CACHE_HOME", VUNA_HARNESS_HOME "/cache", 1);
+#endif
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     QApplication app(argc, argv);

@@ -44,6 +44,24 @@ QString DataHomeDir() {
     return QString::fromStdU16String(getEnvVar(u"HOME")) + QStringLiteral("/.local/share");
 }
 
+QString ServicesDir() { return DataHomeDir() + QStringLiteral("/dbus-1/services"); }
+
+// Dot-separated elements of letters, digits, "_" and "-", none starting with a digit, at least
+// two: what the bus accepts as a well-known name, and never a path.
+bool IsBusName(const QString& name) {
+    if (name.isEmpty() || name.size() > 255) return false;
+    const QStringList elements = name.split(u'.');
+    if (elements.size() < 2) return false;
+    for (const QString& element : elements) {
+        if (element.isEmpty() || element.front().isDigit()) return false;
+        for (const QChar c : element) {
+            const bool plain = c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_' || c == u'-');
+            if (!plain) return false;
+        }
+    }
+    return true;
+}
+
 QString ApplicationsDir() { return DataHomeDir() + QStringLiteral("/applications"); }
 QString MimeDir() { return DataHomeDir() + QStringLiteral("/mime"); }
 QString PackagesDir() { return MimeDir() + QStringLiteral("/packages"); }
@@ -62,17 +80,26 @@ QString ReadFile(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+// One word of an Exec line in double quotes, as the desktop entry format and the bus's
+// service files read it; null for a word with a line break, which would end the line.
+std::optional<QString> QuotedWord(const QString& word, bool doublePercent) {
+    if (word.contains(u'\n') || word.contains(u'\r')) return std::nullopt;
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : word) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        if (doublePercent && c == u'%') quoted += u'%';
+        quoted += c;
+    }
+    return quoted + u'"';
+}
+
 // The Exec value for one program: quoted as the desktop entry format wants, then escaped once
 // more as a string value. Null when the path cannot be written there at all.
 std::optional<QString> ExecValue(const QString& program) {
-    if (program.isEmpty() || program.contains(u'\n') || program.contains(u'\r')) return std::nullopt;
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : program) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
-        if (c == u'%') quoted += u'%';
-        quoted += c;
-    }
-    quoted += u'"';
+    if (program.isEmpty()) return std::nullopt;
+    const std::optional<QString> word = QuotedWord(program, true);
+    if (!word) return std::nullopt;
+    QString quoted = *word;
     quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
     return quoted + QStringLiteral(" %F");
 }
@@ -97,13 +124,15 @@ QStringList TypesFor(const QString& extension, QStringList& ownTypes) {
     return types;
 }
 
-QString MimePackage(const QList<std::pair<QString, QString>>& types) {
+QString MimePackage(const QList<std::pair<QString, QString>>& types, const QString& comment) {
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
     for (const auto& [type, glob] : types) {
-        xml += QStringLiteral("  <mime-type type=\"%1\">\n    <glob pattern=\"%2\"/>\n  </mime-type>\n")
-                   .arg(type, glob);
+        xml += QStringLiteral(
+                   "  <mime-type type=\"%1\">\n    <comment>%3</comment>\n    <glob pattern=\"%2\"/>\n"
+                   "  </mime-type>\n")
+                   .arg(type, glob, comment);
     }
     return xml + QStringLiteral("</mime-info>\n");
 }
@@ -157,14 +186,15 @@ bool WriteEntry(const QString& exec, const QStringList& extensions) {
     if (!WriteFile(ApplicationsDir() + u'/' + kEntryName, entry)) return false;
 
     const QString sessionPackage =
-        MimePackage({{ToQString(DesktopIntegration::kSessionMimeType), QStringLiteral("*.vnsf")}});
+        MimePackage({{ToQString(DesktopIntegration::kSessionMimeType), QStringLiteral("*.vnsf")}},
+                    QStringLiteral("vuna session file"));
     if (!WriteFile(PackagesDir() + u'/' + kSessionPackage, sessionPackage)) return false;
     QList<std::pair<QString, QString>> own;
     for (const QString& extension : ownTypes) own.push_back({OwnTypeFor(extension), u'*' + extension});
     const QString openWithPath = PackagesDir() + u'/' + kOpenWithPackage;
     if (own.isEmpty()) {
         QFile::remove(openWithPath);
-    } else if (!WriteFile(openWithPath, MimePackage(own))) {
+    } else if (!WriteFile(openWithPath, MimePackage(own, QStringLiteral("vuna Log File")))) {
         return false;
     }
     RefreshDatabases();
@@ -200,6 +230,39 @@ bool DesktopIntegration::UnregisterApplication() {
     }
     RefreshDatabases();
     return removed;
+}
+
+std::u16string DesktopIntegration::DBusServicePath(std::u16string_view name) {
+    const QString bus = ToQString(name);
+    if (!IsBusName(bus)) return {};
+    return (ServicesDir() + u'/' + bus + QStringLiteral(".service")).toStdU16String();
+}
+
+bool DesktopIntegration::RegisterDBusService(std::u16string_view name, std::u16string_view executable,
+                                             const std::vector<std::u16string>& arguments,
+                                             std::u16string_view description) {
+    const std::u16string path = DBusServicePath(name);
+    if (path.empty() || executable.empty()) return false;
+    std::optional<QString> exec = QuotedWord(ToQString(executable), false);
+    for (const std::u16string& argument : arguments) {
+        const std::optional<QString> word = QuotedWord(QString::fromStdU16String(argument), false);
+        if (!exec || !word) return false;
+        *exec += u' ' + *word;
+    }
+    if (!exec) return false;
+    QString comment = ToQString(description);
+    comment.replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString text = (comment.isEmpty() ? QString() : QStringLiteral("# ") + comment + u'\n') +
+                         QStringLiteral("[D-BUS Service]\nName=") + ToQString(name) +
+                         QStringLiteral("\nExec=") + *exec + u'\n';
+    return WriteFile(QString::fromStdU16String(path), text);
+}
+
+bool DesktopIntegration::UnregisterDBusService(std::u16string_view name) {
+    const std::u16string path = DBusServicePath(name);
+    if (path.empty()) return false;
+    const QString file = QString::fromStdU16String(path);
+    return !QFile::exists(file) || QFile::remove(file);
 }
 
 std::vector<std::u16string> DesktopIntegration::NormalizeExtensions(std::u16string_view text) {

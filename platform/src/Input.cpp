@@ -1,6 +1,10 @@
 #include "platform/windows/Input.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QWidget>
@@ -22,6 +26,8 @@ namespace {
 
 struct InputState {
     std::array<uint8_t, 256> keys{};
+    // Until the first key arrives the table knows nothing of keys held since before the start.
+    bool keySeen = false;
     Point cursorPos;
     HCursor cursor = LoadCursor(IDC_ARROW);
     Hwnd cursorWindow;
@@ -70,10 +76,51 @@ void MarkSided(uint32_t vk, bool down) {
     }
 }
 
+// The keys held now, from the X server's keymap: libX11 is asked at run time, since only this
+// start-up question needs it and the offscreen platform has no server at all.
+bool HeldInSystemKeymap(uint32_t vk) {
+#if QT_CONFIG(xcb)
+    uint32_t keysym = 0;
+    switch (vk) {
+        case VK_LMENU:
+            keysym = 0xFFE9;  // Alt_L
+            break;
+        case VK_RMENU:
+            keysym = 0xFFEA;  // Alt_R
+            break;
+        case VK_LCONTROL:
+            keysym = 0xFFE3;  // Control_L
+            break;
+        default:
+            return false;
+    }
+    const auto* app = qGuiApp;
+    const auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) return false;
+    using QueryKeymap = int (*)(Display*, char*);
+    using KeysymToKeycode = unsigned char (*)(Display*, unsigned long);
+    static void* const library = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) return false;
+    const auto query = reinterpret_cast<QueryKeymap>(::dlsym(library, "XQueryKeymap"));
+    const auto toKeycode = reinterpret_cast<KeysymToKeycode>(::dlsym(library, "XKeysymToKeycode"));
+    if (!query || !toKeycode) return false;
+    const unsigned keycode = toKeycode(display, keysym);
+    char keys[32] = {};
+    if (keycode == 0 || !query(display, keys)) return false;
+    return (uint8_t(keys[keycode / 8]) >> (keycode % 8)) & 1;
+#else
+    (void)vk;
+    return false;
+#endif
+}
+
 }  // namespace
 
 int16_t GetKeyState(uint32_t vk) {
     const InputState& s = State();
+    if (!s.keySeen && (vk == VK_LMENU || vk == VK_RMENU || vk == VK_LCONTROL))
+        return HeldInSystemKeymap(vk) ? int16_t(0x8000) : 0;
     bool down;
     switch (vk) {
         case VK_SHIFT:
@@ -91,7 +138,10 @@ int16_t GetKeyState(uint32_t vk) {
     return int16_t((down ? 0x8000 : 0) | (s.keys[vk & 0xFF] & kToggled));
 }
 
-void SetKeyDown(uint32_t vk, bool down) { MarkSided(vk, down); }
+void SetKeyDown(uint32_t vk, bool down) {
+    State().keySeen = true;
+    MarkSided(vk, down);
+}
 
 void ResetKeyState() { State().keys.fill(0); }
 
@@ -142,6 +192,7 @@ void ForgetTracking(Hwnd hwnd) {
 }
 
 void KeyStateFromEvent(const QKeyEvent& event, uint32_t vk, bool down) {
+    State().keySeen = true;
     // X11 keysyms tell the sides apart; other platforms report the left one.
     const quint32 sym = event.nativeVirtualKey();
     switch (event.key()) {
@@ -165,6 +216,7 @@ void KeyStateFromEvent(const QKeyEvent& event, uint32_t vk, bool down) {
 }
 
 void SyncModifiers(unsigned qtModifiers) {
+    State().keySeen = true;
     // A release Qt never showed us (the key went up in another window) must not stick.
     const auto sync = [](bool on, uint32_t left, uint32_t right) {
         if (!on) {

@@ -38,6 +38,27 @@ Point ScreenOrigin(Hwnd hwnd) {
     return p;
 }
 
+// Top-level windows only: a child stays in its parent's order. The window system takes the
+// hint only with a new native window, which hides the widget; a shown one is shown again.
+void SetTopmost(WindowState& st, bool topmost, bool noActivate) {
+    if (st.style & WS_CHILD) {
+        return;
+    }
+    st.exStyle = topmost ? (st.exStyle | WS_EX_TOPMOST) : (st.exStyle & ~WS_EX_TOPMOST);
+    QWidget* widget = st.widget;
+    if (!widget || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) {
+        return;
+    }
+    const bool visible = widget->isVisible();
+    st.applyingGeometry = true;
+    widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible) {
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+        widget->show();
+    }
+    st.applyingGeometry = false;
+}
+
 }  // namespace
 
 Window::Window() = default;
@@ -396,10 +417,13 @@ Hwnd GetDlgItem(Hwnd parent, int32_t id) {
     return {};
 }
 
-bool SetWindowPos(Hwnd hwnd, Hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags) {
+bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags) {
     WindowState* st = Manager().State(hwnd);
     if (!st) {
         return false;
+    }
+    if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+        SetTopmost(*st, insertAfter == HWND_TOPMOST, (flags & SWP_NOACTIVATE) != 0);
     }
     const Rect old = st->rect;
     Rect next = old;

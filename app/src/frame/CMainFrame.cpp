@@ -89,13 +89,11 @@ plat::LResult CMainFrame::OnCreate() {
     // The process-wide configuration, and the switches other parts read from it.
     m_config = config::GetAppConfigRoot();
     SetPaintSwitches(m_config);
-    // There is no desktop setting that asks for a dark title bar: it is light, as when the
-    // setting cannot be read.
-    m_darkTitleBar = false;
     if (m_config.get()) {
         m_storedVersion = int32_t(m_config.getStoringVersion());
         SharedFileHandle::SetReloadTimeout(int64_t(m_config.getReloadTimeout()));
     }
+    PrepareConfiguration();
 
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     plat::DeviceContext* dc = plat::GetDC(GetHwnd());
@@ -155,6 +153,7 @@ plat::LResult CMainFrame::OnCreate() {
         m_registeredWithLoop = true;
     }
     SetupRecentDocumentMenus();
+    ApplyLocalSharedConfig();
     // The process's one title tip: the tab strips, the lists and the views' drop targets show it.
     CreateTitleTip(GetHwnd());
     plat::FileDrop::DragAcceptFiles(GetHwnd(), true);
@@ -185,6 +184,7 @@ void CMainFrame::PlaceSplitterBar() {
 
 void CMainFrame::OnDestroy() {
     DestroyTitleTip();
+    m_trayIcon.Remove();
     SetFrameTimer(kHousekeepingTimer, -1);
     // Only bindings that were loaded are written back: a failed start keeps the stored ones.
     if (m_keyBindingsLoaded) StoreKeyBindings(m_config);

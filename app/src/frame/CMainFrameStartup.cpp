@@ -4,21 +4,31 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "app/ConfigBackup.h"
 #include "app/InstallPaths.h"
+#include "app/ProcessState.h"
 #include "app/KeyBindings.h"
 #include "app/StartupCleanup.h"
 #include "app/TempFileCleanup.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CMessageDialog.h"
 #include "config/Md5Context.h"
 #include "engine/CodePages.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
+#include "toolkit/AppearanceManager.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/core/Messages.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/WindowOrder.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
 
@@ -91,9 +101,19 @@ plat::HMenu FindPopupWithItem(plat::HMenu menu, uint32_t id) {
 
 CMainFrame::StartupFolders InstalledFolders() {
     const InstallPaths& paths = InstallPaths::Get();
-    return {paths.executablePath, paths.programFolder, paths.encodingsFolder, paths.userDataFolder,
-            paths.portable};
+    return {paths.executablePath, paths.programFolder,  paths.encodingsFolder, paths.userDataFolder,
+            paths.portable,       paths.mainConfigFile, paths.localConfigFile};
 }
+
+// Stored queries are numbered after the built-in ones.
+constexpr int32_t kFirstStoredQueryIndex = 10;
+constexpr uint32_t kFavoriteFilesIcon = 10322;
+constexpr uint32_t kFavoriteSetsIcon = 10359;
+// The page of the help folder that the note after an update shows.
+constexpr char16_t kUpdateHintsPage[] = u"UpdateHints.txt";
+// What a safe start puts back.
+constexpr int32_t kSafeBufferSize = 2048;
+constexpr int32_t kSafeUpdateInterval = 250;
 
 }  // namespace
 
@@ -109,6 +129,98 @@ CMainFrame::TrayId CMainFrame::TrayIdentity(std::string_view executablePathUtf8)
 bool CMainFrame::ShowsUpdateNote(int32_t storedVersion, bool macrosGiven) {
     return storedVersion != 0 && storedVersion <= kLastVersionWithoutNote && storedVersion != kVersion120 &&
            !macrosGiven;
+}
+
+void CMainFrame::PrepareConfiguration() {
+    m_darkTitleBar = plat::DesktopIntegration::IsDarkMode();
+    if (!m_config.get()) return;
+    if (!m_defaultConfigContext)
+        m_defaultConfigContext = DefaultConfigContext::ForInstallation(InstallPaths::Get());
+    CreateDefaultConfig(m_config, *m_defaultConfigContext);
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    // Screenshots show the light scheme whatever the user chose.
+    if (!ProcessState::ScreenshotMode()) appearance.SetDarkMode(m_config.getAllowDarkMode());
+    for (uint64_t j = 0, n = m_config.getQueryCount(); j < n; ++j)
+        if (CIQuerySetting query = m_config.getQuery(j); query.get())
+            query.setIndex(int32_t(j) + kFirstStoredQueryIndex);
+    appearance.SetTabOption(m_config.getMultiLineTabs());
+    const CISharedConfig shared(m_config.get()->GetSharedConfig(), false);
+    if (shared.get() && !std::u16string_view(shared.getEncryptionID()).empty()) BackupSharedConfig();
+}
+
+bool CMainFrame::BackupSharedConfig() {
+    if (!m_startupFolders) m_startupFolders = InstalledFolders();
+    bool copied = true;
+    for (const std::u16string* file :
+         {&m_startupFolders->mainConfigFile, &m_startupFolders->localConfigFile}) {
+        if (RotateBackupCopies(*file)) continue;
+        copied = false;
+        Orvik::DebugMessenger::getInstance().writeMessage(u"No backup copy of %s", *file);
+    }
+    return copied;
+}
+
+std::optional<std::u16string> CMainFrame::ReadUpdateHints(const std::u16string& helpFolder) {
+    if (helpFolder.empty()) return std::nullopt;
+    std::ifstream in(Orvik::toUtf8(helpFolder + u"/" + kUpdateHintsPage), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+    return Orvik::fromUtf8(bytes);
+}
+
+void CMainFrame::ShowUpdateHints() {
+    const std::u16string& folder = m_helpFolder.empty() ? InstallPaths::Get().helpFolder : m_helpFolder;
+    const std::optional<std::u16string> text = ReadUpdateHints(folder);
+    if (!text) {
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            u"Configuration of an earlier release (version %d); no update hints in %s", m_storedVersion,
+            folder);
+        return;
+    }
+    CMessageDialog dialog(u"Vuna - after the update", *text);
+    const plat::Hwnd active = plat::GetForegroundWindow();
+    dialog.DoModal(active ? active : GetHwnd());
+}
+
+void CMainFrame::LoadMacros() {
+    if (std::exchange(m_macrosLoadDone, true)) return;
+    if (!m_config.get() || m_config.getDisableAutomation()) {
+        m_macrosSuppressed = true;
+        return;
+    }
+    // The keys held while the program starts: a way out of a macro or a setting that hangs it.
+    const bool safeStart = plat::GetKeyState(plat::VK_LMENU) < 0 && plat::GetKeyState(plat::VK_RMENU) < 0 &&
+                           plat::GetKeyState(plat::VK_LCONTROL) != 0;
+    if (safeStart) {
+        m_macrosSuppressed = true;
+        m_config.setBufferSize(kSafeBufferSize);
+        m_config.setUpdateInterval(kSafeUpdateInterval);
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Safe start: no macros loaded");
+    }
+    // The macro engine loads the "*.vbs" files of the macro folder and of AdditionalMacroPath once
+    // it exists.
+}
+
+void CMainFrame::RegisterPaneWindow(std::u16string text, int32_t value, plat::Hwnd window, int32_t kind) {
+    if (!window) return;
+    m_paneRegistry.push_back({std::move(text), value, window, kind});
+}
+
+int32_t CMainFrame::RegisteredPaneKind(plat::Hwnd window) const {
+    for (const PaneRegistryEntry& entry : m_paneRegistry)
+        if (window && entry.window == window) return entry.kind;
+    return -1;
+}
+
+void CMainFrame::RegisterPanes() {
+    // Pane list index and kind, in the order of registration; panes not built yet have no window.
+    struct PaneKind {
+        int32_t index;
+        int32_t kind;
+    };
+    constexpr PaneKind kPaneKinds[] = {{1, 2}, {0, 3}, {2, 4}, {4, 7}, {5, 6}, {3, 5}};
+    for (const PaneKind& pane : kPaneKinds) RegisterPaneWindow({}, 0, GetPaneWindow(pane.index), pane.kind);
 }
 
 void CMainFrame::AddTrayIcon() {
@@ -169,6 +281,10 @@ plat::LResult CMainFrame::RunDeferredStartup() {
         ~MarkDone() { done = true; }
     } markDone{m_startupDone};
 
+    // The command bar draws these icons beside the two submenus.
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    appearance.SetTextImage(u"Fa&vorite files", appearance.GetImageIndex(kFavoriteFilesIcon));
+    appearance.SetTextImage(u"Favorite s&ets", appearance.GetImageIndex(kFavoriteSetsIcon));
     if (const std::u16string user = LoggedOnUser(); !user.empty())
         plat::SetWindowText(GetHwnd(), u"Vuna - " + user);
     AddTrayIcon();
@@ -200,7 +316,10 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     // The user's key bindings before anything can run a macro.
     LoadKeyBindings(m_config);
     m_keyBindingsLoaded = true;
+    LoadMacros();
     OpenStartupFiles();
+    if (m_config.get() && m_config.getAlwaysOnTop()) ApplyAlwaysOnTop(true);
+    RegisterPanes();
 
     // What earlier runs left in the temporary-file list.
     if (m_config.get() && m_config.getAutoCleanTempFiles() && !m_startupFolders->userDataFolder.empty())
@@ -210,7 +329,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
         if (m_updateNoteShower)
             m_updateNoteShower();
         else
-            log.writeMessage(u"Configuration of an earlier release (version %d)", m_storedVersion);
+            ShowUpdateHints();
     }
 
     m_startupDone = true;

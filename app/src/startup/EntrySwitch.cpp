@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/CommandLineHandOver.h"
+#include "app/DesktopRegistration.h"
 #include "orvik/TextConvert.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "platform/shell/Shell.h"
@@ -58,19 +59,25 @@ std::optional<int> RunEntrySwitch(EntrySwitch entrySwitch, const std::u16string&
         case EntrySwitch::Automation:
             return std::nullopt;
         case EntrySwitch::RegServer:
-            if (!plat::DesktopIntegration::RegisterApplication(executable)) {
-                std::fprintf(stderr, "vuna: the desktop entry could not be written under %s\n",
+            if (!RegisterSessionFileType(true, executable) || !UpdateServerRegistration(true, executable)) {
+                std::fprintf(stderr,
+                             "vuna: the desktop entry or the bus services could not be written under %s\n",
                              Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
                 return 1;
             }
             return 0;
-        case EntrySwitch::UnregServer:
-            if (!plat::DesktopIntegration::UnregisterApplication()) {
-                std::fprintf(stderr, "vuna: the desktop entry could not be removed from %s\n",
+        case EntrySwitch::UnregServer: {
+            // Both are removed even when one of them fails.
+            const bool entry = RegisterSessionFileType(false, executable);
+            const bool services = UpdateServerRegistration(false, executable);
+            if (!entry || !services) {
+                std::fprintf(stderr,
+                             "vuna: the desktop entry or the bus services could not be removed from %s\n",
                              Orvik::toUtf8(plat::DesktopIntegration::DataHome()).c_str());
                 return 1;
             }
             return 0;
+        }
         case EntrySwitch::Activate: {
             plat::Shell::StartProcess({executable});
             plat::SingleInstance instance(CommandLineHandOver::InstanceFolder(executable));

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
+#include "app/DefaultConfig.h"
+#include "app/InstallPaths.h"
 #include "app/MacroRuntime.h"
 #include "app/update/UpdateSetup.h"
 #include "app/frame/CCoolContextMenu.h"
@@ -735,10 +737,76 @@ public:
         std::u16string encodingsFolder;
         std::u16string userDataFolder;
         bool portable = false;
+        // The configuration files the shared configuration keeps backups of.
+        std::u16string mainConfigFile;
+        std::u16string localConfigFile;
     };
     void SetStartupFolders(StartupFolders folders) { m_startupFolders = std::move(folders); }
+    // Makes the frame topmost or lets it go back among the other windows.
+    void ApplyAlwaysOnTop(bool topmost);
+    // What the preparation of the configuration at window creation works with; the
+    // installation's own unless set before the window is made.
+    void SetDefaultConfigContext(DefaultConfigContext context) {
+        m_defaultConfigContext = std::move(context);
+    }
+    // The ".bk1"/".bk2" copies of the configuration files; false when a copy failed.
+    bool BackupSharedConfig();
+    // The shared code and menu of "local.cfg", at window creation.
+    void ApplyLocalSharedConfig();
+    // The shared popup before "&Help" from the live configuration's shared menu; none without
+    // entries. Its items run their commands by id from kFirstSharedMenuId.
+    void BuildSharedMenu();
+    static constexpr uint32_t kFirstSharedMenuId = 33223;
+    // "Macros.<name>" runs that macro; other texts do nothing.
+    void RunMacroCommand(const std::u16string& command);
+    // The registry of pane windows: focus handling and tab commands ask it what a window is.
+    struct PaneRegistryEntry {
+        std::u16string text;
+        int32_t value = 0;
+        plat::Hwnd window;
+        int32_t kind = 0;
+    };
+    void RegisterPaneWindow(std::u16string text, int32_t value, plat::Hwnd window, int32_t kind);
+    // The kind the window was registered with; -1 for a window that is not registered.
+    int32_t RegisteredPaneKind(plat::Hwnd window) const;
+    const std::vector<PaneRegistryEntry>& PaneRegistry() const { return m_paneRegistry; }
+    // The macros at start-up, once: none with DisableAutomation, and none in a safe start (left
+    // and right Alt with left Ctrl held), which also puts BufferSize and UpdateInterval back.
+    void LoadMacros();
+    bool MacrosSuppressed() const { return m_macrosSuppressed; }
+    // The text of the update-hints page in the help folder; none when it cannot be read.
+    static std::optional<std::u16string> ReadUpdateHints(const std::u16string& helpFolder);
+    // The hints dialog over the active window.
+    void ShowUpdateHints();
+    const std::vector<std::u16string>& SharedCode() const { return m_sharedCode; }
+    const std::vector<std::u16string>& SharedMenuCommands() const { return m_sharedMenuCommands; }
+    // "local.cfg" and the shared code file in place of the installation's (set before the window
+    // is made).
+    void SetSharedConfigFiles(std::u16string localConfigFile, std::u16string codeFile) {
+        m_localConfigFile = std::move(localConfigFile);
+        m_sharedCodeFile = std::move(codeFile);
+    }
+    // Help > "Create portable package...": asks for a folder and writes the package there; false
+    // when nothing or not everything was made (the user is told what).
+    bool CreatePortablePackageFromInstallation();
+    // The installation the package is made from, and what shows the package, in place of the
+    // program's own (tests).
+    void SetPortablePackageSources(InstallPaths paths) { m_packagePaths = std::move(paths); }
+    void SetFileManagerShower(std::function<void(const std::u16string& path)> shower) {
+        m_fileManagerShower = std::move(shower);
+    }
 
 private:
+    // "CMainFrame::TrayIcon": the icon's clicks and the balloon's; result 1.
+    plat::LResult OnTrayIcon(MapCall& call);
+    // The "Tray" menu at a screen point; "Exit" closes the frame, another choice runs as a command.
+    void ShowTrayMenu(plat::Point at);
+    plat::LResult OnAlwaysOnTop(MapCall& call);
+    plat::LResult OnSharedMenuCommand(MapCall& call);
+    plat::LResult OnCreatePortablePackage(MapCall& call);
+    // The configuration's defaults and what the appearance takes from it, at window creation.
+    void PrepareConfiguration();
+    void RegisterPanes();
     plat::LResult RunDeferredStartup();
     void AddTrayIcon();
     void StartStartupTimers();
@@ -749,6 +817,17 @@ private:
     std::u16string m_installLocation;
     std::function<void()> m_updateNoteShower;
     std::optional<StartupFolders> m_startupFolders;
+    std::optional<DefaultConfigContext> m_defaultConfigContext;
+    std::vector<std::u16string> m_sharedCode;
+    std::vector<std::u16string> m_sharedMenuCommands;
+    plat::HMenu m_sharedPopup = nullptr;
+    std::u16string m_localConfigFile;
+    std::u16string m_sharedCodeFile;
+    std::vector<PaneRegistryEntry> m_paneRegistry;
+    bool m_macrosLoadDone = false;
+    bool m_macrosSuppressed = false;
+    std::optional<InstallPaths> m_packagePaths;
+    std::function<void(const std::u16string& path)> m_fileManagerShower;
 };
 
 }  // namespace vuna

@@ -7,6 +7,11 @@
 
 namespace plat {
 
+// The insertAfter values of SetWindowPos that put a top-level window above all others or back
+// among them.
+constexpr Hwnd HWND_TOPMOST = Hwnd::FromValue(~uint64_t(0));
+constexpr Hwnd HWND_NOTOPMOST = Hwnd::FromValue(~uint64_t(1));
+
 // lParam of WM_WINDOWPOSCHANGED: the new place of the window, in its parent's client coordinates
 // (screen coordinates for top-level windows).
 struct WindowPos {

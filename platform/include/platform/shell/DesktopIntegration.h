@@ -32,6 +32,18 @@ public:
     // The extensions the desktop entry is registered for now.
     static std::vector<std::u16string> RegisteredExtensions();
 
+    // A D-Bus session service "<name>.service" under DataHome()/dbus-1/services: the bus starts
+    // executable with the arguments when a peer asks for the name. False for a name that is not a
+    // well-known bus name, a program or argument that cannot stand on the Exec line, or a file
+    // that cannot be written.
+    static bool RegisterDBusService(std::u16string_view name, std::u16string_view executable,
+                                    const std::vector<std::u16string>& arguments,
+                                    std::u16string_view description);
+    // True when the file is gone (also when it never existed).
+    static bool UnregisterDBusService(std::u16string_view name);
+    // Empty for a name that is not a well-known bus name.
+    static std::u16string DBusServicePath(std::u16string_view name);
+
     // Where the registrations live.
     static std::u16string DesktopEntryPath();
     static std::u16string DataHome();

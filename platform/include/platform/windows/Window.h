@@ -104,6 +104,8 @@ Hwnd GetDlgItem(Hwnd parent, int32_t id);
 
 // Position in the parent's client coordinates (screen for top-level windows); sends
 // WM_WINDOWPOSCHANGED, whose default answer sends WM_MOVE and WM_SIZE for what changed.
+// insertAfter HWND_TOPMOST / HWND_NOTOPMOST (WindowPos.h) keeps a top-level window above the
+// others or lets it go back among them (WS_EX_TOPMOST tells which); other values are not kept.
 bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags);
 bool MoveWindow(Hwnd hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy, bool repaint);
 // (0, 0, width, height): windows of this layer have no frame of their own.
