@@ -213,9 +213,7 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
         case 32872:
         case 33034: {
             const plat::Hwnd focus = plat::GetFocus();
-            if (chosen == 32871) view->SplitAllThreads();
-            if (chosen == 32872) view->SplitThreadsInSelection();
-            if (chosen == 33034) view->SplitThisThread();
+            if (const VirtualLineFile* file = view->GetLineFile()) OpenFiles(file->GetId(), true, chosen);
             if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
             break;
         }

@@ -117,6 +117,8 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmds(kViewCommandsFirst, H(OnViewCommand)),
         Cmd(33070, LATER),
         Cmd(32972, H(OnMapCloseAll)),
+        Cmd(32871, 32872, H(OnMapSplitThreads)),
+        Cmd(33034, H(OnMapSplitThreads)),
         Cmd(33246, LATER),
         Cmd(33247, LATER),
         Cmd(57602, H(OnMapFileClose)),

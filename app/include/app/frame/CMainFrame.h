@@ -645,8 +645,16 @@ public:
     CFileView* ReopenInPlace(const std::u16string& path, int64_t line, plat::Hwnd window);
     static constexpr size_t kReleaseBuffersAbove = 5000;
     static constexpr size_t kRefuseOpenAbove = 9000;
+    // Splits the view's file by thread (32872: the selection's threads, 33034: the current line's
+    // thread, else all) and, with open, opens the parts within MaxOpenFiles; parts that no view
+    // shows may be deleted as the user chooses.
+    void OpenFiles(const ViewId& viewId, bool open, uint32_t commandId);
+    CFileView* FindViewById(const ViewId& id) const;
 
 private:
+    plat::LResult OnMapSplitThreads(MapCall& call);
+    // Deletes the files that exist and that no view shows, under the shared progress window.
+    void DeleteSplitFiles(const std::vector<std::u16string>& files, const std::u16string& caption);
     plat::LResult OnMapOpenClipboardContent(MapCall& call);
     plat::LResult OnMapRecentFile(MapCall& call);
     plat::LResult OnMapDropFiles(MapCall& call);
