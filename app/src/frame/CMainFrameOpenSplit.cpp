@@ -67,12 +67,13 @@ void CMainFrame::OpenFiles(const ViewId& viewId, bool open, uint32_t commandId) 
         int32_t answer = plat::IDNO;
         if (!MacroRuntime::MessageBoxesDisabled().load()) {
             answer = ShowMessageBox(
-                FormatString(u"Not all files can be opened (count = %d, %d can not be opened)!\nTry to select the "
-                             u"threads of interest and run \"split selected threads\".\nSay \"Cancel\" to cancel "
-                             u"the operation and delete all split files.\nSay \"Yes\" to delete non-opened files "
-                             u"and open as many as possible.\nSay \"No\" to open as many as possible and leave "
-                             u"non-opened files on disk.",
-                             int32_t(total), int32_t(excess)),
+                FormatString(
+                    u"Not all files can be opened (count = %d, %d can not be opened)!\nTry to select the "
+                    u"threads of interest and run \"split selected threads\".\nSay \"Cancel\" to cancel "
+                    u"the operation and delete all split files.\nSay \"Yes\" to delete non-opened files "
+                    u"and open as many as possible.\nSay \"No\" to open as many as possible and leave "
+                    u"non-opened files on disk.",
+                    int32_t(total), int32_t(excess)),
                 u"Too many files to open all", plat::MB_YESNOCANCEL | plat::MB_ICONWARNING);
             if (answer == 0) answer = plat::IDNO;
         }
@@ -131,7 +132,8 @@ void CMainFrame::OpenFiles(const ViewId& viewId, bool open, uint32_t commandId) 
                                              FormatString(u"Closing %d views....", int32_t(opened.size())), 0,
                                              int32_t(opened.size()), 500);
             for (CFileView* view : opened)
-                if (std::find(m_views.begin(), m_views.end(), view) != m_views.end()) QuerySaveOnClose(view, true);
+                if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+                    QuerySaveOnClose(view, true);
         }
         DeleteSplitFiles(files, u"Deleting files...");
     } else if (deleteRest) {
