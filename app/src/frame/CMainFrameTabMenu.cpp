@@ -105,7 +105,9 @@ std::set<uint32_t> CMainFrame::GetDroppedViewCommands(std::set<uint32_t> ids, CF
     VirtualLineFile* file = view->GetLineFile();
     const CIRecentFileSetting& entry = view->GetRecentFile();
     ViewFacts f;
-    f.url = FilePathString::isUrlPath(view->GetFilePath());
+    // A remote view shows its local copy; its entry keeps the address.
+    f.url =
+        FilePathString::isUrlPath(entry.get() ? std::u16string(entry.getFilePath()) : view->GetFilePath());
     f.timeFormat = view->HasTimestampFormat();
     f.twoViews = m_views.size() >= 2;
     f.kind = entry.get() ? entry.getType() : 0;

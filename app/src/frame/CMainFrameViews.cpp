@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "orvik/FileFind.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
+#include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/FileDialog.h"
 #include "platform/windows/Cursor.h"
@@ -74,6 +76,13 @@ SimpleTabControl* StripHolding(DockFrame* frame, plat::Hwnd window) {
     if (SimpleTabControl* strip = frame->GetStrip(); strip && strip->HoldsWindow(window)) return strip;
     if (SimpleTabControl* strip = StripHolding(frame->GetFirstChild(), window)) return strip;
     return StripHolding(frame->GetSecondChild(), window);
+}
+
+// What a view is known by: a remote view by its address, any other by the file it shows.
+std::u16string SourceNameOf(const CFileView* view) {
+    const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
+    if (entry.get() && entry.getType() == CFileView::kTypeUrl) return std::u16string(entry.getFilePath());
+    return view->GetLogView()->GetFilePath();
 }
 
 }  // namespace
@@ -178,18 +187,31 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
         plat::Hwnd frame;
         ~UpdateOnExit() { plat::SendMessage(frame, UpdateAllViewsId(), kUpdateAfterOpen, 0); }
     } const update{GetHwnd()};
+    // An entry whose line preview was never set takes the program's default.
+    if (CILinePreview preview(setting.get()->GetLinePreview(), false);
+        preview.get() && preview.getPopupType() == -1) {
+        if (const CILinePreview defaults = m_config.get() ? m_config.getLinePreview() : CILinePreview();
+            defaults.get())
+            preview.get()->Assign(defaults.get());
+    }
     CFileView* fileView = nullptr;
     if (count > 0 && reuseOpenView) {
         fileView = FindView(path, type);
         ActivateView(fileView);
     } else {
+        std::shared_ptr<RemoteFileHandler> remote;
+        const std::u16string local = LocalPathForView(setting, remote);
         try {
-            fileView = new CFileView(path, nullptr, setting, viewFlag, nullptr);
+            if (local.empty()) throw std::runtime_error("it has no local copy");
+            fileView = new CFileView(local, nullptr, setting, viewFlag, remote);
         } catch (const std::exception& e) {
+            // The view never took the registration over.
+            if (remote) RemoteFileHandler::unregisterHandler(remote);
             ShowError(u"The file\n" + path + u"\ncannot be opened: " + Orvik::fromUtf8(e.what()));
             fileView = nullptr;
         }
         if (fileView && addToRecentFiles) m_recentFiles.AddToList(path, type);
+        if (fileView) ApplyViewPresets(fileView);
         if (fileView && !fileView->Create(GetHwnd(), {0, 0, 10, 10})) {
             delete fileView;
             fileView = nullptr;
@@ -204,6 +226,10 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
             RegisterViewId(fileView);
             view->RestoreFileState();
             view->UpdateTabText(true);
+            if (const CIRecentSettings recent =
+                    m_config.get() ? m_config.getRecentSettings() : CIRecentSettings();
+                recent.get() && recent.getApplyRecentFilters() && view->GetContentFilter().get())
+                view->ApplyContentFilter();
             plat::SetFocus(view->GetHwnd());
         }
     }
@@ -253,7 +279,7 @@ int64_t CMainFrame::CountViews(const std::u16string& path, int32_t type) const {
     for (const CFileView* view : m_views) {
         const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
         const int32_t viewType = entry.get() ? entry.getType() : CFileView::kTypeFile;
-        count += viewType == type && view->GetLogView()->GetFilePath() == path;
+        count += viewType == type && SourceNameOf(view) == path;
     }
     return count;
 }
@@ -262,7 +288,7 @@ CFileView* CMainFrame::FindView(const std::u16string& path, int32_t type) const 
     for (CFileView* view : m_views) {
         const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
         const int32_t viewType = entry.get() ? entry.getType() : CFileView::kTypeFile;
-        if (viewType == type && view->GetLogView()->GetFilePath() == path) return view;
+        if (viewType == type && SourceNameOf(view) == path) return view;
     }
     return nullptr;
 }

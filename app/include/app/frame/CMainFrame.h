@@ -47,6 +47,8 @@
 #include "views/ToolbarClientWindow.h"
 #include "views/ViewHost.h"
 
+class RemoteFileHandler;
+
 namespace vuna {
 
 class CFileView;
@@ -650,8 +652,32 @@ public:
     // shows may be deleted as the user chooses.
     void OpenFiles(const ViewId& viewId, bool open, uint32_t commandId);
     CFileView* FindViewById(const ViewId& id) const;
+    // The gallery entry of that name (or id), else the first whose file pattern matches path.
+    CIStoredContentFilter FindGalleryFilter(const std::u16string& name, const std::u16string& path);
+    CIStoredHighlightFilter FindGalleryHighlight(const std::u16string& name, const std::u16string& path);
+    CIStoredAliases FindGalleryAliases(const std::u16string& name, const std::u16string& path);
+    // The gallery's presets for a new view and the part number of the split set it belongs to.
+    void ApplyViewPresets(CFileView* view);
+    // The files a favorite set stands for now, in the order of its patterns; open tells whether
+    // the set opens the file.
+    struct FavoriteFile {
+        std::u16string path;
+        bool open = true;
+    };
+    static std::vector<FavoriteFile> CollectFavoriteSetFiles(const CIFavoriteSet& set);
+    // Opens the set's files; with CloseOtherFiles the other views close first and the windows are
+    // arranged by ArrangeMode afterwards.
+    void OpenFavoriteSet(CIFavoriteSet set);
 
 private:
+    // The login of a remote entry: its own, else the stored account of the longest prefix.
+    AccountCredentials LoginOfSetting(const CIRecentFileSetting& setting);
+    std::shared_ptr<RemoteFileHandler> RegisterRemoteHandler(const CIRecentFileSetting& setting,
+                                                             const AccountCredentials& login);
+    // The file a new view of the entry shows: the remote copy (remote receives its handler), a new
+    // temporary file, or the path itself; empty when there is none.
+    std::u16string LocalPathForView(const CIRecentFileSetting& setting,
+                                    std::shared_ptr<RemoteFileHandler>& remote);
     plat::LResult OnMapSplitThreads(MapCall& call);
     // Deletes the files that exist and that no view shows, under the shared progress window.
     void DeleteSplitFiles(const std::vector<std::u16string>& files, const std::u16string& caption);
