@@ -252,5 +252,19 @@ TEST_F(MainFrameOpenPresetsTest, TheFilesOfAFavoriteSet) {
     }
 }
 
+TEST_F(MainFrameOpenPresetsTest, OpenedFilesAreRememberedForTheirFileSystemOnceTheStartIsOver) {
+    const std::u16string atStart = Log("start.log");
+    Start({atStart});
+    EXPECT_NE(CMainFrame::FindDriveFolder(atStart), atStart)
+        << "the last run's files are no choice of folder";
+    const std::u16string later = Log("later/b.log");
+    ASSERT_TRUE(m_frame->OpenFile(later, CFileView::kTypeFile, false));
+    EXPECT_EQ(CMainFrame::FindDriveFolder(Orvik::fromUtf8(m_temp / "elsewhere/x.log")), later)
+        << "any path of the same file system finds it";
+    CMainFrame::RememberDriveFolder(u"relative/c.log");
+    EXPECT_EQ(CMainFrame::FindDriveFolder(later), later) << "a relative path is not remembered";
+    EXPECT_EQ(CMainFrame::FindDriveFolder(u"relative/c.log"), u"");
+}
+
 }  // namespace
 }  // namespace vuna

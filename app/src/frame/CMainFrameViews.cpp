@@ -151,6 +151,8 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
         ~WaitCursor() { plat::SetCursor(previous); }
     } const waitCursor;
     CIRecentFileSetting entry = FindRecentFileSetting(file, type);
+    // The files of the last run are not the user's choice of folder.
+    if (m_startupDone && type == CFileView::kTypeFile) RememberDriveFolder(file);
     if (!entry.get()) {
         ShowError(u"The file\n" + file + u"\ncannot be opened: the configuration has no recent settings.");
         return nullptr;

@@ -668,6 +668,10 @@ public:
     // Opens the set's files; with CloseOtherFiles the other views close first and the windows are
     // arranged by ArrangeMode afterwards.
     void OpenFavoriteSet(CIFavoriteSet set);
+    // The open dialog's memory of the last path used on each file system (by its mount point);
+    // a relative path is not remembered. FindDriveFolder is empty when nothing is remembered.
+    static void RememberDriveFolder(const std::u16string& path);
+    static std::u16string FindDriveFolder(const std::u16string& path);
 
 private:
     // The login of a remote entry: its own, else the stored account of the longest prefix.
