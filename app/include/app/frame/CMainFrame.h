@@ -57,6 +57,8 @@ class LinePreviewConnection;
 class CFindDialog;
 class CProgressDlg;
 class CWindowListDialog;
+class CUrlDialog;
+class CCredentialsDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -672,8 +674,30 @@ public:
     // a relative path is not remembered. FindDriveFolder is empty when nothing is remembered.
     static void RememberDriveFolder(const std::u16string& path);
     static std::u16string FindDriveFolder(const std::u16string& path);
+    // ---- remote files (CMainFrameOpenRemote.cpp) ----
+    // Tests the connection of a filled remote entry under the progress window and opens it as a
+    // view (an open view of the address comes to the front); a failed test is reported with the
+    // password of the address masked, and opens nothing.
+    CFileView* OpenRemoteFiles(CIRecentFileSetting entry);
+    // The login prompt of remote access and of the file finder: "Username password required" on
+    // the user-interface thread; false at once on any other thread, on Cancel or a failure.
+    static bool AskCredentials(const std::u16string& address, std::u16string& user, std::u16string& password,
+                               bool& remember);
+    // "user:password@" of every address in text with the password replaced by "****".
+    static std::u16string MaskPassword(const std::u16string& text);
+    // What runs the dialogs; the default runs them modally. Tests script the user with them.
+    using UrlDialogRunner = std::function<intptr_t(CUrlDialog& dialog, plat::Hwnd owner)>;
+    using CredentialsDialogRunner = std::function<intptr_t(CCredentialsDialog& dialog, plat::Hwnd owner)>;
+    static void SetUrlDialogRunner(UrlDialogRunner runner);
+    static void SetCredentialsDialogRunner(CredentialsDialogRunner runner);
+    // The handler whose connection is being tested, null otherwise.
+    const std::shared_ptr<RemoteFileHandler>& RemoteUnderTest() const { return m_remoteUnderTest; }
 
 private:
+    plat::LResult OnMapOpenUrl(MapCall& call);
+    plat::LResult OnMapTabDoubleClick(MapCall& call);
+    std::shared_ptr<RemoteFileHandler> m_remoteUnderTest;
+    std::atomic<bool>* m_remoteTestCancel = nullptr;
     // The login of a remote entry: its own, else the stored account of the longest prefix.
     AccountCredentials LoginOfSetting(const CIRecentFileSetting& setting);
     std::shared_ptr<RemoteFileHandler> RegisterRemoteHandler(const CIRecentFileSetting& setting,
