@@ -155,6 +155,7 @@ plat::LResult CMainFrame::OnCreate() {
         m_registeredWithLoop = true;
     }
     SetupRecentDocumentMenus();
+    UpdateFavoritesMenu();
     // The process's one title tip: the tab strips, the lists and the views' drop targets show it.
     CreateTitleTip(GetHwnd());
     plat::FileDrop::DragAcceptFiles(GetHwnd(), true);

@@ -17,6 +17,7 @@
 #include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/FileDialog.h"
+#include "platform/core/Codes.h"
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Focus.h"
 #include "platform/controls/MessageBox.h"
@@ -313,26 +314,46 @@ void CMainFrame::OnFileOpen() {
         if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get())
             directories = recent.getDirectories();
     }
-    std::u16string folder = directories.get() ? std::u16string(directories.getFileOpenDir()) : u"";
-    if (!folder.empty() && folder.back() != u'/') folder += u'/';
-
-    plat::FileDialogRequest request;
-    request.kind = plat::FileDialogRequest::Kind::Open;
-    request.owner = GetHwnd();
-    request.title = u"Open file";
-    request.initialFolder = folder;
-    request.fileName = u"*.txt;*.log";
-    request.defaultExtension = u"txt";
-    request.filter =
-        u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All Files "
-        u"(*.*)|*.*|";
-    request.filterIndex = 1;
-    request.flags =
-        plat::OFN_FILEMUSTEXIST | plat::OFN_EXPLORER | plat::OFN_ENABLESIZING | plat::OFN_ALLOWMULTISELECT;
-    plat::FileDialogAnswer answer;
-    if (!plat::FileDialog::Run(request, answer)) return;
+    const auto withSlash = [](std::u16string folder) {
+        if (folder.empty() || folder.back() != u'/') folder += u'/';
+        return folder;
+    };
+    std::u16string folder = withSlash(directories.get() ? std::u16string(directories.getFileOpenDir()) : u"");
     std::vector<std::u16string> paths;
-    for (const std::u16string& file : answer.files) paths.push_back(FilePathString(file));
+    bool standardDialog = true;
+    if (m_config.get() && m_config.getUseNewOpenDialog() && OwnOpenDialog()) {
+        OwnOpenDialogResult own = OwnOpenDialog()(folder, GetHwnd());
+        // The dialog edits favorite sets, whatever it ended with.
+        UpdateFavoritesMenu();
+        if (own.endCode == plat::IDOK && own.favoriteSet.get()) {
+            OpenFavoriteSet(own.favoriteSet);
+            return;
+        }
+        if (own.endCode != plat::IDOK && own.endCode != kBackToOldDialog) return;
+        paths = std::move(own.paths);
+        standardDialog = own.endCode == kBackToOldDialog;
+        if (standardDialog) folder = withSlash(own.lastFolder);
+    }
+    if (standardDialog) {
+        plat::FileDialogRequest request;
+        request.kind = plat::FileDialogRequest::Kind::Open;
+        request.owner = GetHwnd();
+        request.title = u"Open file";
+        request.initialFolder = folder;
+        request.fileName = u"*.txt;*.log";
+        request.defaultExtension = u"txt";
+        request.filter =
+            u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All "
+            u"Files "
+            u"(*.*)|*.*|";
+        request.filterIndex = 1;
+        request.flags = plat::OFN_FILEMUSTEXIST | plat::OFN_EXPLORER | plat::OFN_ENABLESIZING |
+                        plat::OFN_ALLOWMULTISELECT;
+        plat::FileDialogAnswer answer;
+        // Cancelled, the paths the own dialog had collected still open.
+        if (plat::FileDialog::Run(request, answer))
+            for (const std::u16string& file : answer.files) paths.push_back(FilePathString(file));
+    }
     if (paths.empty()) return;
     if (!FilePathString::isUrlPath(paths.front()) && directories.get()) {
         FilePathString parent(paths.front());

@@ -165,7 +165,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(57670, LATER),
         Cmd(57616, 57631, H(OnMapRecentFile)),
         Cmd(33126, 33145, LATER),
-        Cmd(33184, 33203, LATER),
+        Cmd(33184, 33203, H(OnMapFavoriteSet)),
         Cmd(33085, 33104, LATER),
         Cmd(33015, 33031, LATER),
         // Notifications.

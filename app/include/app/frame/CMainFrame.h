@@ -692,8 +692,29 @@ public:
     static void SetCredentialsDialogRunner(CredentialsDialogRunner runner);
     // The handler whose connection is being tested, null otherwise.
     const std::shared_ptr<RemoteFileHandler>& RemoteUnderTest() const { return m_remoteUnderTest; }
+    // ---- the own open dialog and the favorite-set menu (CMainFrameOpenDialog.cpp) ----
+    // What the program's own open dialog ended with: 1 (OK) with paths or a favorite set, 57671
+    // ("Back to old dialog") with the folder it showed last, anything else for Cancel.
+    struct OwnOpenDialogResult {
+        intptr_t endCode = 2;
+        std::vector<std::u16string> paths;
+        CIFavoriteSet favoriteSet;
+        std::u16string lastFolder;
+    };
+    static constexpr intptr_t kBackToOldDialog = 57671;
+    // Shows the own dialog at the initial folder; while none is set the open command shows the
+    // standard dialog only.
+    using OwnOpenDialogRunner =
+        std::function<OwnOpenDialogResult(const std::u16string& folder, plat::Hwnd owner)>;
+    static void SetOwnOpenDialogRunner(OwnOpenDialogRunner runner);
+    static const OwnOpenDialogRunner& OwnOpenDialog();
+    // "Favorite s&ets" of the File menu: the sets marked for the menu, at most 20, numbered.
+    void UpdateFavoritesMenu();
+    const std::vector<CIFavoriteSet>& MenuFavoriteSets() const { return m_menuFavoriteSets; }
 
 private:
+    plat::LResult OnMapFavoriteSet(MapCall& call);
+    std::vector<CIFavoriteSet> m_menuFavoriteSets;
     plat::LResult OnMapOpenUrl(MapCall& call);
     plat::LResult OnMapTabDoubleClick(MapCall& call);
     std::shared_ptr<RemoteFileHandler> m_remoteUnderTest;
