@@ -96,7 +96,8 @@ int CMainFrame::AddTab(DockFrame& frame, plat::Hwnd window, const std::u16string
 }
 
 void CMainFrame::ShowError(const std::u16string& text) {
-    plat::MessageBox(GetHwnd(), text, u"Vuna", plat::MB_OK | plat::MB_ICONWARNING);
+    // An address in the text may carry a login.
+    plat::MessageBox(GetHwnd(), MaskPassword(text), u"Vuna", plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, bool recursive) {
