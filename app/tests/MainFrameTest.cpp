@@ -62,6 +62,8 @@ TEST_F(MainFrameTest, WindowShowsTheMenusToolBarStatusBarAndSplitter) {
     const plat::HMenu file = plat::GetSubMenu(resource, 0);
     plat::ModifyMenu(plat::GetSubMenu(file, 6), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 57616, u"Empty");
     plat::ModifyMenu(plat::GetSubMenu(file, 7), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 33015, u"Empty");
+    // The favorite sets' popup lists the sets marked for the menu; this configuration has none.
+    plat::DeleteMenu(plat::GetSubMenu(file, 8), 0, plat::MF_BYPOSITION);
     // and for the encoding placeholder, in whose place the loaded code pages stand.
     std::string expected = Outline(resource);
     std::string pages;

@@ -17,6 +17,7 @@
 #include "app/TempFileCleanup.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CMessageDialog.h"
+#include "orvik/FileFind.h"
 #include "config/Md5Context.h"
 #include "engine/CodePages.h"
 #include "orvik/DebugMessenger.h"
@@ -288,6 +289,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     if (const std::u16string user = LoggedOnUser(); !user.empty())
         plat::SetWindowText(GetHwnd(), u"Vuna - " + user);
     AddTrayIcon();
+    Orvik::FileFind::m_ccb = &CMainFrame::AskCredentials;
     StartStartupTimers();
     m_installLocation = m_startupFolders->programFolder;
     LoadEncodingMenu();

@@ -105,7 +105,9 @@ std::set<uint32_t> CMainFrame::GetDroppedViewCommands(std::set<uint32_t> ids, CF
     VirtualLineFile* file = view->GetLineFile();
     const CIRecentFileSetting& entry = view->GetRecentFile();
     ViewFacts f;
-    f.url = FilePathString::isUrlPath(view->GetFilePath());
+    // A remote view shows its local copy; its entry keeps the address.
+    f.url =
+        FilePathString::isUrlPath(entry.get() ? std::u16string(entry.getFilePath()) : view->GetFilePath());
     f.timeFormat = view->HasTimestampFormat();
     f.twoViews = m_views.size() >= 2;
     f.kind = entry.get() ? entry.getType() : 0;
@@ -213,9 +215,7 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
         case 32872:
         case 33034: {
             const plat::Hwnd focus = plat::GetFocus();
-            if (chosen == 32871) view->SplitAllThreads();
-            if (chosen == 32872) view->SplitThreadsInSelection();
-            if (chosen == 33034) view->SplitThisThread();
+            if (const VirtualLineFile* file = view->GetLineFile()) OpenFiles(file->GetId(), true, chosen);
             if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
             break;
         }

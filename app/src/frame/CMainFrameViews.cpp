@@ -7,14 +7,17 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "orvik/FileFind.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
+#include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/FileDialog.h"
+#include "platform/core/Codes.h"
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Focus.h"
 #include "platform/controls/MessageBox.h"
@@ -76,6 +79,13 @@ SimpleTabControl* StripHolding(DockFrame* frame, plat::Hwnd window) {
     return StripHolding(frame->GetSecondChild(), window);
 }
 
+// What a view is known by: a remote view by its address, any other by the file it shows.
+std::u16string SourceNameOf(const CFileView* view) {
+    const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
+    if (entry.get() && entry.getType() == CFileView::kTypeUrl) return std::u16string(entry.getFilePath());
+    return view->GetLogView()->GetFilePath();
+}
+
 }  // namespace
 
 int CMainFrame::AddTab(DockFrame& frame, plat::Hwnd window, const std::u16string& text, int32_t image,
@@ -86,7 +96,8 @@ int CMainFrame::AddTab(DockFrame& frame, plat::Hwnd window, const std::u16string
 }
 
 void CMainFrame::ShowError(const std::u16string& text) {
-    plat::MessageBox(GetHwnd(), text, u"Vuna", plat::MB_OK | plat::MB_ICONWARNING);
+    // An address in the text may carry a login.
+    plat::MessageBox(GetHwnd(), MaskPassword(text), u"Vuna", plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void CMainFrame::OpenPatternFiles(const std::vector<std::u16string>& patterns, bool recursive) {
@@ -142,6 +153,8 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
         ~WaitCursor() { plat::SetCursor(previous); }
     } const waitCursor;
     CIRecentFileSetting entry = FindRecentFileSetting(file, type);
+    // The files of the last run are not the user's choice of folder.
+    if (m_startupDone && type == CFileView::kTypeFile) RememberDriveFolder(file);
     if (!entry.get()) {
         ShowError(u"The file\n" + file + u"\ncannot be opened: the configuration has no recent settings.");
         return nullptr;
@@ -178,18 +191,31 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
         plat::Hwnd frame;
         ~UpdateOnExit() { plat::SendMessage(frame, UpdateAllViewsId(), kUpdateAfterOpen, 0); }
     } const update{GetHwnd()};
+    // An entry whose line preview was never set takes the program's default.
+    if (CILinePreview preview(setting.get()->GetLinePreview(), false);
+        preview.get() && preview.getPopupType() == -1) {
+        if (const CILinePreview defaults = m_config.get() ? m_config.getLinePreview() : CILinePreview();
+            defaults.get())
+            preview.get()->Assign(defaults.get());
+    }
     CFileView* fileView = nullptr;
     if (count > 0 && reuseOpenView) {
         fileView = FindView(path, type);
         ActivateView(fileView);
     } else {
+        std::shared_ptr<RemoteFileHandler> remote;
+        const std::u16string local = LocalPathForView(setting, remote);
         try {
-            fileView = new CFileView(path, nullptr, setting, viewFlag, nullptr);
+            if (local.empty()) throw std::runtime_error("it has no local copy");
+            fileView = new CFileView(local, nullptr, setting, viewFlag, remote);
         } catch (const std::exception& e) {
+            // The view never took the registration over.
+            if (remote) RemoteFileHandler::unregisterHandler(remote);
             ShowError(u"The file\n" + path + u"\ncannot be opened: " + Orvik::fromUtf8(e.what()));
             fileView = nullptr;
         }
         if (fileView && addToRecentFiles) m_recentFiles.AddToList(path, type);
+        if (fileView) ApplyViewPresets(fileView);
         if (fileView && !fileView->Create(GetHwnd(), {0, 0, 10, 10})) {
             delete fileView;
             fileView = nullptr;
@@ -204,6 +230,10 @@ CFileView* CMainFrame::OpenViewFromSetting(CIRecentFileSetting setting, bool doc
             RegisterViewId(fileView);
             view->RestoreFileState();
             view->UpdateTabText(true);
+            if (const CIRecentSettings recent =
+                    m_config.get() ? m_config.getRecentSettings() : CIRecentSettings();
+                recent.get() && recent.getApplyRecentFilters() && view->GetContentFilter().get())
+                view->ApplyContentFilter();
             plat::SetFocus(view->GetHwnd());
         }
     }
@@ -253,7 +283,7 @@ int64_t CMainFrame::CountViews(const std::u16string& path, int32_t type) const {
     for (const CFileView* view : m_views) {
         const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
         const int32_t viewType = entry.get() ? entry.getType() : CFileView::kTypeFile;
-        count += viewType == type && view->GetLogView()->GetFilePath() == path;
+        count += viewType == type && SourceNameOf(view) == path;
     }
     return count;
 }
@@ -262,7 +292,7 @@ CFileView* CMainFrame::FindView(const std::u16string& path, int32_t type) const 
     for (CFileView* view : m_views) {
         const CIRecentFileSetting& entry = view->GetLogView()->GetRecentFile();
         const int32_t viewType = entry.get() ? entry.getType() : CFileView::kTypeFile;
-        if (viewType == type && view->GetLogView()->GetFilePath() == path) return view;
+        if (viewType == type && SourceNameOf(view) == path) return view;
     }
     return nullptr;
 }
@@ -285,26 +315,46 @@ void CMainFrame::OnFileOpen() {
         if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get())
             directories = recent.getDirectories();
     }
-    std::u16string folder = directories.get() ? std::u16string(directories.getFileOpenDir()) : u"";
-    if (!folder.empty() && folder.back() != u'/') folder += u'/';
-
-    plat::FileDialogRequest request;
-    request.kind = plat::FileDialogRequest::Kind::Open;
-    request.owner = GetHwnd();
-    request.title = u"Open file";
-    request.initialFolder = folder;
-    request.fileName = u"*.txt;*.log";
-    request.defaultExtension = u"txt";
-    request.filter =
-        u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All Files "
-        u"(*.*)|*.*|";
-    request.filterIndex = 1;
-    request.flags =
-        plat::OFN_FILEMUSTEXIST | plat::OFN_EXPLORER | plat::OFN_ENABLESIZING | plat::OFN_ALLOWMULTISELECT;
-    plat::FileDialogAnswer answer;
-    if (!plat::FileDialog::Run(request, answer)) return;
+    const auto withSlash = [](std::u16string folder) {
+        if (folder.empty() || folder.back() != u'/') folder += u'/';
+        return folder;
+    };
+    std::u16string folder = withSlash(directories.get() ? std::u16string(directories.getFileOpenDir()) : u"");
     std::vector<std::u16string> paths;
-    for (const std::u16string& file : answer.files) paths.push_back(FilePathString(file));
+    bool standardDialog = true;
+    if (m_config.get() && m_config.getUseNewOpenDialog() && OwnOpenDialog()) {
+        OwnOpenDialogResult own = OwnOpenDialog()(folder, GetHwnd());
+        // The dialog edits favorite sets, whatever it ended with.
+        UpdateFavoritesMenu();
+        if (own.endCode == plat::IDOK && own.favoriteSet.get()) {
+            OpenFavoriteSet(own.favoriteSet);
+            return;
+        }
+        if (own.endCode != plat::IDOK && own.endCode != kBackToOldDialog) return;
+        paths = std::move(own.paths);
+        standardDialog = own.endCode == kBackToOldDialog;
+        if (standardDialog) folder = withSlash(own.lastFolder);
+    }
+    if (standardDialog) {
+        plat::FileDialogRequest request;
+        request.kind = plat::FileDialogRequest::Kind::Open;
+        request.owner = GetHwnd();
+        request.title = u"Open file";
+        request.initialFolder = folder;
+        request.fileName = u"*.txt;*.log";
+        request.defaultExtension = u"txt";
+        request.filter =
+            u"All log files (*.log;*txt)|*.log;*.txt|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All "
+            u"Files "
+            u"(*.*)|*.*|";
+        request.filterIndex = 1;
+        request.flags = plat::OFN_FILEMUSTEXIST | plat::OFN_EXPLORER | plat::OFN_ENABLESIZING |
+                        plat::OFN_ALLOWMULTISELECT;
+        plat::FileDialogAnswer answer;
+        // Cancelled, the paths the own dialog had collected still open.
+        if (plat::FileDialog::Run(request, answer))
+            for (const std::u16string& file : answer.files) paths.push_back(FilePathString(file));
+    }
     if (paths.empty()) return;
     if (!FilePathString::isUrlPath(paths.front()) && directories.get()) {
         FilePathString parent(paths.front());

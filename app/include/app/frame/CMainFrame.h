@@ -51,6 +51,8 @@
 #include "views/ToolbarClientWindow.h"
 #include "views/ViewHost.h"
 
+class RemoteFileHandler;
+
 namespace vuna {
 
 class CFileView;
@@ -59,6 +61,8 @@ class LinePreviewConnection;
 class CFindDialog;
 class CProgressDlg;
 class CWindowListDialog;
+class CUrlDialog;
+class CCredentialsDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -683,8 +687,87 @@ public:
     CFileView* ReopenInPlace(const std::u16string& path, int64_t line, plat::Hwnd window);
     static constexpr size_t kReleaseBuffersAbove = 5000;
     static constexpr size_t kRefuseOpenAbove = 9000;
+    // Splits the view's file by thread (32872: the selection's threads, 33034: the current line's
+    // thread, else all) and, with open, opens the parts within MaxOpenFiles; parts that no view
+    // shows may be deleted as the user chooses.
+    void OpenFiles(const ViewId& viewId, bool open, uint32_t commandId);
+    CFileView* FindViewById(const ViewId& id) const;
+    // The gallery entry of that name (or id), else the first whose file pattern matches path.
+    CIStoredContentFilter FindGalleryFilter(const std::u16string& name, const std::u16string& path);
+    CIStoredHighlightFilter FindGalleryHighlight(const std::u16string& name, const std::u16string& path);
+    CIStoredAliases FindGalleryAliases(const std::u16string& name, const std::u16string& path);
+    // The gallery's presets for a new view and the part number of the split set it belongs to.
+    void ApplyViewPresets(CFileView* view);
+    // The files a favorite set stands for now, in the order of its patterns; open tells whether
+    // the set opens the file.
+    struct FavoriteFile {
+        std::u16string path;
+        bool open = true;
+    };
+    static std::vector<FavoriteFile> CollectFavoriteSetFiles(const CIFavoriteSet& set);
+    // Opens the set's files; with CloseOtherFiles the other views close first and the windows are
+    // arranged by ArrangeMode afterwards.
+    void OpenFavoriteSet(CIFavoriteSet set);
+    // The open dialog's memory of the last path used on each file system (by its mount point);
+    // a relative path is not remembered. FindDriveFolder is empty when nothing is remembered.
+    static void RememberDriveFolder(const std::u16string& path);
+    static std::u16string FindDriveFolder(const std::u16string& path);
+    // ---- remote files (CMainFrameOpenRemote.cpp) ----
+    // Tests the connection of a filled remote entry under the progress window and opens it as a
+    // view (an open view of the address comes to the front); a failed test is reported with the
+    // password of the address masked, and opens nothing.
+    CFileView* OpenRemoteFiles(CIRecentFileSetting entry);
+    // The login prompt of remote access and of the file finder: "Username password required" on
+    // the user-interface thread; false at once on any other thread, on Cancel or a failure.
+    static bool AskCredentials(const std::u16string& address, std::u16string& user, std::u16string& password,
+                               bool& remember);
+    // "user:password@" of every address in text with the password replaced by "****".
+    static std::u16string MaskPassword(const std::u16string& text);
+    // What runs the dialogs; the default runs them modally. Tests script the user with them.
+    using UrlDialogRunner = std::function<intptr_t(CUrlDialog& dialog, plat::Hwnd owner)>;
+    using CredentialsDialogRunner = std::function<intptr_t(CCredentialsDialog& dialog, plat::Hwnd owner)>;
+    static void SetUrlDialogRunner(UrlDialogRunner runner);
+    static void SetCredentialsDialogRunner(CredentialsDialogRunner runner);
+    // The handler whose connection is being tested, null otherwise.
+    const std::shared_ptr<RemoteFileHandler>& RemoteUnderTest() const { return m_remoteUnderTest; }
+    // ---- the own open dialog and the favorite-set menu (CMainFrameOpenDialog.cpp) ----
+    // What the program's own open dialog ended with: 1 (OK) with paths or a favorite set, 57671
+    // ("Back to old dialog") with the folder it showed last, anything else for Cancel.
+    struct OwnOpenDialogResult {
+        intptr_t endCode = 2;
+        std::vector<std::u16string> paths;
+        CIFavoriteSet favoriteSet;
+        std::u16string lastFolder;
+    };
+    static constexpr intptr_t kBackToOldDialog = 57671;
+    // Shows the own dialog at the initial folder; while none is set the open command shows the
+    // standard dialog only.
+    using OwnOpenDialogRunner =
+        std::function<OwnOpenDialogResult(const std::u16string& folder, plat::Hwnd owner)>;
+    static void SetOwnOpenDialogRunner(OwnOpenDialogRunner runner);
+    static const OwnOpenDialogRunner& OwnOpenDialog();
+    // "Favorite s&ets" of the File menu: the sets marked for the menu, at most 20, numbered.
+    void UpdateFavoritesMenu();
+    const std::vector<CIFavoriteSet>& MenuFavoriteSets() const { return m_menuFavoriteSets; }
 
 private:
+    plat::LResult OnMapFavoriteSet(MapCall& call);
+    std::vector<CIFavoriteSet> m_menuFavoriteSets;
+    plat::LResult OnMapOpenUrl(MapCall& call);
+    plat::LResult OnMapTabDoubleClick(MapCall& call);
+    std::shared_ptr<RemoteFileHandler> m_remoteUnderTest;
+    std::atomic<bool>* m_remoteTestCancel = nullptr;
+    // The login of a remote entry: its own, else the stored account of the longest prefix.
+    AccountCredentials LoginOfSetting(const CIRecentFileSetting& setting);
+    std::shared_ptr<RemoteFileHandler> RegisterRemoteHandler(const CIRecentFileSetting& setting,
+                                                             const AccountCredentials& login);
+    // The file a new view of the entry shows: the remote copy (remote receives its handler), a new
+    // temporary file, or the path itself; empty when there is none.
+    std::u16string LocalPathForView(const CIRecentFileSetting& setting,
+                                    std::shared_ptr<RemoteFileHandler>& remote);
+    plat::LResult OnMapSplitThreads(MapCall& call);
+    // Deletes the files that exist and that no view shows, under the shared progress window.
+    void DeleteSplitFiles(const std::vector<std::u16string>& files, const std::u16string& caption);
     plat::LResult OnMapOpenClipboardContent(MapCall& call);
     plat::LResult OnMapRecentFile(MapCall& call);
     plat::LResult OnMapDropFiles(MapCall& call);

@@ -1,0 +1,182 @@
+// Remote files: the URL command, the connection test before a remote view opens, the settings of
+// an open remote view, and the login prompt.
+
+#include <atomic>
+#include <string>
+
+#include "app/frame/CMainFrame.h"
+#include "dialogs/CCredentialsDialog.h"
+#include "dialogs/CUrlDialog.h"
+#include "orvik/FilePathString.h"
+#include "orvik/RemoteFileHandler.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowOrder.h"
+#include "toolkit/FormatString.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
+#include "views/RunWithProgress.h"
+
+namespace vuna {
+namespace {
+
+constexpr uint32_t kTimerRemoteConnect = 15;
+constexpr int32_t kRemoteConnectPeriodMs = 1000;
+
+CMainFrame::UrlDialogRunner& UrlRunner() {
+    static CMainFrame::UrlDialogRunner runner;
+    return runner;
+}
+
+CMainFrame::CredentialsDialogRunner& CredentialsRunner() {
+    static CMainFrame::CredentialsDialogRunner runner;
+    return runner;
+}
+
+intptr_t RunUrlDialog(CUrlDialog& dialog, plat::Hwnd owner) {
+    return UrlRunner() ? UrlRunner()(dialog, owner) : dialog.DoModal(owner);
+}
+
+// Gives the focus back to the window that had it, when it still exists.
+class FocusKeeper {
+public:
+    FocusKeeper() : m_focus(plat::GetFocus()) {}
+    ~FocusKeeper() {
+        if (m_focus && plat::IsWindow(m_focus)) plat::SetFocus(m_focus);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    plat::Hwnd m_focus;
+};
+
+}  // namespace
+
+std::u16string CMainFrame::MaskPassword(const std::u16string& text) {
+    // "scheme://user:password@host": everything between the user's ":" and the "@" goes.
+    std::u16string masked = text;
+    for (size_t scheme = masked.find(u"://"); scheme != std::u16string::npos;
+         scheme = masked.find(u"://", scheme + 3)) {
+        const size_t start = scheme + 3;
+        const size_t end = masked.find_first_of(u"/@", start);
+        if (end == std::u16string::npos || masked[end] != u'@') continue;
+        const size_t colon = masked.find(u':', start);
+        if (colon == std::u16string::npos || colon > end) continue;
+        masked.replace(colon + 1, end - colon - 1, u"****");
+    }
+    return masked;
+}
+
+void CMainFrame::SetUrlDialogRunner(UrlDialogRunner runner) { UrlRunner() = std::move(runner); }
+
+void CMainFrame::SetCredentialsDialogRunner(CredentialsDialogRunner runner) {
+    CredentialsRunner() = std::move(runner);
+}
+
+bool CMainFrame::AskCredentials(const std::u16string& address, std::u16string& user, std::u16string& password,
+                                bool& remember) {
+    // A dialog belongs to the user-interface thread; a worker asking gets no answer.
+    if (!plat::MessageQueue::IsUiThread()) return false;
+    CCredentialsDialog dialog;
+    dialog.address = address;
+    const plat::Hwnd owner = plat::GetForegroundWindow();
+    dialog.mainWindow = owner;
+    const intptr_t answer = CredentialsRunner() ? CredentialsRunner()(dialog, owner) : dialog.DoModal(owner);
+    if (answer != plat::IDOK) return false;
+    user = dialog.userName;
+    password = dialog.password;
+    remember = dialog.storeCredentials;
+    return true;
+}
+
+CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
+    if (!entry.get()) return nullptr;
+    const AccountCredentials login = LoginOfSetting(entry);
+    std::shared_ptr<RemoteFileHandler> handler = RegisterRemoteHandler(entry, login);
+    if (handler) {
+        m_remoteUnderTest = handler;
+        SetFrameTimer(kTimerRemoteConnect, kRemoteConnectPeriodMs);
+        ProgressTask<std::u16string> task;
+        task.caption = u"Trying to connect...";
+        task.timeDriven = true;
+        task.expectedDuration = (m_config.get() ? int32_t(m_config.getRemoteTimeout()) : 10000) / 10;
+        m_remoteTestCancel = &task.cancelRequested;
+        std::u16string error;
+        try {
+            error = RunWithProgress(task, [handler](std::atomic<uint16_t>*, std::atomic<bool>*) {
+                return handler->tryConnect(nullptr, nullptr);
+            });
+        } catch (const std::exception&) {
+            error = u"The connection test could not be started.";
+        }
+        RemoteFileHandler::unregisterHandler(handler);
+        handler.reset();
+        SetFrameTimer(kTimerRemoteConnect, -1);
+        m_remoteUnderTest.reset();
+        m_remoteTestCancel = nullptr;
+        if (!error.empty()) {
+            std::u16string current(entry.getCurrentPath());
+            if (current.empty()) current = entry.getFilePath();
+            ShowMessageBox(
+                FormatString(u"Connect to\n%s\nfailed: \"%s\"", MaskPassword(current), MaskPassword(error)),
+                u"Connect failed", plat::MB_OK | plat::MB_ICONWARNING);
+            return nullptr;
+        }
+    }
+    return OpenViewFromSetting(entry, true, true, true, false);
+}
+
+plat::LResult CMainFrame::OnMapOpenUrl(MapCall&) {
+    const FocusKeeper focus;
+    CUrlDialog dialog{CIRecentFileSetting()};
+    dialog.mainWindow = GetHwnd();
+    if (RunUrlDialog(dialog, GetHwnd()) != plat::IDOK || dialog.address.empty()) return 0;
+    CIRecentFileSetting entry = FindRecentFileSetting(dialog.address, CFileView::kTypeUrl);
+    if (!entry.get()) return 0;
+    entry.setFilePath(dialog.address.c_str());
+    entry.setAutoUpdate(dialog.autoUpdate);
+    entry.setUpdateInterval(dialog.updateInterval);
+    entry.setStoreCredentials(dialog.storeCredentials);
+    entry.setUsePatterns(dialog.usePatterns);
+    entry.setPlainPassword(dialog.password.c_str());
+    entry.setPlainUserName(dialog.userName.c_str());
+    entry.setCertificate(dialog.certificate.c_str());
+    entry.setCurrentPath(dialog.address.c_str());
+    if (CFileView* open = FindView(dialog.address, CFileView::kTypeUrl)) {
+        ActivateView(open);
+        return 0;
+    }
+    OpenRemoteFiles(entry);
+    return 0;
+}
+
+plat::LResult CMainFrame::OnMapTabDoubleClick(MapCall& call) {
+    const auto* record = plat::UnpackPointer<const TabPointRecord>(call.lParam);
+    if (!record || IsPaneWindow(record->window)) return 0;
+    CFileView* active = GetActiveView(false);
+    CLargeFileView* view = active ? active->GetLogView() : nullptr;
+    if (!view || !view->GetRecentFile().get() || view->GetRecentFile().getType() != CFileView::kTypeUrl)
+        return 0;
+    const FocusKeeper focus;
+    CIRecentFileSetting entry = view->GetRecentFile();
+    CUrlDialog dialog(entry);
+    dialog.mainWindow = GetHwnd();
+    if (RunUrlDialog(dialog, GetHwnd()) != plat::IDOK) return 0;
+    entry.setFilePath(dialog.address.c_str());
+    entry.setCurrentPath(dialog.address.c_str());
+    entry.setCertificate(dialog.certificate.c_str());
+    // Scrambled with a fresh seed at every store; an empty text stays empty.
+    entry.setPlainUserName(dialog.userName.c_str());
+    entry.setPlainPassword(dialog.password.c_str());
+    entry.setAutoUpdate(dialog.autoUpdate);
+    entry.setStoreCredentials(dialog.storeCredentials);
+    entry.setUpdateInterval(dialog.updateInterval);
+    view->UpdateRemoteSettings();
+    return 0;
+}
+
+}  // namespace vuna
