@@ -14,7 +14,9 @@ namespace {
 std::string Joined(const std::vector<std::u16string>& texts, const std::vector<bool>& marks) {
     std::string out;
     for (size_t i = 0; i < texts.size(); ++i) {
-        out += (i ? "|" : "") + Orvik::toUtf8(texts[i]) + (i < marks.size() && marks[i] ? "*" : "");
+        if (i) out += '|';
+        out += Orvik::toUtf8(texts[i]);
+        if (i < marks.size() && marks[i]) out += '*';
     }
     return out;
 }
