@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PopupScript.h"
 #include "MainFrameSupport.h"
 #include "platform/controls/MenuBar.h"
 #include "platform/core/MenuConstants.h"
@@ -20,32 +21,6 @@
 
 namespace vuna::test {
 namespace {
-
-// Runs one step per timer tick on whichever Qt popup is open, until the steps run out.
-class PopupScript {
-public:
-    using Step = std::function<void(QWidget* popup)>;
-    explicit PopupScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (!popup || m_steps.empty()) return;
-            const Step step = m_steps.front();
-            m_steps.erase(m_steps.begin());
-            step(popup);
-        });
-        m_timer.start(10);
-    }
-    static Step Key(int key) {
-        return [key](QWidget* popup) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup, &press);
-        };
-    }
-
-private:
-    std::vector<Step> m_steps;
-    QTimer m_timer;
-};
 
 // The position of the menu bar's item with this text, -1 for none.
 int32_t BarItem(plat::HMenu bar, std::u16string_view text) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "PopupScript.h"
 #include "RecordingWindow.h"
 #include "TestHarness.h"
 #include "platform/core/Keys.h"
@@ -25,6 +26,8 @@
 
 namespace plat {
 namespace {
+
+using vuna::test::PopupScript;
 
 constexpr uint32_t kOpen = 57601;
 constexpr uint32_t kSave = 57603;
@@ -203,32 +206,6 @@ TEST_F(MenuPopupTest, QtMenuIsBuiltFromTheModelAndFillsSubMenusAsTheyOpen) {
     }
     EXPECT_EQ(PostedCommands(), std::vector<uint32_t>{kSave});
 }
-
-// Runs one step per timer tick on whichever Qt menu is open, until the steps run out.
-class PopupScript {
-public:
-    using Step = std::function<void(QWidget* popup)>;
-    explicit PopupScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (!popup || m_steps.empty()) return;
-            const Step step = m_steps.front();
-            m_steps.erase(m_steps.begin());
-            step(popup);
-        });
-        m_timer.start(10);
-    }
-    static Step Key(int key) {
-        return [key](QWidget* popup) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup, &press);
-        };
-    }
-
-private:
-    std::vector<Step> m_steps;
-    QTimer m_timer;
-};
 
 // The owner makes every item of the File popup owner-drawn as it opens (item data = position + 1)
 // and gives the popup a dark background; it measures each item 150 x 20 (the separator 150 x 6)
