@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <algorithm>
+#include "platform/core/SysColor.h"
+#include "platform/windows/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/controls/ToolBar.h"
 
 #include <string>
 #include <vector>
@@ -257,6 +263,114 @@ TEST_F(FrameBarsTest, CommandBarItemsAreDrawnInTheBarColours) {
               plat::CDRF_NOTIFYITEMDRAW);
     record.hdr.hwndFrom = m_frame->ReBarWindow();
     EXPECT_EQ(plat::SendMessage(m_frame->GetHwnd(), plat::WM_NOTIFY, 0, plat::PackPointer(&record)), 0);
+}
+
+// In the dark scheme the main tool bar stands in the bar colour like the menu bar and the rebar:
+// between and inside its buttons, with the button texts in the bar's text colour.
+class DarkFrameBarsTest : public test::MainFrameFixture {
+protected:
+    void SetUp() override {
+        AppearanceManager& appearance = AppearanceManager::GetInstance();
+        appearance.SetDarkMode(true);
+        appearance.ResetThemeColorsForTest(plat::GetSysColor);
+        MainFrameFixture::SetUp();
+    }
+    void TearDown() override {
+        MainFrameFixture::TearDown();
+        AppearanceManager& appearance = AppearanceManager::GetInstance();
+        appearance.SetDarkMode(false);
+        appearance.ResetThemeColorsForTest(plat::GetSysColor);
+    }
+};
+
+TEST_F(DarkFrameBarsTest, ToolBarIsPaintedInTheBarColours) {
+    Start();
+    plat::test::Drain();
+    ThemeColors& theme = AppearanceManager::GetInstance().GetThemeColors();
+    const plat::ColorRef back = theme[ThemeColors::barBack].GetColor();
+    ASSERT_EQ(back, plat::RGB(0x20, 0x20, 0x20));
+    const plat::Hwnd bar = m_frame->ToolBar().GetHwnd();
+    const plat::Hwnd rebar = m_frame->ReBarWindow();
+    const auto pixel = [](const QImage& image, int32_t x, int32_t y) {
+        const QRgb rgb = image.pixel(x, y);
+        return plat::RGB(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
+    };
+    const QImage shown = plat::test::Snapshot(bar);
+    ASSERT_FALSE(shown.isNull());
+    const plat::Rect client = plat::GetClientRect(bar);
+    plat::Rect first, last;
+    const auto count = plat::SendMessage(bar, plat::TB_BUTTONCOUNT, 0, 0);
+    ASSERT_GT(count, 2);
+    plat::SendMessage(bar, plat::TB_GETITEMRECT, 0, plat::PackPointer(&first));
+    plat::SendMessage(bar, plat::TB_GETITEMRECT, plat::WParam(count - 1), plat::PackPointer(&last));
+    struct Spot {
+        const char* what;
+        int32_t x, y;
+    };
+    const Spot spots[] = {
+        {"a button's corner", first.left + 1, first.top + 1},
+        {"below the buttons", first.left + 2, client.bottom - 1},
+        {"right of the last button", std::min(last.right + 4, client.right - 1), client.Height() / 2},
+        {"the last button's corner", last.right - 2, last.top + 1},
+    };
+    for (const Spot& spot : spots) EXPECT_EQ(pixel(shown, spot.x, spot.y), back) << spot.what;
+
+    // The texts and drop-down arrows: light on dark, disabled buttons grayed.
+    const plat::ColorRef text = theme[ThemeColors::barText].GetColor();
+    const plat::ColorRef gray = theme[ThemeColors::grayText].GetColor();
+    struct Item {
+        uint32_t state;
+        plat::ColorRef text;
+    };
+    for (const Item& item :
+         {Item{0, text}, Item{plat::CDIS_CHECKED, text}, Item{plat::CDIS_DISABLED, gray}}) {
+        plat::NmTbCustomDraw record;
+        record.nmcd.hdr = {bar, 0, plat::NM_CUSTOMDRAW};
+        record.nmcd.dwDrawStage = plat::CDDS_ITEMPREPAINT;
+        record.nmcd.uItemState = item.state;
+        EXPECT_EQ(plat::SendMessage(m_frame->GetHwnd(), plat::WM_NOTIFY, 0, plat::PackPointer(&record)),
+                  plat::TBCDRF_USECDCOLORS);
+        EXPECT_EQ(record.clrBtnFace, back);
+        EXPECT_EQ(record.clrText, item.text) << item.state;
+    }
+    // Another sender's drawing is not the tool bar's.
+    plat::NmTbCustomDraw other;
+    other.nmcd.hdr = {rebar, 0, plat::NM_CUSTOMDRAW};
+    other.nmcd.dwDrawStage = plat::CDDS_ITEMPREPAINT;
+    EXPECT_EQ(plat::SendMessage(m_frame->GetHwnd(), plat::WM_NOTIFY, 0, plat::PackPointer(&other)), 0);
+    EXPECT_EQ(other.clrBtnFace, plat::ColorRef(0));
+}
+
+// About with Control and Shift held opens the icon overview, but only where extra macros are
+// configured; otherwise the command is not the frame's to take.
+TEST_F(FrameBarsTest, AboutWithControlAndShiftShowsTheIconOverview) {
+    Start();
+    struct Case {
+        const char* what;
+        bool control, shift, variable;
+        bool overview;
+    };
+    const Case cases[] = {
+        {"plain", false, false, true, false},
+        {"control only", true, false, true, false},
+        {"without the variable", true, true, false, false},
+        {"control, shift and the variable", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.variable)
+            ::setenv("AdditionalMacroPath", "/tmp", 1);
+        else
+            ::unsetenv("AdditionalMacroPath");
+        plat::SetKeyDown(plat::VK_CONTROL, c.control);
+        plat::SetKeyDown(plat::VK_SHIFT, c.shift);
+        plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(57664, 0), 0);
+        plat::ResetKeyState();
+        const bool shown =
+            m_frame->IconView().IsWindow() && plat::IsWindowVisible(m_frame->IconView().GetHwnd());
+        EXPECT_EQ(shown, c.overview);
+    }
+    ::unsetenv("AdditionalMacroPath");
 }
 
 // Every image of each size 48 pixels apart, wrapping at the right edge; each size on new rows.

@@ -108,9 +108,14 @@ TEST_F(MainFrameStatusTest, ADpiChangeRenewsFontsPanesAndLayoutOnceAndUpdatesThe
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     static const plat::MsgId updateAllViews = plat::RegisterWindowMessage(u"UpdateAllViews");
     const plat::Rect suggested{10, 10, 900, 700};
+    plat::test::Drain();
+    const int32_t appliedBefore = m_frame->SettingsApplyCount();
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_DPICHANGED, plat::MakeWParam(144, 144),
                       plat::PackPointer(&suggested));
     EXPECT_EQ(m_frame->DpiChanges(), 1);
+    // The views were renewed at once, during the change, and only once.
+    EXPECT_EQ(m_frame->SettingsApplyCount(), appliedBefore + 1);
+    EXPECT_EQ(m_frame->LastUpdateKind(), 1);
     EXPECT_EQ(appearance.GetScreenDpi().horizontal, 144);
     EXPECT_EQ(m_frame->PaneWidths()[8], 12 + appearance.GetIconSizeValue());
     EXPECT_EQ(plat::GetClientRect(Bar().GetHwnd()).right, plat::GetClientRect(m_frame->GetHwnd()).right);
@@ -126,10 +131,14 @@ TEST_F(MainFrameStatusTest, ADpiChangeRenewsFontsPanesAndLayoutOnceAndUpdatesThe
     plat::Msg msg;
     bool posted = false;
     while (plat::PeekMessage(msg, 1 /* PM_REMOVE */)) {
-        if (msg.message == updateAllViews && msg.wParam == 1 && msg.lParam == 1) posted = true;
+        if (msg.message == updateAllViews) posted = true;
         plat::DispatchMessage(msg);
     }
-    EXPECT_TRUE(posted);
+    EXPECT_FALSE(posted) << "sent during the change, not posted for later";
+    EXPECT_EQ(m_frame->SettingsApplyCount(), appliedBefore + 1);
+    // The views' updates are suppressed only for the change itself.
+    plat::SendMessage(m_frame->GetHwnd(), updateAllViews, 16, 1);
+    EXPECT_EQ(m_frame->SettingsApplyCount(), appliedBefore + 2);
     appearance.ReinitializeForDpi(nullptr, 96);
 }
 

@@ -5,6 +5,7 @@
 #include "BarDrawing.h"
 #include "platform/core/BarConstants.h"
 #include "platform/core/Codes.h"
+#include "platform/core/CustomDraw.h"
 #include "platform/core/Notifications.h"
 #include "platform/drawing/Brush.h"
 #include "platform/core/ColorRef.h"
@@ -141,6 +142,21 @@ void ToolBar::Paint() {
         return;
     }
     detail::PrepareBarPaint(GetHwnd(), *dc, COLOR_BTNFACE);
+    const Hwnd parent = GetParent(GetHwnd());
+    NmTbCustomDraw custom;
+    custom.nmcd.hdr = {GetHwnd(), uintptr_t(GetDlgCtrlID(GetHwnd())), NM_CUSTOMDRAW};
+    custom.nmcd.dwDrawStage = CDDS_PREPAINT;
+    custom.nmcd.hdc = dc;
+    custom.nmcd.rc = GetClientRect(GetHwnd());
+    const auto notify = [&] {
+        return SendMessage(parent, WM_NOTIFY, WParam(custom.nmcd.hdr.idFrom),
+                           reinterpret_cast<LParam>(&custom));
+    };
+    const LResult answer = parent ? notify() : CDRF_DODEFAULT;
+    if (answer & CDRF_SKIPDEFAULT) {
+        EndPaint(GetHwnd(), &ps);
+        return;
+    }
     int32_t cx = 16;
     int32_t cy = 15;
     ImageList_GetIconSize(m_images, &cx, &cy);
@@ -151,17 +167,38 @@ void ToolBar::Paint() {
             continue;
         }
         const uint8_t state = button.info.fsState;
+        const bool enabled = (state & TBSTATE_ENABLED) != 0;
+        ColorRef textColor = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+        LResult itemAnswer = CDRF_DODEFAULT;
+        if ((answer & CDRF_NOTIFYITEMDRAW) && !(button.info.fsStyle & BTNS_SEP)) {
+            custom.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+            custom.nmcd.rc = rect;
+            custom.nmcd.dwItemSpec = uintptr_t(button.info.idCommand);
+            custom.nmcd.uItemState = (enabled ? 0 : CDIS_DISABLED) |
+                                     ((state & TBSTATE_CHECKED) ? CDIS_CHECKED : 0) |
+                                     ((state & TBSTATE_PRESSED) ? CDIS_SELECTED : 0);
+            custom.nmcd.lItemlParam = LParam(button.info.dwData);
+            custom.clrText = textColor;
+            custom.clrBtnFace = GetSysColor(COLOR_BTNFACE);
+            itemAnswer = notify();
+            if (itemAnswer & CDRF_SKIPDEFAULT) {
+                continue;
+            }
+            if (itemAnswer & TBCDRF_USECDCOLORS) {
+                dc->FillSolidRect(rect, custom.clrBtnFace);
+                textColor = custom.clrText;
+            }
+        }
         if (button.info.fsStyle & BTNS_SEP) {
             Rect line{rect.left + rect.Width() / 2 - 1, rect.top + 2, rect.left + rect.Width() / 2 + 1,
                       rect.bottom - 2};
             dc->DrawEdge(&line, EDGE_ETCHED, BF_LEFT);
             continue;
         }
-        if (state & (TBSTATE_CHECKED | TBSTATE_PRESSED)) {
+        if ((state & (TBSTATE_CHECKED | TBSTATE_PRESSED)) && !(itemAnswer & TBCDRF_NOEDGES)) {
             Rect edge = rect;
             dc->DrawEdge(&edge, BDR_SUNKENOUTER, BF_RECT);
         }
-        const bool enabled = (state & TBSTATE_ENABLED) != 0;
         const int32_t shift = (state & TBSTATE_PRESSED) ? 1 : 0;
         int32_t x = rect.left + kButtonPadding / 2 + shift;
         if (button.info.iBitmap >= 0) {
@@ -170,7 +207,8 @@ void ToolBar::Paint() {
             x += cx + kTextGap;
         }
         if (!button.text.empty() && (button.info.fsStyle & BTNS_SHOWTEXT)) {
-            dc->SetTextColor(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(textColor);
             Rect text{x, rect.top, rect.right - (HasArrow(button) ? kArrowWidth : 0), rect.bottom};
             dc->DrawText(button.text, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         }
@@ -178,9 +216,14 @@ void ToolBar::Paint() {
             const int32_t ax = rect.right - kArrowWidth / 2 - 3;
             const int32_t ay = rect.top + rect.Height() / 2 - 1;
             const Point arrow[] = {{ax, ay}, {ax + 5, ay}, {ax + 2, ay + 3}};
-            HBrush brush = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-            dc->SelectObject(brush);
+            // The arrow in the text's colour; a brush of a colour the parent chose lives for this
+            // button only.
+            HBrush own = (itemAnswer & TBCDRF_USECDCOLORS) ? CreateSolidBrush(textColor) : HBrush();
+            const HBrush previous =
+                dc->SelectObject(own ? own : GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
             dc->Polygon(arrow, 3);
+            dc->SelectObject(previous);
+            if (own) DeleteObject(own);
         }
     }
     EndPaint(GetHwnd(), &ps);

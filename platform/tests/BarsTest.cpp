@@ -8,6 +8,7 @@
 #include "RecordingWindow.h"
 #include "TestHarness.h"
 #include "platform/core/BarConstants.h"
+#include "platform/drawing/DeviceContext.h"
 #include "platform/drawing/DrawLog.h"
 #include "platform/core/GdiConstants.h"
 #include "platform/drawing/Icon.h"
@@ -23,6 +24,7 @@
 #include "platform/controls/ReBar.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/core/Styles.h"
+#include "platform/core/SysColor.h"
 #include "platform/controls/ToolBar.h"
 
 namespace plat {
@@ -117,6 +119,91 @@ TEST_F(BarsTest, ToolBarButtonsSeparatorsAndDropDowns) {
     char16_t text[32] = {};
     EXPECT_EQ(SendMessage(toolBar.GetHwnd(), TB_GETBUTTONTEXT, kHistory, reinterpret_cast<LParam>(text)), 7);
     EXPECT_EQ(std::u16string(text), u"History");
+}
+
+// The parent's NM_CUSTOMDRAW: its background and colours replace the bar's own, per stage.
+TEST_F(BarsTest, ToolBarCustomDrawTakesTheParentsBackgroundAndColours) {
+    constexpr ColorRef kBack = RGB(0x20, 0x20, 0x20);
+    constexpr ColorRef kFace = RGB(0x30, 0x40, 0x50);
+    constexpr ColorRef kText = RGB(0xF0, 0xE0, 0xD0);
+    struct Case {
+        const char* name;
+        LResult prepaint;
+        LResult item;
+        bool faceDrawn;     // the buttons stand on kFace
+        bool backDrawn;     // the parent's background is left between the buttons
+        bool buttonsDrawn;  // images and text drawn at all
+    };
+    const Case cases[] = {
+        {"default", CDRF_DODEFAULT, CDRF_DODEFAULT, false, true, true},
+        {"colours", CDRF_NOTIFYITEMDRAW, TBCDRF_USECDCOLORS, true, true, true},
+        {"item skipped", CDRF_NOTIFYITEMDRAW, CDRF_SKIPDEFAULT, false, true, false},
+        {"all skipped", CDRF_SKIPDEFAULT, TBCDRF_USECDCOLORS, false, true, false},
+    };
+    AddButtons();
+    SendMessage(toolBar.GetHwnd(), TB_CHECKBUTTON, kOpen, 1);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> stages;
+        std::vector<uintptr_t> items;
+        std::vector<uint32_t> states;
+        frame.handler = [&](MsgId msg, WParam, LParam lParam, LResult& result) {
+            if (msg != WM_NOTIFY) return false;
+            auto* record = reinterpret_cast<NmTbCustomDraw*>(lParam);
+            if (record->nmcd.hdr.code != NM_CUSTOMDRAW) return false;
+            EXPECT_EQ(record->nmcd.hdr.hwndFrom, toolBar.GetHwnd());
+            stages.push_back(record->nmcd.dwDrawStage);
+            if (record->nmcd.dwDrawStage == CDDS_PREPAINT) {
+                record->nmcd.hdc->FillSolidRect(record->nmcd.rc, kBack);
+                result = c.prepaint;
+            } else {
+                items.push_back(record->nmcd.dwItemSpec);
+                states.push_back(record->nmcd.uItemState);
+                EXPECT_EQ(
+                    record->clrText,
+                    GetSysColor((record->nmcd.uItemState & CDIS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT))
+                    << "the bar's own colour comes first";
+                record->clrBtnFace = kFace;
+                record->clrText = kText;
+                result = c.item;
+            }
+            return true;
+        };
+        DrawLog log;
+        SetWindowDrawLog(toolBar.GetHwnd(), &log);
+        InvalidateRect(toolBar.GetHwnd(), nullptr, true);
+        test::Drain();
+        SetWindowDrawLog(toolBar.GetHwnd(), nullptr);
+        const QImage shown = test::Snapshot(toolBar.GetHwnd());
+        ASSERT_FALSE(shown.isNull()) << c.name;
+        const auto pixel = [&](Point p) {
+            const QRgb rgb = shown.pixel(p.x, p.y);
+            return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+        };
+        const Rect save = ButtonRect(1);
+        const Rect history = ButtonRect(3);
+        // A corner of a button (inside the edge), the room right of the last button.
+        EXPECT_EQ(pixel({save.left + 2, save.top + 2}) == kFace, c.faceDrawn) << c.name;
+        EXPECT_EQ(pixel({history.right + 5, 3}), kBack) << c.name;
+        EXPECT_EQ(!log.OfKind(DrawKind::ImageList).empty(), c.buttonsDrawn) << c.name;
+        if (c.prepaint & CDRF_NOTIFYITEMDRAW) {
+            // Each button but the separator, by its command, with its state.
+            EXPECT_EQ(items,
+                      (std::vector<uintptr_t>{uintptr_t(kOpen), uintptr_t(kSave), uintptr_t(kHistory)}))
+                << c.name;
+            ASSERT_EQ(states.size(), 3u);
+            EXPECT_EQ(states[0], CDIS_CHECKED) << c.name;
+            EXPECT_EQ(states[1], CDIS_DISABLED) << c.name;
+            EXPECT_EQ(states[2], 0u) << c.name;
+        } else {
+            EXPECT_EQ(stages, std::vector<uint32_t>{CDDS_PREPAINT}) << c.name;
+        }
+        if (c.faceDrawn) {
+            const std::vector<DrawRecord> arrows = log.OfKind(DrawKind::Polygon);
+            ASSERT_EQ(arrows.size(), 1u) << c.name;
+            EXPECT_EQ(arrows[0].color, kText) << "the drop-down arrow in the text colour";
+        }
+    }
+    frame.handler = nullptr;
 }
 
 TEST_F(BarsTest, ReBarPlacesItsBandsInRows) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/frame/CCustomControlBar.h"
 #include "app/frame/CMainFrame.h"
@@ -198,21 +199,30 @@ void CMainFrame::OnDpiChanged(int32_t dpi, const plat::Rect* suggested) {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     plat::DeviceContext* dc = plat::GetDC(GetHwnd());
     appearance.ReinitializeForDpi(dc, dpi);
-    if (dc) plat::ReleaseDC(GetHwnd(), dc);
     ++m_dpiChanges;
-    if (m_statusBar) {
-        const plat::Hwnd bar = m_statusBar->GetHwnd();
-        if (plat::HFont* font = appearance.GetDefaultFont()) plat::SetFont(bar, *font, false);
-    }
+    ApplyUiFonts(false);
+    // Sent, not posted: the views take the new metrics before the bars and panes are laid out.
+    static const plat::MsgId updateAllViews = plat::RegisterWindowMessage(u"UpdateAllViews");
+    plat::SendMessage(GetHwnd(), updateAllViews, 1, 1);
+    if (m_splitter.IsWindow()) m_splitter.GetSystemSettings(true);
+    if (m_mainDockFrame.IsWindow()) m_mainDockFrame.UpdateLayout(true);
+    if (m_outputDockFrame.IsWindow()) m_outputDockFrame.UpdateLayout(true);
     SetupStatusBarPanes();
     RecreateBars();
+    {
+        // The frame's own state for the active view, without renewing the views a second time.
+        const bool previous = std::exchange(m_suppressUpdates, true);
+        UpdateStatusPanes();
+        UpdateCommandStates(true);
+        m_suppressUpdates = previous;
+    }
+    // The window takes the place the system proposes for the new DPI.
     if (suggested)
         plat::MoveWindow(GetHwnd(), suggested->left, suggested->top, suggested->Width(), suggested->Height(),
                          true);
     Layout();
     plat::InvalidateRect(GetHwnd(), nullptr, true);
-    static const plat::MsgId updateAllViews = plat::RegisterWindowMessage(u"UpdateAllViews");
-    plat::PostMessage(GetHwnd(), updateAllViews, 1, 1);
+    if (dc) plat::ReleaseDC(GetHwnd(), dc);
 }
 
 }  // namespace vuna

@@ -161,7 +161,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CDockSplitterImpl::UpdateOrder", H(OnUpdateOrder)),
         Reg(u"CMainFrame::Command", H(OnCommandMessage)),
         // The second command block.
-        Cmd(57664, LATER),
+        Cmd(57664, H(OnAbout)),
         Cmd(33084, LATER),
         Cmd(32940, LATER),
         Cmd(32974, H(OnMapUpdateProgram)),
@@ -194,6 +194,13 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
          nullptr,
          {},
          H(OnCommandBarCustomDraw)},
+        {MapMatch::Notify,
+         MapFlag::Classic,
+         plat::NM_CUSTOMDRAW,
+         plat::NM_CUSTOMDRAW,
+         nullptr,
+         {},
+         H(OnToolBarCustomDraw)},
         // The chained maps: update-UI, owner-drawn menus, frame layout, frame base.
         Chain(H(ChainUpdateUi)),
         Msg(plat::WM_MENUSELECT, H(OnMenuSelect)),

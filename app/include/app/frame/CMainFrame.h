@@ -508,6 +508,14 @@ public:
 private:
     IconViewWindow m_iconView;
 
+    // ---- the tool bar drawn in the theme's bar colours, the About command (CMainFrameToolbarDraw.cpp) ----
+public:
+    // NM_CUSTOMDRAW of the main tool bar: background and button colours from the theme.
+    plat::LResult OnToolBarCustomDraw(MapCall& call);
+    static plat::LResult DrawToolBarItem(plat::NmTbCustomDraw& record);
+    // Control and Shift held with "AdditionalMacroPath" set show the icon overview.
+    plat::LResult OnAbout(MapCall& call);
+
     // ---- the line content pane, the line popup, choice menus, help topics and notices ----
 public:
     using LineContentPane = ToolbarClientWindow<LinePreviewWindow>;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/drawing/GdiHandle.h"
+#include "platform/core/ColorRef.h"
+#include "platform/core/CustomDraw.h"
 #include "platform/core/NotifyHeader.h"
 #include "platform/windows/Window.h"
 
@@ -29,12 +31,27 @@ struct NmToolBar {
     Rect rcButton;
 };
 
+// lParam of the tool bar's NM_CUSTOMDRAW: the common record and the colours a button is drawn in.
+// The tool bar fills them with its defaults; an answer with TBCDRF_USECDCOLORS to the item stage
+// draws the button on clrBtnFace with clrText, TBCDRF_NOEDGES leaves out the pressed edge.
+struct NmTbCustomDraw {
+    CustomDrawRecord nmcd;
+    ColorRef clrText = 0;
+    ColorRef clrBtnFace = 0;
+};
+
+constexpr LResult TBCDRF_NOEDGES = 0x00010000;
+constexpr LResult TBCDRF_USECDCOLORS = 0x00800000;
+
 // A row of image buttons with separators and drop-down buttons, driven by the TB_* messages.
 // A click sends WM_COMMAND (BN_CLICKED, the tool bar as lParam) to the parent; the arrow part of
 // a drop-down button (or all of a BTNS_WHOLEDROPDOWN one) sends TBN_DROPDOWN instead. With
 // TBSTYLE_TOOLTIPS a mouse that rests on a button for half a second asks the parent for the
 // button's tip (TTN_GETDISPINFO, the command id as idFrom) and shows the answer below it, for five
-// seconds or until the mouse leaves the button or presses it.
+// seconds or until the mouse leaves the button or presses it. The parent may draw the bar's
+// background and the buttons' colours through NM_CUSTOMDRAW (NmTbCustomDraw): at the prepaint
+// stage over the whole client area, and per button (dwItemSpec = the command id) when it answered
+// CDRF_NOTIFYITEMDRAW; CDRF_SKIPDEFAULT leaves out the bar's own drawing of that stage.
 class ToolBar : public Window {
 public:
     Hwnd Create(Hwnd parent, const Rect& rect, int32_t id, uint32_t style = 0);
