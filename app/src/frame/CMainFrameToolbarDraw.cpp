@@ -24,13 +24,14 @@ plat::LResult CMainFrame::OnToolBarCustomDraw(MapCall& call) {
 plat::LResult CMainFrame::DrawToolBarItem(plat::NmTbCustomDraw& record) {
     ThemeColors& theme = AppearanceManager::GetInstance().GetThemeColors();
     if (record.nmcd.dwDrawStage == plat::CDDS_PREPAINT) {
-        if (record.nmcd.hdc) record.nmcd.hdc->FillSolidRect(record.nmcd.rc, theme[ThemeColors::barBack].GetColor());
+        if (record.nmcd.hdc)
+            record.nmcd.hdc->FillSolidRect(record.nmcd.rc, theme[ThemeColors::barBack].GetColor());
         return plat::CDRF_NOTIFYITEMDRAW;
     }
     if (record.nmcd.dwDrawStage != plat::CDDS_ITEMPREPAINT) return plat::CDRF_DODEFAULT;
     record.clrBtnFace = theme[ThemeColors::barBack].GetColor();
     record.clrText = (record.nmcd.uItemState & plat::CDIS_DISABLED) ? theme[ThemeColors::grayText].GetColor()
-                                                                     : theme[ThemeColors::barText].GetColor();
+                                                                    : theme[ThemeColors::barText].GetColor();
     return plat::TBCDRF_USECDCOLORS;
 }
 
