@@ -86,6 +86,8 @@ CurlLoader::~CurlLoader() {
     if (m_multi != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
+bool CurlLoader::isCancelled() const { return cancelled(m_cancel) || cancelled(m_requestCancel); }
+
 std::uint64_t CurlLoader::now() const {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
@@ -178,7 +180,8 @@ bool CurlLoader::getSizeAndTime(std::int64_t& size, std::int64_t& time, bool*) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlLoader::throw_away);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     m_transferStart = now();
-    const int code = OrvikCurl::resultOf(h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel));
+    const int code = OrvikCurl::resultOf(
+        h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel, m_requestCancel));
     finishRequest(code);
     if (code != 0) return false;
     time = -1;
@@ -219,7 +222,8 @@ bool CurlLoader::readContent(const char16_t* localFile, std::int64_t offset) {
     m_transferStart = now();
     m_lastProgressTick = m_transferStart;
     m_reading = true;
-    int code = OrvikCurl::resultOf(h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel));
+    int code = OrvikCurl::resultOf(
+        h, OrvikCurl::perform(static_cast<CURLM*>(m_multi), h, m_cancel, m_requestCancel));
     m_reading = false;
     if (!m_transfer->target.finish(code == 0) && code == 0) code = CURLE_WRITE_ERROR;
     if (code == 0)
@@ -249,7 +253,7 @@ void CurlLoader::killSocket() {
 
 int CurlLoader::progressCallback(double total, double received, double, double) {
     // A size query only looks for a cancel; the record belongs to the last read.
-    if (!m_reading) return cancelled(m_cancel) ? -1 : 0;
+    if (!m_reading) return isCancelled() ? -1 : 0;
     const std::uint64_t tick = now();
     const std::uint64_t sinceStart = tick > m_transferStart ? tick - m_transferStart : 0;
     if (debugOn()) {
@@ -270,19 +274,19 @@ int CurlLoader::progressCallback(double total, double received, double, double) 
         m_info.transferTotal = static_cast<std::int64_t>(total);
         m_info.transferSeconds = static_cast<double>(sinceStart) / 1000.0;
     }
-    return cancelled(m_cancel) ? -1 : 0;
+    return isCancelled() ? -1 : 0;
 }
 
 std::size_t CurlLoader::writeCallback(char* data, std::size_t size, std::size_t count, void* loader) {
     auto* self = static_cast<CurlLoader*>(loader);
-    if (cancelled(self->m_cancel)) return 0;
+    if (self->isCancelled()) return 0;
     return self->writeToFile(data, size, count);
 }
 
 std::size_t CurlLoader::writeToFile(const char* data, std::size_t size, std::size_t count) {
     const std::size_t bytes = size * count;
     if (debugOn()) debugLog().writeMessage(Orvik::eLevelDebug, u"Write download to file (%d)", bytes);
-    if (cancelled(m_cancel)) {
+    if (isCancelled()) {
         if (debugOn()) debugLog().writeMessage(Orvik::eLevelDebug, u"Call was canceled -- write failed");
         return 0;
     }

@@ -191,7 +191,8 @@ void applyLogin(CURL* handle, const std::u16string& scrambledUser, const std::u1
     Orvik::wipeSecret(password);
 }
 
-CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel) {
+CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel,
+                 const std::atomic<bool>* otherCancel) {
     CURLM* own = nullptr;
     if (multi == nullptr) {
         own = curl_multi_init();
@@ -218,7 +219,8 @@ CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel) {
             }
         }
         if (finished || running == 0) break;
-        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+        if ((cancel != nullptr && cancel->load(std::memory_order_relaxed)) ||
+            (otherCancel != nullptr && otherCancel->load(std::memory_order_relaxed))) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }

@@ -49,7 +49,8 @@ void applyLogin(CURL* handle, const std::u16string& scrambledUser, const std::u1
 // Runs one transfer of easy through multi (made for the call when null), looking at the cancel
 // flag at least every 100 ms, so that a cancel ends even a silent transfer at once; a cancelled
 // transfer ends with CURLE_ABORTED_BY_CALLBACK.
-CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel);
+CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>* cancel,
+                 const std::atomic<bool>* otherCancel = nullptr);
 
 // The result of a finished perform: an HTTP refusal of the login or of the file becomes the code
 // whose text tells the user so.

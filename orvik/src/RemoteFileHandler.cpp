@@ -6,6 +6,7 @@
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "orvik/FileTools.h"
+#include "orvik/PasswordScrambling.h"
 #include "orvik/ThreadPool.h"
 #include "orvik/TimerThread.h"
 #include "orvik/TextConvert.h"
@@ -14,6 +15,8 @@
 std::map<std::u16string, std::shared_ptr<RemoteFileHandler>> RemoteFileHandler::m_registeredHandlers;
 CritSect RemoteFileHandler::m_registrationLock;
 std::atomic<std::int32_t> RemoteFileHandler::m_livingHandlers{0};
+std::mutex RemoteFileHandler::m_promptLock;
+RemoteFileHandler::LoginPrompt RemoteFileHandler::m_loginPrompt;
 
 namespace {
 
@@ -240,12 +243,78 @@ void RemoteFileHandler::cancel() {
     m_loader.killSocket();
 }
 
-std::u16string RemoteFileHandler::tryConnect(std::uint16_t*, bool*) {
+std::u16string RemoteFileHandler::tryConnect(std::uint16_t*, const std::atomic<bool>* cancel) {
     CritSectLock request(m_requestLock);
+    m_loader.setRequestCancel(cancel);
     std::int64_t size = -1;
     std::int64_t time = -1;
-    m_loader.getSizeAndTime(size, time, nullptr);
+    const bool connected = m_loader.getSizeAndTime(size, time, nullptr);
+    if (!connected && loginRefused() && askForLoginLocked() &&
+        !m_loader.getSizeAndTime(size, time, nullptr)) {
+        // A login the server refused is nothing to remember.
+        CritSectLock lock(m_stateLock);
+        m_remember = false;
+        m_rememberedLogin = LoginInfo{};
+    }
+    m_loader.setRequestCancel(nullptr);
     return m_loader.getLastError();
+}
+
+void RemoteFileHandler::setLoginPrompt(LoginPrompt prompt) {
+    std::lock_guard<std::mutex> lock(m_promptLock);
+    m_loginPrompt = std::move(prompt);
+}
+
+bool RemoteFileHandler::loginRefused() const { return m_loader.getLastResult() == CURLE_LOGIN_DENIED; }
+
+bool RemoteFileHandler::askForLogin() {
+    CritSectLock request(m_requestLock);
+    return askForLoginLocked();
+}
+
+bool RemoteFileHandler::askForLoginLocked() {
+    LoginPrompt prompt;
+    {
+        std::lock_guard<std::mutex> lock(m_promptLock);
+        prompt = m_loginPrompt;
+    }
+    if (!prompt) return false;
+    const std::u16string address = Orvik::fromUtf8(OrvikCurl::redactUrl(m_loader.getUrl()));
+    std::u16string user = Orvik::unscramblePassword(m_loader.getLogin().user());
+    std::u16string password;
+    bool remember = false;
+    bool answered = false;
+    try {
+        answered = prompt(address, user, password, remember);
+    } catch (...) {
+        answered = false;
+    }
+    if (!answered) {
+        Orvik::wipeSecret(password);
+        return false;
+    }
+    const LoginInfo login(Orvik::scramblePassword(user), Orvik::scramblePassword(password),
+                          m_loader.getLogin().extra());
+    Orvik::wipeSecret(password);
+    m_loader.updateSettings(Orvik::fromUtf8(m_loader.getUrl()), login);
+    {
+        CritSectLock lock(m_stateLock);
+        m_remember = remember;
+        m_rememberedLogin = remember ? login : LoginInfo{};
+    }
+    m_promptedLogin.store(true);
+    if (debugOn()) {
+        // Never the password.
+        debugLog().writeMessage(Orvik::eLevelDebug, u"Login for %s given by the user", address);
+    }
+    return true;
+}
+
+bool RemoteFileHandler::rememberedLogin(LoginInfo& login) const {
+    CritSectLock lock(m_stateLock);
+    if (!m_remember) return false;
+    login = m_rememberedLogin;
+    return true;
 }
 
 RemoteFileInfo RemoteFileHandler::getFileInfo() {

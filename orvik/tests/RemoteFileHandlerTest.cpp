@@ -1,11 +1,14 @@
 #include "orvik/RemoteFileHandler.h"
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "RemoteServers.h"
 #include "TempTree.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
+#include "orvik/PasswordScrambling.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -232,6 +235,125 @@ TEST_F(RemoteFileHandlerTest, UnregisteringAnUnknownHandlerIsIgnored) {
     RemoteFileHandler::unregisterHandler(registered);
     RemoteFileHandler::unregisterHandler(registered);
     EXPECT_EQ(contentOf(registered->getRealFile()), "");
+}
+
+// A scripted login prompt: records every question and gives the answer of the table row.
+class ScriptedPrompt {
+public:
+    struct Answer {
+        bool given = false;
+        std::u16string user;
+        std::u16string password;
+        bool remember = false;
+    };
+    explicit ScriptedPrompt(Answer answer) : m_answer(std::move(answer)) {
+        RemoteFileHandler::setLoginPrompt([this](const std::u16string& url, std::u16string& user,
+                                                 std::u16string& password, bool& remember) {
+            m_urls.push_back(Orvik::toUtf8(url));
+            m_users.push_back(Orvik::toUtf8(user));
+            if (!m_answer.given) return false;
+            user = m_answer.user;
+            password = m_answer.password;
+            remember = m_answer.remember;
+            return true;
+        });
+    }
+    ~ScriptedPrompt() { RemoteFileHandler::setLoginPrompt({}); }
+    ScriptedPrompt(const ScriptedPrompt&) = delete;
+    ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+    std::vector<std::string> m_urls;
+    std::vector<std::string> m_users;
+
+private:
+    Answer m_answer;
+};
+
+// A refused login asks once and the answer is tried at once; a wrong answer or Cancel fails with
+// the refusal, and only a remembered answer is handed out for storing.
+TEST_F(RemoteFileHandlerTest, RefusedLoginAsksThePromptOnce) {
+    struct Case {
+        const char* name;
+        ScriptedPrompt::Answer answer;
+        bool connects;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {"right answer", {true, u"reader", u"secret", false}, true, false},
+        {"right answer remembered", {true, u"reader", u"secret", true}, true, true},
+        {"wrong answer", {true, u"reader", u"guess", true}, false, false},
+        {"cancel", {false, {}, {}, false}, false, false},
+    };
+    HttpServer http(m_files);
+    m_files.put("/private/log.txt", sample(100));
+    m_files.requireLogin("reader", "secret");
+    std::string url = http.url("/private/log.txt");
+    // The address carries a stale login, which the question must not show.
+    url.replace(url.find("://") + 3, 0, "old:hidden@");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompt prompt(c.answer);
+        auto h = registerUrl(url, false);
+        const std::u16string error = h->tryConnect(nullptr, nullptr);
+        ASSERT_EQ(prompt.m_urls.size(), 1u);
+        EXPECT_EQ(prompt.m_urls[0], http.url("/private/log.txt"));
+        EXPECT_EQ(prompt.m_users[0], "");
+        EXPECT_EQ(error.empty(), c.connects) << Orvik::toUtf8(error);
+        if (!c.connects) {
+            EXPECT_TRUE(h->loginRefused());
+            EXPECT_EQ(error.substr(0, 36), u"Login was denied (check credentials)");
+        }
+        LoginInfo stored;
+        EXPECT_EQ(h->rememberedLogin(stored), c.remembered);
+        if (c.remembered) {
+            EXPECT_EQ(Orvik::unscramblePassword(stored.user()), u"reader");
+            EXPECT_EQ(Orvik::unscramblePassword(stored.password()), u"secret");
+        }
+        if (c.connects) {
+            // The answer stays the handler's login: the read needs no second question.
+            h->immediateUpdate(false);
+            EXPECT_EQ(contentOf(h->getRealFile()), sample(100));
+            EXPECT_EQ(prompt.m_urls.size(), 1u);
+        }
+        RemoteFileHandler::unregisterHandler(h);
+    }
+}
+
+// Without a prompt a refusal is reported as it is.
+TEST_F(RemoteFileHandlerTest, RefusedLoginWithoutPromptFails) {
+    HttpServer http(m_files);
+    m_files.put("/private/log.txt", sample(10));
+    m_files.requireLogin("reader", "secret");
+    auto h = registerUrl(http.url("/private/log.txt"), false);
+    EXPECT_EQ(h->tryConnect(nullptr, nullptr).substr(0, 36), u"Login was denied (check credentials)");
+    EXPECT_FALSE(h->askForLogin());
+    RemoteFileHandler::unregisterHandler(h);
+}
+
+// The test's own cancel flag ends a connection test against a silent server long before the
+// handler's timeout; the handler itself stays usable.
+TEST_F(RemoteFileHandlerTest, ConnectionTestEndsOnItsCancelFlag) {
+    RawServer silent([](int fd, const std::atomic<bool>& stop) { RawServer::stall(fd, stop); });
+    auto h = RemoteFileHandler::registerHandler(fromUtf8(silent.url("http", "/log.txt")), 50, ProxyInfo{},
+                                                LoginInfo{}, 60000, false);
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(300ms);
+        cancel.store(true);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::u16string error = h->tryConnect(nullptr, &cancel);
+    const auto took = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    EXPECT_FALSE(error.empty());
+    EXPECT_LT(took, 5s);
+    EXPECT_FALSE(h->loginRefused());
+
+    HttpServer http(m_files);
+    m_files.put("/log.txt", sample(10));
+    h->updateSettings(fromUtf8(http.url("/log.txt")), LoginInfo{}, 50, false);
+    EXPECT_EQ(h->tryConnect(nullptr, nullptr), u"");
+    RemoteFileHandler::unregisterHandler(h);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include <curl/curl.h>
 
+#include <filesystem>
+
 #include "RemoteServers.h"
 #include "ServerProcess.h"
 #include "TempTree.h"
 #include "orvik/CurlLoader.h"
 #include "orvik/DownloadFile.h"
+#include "orvik/FileSystem.h"
+#include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -139,6 +143,39 @@ TEST_F(RemoteFtpTest, DownloadLogsInAsAnonymous) {
     EXPECT_FALSE(untrusted.download(nullptr, 0, nullptr, nullptr));
     EXPECT_EQ(read("target.txt"), sample(500));
     EXPECT_EQ(read("commands.log"), "");
+}
+
+// A refused FTP login asks the login prompt once and connects with its answer; Cancel fails.
+TEST_F(RemoteFtpTest, RefusedLoginAsksThePrompt) {
+    if (!startServer(false)) GTEST_SKIP() << "the FTP server did not start: " << read("server.log");
+    write("remote/log.txt", sample(100));
+    FileSystem::setTempFolder(wat());
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "answered" : "cancelled");
+        int asked = 0;
+        RemoteFileHandler::setLoginPrompt(
+            [&](const std::u16string&, std::u16string& user, std::u16string& password, bool&) {
+                ++asked;
+                EXPECT_EQ(user, u"reader");
+                if (!answer) return false;
+                password = u"secret";
+                return true;
+            });
+        auto h = RemoteFileHandler::registerHandler(fromUtf8(url()), 50, ProxyInfo{},
+                                                    {scrambled(u"reader"), scrambled(u"wrong")}, 5000, false);
+        const std::u16string error = h->tryConnect(nullptr, nullptr);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(error.empty(), answer) << Orvik::toUtf8(error);
+        if (answer) {
+            h->immediateUpdate(false);
+            EXPECT_EQ(read(std::filesystem::path(Orvik::toUtf8(h->getRealFile())).filename().string()),
+                      sample(100));
+        } else {
+            EXPECT_TRUE(h->loginRefused());
+        }
+        RemoteFileHandler::unregisterHandler(h);
+        RemoteFileHandler::setLoginPrompt({});
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dialogs/CCredentialsDialog.h"
 #include "dialogs/CUrlDialog.h"
 #include "orvik/FilePathString.h"
+#include "orvik/PasswordScrambling.h"
 #include "orvik/RemoteFileHandler.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/core/Codes.h"
@@ -90,34 +91,60 @@ bool CMainFrame::AskCredentials(const std::u16string& address, std::u16string& u
     user = dialog.userName;
     password = dialog.password;
     remember = dialog.storeCredentials;
+    Orvik::wipeSecret(dialog.password);
     return true;
+}
+
+bool CMainFrame::LoginPromptCallback(const std::u16string& url, std::u16string& user,
+                                     std::u16string& password, bool& remember) {
+    return AskCredentials(url, user, password, remember);
 }
 
 CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
     if (!entry.get()) return nullptr;
     const AccountCredentials login = LoginOfSetting(entry);
     std::shared_ptr<RemoteFileHandler> handler = RegisterRemoteHandler(entry, login);
+    bool keepHandler = false;
     if (handler) {
         m_remoteUnderTest = handler;
         SetFrameTimer(kTimerRemoteConnect, kRemoteConnectPeriodMs);
-        ProgressTask<std::u16string> task;
-        task.caption = u"Trying to connect...";
-        task.timeDriven = true;
-        task.expectedDuration = (m_config.get() ? int32_t(m_config.getRemoteTimeout()) : 10000) / 10;
-        m_remoteTestCancel = &task.cancelRequested;
-        std::u16string error;
-        try {
-            error = RunWithProgress(task, [handler](std::atomic<uint16_t>*, std::atomic<bool>*) {
-                return handler->tryConnect(nullptr, nullptr);
-            });
-        } catch (const std::exception&) {
-            error = u"The connection test could not be started.";
+        const auto testConnection = [this, &handler]() -> std::u16string {
+            ProgressTask<std::u16string> task;
+            task.caption = u"Trying to connect...";
+            task.timeDriven = true;
+            task.expectedDuration = (m_config.get() ? int32_t(m_config.getRemoteTimeout()) : 10000) / 10;
+            m_remoteTestCancel = &task.cancelRequested;
+            std::u16string result;
+            try {
+                result = RunWithProgress(task, [&handler](std::atomic<uint16_t>*, std::atomic<bool>* cancel) {
+                    return handler->tryConnect(nullptr, cancel);
+                });
+            } catch (const std::exception&) {
+                result = u"The connection test could not be started.";
+            }
+            m_remoteTestCancel = nullptr;
+            return result;
+        };
+        std::u16string error = testConnection();
+        // The worker's prompt cannot show a dialog: a refused login is asked for here, once.
+        if (!error.empty() && handler->loginRefused() && handler->askForLogin()) error = testConnection();
+        if (error.empty() && handler->hasPromptedLogin()) {
+            // The view shares this handler and with it the answered login; it is stored with the
+            // entry only when the user asked for that.
+            keepHandler = true;
+            LoginInfo answered;
+            if (handler->rememberedLogin(answered)) {
+                entry.setUserName(answered.user().c_str());
+                entry.setPassword(answered.password().c_str());
+                entry.setStoreCredentials(true);
+            }
         }
-        RemoteFileHandler::unregisterHandler(handler);
-        handler.reset();
+        if (!keepHandler) {
+            RemoteFileHandler::unregisterHandler(handler);
+            handler.reset();
+        }
         SetFrameTimer(kTimerRemoteConnect, -1);
         m_remoteUnderTest.reset();
-        m_remoteTestCancel = nullptr;
         if (!error.empty()) {
             std::u16string current(entry.getCurrentPath());
             if (current.empty()) current = entry.getFilePath();
@@ -127,7 +154,9 @@ CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
             return nullptr;
         }
     }
-    return OpenViewFromSetting(entry, true, true, true, false);
+    CFileView* view = OpenViewFromSetting(entry, true, true, true, false);
+    if (keepHandler) RemoteFileHandler::unregisterHandler(handler);
+    return view;
 }
 
 plat::LResult CMainFrame::OnMapOpenUrl(MapCall&) {

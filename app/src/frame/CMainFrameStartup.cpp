@@ -22,6 +22,7 @@
 #include "engine/CodePages.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
+#include "orvik/RemoteFileHandler.h"
 #include "orvik/TextConvert.h"
 #include "toolkit/AppearanceManager.h"
 #include "platform/core/MenuConstants.h"
@@ -290,6 +291,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
         plat::SetWindowText(GetHwnd(), u"Vuna - " + user);
     AddTrayIcon();
     Orvik::FileFind::m_ccb = &CMainFrame::AskCredentials;
+    RemoteFileHandler::setLoginPrompt(&CMainFrame::LoginPromptCallback);
     StartStartupTimers();
     m_installLocation = m_startupFolders->programFolder;
     LoadEncodingMenu();

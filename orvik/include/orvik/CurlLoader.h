@@ -58,6 +58,11 @@ public:
     // Size of the local copy after the last read.
     std::uint64_t getLocalBytes() const { return m_localBytes.load(std::memory_order_relaxed); }
     const std::string& getUrl() const { return m_url; }
+    // The login in use, in its scrambled form.
+    LoginInfo getLogin() const { return LoginInfo(m_user, m_password, m_extra); }
+    // A second cancel flag for the requests that follow, besides the loader's own; null for
+    // none. Set on the thread that runs the requests.
+    void setRequestCancel(const std::atomic<bool>* cancel) { m_requestCancel = cancel; }
 
     int progressCallback(double total, double now, double uploadTotal, double uploadNow);
     static std::size_t writeCallback(char* data, std::size_t size, std::size_t count, void* loader);
@@ -69,6 +74,7 @@ public:
 private:
     void prepareRequest();
     void finishRequest(int code);
+    bool isCancelled() const;
     std::uint64_t now() const;
 
     std::atomic<std::uint64_t> m_localBytes{0};
@@ -85,6 +91,7 @@ private:
     std::u16string m_password;  // scrambled
     std::u16string m_extra;
     const std::atomic<bool>* m_cancel;
+    const std::atomic<bool>* m_requestCancel = nullptr;
     void* m_handle = nullptr;
     void* m_multi = nullptr;  // runs the handle's transfers and keeps its connections
     std::atomic<int> m_lastResult{0};

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "orvik/CritSect.h"
@@ -52,8 +54,25 @@ public:
     void end();
     // Ends a running transfer at once; the handler stays cancelled.
     void cancel();
-    // Empty when the source answered a size query, else the error text.
-    std::u16string tryConnect(std::uint16_t* unusedProgress, bool* unusedCancel);
+    // Empty when the source answered a size query, else the error text. A set cancel flag ends
+    // the query at once. A refused login asks the login prompt once and tries again with its answer.
+    std::u16string tryConnect(std::uint16_t* unusedProgress, const std::atomic<bool>* cancel);
+
+    // The process-wide login prompt: address (without credentials) in; user, password and the
+    // remember flag out; true when the user answered. The user holds the current name on entry.
+    using LoginPrompt = std::function<bool(const std::u16string& url, std::u16string& user,
+                                           std::u16string& password, bool& remember)>;
+    static void setLoginPrompt(LoginPrompt prompt);
+    // True when the last request was refused for its login (HTTP 401/403/407, FTP or SSH login).
+    bool loginRefused() const;
+    // Asks the login prompt; an answer becomes the login of the next requests. False without a
+    // prompt or when the user gave no answer.
+    bool askForLogin();
+    // The login the user answered with and asked to be remembered (scrambled); false when there
+    // is none.
+    bool rememberedLogin(LoginInfo& login) const;
+    // True once a prompt's answer is the login in use.
+    bool hasPromptedLogin() const { return m_promptedLogin.load(); }
     // Server time of the last read, size of the local copy and the transfer of the last read.
     RemoteFileInfo getFileInfo();
     std::u16string getLastError() const { return m_loader.getLastError(); }
@@ -72,6 +91,7 @@ public:
 
 private:
     void finishUpdate();
+    bool askForLoginLocked();  // under m_requestLock
 
     std::atomic<bool> m_ended{false};
     std::atomic<std::int32_t> m_updateInterval;
@@ -80,7 +100,7 @@ private:
     std::u16string m_url;
     RemoteFileInfo m_state;  // under m_stateLock; fileSize is the size of the local copy
     std::atomic<bool> m_cancel{false};
-    CritSect m_stateLock;
+    mutable CritSect m_stateLock;
     CritSect m_lifeLock;  // guards m_started
     bool m_started = false;
     std::atomic<bool> m_background;
@@ -88,8 +108,13 @@ private:
     CritSect m_requestLock;  // one loader request at a time (updates, tryConnect, new settings)
     CurlLoader m_loader;
     EventEx m_updateIdle{true, true};
+    std::atomic<bool> m_promptedLogin{false};
+    LoginInfo m_rememberedLogin;  // under m_stateLock
+    bool m_remember = false;      // under m_stateLock
 
     static std::map<std::u16string, std::shared_ptr<RemoteFileHandler>> m_registeredHandlers;
     static CritSect m_registrationLock;  // guards m_registeredHandlers
+    static std::mutex m_promptLock;      // guards m_loginPrompt
+    static LoginPrompt m_loginPrompt;
     static std::atomic<std::int32_t> m_livingHandlers;
 };

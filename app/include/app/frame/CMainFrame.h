@@ -729,6 +729,9 @@ public:
     // the user-interface thread; false at once on any other thread, on Cancel or a failure.
     static bool AskCredentials(const std::u16string& address, std::u16string& user, std::u16string& password,
                                bool& remember);
+    // The login prompt of remote access, registered at start-up; the same dialog and rules.
+    static bool LoginPromptCallback(const std::u16string& url, std::u16string& user, std::u16string& password,
+                                    bool& remember);
     // "user:password@" of every address in text with the password replaced by "****".
     static std::u16string MaskPassword(const std::u16string& text);
     // What runs the dialogs; the default runs them modally. Tests script the user with them.
