@@ -527,7 +527,8 @@ TEST(CommandConnection, ClosingFromItsOwnHandlerDoesNotDeadlock) {
     connection.registerCommandHandler(&closer);
     ASSERT_TRUE(connection.connect(u"127.0.0.1", server.port()));
     EXPECT_TRUE(connection.sendCommand(hello(u"a")));
-    EXPECT_TRUE(connection.sendCommand(hello(u"b")));
+    // The answer to the first may have closed the connection already: this send may fail.
+    connection.sendCommand(hello(u"b"));
     ASSERT_TRUE(closer.waitForEnd());
     EXPECT_TRUE(closer.closedRunning) << "from its own thread, close cannot wait for that thread";
     std::lock_guard<std::mutex> lock(closer.m_lock);
