@@ -22,7 +22,7 @@
 namespace vuna {
 namespace {
 
-using test::MainFrameFixture;
+using test::MainFrameTempFolderFixture;
 
 // The frame's WM_COMMAND ids in the order they came.
 struct CommandSpy {
@@ -35,18 +35,9 @@ struct CommandSpy {
     std::vector<uint32_t> ids;
 };
 
-class MainFrameOpenPresetsTest : public MainFrameFixture {
+class MainFrameOpenPresetsTest : public MainFrameTempFolderFixture {
 protected:
-    void SetUp() override {
-        MainFrameFixture::SetUp();
-        m_oldTemp = FileSystem::getTempFolder();
-        std::filesystem::create_directories(m_temp / "tmp");
-        FileSystem::setTempFolder(Orvik::fromUtf8(m_temp / "tmp"));
-    }
-    void TearDown() override {
-        MainFrameFixture::TearDown();
-        FileSystem::setTempFolder(m_oldTemp);
-    }
+    void SetUp() override { MainFrameTempFolderFixture::SetUp(); }
     CIAppConfig Config() { return config::GetAppConfigRoot(); }
     std::u16string Log(const std::string& name) { return Orvik::fromUtf8(WriteLog(name, 3)); }
     CIFavoriteSet NewSet() {
@@ -66,7 +57,6 @@ protected:
         for (CFileView* view : m_frame->Views()) paths.push_back(view->GetLogView()->GetFilePath());
         return paths;
     }
-    std::u16string m_oldTemp;
 };
 
 TEST_F(MainFrameOpenPresetsTest, TheGalleryPresetsOfANewView) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "config/AppConfigRoot.h"
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/windows/MessageLoop.h"
@@ -97,6 +99,25 @@ protected:
     StartupRun m_run;
     std::unique_ptr<CMainFrame> m_frame;
     std::vector<ShownMessage> messages;
+};
+
+// The frame fixture with the library's temporary folder in the test folder's "tmp", so that the
+// files a test makes there are its own and go with it.
+class MainFrameTempFolderFixture : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        m_oldTemp = FileSystem::getTempFolder();
+        std::filesystem::create_directories(m_temp / "tmp");
+        FileSystem::setTempFolder(Orvik::fromUtf8(m_temp / "tmp"));
+    }
+    void TearDown() override {
+        MainFrameFixture::TearDown();
+        FileSystem::setTempFolder(m_oldTemp);
+    }
+
+private:
+    std::u16string m_oldTemp;
 };
 
 }  // namespace vuna::test
