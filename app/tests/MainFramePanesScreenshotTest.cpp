@@ -79,6 +79,8 @@ TEST_F(MainFramePanesScreenshotTest, OutputMacroAndValuesPanes) {
 
     m_frame->BringPaneToFront(m_frame->ValuePane().GetHwnd());
     plat::SendMessage(m_frame->ValuePane().GetHwnd(), UpdateViewSettingsMessageId(), 0, 0);
+    // The counters below the values in sight.
+    m_frame->ValuePane().SetTopLine(2, 0);
     Pump(600);
     const QImage values = Grab(m_frame->GetHwnd());
     ASSERT_FALSE(values.isNull());

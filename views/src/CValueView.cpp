@@ -155,7 +155,8 @@ bool CValueView::CounterCellInfo(ValueCollector& counter, int64_t line, int32_t 
     }
     if (column != 1) return false;
     m_counterText = CounterValueText(counter);
-    cell.format = kFormatRight;
+    // Beside the values' texts, not at the far edge of the wide column.
+    cell.format = 0;
     cell.text = m_counterText.c_str();
     return true;
 }
