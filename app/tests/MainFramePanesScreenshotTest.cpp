@@ -13,6 +13,7 @@
 
 #include "MainFrameSupport.h"
 #include "platform/QtBridge.h"
+#include "orvik/ValueCollector.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -55,6 +56,18 @@ TEST_F(MainFramePanesScreenshotTest, OutputMacroAndValuesPanes) {
     add(u"Slowest request", u"2.4 s", 2, 17);
     add(u"Failed logins", u"3", 3, 33);
     add(u"Cache hits", u"98 %", 1, -1);
+    // Two monitor counters of the view below its values, named in their line colours.
+    const auto counter = [&](const char16_t* label, uint32_t unit, uint32_t colour, double sample) {
+        auto c = std::make_shared<ValueCollector>();
+        c->label = label;
+        c->style = unit;
+        c->color = colour;
+        CritSectLock lock(c->lock);
+        c->values.append(sample);
+        return c;
+    };
+    m_frame->AddCounter(view->GetLogView(), counter(u"Working set", 5, 0x0000C0, 48128000));
+    m_frame->AddCounter(view->GetLogView(), counter(u"Processor time", 9, 0x008000, 12.75));
     m_frame->ValuePane().SetView(view->GetLogView(), root);
 
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 33068, 0);
@@ -66,6 +79,8 @@ TEST_F(MainFramePanesScreenshotTest, OutputMacroAndValuesPanes) {
 
     m_frame->BringPaneToFront(m_frame->ValuePane().GetHwnd());
     plat::SendMessage(m_frame->ValuePane().GetHwnd(), UpdateViewSettingsMessageId(), 0, 0);
+    // The counters below the values in sight.
+    m_frame->ValuePane().SetTopLine(2, 0);
     Pump(600);
     const QImage values = Grab(m_frame->GetHwnd());
     ASSERT_FALSE(values.isNull());

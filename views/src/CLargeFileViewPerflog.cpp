@@ -92,9 +92,15 @@ void CLargeFileView::StartProcessMonitor() {
         plat::SetTimer(GetHwnd(), kTimerProcessValues, 250);
     }
     AddProcessCounters();
+    // The tool bar was built before the monitor existed.
+    BuildToolbar();
 }
 
-void CLargeFileView::UpdateProcessCounters() {
+void CLargeFileView::UpdateProcessCounters(ColorRecord* paneColors) {
+    if (paneColors) {
+        paneColors->standardBg = m_colorRecord.standardBg;
+        paneColors->standardFg = m_colorRecord.standardFg;
+    }
     if (!m_processMonitor) {
         return;
     }

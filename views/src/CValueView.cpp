@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 
+#include "orvik/CritSect.h"
+#include "orvik/ValueCollector.h"
 #include "platform/drawing/DeviceContext.h"
 #include "platform/drawing/Painting.h"
 #include "platform/windows/Window.h"
@@ -40,6 +44,8 @@ void CValueView::OnPaneSettingsChanged() { FitColumns(); }
 void CValueView::AttachView(CLargeFileView* view, std::shared_ptr<ValueItem> root) {
     m_view = view;
     m_viewWindow = view ? view->GetHwnd() : plat::Hwnd{};
+    // Without a root of its own the view's value list is shown.
+    if (!root && view) root = view->GetValueItem();
     m_root = root ? std::move(root) : m_ownRoot;
     TreeListSelectionHandler<CValueView>::Clear();
     Refresh();
@@ -54,8 +60,105 @@ void CValueView::SetView(CLargeFileView* view, std::shared_ptr<ValueItem> root) 
 }
 
 void CValueView::Refresh() {
-    SyncLineCount(m_root ? int64_t(m_root->children.size()) : 0);
+    m_shownCounters.clear();
+    for (const ShownCounter& shown : m_counters) {
+        if (m_view && shown.view == m_view) m_shownCounters.push_back(shown.counter.get());
+    }
+    SyncLineCount(EntryCount() + int64_t(m_shownCounters.size()));
     InvalidateAll();
+}
+
+int64_t CValueView::EntryCount() const { return m_root ? int64_t(m_root->children.size()) : 0; }
+
+ValueCollector* CValueView::CounterAt(int64_t line) const {
+    const int64_t index = line - EntryCount();
+    if (line < 0 || index < 0 || index >= int64_t(m_shownCounters.size())) return nullptr;
+    return m_shownCounters[size_t(index)];
+}
+
+void CValueView::AddCounter(CLargeFileView* view, std::shared_ptr<ValueCollector> counter) {
+    if (!view || !counter) return;
+    for (const ShownCounter& shown : m_counters) {
+        if (shown.view == view && shown.counter == counter) return;
+    }
+    m_counters.push_back({view, std::move(counter)});
+    if (view == m_view) Refresh();
+}
+
+void CValueView::RemoveCounters(CLargeFileView* view,
+                                const std::vector<std::shared_ptr<ValueCollector>>& counters) {
+    const auto gone = std::remove_if(m_counters.begin(), m_counters.end(), [&](const ShownCounter& shown) {
+        return shown.view == view &&
+               std::find(counters.begin(), counters.end(), shown.counter) != counters.end();
+    });
+    if (gone == m_counters.end()) return;
+    m_counters.erase(gone, m_counters.end());
+    // The rows go at once: a removed counter is never painted from the stale list.
+    Refresh();
+}
+
+std::vector<std::shared_ptr<ValueCollector>> CValueView::CountersOf(const CLargeFileView* view) const {
+    std::vector<std::shared_ptr<ValueCollector>> out;
+    for (const ShownCounter& shown : m_counters) {
+        if (shown.view == view) out.push_back(shown.counter);
+    }
+    return out;
+}
+
+void CValueView::CountersSampled(CLargeFileView* view) {
+    if (view && view == m_view && !m_shownCounters.empty()) InvalidateAll();
+}
+
+const char16_t* CValueView::UnitText(uint32_t code) {
+    switch (code) {
+        case 5:
+            return u"bytes";
+        case 6:
+            return u"bytes/s";
+        case 7:
+            return u"/s";
+        case 9:
+            return u"%";
+        default:
+            return u"";
+    }
+}
+
+std::u16string CValueView::CounterValueText(ValueCollector& counter) {
+    double last = 0.0;
+    {
+        CritSectLock lock(counter.lock);
+        if (counter.values.count() == 0) return {};
+        last = counter.values[counter.values.count() - 1];
+    }
+    char number[64];
+    const bool whole = std::isfinite(last) && std::fabs(last) < 1e15 && std::floor(last) == last;
+    std::snprintf(number, sizeof number, whole ? "%.0f" : "%.2f", last);
+    std::u16string text(number, number + std::char_traits<char>::length(number));
+    const std::u16string unit = UnitText(counter.style);
+    if (!unit.empty()) text += u" " + unit;
+    return text;
+}
+
+bool CValueView::CounterCellInfo(ValueCollector& counter, int64_t line, int32_t column,
+                                 TreeListCellInfo& cell) {
+    cell.selected = IsSelected(line) ? 1 : 0;
+    cell.textColor = m_colors.standardFg;
+    cell.backColor = cell.selected ? m_colors.selectedBg : m_colors.standardBg;
+    if (column == 0) {
+        // The name in the counter's line colour, as a legend; one that would vanish on the
+        // background keeps the standard text colour.
+        const plat::ColorRef own = counter.color & 0xFFFFFFu;
+        if (own != (cell.backColor & 0xFFFFFFu)) cell.textColor = own;
+        cell.text = counter.label.c_str();
+        return true;
+    }
+    if (column != 1) return false;
+    m_counterText = CounterValueText(counter);
+    // Beside the values' texts, not at the far edge of the wide column.
+    cell.format = 0;
+    cell.text = m_counterText.c_str();
+    return true;
 }
 
 const ValueItem* CValueView::Entry(int64_t line) const {
@@ -78,6 +181,10 @@ void CValueView::FitColumns() {
                 widest = std::max(widest, extent.cx);
             }
         }
+        for (const ValueCollector* counter : m_shownCounters) {
+            plat::Size extent;
+            if (dc->GetTextExtentPoint32(counter->label, &extent)) widest = std::max(widest, extent.cx);
+        }
         if (m_font && *m_font) {
             dc->SelectObject(previous);
         }
@@ -95,7 +202,8 @@ void CValueView::FitColumns() {
 bool CValueView::GetCellInfo(int64_t line, int32_t column, int32_t, TreeListCellInfo& cell) {
     const ValueItem* entry = Entry(line);
     if (!entry) {
-        return false;
+        ValueCollector* counter = CounterAt(line);
+        return counter ? CounterCellInfo(*counter, line, column, cell) : false;
     }
     cell.selected = IsSelected(line) ? 1 : 0;
     const PaneLineColors colors = LineKindColors(m_colors, entry->kind);
@@ -161,7 +269,7 @@ bool CValueView::HandleListEvent(TreeListEvent& event) {
                 return true;
             }
             // A click below the entries selects nothing: no range may name a missing entry.
-            return entry ? SelectLine(event.line, event.shift, event.ctrl) : true;
+            return entry || CounterAt(event.line) ? SelectLine(event.line, event.shift, event.ctrl) : true;
         }
         case TreeListEventKind::KeyDown:
             return HandleKey(uint32_t(event.value), event.shift, event.ctrl);

@@ -157,6 +157,27 @@ TEST_F(PerflogViewTest, CountersAreRebuiltOnlyWhenTheEnabledPathsChange) {
     EXPECT_TRUE(view->GetProcessMonitor()->isRunning());
 }
 
+TEST_F(PerflogViewTest, TheValuesPanesColoursTakeTheViewsStandardColoursAlsoWithoutAMonitor) {
+    const std::string plain = WriteLines("plain.log", 3, NumberedLine);
+    const std::string perf = WriteLines("perf.log", 0, NumberedLine);
+    for (const bool perflog : {false, true}) {
+        SCOPED_TRACE(perflog);
+        OpenView(perflog ? perf : plain,
+                 perflog ? PerflogEntry(perf, {{Counter(u"Thread Count"), true}}) : NewEntry(plain));
+        const size_t counters = added.size();
+        ColorRecord pane;
+        pane.standardBg = 0x010203;
+        pane.standardFg = 0x040506;
+        pane.selectedBg = 0x070809;
+        view->UpdateProcessCounters(&pane);
+        EXPECT_EQ(pane.standardBg, view->GetColorRecord().standardBg);
+        EXPECT_EQ(pane.standardFg, view->GetColorRecord().standardFg);
+        EXPECT_EQ(pane.selectedBg, 0x070809u) << "only the standard colours";
+        EXPECT_EQ(added.size(), counters) << "the same paths keep their counters";
+        EXPECT_TRUE(removed.empty());
+    }
+}
+
 TEST_F(PerflogViewTest, CloseOfTheViewWindowEndsTheMonitorAndKeepsTheWindow) {
     const std::string perf = WriteLines("perf.log", 0, NumberedLine);
     OpenView(perf, PerflogEntry(perf, {{Counter(u"Thread Count"), true}}));

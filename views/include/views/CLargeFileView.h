@@ -454,7 +454,8 @@ public:
     // The unit code a counter was given.
     static uint32_t CounterUnitCode(const ValueCollector& counter);
     // After the process settings changed: the counters again when the enabled counter paths differ.
-    void UpdateProcessCounters();
+    // The values pane's colours, when given, first take the view's standard colours.
+    void UpdateProcessCounters(ColorRecord* paneColors = nullptr);
     // Ends the monitor; its counters leave the values pane.
     void EndProcessMonitor();
     // The dialog "Process settings" over the entry; on OK the monitor takes the new interval.

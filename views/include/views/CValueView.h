@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "views/COutputView.h"
 #include "views/ValueItem.h"
+
+class ValueCollector;
 
 namespace vuna {
 
@@ -36,6 +39,20 @@ public:
     // The entries changed: the line count follows the root's children.
     void Refresh();
 
+    // The counters of performance-log views' monitors. Those of the attached view follow its
+    // values, name in the counter's colour, its last sample with the unit as value.
+    void AddCounter(CLargeFileView* view, std::shared_ptr<ValueCollector> counter);
+    void RemoveCounters(CLargeFileView* view, const std::vector<std::shared_ptr<ValueCollector>>& counters);
+    std::vector<std::shared_ptr<ValueCollector>> CountersOf(const CLargeFileView* view) const;
+    // New samples of view's counters: its rows are painted again when it is the attached view.
+    void CountersSampled(CLargeFileView* view);
+    // The text behind a value of a monitor unit code.
+    static const char16_t* UnitText(uint32_t code);
+    // The last sample of a counter with its unit; empty before the first sample.
+    static std::u16string CounterValueText(ValueCollector& counter);
+    // The colour record the rows are painted with; a performance-log view sets its standard colours.
+    PaneColorSet& PaintColors() { return m_colors; }
+
     bool GetCellInfo(int64_t line, int32_t column, int32_t columnId, TreeListCellInfo& cell);
     bool HandleListEvent(TreeListEvent& event);
 
@@ -51,6 +68,15 @@ private:
     // Column 0 the widest name, column 1 the rest of the client width.
     void FitColumns();
     const ValueItem* Entry(int64_t line) const;
+    // The counter shown at a line below the value entries; null elsewhere.
+    ValueCollector* CounterAt(int64_t line) const;
+    int64_t EntryCount() const;
+    bool CounterCellInfo(ValueCollector& counter, int64_t line, int32_t column, TreeListCellInfo& cell);
+
+    struct ShownCounter {
+        CLargeFileView* view;
+        std::shared_ptr<ValueCollector> counter;
+    };
 
     CLargeFileView* m_view = nullptr;
     plat::Hwnd m_viewWindow;
@@ -58,6 +84,12 @@ private:
     std::shared_ptr<ValueItem> m_root;
     // The one image slot the value cells hand out.
     uint32_t m_image = 0;
+    // In the order they were handed over; the view is a key only, never called.
+    std::vector<ShownCounter> m_counters;
+    // The attached view's counters, in that order.
+    std::vector<ValueCollector*> m_shownCounters;
+    // The value cell text of the counter row being painted.
+    std::u16string m_counterText;
 };
 
 }  // namespace vuna

@@ -606,6 +606,17 @@ private:
     CLogView m_outputPane;
     CLogView m_macroPane;
     CValueView m_valuePane;
+    // ---- the values pane's side of the views: monitor counters and value lists ----
+public:
+    void AddCounter(CLargeFileView* view, const std::shared_ptr<ValueCollector>& counter) override;
+    void RemoveCounters(CLargeFileView* view,
+                        const std::vector<std::shared_ptr<ValueCollector>>& counters) override;
+    void RefreshValues(CLargeFileView* view) override;
+    void NewValues(CLargeFileView* view) override;
+    // After a view's process settings changed: its counters again, the pane in the view's colours.
+    void ProcessSettingsChanged(CLargeFileView* view);
+
+private:
     // ---- closing views and the frame, the tab context menu, the window list, broadcasts ----
 public:
     // Every close of a view ends here: the save question, the macros' veto, the panes let go of
