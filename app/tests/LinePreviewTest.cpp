@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneTestHost.h"
 #include "TestHarness.h"
 #include "WindowRecorder.h"
 #include "app/frame/panes/LinePreviewWindow.h"
@@ -49,24 +50,9 @@ private:
     bool m_extender;
 };
 
-// The program around the pane: a main window that logs, the configuration and a scripted menu.
-class PreviewHost : public ViewHost {
+// The program around the pane with a scripted menu.
+class PreviewHost : public test::PaneTestHost {
 public:
-    PreviewHost() {
-        config = CIAppConfig(GetConfigFactory()->CreateConfigObject(::AppConfig::kTypeId), false);
-        frame.Create(plat::Hwnd(), plat::Rect{0, 0, 10, 10});
-        SetViewHost(this);
-    }
-    ~PreviewHost() override {
-        SetViewHost(nullptr);
-        if (frame.IsWindow()) plat::DestroyWindow(frame.GetHwnd());
-    }
-    plat::Hwnd MainWindow() override { return frame.GetHwnd(); }
-    CIAppConfig AppConfig() override { return config; }
-    bool AutomationCallInProgress() override { return false; }
-    bool MacroRunning() override { return false; }
-    void ViewActivated(plat::Hwnd) override {}
-    ViewMacroConnector* MacroConnector() override { return nullptr; }
     int32_t ChooseFromPopupMenu(const Texts& texts, const std::vector<bool>& marks, plat::Point,
                                 int32_t mode) override {
         shownTexts = texts;
@@ -77,8 +63,6 @@ public:
     }
     size_t DetailsSent() const { return frame.Count(UpdateLineDetailsMessageId()); }
 
-    CIAppConfig config;
-    test::WindowRecorder frame;
     Texts shownTexts;
     std::vector<bool> shownMarks;
     int32_t shownMode = -1;

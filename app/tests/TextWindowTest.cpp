@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "PaneTestHost.h"
 #include "TestHarness.h"
 #include "app/frame/panes/TextWindow.h"
 #include "orvik/ClipboardHelper.h"
@@ -347,27 +348,7 @@ TEST_F(TextWindowTest, CtrlAOnAnEmptyPaneSelectsNothing) {
     EXPECT_FALSE(window.HasSelection());
 }
 
-// The program around the pane: a main window that logs, and the colour settings.
-class ColorHost : public ViewHost {
-public:
-    ColorHost() {
-        config = CIAppConfig(GetConfigFactory()->CreateConfigObject(::AppConfig::kTypeId), false);
-        frame.Create(plat::Hwnd(), plat::Rect{0, 0, 10, 10});
-        SetViewHost(this);
-    }
-    ~ColorHost() override {
-        SetViewHost(nullptr);
-        if (frame.IsWindow()) plat::DestroyWindow(frame.GetHwnd());
-    }
-    plat::Hwnd MainWindow() override { return frame.GetHwnd(); }
-    CIAppConfig AppConfig() override { return config; }
-    bool AutomationCallInProgress() override { return false; }
-    bool MacroRunning() override { return false; }
-    void ViewActivated(plat::Hwnd) override {}
-    ViewMacroConnector* MacroConnector() override { return nullptr; }
-    CIAppConfig config;
-    test::WindowRecorder frame;
-};
+using ColorHost = test::PaneTestHost;
 
 TEST_F(TextWindowTest, SettingsAndContextMenuGoThroughTheProgram) {
     ColorHost host;

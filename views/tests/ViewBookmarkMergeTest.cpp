@@ -32,21 +32,6 @@ protected:
         EXPECT_TRUE(PumpUntilIndexed());
         return *view->GetLineFile();
     }
-    void Find(const char16_t* pattern, int64_t expected) {
-        VirtualLineFile& file = *view->GetLineFile();
-        FindParameters request;
-        FindExpression e;
-        e.text = pattern;
-        e.type = eFindExpression_Regex;
-        e.matchCase = true;
-        request.expressions.push_back(e);
-        ASSERT_EQ(file.PrepareFind(request), 0);
-        ASSERT_TRUE(PumpUntil([&] {
-            if (file.IsFindRunning()) return false;
-            file.CommitFindResults();
-            return file.GetFindMatchCount() == expected;
-        }));
-    }
     static std::vector<int64_t> BookmarkLines(VirtualLineFile& file) {
         std::vector<int64_t> lines;
         for (const FindMatch& m : file.GetBookmarks()) lines.push_back(m.line);
@@ -63,7 +48,7 @@ TEST_F(ViewBookmarkMergeTest, CancelReachesTheRunningMergeAndASecondRequestIsIgn
         view->SetCurrentLine(line, false, false, false);
         view->ToggleBookmark();
     }
-    Find(u"^line (5|8|20) ", 3);
+    FindRegex(u"^line (5|8|20) ", 3);
 
     std::atomic<bool> held{false};
     std::atomic<bool> cancelled{false};

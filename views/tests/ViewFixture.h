@@ -18,6 +18,7 @@
 #include "config/ConfigInterfaces.h"
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
+#include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/Codes.h"
 #include "platform/controls/MessageBox.h"
@@ -212,6 +213,23 @@ protected:
     }
     bool PumpUntilIndexed() {
         return PumpUntil([this] { return view->AreLinePositionsValid(); });
+    }
+    // A case-sensitive regular-expression find over the view's file; the find is queued, so it
+    // has run once the results hold the expected number of matches.
+    void FindRegex(const char16_t* pattern, int64_t expected) {
+        VirtualLineFile& file = *view->GetLineFile();
+        FindParameters request;
+        FindExpression e;
+        e.text = pattern;
+        e.type = eFindExpression_Regex;
+        e.matchCase = true;
+        request.expressions.push_back(e);
+        ASSERT_EQ(file.PrepareFind(request), 0);
+        ASSERT_TRUE(PumpUntil([&] {
+            if (file.IsFindRunning()) return false;
+            file.CommitFindResults();
+            return file.GetFindMatchCount() == expected;
+        }));
     }
 
     // Takes every posted message off the queue; the caller dispatches what it wants.

@@ -40,22 +40,6 @@ protected:
         for (const LineRange& r : file.CopySelectionRanges(true)) out.emplace_back(r.start.line, r.end.line);
         return out;
     }
-    void Find(const char16_t* pattern, int64_t expected) {
-        VirtualLineFile& file = *view->GetLineFile();
-        FindParameters request;
-        FindExpression e;
-        e.text = pattern;
-        e.type = eFindExpression_Regex;
-        e.matchCase = true;
-        request.expressions.push_back(e);
-        ASSERT_EQ(file.PrepareFind(request), 0);
-        // The find is queued: it has run once the results hold its matches.
-        ASSERT_TRUE(PumpUntil([&] {
-            if (file.IsFindRunning()) return false;
-            file.CommitFindResults();
-            return file.GetFindMatchCount() == expected;
-        }));
-    }
     std::u16string Clipboard() {
         return Orvik::ClipboardHelper::getClipboardData(uint64_t(view->GetHwnd().ToLParam()));
     }
@@ -104,7 +88,7 @@ TEST_F(ViewSelectionTest, ClearTakesTheQuickHighlightFirstThenTheSelection) {
 
 TEST_F(ViewSelectionTest, MatchesWithContextMergeTouchingBlocks) {
     VirtualLineFile& file = Open(20);
-    Find(u"^line (1|5) ", 2);
+    FindRegex(u"^line (1|5) ", 2);
     contextAnswer = std::make_pair(2u, 1u);
     Run(32879);
     EXPECT_EQ(contextAsked, 1);
@@ -217,7 +201,7 @@ TEST_F(ViewSelectionTest, FindMatchesMergeIntoBookmarksOncePerLine) {
     VirtualLineFile& file = Open(20);
     view->SetCurrentLine(4, false, false, false);
     view->ToggleBookmark();
-    Find(u"^line (5|8) ", 2);
+    FindRegex(u"^line (5|8) ", 2);
     Run(32877);
     std::vector<int64_t> lines;
     for (const FindMatch& m : file.GetBookmarks()) lines.push_back(m.line);
