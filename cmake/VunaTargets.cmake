@@ -43,5 +43,23 @@ function(vuna_add_tests name)
   set(test_env QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
     TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 ${ARG_ENVIRONMENT})
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${test_env}")
+  # gtest_discover_tests hands every property value on as separate words, so an ENVIRONMENT list
+  # would reach the tests cut to its first entry; a launcher script carries the whole environment to
+  # the discovery and to every discovered test instead.
+  set(launcher_text "#!/bin/sh\n")
+  foreach(entry IN LISTS test_env)
+    string(FIND "${entry}" "=" eq)
+    string(SUBSTRING "${entry}" 0 ${eq} var)
+    math(EXPR value_start "${eq} + 1")
+    string(SUBSTRING "${entry}" ${value_start} -1 value)
+    string(REPLACE "'" "'\\''" value "${value}")
+    string(APPEND launcher_text "export ${var}='${value}'\n")
+  endforeach()
+  string(APPEND launcher_text "exec \"$@\"\n")
+  set(launcher ${CMAKE_BINARY_DIR}/test-launchers/${name}_tests.sh)
+  file(CONFIGURE OUTPUT ${launcher} CONTENT "${launcher_text}" @ONLY)
+  file(CHMOD ${launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}.")
 endfunction()
