@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint32_t kVbsMacro = 0x800;
 constexpr uint32_t kNetMacro = 0x1000;
+// The top bit: the stored text must carry the whole unsigned mask.
+constexpr uint32_t kTopBit = 0x80000000;
 
 // The stored mask joins what this run used; the build's bit is this program's, whatever was stored.
 TEST(FeatureUsage, StoredBitsJoinAndTheBuildBitIsThisProgramsOwn) {
@@ -26,7 +28,7 @@ TEST(FeatureUsage, StoredBitsJoinAndTheBuildBitIsThisProgramsOwn) {
         {0, 0, 0},
         {kVbsMacro, FeatureUsage::kThirtyTwoBitBuild, kVbsMacro},
         {FeatureUsage::kThirtyTwoBitBuild, kNetMacro, kNetMacro},
-        {kVbsMacro, kVbsMacro | kNetMacro, kVbsMacro | kNetMacro},
+        {kVbsMacro, kTopBit | kVbsMacro | kNetMacro, kTopBit | kVbsMacro | kNetMacro},
         {0, 0xFFFFFFFF, 0xFFFFFFFF & ~FeatureUsage::kThirtyTwoBitBuild},
     };
     for (const Case& c : cases) {
@@ -58,16 +60,17 @@ TEST(FeatureUsage, BitsAddedFromManyThreadsAllStay) {
 using MainFrameFeatureUsageTest = test::MainFrameFixture;
 
 // The mask of the last run comes back at the next start, with what this run used added and the
-// 32-bit mark of another build gone.
+// 32-bit mark of another build gone; the top bit survives the file.
 TEST_F(MainFrameFeatureUsageTest, MaskSurvivesTheRunThroughTheConfigurationFile) {
     FeatureUsage::Remove(0xFFFFFFFF);
-    config::GetAppConfigRoot().setFeatureBits(kVbsMacro | FeatureUsage::kThirtyTwoBitBuild);
+    config::GetAppConfigRoot().setFeatureBits(int(kTopBit | kVbsMacro | FeatureUsage::kThirtyTwoBitBuild));
     Start();
-    EXPECT_EQ(FeatureUsage::Bits(), kVbsMacro);
+    EXPECT_EQ(FeatureUsage::Bits(), kTopBit | kVbsMacro);
     FeatureUsage::Add(kNetMacro);
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
     plat::test::Drain();
-    EXPECT_EQ(config::GetAppConfigRoot().getFeatureBits(), kVbsMacro | kNetMacro) << "stored at closing";
+    EXPECT_EQ(uint32_t(config::GetAppConfigRoot().getFeatureBits()), kTopBit | kVbsMacro | kNetMacro)
+        << "stored at closing";
     m_frame.reset();
     ASSERT_TRUE(m_run.End());
 
@@ -76,7 +79,7 @@ TEST_F(MainFrameFeatureUsageTest, MaskSurvivesTheRunThroughTheConfigurationFile)
     ASSERT_EQ(file.outcome, config::ConfigFiles::Outcome::Loaded);
     const CIAppConfig stored(file.base->getRoot(), false);
     ASSERT_TRUE(stored.get());
-    EXPECT_EQ(stored.getFeatureBits(), kVbsMacro | kNetMacro);
+    EXPECT_EQ(uint32_t(stored.getFeatureBits()), kTopBit | kVbsMacro | kNetMacro);
 
     // The next run of the process starts from nothing but the file.
     FeatureUsage::Remove(0xFFFFFFFF);
@@ -84,7 +87,7 @@ TEST_F(MainFrameFeatureUsageTest, MaskSurvivesTheRunThroughTheConfigurationFile)
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetTempFilesList(Orvik::fromUtf8(m_temp / "user/tmpfiles.cfg"));
     Start();
-    EXPECT_EQ(FeatureUsage::Bits(), kVbsMacro | kNetMacro);
+    EXPECT_EQ(FeatureUsage::Bits(), kTopBit | kVbsMacro | kNetMacro);
     FeatureUsage::Remove(0xFFFFFFFF);
 }
 

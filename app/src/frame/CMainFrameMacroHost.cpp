@@ -42,11 +42,11 @@ void CMainFrame::OnMacroFilesTimer() {
 }
 
 void CMainFrame::MergeStoredFeatureUsage() {
-    FeatureUsage::MergeStored(m_config.get() ? m_config.getFeatureBits() : 0);
+    FeatureUsage::MergeStored(m_config.get() ? uint32_t(m_config.getFeatureBits()) : 0);
 }
 
 void CMainFrame::StoreFeatureUsage() {
-    if (m_config.get()) m_config.setFeatureBits(FeatureUsage::Bits());
+    if (m_config.get()) m_config.setFeatureBits(int(FeatureUsage::Bits()));
 }
 
 }  // namespace vuna
