@@ -199,9 +199,9 @@ void CMainFrame::LoadMacros() {
         m_config.setBufferSize(kSafeBufferSize);
         m_config.setUpdateInterval(kSafeUpdateInterval);
         Orvik::DebugMessenger::getInstance().writeMessage(u"Safe start: no macros loaded");
+        return;
     }
-    // The macro engine loads the "*.vbs" files of the macro folder and of AdditionalMacroPath once
-    // it exists.
+    LoadMacroFolders();
 }
 
 void CMainFrame::RegisterPaneWindow(std::u16string text, int32_t value, plat::Hwnd window, int32_t kind) {
@@ -283,6 +283,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
         ~MarkDone() { done = true; }
     } markDone{m_startupDone};
 
+    MergeStoredFeatureUsage();
     // The command bar draws these icons beside the two submenus.
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     appearance.SetTextImage(u"Fa&vorite files", appearance.GetImageIndex(kFavoriteFilesIcon));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/InstallPaths.h"
+#include "app/MacroRuntime.h"
 #include "app/frame/CMainFrame.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "orvik/ConfigBase.h"
@@ -129,13 +130,16 @@ void CMainFrame::BuildSharedMenu() {
         }
     }
     if (popup) plat::DestroyMenu(popup);
-    // The macro runtime takes the shared code once it has loaded the macros; it comes with the
-    // macro engine.
+    // Before the macros were loaded the engine has nothing to reload; the load itself comes later.
+    if (MacrosLoaded()) {
+        MacroRuntime::SetSharedCode(m_sharedCode);
+        RecreateBars();
+    }
 }
 
 plat::LResult CMainFrame::OnSharedMenuCommand(MapCall& call) {
     const uint32_t index = call.CommandId() - kFirstSharedMenuId;
-    if (index < m_sharedMenuCommands.size()) RunMacroCommand(m_sharedMenuCommands[index]);
+    if (index < m_sharedMenuCommands.size()) MacroRuntime::RunCommand(m_sharedMenuCommands[index]);
     return 0;
 }
 

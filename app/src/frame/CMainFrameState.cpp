@@ -37,6 +37,7 @@ CIWindowsPosition CMainFrame::GetWindowsPosition() {
 }
 
 void CMainFrame::SaveWindowPosition() {
+    StoreFeatureUsage();
     CIWindowsPosition position = GetWindowsPosition();
     if (!position.get() || !IsWindow()) return;
     plat::WindowPlacement placement;

@@ -173,9 +173,9 @@ bool CMainFrame::ScheduleMacro(const std::u16string& name, int32_t delayMs) {
 
 void CMainFrame::ApplySettingsToAllViews() {
     ++m_settingsApplyCount;
-    for (CFileView* fileView : m_views)
-        if (CLargeFileView* view = fileView->GetLogView()) view->UpdateViewSettings(0xFFFFFFFF);
-    ApplySettingsToPanes();
+    // Kept with what others marked: a merged shared gallery waits for the next update.
+    MarkChangedSettings(uint32_t(m_updateKind));
+    ApplyChangedSettings();
 }
 
 plat::LResult CMainFrame::OnTimer(MapCall& call) {
@@ -216,6 +216,8 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
             OnRemoteOpenTimer();
             break;
         case kTimerMacroFiles:
+            OnMacroFilesTimer();
+            break;
         case kTimerSharedConfig:
         default:
             break;

@@ -5,9 +5,16 @@
 namespace vuna {
 namespace {
 
+constexpr std::u16string_view kMacroCommandPrefix = u"Macros.";
+
 MacroRuntime::Runner& CurrentRunner() {
     static MacroRuntime::Runner runner;
     return runner;
+}
+
+MacroRuntime::Engine& CurrentEngine() {
+    static MacroRuntime::Engine engine;
+    return engine;
 }
 
 }  // namespace
@@ -37,6 +44,35 @@ void MacroRuntime::SetRunner(Runner runner) { CurrentRunner() = std::move(runner
 void MacroRuntime::Run(const std::u16string& name) {
     // A copy: the runner may replace itself.
     if (Runner runner = CurrentRunner()) runner(name);
+}
+
+void MacroRuntime::SetEngine(Engine engine) { CurrentEngine() = std::move(engine); }
+
+// Each hook is called through a copy, so that it may replace the engine while it runs.
+bool MacroRuntime::LoadMacros(const std::u16string& scriptPattern,
+                              const std::vector<std::u16string>& extraFiles,
+                              const std::u16string& additionalPattern) {
+    const auto load = CurrentEngine().load;
+    return load && load(scriptPattern, extraFiles, additionalPattern);
+}
+
+bool MacroRuntime::ReloadMacros(bool force) {
+    if (CallInProgress().load()) return false;
+    const auto reload = CurrentEngine().reload;
+    return reload && reload(force);
+}
+
+void MacroRuntime::SetSharedCode(const std::vector<std::u16string>& code) {
+    if (const auto setSharedCode = CurrentEngine().setSharedCode) setSharedCode(code);
+}
+
+void MacroRuntime::RunCommand(const std::u16string& command) {
+    if (const auto runCommand = CurrentEngine().runCommand) {
+        runCommand(command);
+        return;
+    }
+    if (command.size() > kMacroCommandPrefix.size() && command.starts_with(kMacroCommandPrefix))
+        Run(command.substr(kMacroCommandPrefix.size()));
 }
 
 }  // namespace vuna

@@ -217,7 +217,7 @@ struct WrapperForwards {
 
 // The number of forwarders of every wrapper of the program.
 inline constexpr WrapperForwards kWrapperForwards[] = {{"WindowsPosition", 24},
-                                                       {"AppConfig", 294},
+                                                       {"AppConfig", 297},
                                                        {"FrameWindowCfg", 29},
                                                        {"FindSetting", 30},
                                                        {"NamedString", 6},

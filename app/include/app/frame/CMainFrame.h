@@ -933,6 +933,35 @@ private:
     bool m_macrosSuppressed = false;
     std::optional<InstallPaths> m_packagePaths;
     std::function<void(const std::u16string& path)> m_fileManagerShower;
+
+    // ---- the macro host's files, the feature-usage mask and changed settings
+    // (CMainFrameMacroHost.cpp, CMainFrameChangedSettings.cpp) ----
+public:
+    // Bits of the word of changed settings with a reaction of the frame's own.
+    static constexpr uint32_t kChangedSharedMenu = 0x80;
+    static constexpr uint32_t kChangedReloadTimeout = 0x100;
+    // Adds bits to the word of changed settings that the next apply hands on.
+    void MarkChangedSettings(uint32_t bits);
+    uint32_t ChangedSettings() const { return m_changedSettings; }
+    // The shared menu, timer 8, the frame, the panes and every view brought up to date with the
+    // word of changed settings, which is cleared afterwards.
+    void ApplyChangedSettings();
+    // The macros were handed to the engine at start-up (neither disabled nor a safe start).
+    bool MacrosLoaded() const { return m_macrosLoadDone && !m_macrosSuppressed; }
+    // The feature-usage mask into the configuration's FeatureBits.
+    void StoreFeatureUsage();
+    // The view background the frame took from the colour settings.
+    plat::ColorRef ViewBackground() const { return m_viewBackground; }
+
+private:
+    // Timer 7: changed macro files reloaded, and the last macro run again when so set.
+    void OnMacroFilesTimer();
+    // FeatureBits of earlier runs into the feature-usage mask.
+    void MergeStoredFeatureUsage();
+    // The macro folder and the additional one to the engine.
+    void LoadMacroFolders();
+    uint32_t m_changedSettings = 0;
+    plat::ColorRef m_viewBackground = 0xFFFFFF;
 };
 
 }  // namespace vuna

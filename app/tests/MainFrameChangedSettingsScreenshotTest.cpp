@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "ScreenshotSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MainFrameSupport.h"
+#include "platform/QtBridge.h"
+#include "platform/controls/MenuBar.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/MessageParams.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Menu.h"
+
+namespace vuna::test {
+namespace {
+
+// A picture for people: the shared popup before "&Help" open after a changed shared menu was
+// applied, saved as $VUNA_SHARED_MENU_SCREENSHOT. Skipped unless that variable names the file,
+// as under xvfb-run with QT_QPA_PLATFORM=xcb.
+using MainFrameChangedSettingsScreenshotTest = MainFrameFixture;
+
+TEST_F(MainFrameChangedSettingsScreenshotTest, RebuiltSharedMenuOpen) {
+    const char* path = std::getenv("VUNA_SHARED_MENU_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_SHARED_MENU_SCREENSHOT names no file";
+    const auto setMenu = [](const std::u16string& caption, const std::vector<std::u16string>& names) {
+        CISharedConfig shared(config::GetAppConfigRoot().get()->GetSharedConfig(), false);
+        CIMenu menu(shared.get()->GetMenu(), false);
+        menu.setName(caption.c_str());
+        menu.get()->ClearEntry();
+        for (const std::u16string& name : names) {
+            CIMenu entry(menu.get()->AddNewEntry(), false);
+            entry.setName(name.c_str());
+            entry.setCommand((u"Macros." + name).c_str());
+        }
+    };
+    const plat::MsgId update = plat::RegisterWindowMessage(u"UpdateAllViews");
+    setMenu(u"Old tools", {u"Old entry"});
+    Start();
+    plat::MoveWindow(m_frame->GetHwnd(), 20, 20, 900, 500, true);
+    ASSERT_NE(m_frame->OpenFile(Orvik::fromUtf8(WriteLog("shown.log", 40))), nullptr);
+    plat::SendMessage(m_frame->GetHwnd(), update, CMainFrame::kChangedSharedMenu, 1);
+    setMenu(u"Team tools", {u"Daily report", u"R&D summary", u"Clean up"});
+    plat::SendMessage(m_frame->GetHwnd(), update, CMainFrame::kChangedSharedMenu, 1);
+    m_frame->OnIdle();
+    Pump(400);
+
+    plat::MenuBar& bar = m_frame->MenuBar();
+    ASSERT_EQ(plat::GetMenuString(bar.GetMenu(), 9, plat::MF_BYPOSITION), u"Team tools");
+    QImage shot;
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) return;
+        if (++ticks == 5) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &down);
+        } else if (ticks == 40) {
+            QWidget* frame = plat::WidgetOf(m_frame->GetHwnd());
+            shot = Grab(m_frame->GetHwnd()).convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&shot);
+            painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0)),
+                              popup->grab().toImage());
+            painter.end();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &escape);
+        }
+    });
+    timer.start(20);
+    const plat::Rect item = bar.GetItemRect(9);
+    plat::SendMessage(bar.GetHwnd(), plat::WM_LBUTTONDOWN, 0, plat::PackPoint({item.left + 2, item.top + 2}));
+    timer.stop();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromUtf8(path)));
+}
+
+}  // namespace
+}  // namespace vuna::test
