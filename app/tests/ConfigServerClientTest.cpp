@@ -51,7 +51,8 @@ TEST(ConfigServerTexts, JsonBodyKeepsOrderAndEscapesOnlyWhatJsonNeeds) {
         {{{u"V", u"say \"hi\"\\"}}, u"{ \"V\":\"say \\\"hi\\\"\\\\\"}"},
         {{{u"V", u"l1\nl2\t\x01"}}, u"{ \"V\":\"l1\\nl2\\t\\u0001\"}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(formatJsonObject(c.parameters), c.expected) << Orvik::toUtf8(c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(formatJsonObject(c.parameters), c.expected) << Orvik::toUtf8(c.expected);
 }
 
 TEST(ConfigServerTexts, HexadecimalBothWays) {
@@ -169,9 +170,12 @@ TEST_F(ConfigServerWire, StatusOfThreeHundredOrMoreRaisesForEveryKind) {
     auto client = server.Client();
     for (const int status : {302, 404, 500}) {
         server.SetResponder([status](const httplib::Request&) { return CannedReply{status, "{}"}; });
-        for (const int32_t kind : {ConfigServerClient::kGet, ConfigServerClient::kPut, ConfigServerClient::kPost,
-                                   ConfigServerClient::kDelete}) {
-            EXPECT_EQ(RaisedCode([&] { client->sendRequest(kind, u"/user/config", {{u"a", u"1"}}); }), status)
+        for (const int32_t kind : {ConfigServerClient::kGet, ConfigServerClient::kPut,
+                                   ConfigServerClient::kPost, ConfigServerClient::kDelete}) {
+            EXPECT_EQ(RaisedCode([&] {
+                          client->sendRequest(kind, u"/user/config", {{u"a", u"1"}});
+                      }),
+                      status)
                 << "kind " << kind;
         }
     }

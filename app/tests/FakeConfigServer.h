@@ -41,7 +41,8 @@ public:
     FakeConfigServer() {
         m_certified = makeCertificate(m_temp.Path());
         if (!m_certified) return;
-        m_server = std::make_unique<httplib::SSLServer>((m_temp / "cert.pem").c_str(), (m_temp / "key.pem").c_str());
+        m_server =
+            std::make_unique<httplib::SSLServer>((m_temp / "cert.pem").c_str(), (m_temp / "key.pem").c_str());
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); };
         m_server->Get("/.*", handler);
         m_server->Put("/.*", handler);
@@ -112,7 +113,8 @@ private:
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_requests.push_back({req.method, req.target, req.body, req.get_header_value("Content-Type"), req.params});
+        m_requests.push_back(
+            {req.method, req.target, req.body, req.get_header_value("Content-Type"), req.params});
         if (m_responder) {
             const CannedReply reply = m_responder(req);
             res.status = reply.status;
@@ -123,8 +125,8 @@ private:
         if (req.method == "GET") {
             const auto found = m_files.find(req.get_param_value("FileName"));
             body = found == m_files.end() ? R"({"Error":"-2"})"
-                                          : R"({"Error":"0","FileId":")" + found->second.fileId + R"(","Content":")" +
-                                                found->second.content + "\"}";
+                                          : R"({"Error":"0","FileId":")" + found->second.fileId +
+                                                R"(","Content":")" + found->second.content + "\"}";
         } else if (req.method == "PUT") {
             if (Member(req.body, "UploadId") != m_uploadId) {
                 body = R"({"Error":"-11"})";

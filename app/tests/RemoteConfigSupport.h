@@ -46,14 +46,15 @@ public:
     explicit SyncMachine(ConfigServerClient* serverClient) : client(serverClient) {
         std::filesystem::create_directories(temp / "macros");
         programBase = createConfigBase();
-        host.config = CIAppConfig(
-            programBase->createRoot(Orvik::fromUtf8(temp / "vuna.cfg").c_str(), ::GetConfigFactory(), AppConfig::kTypeId),
-            false);
+        host.config = CIAppConfig(programBase->createRoot(Orvik::fromUtf8(temp / "vuna.cfg").c_str(),
+                                                          ::GetConfigFactory(), AppConfig::kTypeId),
+                                  false);
         remote = std::make_unique<RemoteConfig>(Paths(), host, *client);
     }
 
     RemoteConfigPaths Paths() const {
-        return {Orvik::fromUtf8(temp / "shared"), Orvik::fromUtf8(temp / "macros"), Orvik::fromUtf8(temp / "user/user.bin")};
+        return {Orvik::fromUtf8(temp / "shared"), Orvik::fromUtf8(temp / "macros"),
+                Orvik::fromUtf8(temp / "user/user.bin")};
     }
     // The same folders over another client.
     void UseClient(std::unique_ptr<ConfigServerClient> other) {
@@ -101,7 +102,8 @@ public:
         std::vector<std::u16string> names;
         for (uint64_t i = 0; i < Gallery().get()->GetStoredAliasCount(); ++i) {
             StoredAliases* item = Gallery().get()->GetStoredAliasAt(i);
-            names.push_back(std::u16string(item->GetName()) + (item->GetExternManaged() ? u"(shared)" : u"(own)"));
+            names.push_back(std::u16string(item->GetName()) +
+                            (item->GetExternManaged() ? u"(shared)" : u"(own)"));
             item->Release();
         }
         return names;
@@ -110,7 +112,8 @@ public:
         std::vector<std::u16string> names;
         for (uint64_t i = 0; i < Gallery().get()->GetHighlightFilterCount(); ++i) {
             StoredHighlightFilter* item = Gallery().get()->GetHighlightFilterAt(i);
-            names.push_back(std::u16string(item->GetName()) + (item->GetExternManaged() ? u"(shared)" : u"(own)"));
+            names.push_back(std::u16string(item->GetName()) +
+                            (item->GetExternManaged() ? u"(shared)" : u"(own)"));
             item->Release();
         }
         return names;
@@ -125,7 +128,8 @@ public:
     }
     void SetCodeTime(const std::string& relative, int ageSeconds) {
         const int64_t now = int64_t(Calendar::now64(false));
-        FileSystem::setTimestamp(Orvik::fromUtf8(CodePath(relative)), uint64_t(now + int64_t(ageSeconds) * 10000000));
+        FileSystem::setTimestamp(Orvik::fromUtf8(CodePath(relative)),
+                                 uint64_t(now + int64_t(ageSeconds) * 10000000));
     }
     std::string ReadCode(const std::string& relative) const {
         std::ifstream in(CodePath(relative), std::ios::binary);

@@ -97,7 +97,8 @@ TEST_F(RemoteConfigSync, StartUpdateQueuesOnlyWithAKeyAndNeverTwice) {
     EXPECT_FALSE(machine.remote->Busy());
     EXPECT_EQ(server.Requests().size(), 1u);
     // The server holds nothing: the update says so.
-    EXPECT_EQ(machine.host.statuses, (std::vector<std::u16string>{u"No data received - check connection / settings!"}));
+    EXPECT_EQ(machine.host.statuses,
+              (std::vector<std::u16string>{u"No data received - check connection / settings!"}));
 }
 
 TEST_F(RemoteConfigSync, MasterToServerToSlaveMergesSharedItemsAndKeepsOwnOnes) {
@@ -115,9 +116,9 @@ TEST_F(RemoteConfigSync, MasterToServerToSlaveMergesSharedItemsAndKeepsOwnOnes) 
 
     SyncMachine slave(client.get());
     slave.Shared().setEncryptionID(u"K");
-    slave.AddHighlight(u"Errors", u"uid-own", false);   // the user's own, same name
-    slave.AddHighlight(u"Stale", u"uid-stale", true);   // shared before, gone on the master
-    slave.AddAlias(u"Hosts", u"uid-alias", true);        // shared and unchanged
+    slave.AddHighlight(u"Errors", u"uid-own", false);  // the user's own, same name
+    slave.AddHighlight(u"Stale", u"uid-stale", true);  // shared before, gone on the master
+    slave.AddAlias(u"Hosts", u"uid-alias", true);      // shared and unchanged
     slave.CopyAliasFrom(master, u"uid-alias");
     slave.remote->StartUpdate();
     slave.FinishDownload();
@@ -169,14 +170,16 @@ TEST_F(RemoteConfigSync, MenuAndIntervalReachOnlyMachinesThatShare) {
     master.remote->SendSharedSettings();
     // The master keeps its own after a merge of what it sent.
     master.remote->ApplyServerConfig();
-    EXPECT_EQ(MenuAndInterval(master.Shared()), (std::pair<std::vector<std::u16string>, int>{{u"Shared tool"}, 30}));
+    EXPECT_EQ(MenuAndInterval(master.Shared()),
+              (std::pair<std::vector<std::u16string>, int>{{u"Shared tool"}, 30}));
 
     SyncMachine slave(client.get());
     slave.Shared().setEncryptionID(u"K");
     AddMenuEntry(slave.Shared(), u"Old");
     slave.remote->StartUpdate();
     slave.FinishDownload();
-    EXPECT_EQ(MenuAndInterval(slave.Shared()), (std::pair<std::vector<std::u16string>, int>{{u"Shared tool"}, 30}));
+    EXPECT_EQ(MenuAndInterval(slave.Shared()),
+              (std::pair<std::vector<std::u16string>, int>{{u"Shared tool"}, 30}));
 
     // A machine that does not share keeps its own menu and interval at every start.
     SyncMachine alone(client.get());
@@ -210,8 +213,10 @@ TEST_F(RemoteConfigSync, CodeFilesTravelBothWaysAndDeletionsArrive) {
     master.remote->SendSharedSettings();
     const std::vector<std::u16string> sent = master.host.lines;
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_TRUE(sent[0].starts_with(u"Sending changes in file ./code.cs (14 bytes t = ")) << Orvik::toUtf8(sent[0]);
-    EXPECT_TRUE(sent[1].starts_with(u"Sending changes in file ./sub/tool.cs (13 bytes t = ")) << Orvik::toUtf8(sent[1]);
+    EXPECT_TRUE(sent[0].starts_with(u"Sending changes in file ./code.cs (14 bytes t = "))
+        << Orvik::toUtf8(sent[0]);
+    EXPECT_TRUE(sent[1].starts_with(u"Sending changes in file ./sub/tool.cs (13 bytes t = "))
+        << Orvik::toUtf8(sent[1]);
     // The shared code of local.cfg is that of the shared code file.
     EXPECT_EQ(Orvik::toUtf8(master.LocalShared().getCode()), "// shared code");
 
@@ -281,9 +286,12 @@ TEST_F(RemoteConfigSync, SendOutcomesAndTheirStatusTexts) {
         std::u16string status;
     } cases[] = {
         {"wrong upload id", [&] { server.SetUploadId("other"); }, u"|Send config failed (wrong upload ID)!"},
-        {"refused", [&] { server.SetResponder([](const httplib::Request& req) {
-                              return CannedReply{200, req.method == "GET" ? "{}" : R"({"Error":"-5"})"};
-                          }); },
+        {"refused",
+         [&] {
+             server.SetResponder([](const httplib::Request& req) {
+                 return CannedReply{200, req.method == "GET" ? "{}" : R"({"Error":"-5"})"};
+             });
+         },
          u"|Send config failed (refused by the server)!"},
         {"no connection", [&] { master.UseClient(std::make_unique<ConfigServerClient>(u"127.0.0.1", 1)); },
          u"|Send config failed (connect error)!"},
@@ -325,10 +333,17 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
              server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id9");
          },
          u"No data received - check connection / settings!", ""},
-        {"status 500", [&] { server.SetResponder([](const httplib::Request&) { return CannedReply{500, "{}"}; }); },
+        {"status 500",
+         [&] { server.SetResponder([](const httplib::Request&) {
+                   return CannedReply{500, "{}"};
+               }); },
          u"No data received - check connection / settings!", ""},
         {"empty content, new identity",
-         [&] { server.SetResponder([](const httplib::Request&) { return CannedReply{200, R"({"FileId":"id7"})"}; }); },
+         [&] {
+             server.SetResponder([](const httplib::Request&) {
+                 return CannedReply{200, R"({"FileId":"id7"})"};
+             });
+         },
          nullptr, "id7"},
     };
     for (const Case& c : cases) {

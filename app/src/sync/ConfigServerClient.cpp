@@ -33,13 +33,27 @@ void AppendJsonString(std::u16string& out, std::u16string_view text) {
     out += u'"';
     for (const char16_t c : text) {
         switch (c) {
-            case u'"': out += u"\\\""; break;
-            case u'\\': out += u"\\\\"; break;
-            case u'\b': out += u"\\b"; break;
-            case u'\f': out += u"\\f"; break;
-            case u'\n': out += u"\\n"; break;
-            case u'\r': out += u"\\r"; break;
-            case u'\t': out += u"\\t"; break;
+            case u'"':
+                out += u"\\\"";
+                break;
+            case u'\\':
+                out += u"\\\\";
+                break;
+            case u'\b':
+                out += u"\\b";
+                break;
+            case u'\f':
+                out += u"\\f";
+                break;
+            case u'\n':
+                out += u"\\n";
+                break;
+            case u'\r':
+                out += u"\\r";
+                break;
+            case u'\t':
+                out += u"\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char escape[8];
@@ -302,7 +316,8 @@ int32_t ConfigServerClient::unregisterConfigClient(const std::u16string& account
     return replyError(sendRequest(kDelete, u"/user/config", {{u"License", accountId}}));
 }
 
-UploadReply ConfigServerClient::uploadConfigFile(const std::u16string& accountId, const std::u16string& uploadId,
+UploadReply ConfigServerClient::uploadConfigFile(const std::u16string& accountId,
+                                                 const std::u16string& uploadId,
                                                  const std::u16string& fileName,
                                                  const std::vector<unsigned char>& bytes) {
     const ConfigServerReply reply = sendRequest(kPut, u"/user/config",
@@ -316,7 +331,8 @@ UploadReply ConfigServerClient::uploadConfigFile(const std::u16string& accountId
     return out;
 }
 
-DownloadReply ConfigServerClient::downloadConfigFile(const std::u16string& accountId, const std::u16string& fileName,
+DownloadReply ConfigServerClient::downloadConfigFile(const std::u16string& accountId,
+                                                     const std::u16string& fileName,
                                                      const std::u16string& fileId) {
     const ConfigServerReply reply = sendRequest(
         kGet, u"/user/config", {{u"LicenseId", accountId}, {u"FileName", fileName}, {u"FileId", fileId}});

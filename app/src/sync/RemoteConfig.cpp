@@ -41,10 +41,9 @@ constexpr GalleryKind<StoredAliases> kAliases{&Gallery::GetStoredAliasCount, &Ga
                                               &Gallery::RemoveStoredAlias, &Gallery::AddNewStoredAlias};
 constexpr GalleryKind<StoredTriggerSetting> kTriggers{&Gallery::GetTriggerCount, &Gallery::GetTriggerAt,
                                                       &Gallery::RemoveTrigger, &Gallery::AddNewTrigger};
-constexpr GalleryKind<StoredHighlightFilter> kHighlights{&Gallery::GetHighlightFilterCount,
-                                                         &Gallery::GetHighlightFilterAt,
-                                                         &Gallery::RemoveHighlightFilter,
-                                                         &Gallery::AddNewHighlightFilter};
+constexpr GalleryKind<StoredHighlightFilter> kHighlights{
+    &Gallery::GetHighlightFilterCount, &Gallery::GetHighlightFilterAt, &Gallery::RemoveHighlightFilter,
+    &Gallery::AddNewHighlightFilter};
 
 template <class T>
 void RemoveSharedItems(Gallery* gallery, const GalleryKind<T>& kind) {
@@ -107,7 +106,9 @@ CISharedConfig SharedOf(const CIAppConfig& config) {
 
 std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
 
-uint64_t FileTimeValue(const FileTime& time) { return (uint64_t(time.highDateTime) << 32) | time.lowDateTime; }
+uint64_t FileTimeValue(const FileTime& time) {
+    return (uint64_t(time.highDateTime) << 32) | time.lowDateTime;
+}
 
 // A name from the server copy as a path below the code folder; empty for a name that would
 // reach outside it.
@@ -185,7 +186,8 @@ CIAppConfig RemoteConfig::LoadOrCreate(const std::u16string& path, ConfigBasePtr
     holder = createConfigBase();
     CIAppConfig root(holder->createRoot(path.c_str(), ::GetConfigFactory(), AppConfig::kTypeId), false);
     if (root.get() && !holder->save())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Shared configuration %s could not be written", path);
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Shared configuration %s could not be written",
+                                                          path);
     return root;
 }
 
@@ -239,7 +241,8 @@ void RemoteConfig::StartUpdate() {
     }
 }
 
-std::u16string RemoteConfig::DownloadServerConfig(const std::u16string& accountId, const std::u16string& userFilePath,
+std::u16string RemoteConfig::DownloadServerConfig(const std::u16string& accountId,
+                                                  const std::u16string& userFilePath,
                                                   const std::u16string& changeId, const std::u16string& key) {
     std::u16string fileName = FileSystem::getFileName(userFilePath);
     if (fileName.empty()) fileName = kPayloadName;
@@ -291,12 +294,16 @@ void RemoteConfig::OnUserConfigUpdate() {
         RecordFingerprints(gallery.get(), kHighlights, fingerprints);
     }
     try {
+        m_mergingDownload = true;
         ApplyServerConfig();
+        m_mergingDownload = false;
         m_busy = false;
         m_host.MarkSyncChangedSettings(kSharedGalleryMerged);
         if (shared.get()) shared.setChangeId(newChangeId.c_str());
     } catch (...) {
-        Orvik::DebugMessenger::getInstance().writeMessage(u"The received user configuration could not be merged");
+        m_mergingDownload = false;
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            u"The received user configuration could not be merged");
     }
     if (gallery.get()) NotifyChangedSharedItems(m_host, gallery, fingerprints);
 }
@@ -329,11 +336,18 @@ void RemoteConfig::ApplyServerConfig() {
         AppendCopies(gallery.get(), serverGallery.get(), kHighlights, false);
     }
     // The menu and the interval only on a machine that takes part in the sharing: the master keeps
-    // what it last built for sending, the others take the master's.
+    // what it last built for sending, the others take the master's once a copy was received (an
+    // empty server.cfg of the first start holds nobody's settings).
     CISharedConfig shared = SharedOf(program);
     const bool sharing = shared.get() && !Text(shared.getEncryptionID()).empty();
     const bool master = shared.get() && !Text(shared.getRemoteId()).empty();
-    const CISharedConfig localShared = sharing ? SharedOf(master ? GetLocalConfig(false) : server) : CISharedConfig();
+    const bool received = m_mergingDownload || (shared.get() && !Text(shared.getChangeId()).empty());
+    CISharedConfig localShared;
+    if (sharing && master) {
+        localShared = SharedOf(GetLocalConfig(false));
+    } else if (sharing && received) {
+        localShared = SharedOf(server);
+    }
     if (shared.get() && localShared.get()) {
         ::Menu* menu = shared.get()->GetMenu();
         ::Menu* localMenu = localShared.get()->GetMenu();
@@ -352,7 +366,8 @@ bool RemoteConfig::ApplySharedGallery() {
 
 // ---- code files ----
 
-std::map<std::u16string, Orvik::FileFind::Entry, CaseInsensitiveLess> RemoteConfig::ListLocalCodeFiles() const {
+std::map<std::u16string, Orvik::FileFind::Entry, CaseInsensitiveLess> RemoteConfig::ListLocalCodeFiles()
+    const {
     std::map<std::u16string, Orvik::FileFind::Entry, CaseInsensitiveLess> files;
     if (m_paths.codeFolder.empty() || !FileSystem::existsDir(m_paths.codeFolder)) return files;
     Orvik::FileFind finder;
@@ -415,7 +430,8 @@ void RemoteConfig::SyncCodeFiles(CISharedConfig localShared) {
                                  Orvik::fromUtf8(std::to_string(int64_t(written))) + u")");
         }
         // Code holds the shared code file, which the next start installs again.
-        if (!CaseInsensitiveLess()(relative, kSharedCodeName) && !CaseInsensitiveLess()(kSharedCodeName, relative))
+        if (!CaseInsensitiveLess()(relative, kSharedCodeName) &&
+            !CaseInsensitiveLess()(kSharedCodeName, relative))
             sharedCode = loaded ? text : FileTools::loadTextFile(path, true);
     }
     const uint64_t now = Calendar::now64(false);
@@ -432,8 +448,8 @@ void RemoteConfig::WriteCodeFiles(CISharedConfig serverShared) {
     for (const auto& [name, file] : CodeFilesOf(serverShared)) {
         const std::u16string path = CodeFilePath(m_paths.codeFolder, name);
         if (path.empty()) {
-            Orvik::DebugMessenger::getInstance().writeMessage(u"Shared code file %s skipped: not below the macro folder",
-                                                              name);
+            Orvik::DebugMessenger::getInstance().writeMessage(
+                u"Shared code file %s skipped: not below the macro folder", name);
             continue;
         }
         const auto found = local.find(name);
@@ -477,7 +493,8 @@ void RemoteConfig::BuildLocalConfig() {
         localShared.setReloadTimeout(shared.getReloadTimeout());
     }
     if (!m_localBase->save())
-        Orvik::DebugMessenger::getInstance().writeMessage(u"Shared configuration %s could not be written", m_localPath);
+        Orvik::DebugMessenger::getInstance().writeMessage(u"Shared configuration %s could not be written",
+                                                          m_localPath);
 }
 
 void RemoteConfig::SendSharedSettings() {
@@ -518,8 +535,8 @@ void RemoteConfig::SendSharedSettings() {
         {
             std::lock_guard<std::mutex> lock(m_serverFileLock);
             if (!ReplaceFile(FileTools::loadFile(m_localPath), m_serverPath))
-                Orvik::DebugMessenger::getInstance().writeMessage(u"Shared configuration %s could not be written",
-                                                                  m_serverPath);
+                Orvik::DebugMessenger::getInstance().writeMessage(
+                    u"Shared configuration %s could not be written", m_serverPath);
         }
         // The copy in memory follows the file, so that the next build sees what was sent.
         GetServerConfig(true);
@@ -527,7 +544,8 @@ void RemoteConfig::SendSharedSettings() {
 }
 
 int32_t RemoteConfig::UploadContent(const std::u16string& accountId, const std::u16string& fileName,
-                                    const std::vector<unsigned char>& payload, const std::u16string& uploadId) {
+                                    const std::vector<unsigned char>& payload,
+                                    const std::u16string& uploadId) {
     try {
         const DownloadReply stored = m_client.downloadConfigFile(accountId, fileName, u"");
         if (stored.content == payload) return 0;
@@ -547,7 +565,8 @@ int32_t RemoteConfig::UploadContent(const std::u16string& accountId, const std::
 
 int32_t RemoteConfig::UploadFile(const std::u16string& path, const std::u16string& accountId,
                                  const std::u16string& fileName, const std::u16string& uploadId) {
-    const std::vector<uint8_t> bytes = FileSystem::existsFile(path) ? FileTools::loadFile(path) : std::vector<uint8_t>();
+    const std::vector<uint8_t> bytes =
+        FileSystem::existsFile(path) ? FileTools::loadFile(path) : std::vector<uint8_t>();
     if (bytes.empty()) return -2;
     return UploadContent(accountId, fileName, bytes, uploadId);
 }

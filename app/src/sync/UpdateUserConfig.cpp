@@ -12,8 +12,9 @@ plat::MsgId UserConfigUpdateMessageId() {
     return id;
 }
 
-UpdateUserConfig::UpdateUserConfig(RemoteConfig& owner_, std::u16string accountId_, std::u16string userFilePath_,
-                                   std::u16string changeId_, std::u16string key_, plat::Hwnd mainFrame_)
+UpdateUserConfig::UpdateUserConfig(RemoteConfig& owner_, std::u16string accountId_,
+                                   std::u16string userFilePath_, std::u16string changeId_,
+                                   std::u16string key_, plat::Hwnd mainFrame_)
     : accountId(std::move(accountId_)),
       userFilePath(std::move(userFilePath_)),
       changeId(std::move(changeId_)),

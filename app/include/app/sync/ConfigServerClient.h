@@ -57,7 +57,8 @@ public:
 
     // Raises the status of a reply of 300 or more; without a reply GET and PUT raise the
     // transport's error number, POST and DELETE give an empty reply.
-    ConfigServerReply sendRequest(int32_t kind, std::u16string_view path, const ConfigServerParameters& parameters);
+    ConfigServerReply sendRequest(int32_t kind, std::u16string_view path,
+                                  const ConfigServerParameters& parameters);
 
     RegisterReply registerConfigClient(const std::u16string& accountId, const std::u16string& machineId);
     int32_t unregisterConfigClient(const std::u16string& accountId);

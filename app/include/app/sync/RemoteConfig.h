@@ -66,15 +66,15 @@ public:
     int32_t UploadContent(const std::u16string& accountId, const std::u16string& fileName,
                           const std::vector<unsigned char>& payload, const std::u16string& uploadId);
     // -2 for a missing or empty file, else as UploadContent.
-    int32_t UploadFile(const std::u16string& path, const std::u16string& accountId, const std::u16string& fileName,
-                       const std::u16string& uploadId);
+    int32_t UploadFile(const std::u16string& path, const std::u16string& accountId,
+                       const std::u16string& fileName, const std::u16string& uploadId);
     // Pool thread: the identity of the server's copy, written to server.cfg when it holds
     // content; empty when nothing usable came.
     std::u16string DownloadServerConfig(const std::u16string& accountId, const std::u16string& userFilePath,
                                         const std::u16string& changeId, const std::u16string& key);
     // Empty for an empty key, and for data that does not decrypt under the key.
-    static std::vector<unsigned char> CryptPayload(const std::vector<unsigned char>& bytes, const std::u16string& key,
-                                                   bool encrypt);
+    static std::vector<unsigned char> CryptPayload(const std::vector<unsigned char>& bytes,
+                                                   const std::u16string& key, bool encrypt);
 
     void SyncCodeFiles(CISharedConfig localShared);
     void WriteCodeFiles(CISharedConfig serverShared);
@@ -93,6 +93,7 @@ private:
     ConfigServerClient& m_client;
     UpdateUserConfig* m_pending = nullptr;
     bool m_busy = false;
+    bool m_mergingDownload = false;  // a received copy is being merged
     ConfigBasePtr m_serverBase;
     ConfigBasePtr m_localBase;
     // Keeps the two writers of server.cfg (the download and the send) apart; each writes a
