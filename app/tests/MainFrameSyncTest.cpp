@@ -164,7 +164,9 @@ TEST_F(MainFrameSyncTest, ServerCopyIsMergedWhileTheWindowIsCreated) {
 TEST_F(MainFrameSyncTest, MergeMarksTheSharedGalleryAsChanged) {
     Start();
     EXPECT_EQ(m_frame->ChangedSettings() & 0x80u, 0u);
-    server.SetResponder([](const httplib::Request&) { return test::CannedReply{200, R"({"FileId":"new"})"}; });
+    server.SetResponder([](const httplib::Request&) {
+        return test::CannedReply{200, R"({"FileId":"new"})"};
+    });
     Shared().setEncryptionID(u"K");
     Tick(8);
     Settle();

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@
 #include "RemoteConfigSupport.h"
 #include "app/sync/RemoteConfig.h"
 #include "orvik/Compress.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/FileSystem.h"
 #include "orvik/FileTools.h"
+#include "orvik/ThreadId.h"
 
 namespace vuna::test {
 namespace {
@@ -99,6 +103,81 @@ TEST_F(RemoteConfigSync, StartUpdateQueuesOnlyWithAKeyAndNeverTwice) {
     // The server holds nothing: the update says so.
     EXPECT_EQ(machine.host.statuses,
               (std::vector<std::u16string>{u"No data received - check connection / settings!"}));
+}
+
+// The debug log written to a file of the test for its lifetime, at the given level.
+class ScopedDebugLog {
+public:
+    explicit ScopedDebugLog(Orvik::eMessageLevel level)
+        : m_log(Orvik::DebugMessenger::getInstance()), m_level(m_log.getLevel()) {
+        m_log.setLevel(level);
+        m_log.openDumpFile(Orvik::fromUtf8(m_temp / "debug.log").c_str(), false);
+    }
+    ~ScopedDebugLog() {
+        m_log.closeDumpFile();
+        m_log.setLevel(m_level);
+    }
+    std::string Text() {
+        m_log.closeDumpFile();
+        std::ifstream in(m_temp / "debug.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        m_log.openDumpFile(Orvik::fromUtf8(m_temp / "debug.log").c_str(), true);
+        return text.str();
+    }
+
+private:
+    TempFolder m_temp;
+    Orvik::DebugMessenger& m_log;
+    Orvik::eMessageLevel m_level;
+};
+
+TEST_F(RemoteConfigSync, SkippedUpdatesAndLockTrafficGoToTheDebugLogAboveLevelTwo) {
+    struct Case {
+        Orvik::eMessageLevel level;
+        bool logged;
+    } cases[] = {{Orvik::eLevelDebug, true}, {Orvik::eLevelWarning, false}};
+    for (const Case& c : cases) {
+        ScopedDebugLog log(c.level);
+        SyncMachine machine(client.get());
+        machine.Shared().setEncryptionID(u"K");
+        *machine.remote->BusyFlag() = true;
+        machine.remote->StartUpdate();
+        EXPECT_FALSE(machine.remote->IsUpdatePending());
+        client->setTrace(true);
+        client->unregisterConfigClient(u"a");
+        client->setTrace(false);
+        const std::string text = log.Text();
+        char id[16];
+        std::snprintf(id, sizeof id, "%08x", unsigned(Orvik::currentThreadId()));
+        const std::string thread = std::string(" from thread ") + id;
+        for (const std::string& line :
+             {std::string("Update skipped -- lock found!"), "Lock" + thread, "Lock" + thread + " finished",
+              "Leave" + thread, "Leave" + thread + " finished"})
+            EXPECT_EQ(text.find(line) != std::string::npos, c.logged) << line << " at level " << c.level;
+    }
+    // A second request while one is queued writes nothing.
+    ScopedDebugLog log(Orvik::eLevelDebug);
+    SyncMachine machine(client.get());
+    machine.Shared().setEncryptionID(u"K");
+    machine.remote->StartUpdate();
+    machine.remote->StartUpdate();
+    machine.FinishDownload();
+    EXPECT_EQ(log.Text().find("Update skipped"), std::string::npos);
+}
+
+TEST_F(RemoteConfigSync, UploadOfAMissingOrEmptyFileIsRefused) {
+    SyncMachine machine(client.get());
+    { std::ofstream(machine.temp / "empty.bin"); }
+    EXPECT_EQ(
+        machine.remote->UploadFile(Orvik::fromUtf8(machine.temp / "missing.bin"), u"a", u"f", u"upload-1"),
+        -2);
+    EXPECT_EQ(
+        machine.remote->UploadFile(Orvik::fromUtf8(machine.temp / "empty.bin"), u"a", u"f", u"upload-1"), -2);
+    { std::ofstream(machine.temp / "data.bin") << "data"; }
+    EXPECT_EQ(machine.remote->UploadFile(Orvik::fromUtf8(machine.temp / "data.bin"), u"a", u"f", u"upload-1"),
+              1);
+    EXPECT_EQ(server.StoredContent("f"), std::optional<std::string>("64617461"));
 }
 
 TEST_F(RemoteConfigSync, MasterToServerToSlaveMergesSharedItemsAndKeepsOwnOnes) {
