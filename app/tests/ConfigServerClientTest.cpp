@@ -193,6 +193,14 @@ TEST_F(ConfigServerWire, UntrustedCertificateIsRefusedLikeNoConnection) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST(ConfigServerTransport, CertificateForAnotherNameIsRefused) {
+    FakeConfigServer elsewhere("DNS:elsewhere.invalid");
+    ASSERT_TRUE(elsewhere.Running());
+    const auto client = elsewhere.Client();
+    EXPECT_TRUE(RaisedCode([&] { client->downloadConfigFile(u"a", u"user.bin", u""); }).has_value());
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
 TEST(ConfigServerTransport, NoConnectionRaisesForGetAndPutOnly) {
     ConfigServerClient client(u"127.0.0.1", ClosedPort());
     EXPECT_TRUE(RaisedCode([&] { client.downloadConfigFile(u"a", u"user.bin", u""); }).has_value());

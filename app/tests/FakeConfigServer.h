@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,8 +39,14 @@ struct CannedReply {
 
 class FakeConfigServer {
 public:
-    FakeConfigServer() {
-        m_certified = makeCertificate(m_temp.Path());
+    // The certificate names the server by subjectAltName (as openssl writes it).
+    explicit FakeConfigServer(const std::string& subjectAltName = "IP:127.0.0.1,DNS:localhost") {
+        const std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
+            m_temp.Path() + "/key.pem' -out '" + m_temp.Path() +
+            "/cert.pem' -days 2 -subj /CN=vuna-test -addext subjectAltName=" + subjectAltName +
+            " >/dev/null 2>&1";
+        m_certified = std::system(command.c_str()) == 0;
         if (!m_certified) return;
         m_server =
             std::make_unique<httplib::SSLServer>((m_temp / "cert.pem").c_str(), (m_temp / "key.pem").c_str());
