@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeConfigServer.h"
@@ -164,6 +167,31 @@ TEST_F(RemoteConfigSync, SkippedUpdatesAndLockTrafficGoToTheDebugLogAboveLevelTw
     machine.remote->StartUpdate();
     machine.FinishDownload();
     EXPECT_EQ(log.Text().find("Update skipped"), std::string::npos);
+}
+
+TEST_F(RemoteConfigSync, OwnerGoingAwayDoesNotWaitForARunningDownload) {
+    std::atomic<bool> asked{false};
+    std::atomic<bool> release{false};
+    server.SetResponder([&](const httplib::Request&) {
+        asked = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return CannedReply{200, R"({"FileId":"late"})"};
+    });
+    // Should the owner wait after all, the server lets go after three seconds.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        release = true;
+    });
+    auto machine = std::make_unique<SyncMachine>(client.get());
+    machine->Shared().setEncryptionID(u"K");
+    machine->remote->StartUpdate();
+    while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    machine.reset();
+    EXPECT_FALSE(release.load());
+    release = true;
+    releaser.join();
+    // The package ends on its own, touching nothing of its owner.
+    Orvik::ThreadPool::getStandardThreadPool().waitForFinished();
 }
 
 TEST_F(RemoteConfigSync, UploadOfAMissingOrEmptyFileIsRefused) {

@@ -160,19 +160,16 @@ bool CaseInsensitiveLess::operator()(const std::u16string& a, const std::u16stri
 RemoteConfig::RemoteConfig(RemoteConfigPaths paths, RemoteConfigHost& host, ConfigServerClient& client)
     : m_paths(std::move(paths)),
       m_localPath(m_paths.sharedFolder + u"/local.cfg"),
-      m_serverPath(m_paths.sharedFolder + u"/server.cfg"),
+      m_serverFile(std::make_shared<ServerCopyFile>(m_paths.sharedFolder + u"/server.cfg")),
       m_host(host),
       m_client(client) {
     LoadOrCreate(m_localPath, m_localBase);
-    LoadOrCreate(m_serverPath, m_serverBase);
+    LoadOrCreate(m_serverFile->path, m_serverBase);
 }
 
 RemoteConfig::~RemoteConfig() {
-    // The package uses this object until its run has ended.
-    if (m_pending) {
-        m_pending->WaitUntilRun();
-        delete m_pending;
-    }
+    // A package still running deletes itself when it is done.
+    if (m_pending && m_pending->Abandon()) delete m_pending;
 }
 
 CIAppConfig RemoteConfig::LoadOrCreate(const std::u16string& path, ConfigBasePtr& holder) {
@@ -198,8 +195,8 @@ CIAppConfig RemoteConfig::GetLocalConfig(bool reload) {
 
 CIAppConfig RemoteConfig::GetServerConfig(bool reload) {
     if (reload || !m_serverBase) {
-        std::lock_guard<std::mutex> lock(m_serverFileLock);
-        return LoadOrCreate(m_serverPath, m_serverBase);
+        std::lock_guard<std::mutex> lock(m_serverFile->lock);
+        return LoadOrCreate(m_serverFile->path, m_serverBase);
     }
     return CIAppConfig(m_serverBase->getRoot(), false);
 }
@@ -244,18 +241,25 @@ void RemoteConfig::StartUpdate() {
 std::u16string RemoteConfig::DownloadServerConfig(const std::u16string& accountId,
                                                   const std::u16string& userFilePath,
                                                   const std::u16string& changeId, const std::u16string& key) {
+    return DownloadServerConfig(m_client, *m_serverFile, accountId, userFilePath, changeId, key);
+}
+
+std::u16string RemoteConfig::DownloadServerConfig(ConfigServerClient& client, ServerCopyFile& serverFile,
+                                                  const std::u16string& accountId,
+                                                  const std::u16string& userFilePath,
+                                                  const std::u16string& changeId, const std::u16string& key) {
     std::u16string fileName = FileSystem::getFileName(userFilePath);
     if (fileName.empty()) fileName = kPayloadName;
     try {
-        const DownloadReply reply = m_client.downloadConfigFile(accountId, fileName, changeId);
+        const DownloadReply reply = client.downloadConfigFile(accountId, fileName, changeId);
         if (reply.content.empty()) return reply.fileId;
         const std::vector<unsigned char> plain = CryptPayload(reply.content, key, false);
         if (plain.empty()) return {};
         // Data that does not unpack is no configuration: server.cfg stays.
         const std::vector<unsigned char> inflated = Compress::inflate(plain);
         if (inflated.empty()) return {};
-        std::lock_guard<std::mutex> lock(m_serverFileLock);
-        if (!ReplaceFile(inflated, m_serverPath)) return {};
+        std::lock_guard<std::mutex> lock(serverFile.lock);
+        if (!ReplaceFile(inflated, serverFile.path)) return {};
         return reply.fileId;
     } catch (int32_t) {
         return {};
@@ -507,8 +511,8 @@ void RemoteConfig::SendSharedSettings() {
     FileSystem::copyFile(m_localPath, FileSystem::changeFileExtension(m_localPath, u".bak"), false);
     BuildLocalConfig();
     {
-        std::lock_guard<std::mutex> lock(m_serverFileLock);
-        if (FileTools::compareFiles(m_localPath, m_serverPath)) return;
+        std::lock_guard<std::mutex> lock(m_serverFile->lock);
+        if (FileTools::compareFiles(m_localPath, m_serverFile->path)) return;
     }
     const std::vector<unsigned char> payload =
         CryptPayload(Compress::deflate(FileTools::loadFile(m_localPath)), key, true);
@@ -533,10 +537,10 @@ void RemoteConfig::SendSharedSettings() {
     if (result == 1) {
         m_localBase->save();
         {
-            std::lock_guard<std::mutex> lock(m_serverFileLock);
-            if (!ReplaceFile(FileTools::loadFile(m_localPath), m_serverPath))
+            std::lock_guard<std::mutex> lock(m_serverFile->lock);
+            if (!ReplaceFile(FileTools::loadFile(m_localPath), m_serverFile->path))
                 Orvik::DebugMessenger::getInstance().writeMessage(
-                    u"Shared configuration %s could not be written", m_serverPath);
+                    u"Shared configuration %s could not be written", m_serverFile->path);
         }
         // The copy in memory follows the file, so that the next build sees what was sent.
         GetServerConfig(true);

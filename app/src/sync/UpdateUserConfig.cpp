@@ -20,22 +20,38 @@ UpdateUserConfig::UpdateUserConfig(RemoteConfig& owner_, std::u16string accountI
       changeId(std::move(changeId_)),
       key(std::move(key_)),
       mainFrame(mainFrame_),
-      owner(owner_) {}
+      owner(owner_),
+      m_client(owner_.Client()),
+      m_serverFile(owner_.ServerFile()) {}
 
 UpdateUserConfig::~UpdateUserConfig() = default;
 
 void UpdateUserConfig::run(std::int32_t) {
-    // The owner may delete the package as soon as the message is out: nothing of it is touched
-    // after the post but this shared record.
+    // The owner may delete the package as soon as it is marked done: nothing of it is touched
+    // afterwards but these copies.
     const std::shared_ptr<Done> done = m_done;
-    if (download) newChangeId = owner.DownloadServerConfig(accountId, userFilePath, changeId, key);
+    if (download)
+        newChangeId = RemoteConfig::DownloadServerConfig(m_client, *m_serverFile, accountId, userFilePath,
+                                                         changeId, key);
     const plat::Hwnd window = mainFrame;
+    bool abandoned = false;
     {
         std::lock_guard<std::mutex> lock(done->lock);
         done->done = true;
+        abandoned = done->abandoned;
     }
     done->signal.notify_all();
+    if (abandoned) {
+        delete this;
+        return;
+    }
     plat::PostMessage(window, UserConfigUpdateMessageId(), 0, 0);
+}
+
+bool UpdateUserConfig::Abandon() {
+    std::lock_guard<std::mutex> lock(m_done->lock);
+    m_done->abandoned = true;
+    return m_done->done;
 }
 
 void UpdateUserConfig::WaitUntilRun() {

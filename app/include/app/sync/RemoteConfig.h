@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,15 @@ struct RemoteConfigPaths {
     std::u16string userFilePath;  // "user.bin" of the user data folder: its name is the server's file name
 };
 
+// server.cfg and the lock that keeps its two writers (the download on the pool thread and the
+// send on the user-interface thread) apart; each writes a temporary file and renames it over the
+// old one, so that a reader never sees half a file.
+struct ServerCopyFile {
+    explicit ServerCopyFile(std::u16string filePath) : path(std::move(filePath)) {}
+    const std::u16string path;
+    std::mutex lock;
+};
+
 // The shared part of the user configuration and its exchange with the configuration server:
 // local.cfg is what this machine last built for sending, server.cfg what it last received or
 // sent. Everything but the download runs on the user-interface thread.
@@ -36,13 +46,13 @@ public:
     // Loads both files, creating each that is missing.
     RemoteConfig(RemoteConfigPaths paths, RemoteConfigHost& host,
                  ConfigServerClient& client = ConfigServerClient::Instance());
-    // Waits for a download that still runs.
+    // A download that still runs finishes on its own and posts nothing.
     ~RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     const std::u16string& LocalPath() const { return m_localPath; }
-    const std::u16string& ServerPath() const { return m_serverPath; }
+    const std::u16string& ServerPath() const { return m_serverFile->path; }
     const RemoteConfigPaths& Paths() const { return m_paths; }
 
     // A new holder with the file loaded; a file that cannot be loaded is replaced by an empty
@@ -72,6 +82,11 @@ public:
     // content; empty when nothing usable came.
     std::u16string DownloadServerConfig(const std::u16string& accountId, const std::u16string& userFilePath,
                                         const std::u16string& changeId, const std::u16string& key);
+    // The same without the object: what the package runs.
+    static std::u16string DownloadServerConfig(ConfigServerClient& client, ServerCopyFile& serverFile,
+                                               const std::u16string& accountId,
+                                               const std::u16string& userFilePath,
+                                               const std::u16string& changeId, const std::u16string& key);
     // Empty for an empty key, and for data that does not decrypt under the key.
     static std::vector<unsigned char> CryptPayload(const std::vector<unsigned char>& bytes,
                                                    const std::u16string& key, bool encrypt);
@@ -88,17 +103,20 @@ public:
 private:
     RemoteConfigPaths m_paths;
     std::u16string m_localPath;
-    std::u16string m_serverPath;
+    std::shared_ptr<ServerCopyFile> m_serverFile;
     RemoteConfigHost& m_host;
     ConfigServerClient& m_client;
+
+public:
+    ConfigServerClient& Client() { return m_client; }
+    const std::shared_ptr<ServerCopyFile>& ServerFile() const { return m_serverFile; }
+
+private:
     UpdateUserConfig* m_pending = nullptr;
     bool m_busy = false;
     bool m_mergingDownload = false;  // a received copy is being merged
     ConfigBasePtr m_serverBase;
     ConfigBasePtr m_localBase;
-    // Keeps the two writers of server.cfg (the download and the send) apart; each writes a
-    // temporary file and renames it over the old one.
-    std::mutex m_serverFileLock;
 };
 
 // Broadcasts every alias set, then every highlight filter, whose fingerprint differs from the one
