@@ -161,9 +161,11 @@ TEST_F(MainFrameSyncTest, ServerCopyIsMergedWhileTheWindowIsCreated) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(MainFrameSyncTest, MergeMarksTheSharedGalleryAsChanged) {
+TEST_F(MainFrameSyncTest, MergeMarksTheSharedGalleryAsChangedAndTakesTheSharedInterval) {
+    Shared().setReloadTimeout(7);
     Start();
     EXPECT_EQ(m_frame->ChangedSettings() & 0x80u, 0u);
+    EXPECT_EQ(m_frame->FrameTimerPeriod(8), 7 * 60000);
     server.SetResponder([](const httplib::Request&) {
         return test::CannedReply{200, R"({"FileId":"new"})"};
     });
@@ -172,6 +174,9 @@ TEST_F(MainFrameSyncTest, MergeMarksTheSharedGalleryAsChanged) {
     Settle();
     EXPECT_EQ(m_frame->ChangedSettings() & 0x80u, 0x80u);
     EXPECT_EQ(std::u16string(Shared().getChangeId()), u"new");
+    // A receiving machine runs on the master's interval (the server copy's default here).
+    EXPECT_EQ(Shared().getReloadTimeout(), 120);
+    EXPECT_EQ(m_frame->FrameTimerPeriod(8), 120 * 60000);
 }
 
 }  // namespace

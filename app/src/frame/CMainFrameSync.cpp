@@ -13,6 +13,7 @@
 namespace vuna {
 namespace {
 
+constexpr uint32_t kTimerSharedConfig = 8;
 constexpr uint32_t kTimerSharedConfigAfterUpdate = 14;
 // Another check ten minutes after each update.
 constexpr int32_t kAfterUpdatePeriodMs = 600000;
@@ -75,6 +76,10 @@ void CMainFrame::StartSharedConfigUpdate() { m_sync->remote->StartUpdate(); }
 
 plat::LResult CMainFrame::OnUserConfigUpdate(MapCall&) {
     m_sync->remote->OnUserConfigUpdate();
+    // A merge may bring another interval.
+    const CISharedConfig shared(m_config.get() ? m_config.get()->GetSharedConfig() : nullptr, false);
+    if (shared.get() && shared.getReloadTimeout() > 0)
+        SetFrameTimer(kTimerSharedConfig, shared.getReloadTimeout() * 60000);
     // The table holds the period, so that the tick stops it: one check per update.
     SetFrameTimer(kTimerSharedConfigAfterUpdate, kAfterUpdatePeriodMs);
     return 0;
