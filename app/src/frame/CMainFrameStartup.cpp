@@ -317,6 +317,8 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     }
     plat::ShowWindow(GetHwnd(), plat::SW_SHOW);
     plat::UpdateWindow(GetHwnd());
+    // The first exchange with the configuration server.
+    StartSharedConfigUpdate();
 
     // The user's key bindings before anything can run a macro.
     LoadKeyBindings(m_config);

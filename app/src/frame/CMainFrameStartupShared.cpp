@@ -88,7 +88,7 @@ void CMainFrame::ApplyLocalSharedConfig() {
         ::FileSystem::saveFile(bytes, codeFile);
         m_sharedCode.assign(1, code);
     }
-    // The shared gallery comes with the configuration-sync client.
+    SharedConfigSync().ApplySharedGallery();
     BuildSharedMenu();
 }
 

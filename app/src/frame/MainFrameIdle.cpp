@@ -202,9 +202,8 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
             break;
         }
         case kTimerSharedConfigAfterUpdate:
-            // One-shot: the exchange after an update checks once.
-            SetFrameTimer(kTimerSharedConfigAfterUpdate, -1);
-            plat::KillTimer(GetHwnd(), kTimerSharedConfigAfterUpdate);
+        case kTimerSharedConfig:
+            OnSharedConfigTimer(id);
             break;
         case kTimerDeferredClose:
             OnDeferredCloseTimer();
@@ -218,7 +217,6 @@ plat::LResult CMainFrame::OnTimer(MapCall& call) {
         case kTimerMacroFiles:
             OnMacroFilesTimer();
             break;
-        case kTimerSharedConfig:
         default:
             break;
     }

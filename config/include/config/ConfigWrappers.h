@@ -268,7 +268,7 @@ inline constexpr WrapperForwards kWrapperForwards[] = {{"WindowsPosition", 24},
                                                        {"FavoriteSetCollection", 3},
                                                        {"FavoriteFileEntry", 13},
                                                        {"Menu", 6},
-                                                       {"SharedConfig", 19},
+                                                       {"SharedConfig", 22},
                                                        {"FindFilesPattern", 43},
                                                        {"CodeFile", 13},
                                                        {"SplitInfo", 9}};

@@ -15,6 +15,7 @@
 #include "app/DefaultConfig.h"
 #include "app/InstallPaths.h"
 #include "app/MacroRuntime.h"
+#include "app/sync/RemoteConfig.h"
 #include "app/update/UpdateSetup.h"
 #include "app/frame/CCoolContextMenu.h"
 #include "app/frame/CCustomControlBar.h"
@@ -383,6 +384,28 @@ private:
     void OnRemoteOpenTimer();
     const std::atomic<bool>* m_remoteOpenCancelRequest = nullptr;
     std::function<void()> m_remoteOpenCancel;
+
+    // ---- shared-configuration synchronisation (CMainFrameSync.cpp) ----
+public:
+    // The frame's synchronisation with the configuration server.
+    RemoteConfig& SharedConfigSync();
+    // The edit dialogs' busy flag: they wait while it is set and set it while they are open; the
+    // update from the server is skipped meanwhile.
+    bool* EditDialogBusyFlag();
+    // The synchronisation over other folders and another server (tests).
+    void SetSharedConfigSync(RemoteConfigPaths paths, ConfigServerClient& client);
+
+private:
+    struct SyncState;
+    std::shared_ptr<SyncState> MakeSyncState(RemoteConfigPaths paths, ConfigServerClient& client);
+    static RemoteConfigPaths InstalledSyncPaths();
+    plat::LResult OnUserConfigUpdate(MapCall& call);
+    plat::LResult OnLoadSharedSettings(MapCall& call);
+    plat::LResult OnSendSharedSettings(MapCall& call);
+    // Timers 8 and 14: a download unless uploads are remote, no key is set or one is pending.
+    void OnSharedConfigTimer(uint32_t id);
+    void StartSharedConfigUpdate();
+    std::shared_ptr<SyncState> m_sync = MakeSyncState(InstalledSyncPaths(), ConfigServerClient::Instance());
 
     // The File menu's "Recent files" and "Favorite files", latest first.
 public:
