@@ -276,7 +276,12 @@ ConfigServerReply ConfigServerClient::sendRequest(int32_t kind, std::u16string_v
     } unlockOnExit{this};
 
     std::string target = Orvik::toUtf8(path);
-    if (target.empty() || target[0] != '/') target.insert(0, "/");
+    if (target.empty() || target[0] != '/') {
+        // Built piece by piece: GCC 12 warns falsely about an insert at the front.
+        std::string slashed(1, '/');
+        slashed += target;
+        target = std::move(slashed);
+    }
     const httplib::Params params = toQueryParams(parameters);
     auto send = [&]() -> httplib::Result {
         switch (kind) {
