@@ -56,30 +56,7 @@ TEST_F(MainFrameChangedSettingsScreenshotTest, RebuiltSharedMenuOpen) {
 
     plat::MenuBar& bar = m_frame->MenuBar();
     ASSERT_EQ(plat::GetMenuString(bar.GetMenu(), 9, plat::MF_BYPOSITION), u"Team tools");
-    QImage shot;
-    QTimer timer;
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup) return;
-        if (++ticks == 5) {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup, &down);
-        } else if (ticks == 40) {
-            QWidget* frame = plat::WidgetOf(m_frame->GetHwnd());
-            shot = Grab(m_frame->GetHwnd()).convertToFormat(QImage::Format_RGB32);
-            QPainter painter(&shot);
-            painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0)),
-                              popup->grab().toImage());
-            painter.end();
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup, &escape);
-        }
-    });
-    timer.start(20);
-    const plat::Rect item = bar.GetItemRect(9);
-    plat::SendMessage(bar.GetHwnd(), plat::WM_LBUTTONDOWN, 0, plat::PackPoint({item.left + 2, item.top + 2}));
-    timer.stop();
+    const QImage shot = GrabWithMenuOpen(m_frame->GetHwnd(), bar, 9, 1);
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromUtf8(path)));
 }

@@ -64,33 +64,7 @@ TEST_P(MenuScreenshotTest, OpenViewMenuOverStatusProgress) {
     ASSERT_GE(view, 0);
 
     // The popup is a window of its own: its picture goes over the frame's while it is open.
-    QImage shot;
-    QTimer timer;
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup) return;
-        if (++ticks == 5) {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup, &down);
-            QCoreApplication::sendEvent(popup, &down);
-            QCoreApplication::sendEvent(popup, &down);
-        } else if (ticks == 40) {
-            // The frame's picture with the popup's own picture where it shows on the screen.
-            QWidget* frame = plat::WidgetOf(m_frame->GetHwnd());
-            shot = Grab(m_frame->GetHwnd()).convertToFormat(QImage::Format_RGB32);
-            QPainter painter(&shot);
-            painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0)),
-                              popup->grab().toImage());
-            painter.end();
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup, &escape);
-        }
-    });
-    timer.start(20);
-    const plat::Rect item = bar.GetItemRect(view);
-    plat::SendMessage(bar.GetHwnd(), plat::WM_LBUTTONDOWN, 0, plat::PackPoint({item.left + 2, item.top + 2}));
-    timer.stop();
+    const QImage shot = GrabWithMenuOpen(m_frame->GetHwnd(), bar, view, 3);
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(prefix) + (dark ? "-dark.png" : "-light.png"))));
 }
