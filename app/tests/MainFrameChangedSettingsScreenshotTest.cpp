@@ -32,24 +32,13 @@ using MainFrameChangedSettingsScreenshotTest = MainFrameFixture;
 TEST_F(MainFrameChangedSettingsScreenshotTest, RebuiltSharedMenuOpen) {
     const char* path = std::getenv("VUNA_SHARED_MENU_SCREENSHOT");
     if (!path || !*path) GTEST_SKIP() << "VUNA_SHARED_MENU_SCREENSHOT names no file";
-    const auto setMenu = [](const std::u16string& caption, const std::vector<std::u16string>& names) {
-        CISharedConfig shared(config::GetAppConfigRoot().get()->GetSharedConfig(), false);
-        CIMenu menu(shared.get()->GetMenu(), false);
-        menu.setName(caption.c_str());
-        menu.get()->ClearEntry();
-        for (const std::u16string& name : names) {
-            CIMenu entry(menu.get()->AddNewEntry(), false);
-            entry.setName(name.c_str());
-            entry.setCommand((u"Macros." + name).c_str());
-        }
-    };
     const plat::MsgId update = plat::RegisterWindowMessage(u"UpdateAllViews");
-    setMenu(u"Old tools", {u"Old entry"});
+    SetSharedMacroMenu(u"Old tools", {u"Old entry"});
     Start();
     plat::MoveWindow(m_frame->GetHwnd(), 20, 20, 900, 500, true);
     ASSERT_NE(m_frame->OpenFile(Orvik::fromUtf8(WriteLog("shown.log", 40))), nullptr);
     plat::SendMessage(m_frame->GetHwnd(), update, CMainFrame::kChangedSharedMenu, 1);
-    setMenu(u"Team tools", {u"Daily report", u"R&D summary", u"Clean up"});
+    SetSharedMacroMenu(u"Team tools", {u"Daily report", u"R&D summary", u"Clean up"});
     plat::SendMessage(m_frame->GetHwnd(), update, CMainFrame::kChangedSharedMenu, 1);
     m_frame->OnIdle();
     Pump(400);

@@ -45,21 +45,6 @@ protected:
 
     CIAppConfig Config() { return config::GetAppConfigRoot(); }
 
-    // The live configuration's shared menu: caption and one entry per (name, command).
-    void SetSharedMenu(const std::u16string& caption,
-                       const std::vector<std::pair<std::u16string, std::u16string>>& entries) {
-        CISharedConfig shared(Config().get()->GetSharedConfig(), false);
-        ASSERT_TRUE(shared.get());
-        CIMenu menu(shared.get()->GetMenu(), false);
-        ASSERT_TRUE(menu.get());
-        menu.setName(caption.c_str());
-        menu.get()->ClearEntry();
-        for (const auto& [name, command] : entries) {
-            CIMenu entry(menu.get()->AddNewEntry(), false);
-            entry.setName(name.c_str());
-            entry.setCommand(command.c_str());
-        }
-    }
     void SetReloadTimeout(int minutes) {
         CISharedConfig shared(Config().get()->GetSharedConfig(), false);
         ASSERT_TRUE(shared.get());
@@ -109,7 +94,7 @@ TEST_F(MainFrameChangedSettingsTest, SharedMenuFollowsAChangedConfigurationWithI
     std::u16string shown;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.word << (c.now ? " now" : " deferred"));
-        SetSharedMenu(u"Team", {{c.item, u"Macros." + c.item}});
+        test::SetSharedMenu(u"Team", {{c.item, u"Macros." + c.item}});
         Update(c.word, c.now);
         if (!c.now) plat::test::Clock().Advance(100);
         if (c.rebuilt) shown = c.item;
@@ -120,11 +105,11 @@ TEST_F(MainFrameChangedSettingsTest, SharedMenuFollowsAChangedConfigurationWithI
         EXPECT_EQ(m_frame->ChangedSettings(), 0u) << "the word is cleared once applied";
     }
     // A merge of the shared gallery marks its bit; an update of another kind still rebuilds.
-    SetSharedMenu(u"Team", {{u"merged", u"Macros.merged"}});
+    test::SetSharedMenu(u"Team", {{u"merged", u"Macros.merged"}});
     m_frame->MarkChangedSettings(CMainFrame::kChangedSharedMenu);
     Update(0x40, 1);
     EXPECT_EQ(SharedItems(), std::vector<std::u16string>{u"merged"});
-    SetSharedMenu(u"Team", {});
+    test::SetSharedMenu(u"Team", {});
     Update(CMainFrame::kChangedSharedMenu, 1);
     EXPECT_EQ(TopLevel(), plain) << "no entries, no popup";
 }
@@ -225,7 +210,7 @@ TEST_F(MainFrameChangedSettingsTest, SharedCodeReachesTheEngineOnceItsMacrosAreL
 // command hook only "Macros.<name>" runs, as that macro.
 TEST_F(MainFrameChangedSettingsTest, SharedMenuCommandsGoToTheEngine) {
     Start();
-    SetSharedMenu(u"Team", {{u"a", u"Macros.Daily"}, {u"b", u"Report(1)"}, {u"c", u"Macros."}});
+    test::SetSharedMenu(u"Team", {{u"a", u"Macros.Daily"}, {u"b", u"Report(1)"}, {u"c", u"Macros."}});
     m_frame->BuildSharedMenu();
     const auto choose = [this] {
         for (uint32_t i = 0; i < 3; ++i)

@@ -43,24 +43,6 @@ protected:
         ASSERT_EQ(::chmod(m_local.c_str(), mode), 0);
     }
 
-    // The live configuration's shared menu: its caption and one entry per name, each running
-    // "Macros.<name>".
-    void SetSharedMenu(const std::u16string& caption, const std::vector<std::u16string>& names) {
-        CIAppConfig config = config::GetAppConfigRoot();
-        ASSERT_TRUE(config.get());
-        CISharedConfig shared(config.get()->GetSharedConfig(), false);
-        ASSERT_TRUE(shared.get());
-        CIMenu menu(shared.get()->GetMenu(), false);
-        ASSERT_TRUE(menu.get());
-        menu.setName(caption.c_str());
-        menu.get()->ClearEntry();
-        for (const std::u16string& name : names) {
-            CIMenu entry(menu.get()->AddNewEntry(), false);
-            entry.setName(name.c_str());
-            entry.setCommand((u"Macros." + name).c_str());
-        }
-    }
-
     std::vector<std::u16string> TopLevel() {
         std::vector<std::u16string> texts;
         const plat::HMenu menu = m_frame->Menu();
@@ -134,7 +116,7 @@ TEST_F(MainFrameSharedConfigTest, SharedMenuBeforeHelp) {
     std::vector<std::u16string> names;
     for (int i = 0; i < 21; ++i) names.push_back(u"m" + Orvik::fromUtf8(std::to_string(i)));
     names[0] = u"R&D";
-    SetSharedMenu(u"Team & tools", names);
+    test::SetSharedMacroMenu(u"Team & tools", names);
     m_frame->BuildSharedMenu();
     m_frame->BuildSharedMenu();
     std::vector<std::u16string> want = plain;
@@ -152,7 +134,7 @@ TEST_F(MainFrameSharedConfigTest, SharedMenuBeforeHelp) {
         plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, id, 0);
     EXPECT_EQ(ran, (std::vector<std::u16string>{u"m1", u"m19"})) << "the 21st id is not routed";
 
-    SetSharedMenu(u"Team & tools", {});
+    test::SetSharedMacroMenu(u"Team & tools", {});
     m_frame->BuildSharedMenu();
     EXPECT_EQ(TopLevel(), plain);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -119,5 +120,30 @@ protected:
 private:
     std::u16string m_oldTemp;
 };
+
+// The live configuration's shared menu: its caption and one entry per (name, command).
+inline void SetSharedMenu(const std::u16string& caption,
+                          const std::vector<std::pair<std::u16string, std::u16string>>& entries) {
+    CIAppConfig config = config::GetAppConfigRoot();
+    ASSERT_TRUE(config.get());
+    CISharedConfig shared(config.get()->GetSharedConfig(), false);
+    ASSERT_TRUE(shared.get());
+    CIMenu menu(shared.get()->GetMenu(), false);
+    ASSERT_TRUE(menu.get());
+    menu.setName(caption.c_str());
+    menu.get()->ClearEntry();
+    for (const auto& [name, command] : entries) {
+        CIMenu entry(menu.get()->AddNewEntry(), false);
+        entry.setName(name.c_str());
+        entry.setCommand(command.c_str());
+    }
+}
+
+// The same with each entry running "Macros.<name>".
+inline void SetSharedMacroMenu(const std::u16string& caption, const std::vector<std::u16string>& names) {
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    for (const std::u16string& name : names) entries.emplace_back(name, u"Macros." + name);
+    SetSharedMenu(caption, entries);
+}
 
 }  // namespace vuna::test
