@@ -4,9 +4,12 @@
 // command line or a file that cannot be opened.
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -43,6 +46,12 @@ int main(int argc, char** argv) {
     }
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     vuna::AppearanceManager::GetInstance().Initialize(nullptr, 0);
+    // A script drives the pointer itself: the display's own pointer goes to the screen's far corner,
+    // so that a window appearing under it cannot move the scripted pointer with a real motion.
+    if (!options.script.empty() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            QCursor::setPos(screen, screen->geometry().bottomRight());
+    }
     plat::ClipboardService::Install();
 
     int status = 0;
