@@ -177,6 +177,11 @@ TEST_F(MainFrameSyncTest, MergeMarksTheSharedGalleryAsChangedAndTakesTheSharedIn
     // A receiving machine runs on the master's interval (the server copy's default here).
     EXPECT_EQ(Shared().getReloadTimeout(), 120);
     EXPECT_EQ(m_frame->FrameTimerPeriod(8), 120 * 60000);
+    // The merge asked for the deferred update of the views, which applies the marked word.
+    ASSERT_GE(m_frame->FrameTimerPeriod(4), 0);
+    Tick(4);
+    EXPECT_EQ(m_frame->ChangedSettings(), 0u);
+    EXPECT_LT(m_frame->FrameTimerPeriod(4), 0);
 }
 
 }  // namespace
