@@ -346,6 +346,8 @@ private:
     plat::LResult ChainFrameBase(MapCall& call);
     // False when the command is not the view's to take.
     bool ViewCommand(uint32_t id);
+    // False for a view command whose work is not built yet: it is shown disabled.
+    static bool ViewCommandHasWork(uint32_t id);
     void ApplySettingsToAllViews();
     void RunMacro(const std::u16string& name);
     void AskForElevation();
