@@ -44,7 +44,12 @@ protected:
         CIStreamImpl s;
         ASSERT_TRUE(s.open(wat(rel).c_str(), type, true));
         s << text.c_str();
-        ASSERT_TRUE(s.close(false, nullptr) || true);
+        // An unchanged file is not rewritten (close says false), so the report tells a failed write.
+        StreamCloseInfo info;
+        s.close(false, &info);
+        ASSERT_EQ(Orvik::toUtf8(info.message), "") << rel;
+        ASSERT_TRUE(info.written || !info.changed) << rel;
+        ASSERT_TRUE(FileSystem::existsFile(wat(rel))) << rel;
     }
 };
 

@@ -30,6 +30,7 @@
 #include "platform/QtBridge.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/Window.h"
+#include "views/DragTargetSelectorWnd.h"
 #include "toolkit/SplitterImpl.h"
 #include "views/CFileView.h"
 #include "views/CFindMatchView.h"
@@ -161,7 +162,7 @@ bool ScriptRunner::Tick() {
             if (!ActionEnded(failed)) {
                 if (NowMs() < m_actionDeadline) return false;
                 std::fprintf(stderr, "view_window: wait %s: not finished after %llu s\n",
-                             m_waitAction.c_str(), (unsigned long long)(kIndexLimitMs / 1000));
+                             m_waitAction.c_str(), (unsigned long long)(m_actionLimitMs / 1000));
                 failed = true;
             }
             m_waitAction.clear();
@@ -435,7 +436,9 @@ bool ScriptRunner::Run(const ScriptStep& step) {
                 return Fail(step, "no find was started");
             }
             m_waitAction = what;
-            m_actionDeadline = NowMs() + kIndexLimitMs;
+            // A gesture's state follows the view's own timers within a moment, or never.
+            m_actionLimitMs = what == "text-drag" || what == "drop-targets" ? kGestureLimitMs : kIndexLimitMs;
+            m_actionDeadline = NowMs() + m_actionLimitMs;
             return true;
         }
         case ScriptOp::Matches: {
@@ -719,11 +722,19 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         failed = true;
         return true;
     }
-    const std::u16string status = view->GetStatusText();
+    if (m_waitAction == "text-drag" || m_waitAction == "drop-targets") {
+        const DragTargetSelectorWnd* selector = view->GetDragTargetSelector();
+        return m_waitAction == "text-drag" ? view->IsTextDragActive() : selector && selector->IsWindow();
+    }
     if (m_waitAction == "find") {
         if (m_findDone ? !m_findDone->wait(0) : !FindWithoutEventEnded(*view)) return false;
-        std::printf("find %s\n", Orvik::toUtf8(status).c_str());
-    } else if (m_waitAction == "filter") {
+        // Read after the check, which may have taken the find's last events.
+        std::printf("find %s\n", Orvik::toUtf8(view->GetStatusText()).c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    const std::u16string status = view->GetStatusText();
+    if (m_waitAction == "filter") {
         if (view->IsFilterRunning() ||
             (status.find(u":Finished") == std::u16string::npos &&
              status.find(u":Canceled") == std::u16string::npos && status.rfind(u"C:E|", 0) != 0)) {

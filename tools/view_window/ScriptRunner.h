@@ -32,6 +32,8 @@ public:
     static constexpr uint32_t kTickMs = 10;
     // What "wait indexed" waits at most before it fails.
     static constexpr uint64_t kIndexLimitMs = 30 * 60 * 1000;
+    // What "wait text-drag|drop-targets" waits at most.
+    static constexpr uint64_t kGestureLimitMs = 60 * 1000;
 
     ScriptRunner(ViewFrame& frame, std::vector<ScriptStep> steps);
 
@@ -75,6 +77,7 @@ private:
     // "wait find|filter|count": what is waited for, until when; the find's event.
     std::string m_waitAction;
     uint64_t m_actionDeadline = 0;
+    uint64_t m_actionLimitMs = kIndexLimitMs;
     std::unique_ptr<::EventEx> m_findDone;
     // Whether the action waited for has ended; a failure is written.
     bool ActionEnded(bool& failed);

@@ -20,15 +20,12 @@ grep -q "^tab 2 opened: $WORK/a.log$" <<< "$out" || fail "the snippet view's tab
 # The text dragged over selects "ERROR" and finds it at once; held on another occurrence, the
 # selector offers the second view and the snippet view.
 printf '<Root Type="6"><QuickSelectImmediateFind>1</QuickSelectImmediateFind></Root>' > "$WORK/quick.cfg"
-# The hold is timed on the real display: a machine too busy to show the selector in time gets
-# another try; the selector's logic itself is tested headless.
-for attempt in 1 2 3; do
-    out=$(xvfb-run -a -s "-screen 0 1400x900x24" "$VW" "$WORK/a.log" --config "$WORK/quick.cfg" --size 1000x600 \
-          --script "answer msgbox=NO; wait indexed; press 14 24; move 3 0; hold 100; move 37 0; hold 100; release;
-                    wait ms 1500; press 27 26; hold 1000; drop-targets; screen-shot $WORK/drag.png; release" 2>"$WORK/err")
-    expect_eq "$?" 0 "exit code of the drag"
-    grep -q '^drop-targets 0,2 ' <<< "$out" && break
-done
+# Each step waits for the state the view's own timers bring: the text drag after the press, the
+# selector after the hold.
+out=$(xvfb-run -a -s "-screen 0 1400x900x24" "$VW" "$WORK/a.log" --config "$WORK/quick.cfg" --size 1000x600 \
+      --script "answer msgbox=NO; wait indexed; press 14 24; move 3 0; wait text-drag; move 37 0; release;
+                press 27 26; wait drop-targets; drop-targets; screen-shot $WORK/drag.png; release" 2>"$WORK/err")
+expect_eq "$?" 0 "exit code of the drag $(cat "$WORK/err")"
 expect_eq "$(grep '^drop-targets' <<< "$out")" "drop-targets 0,2 hovered -1" "the selector's targets"
 grep -q "^screen-shot $WORK/drag.png 1000x600$" <<< "$out" || fail "drag screenshot report: $out"
 if [ -n "${VUNA_SCREENSHOT_DIR:-}" ]; then cp "$WORK/snippets.png" "$WORK/drag.png" "$VUNA_SCREENSHOT_DIR"/; fi

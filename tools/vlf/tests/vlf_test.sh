@@ -19,26 +19,33 @@ expect_eq "$short" "short read: 10 of 100 bytes at 199990" "short count"
 counters=$("$VLF" read "$WORK/data.bin" 5000 100 --buffer 4096 8192 --counters 2>&1 >/dev/null)
 expect_eq "$counters" "disk reads: 0, disk bytes: 0, copied bytes: 100" "read inside a window"
 
-# check: the states of a scripted sequence, with the file held open throughout.
+# check: the states of a scripted sequence, with the file held open throughout. The shell holds
+# every replaced file as well, so no new file can get the number of one that went away; the whole
+# sequence is compared at once.
 printf 'line 1\n' > "$WORK/app.log"
+exec 7<"$WORK/app.log"
 coproc CHECK { "$VLF" check "$WORK/app.log" --hold; }
+states=()
 step() {
     [ -n "$1" ] && eval "$1"
     echo check >&"${CHECK[1]}"
-    read -r state <&"${CHECK[0]}"
-    expect_eq "$state" "$2" "check after '$1'"
+    read -r -t 60 state <&"${CHECK[0]}" || state="(no answer)"
+    states+=("$state")
 }
-read -r first <&"${CHECK[0]}"
-expect_eq "$first" "Continued" "first check"
-step "" Unchanged
-step "printf 'line 2\n' >> '$WORK/app.log'" Continued
-step "truncate -s 3 '$WORK/app.log'" Recreated
-step "rm '$WORK/app.log'" Deleted
-step "printf 'back\n' > '$WORK/app.log'" Recreated
-step "mv '$WORK/app.log' '$WORK/app.log.1'; printf 'back\n' > '$WORK/app.log'" Recreated
-step "" Unchanged
+read -r -t 60 first <&"${CHECK[0]}" || first="(no answer)"
+states+=("$first")
+step ""
+step "printf 'line 2\n' >> '$WORK/app.log'"
+step "truncate -s 3 '$WORK/app.log'"
+step "rm '$WORK/app.log'"
+step "printf 'back\n' > '$WORK/app.log'; exec 8<'$WORK/app.log'"
+step "mv '$WORK/app.log' '$WORK/app.log.1'; printf 'back\n' > '$WORK/app.log'"
+step ""
 echo quit >&"${CHECK[1]}"
 wait "$CHECK_PID" 2>/dev/null
+exec 7<&- 8<&-
+expect_eq "${states[*]}" "Continued Unchanged Continued Recreated Deleted Recreated Recreated Unchanged" \
+    "states of first, nothing, append, truncate, delete, create, rename and create, nothing"
 
 # forced mirror: the ranges merge and the copy is gone after the last release.
 mirror=$("$VLF" read "$WORK/data.bin" 0 100 50 100 --mirror 2>&1 >/dev/null)
