@@ -118,6 +118,8 @@ constexpr CommandInfo kCommands[] = {
     {"wait filter", "", "wait until the filter has finished and its lines are known", ScriptOp::WaitAction,
      Arguments::None},
     {"wait count", "", "wait until the count has finished", ScriptOp::WaitAction, Arguments::None},
+    {"wait lines", "N", "wait until the file shown holds N lines or more", ScriptOp::WaitLines,
+     Arguments::Count},
     {"wait text-drag", "", "wait until the pressed button drags a selection over the text",
      ScriptOp::WaitAction, Arguments::None},
     {"wait drop-targets", "", "wait until the held button shows the drop-target selector",

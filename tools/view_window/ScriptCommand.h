@@ -51,6 +51,7 @@ enum class ScriptOp {
     StopFilter,
     Back,
     WaitAction,
+    WaitLines,
     Command,
     Follow,
     StopFollow,

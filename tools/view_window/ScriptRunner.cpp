@@ -430,6 +430,12 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             view->BackToOrigin();
             plat::UpdateWindow(hwnd);
             return true;
+        case ScriptOp::WaitLines:
+            m_waitAction = "lines";
+            m_waitLines = step.numbers[0];
+            m_actionLimitMs = kGestureLimitMs;
+            m_actionDeadline = NowMs() + m_actionLimitMs;
+            return true;
         case ScriptOp::WaitAction: {
             const std::string what = step.text.substr(step.text.rfind(' ') + 1);
             if (what == "find" && !m_findDone && !m_findWithoutEvent) {
@@ -722,6 +728,7 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         failed = true;
         return true;
     }
+    if (m_waitAction == "lines") return view->GetLineCount() >= m_waitLines;
     if (m_waitAction == "text-drag" || m_waitAction == "drop-targets") {
         const DragTargetSelectorWnd* selector = view->GetDragTargetSelector();
         return m_waitAction == "text-drag" ? view->IsTextDragActive() : selector && selector->IsWindow();

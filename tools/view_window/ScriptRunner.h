@@ -32,7 +32,7 @@ public:
     static constexpr uint32_t kTickMs = 10;
     // What "wait indexed" waits at most before it fails.
     static constexpr uint64_t kIndexLimitMs = 30 * 60 * 1000;
-    // What "wait text-drag|drop-targets" waits at most.
+    // What "wait lines|text-drag|drop-targets" waits at most.
     static constexpr uint64_t kGestureLimitMs = 60 * 1000;
 
     ScriptRunner(ViewFrame& frame, std::vector<ScriptStep> steps);
@@ -78,6 +78,7 @@ private:
     std::string m_waitAction;
     uint64_t m_actionDeadline = 0;
     uint64_t m_actionLimitMs = kIndexLimitMs;
+    int64_t m_waitLines = 0;
     std::unique_ptr<::EventEx> m_findDone;
     // Whether the action waited for has ended; a failure is written.
     bool ActionEnded(bool& failed);

@@ -31,7 +31,7 @@ run() {
     for i in $(seq 1 50); do echo "INFO line $i of the log"; done > "$WORK/a.log"
     grow &
     out=$("$VW" "$WORK/a.log" --config "$WORK/halt.cfg" --size 800x500 --print-status \
-          --script "wait indexed; highlight halts; follow; $minimise; wait ms 4000; restore; print-line 71" 2>"$WORK/err")
+          --script "wait indexed; highlight halts; follow; $minimise; wait lines 90; restore; print-line 71" 2>"$WORK/err")
     expect_eq "$?" 0 "exit code ($minimise)"
     wait
 }

@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.sh" socket "$1"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 seq 1 5 > "$WORK/five.log"
 "$VW" "$WORK/five.log" --print-status \
-    --script "socket 127.0.0.1:$port; wait ms 4000; print-line 1; print-line 2" > "$WORK/out" 2>"$WORK/err" &
+    --script "socket 127.0.0.1:$port; wait lines 2; print-line 1; print-line 2" > "$WORK/out" 2>"$WORK/err" &
 pid=$!
 python3 - "$port" <<'PY'
 import socket, sys, time

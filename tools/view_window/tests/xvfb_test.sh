@@ -89,7 +89,7 @@ grep -q "^clipboard carol$" <<< "$out" || fail "the double-clicked word is not o
 # title tip; a picture of the screen, since the selector and the tip are windows of their own.
 out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$VW" "$WORK/input.log" --size 900x500 \
       --script "answer msgbox=NO; wait indexed; goto 4; key Space; goto 8; key Shift+Space; goto 3; cmd 32811; \
-                goto 12; cmd 32811; double-click 2 62; goto 6; press 6 40; hold 450; move 0 -56; drop-targets; \
+                goto 12; cmd 32811; double-click 2 62; goto 6; press 6 40; wait drop-targets; move 0 -56; drop-targets; \
                 wait ms 300; screen-shot ${VUNA_SHOT_DIR:-$WORK}/selector.png; release; drop-targets" 2>"$WORK/err")
 expect_eq "$?" 0 "exit code of the selector picture"
 expect_eq "$(grep '^drop-targets' <<< "$out" | tr '\n' ';')" "drop-targets 2 hovered 0;drop-targets none;" \
