@@ -1,5 +1,6 @@
 #include "engine/MergeJob.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include "TestFolder.h"
 #include "engine/BufferedFileWriter.h"
 #include "engine/CodePages.h"
-#include "engine/internal/MergeWorkers.h"
+#include "engine/MergeWorkers.h"
 #include "engine/QuickInfo.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
@@ -272,24 +273,78 @@ TEST_F(MergeJobTest, FollowFromTheEndTakesOnlyNewLines) {
     EXPECT_EQ(out.rfind("2026-01-01 11:00:00 new a\n", 0), 0u);
 }
 
+// The threads of this process, from /proc: a joined thread leaves the list soon after its join.
+std::size_t LiveThreads() {
+    std::size_t n = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (const dirent* e = ::readdir(dir)) n += e->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return n;
+}
+
+MergeWorkerJob* WorkerJob(const std::vector<std::string>& inputs, const std::string& output) {
+    auto* job = new MergeWorkerJob;
+    job->outputPath = Orvik::fromUtf8(output);
+    for (const std::string& in : inputs) job->inputs.push_back(Orvik::fromUtf8(in));
+    job->patterns = {kPattern};
+    job->idleTimeout = 50;
+    return job;
+}
+
 TEST_F(MergeJobTest, WorkersShareOneThreadUntilTheLastUserStops) {
     WriteFile(Path("a"), "2026-01-01 10:00:00 a\n");
-    auto* job = new MergeWorkerJob;
-    job->outputPath = Orvik::fromUtf8(Path("out.log"));
-    job->inputs = {Orvik::fromUtf8(Path("a"))};
-    job->patterns = {kPattern};
-    job->options = MergeWorkerJob::kFollow;
-    job->idleTimeout = 50;
+    MergeWorkerJob* job = WorkerJob({Path("a")}, Path("out.log"));
+    const std::size_t before = LiveThreads();
     ASSERT_TRUE(StartMergeWorker(job));
     const std::thread::id first = job->thread.get_id();
     ASSERT_TRUE(StartMergeWorker(job));
     EXPECT_EQ(job->thread.get_id(), first);
+    EXPECT_EQ(MergeWorkerUseCount(job), 2);
+    EXPECT_EQ(LiveThreads(), before + 1) << "one thread for both users";
     ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == "2026-01-01 10:00:00 a\n"; }));
+
     StopMergeWorker(job);
-    EXPECT_FALSE(job->finished.load());  // one user is left
+    EXPECT_EQ(MergeWorkerUseCount(job), 1);
+    EXPECT_FALSE(job->finished.load()) << "one user is left";
     AppendFile(Path("a"), "2026-01-01 11:00:00 b\n");
-    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")).size() == 44; }));
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")).size() == 44; }))
+        << "the merge still follows for the user that is left";
+
     StopMergeWorker(job);  // joins and deletes the job
+    EXPECT_EQ(MergeWorkerUseCount(job), 0);
+    EXPECT_TRUE(Eventually([&] { return LiveThreads() == before; })) << "the merge thread ended";
+    // A stop of a job the registry no longer holds changes nothing.
+    EXPECT_TRUE(StopMergeWorker(job));
+}
+
+// Clear and Resume of the views restart the shared merge: cleared it writes only what the inputs
+// gain from then on, resumed everything again.
+TEST_F(MergeJobTest, RestartedWorkersClearAndResume) {
+    WriteFile(Path("a"), "2026-01-01 10:00:00 a1\n2026-01-01 10:00:02 a2\n");
+    WriteFile(Path("b"), "2026-01-01 10:00:01 b1\n");
+    MergeWorkerJob* job = WorkerJob({Path("a"), Path("b")}, Path("out.log"));
+    EXPECT_FALSE(RestartMergeWorker(job, true)) << "not started yet";
+    ASSERT_TRUE(StartMergeWorker(job));
+    const std::string merged = "2026-01-01 10:00:00 a1\n2026-01-01 10:00:01 b1\n2026-01-01 10:00:02 a2\n";
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == merged; })) << ReadAll(Path("out.log"));
+
+    ASSERT_TRUE(RestartMergeWorker(job, true));
+    EXPECT_TRUE(job->cleared.load());
+    // The merge reads on from the inputs' ends once it has opened them.
+    ASSERT_TRUE(Eventually([&] { return job->progress.load() >= 20; }));
+    EXPECT_EQ(ReadAll(Path("out.log")), "");
+    AppendFile(Path("b"), "2026-01-01 10:00:03 b2\n");
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == "2026-01-01 10:00:03 b2\n"; }))
+        << ReadAll(Path("out.log"));
+
+    ASSERT_TRUE(RestartMergeWorker(job, false));
+    EXPECT_FALSE(job->cleared.load());
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == merged + "2026-01-01 10:00:03 b2\n"; }))
+        << ReadAll(Path("out.log"));
+    EXPECT_EQ(MergeWorkerUseCount(job), 1) << "a restart counts no user";
+    StopMergeWorker(job);
+    EXPECT_EQ(MergeWorkerUseCount(job), 0);
 }
 
 TEST_F(MergeJobTest, QuickInfoNamesTheFirstPatternFound) {
