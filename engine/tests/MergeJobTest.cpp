@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -273,14 +275,15 @@ TEST_F(MergeJobTest, FollowFromTheEndTakesOnlyNewLines) {
     EXPECT_EQ(out.rfind("2026-01-01 11:00:00 new a\n", 0), 0u);
 }
 
-// The threads of this process, from /proc: a joined thread leaves the list soon after its join.
-std::size_t LiveThreads() {
-    std::size_t n = 0;
+// The ids of this process's threads, from /proc.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
     if (DIR* dir = ::opendir("/proc/self/task")) {
-        while (const dirent* e = ::readdir(dir)) n += e->d_name[0] != '.';
+        while (const dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.') ids.insert(e->d_name);
         ::closedir(dir);
     }
-    return n;
+    return ids;
 }
 
 MergeWorkerJob* WorkerJob(const std::vector<std::string>& inputs, const std::string& output) {
@@ -295,25 +298,33 @@ MergeWorkerJob* WorkerJob(const std::vector<std::string>& inputs, const std::str
 TEST_F(MergeJobTest, WorkersShareOneThreadUntilTheLastUserStops) {
     WriteFile(Path("a"), "2026-01-01 10:00:00 a\n");
     MergeWorkerJob* job = WorkerJob({Path("a")}, Path("out.log"));
-    const std::size_t before = LiveThreads();
+    // A sanitizer starts a thread of its own with the first thread of the process.
+    std::thread([] {}).join();
+    const std::set<std::string> before = Threads();
     ASSERT_TRUE(StartMergeWorker(job));
     const std::thread::id first = job->thread.get_id();
     ASSERT_TRUE(StartMergeWorker(job));
     EXPECT_EQ(job->thread.get_id(), first);
     EXPECT_EQ(MergeWorkerUseCount(job), 2);
-    EXPECT_EQ(LiveThreads(), before + 1) << "one thread for both users";
+    std::vector<std::string> started;
+    for (const std::string& id : Threads())
+        if (!before.count(id)) started.push_back(id);
+    ASSERT_EQ(started.size(), 1u) << "one thread for both users";
+    const auto runs = [&] { return Threads().count(started[0]) != 0; };
     ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == "2026-01-01 10:00:00 a\n"; }));
 
     StopMergeWorker(job);
     EXPECT_EQ(MergeWorkerUseCount(job), 1);
     EXPECT_FALSE(job->finished.load()) << "one user is left";
+    EXPECT_TRUE(runs());
     AppendFile(Path("a"), "2026-01-01 11:00:00 b\n");
     ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")).size() == 44; }))
         << "the merge still follows for the user that is left";
 
     StopMergeWorker(job);  // joins and deletes the job
     EXPECT_EQ(MergeWorkerUseCount(job), 0);
-    EXPECT_TRUE(Eventually([&] { return LiveThreads() == before; })) << "the merge thread ended";
+    // The joined thread leaves the list a moment after its join.
+    EXPECT_TRUE(Eventually([&] { return !runs(); })) << "the merge thread ended";
     // A stop of a job the registry no longer holds changes nothing.
     EXPECT_TRUE(StopMergeWorker(job));
 }
@@ -395,6 +406,25 @@ TEST_F(MergeJobTest, MergedFileForAppending) {
     EXPECT_EQ(VirtualLineFile::CreateMergedFile(base, {Orvik::fromUtf8(Path("missing"))}, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), before);
+}
+
+// The append runs on a worker while the view's thread keeps using the file it appends to.
+TEST_F(MergeJobTest, MergedFileWhileTheFileIsInUse) {
+    WriteFile(Path("one.log"), "a\n");
+    WriteFile(Path("two.log"), "b\n");
+    VirtualLineFile base(false, Path("one.log"), 4096, 250, true, false);
+    std::atomic<bool> done{false};
+    std::unique_ptr<VirtualLineFile> merged;
+    std::thread worker([&] {
+        merged = VirtualLineFile::CreateMergedFile(
+            base, {Orvik::fromUtf8(Path("one.log")), Orvik::fromUtf8(Path("two.log"))}, nullptr, nullptr);
+        done = true;
+    });
+    for (std::int32_t ms = 100; !done; ms = ms == 100 ? 200 : 100) base.SetUpdateInterval(ms);
+    worker.join();
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(ReadAll(merged->GetPath()), "a\nb\n");
+    ::unlink(merged->GetPath().c_str());
 }
 
 }  // namespace
