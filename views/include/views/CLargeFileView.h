@@ -1067,7 +1067,8 @@ private:
 public:
     // Attaches the merge job whose output the view shows: started with the line engine's merge
     // workers, which run one merge for all views of a job, and stopped when the view closes.
-    // Null does nothing.
+    // Null does nothing. A merge that cannot be started raises std::system_error; the job then
+    // stays the caller's and the view keeps the one it had.
     void AttachMergeJob(MergeWorkerJob* job);
     MergeWorkerJob* GetAttachedWorker() const { return m_attachedWorker; }
     // Asks for a range of delta times and finds the lines whose delta time lies in it; only for
