@@ -1,18 +1,20 @@
-#include "engine/internal/MergeWorkers.h"
+#include "engine/MergeWorkers.h"
 
 #include <map>
-#include <mutex>
+#include <system_error>
 
 #include "engine/MergeJob.h"
+#include "engine/TracedLock.h"
 #include "orvik/FileSystem.h"
+#include "orvik/ThreadAnnotations.h"
 
 namespace vuna {
 
 namespace {
 
 struct Registry {
-    std::mutex lock;  // guards uses
-    std::map<MergeWorkerJob*, std::int32_t> uses;
+    TracedCriticalSection lock{true};
+    std::map<const MergeWorkerJob*, std::int32_t> uses VUNA_GUARDED_BY(lock);
 };
 
 Registry& registry() {
@@ -26,10 +28,12 @@ void runMerge(MergeWorkerJob* w) {
     job.patterns = w->patterns;
     job.encodingName = w->encodingName;
     job.mode = (w->options & MergeWorkerJob::kConcatenate) ? 1 : 0;
-    job.follow = (w->options & MergeWorkerJob::kFollow) != 0;
-    job.startAtEnd = (w->options & MergeWorkerJob::kStartAtEnd) != 0;
+    // A shown merge keeps following its inputs; a cleared one writes only what they gain.
+    job.follow = true;
+    job.startAtEnd = w->cleared.load();
     job.idleTimeout = w->idleTimeout;
     job.stop = &w->stop;
+    job.progress = &w->progress;
     for (const std::u16string& path : w->inputs) {
         MergeJob::Input in;
         in.name = path;
@@ -39,46 +43,69 @@ void runMerge(MergeWorkerJob* w) {
     w->result = RunMerge(job);
     w->error = job.error;
     w->finished.store(true);
-    if (w->deleteWhenDone) delete w;
+}
+
+// The caller holds the registry's lock.
+void startThread(MergeWorkerJob* job) {
+    job->stop.store(0);
+    job->progress.store(0);
+    job->finished.store(false);
+    try {
+        job->thread = std::thread(runMerge, job);
+    } catch (const std::system_error&) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "cannot start the merge thread");
+    }
+}
+
+// The caller holds the registry's lock; the merge thread never takes it, so the wait ends.
+void stopThread(MergeWorkerJob* job) {
+    job->stop.store(1);
+    if (job->thread.joinable()) job->thread.join();
 }
 
 }  // namespace
 
 bool StartMergeWorker(MergeWorkerJob* job) {
     Registry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    auto it = r.uses.find(job);
+    TracedLock guard(r.lock);
+    const auto it = r.uses.find(job);
     if (it != r.uses.end()) {
         ++it->second;
         return true;
     }
+    startThread(job);
     r.uses.emplace(job, 1);
-    job->stop.store(0);
-    job->thread = std::thread(runMerge, job);
     return true;
 }
 
 bool StopMergeWorker(MergeWorkerJob* job) {
     Registry& r = registry();
-    {
-        std::lock_guard<std::mutex> guard(r.lock);
-        auto it = r.uses.find(job);
-        if (it == r.uses.end()) return true;
-        if (--it->second > 0) return true;
-        r.uses.erase(it);
-    }
-    // Waited for outside the lock, so that a merge that starts or stops workers cannot deadlock.
-    job->stop.store(1);
-    if (job->thread.joinable()) {
-        if (job->thread.get_id() == std::this_thread::get_id()) {
-            job->thread.detach();
-            job->deleteWhenDone = true;
-            return true;
-        }
-        job->thread.join();
-    }
+    TracedLock guard(r.lock);
+    const auto it = r.uses.find(job);
+    if (it == r.uses.end() || --it->second > 0) return true;
+    // Joined before the job leaves the registry: a start of it meanwhile waits for the lock.
+    stopThread(job);
+    r.uses.erase(it);
     delete job;
     return true;
+}
+
+bool RestartMergeWorker(MergeWorkerJob* job, bool cleared) {
+    Registry& r = registry();
+    TracedLock guard(r.lock);
+    if (r.uses.find(job) == r.uses.end()) return false;
+    stopThread(job);
+    job->cleared.store(cleared);
+    startThread(job);
+    return true;
+}
+
+std::int32_t MergeWorkerUseCount(const MergeWorkerJob* job) {
+    Registry& r = registry();
+    TracedLock guard(r.lock);
+    const auto it = r.uses.find(job);
+    return it == r.uses.end() ? 0 : it->second;
 }
 
 }  // namespace vuna

@@ -18,14 +18,16 @@ std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateMergedFile(const Virtual
         FileSystem::removeFile(temp);
         return nullptr;
     }
+    // Called on a worker while the file's own thread may open it again or change its interval:
+    // only what stays fixed after construction and the atomic copies are read.
     OpenSettings settings;
     settings.mirror = false;
     settings.mirrorChoice = false;
-    settings.backgroundPassOff = file.GetSettings().backgroundPassOff;
+    settings.backgroundPassOff = file.m_backgroundPassOff.load();
     settings.allowForcedReload = true;
-    settings.pageSize = file.GetSettings().pageSize;
+    settings.pageSize = file.m_settings.pageSize;
     settings.blockSize = settings.pageSize / 2;
-    settings.updateInterval = file.GetSettings().updateInterval;
+    settings.updateInterval = file.m_updateInterval.load();
     settings.updateSource = nullptr;
     return std::make_unique<VirtualLineFile>(settings, Orvik::toUtf8(temp));
 }

@@ -1,17 +1,20 @@
 #include "engine/MergeJob.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "TestFolder.h"
 #include "engine/BufferedFileWriter.h"
 #include "engine/CodePages.h"
-#include "engine/internal/MergeWorkers.h"
+#include "engine/MergeWorkers.h"
 #include "engine/QuickInfo.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
@@ -272,24 +275,87 @@ TEST_F(MergeJobTest, FollowFromTheEndTakesOnlyNewLines) {
     EXPECT_EQ(out.rfind("2026-01-01 11:00:00 new a\n", 0), 0u);
 }
 
+// The ids of this process's threads, from /proc.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (const dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.') ids.insert(e->d_name);
+        ::closedir(dir);
+    }
+    return ids;
+}
+
+MergeWorkerJob* WorkerJob(const std::vector<std::string>& inputs, const std::string& output) {
+    auto* job = new MergeWorkerJob;
+    job->outputPath = Orvik::fromUtf8(output);
+    for (const std::string& in : inputs) job->inputs.push_back(Orvik::fromUtf8(in));
+    job->patterns = {kPattern};
+    job->idleTimeout = 50;
+    return job;
+}
+
 TEST_F(MergeJobTest, WorkersShareOneThreadUntilTheLastUserStops) {
     WriteFile(Path("a"), "2026-01-01 10:00:00 a\n");
-    auto* job = new MergeWorkerJob;
-    job->outputPath = Orvik::fromUtf8(Path("out.log"));
-    job->inputs = {Orvik::fromUtf8(Path("a"))};
-    job->patterns = {kPattern};
-    job->options = MergeWorkerJob::kFollow;
-    job->idleTimeout = 50;
+    MergeWorkerJob* job = WorkerJob({Path("a")}, Path("out.log"));
+    // A sanitizer starts a thread of its own with the first thread of the process.
+    std::thread([] {}).join();
+    const std::set<std::string> before = Threads();
     ASSERT_TRUE(StartMergeWorker(job));
     const std::thread::id first = job->thread.get_id();
     ASSERT_TRUE(StartMergeWorker(job));
     EXPECT_EQ(job->thread.get_id(), first);
+    EXPECT_EQ(MergeWorkerUseCount(job), 2);
+    std::vector<std::string> started;
+    for (const std::string& id : Threads())
+        if (!before.count(id)) started.push_back(id);
+    ASSERT_EQ(started.size(), 1u) << "one thread for both users";
+    const auto runs = [&] { return Threads().count(started[0]) != 0; };
     ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == "2026-01-01 10:00:00 a\n"; }));
+
     StopMergeWorker(job);
-    EXPECT_FALSE(job->finished.load());  // one user is left
+    EXPECT_EQ(MergeWorkerUseCount(job), 1);
+    EXPECT_FALSE(job->finished.load()) << "one user is left";
+    EXPECT_TRUE(runs());
     AppendFile(Path("a"), "2026-01-01 11:00:00 b\n");
-    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")).size() == 44; }));
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")).size() == 44; }))
+        << "the merge still follows for the user that is left";
+
     StopMergeWorker(job);  // joins and deletes the job
+    EXPECT_EQ(MergeWorkerUseCount(job), 0);
+    // The joined thread leaves the list a moment after its join.
+    EXPECT_TRUE(Eventually([&] { return !runs(); })) << "the merge thread ended";
+    // A stop of a job the registry no longer holds changes nothing.
+    EXPECT_TRUE(StopMergeWorker(job));
+}
+
+// Clear and Resume of the views restart the shared merge: cleared it writes only what the inputs
+// gain from then on, resumed everything again.
+TEST_F(MergeJobTest, RestartedWorkersClearAndResume) {
+    WriteFile(Path("a"), "2026-01-01 10:00:00 a1\n2026-01-01 10:00:02 a2\n");
+    WriteFile(Path("b"), "2026-01-01 10:00:01 b1\n");
+    MergeWorkerJob* job = WorkerJob({Path("a"), Path("b")}, Path("out.log"));
+    EXPECT_FALSE(RestartMergeWorker(job, true)) << "not started yet";
+    ASSERT_TRUE(StartMergeWorker(job));
+    const std::string merged = "2026-01-01 10:00:00 a1\n2026-01-01 10:00:01 b1\n2026-01-01 10:00:02 a2\n";
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == merged; })) << ReadAll(Path("out.log"));
+
+    ASSERT_TRUE(RestartMergeWorker(job, true));
+    EXPECT_TRUE(job->cleared.load());
+    // The merge reads on from the inputs' ends once it has opened them.
+    ASSERT_TRUE(Eventually([&] { return job->progress.load() >= 20; }));
+    EXPECT_EQ(ReadAll(Path("out.log")), "");
+    AppendFile(Path("b"), "2026-01-01 10:00:03 b2\n");
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == "2026-01-01 10:00:03 b2\n"; }))
+        << ReadAll(Path("out.log"));
+
+    ASSERT_TRUE(RestartMergeWorker(job, false));
+    EXPECT_FALSE(job->cleared.load());
+    ASSERT_TRUE(Eventually([&] { return ReadAll(Path("out.log")) == merged + "2026-01-01 10:00:03 b2\n"; }))
+        << ReadAll(Path("out.log"));
+    EXPECT_EQ(MergeWorkerUseCount(job), 1) << "a restart counts no user";
+    StopMergeWorker(job);
+    EXPECT_EQ(MergeWorkerUseCount(job), 0);
 }
 
 TEST_F(MergeJobTest, QuickInfoNamesTheFirstPatternFound) {
@@ -340,6 +406,25 @@ TEST_F(MergeJobTest, MergedFileForAppending) {
     EXPECT_EQ(VirtualLineFile::CreateMergedFile(base, {Orvik::fromUtf8(Path("missing"))}, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), before);
+}
+
+// The append runs on a worker while the view's thread keeps using the file it appends to.
+TEST_F(MergeJobTest, MergedFileWhileTheFileIsInUse) {
+    WriteFile(Path("one.log"), "a\n");
+    WriteFile(Path("two.log"), "b\n");
+    VirtualLineFile base(false, Path("one.log"), 4096, 250, true, false);
+    std::atomic<bool> done{false};
+    std::unique_ptr<VirtualLineFile> merged;
+    std::thread worker([&] {
+        merged = VirtualLineFile::CreateMergedFile(
+            base, {Orvik::fromUtf8(Path("one.log")), Orvik::fromUtf8(Path("two.log"))}, nullptr, nullptr);
+        done = true;
+    });
+    for (std::int32_t ms = 100; !done; ms = ms == 100 ? 200 : 100) base.SetUpdateInterval(ms);
+    worker.join();
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(ReadAll(merged->GetPath()), "a\nb\n");
+    ::unlink(merged->GetPath().c_str());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "ViewSupport.h"
 #include "views/CLargeFileView.h"
-#include "views/AttachedMergeJob.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +7,7 @@
 #include <thread>
 
 #include "config/AppConfigRoot.h"
+#include "engine/MergeWorkers.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/DebugMessenger.h"
@@ -454,7 +454,7 @@ std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
 }
 
 bool CLargeFileView::IsCleared() const {
-    if (m_attachedWorker && m_attachedWorker->body) {
+    if (m_attachedWorker) {
         return m_attachedWorker->cleared.load();
     }
     return m_lineFile && m_lineFile->HasStartOffset();

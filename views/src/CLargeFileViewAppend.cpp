@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -9,7 +7,6 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
-#include "orvik/FileTools.h"
 #include "orvik/TextConvert.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
@@ -24,30 +21,6 @@ namespace vuna {
 
 using viewsupport::FlagScope;
 
-namespace {
-
-// The files joined in order into a new temporary file with the extension, as a new line file with
-// the settings; null when the join failed or was cancelled (the temporary file is removed then).
-// Runs on the worker: it reads nothing of the line file the view shows meanwhile.
-std::unique_ptr<VirtualLineFile> JoinFiles(const std::u16string& extension, OpenSettings settings,
-                                           const std::vector<std::u16string>& files,
-                                           std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
-    const std::u16string target = FileSystem::getTempFileName(extension, true);
-    if (target.empty()) {
-        return nullptr;
-    }
-    if (!FileTools::mergeFiles(target, files, true, progress, cancel) || (cancel && cancel->load())) {
-        ::unlink(Orvik::toUtf8(target).c_str());
-        return nullptr;
-    }
-    settings.mirror = false;
-    settings.mirrorChoice = false;
-    settings.updateSource = nullptr;
-    return std::make_unique<VirtualLineFile>(settings, Orvik::toUtf8(target));
-}
-
-}  // namespace
-
 bool CLargeFileView::RunAppend(const std::vector<std::u16string>& files) {
     if (!m_originalFile || files.size() < 2) {
         return false;
@@ -56,11 +29,10 @@ bool CLargeFileView::RunAppend(const std::vector<std::u16string>& files) {
     ProgressTask<std::unique_ptr<VirtualLineFile>> task;
     task.caption = u"Append files...";
     task.showDelay = 500;
-    const std::u16string extension = FileSystem::getFileExtension(Orvik::fromUtf8(m_originalFile->GetPath()));
-    const OpenSettings settings = m_originalFile->GetSettings();
-    std::unique_ptr<VirtualLineFile> joined = RunWithProgress(
-        task, [&extension, &settings, &files](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
-            return JoinFiles(extension, settings, files, progress, cancel);
+    const VirtualLineFile* original = m_originalFile;
+    std::unique_ptr<VirtualLineFile> joined =
+        RunWithProgress(task, [original, &files](std::atomic<uint16_t>* progress, std::atomic<bool>* cancel) {
+            return VirtualLineFile::CreateMergedFile(*original, files, progress, cancel);
         });
     if (!joined) {
         return false;

@@ -1,41 +1,31 @@
 // The merge job a view shows, and the find of delta times in a range.
 #include <utility>
 
+#include "engine/MergeWorkers.h"
 #include "engine/VirtualLineFile.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/Window.h"
 #include "views/CLargeFileView.h"
-#include "views/MergeWorkerTable.h"
 #include "views/ViewDialogs.h"
-#include "views/ViewHost.h"
 
 namespace vuna {
 
-void CLargeFileView::AttachMergeJob(AttachedMergeJob* job) {
+void CLargeFileView::AttachMergeJob(MergeWorkerJob* job) {
     if (!job || job == m_attachedWorker) {
         return;
     }
-    if (!job->body) {
-        if (ViewHost* host = GetViewHost()) {
-            job->body = host->MergeJobRunner();
-        }
-    }
-    MergeWorkerTable::Instance().Register(job);
+    StartMergeWorker(job);
     ReleaseMergeJob();
     m_attachedWorker = job;
 }
 
 bool CLargeFileView::RestartMergeJob(bool cleared) {
-    if (!m_attachedWorker || !m_attachedWorker->body) {
-        return false;
-    }
-    MergeWorkerTable::Instance().Restart(m_attachedWorker, cleared);
-    return true;
+    return m_attachedWorker && RestartMergeWorker(m_attachedWorker, cleared);
 }
 
 void CLargeFileView::ReleaseMergeJob() {
-    if (AttachedMergeJob* job = std::exchange(m_attachedWorker, nullptr)) {
-        MergeWorkerTable::Instance().Release(job);
+    if (MergeWorkerJob* job = std::exchange(m_attachedWorker, nullptr)) {
+        StopMergeWorker(job);
     }
 }
 

@@ -5,7 +5,10 @@
 #include "ViewFixture.h"
 #include "engine/FindParameters.h"
 #include "engine/VirtualLineFile.h"
+#include "platform/core/ControlMessages.h"
 #include "platform/windows/Focus.h"
+#include "platform/windows/WindowSubclass.h"
+#include "toolkit/ProgressDlg.h"
 
 namespace vuna::test {
 namespace {
@@ -25,6 +28,16 @@ public:
     }
 };
 
+// Notes the runner's first update of the bar after the hook is set: the runner passes a Cancel on
+// at the start of the pass in which it updates the bar.
+plat::LResult NoteBarUpdate(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
+                            uintptr_t, uintptr_t refData) {
+    if (msg == plat::PBM_SETPOS) {
+        reinterpret_cast<std::atomic<bool>*>(refData)->store(true);
+    }
+    return plat::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
 class ViewBookmarkMergeTest : public ViewFixture {
 protected:
     VirtualLineFile& Open(int64_t lines) {
@@ -40,8 +53,9 @@ protected:
 };
 
 // The merge is held at its start by the find-result lock, which another thread keeps until the
-// runner's loop has asked for a second merge and pressed Cancel. The merge must see that Cancel
-// although it had begun before it: the bookmarks stay as they were, none is lost, no match joins.
+// runner's loop has asked for a second merge, pressed Cancel and passed it on. The merge must see
+// that Cancel although it had begun before it: the bookmarks stay as they were, none is lost, no
+// match joins.
 TEST_F(ViewBookmarkMergeTest, CancelReachesTheRunningMergeAndASecondRequestIsIgnored) {
     VirtualLineFile& file = Open(40);
     for (int64_t line : {3, 9, 30}) {
@@ -51,18 +65,16 @@ TEST_F(ViewBookmarkMergeTest, CancelReachesTheRunningMergeAndASecondRequestIsIgn
     FindRegex(u"^line (5|8|20) ", 3);
 
     std::atomic<bool> held{false};
-    std::atomic<bool> cancelled{false};
+    std::atomic<bool> passedOn{false};
+    std::atomic<bool> done{false};
     std::thread holder([&] {
         file.FindResultLock().Lock();
         held = true;
         // Bounded, so that a fault shows as a failure and not as a hang.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!cancelled && std::chrono::steady_clock::now() < until) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!passedOn && !done && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        // The runner passes a Cancel on in the pass after the one that delivered it, a few
-        // milliseconds later; the merge stays held well beyond that.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         file.FindResultLock().Unlock();
     });
     while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -80,14 +92,18 @@ TEST_F(ViewBookmarkMergeTest, CancelReachesTheRunningMergeAndASecondRequestIsIgn
         }
         ASSERT_TRUE(dialog && dialog != frame.GetHwnd()) << "the progress dialog has the focus";
         plat::SendMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
-        cancelled = true;
+        const plat::Hwnd bar = plat::GetDlgItem(dialog, CProgressDlg::kProgressId);
+        ASSERT_TRUE(plat::SetWindowSubclass(bar, NoteBarUpdate, 1, reinterpret_cast<uintptr_t>(&passedOn)));
+        // The bar shows the same position again once a second has passed.
+        plat::test::Clock().Advance(1001);
     };
     plat::PostMessage(poster.GetHwnd(), plat::WM_APP);
     view->FindMatchesToBookmarks();
-    cancelled = true;
+    done = true;
     holder.join();
     plat::DestroyWindow(poster.GetHwnd());
 
+    EXPECT_TRUE(passedOn) << "the runner updated the bar after the Cancel";
     EXPECT_TRUE(stepRan);
     EXPECT_EQ(BookmarkLines(file), (std::vector<int64_t>{3, 9, 30}));
     EXPECT_EQ(view->BookmarkMarkLines(), (std::vector<int64_t>{3, 9, 30}));

@@ -219,7 +219,8 @@ public:
     static void DeleteLineInfoCache(const std::string& path);
     // The listed files appended into a new temporary file (extension of file's path), as a line
     // file with file's page size and update interval, not yet opened; the caller owns it. Null,
-    // with no temporary file left, when the merge failed or was cancelled.
+    // with no temporary file left, when the merge failed or was cancelled. Runs on a worker while
+    // file stays in use.
     static std::unique_ptr<VirtualLineFile> CreateMergedFile(const VirtualLineFile& file,
                                                              const std::vector<std::u16string>& names,
                                                              std::atomic<std::uint16_t>* progress,

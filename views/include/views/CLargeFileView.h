@@ -55,7 +55,7 @@ class UserToolbar;
 struct ToolbarClickInfo;
 enum class MacroHandler : int32_t;
 class SysLogReader;
-struct AttachedMergeJob;
+struct MergeWorkerJob;
 
 // The line engine's event record as the view queues it: a plain copy.
 using LineFileEvent = CallbackEvent;
@@ -1065,11 +1065,12 @@ private:
     int32_t m_dragStartNextWidth = 0;
     // ---- attached merge job, delta-time find (CLargeFileViewMerge.cpp) ----
 public:
-    // Attaches the merge job whose output the view shows: registered in the worker table, which
-    // starts its merge when the job is new there, and released when the view closes. Null does
-    // nothing; a job without a body gets the host's merge body.
-    void AttachMergeJob(AttachedMergeJob* job);
-    AttachedMergeJob* GetAttachedWorker() const { return m_attachedWorker; }
+    // Attaches the merge job whose output the view shows: started with the line engine's merge
+    // workers, which run one merge for all views of a job, and stopped when the view closes.
+    // Null does nothing. A merge that cannot be started raises std::system_error; the job then
+    // stays the caller's and the view keeps the one it had.
+    void AttachMergeJob(MergeWorkerJob* job);
+    MergeWorkerJob* GetAttachedWorker() const { return m_attachedWorker; }
     // Asks for a range of delta times and finds the lines whose delta time lies in it; only for
     // a file with time stamps.
     void FindDeltaTimesInRange();
@@ -1079,7 +1080,7 @@ private:
     // false when no merge runs for the view.
     bool RestartMergeJob(bool cleared);
     void ReleaseMergeJob();
-    AttachedMergeJob* m_attachedWorker = nullptr;
+    MergeWorkerJob* m_attachedWorker = nullptr;
     // ---- saving and changed content (CLargeFileViewSave.cpp, CLargeFileViewNul.cpp) ----
 public:
     static constexpr int32_t kContentRemoved = 3;

@@ -11,7 +11,6 @@
 #include "engine/FindParameters.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/Rect.h"
-#include "views/AttachedMergeJob.h"
 
 class ValueCollector;
 
@@ -175,9 +174,6 @@ public:
     virtual void RefreshValues(CLargeFileView* view) { (void)view; }
     // The monitor of view sampled new values.
     virtual void NewValues(CLargeFileView* view) { (void)view; }
-    // The body that runs a merge job attached to a view: the line engine's merge; null runs none,
-    // and Clear and Resume then act on the view's line file alone.
-    virtual AttachedMergeJob::Body MergeJobRunner();
 
     // ---- the view's tool bar ----
     // Makes the per-file window's view the active one. The main frame's own ActivateView of the
