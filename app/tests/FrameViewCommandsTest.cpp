@@ -115,7 +115,10 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
     const std::vector<CommandCase> cases = {
         {"find", 32799, {"OpenFindDialog 1"}},
         {"find in files", 33055, {"OpenFindDialog 2"}},
-        {"find in files without a view", 33055, {"OpenFindDialog 2"}, [](auto& t, auto&) { t.hasView = false; }},
+        {"find in files without a view",
+         33055,
+         {"OpenFindDialog 2"},
+         [](auto& t, auto&) { t.hasView = false; }},
         {"repeat last find", 32935, {"RepeatLastFind"}, [](auto& t, auto&) { t.lastFind = true; }},
         {"repeat without a last find", 32935, {"OpenFindDialog 1"}},
         {"next match", 32800, {"GotoNextMatch"}},
@@ -129,7 +132,10 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
          {"GotoPreviousMatch", "FindQuickHighlight"},
          [](auto& t, auto&) { t.matches = false, t.quickHighlight = true; }},
         {"next match with neither", 32800, {"GotoNextMatch"}, [](auto& t, auto&) { t.matches = false; }},
-        {"find the quick highlight", 32987, {"FindQuickHighlight"}, [](auto& t, auto&) { t.quickHighlight = true; }},
+        {"find the quick highlight",
+         32987,
+         {"FindQuickHighlight"},
+         [](auto& t, auto&) { t.quickHighlight = true; }},
         {"stop find", 32876, {"StopFind"}},
         {"copy", 57634, {"ClipboardCopy"}},
         {"copy and add", 32857, {"ClipboardCopy append"}},
@@ -141,7 +147,10 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
         {"remove selection", 57632, {"DeleteSelection"}},
         {"delete file on close", 33033, {"ToggleDeleteOnClose"}},
         {"clear the view", 32892, {"table 32892"}},
-        {"clear the focused output pane", 32892, {"ClearOutputPane"}, [](auto& t, auto&) { t.paneFocused = true; }},
+        {"clear the focused output pane",
+         32892,
+         {"ClearOutputPane"},
+         [](auto& t, auto&) { t.paneFocused = true; }},
         {"follow tail of all views", 32958, {"FollowTailAll"}},
         {"reload", 32975, {"Reload"}},
         {"reload with Shift", 32975, {"Reload full"}, [](auto& t, auto&) { t.shift = true; }},
@@ -162,17 +171,26 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
         // Synchronisation.
         {"synchronize", 32883, {"SendPositionSync"}, {}, 1},
         {"synchronize without a focused view", 32883, {}, [](auto& t, auto&) { t.focused = false; }},
-        {"synchronize with Shift locks", 32883, {"ToggleLockSync", "SendPositionSync"},
-         [](auto& t, auto&) { t.shift = true; }, 1},
-        {"synchronize with Shift unlocks", 32883, {"ToggleLockSync"},
+        {"synchronize with Shift locks",
+         32883,
+         {"ToggleLockSync", "SendPositionSync"},
+         [](auto& t, auto&) { t.shift = true; },
+         1},
+        {"synchronize with Shift unlocks",
+         32883,
+         {"ToggleLockSync"},
          [](auto& t, auto&) { t.shift = true, t.lockSync = true; }},
         {"synchronize always on", 32885, {"ToggleLockSync", "UpdateLocalToolbar", "SendPositionSync"}, {}, 1},
-        {"synchronize always off", 32885, {"ToggleLockSync", "UpdateLocalToolbar"},
+        {"synchronize always off",
+         32885,
+         {"ToggleLockSync", "UpdateLocalToolbar"},
          [](auto& t, auto&) { t.lockSync = true; }},
         // The recently used filter.
         {"filter on again", 32934, {"ApplyContentFilter"}, [](auto& t, auto&) { t.activeFilter = true; }},
         {"filter off", 32934, {"BackToOrigin"}, [](auto& t, auto&) { t.activeFilter = t.filtered = true; }},
-        {"filtered content without its filter, Shift", 32934, {"BackToOrigin"},
+        {"filtered content without its filter, Shift",
+         32934,
+         {"BackToOrigin"},
          [](auto& t, auto&) { t.filtered = t.shift = true; }},
         {"no filter: the dialog", 32934, {"OpenContentFilterDialog"}},
         // Encodings: the menu's index into the code pages; entries beyond them do nothing.
@@ -210,18 +228,28 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
          {"SaveSelectionAs"},
          [](auto& t, auto& temp) { t.savedSelection = Orvik::fromUtf8(temp / "missing.log"); }},
         // The file's place and path.
-        {"open the location of a file", 32868, {"ShowInFileManager @/app.log"},
+        {"open the location of a file",
+         32868,
+         {"ShowInFileManager @/app.log"},
          [](auto& t, auto& temp) {
              WriteFile(temp / "app.log", "x\n");
              t.currentPath = Orvik::fromUtf8(temp / "app.log");
          }},
-        {"open the location of a deleted file", 32868, {"ShowInFileManager @"},
+        {"open the location of a deleted file",
+         32868,
+         {"ShowInFileManager @"},
          [](auto& t, auto& temp) { t.currentPath = Orvik::fromUtf8(temp / "gone/deeper/app.log"); }},
-        {"open the location of a URL", 32868, {},
+        {"open the location of a URL",
+         32868,
+         {},
          [](auto& t, auto&) { t.currentPath = u"sftp://host/var/log/app.log"; }},
-        {"file path to the clipboard", 32869, {"CopyToClipboard /var/log/app.log"},
+        {"file path to the clipboard",
+         32869,
+         {"CopyToClipboard /var/log/app.log"},
          [](auto& t, auto&) { t.currentPath = u"/var//log/app.log/"; }},
-        {"remote path to the clipboard", 32869, {"CopyToClipboard sftp://Host//var/log/"},
+        {"remote path to the clipboard",
+         32869,
+         {"CopyToClipboard sftp://Host//var/log/"},
          [](auto& t, auto&) { t.currentPath = u"sftp://Host//var/log/"; }},
         // The view's own table and what stands for nothing.
         {"toggle bookmark", 32811, {"table 32811"}},
@@ -312,10 +340,10 @@ TEST(FrameViewCommandsTest, TheViewsTableRunsTheOperationOfEachCommand) {
 TEST(FrameViewCommandsTest, OnlyCommandsWithoutTheirWorkAreReportedSo) {
     const std::set<uint32_t> without = {32797, 32952, 32852, 33079, 33147, 57635,
                                         32896, 32897, 32968, 32879, 32888};
-    for (uint32_t id : {32797u, 32952u, 32852u, 33079u, 33147u, 57635u, 32896u, 32897u, 32968u, 32879u,
-                        32888u, 57603u, 57604u, 57611u, 32882u, 32826u, 57632u, 32950u, 32975u, 32883u,
-                        32885u, 32957u, 32934u, 33082u, 32868u, 32869u, 32987u, 32910u, 32919u, 33258u,
-                        33259u, 32800u, 32845u, 32958u})
+    for (uint32_t id :
+         {32797u, 32952u, 32852u, 33079u, 33147u, 57635u, 32896u, 32897u, 32968u, 32879u, 32888u, 57603u,
+          57604u, 57611u, 32882u, 32826u, 57632u, 32950u, 32975u, 32883u, 32885u, 32957u, 32934u, 33082u,
+          32868u, 32869u, 32987u, 32910u, 32919u, 33258u, 33259u, 32800u, 32845u, 32958u})
         EXPECT_EQ(ViewCommandWorkBuilt(id), without.count(id) == 0) << id;
     // What stands for nothing is not the view's either.
     for (const ViewCommand& command : ViewCommands())

@@ -27,8 +27,8 @@ std::string TimedLog(int count, int first, int step) {
     for (int i = 0; i < count; ++i) {
         const int s = first + i * step;
         char line[96];
-        std::snprintf(line, sizeof line, "2026-12-31 %02d:%02d:%02d INFO entry %d\n", 10 + s / 3600, s / 60 % 60,
-                      s % 60, i);
+        std::snprintf(line, sizeof line, "2026-12-31 %02d:%02d:%02d INFO entry %d\n", 10 + s / 3600,
+                      s / 60 % 60, s % 60, i);
         text += line;
     }
     return text;
@@ -67,7 +67,8 @@ protected:
         }
         Start(paths);
         ASSERT_EQ(m_frame->Views().size(), logs.size());
-        for (size_t i = 0; i < logs.size(); ++i) ASSERT_TRUE(PumpUntil([&] { return Log(i)->AreLinePositionsValid(); }));
+        for (size_t i = 0; i < logs.size(); ++i)
+            ASSERT_TRUE(PumpUntil([&] { return Log(i)->AreLinePositionsValid(); }));
     }
     CLargeFileView* Log(size_t index) { return m_frame->Views()[index]->GetLogView(); }
     void Activate(size_t index) {
@@ -91,7 +92,8 @@ protected:
 };
 
 TEST_F(MainFrameViewCommandsTest, CtrlTabInAViewActivatesTheNextViewAndCtrlShiftTabThePreviousOne) {
-    StartWithLogs({{"a.log", TimedLog(20, 0, 1)}, {"b.log", TimedLog(20, 0, 1)}, {"c.log", TimedLog(20, 0, 1)}});
+    StartWithLogs(
+        {{"a.log", TimedLog(20, 0, 1)}, {"b.log", TimedLog(20, 0, 1)}, {"c.log", TimedLog(20, 0, 1)}});
     Activate(0);
     plat::SetKeyDown(plat::VK_CONTROL, true);
     Log(0)->OnKeyDown(plat::VK_TAB);

@@ -39,7 +39,8 @@ bool IsOrInside(plat::Hwnd window, plat::Hwnd focus) {
 class FrameViewCommandTarget final : public ViewCommandTarget {
 public:
     explicit FrameViewCommandTarget(CMainFrame& frame)
-        : m_frame(frame), m_fileView(frame.GetActiveView(true)),
+        : m_frame(frame),
+          m_fileView(frame.GetActiveView(true)),
           m_view(m_fileView ? m_fileView->GetLogView() : nullptr) {}
 
     bool HasView() override { return m_view != nullptr; }
@@ -132,8 +133,8 @@ public:
         const plat::Hwnd window = m_fileView->GetHwnd();
         SimpleTabControl* strip = m_frame.ViewDockFrame().FindStripHoldingWindow(window);
         if (!strip) return;
-        plat::SendMessage(strip->GetHwnd(), TabSetTextMessageId(), plat::PackPointer<plat::WParam>(caption.c_str()),
-                          window.ToLParam());
+        plat::SendMessage(strip->GetHwnd(), TabSetTextMessageId(),
+                          plat::PackPointer<plat::WParam>(caption.c_str()), window.ToLParam());
         strip->UpdateMetrics(true);
         strip->CalcLayout();
         strip->PositionActiveWindow();

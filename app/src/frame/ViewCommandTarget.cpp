@@ -65,9 +65,12 @@ enum ViewCommandId : uint32_t {
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
 // The operations of the last three ask for dialogs the program does not have yet.
 constexpr uint32_t kWithoutWork[] = {
-    kGotoLine,       kGotoTime,          kGotoOffset,    kSplitFile,
-    kEditCurrentSession, kCut,           kUnassignedAltU, kUnassignedAltA,
-    kFindDeltaTimes, kSelectMatchesWithContext, kAppendMoreFiles,
+    kGotoLine,           kGotoTime,
+    kGotoOffset,         kSplitFile,
+    kEditCurrentSession, kCut,
+    kUnassignedAltU,     kUnassignedAltA,
+    kFindDeltaTimes,     kSelectMatchesWithContext,
+    kAppendMoreFiles,
 };
 
 std::u16string FileNameOf(const std::u16string& path) {
@@ -75,7 +78,9 @@ std::u16string FileNameOf(const std::u16string& path) {
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
-bool Exists(const std::u16string& path) { return FileSystem::existsFile(path) || FileSystem::existsDir(path); }
+bool Exists(const std::u16string& path) {
+    return FileSystem::existsFile(path) || FileSystem::existsDir(path);
+}
 
 // F3 and Shift+F3: without find results the quick-highlight text is looked for instead.
 void GotoMatch(ViewCommandTarget& target, bool next) {
@@ -291,6 +296,8 @@ std::optional<int64_t> RunFrameViewCommand(ViewCommandTarget& target, uint32_t i
     return 0;
 }
 
-bool ViewCommandWorkBuilt(uint32_t id) { return std::ranges::find(kWithoutWork, id) == std::end(kWithoutWork); }
+bool ViewCommandWorkBuilt(uint32_t id) {
+    return std::ranges::find(kWithoutWork, id) == std::end(kWithoutWork);
+}
 
 }  // namespace vuna
