@@ -224,6 +224,31 @@ TEST_F(MainFrameViewCommandsTest, ClearDeltaTimeBaseGoesBackToLineToLineTimes) {
     EXPECT_FALSE(Log(0)->GetRecentFile().getStopWatchMode());
 }
 
+// Ctrl+Shift+R goes back to the whole file and applies the same filter again.
+TEST_F(MainFrameViewCommandsTest, ToggleRecentFilterSwitchesBetweenTheFilterAndTheWholeFile) {
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += i % 3 == 0 ? "ERROR failed " + std::to_string(i) + "\n" : "INFO fine\n";
+    StartWithLogs({{"a.log", text}});
+    CIGallery gallery = config::GetAppConfigRoot().getGallery();
+    ASSERT_TRUE(gallery.get());
+    CIStoredContentFilter stored = gallery.createFilter();
+    stored.setName(u"errors");
+    stored.setFilterRemoves(false);
+    stored.createFilterSetting().getStartMatch().setExpression(u"ERROR");
+    Activate(0);
+    CLargeFileView* view = Log(0);
+    const auto filtered = [view] { return view->ShowsFilteredFile() && !view->IsFilterRunning(); };
+    view->SetFilterByName(u"errors");
+    ASSERT_TRUE(PumpUntil([&] { return filtered() && view->GetLineCount() == 20; }));
+    Command(32934);
+    EXPECT_FALSE(view->ShowsFilteredFile());
+    EXPECT_EQ(view->GetLineCount(), 60);
+    Command(32934);
+    EXPECT_TRUE(PumpUntil([&] { return filtered() && view->GetLineCount() == 20; }))
+        << "the filter is not applied again; lines: " << view->GetLineCount();
+}
+
 TEST_F(MainFrameViewCommandsTest, DuplicateViewMakesASecondViewOfTheFile) {
     StartWithLogs({{"a.log", TimedLog(20, 0, 1)}});
     Activate(0);
