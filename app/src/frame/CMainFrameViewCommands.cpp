@@ -97,8 +97,8 @@ public:
     std::vector<std::u16string> CodePageNames() override { return GetCodePageNames(); }
     void SetEncoding(const std::u16string& codePage) override {
         if (VirtualLineFile* file = m_view->GetLineFile()) file->SetCodePage(codePage);
-        if (const CIRecentFileSetting& entry = m_view->GetRecentFile(); entry.get())
-            const_cast<CIRecentFileSetting&>(entry).setEncoding(codePage.c_str());
+        if (CIRecentFileSetting entry = m_view->GetRecentFile(); entry.get())
+            entry.setEncoding(codePage.c_str());
         m_view->InvalidateAll();
     }
     void OpenNextSplitFile(bool next) override {
@@ -123,8 +123,9 @@ public:
     bool AnyViewShows(const std::u16string& path) override {
         for (CFileView* each : m_frame.Views()) {
             const CLargeFileView* other = each->GetLogView();
-            const CIRecentFileSetting& entry = other ? other->GetRecentFile() : CIRecentFileSetting();
-            if (entry.get() && entry.getCurrentPath() && path == entry.getCurrentPath()) return true;
+            if (!other || !other->GetRecentFile().get()) continue;
+            const char16_t* shown = other->GetRecentFile().getCurrentPath();
+            if (shown && path == shown) return true;
         }
         return false;
     }

@@ -44,6 +44,7 @@ public:
     virtual bool HasActiveContentFilter() = 0;
     // The view shows the result of a filter, not the file it was made from.
     virtual bool ShowsFilteredFile() = 0;
+    // Back to the unfiltered content; the filter stays the view's for the next toggle.
     virtual void BackToOrigin() = 0;
     virtual void ApplyContentFilter() = 0;
     virtual void OpenContentFilterDialog() = 0;
