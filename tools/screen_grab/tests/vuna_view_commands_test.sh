@@ -28,7 +28,16 @@ work=$1 vuna=$2 grab=$3 shot=$4 keys=$5; shift 5
 until_true() { for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done; echo "timed out: $*" >> "$work/steps"; return 1; }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep -q .; }
 no_window_named() { ! window_named "$1"; }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# The window manager, started again should it end before it took the display.
+wm=
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+        openbox >> "$work/openbox.out" 2>&1 &
+        wm=$!
+    fi
+    return 1
+}
 # Ctrl+W again until the list shows: a key typed before the start-up has opened the files finds no
 # view. A second list is never opened while one is there.
 list_opened() { xdotool key ctrl+w; window_named '^Windows$'; }
@@ -39,7 +48,6 @@ ready() {
     until_true no_window_named '^Windows$' || return 1
     xdotool windowactivate --sync "$win"
 }
-openbox > "$work/openbox.out" 2>&1 &
 until_true wm_running || exit 0
 "$vuna" "$@" > "$work/vuna.out" 2>&1 &
 pid=$!
