@@ -249,6 +249,21 @@ TEST_F(MainFrameViewCommandsTest, ToggleRecentFilterSwitchesBetweenTheFilterAndT
         << "the filter is not applied again; lines: " << view->GetLineCount();
 }
 
+// F3 without find results looks for the quick-highlight text; without either nothing starts.
+TEST_F(MainFrameViewCommandsTest, NextMatchWithoutResultsFindsTheQuickHighlightText) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += i % 4 == 0 ? "ERROR failed\n" : "INFO fine\n";
+    StartWithLogs({{"a.log", text}});
+    Activate(0);
+    CLargeFileView* view = Log(0);
+    Command(32800);
+    EXPECT_EQ(view->GetFindMatchCount(), 0);
+    view->SetQuickHighlightString(u"ERROR");
+    Command(32800);
+    EXPECT_TRUE(PumpUntil([view] { return view->GetFindMatchCount() == 15; }))
+        << "matches: " << view->GetFindMatchCount();
+}
+
 TEST_F(MainFrameViewCommandsTest, DuplicateViewMakesASecondViewOfTheFile) {
     StartWithLogs({{"a.log", TimedLog(20, 0, 1)}});
     Activate(0);
