@@ -152,6 +152,23 @@ TEST_F(MainFrameViewCommandsTest, SaveSelectionAsOpensTheFileUnlessAViewShowsExa
     EXPECT_EQ(m_frame->Views()[2]->GetLogView()->GetFilePath(), answer);
 }
 
+// Save as goes on with the written file: the tab is named after it and it leads the recent files.
+TEST_F(MainFrameViewCommandsTest, SaveAsNamesTheTabAfterTheNewFileAndListsItFirst) {
+    StartWithLogs({{"a.log", TimedLog(20, 0, 1)}});
+    Activate(0);
+    const std::u16string target = Orvik::fromUtf8(m_temp / "renamed.log");
+    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest&, plat::FileDialogAnswer& result) {
+        result.files = {target};
+        return true;
+    });
+    Command(57604);
+    EXPECT_EQ(test::ReadFile(m_temp / "renamed.log"), TimedLog(20, 0, 1));
+    EXPECT_EQ(Log(0)->GetFilePath(), target);
+    EXPECT_EQ(TabCaptions(), std::vector<std::u16string>{u"renamed.log"});
+    ASSERT_FALSE(m_frame->RecentFiles().Entries().empty());
+    EXPECT_EQ(m_frame->RecentFiles().Entries().front().path, target);
+}
+
 TEST_F(MainFrameViewCommandsTest, DeactivationHidesTheTitleTip) {
     StartWithLogs({{"a.log", TimedLog(20, 0, 1)}});
     CreateTitleTip(m_frame->GetHwnd());
