@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs vlf with only a few file descriptors (ulimit -n): a filter either gives every line or
-# fails with its reason and exit 1; a shortage never passes for an empty or a complete result.
+# Runs vlf with only a few file descriptors (ulimit -n): a filter or an index either is complete
+# or fails with its reason and exit 1; a shortage never passes for an empty or a complete
+# result, nor for a change of the file.
 source "$(dirname "$0")/common.sh" descriptors "$1"
 export TMPDIR=$WORK
 
@@ -32,6 +33,18 @@ for n in 6 7 8 9 10 11 12 13 14 15 16; do
             fail "filter with $n descriptors: exit $rc, finished [$finished], $(head -c 300 "$WORK/err")"
             ;;
     esac
+done
+
+# index, one row per limit: a file nobody touches is never reported as changed
+for n in 6 7 8 9 10 11 12 13 14 15 16; do
+    (ulimit -n "$n"; exec "$VLF" index "$WORK/src.log") > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    if [ "$rc" -eq 0 ]; then
+        expect_eq "$(sed -n 's/^lines //p' "$WORK/out")" 400000 "index with $n descriptors: lines"
+    else
+        expect_eq "$rc" 1 "index with $n descriptors: exit code"
+        grep -q "Too many open files" "$WORK/err" || fail "index with $n descriptors: $(head -c 300 "$WORK/err")"
+    fi
 done
 
 [ "$failures" -eq 0 ] && echo "descriptor tests passed"
