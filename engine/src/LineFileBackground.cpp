@@ -164,14 +164,14 @@ public:
                 FillReadBuffer(buffer, position, true);
                 // Fewer bytes than planned: the file shrank or went away, or the read failed
                 // while the bytes are there. Counting them would make a wrong block exact.
-                if (buffer->dataLength < job.expected)
-                    result = buffer->owner->GetHandle().GetFileSize() -
-                                         buffer->owner->GetHandle().GetSectionStart() >=
-                                     position + job.expected
-                                 ? 4
-                                 : 3;
-                else
+                if (buffer->dataLength < job.expected) {
+                    SharedFileHandle& handle = buffer->owner->GetHandle();
+                    const bool bytesThere =
+                        handle.GetFileSize() - handle.GetSectionStart() >= position + job.expected;
+                    result = bytesThere ? 4 : 3;
+                } else {
                     Count(*buffer, entry);
+                }
                 {
                     std::lock_guard<std::mutex> guard(pool.lock);
                     pool.free.push_back(buffer);
