@@ -29,6 +29,12 @@ for n in 6 7 8 9 10 11 12 13 14 15 16; do
             expect_eq "$rc/$canceled/$lines" "1/1/0" "filter with $n descriptors: failed"
             grep -q "Too many open files" "$WORK/err" || fail "filter with $n descriptors: no reason on stderr"
             ;;
+        "")
+            # The source could not even be opened: no pass ran.
+            expect_eq "$rc" 1 "filter with $n descriptors: no pass, exit code"
+            grep -q "^vlf filter: cannot read .*: Too many open files$" "$WORK/err" ||
+                fail "filter with $n descriptors: no pass, $(head -c 300 "$WORK/err")"
+            ;;
         *)
             fail "filter with $n descriptors: exit $rc, finished [$finished], $(head -c 300 "$WORK/err")"
             ;;
