@@ -183,7 +183,9 @@ TEST_F(StartupConfigurationTest, DamagedFileIsKeptAsBackupAndReportedOnce) {
     EXPECT_EQ(m_boxes[0].caption, u"Configuration file load error");
     EXPECT_EQ(m_boxes[0].text,
               u"The configuration file\r\n" + Orvik::fromUtf8(m_main) +
-                  u"\r\ncan not be loaded.\r\nAll application settings are reset to default values!");
+                  u"\r\ncan not be loaded.\r\nAll application settings are reset to default values!"
+                  u"\r\nThe file is kept as\r\n" +
+                  file.backupPath);
     EXPECT_EQ(m_boxes[0].type, plat::MB_ICONWARNING);
     EXPECT_EQ(config::GetAppConfigRoot().getFilterLineCount(), 10000) << "the defaults";
 }
@@ -212,8 +214,16 @@ TEST_F(StartupConfigurationTest, DebugMessagesAreOffAfterLoadAndTheEndSavesOnce)
     std::filesystem::remove_all(m_temp / "user");
     test::WriteFile(m_temp / "user", "not a folder");
     testing::internal::CaptureStderr();
+    m_boxes.clear();
     EXPECT_FALSE(SaveConfiguration(file));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not saved"), std::string::npos);
+    // Also on screen, naming the file: at exit nobody reads stderr.
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, u"Configuration file save error");
+    EXPECT_EQ(m_boxes[0].text, u"The configuration file\r\n" + Orvik::fromUtf8(m_main) +
+                                   u"\r\ncan not be saved: the file could not be written.\r\n"
+                                   u"The settings of this session are lost!");
+    EXPECT_EQ(m_boxes[0].type, plat::MB_ICONWARNING);
 }
 
 }  // namespace

@@ -76,6 +76,32 @@ TEST_F(AppConfigTest, DefaultTextsAreExact) {
     EXPECT_EQ(std::u16string(back->GetThreadSplitPattern()), pattern);
 }
 
+// A file name may hold a line feed: it comes back as itself, next to the CR LF lines of the
+// snippet format, as an element's text and as an attribute value.
+TEST_F(AppConfigTest, ALineFeedInsideAValueComesBackAsItself) {
+    auto root = Ref<AppConfig>::create();
+    const std::u16string path = u"/logs/two\nlines.log";
+    const std::u16string mixed = u"\na\r\nb\n\nc\n";
+    {
+        Ref<RecentSettings> recent(root->GetRecentSettings());
+        Ref<RecentFileSetting> entry(recent->AddNewRecentFileSetting());
+        entry->SetFilePath(path.c_str());
+        entry->SetCurrentPath(mixed.c_str());
+    }
+    root->AddDateTimePattern(mixed.c_str(), true);
+    const std::u16string snippet = root->GetSnippetFormat();
+    auto back = reload(root.get());
+    ASSERT_NE(back.get(), nullptr);
+    Ref<RecentSettings> recent(back->GetRecentSettings());
+    ASSERT_EQ(recent->GetRecentFileSettingCount(), 1u);
+    Ref<RecentFileSetting> entry(recent->GetRecentFileSettingAt(0));
+    EXPECT_EQ(std::u16string(entry->GetFilePath()), path);
+    EXPECT_EQ(std::u16string(entry->GetCurrentPath()), mixed);
+    ASSERT_EQ(back->GetDateTimePatternCount(), 1u);
+    EXPECT_EQ(std::u16string(back->GetDateTimePatternAt(0)), mixed);
+    EXPECT_EQ(std::u16string(back->GetSnippetFormat()), snippet);
+}
+
 // What a change writes, and what the reloaded root then holds.
 TEST_F(AppConfigTest, WriteRules) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "engine/internal/FilterPassDriver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "engine/internal/FilterExpressionSet.h"
@@ -46,6 +47,11 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             if (held) handle.ReleaseUse();
         }
     } hold{reader.GetHandle(), reader.GetHandle().Acquire() >= 0};
+    // A source that cannot be read gives no result: an empty one would pass for "no match".
+    const auto readFailure = [&](int error) {
+        result.readFailed = true;
+        result.readError = error != 0 ? error : EIO;
+    };
     FilterOutput output(input.outputFd, input.runLimit);
     const std::size_t threads = std::max<std::size_t>(pool.maxSize(), 1);
     FilterExpressionSets<CharT> sets(input.entries, threads);
@@ -56,6 +62,11 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     const std::int64_t start = pos;
     const std::int64_t portions = std::max<std::int64_t>((size + portion - 1) / portion, 1);
     if (tracing()) log.writeMessage(u"Filter thread : processing %lld bytes", size);
+    if (!hold.held && size > 0) {
+        readFailure(reader.GetHandle().GetOpenError());
+        result.committedPosition = start;
+        return result;
+    }
 
     std::int64_t lastProgress = UpdateChecker::Now() - 2500;
     std::int64_t lastPermille = 0;
@@ -101,9 +112,15 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
                 const std::int64_t got = reader.Read(text.data() + have, want - have, pos + have, false);
                 text.resize(static_cast<std::size_t>(have + std::max<std::int64_t>(got, 0)));
                 if (got < want - have) {
-                    final = true;  // the file became shorter than it was
+                    // Either the file became shorter than it was, or the read failed.
+                    if (reader.GetHandle().GetFileSize() - input.sectionStart >= pos + want) {
+                        readFailure(EIO);
+                        break;
+                    }
+                    final = true;
                 }
             }
+            if (result.readFailed) break;
             if (pos + static_cast<std::int64_t>(text.size()) >= size) final = true;
             if (final) {
                 cut = text.size() - text.size() % sizeof(CharT);
@@ -113,6 +130,11 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             if (cut > 0) break;
             // A line longer than a portion: the portion grows until the line ends.
             want = std::min(static_cast<std::int64_t>(text.size()) + portion, size - pos);
+        }
+        if (result.readFailed) {
+            pool.clear();
+            pool.waitForFinished();
+            break;
         }
         rest.assign(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end());
         text.resize(cut);

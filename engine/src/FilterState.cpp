@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/TracedLock.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
@@ -51,17 +54,22 @@ void FilterState::IndexTexts() {
     }
 }
 
-bool FilterState::OpenOutput(const std::function<std::string()>& makeName) {
+bool FilterState::OpenOutput(const std::function<std::string()>& makeName, int* error) {
     TracedLock hold(m_lock);
     if (m_outputFd.load() >= 0) return true;
+    errno = 0;
     const std::string path = makeName();
     // The name was reserved by an exclusive creation (mode 0600) in the private temporary
     // folder; never follow a link put there in between.
     const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
+        // A name that could not be reserved leaves the errno of its creation, if any.
+        const int failure = errno != 0 ? errno : EIO;
+        if (error != nullptr) *error = failure;
         if (!path.empty()) ::unlink(path.c_str());
         Orvik::DebugMessenger::getInstance().writeMessage(
-            Orvik::eLevelError, u"Cannot create the filtered output file \"%s\"", Orvik::fromUtf8(path));
+            Orvik::eLevelError, u"Cannot create the filtered output file \"%s\": %s", Orvik::fromUtf8(path),
+            Orvik::fromUtf8(std::strerror(failure)));
         m_runs.Clear();
         return false;
     }

@@ -124,6 +124,9 @@ FolderWatcher::~FolderWatcher() {
 }
 
 bool FolderWatcher::RegisterFile(const std::string& path, FileChangeCallback* callback) {
+    // Without its wake-up descriptor (short of descriptors) the thread could not take a
+    // request: the periodic check watches alone.
+    if (m_state->wakeFd < 0) return false;
     m_state->EnsureThread();
     auto request = std::make_shared<Request>();
     request->kind = RequestKind::AddFile;
@@ -134,6 +137,9 @@ bool FolderWatcher::RegisterFile(const std::string& path, FileChangeCallback* ca
 }
 
 bool FolderWatcher::RegisterFolder(const std::string& path, FileChangeCallback* callback) {
+    // Without its wake-up descriptor (short of descriptors) the thread could not take a
+    // request: the periodic check watches alone.
+    if (m_state->wakeFd < 0) return false;
     m_state->EnsureThread();
     auto request = std::make_shared<Request>();
     request->kind = RequestKind::AddFolder;

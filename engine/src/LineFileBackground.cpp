@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -43,6 +45,9 @@ struct ReaderPool {
     std::vector<ReadBuffer*> free;
     std::mutex lock;
     std::condition_variable finished;
+    std::condition_variable bufferFree;  // a reader gave its buffer back to free
+    // errno of the first reader that could not be opened; set before the jobs start.
+    int openError = 0;
     std::uint64_t finishedCount = 0;
     // Set when the path no longer names the file the readers hold: the blocks not read yet are
     // left as estimates, as after a short read.
@@ -61,6 +66,7 @@ struct ReaderPool {
             const int fd = readers.back()->GetHandle().Acquire();
             struct stat st {};
             if (fd < 0 || ::fstat(fd, &st) != 0) {
+                if (openError == 0) openError = fd < 0 ? readers.back()->GetHandle().GetOpenError() : errno;
                 if (fd >= 0) readers.back()->GetHandle().ReleaseUse();
                 readers.pop_back();
                 continue;
@@ -103,7 +109,8 @@ struct ReaderPool {
 
 struct LinePosJob {
     ReaderPool* pool = nullptr;
-    std::atomic<std::uint8_t> done{0};  // 1: entry exact, 2: skipped on cancel, 3: read short
+    // 1: entry exact, 2: skipped on cancel, 3: read short, 4: the file could not be opened or read
+    std::atomic<std::uint8_t> done{0};
     BlockEntry* entry = nullptr;
     std::int32_t index = 0;
     std::int64_t blockSize = 0;
@@ -142,27 +149,38 @@ public:
         } else if (job.pool->replaced.load()) {
             result = 3;
         } else if (!(entry.IsFull() && !entry.IsEstimate())) {
+            ReaderPool& pool = *job.pool;
             ReadBuffer* buffer = nullptr;
             {
-                std::lock_guard<std::mutex> guard(job.pool->lock);
-                if (!job.pool->free.empty()) {
-                    buffer = job.pool->free.back();
-                    job.pool->free.pop_back();
+                // Fewer readers than threads (short of descriptors): wait for one to come free.
+                std::unique_lock<std::mutex> guard(pool.lock);
+                pool.bufferFree.wait(guard, [&] { return !pool.free.empty() || pool.all.empty(); });
+                if (!pool.free.empty()) {
+                    buffer = pool.free.back();
+                    pool.free.pop_back();
                 }
             }
             if (buffer != nullptr) {
-                FillReadBuffer(buffer, job.index * job.blockSize, true);
-                // Fewer bytes than planned: the file shrank or went away. Counting them would
-                // make a wrong block exact; it stays an estimate.
-                if (buffer->dataLength < job.expected)
-                    result = 3;
-                else
+                const std::int64_t position = job.index * job.blockSize;
+                FillReadBuffer(buffer, position, true);
+                // Fewer bytes than planned: the file shrank or went away, or the read failed
+                // while the bytes are there. Counting them would make a wrong block exact.
+                if (buffer->dataLength < job.expected) {
+                    SharedFileHandle& handle = buffer->owner->GetHandle();
+                    const bool bytesThere =
+                        handle.GetFileSize() - handle.GetSectionStart() >= position + job.expected;
+                    result = bytesThere ? 4 : 3;
+                } else {
                     Count(*buffer, entry);
-                std::lock_guard<std::mutex> guard(job.pool->lock);
-                job.pool->free.push_back(buffer);
+                }
+                {
+                    std::lock_guard<std::mutex> guard(pool.lock);
+                    pool.free.push_back(buffer);
+                }
+                pool.bufferFree.notify_one();
             } else {
                 // No reader: the file could not be opened for the pass.
-                result = 3;
+                result = 4;
             }
         }
         job.done.store(result);
@@ -470,6 +488,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     std::int64_t permilleP = 0, permilleV = 0;
     bool canceled = false;
     bool readShort = false;
+    bool readFailed = false;
     std::int64_t lastIdentityCheck = start;
     while (d < n) {
         const std::int64_t now = UpdateChecker::Now();
@@ -491,11 +510,13 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             BlockScope hold(m_index, m_host);
             m_index.PublishCounted(d, working.data() + d, working.data() + j);
         }
-        if (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 3) {
+        if (const std::uint8_t ended = j < n ? jobs[static_cast<std::size_t>(j)].done.load() : 0;
+            ended == 3 || ended == 4) {
             // The blocks from here on stay estimates; the ones before are exact.
             pool.waitForFinished();
             d = j;
-            readShort = true;
+            readShort = ended == 3;
+            readFailed = ended == 4;
             break;
         }
         if (m_host.HasView()) {
@@ -550,12 +571,28 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             Orvik::DebugMessenger::getInstance().writeMessage(u"Line info discarded (file is changed)");
     } else {
         m_index.PublishCounted(0, working.data(), working.data() + d);
-        const bool complete = d == n && !canceled && !readShort;
+        const bool complete = d == n && !canceled && !readShort && !readFailed;
         f.AddValidBlocks(0, n, false);
         m_index.EndPass(complete);
-        if (!readShort) SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
+        if (!readShort && !readFailed)
+            SendLineInfo(eCallbackEvent_AsyncActionFinished, 0, complete, canceled);
     }
-    if (readShort) ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
+    if (readFailed) {
+        // Not a change of the file: the pass could not read it (short of descriptors, say).
+        CallbackEvent event;
+        event.sequence = CallbackEvent::NextSequence();
+        event.kind = eCallbackEvent_AsyncActionFinished;
+        event.action = eAsyncActionType_LineInfo;
+        event.canceled = true;
+        event.error = readers.openError != 0 ? readers.openError : EIO;
+        event.text = u"Line information incomplete: cannot read the file: " +
+                     Orvik::fromUtf8(std::strerror(event.error));
+        Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelError, u"%s: %s",
+                                                          Orvik::fromUtf8(f.GetPath()), event.text);
+        m_host.SendEvent(std::move(event));
+    } else if (readShort) {
+        ReportChangedUnderPass(StateAfterShortRead(f.GetPath()));
+    }
     const std::int32_t without = m_index.CheckBackground();
     if (without != 0 && Orvik::DebugMessenger::getInstance().getLevel() > 1)
         Orvik::DebugMessenger::getInstance().writeMessage(

@@ -61,8 +61,8 @@ void VirtualLineFile::StartFilter(const std::vector<FilterEntry>& filters, bool 
     if (linePassLeft) QueueAction(eAsyncAction_lines);
 }
 
-bool VirtualLineFile::ResetFilteredOutput() {
-    if (!m_filter->OpenOutput([this] { return MakeTempFileName(); })) return false;
+bool VirtualLineFile::ResetFilteredOutput(int* error) {
+    if (!m_filter->OpenOutput([this] { return MakeTempFileName(); }, error)) return false;
     // An open output: the old runtime filter goes, the file starts again empty.
     m_filter->Stop(false, {});
     m_filter->TruncateOutput();
@@ -73,11 +73,12 @@ bool VirtualLineFile::ResetFilteredOutput() {
 
 void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     PerformanceTimer timer(true);
-    if (!ResetFilteredOutput()) {
+    if (int error = 0; !ResetFilteredOutput(&error)) {
         CallbackEvent finished = filterEvent(eCallbackEvent_AsyncActionFinished);
-        finished.text =
-            Orvik::format(u"Filter finished%s, used time = %s", u" (canceled)", usedTime(timer.stop()));
+        finished.text = Orvik::format(u"Filter finished (cannot create the output: %s), used time = %s",
+                                      Orvik::fromUtf8(std::strerror(error)), usedTime(timer.stop()));
         finished.canceled = true;
+        finished.error = error;
         SendEvent(std::move(finished));
         return;
     }
@@ -128,7 +129,7 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     const bool wide = m_wide;
     FilterPassResult result =
         wide ? FilterPassDriver<char16_t>::Run(input, pool) : FilterPassDriver<char>::Run(input, pool);
-    const bool failed = result.writeFailed;
+    const bool failed = result.writeFailed || result.readFailed;
     const bool canceled = result.canceled || failed || IsCanceled();
     if (canceled) {
         guard.ended = true;
@@ -159,7 +160,13 @@ void VirtualLineFile::RunFilter(Orvik::ThreadPool& pool) {
     }
     CallbackEvent finished = filterEvent(eCallbackEvent_AsyncActionFinished);
     std::u16string how = canceled ? u" (canceled)" : u"";
-    if (failed) {
+    if (result.readFailed) {
+        how = u" (cannot read the source: " + Orvik::fromUtf8(std::strerror(result.readError)) + u")";
+        finished.error = result.readError;
+        Orvik::DebugMessenger::getInstance().writeMessage(
+            Orvik::eLevelError, u"Cannot read \"%s\" to filter it: %s", Orvik::fromUtf8(GetPath()),
+            Orvik::fromUtf8(std::strerror(result.readError)));
+    } else if (failed) {
         how = u" (cannot write the output: " + Orvik::fromUtf8(std::strerror(result.writeError)) + u")";
         finished.error = result.writeError;
         Orvik::DebugMessenger::getInstance().writeMessage(

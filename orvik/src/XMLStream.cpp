@@ -121,8 +121,9 @@ void XMLStream::writeEscaped(const char16_t* text) {
         }
         switch (c) {
             case u'\n':
-                // Part of a CR LF pair already written; a lone LF still ends a line.
-                if (p == text || p[-1] != u'\r') writeNewLine();
+                // Part of a CR LF pair already written. A lone LF stays one: the reader keeps the
+                // bytes as they are, so a CR LF here would come back as another text.
+                if (p == text || p[-1] != u'\r') writeByte('\n');
                 break;
             case u'\r':
             case u'\v':

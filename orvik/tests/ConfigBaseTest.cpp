@@ -69,7 +69,7 @@ TEST_F(ConfigBaseTest, SavedFileReadsBackTheSameTree) {
     EXPECT_EQ(
         readFile(path),
         "<Root Type=\"6\" Label=\"say &quot;&lt;hi&gt;&quot; &amp; &apos;bye&apos;\">\r\n"
-        "\t<Name>a&amp;b \xC3\xA9\xF0\x9F\x98\x80 line\r\nbreak\r\nend</Name>\r\n"
+        "\t<Name>a&amp;b \xC3\xA9\xF0\x9F\x98\x80 line\nbreak\r\nend</Name>\r\n"
         "\t<Child Type=\"2\">\r\n\t\t<Name>first</Name>\r\n\t</Child>\r\n"
         "\t<Child Type=\"2\" Label=\"2\">\r\n\t\t<Child Type=\"2\" Label=\"grandchild\"/>\r\n\t</Child>\r\n"
         "</Root>");
@@ -84,7 +84,7 @@ TEST_F(ConfigBaseTest, SavedFileReadsBackTheSameTree) {
     Node* root = dynamic_cast<Node*>(base->getRoot());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetType(), 6u);
-    EXPECT_EQ(root->m_name, u"a&b \u00e9\U0001F600 line\r\nbreak\r\nend");
+    EXPECT_EQ(root->m_name, u"a&b \u00e9\U0001F600 line\nbreak\r\nend");
     ASSERT_EQ(root->m_children.size(), 2u);
     EXPECT_EQ(root->m_children[0]->m_name, u"first");
     EXPECT_EQ(root->m_children[1]->m_label, u"2");

@@ -173,10 +173,10 @@ std::string expectedAfterRoundTrip(const std::u16string& text) {
     std::u16string normal;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == u'\r' || c == u'\v' || (c == u'\n' && (i == 0 || text[i - 1] != u'\r'))) {
+        if (c == u'\r' || c == u'\v') {
             normal += u"\r\n";
-        } else if (c != u'\n') {
-            normal += c;
+        } else if (c != u'\n' || i == 0 || text[i - 1] != u'\r') {
+            normal += c;  // a lone LF stays one
         }
     }
     return Orvik::toUtf8(normal);

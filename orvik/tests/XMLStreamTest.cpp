@@ -57,7 +57,7 @@ TEST(XMLStream, TextAndAttributeValuesAreEscapedAndEncoded) {
     } cases[] = {
         {u"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
         {u"one\r\ntwo", "one\r\ntwo"},
-        {u"one\ntwo\n", "one\r\ntwo\r\n"},  // a lone LF keeps its line break
+        {u"one\ntwo\n", "one\ntwo\n"},  // a lone LF stays a lone LF
         {u"one\rtwo\vthree", "one\r\ntwo\r\nthree"},
         {u"\r\r\n", "\r\n\r\n"},
         {u"tab\there\x01", "tab\there\x01"},

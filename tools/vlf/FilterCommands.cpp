@@ -125,8 +125,13 @@ int cmdFilter(const Args& argsIn) {
         }
     }
     if (finished.error != 0) {
-        std::fprintf(stderr, "vlf filter: cannot write the filtered output: %s\n",
-                     std::strerror(finished.error));
+        // The finish text names the step that failed: the source, the output's creation or a write.
+        const std::string text = Orvik::toUtf8(finished.text);
+        if (text.find("(cannot write the output: ") != std::string::npos)
+            std::fprintf(stderr, "vlf filter: cannot write the filtered output: %s\n",
+                         std::strerror(finished.error));
+        else
+            std::fprintf(stderr, "vlf filter: %s\n", text.c_str());
         file.Close();
         return 1;
     }

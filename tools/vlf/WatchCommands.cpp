@@ -75,6 +75,7 @@ int cmdIndex(const Args& argsIn) {
     bool done = false;
     bool ended = false;
     std::int64_t changedTo = 0;  // the file's state when the pass found it changed
+    std::u16string failure;      // why the pass could not read the file
     const auto deadline = Clock::now() + std::chrono::hours(1);
     while (!done && !ended && Clock::now() < deadline) {
         auto batch = view.Take(Clock::now() + std::chrono::milliseconds(500));
@@ -86,6 +87,10 @@ int cmdIndex(const Args& argsIn) {
                             e.complete ? " complete" : "", e.canceled ? " canceled" : "");
             if (e.kind == eCallbackEvent_AsyncActionFinished && e.action == eAsyncActionType_LineInfo) {
                 done = done || e.complete;
+                if (e.error != 0) {
+                    ended = true;
+                    failure = e.text;
+                }
                 // An incomplete end without a cancel: the file changed under the pass.
                 if (!e.complete && !e.canceled && e.value != 0) {
                     ended = true;
@@ -107,7 +112,9 @@ int cmdIndex(const Args& argsIn) {
         firstScreen, tailAtOpen, last, lastLine, tail != nullptr ? "" : " (none)");
     file.Close();
     if (useCache) std::printf("cache %s\n", LineInfoCache::GetCacheFileName(args[0]).c_str());
-    if (!done && changedTo != 0)
+    if (!done && !failure.empty())
+        std::fprintf(stderr, "vlf index: %s: %s\n", args[0].c_str(), Orvik::toUtf8(failure).c_str());
+    else if (!done && changedTo != 0)
         std::fprintf(stderr, "vlf index: %s: changed while it was indexed (%s), the count is incomplete\n",
                      args[0].c_str(),
                      Orvik::toUtf8(FileStateName(static_cast<std::int32_t>(changedTo))).c_str());

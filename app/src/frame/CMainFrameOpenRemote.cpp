@@ -104,34 +104,41 @@ CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
     if (!entry.get()) return nullptr;
     const AccountCredentials login = LoginOfSetting(entry);
     std::shared_ptr<RemoteFileHandler> handler = RegisterRemoteHandler(entry, login);
-    bool keepHandler = false;
     if (handler) {
         m_remoteUnderTest = handler;
         SetFrameTimer(kTimerRemoteConnect, kRemoteConnectPeriodMs);
-        const auto testConnection = [this, &handler]() -> std::u16string {
+        // The connection test and then the first load of the local copy: a source that answers
+        // the size query but fails the transfer must not open as an empty view.
+        bool canceled = false;
+        const auto connectAndLoad = [this, &handler, &canceled]() -> std::u16string {
             ProgressTask<std::u16string> task;
             task.caption = u"Trying to connect...";
             task.timeDriven = true;
             task.expectedDuration = (m_config.get() ? int32_t(m_config.getRemoteTimeout()) : 10000) / 10;
             m_remoteTestCancel = &task.cancelRequested;
+            // The load has no cancel flag of its own: timer 15 ends its transfer on request.
+            SetRemoteOpenCancel(&task.cancelRequested, [&handler] { handler->cancel(); });
             std::u16string result;
             try {
                 result = RunWithProgress(task, [&handler](std::atomic<uint16_t>*, std::atomic<bool>* cancel) {
-                    return handler->tryConnect(nullptr, cancel);
+                    std::u16string error = handler->tryConnect(nullptr, cancel);
+                    if (!error.empty() || cancel->load()) return error;
+                    handler->updateContent();
+                    return handler->hasError() ? handler->getLastError() : std::u16string();
                 });
             } catch (const std::exception&) {
                 result = u"The connection test could not be started.";
             }
+            SetRemoteOpenCancel(nullptr, {});
+            canceled = task.cancelRequested.load();
             m_remoteTestCancel = nullptr;
             return result;
         };
-        std::u16string error = testConnection();
+        std::u16string error = connectAndLoad();
         // The worker's prompt cannot show a dialog: a refused login is asked for here, once.
-        if (!error.empty() && handler->loginRefused() && handler->askForLogin()) error = testConnection();
+        if (!error.empty() && handler->loginRefused() && handler->askForLogin()) error = connectAndLoad();
         if (error.empty() && handler->hasPromptedLogin()) {
-            // The view shares this handler and with it the answered login; it is stored with the
-            // entry only when the user asked for that.
-            keepHandler = true;
+            // The login is stored with the entry only when the user asked for that.
             LoginInfo answered;
             if (handler->rememberedLogin(answered)) {
                 entry.setUserName(answered.user().c_str());
@@ -139,13 +146,15 @@ CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
                 entry.setStoreCredentials(true);
             }
         }
-        if (!keepHandler) {
-            RemoteFileHandler::unregisterHandler(handler);
-            handler.reset();
-        }
         SetFrameTimer(kTimerRemoteConnect, -1);
         m_remoteUnderTest.reset();
+        // A cancelled handler loads nothing more: the view would stay empty.
+        if (error.empty() && canceled) {
+            RemoteFileHandler::unregisterHandler(handler);
+            return nullptr;
+        }
         if (!error.empty()) {
+            RemoteFileHandler::unregisterHandler(handler);
             std::u16string current(entry.getCurrentPath());
             if (current.empty()) current = entry.getFilePath();
             ShowMessageBox(
@@ -154,8 +163,9 @@ CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
             return nullptr;
         }
     }
+    // The view shares this handler, with the loaded copy and any answered login.
     CFileView* view = OpenViewFromSetting(entry, true, true, true, false);
-    if (keepHandler) RemoteFileHandler::unregisterHandler(handler);
+    if (handler) RemoteFileHandler::unregisterHandler(handler);
     return view;
 }
 

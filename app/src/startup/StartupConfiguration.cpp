@@ -13,10 +13,15 @@
 namespace vuna {
 namespace {
 
-std::u16string LoadErrorText(std::u16string_view path) {
+std::u16string LoadErrorText(std::u16string_view path, std::u16string_view backup) {
     std::u16string text = u"The configuration file\r\n";
     text += path;
     text += u"\r\ncan not be loaded.\r\nAll application settings are reset to default values!";
+    // The user's old settings are not lost: say where they are.
+    if (!backup.empty()) {
+        text += u"\r\nThe file is kept as\r\n";
+        text += backup;
+    }
     return text;
 }
 
@@ -26,6 +31,11 @@ void ReportSaveFailure(const config::ConfigFiles::File& file, const char16_t* wh
                  Orvik::toUtf8(why).c_str());
     Orvik::DebugMessenger::getInstance().writeMessage(
         Orvik::eLevelError, u"The configuration was not saved to %s: %s", path.c_str(), why);
+    // At exit nobody reads stderr: the settings of the session would go without a word.
+    plat::MessageBox(plat::Hwnd{},
+                     u"The configuration file\r\n" + path + u"\r\ncan not be saved: " + why +
+                         u".\r\nThe settings of this session are lost!",
+                     u"Configuration file save error", plat::MB_ICONWARNING);
 }
 
 }  // namespace
@@ -36,8 +46,8 @@ config::ConfigFiles::File LoadConfiguration(const InstallPaths& paths) {
     config::ConfigFiles::File file = files.loadMain();
     using Outcome = config::ConfigFiles::Outcome;
     if (file.outcome == Outcome::Recovered || file.outcome == Outcome::Kept) {
-        plat::MessageBox(plat::Hwnd{}, LoadErrorText(files.mainPath()), u"Configuration file load error",
-                         plat::MB_ICONWARNING);
+        plat::MessageBox(plat::Hwnd{}, LoadErrorText(files.mainPath(), file.backupPath),
+                         u"Configuration file load error", plat::MB_ICONWARNING);
     }
     // The root is always an AppConfig: the files are loaded for that type.
     CIAppConfig root(file.base->getRoot(), false);

@@ -343,7 +343,7 @@ public:
     void StopDriverThread(bool closeOutput, bool cancelFilter);
     // Creates the output (or stops the runtime filter and truncates it) and empties the table.
     // False when no output file could be created.
-    bool ResetFilteredOutput();
+    bool ResetFilteredOutput(int* error = nullptr);
     // Tells the file that shows the filtered output to reload (reload) or to check it.
     void NotifyUpdateTarget(bool reload) { SendUpdate(reload); }
     // The filtered line of a source line, and back; -1 when the table is empty or the line lies

@@ -37,6 +37,8 @@ struct FilterPassResult {
     bool canceled = false;
     bool writeFailed = false;  // the output refused a write: the pass ended there
     int writeError = 0;
+    bool readFailed = false;  // the source could not be opened or read: the pass ended there
+    int readError = 0;
     std::vector<FilterRun> runs;
     std::uint32_t filteredLines = 0;
     std::uint64_t sourceLines = 0;  // source lines up to committedPosition

@@ -48,8 +48,8 @@ public:
     int OutputFd() const { return m_outputFd.load(); }
 
     // Creates the output under a name from makeName when none is open. False (the table
-    // emptied) when it cannot be created.
-    bool OpenOutput(const std::function<std::string()>& makeName);
+    // emptied, error set to the errno of the failure) when it cannot be created.
+    bool OpenOutput(const std::function<std::string()>& makeName, int* error = nullptr);
     // Empties the open output.
     void TruncateOutput();
 
