@@ -410,6 +410,15 @@ bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
     return any;
 }
 
+std::pair<size_t, size_t> CLargeFileView::RowBufferContexts() const {
+    std::pair<size_t, size_t> counts{0, 0};
+    for (const PaintBuffer* b = m_bufferTail; b; b = b->next) {
+        ++counts.first;
+        counts.second += b->memoryDC != nullptr;
+    }
+    return counts;
+}
+
 PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {
     // The cached line times follow what the panes show.
     TrimLineTimeCache();

@@ -29,6 +29,7 @@
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
 #include "platform/core/Rect.h"
+#include "toolkit/PaintSwitches.h"
 #include "toolkit/TreeListView.h"
 #include "views/ColorMatcher.h"
 #include "views/ColorRecord.h"
@@ -336,6 +337,8 @@ public:
     // Records what the rows are painted with into log (null stops), in the contexts of the row
     // buffers made so far; false before the first paint.
     bool SetRowDrawLog(plat::DrawLog* log);
+    // The row buffers made so far, and how many of them own a memory context.
+    std::pair<size_t, size_t> RowBufferContexts() const;
     // Whether the view is connected to a macro runtime, and whether its macros have the handler.
     bool HasMacroConnection() const { return m_macroConnection != nullptr; }
     bool HasMacroHandler(MacroHandler handler) const;
@@ -884,6 +887,8 @@ private:
     std::u16string m_hexCellText;
     // Pixels of the widest content painted, where the font's widths differ from its cell.
     int32_t m_widestContent = 0;
+    // The paint switches this view's row buffers were made with.
+    PaintSwitches m_paintSwitches = GetPaintSwitches();
     // ---- keys, mouse, selection, bookmarks and copy (CLargeFileViewKeys.cpp,
     // CLargeFileViewMouse.cpp, CLargeFileViewSelection.cpp) ----
 public:
