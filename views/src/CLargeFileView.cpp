@@ -9,6 +9,7 @@
 
 #include "config/AppConfigRoot.h"
 #include "engine/CodePages.h"
+#include "engine/FormatGroupedNumber.h"
 #include "engine/LineRecord.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -518,7 +519,22 @@ std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
     if (flags) {
         *flags = 0;
     }
-    return m_lineFile ? m_lineFile->GetCurrentLineText(flags) : std::u16string();
+    if (!m_lineFile) {
+        return {};
+    }
+    std::u16string text = m_lineFile->GetCurrentLineText(flags);
+    const int64_t line = m_lineFile->GetFocusLine();
+    const int64_t full = line < 0 ? int64_t(text.size())
+                                  : FullLineUnits(line, m_lineFile->GetFocusPosition(), int64_t(text.size()),
+                                                  m_lineFile->IsWide());
+    // A cut line says so, and how long it is.
+    if (text.size() > kMaxShownLineUnits || full > int64_t(text.size())) {
+        text.resize(std::min(text.size(), kMaxShownLineUnits));
+        const std::u16string shown = FormatGroupedNumber(int64_t(text.size()));
+        text += FormatString(u"%s\n[The line has %s characters; the first %s are shown.]",
+                             std::u16string(kCutLineMark), FormatGroupedNumber(full), shown);
+    }
+    return text;
 }
 
 bool CLargeFileView::IsCleared() const {

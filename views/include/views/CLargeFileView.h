@@ -16,6 +16,7 @@
 #include "engine/CallbackEvent.h"
 #include "engine/FilterEntry.h"
 #include "engine/FindParameters.h"
+#include "engine/LineDisplayText.h"
 #include "engine/LineModification.h"
 #include "engine/PatternItemList.h"
 #include "engine/TimestampFormat.h"
@@ -68,9 +69,13 @@ class CLargeFileView : public CTreeListView<CLargeFileView>, public VirtualLineF
     using Base = CTreeListView<CLargeFileView>;
 
 public:
-    // The text prepared for a row holds at most this many characters of its line, whatever the
-    // line's length, so that painting and scrolling cost the same on any line.
+    // The text of a line prepared outside the rows (the second line, the find-match pane) holds at
+    // most this many characters of it.
     static constexpr std::size_t kMaxRowTextUnits = 65536;
+    // A row shows a line up to this many characters; what lies beyond is cut, and the row ends in
+    // kCutLineMark. Only the characters up to the right edge of the view are prepared.
+    static constexpr std::size_t kMaxShownLineUnits = kMaxDisplayUnits;
+    static constexpr char16_t kCutLineMark[] = u" \u2026[cut]";
 
     // Recent-file source types built so far.
     static constexpr int32_t kTypeFile = 0;
@@ -564,7 +569,13 @@ private:
     void OfferTimePattern();
     void HandleEvent(const LineFileEvent& event);
     void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth,
-                         const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs);
+                         const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs,
+                         std::size_t maxUnits = kMaxRowTextUnits);
+    // How many characters of a line a row prepares: those up to the right edge of the view.
+    std::size_t RowTextUnits() const;
+    // The length of the line that starts at position in characters (in bytes for 8-bit text, an
+    // upper bound for UTF-8), where the record holds only its first recordUnits.
+    int64_t FullLineUnits(int64_t line, int64_t position, int64_t recordUnits, bool wide);
     // The delta text of the prepared line of line.
     void PrepareDeltaTime(PreparedLine& prepared, int64_t line);
     // The DisplayLine handler's text for the line; false without a handler.
@@ -652,6 +663,9 @@ private:
     // ---- painting ----
     PreparedLine m_lineInfo;
     int64_t m_preparedLine = -1;
+    // Where the lines after long ones start, by the long line's position, in m_lineEndsFile.
+    std::map<int64_t, int64_t> m_longLineEnds;
+    const VirtualLineFile* m_lineEndsFile = nullptr;
     uint64_t m_preparedLines = 0;
     bool m_cellLogging = false;
     std::vector<std::pair<int64_t, int32_t>> m_cellLog;
