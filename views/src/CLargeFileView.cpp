@@ -161,8 +161,7 @@ bool StartsAsUtf8(VirtualLineFile& file) {
             while (k > 0 && length - k < 4 && (record->text[k - 1] & 0xC0) == 0x80) --k;
             if (k > 0 && record->text[k - 1] >= 0xC0) length = k - 1;
         }
-        if (!Orvik::isValidUtf8(
-                std::string_view(reinterpret_cast<const char*>(record->text), length))) {
+        if (!Orvik::isValidUtf8(std::string_view(reinterpret_cast<const char*>(record->text), length))) {
             return false;
         }
         seen += int64_t(record->length) + 1;
@@ -237,7 +236,8 @@ void CLargeFileView::InitializeContent() {
             m_lineFile->SetCodePage(encoding);
         } else if (m_lineFile->HasUtf8Mark() || StartsAsUtf8(*m_lineFile)) {
             m_lineFile->SetCodePage(u"UTF8");
-        } else if (const std::u16string page = LoadedCodePageName(cfg.get() ? cfg.getDefaultCodePage() : nullptr);
+        } else if (const std::u16string page =
+                       LoadedCodePageName(cfg.get() ? cfg.getDefaultCodePage() : nullptr);
                    !page.empty()) {
             m_lineFile->SetCodePage(page);
         }

@@ -68,9 +68,9 @@ void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
 
 // ---- text preparation ---------------------------------------------------------------------------
 
-void CLargeFileView::PrepareLineText(
-    PreparedLine& p, const LineRecord& record, int32_t numberWidth,
-    const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs, size_t maxUnits) {
+void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, int32_t numberWidth,
+                                     const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs,
+                                     size_t maxUnits) {
     const ColorRecord& c = m_colorRecord;
     p.negativeDelta = false;
     p.background = record.selected ? c.selectedBg : c.standardBg;
@@ -133,8 +133,8 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
         const bool wide = record->wide;
         // UTF-8 is decoded up to a bound of its own; a code page and UTF-16 up to the row's.
         const bool utf8 = !wide && record->decoder && !record->decoder->Table();
-        const int64_t limit = utf8 ? int64_t(std::min(kMaxShownLineUnits, kMaxUtf8DecodeBytes))
-                                   : int64_t(kMaxShownLineUnits);
+        const int64_t limit =
+            utf8 ? int64_t(std::min(kMaxShownLineUnits, kMaxUtf8DecodeBytes)) : int64_t(kMaxShownLineUnits);
         PrepareLineText(m_lineInfo, *record, m_lineNumberDigits, m_aliasPairs, units);
         // The record is not used past here: finding the line's end may read another block.
         std::u16string& content = m_lineInfo.content;
@@ -147,8 +147,8 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
             content += kCutLineMark;
         }
         const int64_t mark = int64_t(std::char_traits<char16_t>::length(kCutLineMark));
-        m_lineInfo.shownUnits =
-            cut ? std::max<int64_t>(reach + mark, int64_t(content.size())) : std::max<int64_t>(full, int64_t(content.size()));
+        m_lineInfo.shownUnits = cut ? std::max<int64_t>(reach + mark, int64_t(content.size()))
+                                    : std::max<int64_t>(full, int64_t(content.size()));
         PrepareDeltaTime(m_lineInfo, line);
         std::optional<std::u16string> result;
         if (CallDisplayLine(m_lineInfo.content, line, result)) {
@@ -213,8 +213,8 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             cell.runCount = int32_t(p.runs.size());
             cell.runs = p.runs.empty() ? nullptr : p.runs.data();
             if (m_trackLineLength) {
-                const bool wider = MeasureWiderContent(cell.text);
                 const int64_t shown = IsHexMode() ? int64_t(p.content.size()) : p.shownUnits;
+                const bool wider = MeasureWiderContent(cell.text, shown);
                 const bool longer = shown > m_longestLine;
                 if (longer) {
                     m_longestLine = int32_t(std::min<int64_t>(shown, INT32_MAX));
@@ -268,7 +268,9 @@ size_t CLargeFileView::RowTextUnits() const {
     // Twice the columns in view: a proportional face fits more of its narrow letters.
     const int64_t cw = std::max<int64_t>(m_layout.averageCharWidth, 1);
     const int64_t right = int64_t(std::max(m_layout.hScrollPos, 0)) + std::max(m_layout.innerRect.Width(), 0);
-    return size_t(std::min<int64_t>(2 * (right / cw) + 256, int64_t(kMaxShownLineUnits)));
+    // Never less than the start the colouring looks at, so that it sees the same text anywhere.
+    const int64_t units = std::max<int64_t>(2 * (right / cw) + 256, int64_t(kMaxRowTextUnits));
+    return size_t(std::min<int64_t>(units, int64_t(kMaxShownLineUnits)));
 }
 
 int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t recordUnits, bool wide) {
@@ -299,16 +301,18 @@ int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t re
     return std::max(recordUnits, (next - position) / unit - 1);
 }
 
-bool CLargeFileView::MeasureWiderContent(std::u16string_view text) {
+bool CLargeFileView::MeasureWiderContent(std::u16string_view text, int64_t units) {
     // Whole-pixel cells make characters x cell exact; a proportional face is measured, but only a
     // text that could be wider than the widest so far (no letter is twice the average wide).
     const int32_t cw = m_layout.averageCharWidth;
-    if (m_layout.exactCharCells || cw <= 0 || int64_t(text.size()) * 2 * cw <= m_widestContent) {
+    units = std::max(units, int64_t(text.size()));
+    if (m_layout.exactCharCells || cw <= 0 || units * 2 * cw <= m_widestContent) {
         return false;
     }
-    // A long row is not measured whole: its characters count at the average width.
-    if (text.size() > size_t(kWholeRecordUnits)) {
-        const int64_t estimate = std::min<int64_t>(int64_t(text.size()) * cw, INT32_MAX);
+    // A long row, or one prepared only as far as the view shows, is not measured: its characters
+    // count at the average width.
+    if (units > int64_t(text.size()) || text.size() > size_t(kWholeRecordUnits)) {
+        const int64_t estimate = std::min<int64_t>(units * cw, INT32_MAX);
         if (estimate <= m_widestContent) {
             return false;
         }

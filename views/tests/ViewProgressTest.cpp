@@ -135,8 +135,9 @@ TEST_F(ViewProgressTest, ThreadSplitAgainstNaivePass) {
 // "Split this thread" takes the thread of the current line, not of a selection elsewhere.
 TEST_F(ViewProgressTest, ThisThreadIsTheThreadOfTheCurrentLine) {
     const char* const tags[] = {"T3", "T1", "T2", "T3", "T2"};
-    const std::string path =
-        WriteLines("tagged.log", 5, [&](int64_t i) { return "[" + std::string(tags[i]) + "] step " + std::to_string(i); });
+    const std::string path = WriteLines("tagged.log", 5, [&](int64_t i) {
+        return "[" + std::string(tags[i]) + "] step " + std::to_string(i);
+    });
     Config().setThreadSplitPattern(u"^\\[(T\\d)\\]");
     OpenView(path, NewEntry(path));
     ASSERT_TRUE(PumpUntilIndexed());

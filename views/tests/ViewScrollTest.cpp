@@ -110,11 +110,11 @@ TEST_F(ViewScrollTest, LongLinesReachTheirEndOrShowTheCut) {
         view->InvalidateAll();
         plat::UpdateWindow(view->GetHwnd());
         plat::test::Drain();
-        // The first screen prepares what it shows, not the line.
+        // The first screen prepares the start that the colouring looks at, not the line.
         std::vector<std::u16string> cells = view->GetCellTexts(1000);
         ASSERT_EQ(cells.size(), 3u);
         EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
-        EXPECT_LT(cells[2].size(), 4096u);
+        EXPECT_EQ(cells[2].size(), CLargeFileView::kMaxRowTextUnits);
         EXPECT_EQ(size_t(view->LongestLine()), c.shown + mark.size());
 
         plat::SendMessage(view->GetHwnd(), plat::WM_KEYDOWN, plat::VK_END, 0);

@@ -80,7 +80,8 @@ TEST_F(ViewTextTest, EncodingComesFromTheEntryTheContentOrTheDefault) {
         {"the default by its full name", "caf\xE9", u"", u"Western European (ISO 8859-1)", u"caf\u00e9"},
         {"another default", "\xC1\xE8", u"", u"ISO-8859-2", u"\u00c1\u010d"},
         {"UTF-8 content", "caf\xC3\xA9", u"", u"ISO-8859-1", u"caf\u00e9"},
-        {"the entry wins", "caf\xE9 \xA4", u"Western European (ISO 8859-15)", u"ISO-8859-1", u"caf\u00e9 \u20ac"},
+        {"the entry wins", "caf\xE9 \xA4", u"Western European (ISO 8859-15)", u"ISO-8859-1",
+         u"caf\u00e9 \u20ac"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -203,6 +203,7 @@ public:
     bool ApplyMatcher(ColorMatcher& matcher, PreparedLine& prepared, bool* shared = nullptr);
     // Builds the run list of the prepared line of line.
     void ColorLineContent(TreeListCellInfo& cell, int64_t line);
+    void ColorLineStart(TreeListCellInfo& cell, int64_t line);
     void ColorIpAddresses(PreparedLine& prepared);
     void SetHighlightFilter(const CIStoredHighlightFilter& filter);
     // The gallery's highlight filter of that name (case-sensitive), none for an empty name; an
@@ -237,8 +238,9 @@ public:
     void HexDumpLine(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
     // The content cell's text of a hex row.
     const char16_t* HexCellText(const std::u16string& content);
-    // Measures a content text in a proportional face; true when it is the widest yet.
-    bool MeasureWiderContent(std::u16string_view text);
+    // Measures a content text in a proportional face (one that stands for more characters, or a
+    // long one, counts at the average width); true when it is the widest yet.
+    bool MeasureWiderContent(std::u16string_view text, int64_t units);
 
     // ---- delta times ----
     // The time of the nearest earlier timed line, walking back at most 10,000 lines; -1 none.
