@@ -277,9 +277,9 @@ int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t re
     if (recordUnits < kWholeRecordUnits || !m_lineFile) {
         return recordUnits;
     }
-    if (m_lineEndsFile != m_lineFile) {
+    if (m_lineEndsFile != m_lineFile->GetId()) {
         m_longLineEnds.clear();
-        m_lineEndsFile = m_lineFile;
+        m_lineEndsFile = m_lineFile->GetId();
     }
     int64_t next = -1;
     if (const auto known = m_longLineEnds.find(position); known != m_longLineEnds.end()) {

@@ -665,9 +665,10 @@ private:
     // ---- painting ----
     PreparedLine m_lineInfo;
     int64_t m_preparedLine = -1;
-    // Where the lines after long ones start, by the long line's position, in m_lineEndsFile.
+    // Where the lines after long ones start, by the long line's position, in the line file of
+    // the id (a file made later at the same address has another).
     std::map<int64_t, int64_t> m_longLineEnds;
-    const VirtualLineFile* m_lineEndsFile = nullptr;
+    CallbackEvent::Guid m_lineEndsFile{};
     uint64_t m_preparedLines = 0;
     bool m_cellLogging = false;
     std::vector<std::pair<int64_t, int32_t>> m_cellLog;
