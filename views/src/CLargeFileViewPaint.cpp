@@ -282,6 +282,8 @@ int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t re
         m_lineEndsFile = m_lineFile->GetId();
     }
     int64_t next = -1;
+    // A line before another ends in a line feed, the last one may not.
+    int64_t lineFeed = 1;
     if (const auto known = m_longLineEnds.find(position); known != m_longLineEnds.end()) {
         next = known->second;
     } else if (line + 1 < GetLineCount()) {
@@ -295,10 +297,11 @@ int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t re
     } else {
         // The last line may still grow: its end is the file's end now.
         next = GetFileSize();
+        lineFeed = 0;
     }
     const int64_t unit = wide ? 2 : 1;
-    // Without the line feed that ends it (a carriage return before it counts as a character).
-    return std::max(recordUnits, (next - position) / unit - 1);
+    // A carriage return before the line feed counts as a character.
+    return std::max(recordUnits, (next - position) / unit - lineFeed);
 }
 
 bool CLargeFileView::MeasureWiderContent(std::u16string_view text, int64_t units) {
