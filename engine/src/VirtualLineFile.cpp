@@ -331,7 +331,13 @@ void VirtualLineFile::ResetBlockInfo() {
         }
         m_index.AppendEstimate(estimate);
     }
-    if (m_index.FinishReset()) SendLineInfoFinished();
+    if (m_index.FinishReset()) {
+        // A table complete at once (from the cache, or a file of a few blocks) is announced as the
+        // end of a pass is: its blocks for the view to commit, then the end of the line information.
+        const auto blocks = static_cast<std::int32_t>(m_index.Live().size());
+        if (blocks > 0) AddValidBlocks(0, blocks, false);
+        SendLineInfoFinished();
+    }
     m_currentBlock = -1;
     m_index.SetStaleFrom(-1);
 }

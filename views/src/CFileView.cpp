@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "orvik/TextConvert.h"
+#include "platform/core/MulDiv.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/Window.h"
@@ -118,7 +119,7 @@ int32_t CFileView::ToolbarRowHeight() const {
 }
 
 int32_t CFileView::ProportionalFromDivider(int32_t divider) {
-    return int32_t(double(divider) / 1000000.0 * double(kPropMax));
+    return int32_t(std::lround(double(divider) / 1000000.0 * double(kPropMax)));
 }
 
 int32_t CFileView::DividerFromProportional(int32_t proportional) {
@@ -137,9 +138,9 @@ plat::LResult CFileView::OnCreate() {
         m_toolbarShown = bool(m_toolbarWindow);
     }
     const CIRecentFileSetting& entry = m_logView->GetRecentFile();
-    const double ratio = double(entry.get() ? entry.getDividerPosition() : 750000) / 1000000.0;
+    const int32_t proportional = ProportionalFromDivider(entry.get() ? entry.getDividerPosition() : 750000);
     const bool details = m_detailsSplit != nullptr;
-    if (details ? !CreateDetailsPanes(ratio) : !m_findMatchView->Create(GetHwnd())) {
+    if (details ? !CreateDetailsPanes(proportional) : !m_findMatchView->Create(GetHwnd())) {
         return -1;
     }
     if (!m_logView->Create(GetHwnd(), {0, 0, 0, 0})) {
@@ -154,19 +155,19 @@ plat::LResult CFileView::OnCreate() {
         SetSinglePaneMode(SPLIT_PANE_TOP);
     }
     UpdateSplitterLayout();
-    ApplyRatio(ratio);
+    ApplyProportional(proportional);
     m_findMatchView->InitColumns();
     m_logView->SetFindMatchView(m_findMatchView.get());
     return 0;
 }
 
-void CFileView::ApplyRatio(double ratio) {
+void CFileView::ApplyProportional(int32_t proportional) {
     const plat::Rect& rect = GetSplitterRect();
     if (rect.top == rect.bottom) {
-        SetProportionalPos(int32_t(ratio * kPropMax));
+        SetProportionalPos(proportional);
         return;
     }
-    SetSplitterPos(int32_t((rect.Height() - m_barWidth - m_barEdge) * ratio), false);
+    SetSplitterPos(plat::MulDiv(rect.Height() - m_barWidth - m_barEdge, proportional, kPropMax), false);
     UpdateSplitterLayout();
 }
 

@@ -9,7 +9,7 @@
 
 namespace vuna {
 
-bool CFileView::CreateDetailsPanes(double ratio) {
+bool CFileView::CreateDetailsPanes(int32_t proportional) {
     if (!m_detailsSplit->Create(GetHwnd(), {0, 0, 0, 0})) {
         return false;
     }
@@ -25,7 +25,7 @@ bool CFileView::CreateDetailsPanes(double ratio) {
         plat::SetWindowText(dialog, u"Details dialog");
         m_logView->SetDetailsEdit(m_detailsDialog->DetailsText());
     }
-    m_detailsSplit->SetProportionalPos(int32_t(ratio * kPropMax));
+    m_detailsSplit->SetProportionalPos(proportional);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/LineDisplayText.h"
 #include "engine/LineRecord.h"
 #include "engine/VirtualLineFile.h"
+#include "ViewSupport.h"
 #include "platform/drawing/DeviceContext.h"
 #include "platform/windows/Input.h"
 #include "platform/core/Keys.h"
@@ -187,8 +188,12 @@ void CFindMatchView::ScalePaneSizesForDpi() {
 }
 
 void CFindMatchView::OnUpdateViewSettings() {
-    ScalePaneSizesForDpi();
     const CIAppConfig cfg = Config();
+    if (viewsupport::TakePaintSwitches(cfg, m_paintSwitches)) {
+        ReleasePaintBuffers();
+        InvalidateAll();
+    }
+    ScalePaneSizesForDpi();
     // A page width of 0 stands for none: the text column then keeps its width rather than vanish.
     const int32_t pageWidth = cfg.get() ? cfg.getPageWidth() : 0;
     if (pageWidth > 0 && !m_layout.columns.empty()) {

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "config/AppConfigRoot.h"
+#include "engine/CodePages.h"
+#include "engine/FormatGroupedNumber.h"
+#include "engine/LineRecord.h"
 #include "engine/MergeWorkers.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
@@ -139,6 +142,69 @@ plat::Hwnd CLargeFileView::Create(plat::Hwnd parent, const plat::Rect& rect, std
     return hwnd;
 }
 
+namespace {
+
+// Whether the first lines of an 8-bit file read as UTF-8; a file of other bytes is in the default
+// code page. Only the start is looked at, as much as the first block holds.
+bool StartsAsUtf8(VirtualLineFile& file) {
+    constexpr int64_t kSampleBytes = 64 * 1024;
+    int64_t seen = 0;
+    for (int64_t n = 0; seen < kSampleBytes; ++n) {
+        const LineRecord* record = file.GetLine(n, false, kSampleBytes);
+        if (!record || !record->text) {
+            break;
+        }
+        size_t length = std::min<size_t>(record->length, size_t(kSampleBytes));
+        if (length == size_t(kSampleBytes)) {
+            // A line cut here may end inside a character: the sample stops before it.
+            size_t k = length;
+            while (k > 0 && length - k < 4 && (record->text[k - 1] & 0xC0) == 0x80) --k;
+            if (k > 0 && record->text[k - 1] >= 0xC0) length = k - 1;
+        }
+        if (!Orvik::isValidUtf8(std::string_view(reinterpret_cast<const char*>(record->text), length))) {
+            return false;
+        }
+        seen += int64_t(record->length) + 1;
+    }
+    return true;
+}
+
+// Letters and digits only, in lower case: "ISO-8859-1" and "ISO 8859-1" are one name.
+std::u16string NameKey(std::u16string_view name) {
+    std::u16string key;
+    for (char16_t c : name) {
+        if (c >= u'A' && c <= u'Z') {
+            key.push_back(char16_t(c - u'A' + u'a'));
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+            key.push_back(c);
+        }
+    }
+    return key;
+}
+
+// The loaded code page a setting names: by its whole name, or by the standard name in its
+// parentheses ("ISO-8859-1" names "Western European (ISO 8859-1)"); empty when none is loaded.
+std::u16string LoadedCodePageName(const char16_t* setting) {
+    if (!setting || !*setting) {
+        return {};
+    }
+    const std::u16string key = NameKey(setting);
+    for (const std::u16string& name : GetCodePageNames()) {
+        if (name == setting) {
+            return name;
+        }
+        const size_t open = name.rfind(u'(');
+        const size_t close = name.rfind(u')');
+        if (!key.empty() && open != std::u16string::npos && close != std::u16string::npos && close > open &&
+            NameKey(std::u16string_view(name).substr(open + 1, close - open - 1)) == key) {
+            return name;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 void CLargeFileView::InitializeContent() {
     UpdateSizeText();
     m_contentState = 0;
@@ -166,11 +232,14 @@ void CLargeFileView::InitializeContent() {
     UpdateLineNumberWidth(false);
     if (!m_lineFile->IsWide()) {
         const std::u16string encoding = m_recentFile.get() ? std::u16string(m_recentFile.getEncoding()) : u"";
-        // No setting names a default encoding: without one in the entry the engine's detection stays.
         if (!encoding.empty()) {
             m_lineFile->SetCodePage(encoding);
-        } else if (m_lineFile->HasUtf8Mark()) {
+        } else if (m_lineFile->HasUtf8Mark() || StartsAsUtf8(*m_lineFile)) {
             m_lineFile->SetCodePage(u"UTF8");
+        } else if (const std::u16string page =
+                       LoadedCodePageName(cfg.get() ? cfg.getDefaultCodePage() : nullptr);
+                   !page.empty()) {
+            m_lineFile->SetCodePage(page);
         }
     }
     // Content that is no text is shown as a hex dump of 32-byte rows, and the entry remembers it.
@@ -450,7 +519,22 @@ std::u16string CLargeFileView::GetCurrentLineText(uint32_t* flags) {
     if (flags) {
         *flags = 0;
     }
-    return m_lineFile ? m_lineFile->GetCurrentLineText(flags) : std::u16string();
+    if (!m_lineFile) {
+        return {};
+    }
+    std::u16string text = m_lineFile->GetCurrentLineText(flags);
+    const int64_t line = m_lineFile->GetFocusLine();
+    const int64_t full = line < 0 ? int64_t(text.size())
+                                  : FullLineUnits(line, m_lineFile->GetFocusPosition(), int64_t(text.size()),
+                                                  m_lineFile->IsWide());
+    // A cut line says so, and how long it is.
+    if (text.size() > kMaxShownLineUnits || full > int64_t(text.size())) {
+        text.resize(std::min(text.size(), kMaxShownLineUnits));
+        const std::u16string shown = FormatGroupedNumber(int64_t(text.size()));
+        text += FormatString(u"%s\n[The line has %s characters; the first %s are shown.]",
+                             std::u16string(kCutLineMark), FormatGroupedNumber(full), shown);
+    }
+    return text;
 }
 
 bool CLargeFileView::IsCleared() const {

@@ -189,6 +189,19 @@ bool CLargeFileView::ApplyMatcher(ColorMatcher& m, PreparedLine& p, bool* shared
 
 void CLargeFileView::ColorLineContent(TreeListCellInfo& cell, int64_t line) {
     PreparedLine& p = m_lineInfo;
+    // A long line is coloured by its start only, however far the row's text reaches.
+    if (p.content.size() > kMaxRowTextUnits) {
+        std::u16string rest = p.content.substr(kMaxRowTextUnits);
+        p.content.resize(kMaxRowTextUnits);
+        ColorLineStart(cell, line);
+        p.content += rest;
+        return;
+    }
+    ColorLineStart(cell, line);
+}
+
+void CLargeFileView::ColorLineStart(TreeListCellInfo& cell, int64_t line) {
+    PreparedLine& p = m_lineInfo;
     p.runs.clear();
     if (m_timePatternPreview) {
         ColorTimePatternPreview(p);

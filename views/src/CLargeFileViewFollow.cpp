@@ -329,6 +329,8 @@ void CLargeFileView::OnFileChanged(int32_t state) {
     if (m_closing || !m_lineFile) {
         return;
     }
+    // The lines may have moved: where long lines end is looked up again.
+    m_longLineEnds.clear();
     if (m_lineFile->GetFixedRecordMode() && GetLineCount() > 0) {
         InvalidateAll();
     }

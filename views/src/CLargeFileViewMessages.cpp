@@ -351,15 +351,17 @@ void CLargeFileView::HandleEvent(const LineFileEvent& event) {
             SetTemporaryStatusText(FormatString(u"P:%d:Index: %d%%", int(event.percent), int(event.percent)));
             break;
         case eCallbackEvent_AsyncActionFinished: {
-            if (m_indexReported && !event.canceled) {
-                break;
-            }
-            m_indexReported = true;
+            // Each table the engine builds, by a pass or from the cache, ends in this event: the
+            // positions and the index text are taken whenever it comes; the frame hears of the
+            // first end only.
             SetTemporaryStatusText(event.canceled ? std::u16string() : std::u16string(u"P:100:Index: 100%"));
+            if (!m_indexReported || event.canceled) {
+                m_indexReported = true;
+                std::array<uint8_t, 16> payload{};
+                for (size_t k = 0; k < 8; ++k) payload[k] = uint8_t(uint64_t(event.value) >> (8 * k));
+                NotifyMainFrame(-2190, GetHwnd(), payload);
+            }
             m_allLinesKnown = event.complete;
-            std::array<uint8_t, 16> payload{};
-            for (size_t k = 0; k < 8; ++k) payload[k] = uint8_t(uint64_t(event.value) >> (8 * k));
-            NotifyMainFrame(-2190, GetHwnd(), payload);
             if (m_lineFile && m_lineFile->ContainsNul()) {
                 m_indexFlagSeen = true;
             }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/CodePages.h"
 #include "engine/LineDisplayText.h"
 #include "engine/WildcardToRegex.h"
 #include "engine/VirtualLineFile.h"
@@ -23,9 +24,14 @@ namespace {
 // A log view wants a monospaced face when the settings name none.
 constexpr char16_t kDefaultLogFace[] = u"DejaVu Sans Mono";
 
-// The most bytes a row's text comes from: four a unit in the widest encodings, and a unit more
-// for a surrogate pair cut in two. A longer line is not read further for a row.
-constexpr int64_t kMaxRowTextBytes = 4 * (int64_t(CLargeFileView::kMaxRowTextUnits) + 1);
+// The most bytes the text of units characters comes from: four a unit in the widest encodings,
+// and a unit more for a surrogate pair cut in two. A longer line is not read further for a row.
+constexpr int64_t RowTextBytes(size_t units) { return 4 * (int64_t(units) + 1); }
+
+// A record of a line shorter than this holds all of it; a longer one may be the line's start.
+constexpr int64_t kWholeRecordUnits = 65536;
+// Lengths of long lines kept at most; the lines a screen shows need a few.
+constexpr size_t kMaxLongLineEnds = 4096;
 
 }  // namespace
 
@@ -62,25 +68,26 @@ void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
 
 // ---- text preparation ---------------------------------------------------------------------------
 
-void CLargeFileView::PrepareLineText(
-    PreparedLine& p, const LineRecord& record, int32_t numberWidth,
-    const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs) {
+void CLargeFileView::PrepareLineText(PreparedLine& p, const LineRecord& record, int32_t numberWidth,
+                                     const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs,
+                                     size_t maxUnits) {
     const ColorRecord& c = m_colorRecord;
     p.negativeDelta = false;
     p.background = record.selected ? c.selectedBg : c.standardBg;
     p.foreground = record.selected ? c.selectedFg : c.standardFg;
     p.timestamp = record.time;
     p.deltaText.clear();
-    GetLineDisplayText(record, p.content, int(m_tabWidth), kMaxRowTextUnits);
+    GetLineDisplayText(record, p.content, int(m_tabWidth), maxUnits);
     // Each occurrence is replaced once: the search goes on behind the inserted text.
     for (const auto& [text, replace] : aliasPairs) {
         if (!text.empty() && p.content.find(text) != std::u16string::npos) {
             ReplaceAll(p.content, text, replace);
         }
     }
-    if (p.content.size() > kMaxRowTextUnits) {
-        p.content.resize(kMaxRowTextUnits);
+    if (p.content.size() > maxUnits) {
+        p.content.resize(maxUnits);
     }
+    p.shownUnits = int64_t(p.content.size());
     char number[32];
     std::snprintf(number, sizeof number, "%*llu", int(numberWidth),
                   static_cast<unsigned long long>(record.line + 1));
@@ -111,7 +118,8 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
     if (!m_lineFile) {
         return false;
     }
-    const LineRecord* record = m_lineFile->GetLine(line, m_showChangedTimestamps, kMaxRowTextBytes);
+    const size_t units = IsHexMode() ? kMaxRowTextUnits : RowTextUnits();
+    const LineRecord* record = m_lineFile->GetLine(line, m_showChangedTimestamps, RowTextBytes(units));
     if (!record) {
         m_preparedLine = -1;
         return false;
@@ -120,7 +128,27 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
     if (IsHexMode()) {
         HexDumpLine(m_lineInfo, *record, m_lineNumberDigits);
     } else {
-        PrepareLineText(m_lineInfo, *record, m_lineNumberDigits, m_aliasPairs);
+        const int64_t position = record->position;
+        const int64_t recordUnits = int64_t(record->length);
+        const bool wide = record->wide;
+        // UTF-8 is decoded up to a bound of its own; a code page and UTF-16 up to the row's.
+        const bool utf8 = !wide && record->decoder && !record->decoder->Table();
+        const int64_t limit =
+            utf8 ? int64_t(std::min(kMaxShownLineUnits, kMaxUtf8DecodeBytes)) : int64_t(kMaxShownLineUnits);
+        PrepareLineText(m_lineInfo, *record, m_lineNumberDigits, m_aliasPairs, units);
+        // The record is not used past here: finding the line's end may read another block.
+        std::u16string& content = m_lineInfo.content;
+        const int64_t full = FullLineUnits(line, position, recordUnits, wide);
+        // A record that holds less than asked for and not the whole line: the page holds no more.
+        const bool pageBound = recordUnits < full && recordUnits * (wide ? 2 : 1) < RowTextBytes(units);
+        const int64_t reach = std::min({full, limit, pageBound ? recordUnits : full});
+        const bool cut = full > reach;
+        if (cut && (content.size() < units || units >= kMaxShownLineUnits)) {
+            content += kCutLineMark;
+        }
+        const int64_t mark = int64_t(std::char_traits<char16_t>::length(kCutLineMark));
+        m_lineInfo.shownUnits = cut ? std::max<int64_t>(reach + mark, int64_t(content.size()))
+                                    : std::max<int64_t>(full, int64_t(content.size()));
         PrepareDeltaTime(m_lineInfo, line);
         std::optional<std::u16string> result;
         if (CallDisplayLine(m_lineInfo.content, line, result)) {
@@ -185,10 +213,11 @@ bool CLargeFileView::GetCellInfo(int64_t line, int32_t column, int32_t kind, Tre
             cell.runCount = int32_t(p.runs.size());
             cell.runs = p.runs.empty() ? nullptr : p.runs.data();
             if (m_trackLineLength) {
-                const bool wider = MeasureWiderContent(cell.text);
-                const bool longer = int64_t(p.content.size()) > m_longestLine;
+                const int64_t shown = IsHexMode() ? int64_t(p.content.size()) : p.shownUnits;
+                const bool wider = MeasureWiderContent(cell.text, shown);
+                const bool longer = shown > m_longestLine;
                 if (longer) {
-                    m_longestLine = int32_t(p.content.size());
+                    m_longestLine = int32_t(std::min<int64_t>(shown, INT32_MAX));
                 }
                 if ((longer || wider) && IsWindow()) {
                     plat::PostMessage(GetHwnd(), UpdateLineLengthMessageId(), plat::WParam(m_longestLine), 0);
@@ -235,12 +264,63 @@ std::u16string CLargeFileView::GetDeltaText(int64_t line) {
     return cell.text ? cell.text : u"";
 }
 
-bool CLargeFileView::MeasureWiderContent(std::u16string_view text) {
+size_t CLargeFileView::RowTextUnits() const {
+    // Twice the columns in view: a proportional face fits more of its narrow letters.
+    const int64_t cw = std::max<int64_t>(m_layout.averageCharWidth, 1);
+    const int64_t right = int64_t(std::max(m_layout.hScrollPos, 0)) + std::max(m_layout.innerRect.Width(), 0);
+    // Never less than the start the colouring looks at, so that it sees the same text anywhere.
+    const int64_t units = std::max<int64_t>(2 * (right / cw) + 256, int64_t(kMaxRowTextUnits));
+    return size_t(std::min<int64_t>(units, int64_t(kMaxShownLineUnits)));
+}
+
+int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t recordUnits, bool wide) {
+    if (recordUnits < kWholeRecordUnits || !m_lineFile) {
+        return recordUnits;
+    }
+    if (m_lineEndsFile != m_lineFile->GetId()) {
+        m_longLineEnds.clear();
+        m_lineEndsFile = m_lineFile->GetId();
+    }
+    int64_t next = -1;
+    // A line before another ends in a line feed, the last one may not.
+    int64_t lineFeed = 1;
+    if (const auto known = m_longLineEnds.find(position); known != m_longLineEnds.end()) {
+        next = known->second;
+    } else if (line + 1 < GetLineCount()) {
+        next = m_lineFile->LineToPosition(line + 1);
+        if (next > position) {
+            if (m_longLineEnds.size() >= kMaxLongLineEnds) {
+                m_longLineEnds.clear();
+            }
+            m_longLineEnds[position] = next;
+        }
+    } else {
+        // The last line may still grow: its end is the file's end now.
+        next = GetFileSize();
+        lineFeed = 0;
+    }
+    const int64_t unit = wide ? 2 : 1;
+    // A carriage return before the line feed counts as a character.
+    return std::max(recordUnits, (next - position) / unit - lineFeed);
+}
+
+bool CLargeFileView::MeasureWiderContent(std::u16string_view text, int64_t units) {
     // Whole-pixel cells make characters x cell exact; a proportional face is measured, but only a
     // text that could be wider than the widest so far (no letter is twice the average wide).
     const int32_t cw = m_layout.averageCharWidth;
-    if (m_layout.exactCharCells || cw <= 0 || int64_t(text.size()) * 2 * cw <= m_widestContent) {
+    units = std::max(units, int64_t(text.size()));
+    if (m_layout.exactCharCells || cw <= 0 || units * 2 * cw <= m_widestContent) {
         return false;
+    }
+    // A long row, or one prepared only as far as the view shows, is not measured: its characters
+    // count at the average width.
+    if (units > int64_t(text.size()) || text.size() > size_t(kWholeRecordUnits)) {
+        const int64_t estimate = std::min<int64_t>(units * cw, INT32_MAX);
+        if (estimate <= m_widestContent) {
+            return false;
+        }
+        m_widestContent = int32_t(estimate);
+        return true;
     }
     int32_t width = 0;
     if (plat::DeviceContext* dc = plat::GetDC(GetHwnd())) {
@@ -408,6 +488,15 @@ bool CLargeFileView::SetRowDrawLog(plat::DrawLog* log) {
         }
     }
     return any;
+}
+
+std::pair<size_t, size_t> CLargeFileView::RowBufferContexts() const {
+    std::pair<size_t, size_t> counts{0, 0};
+    for (const PaintBuffer* b = m_bufferTail; b; b = b->next) {
+        ++counts.first;
+        counts.second += b->memoryDC != nullptr;
+    }
+    return counts;
 }
 
 PaintBuffer* CLargeFileView::PaintRow(const plat::Rect&, int64_t line) {

@@ -23,8 +23,10 @@ std::vector<std::u16string> CLargeFileView::SplitThreads(bool inSelection, bool 
         settings.bufferSizeKiB = uint32_t(std::max(cfg.getThreadSplitBufferSize(), 1));
     }
     if (thisThread) {
-        settings.ids = m_lineFile->CollectThreadIds(settings.pattern);
-        if (settings.ids.empty() || settings.ids.front().empty()) {
+        // The thread of the current line, whatever is selected.
+        const int64_t current = m_lineFile->GetFocusLine();
+        settings.ids = m_lineFile->CollectThreadIds(settings.pattern, std::vector<int64_t>{current});
+        if (current < 0 || settings.ids.empty() || settings.ids.front().empty()) {
             return {};
         }
         settings.ids.resize(1);

@@ -10,6 +10,7 @@
 #include "toolkit/RedrawLock.h"
 #include "toolkit/ScreenDpi.h"
 #include "views/CLargeFileView.h"
+#include "ViewSupport.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
 
@@ -341,6 +342,10 @@ void CLargeFileView::UpdateViewSettings(uint32_t flags) {
             UpdateTabText(true);
         }
         if (flags != 0) {
+            if (viewsupport::TakePaintSwitches(cfg, m_paintSwitches)) {
+                ReleasePaintBuffers();
+                InvalidateAll();
+            }
             ScalePaneSizesForDpi();
             if (m_lineFile && cfg.get()) {
                 m_lineFile->SetUpdateInterval(cfg.getUpdateInterval());

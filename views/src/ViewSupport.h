@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "config/ConfigWrappers.h"
 #include "orvik/DebugMessenger.h"
+#include "toolkit/PaintSwitches.h"
 
 namespace vuna::viewsupport {
 
@@ -30,5 +32,17 @@ private:
     bool& m_flag;
     bool m_saved;
 };
+
+// Sets the process-wide paint switches from the configuration. True when they differ from the
+// ones a window's paint buffers were made with (applied, which takes the new ones): its buffers
+// must then be made again.
+inline bool TakePaintSwitches(const CIAppConfig& cfg, PaintSwitches& applied) {
+    SetPaintSwitches(cfg);
+    const PaintSwitches& now = GetPaintSwitches();
+    const bool changed =
+        now.lineMapDCs != applied.lineMapDCs || now.storePaintContent != applied.storePaintContent;
+    applied = now;
+    return changed;
+}
 
 }  // namespace vuna::viewsupport

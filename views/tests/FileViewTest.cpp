@@ -215,11 +215,26 @@ TEST_F(FileViewTest, TheLogViewAloneTakesTheRowBelowTheToolBar) {
     EXPECT_EQ(PlaceOf(v.GetHwnd()), (plat::Rect{0, 0, 640, 400}));
 }
 
-TEST_F(FileViewTest, DividerConversionsTruncateBothWays) {
+// A stored divider keeps the truncating format, and every position reads back as itself: a
+// window reopened again and again keeps its bar where it was.
+TEST_F(FileViewTest, EveryDividerPositionReadsBackAsItself) {
+    int32_t cut = 0;
+    for (int32_t position = 0; position <= CFileView::kPropMax; ++position) {
+        const int32_t stored = CFileView::DividerFromProportional(position);
+        cut += stored != position * 100;
+        ASSERT_EQ(CFileView::ProportionalFromDivider(stored), position) << "stored as " << stored;
+    }
+    // The format as before: 157 is stored as 15,699, like 114 other positions.
     EXPECT_EQ(CFileView::DividerFromProportional(157), 15699);
-    EXPECT_EQ(CFileView::ProportionalFromDivider(15699), 156);
-    EXPECT_EQ(CFileView::ProportionalFromDivider(750000), 7500);
-    EXPECT_EQ(CFileView::DividerFromProportional(7500), 750000);
+    EXPECT_EQ(cut, 115);
+
+    const std::string path = WriteLines("reopen.log", 20, NumberedLine);
+    CIRecentFileSetting entry = NewEntry(path);
+    entry.setDividerPosition(15699);
+    CFileView& v = Open(path, entry);
+    EXPECT_EQ(v.GetProportionalPos(), 157);
+    plat::MoveWindow(v.GetHwnd(), 0, 0, 640, 400, true);
+    EXPECT_EQ(v.GetLogView()->GetRecentFile().getDividerPosition(), 15699);
 }
 
 TEST_F(FileViewTest, SourcesWithoutAViewAreRefusedBeforeAnythingIsBuilt) {

@@ -38,10 +38,11 @@ TEST_F(ViewEventTest, LineInfoReportsInTheTemporaryStatusText) {
     };
     const Report reports[] = {
         {LineInfo(eCallbackEvent_AsyncActionProgress, 40), u"P:40:Index: 40%", 0},
-        {LineInfo(eCallbackEvent_AsyncActionFinished, 100), u"P:40:Index: 40%", 0},
+        {LineInfo(eCallbackEvent_AsyncActionFinished, 100), u"P:100:Index: 100%", 0},
         {LineInfo(eCallbackEvent_AsyncActionFinished, 100, true), u"", 1},
     };
-    // The real indexing reported its end already: a second end changes nothing.
+    // The real indexing reported its end to the frame already: a second end (a table built again)
+    // shows the index complete, and only a cancelled one is reported once more.
     for (const Report& s : reports) {
         view->OnEvent(s.event);
         view->OnLineFileEvents();

@@ -96,20 +96,26 @@ TEST_F(ViewFilterTest, StoredFilterTakesActiveEntriesAndQuickFilterWins) {
     active.getStartMatch().setType(eFindExpression_Regex);
     active.getStartMatch().setMatchCase(false);
 
+    configSaves = 0;
     view->SetFilterByName(u"errors");
     EXPECT_EQ(view->GetFilterName(), u"");
     EXPECT_EQ(view->GetContentState(), 0);
     view->SetFilterByName(u"");
     EXPECT_EQ(view->GetContentState(), 0);
+    EXPECT_EQ(configSaves, 0);
 
+    // Every filter applied stores the configuration that holds it.
     view->SetFilterByName(u"Errors");
     EXPECT_EQ(view->GetFilterName(), u"Errors");
+    EXPECT_EQ(configSaves, 1);
+    EXPECT_EQ(std::u16string(view->GetRecentFile().getFilter()), std::u16string(stored.getUID()));
     ASSERT_TRUE(WaitFiltered());
     EXPECT_EQ(Shown(), Grep("-i -E 'warn|error'"));
 
     CIRecentFileSetting entry = view->GetRecentFile();
     entry.addQuickFilter(u"INFO", true);
     view->ApplyContentFilter();
+    EXPECT_EQ(configSaves, 2);
     ASSERT_TRUE(WaitFiltered());
     EXPECT_EQ(Shown(), Grep("-F INFO"));
 }

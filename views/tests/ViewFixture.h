@@ -141,6 +141,7 @@ protected:
     bool MacroRunning() override { return macroRunning; }
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
+    void SaveConfigFile() override { ++configSaves; }
 
     CIAppConfig& Config() { return m_config; }
 
@@ -272,6 +273,8 @@ protected:
     std::vector<std::u16string> messageBoxes;
     int32_t messageBoxAnswer = plat::IDNO;
     bool macroRunning = false;
+    // Times the view asked the host to save the configuration.
+    int32_t configSaves = 0;
 
 private:
     std::filesystem::path m_dir;

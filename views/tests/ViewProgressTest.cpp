@@ -132,5 +132,25 @@ TEST_F(ViewProgressTest, ThreadSplitAgainstNaivePass) {
     std::filesystem::remove(Orvik::toUtf8(one[0]));
 }
 
+// "Split this thread" takes the thread of the current line, not of a selection elsewhere.
+TEST_F(ViewProgressTest, ThisThreadIsTheThreadOfTheCurrentLine) {
+    const char* const tags[] = {"T3", "T1", "T2", "T3", "T2"};
+    const std::string path = WriteLines("tagged.log", 5, [&](int64_t i) {
+        return "[" + std::string(tags[i]) + "] step " + std::to_string(i);
+    });
+    Config().setThreadSplitPattern(u"^\\[(T\\d)\\]");
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    view->GetLineFile()->SelectLines(4, 4);
+    view->SetCurrentLine(0, true, false, false);
+    ASSERT_EQ(view->GetFocusLine(), 0);
+    const std::vector<std::u16string> files = view->SplitThreads(false, true);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string part = Orvik::toUtf8(files[0]);
+    EXPECT_NE(part.find("T3"), std::string::npos) << part;
+    EXPECT_EQ(Shell("cat '" + part + "'"), "[T3] step 0\n[T3] step 3\n");
+    std::filesystem::remove(part);
+}
+
 }  // namespace
 }  // namespace vuna::test

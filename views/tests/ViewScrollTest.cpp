@@ -3,7 +3,9 @@
 #include <set>
 
 #include "ViewFixture.h"
+#include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
+#include "platform/core/Keys.h"
 #include "platform/drawing/DrawLog.h"
 
 namespace vuna::test {
@@ -64,29 +66,79 @@ TEST_F(ViewScrollTest, OneLineScrollPreparesAndPaintsOneRow) {
     }
 }
 
-// A line of 64 MiB costs a row what any row costs: its first 65,536 characters are shown.
-TEST_F(ViewScrollTest, HugeLineShowsItsStart) {
+// A row prepares the characters up to the view's right edge, whatever the line's length; the
+// scroll range and End reach the line's end, or the most a row shows, where a mark tells of the
+// cut; the current line's text says how long the line is.
+TEST_F(ViewScrollTest, LongLinesReachTheirEndOrShowTheCut) {
     const std::string path = (Dir() / "huge.log").string();
+    const size_t kLong = 200000;
     {
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < 1000; ++i) out << NumberedLine(i) << '\n';
         std::string huge(size_t(64) << 20, 'x');
         huge.replace(0, 5, "START");
         out << huge << '\n';
-        for (int i = 0; i < 1000; ++i) out << NumberedLine(1001 + i) << '\n';
+        std::string longer(kLong, 'y');
+        longer.replace(kLong - 7, 7, "THE-END");
+        out << longer << '\n';
+        for (int i = 0; i < 1000; ++i) out << NumberedLine(1002 + i) << '\n';
     }
-    OpenView(path, NewEntry(path));
-    ASSERT_TRUE(PumpUntilIndexed());
-    EXPECT_EQ(view->GetLineCount(), 2001);
-    view->SetTopLine(995, 0);
-    view->InvalidateAll();
-    plat::UpdateWindow(view->GetHwnd());
-    const std::vector<std::u16string> cells = view->GetCellTexts(1000);
-    ASSERT_EQ(cells.size(), 3u);
-    ASSERT_EQ(cells[2].size(), CLargeFileView::kMaxRowTextUnits);
-    EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
-    EXPECT_LE(size_t(view->LongestLine()), CLargeFileView::kMaxRowTextUnits);
-    EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(1001)[2]), NumberedLine(1001));
+    LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
+    struct Unload {
+        ~Unload() { LoadCodePages(""); }
+    } unload;
+    struct Case {
+        const char16_t* encoding;
+        size_t shown;
+        std::u16string note;
+    };
+    // UTF-8 is decoded up to its first 1,000,000 bytes; a code page up to the row's maximum.
+    const Case cases[] = {
+        {u"", kMaxUtf8DecodeBytes, u"\n[The line has 67.108.864 characters; the first 1.000.000 are shown.]"},
+        {u"Western European (ISO 8859-1)", CLargeFileView::kMaxShownLineUnits,
+         u"\n[The line has 67.108.864 characters; the first 9.999.999 are shown.]"},
+    };
+    const std::u16string mark = CLargeFileView::kCutLineMark;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Orvik::toUtf8(c.encoding));
+        CIRecentFileSetting entry = NewEntry(path);
+        entry.setEncoding(c.encoding);
+        OpenView(path, entry);
+        ASSERT_TRUE(PumpUntilIndexed());
+        EXPECT_EQ(view->GetLineCount(), 2002);
+        view->SetTopLine(995, 0);
+        view->InvalidateAll();
+        plat::UpdateWindow(view->GetHwnd());
+        plat::test::Drain();
+        // The first screen prepares the start that the colouring looks at, not the line.
+        std::vector<std::u16string> cells = view->GetCellTexts(1000);
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells[2].substr(0, 6), u"STARTx");
+        EXPECT_EQ(cells[2].size(), CLargeFileView::kMaxRowTextUnits);
+        EXPECT_EQ(size_t(view->LongestLine()), c.shown + mark.size());
+
+        plat::SendMessage(view->GetHwnd(), plat::WM_KEYDOWN, plat::VK_END, 0);
+        plat::UpdateWindow(view->GetHwnd());
+        plat::test::Drain();
+        const TreeListLayout& layout = view->GetLayout();
+        EXPECT_GT(layout.hScrollPos, 0);
+        EXPECT_EQ(layout.hScrollPos, layout.columnsWidth - layout.innerRect.Width());
+        cells = view->GetCellTexts(1000);
+        ASSERT_EQ(cells[2].size(), c.shown + mark.size());
+        EXPECT_EQ(cells[2].substr(c.shown - 1), u"x" + mark);
+        cells = view->GetCellTexts(1001);
+        EXPECT_EQ(cells[2].size(), kLong);
+        EXPECT_EQ(cells[2].substr(kLong - 8), u"yTHE-END");
+        EXPECT_EQ(Orvik::toUtf8(view->GetCellTexts(1002)[2]), NumberedLine(1002));
+
+        view->SetCurrentLine(1000, false, false, false);
+        const std::u16string text = view->GetCurrentLineText();
+        ASSERT_GT(text.size(), c.shown);
+        EXPECT_EQ(text.substr(c.shown), mark + c.note);
+        view->SetCurrentLine(1001, false, false, false);
+        EXPECT_EQ(view->GetCurrentLineText().size(), kLong);
+        CloseView();
+    }
 }
 
 // Characters this process has read from files so far.

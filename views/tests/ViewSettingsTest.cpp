@@ -1,5 +1,6 @@
 #include "ViewFixture.h"
 #include "engine/VirtualLineFile.h"
+#include "toolkit/PaintSwitches.h"
 
 namespace vuna::test {
 namespace {
@@ -71,6 +72,39 @@ TEST_F(ViewSettingsTest, UpdateViewSettingsFollowsItsFlags) {
         EXPECT_EQ(Back(1), c.colours ? kNewStandard : standard);
         EXPECT_EQ(view->GetLineFile()->HasTimePattern(), c.patterns);
         CloseView();
+    }
+}
+
+// The paint-buffer switch reaches an open view with the settings message: its rows are painted
+// again in buffers of the new kind, with the same content.
+TEST_F(ViewSettingsTest, ThePaintBufferSwitchReachesAnOpenView) {
+    struct Restore {
+        ~Restore() { SetPaintSwitches(true, true); }
+    } restore;
+    SetPaintSwitches(true, true);
+    const std::string path = WriteLines("buffers.log", 2, Line);
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    const auto paint = [&] {
+        view->InvalidateAll();
+        plat::UpdateWindow(view->GetHwnd());
+        return plat::test::Snapshot(view->GetHwnd());
+    };
+    const auto settingsChanged = [&] { Send(UpdateViewSettingsMessageId(), plat::WParam(intptr_t(-1)), 0); };
+    settingsChanged();
+    const QImage before = paint();
+    const auto [rows, owned] = view->RowBufferContexts();
+    ASSERT_GT(rows, 0u);
+    ASSERT_EQ(owned, rows);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        Config().setLineMapDCs(own);
+        settingsChanged();
+        EXPECT_EQ(GetPaintSwitches().lineMapDCs, own);
+        EXPECT_TRUE(paint() == before);
+        const auto [made, ownContext] = view->RowBufferContexts();
+        EXPECT_GT(made, 0u);
+        EXPECT_EQ(ownContext, own ? made : 0u);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "ViewFixture.h"
+#include "engine/CodePages.h"
 #include "engine/LineRecord.h"
 #include "engine/VirtualLineFile.h"
 
@@ -58,6 +59,42 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t first) {
     std::vector<uint8_t> b(n);
     for (size_t i = 0; i < n; ++i) b[i] = uint8_t(first + i);
     return b;
+}
+
+// An 8-bit file opens in the entry's encoding; without one, as UTF-8 when its start reads as
+// UTF-8, else in the configured default code page.
+TEST_F(ViewTextTest, EncodingComesFromTheEntryTheContentOrTheDefault) {
+    LoadCodePages(std::string(VUNA_CODEPAGE_SOURCE_DIR) + "/*.txt");
+    struct Unload {
+        ~Unload() { LoadCodePages(""); }
+    } unload;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char16_t* entryEncoding;
+        const char16_t* defaultCodePage;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"Latin-1 in the default", "caf\xE9 \xA4", u"", u"ISO-8859-1", u"caf\u00e9 \u00a4"},
+        {"the default by its full name", "caf\xE9", u"", u"Western European (ISO 8859-1)", u"caf\u00e9"},
+        {"another default", "\xC1\xE8", u"", u"ISO-8859-2", u"\u00c1\u010d"},
+        {"UTF-8 content", "caf\xC3\xA9", u"", u"ISO-8859-1", u"caf\u00e9"},
+        {"the entry wins", "caf\xE9 \xA4", u"Western European (ISO 8859-15)", u"ISO-8859-1",
+         u"caf\u00e9 \u20ac"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (Dir() / "encoded.log").string();
+        std::ofstream(path, std::ios::binary) << "first " << c.bytes << "\nsecond line\n";
+        Config().setDefaultCodePage(c.defaultCodePage);
+        CIRecentFileSetting entry = NewEntry(path);
+        entry.setEncoding(c.entryEncoding);
+        OpenView(path, entry);
+        ASSERT_TRUE(PumpUntilIndexed());
+        EXPECT_EQ(Orvik::toUtf8(Content(0)), Orvik::toUtf8(u"first " + c.shown));
+        CloseView();
+    }
 }
 
 TEST_F(ViewTextTest, HexRowsShowBytesDigitsAndCharacters) {

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "ViewFixture.h"
+#include "engine/LineInfoCache.h"
 #include "engine/VirtualLineFile.h"
 
 namespace vuna::test {
@@ -79,6 +80,59 @@ TEST_F(ViewTimePatternTest, APatternConfiguredMeanwhileStillReachesTheFile) {
     EXPECT_TRUE(messageBoxes.empty());
     EXPECT_TRUE(view->GetLineFile()->HasTimePattern());
     CloseView();
+}
+
+// A new time pattern resets the line table, which then comes back from the cache on disk at
+// once. A position message handled between the reset and the reload sees the table incomplete;
+// whatever the engine sends after the reload must make the positions valid again. The order is
+// up to the engine's thread: the message is handled right after the reset, again until that
+// order came about.
+TEST_F(ViewTimePatternTest, ACacheReloadAfterAPositionMessageMakesThePositionsValid) {
+    const std::string previous = LineInfoCache::GetCacheFolder();
+    LineInfoCache::SetCacheFolder((Dir() / "cache").string());
+    struct Restore {
+        std::string folder;
+        ~Restore() { LineInfoCache::SetCacheFolder(folder); }
+    } restore{previous};
+    Config().getRecentSettings().setSaveLineInfos(true);
+    Config().clearDateTimePattern();
+    Config().setAutoDetectTimePatterns(true);
+    messageBoxAnswer = plat::IDYES;
+    const std::string path = WriteLines("stamped.log", 3000, StampedLine);
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    ASSERT_TRUE(view->GetLineFile()->HasTimePattern());
+    const std::vector<std::u16string> accepted = Config().getDateTimePattern();
+    // The close stores the table with the accepted pattern.
+    CloseView();
+    ASSERT_TRUE(std::filesystem::exists(LineInfoCache::GetCacheFileName(path)));
+
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    VirtualLineFile& file = *view->GetLineFile();
+    const int64_t lines = view->GetLineCount();
+    // Each round names one more pattern that the file does not use: the detected one stays, so
+    // the table is rebuilt and fits the cache again.
+    std::vector<std::u16string> patterns = accepted;
+    bool raced = false;
+    for (int round = 0; round < 50 && !raced; ++round) {
+        patterns.push_back(u"hh:mm:ss unused " + Orvik::fromUtf8(std::to_string(round)));
+        view->OnLinesAdded(0, 1);
+        file.SetTimePatterns(patterns);
+        plat::Msg msg;
+        while (plat::PeekMessage(msg, plat::PM_REMOVE)) {
+            const bool position = msg.message == LinePositionUpdateMessageId();
+            plat::DispatchMessage(msg);
+            if (position) break;
+        }
+        raced = !view->AreLinePositionsValid();
+        ASSERT_TRUE(PumpUntilIndexed()) << "round " << round << (raced ? ", raced" : "");
+        EXPECT_TRUE(file.IsAllAnalysed());
+        EXPECT_EQ(view->GetLineCount(), lines);
+    }
+    if (!raced) {
+        GTEST_SKIP() << "the reload always came before the position message";
+    }
 }
 
 }  // namespace

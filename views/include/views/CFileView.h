@@ -66,8 +66,9 @@ public:
     // 3 gaps and the icon height while the tool bar is shown, else 0.
     int32_t ToolbarRowHeight() const;
 
-    // Divider conversions between the entry (millionths) and the splitter (ten-thousandths);
-    // both truncate, as stored configuration files expect.
+    // Divider conversions between the entry (millionths) and the splitter (ten-thousandths). The
+    // store truncates, as stored configuration files expect; the read rounds, so that a stored
+    // position reads back as itself.
     static int32_t ProportionalFromDivider(int32_t divider);
     static int32_t DividerFromProportional(int32_t proportional);
 
@@ -79,7 +80,7 @@ private:
     plat::LResult OnUpdateViewSettings(plat::WParam what, plat::LParam lParam);
     // The splitter rectangle: the client area below the tool-bar row.
     plat::Rect PaneArea() const;
-    void ApplyRatio(double ratio);
+    void ApplyProportional(int32_t proportional);
     // Creates the tool-bar row's window as a child of this one; null when it cannot.
     plat::Hwnd CreateToolbarWindow();
     void CloseToolbarWindow();
@@ -107,7 +108,7 @@ private:
     // The split view with the details dialog above and the find-match pane below, only the dialog
     // shown; false when the split view cannot be made. A dialog that cannot be made leaves the
     // log view without a details pane.
-    bool CreateDetailsPanes(double ratio);
+    bool CreateDetailsPanes(int32_t proportional);
     std::shared_ptr<SysLogReader> m_logReader;
     std::unique_ptr<CSimpleSplitView> m_detailsSplit;
     std::unique_ptr<CDetailsDialog> m_detailsDialog;

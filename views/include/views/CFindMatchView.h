@@ -7,6 +7,7 @@
 #include "platform/drawing/GdiHandle.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
+#include "toolkit/PaintSwitches.h"
 #include "toolkit/TreeListView.h"
 #include "views/ColorRecord.h"
 
@@ -99,6 +100,8 @@ private:
     // Match index -> time stamp of the matched line (-1: none); only around the visible rows.
     std::map<int64_t, int64_t> m_timeStampCache;
     bool m_showDeltas = true;
+    // The paint switches the row buffers were made with.
+    PaintSwitches m_paintSwitches = GetPaintSwitches();
     int32_t m_deltaWidth = 1;
     int32_t m_lineNumberWidth = 1;
     int64_t m_currentMatch = -1;

@@ -16,6 +16,7 @@
 #include "engine/CallbackEvent.h"
 #include "engine/FilterEntry.h"
 #include "engine/FindParameters.h"
+#include "engine/LineDisplayText.h"
 #include "engine/LineModification.h"
 #include "engine/PatternItemList.h"
 #include "engine/TimestampFormat.h"
@@ -29,6 +30,7 @@
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
 #include "platform/core/Rect.h"
+#include "toolkit/PaintSwitches.h"
 #include "toolkit/TreeListView.h"
 #include "views/ColorMatcher.h"
 #include "views/ColorRecord.h"
@@ -67,9 +69,13 @@ class CLargeFileView : public CTreeListView<CLargeFileView>, public VirtualLineF
     using Base = CTreeListView<CLargeFileView>;
 
 public:
-    // The text prepared for a row holds at most this many characters of its line, whatever the
-    // line's length, so that painting and scrolling cost the same on any line.
+    // The text of a line prepared outside the rows (the second line, the find-match pane) holds at
+    // most this many characters of it.
     static constexpr std::size_t kMaxRowTextUnits = 65536;
+    // A row shows a line up to this many characters; what lies beyond is cut, and the row ends in
+    // kCutLineMark. Only the characters up to the right edge of the view are prepared.
+    static constexpr std::size_t kMaxShownLineUnits = kMaxDisplayUnits;
+    static constexpr char16_t kCutLineMark[] = u" \u2026[cut]";
 
     // Recent-file source types built so far.
     static constexpr int32_t kTypeFile = 0;
@@ -197,6 +203,7 @@ public:
     bool ApplyMatcher(ColorMatcher& matcher, PreparedLine& prepared, bool* shared = nullptr);
     // Builds the run list of the prepared line of line.
     void ColorLineContent(TreeListCellInfo& cell, int64_t line);
+    void ColorLineStart(TreeListCellInfo& cell, int64_t line);
     void ColorIpAddresses(PreparedLine& prepared);
     void SetHighlightFilter(const CIStoredHighlightFilter& filter);
     // The gallery's highlight filter of that name (case-sensitive), none for an empty name; an
@@ -231,8 +238,9 @@ public:
     void HexDumpLine(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth);
     // The content cell's text of a hex row.
     const char16_t* HexCellText(const std::u16string& content);
-    // Measures a content text in a proportional face; true when it is the widest yet.
-    bool MeasureWiderContent(std::u16string_view text);
+    // Measures a content text in a proportional face (one that stands for more characters, or a
+    // long one, counts at the average width); true when it is the widest yet.
+    bool MeasureWiderContent(std::u16string_view text, int64_t units);
 
     // ---- delta times ----
     // The time of the nearest earlier timed line, walking back at most 10,000 lines; -1 none.
@@ -338,6 +346,8 @@ public:
     // Records what the rows are painted with into log (null stops), in the contexts of the row
     // buffers made so far; false before the first paint.
     bool SetRowDrawLog(plat::DrawLog* log);
+    // The row buffers made so far, and how many of them own a memory context.
+    std::pair<size_t, size_t> RowBufferContexts() const;
     // Whether the view is connected to a macro runtime, and whether its macros have the handler.
     bool HasMacroConnection() const { return m_macroConnection != nullptr; }
     bool HasMacroHandler(MacroHandler handler) const;
@@ -563,7 +573,13 @@ private:
     void OfferTimePattern();
     void HandleEvent(const LineFileEvent& event);
     void PrepareLineText(PreparedLine& prepared, const LineRecord& record, int32_t numberWidth,
-                         const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs);
+                         const std::vector<std::pair<std::u16string, std::u16string>>& aliasPairs,
+                         std::size_t maxUnits = kMaxRowTextUnits);
+    // How many characters of a line a row prepares: those up to the right edge of the view.
+    std::size_t RowTextUnits() const;
+    // The length of the line that starts at position in characters (in bytes for 8-bit text, an
+    // upper bound for UTF-8), where the record holds only its first recordUnits.
+    int64_t FullLineUnits(int64_t line, int64_t position, int64_t recordUnits, bool wide);
     // The delta text of the prepared line of line.
     void PrepareDeltaTime(PreparedLine& prepared, int64_t line);
     // The DisplayLine handler's text for the line; false without a handler.
@@ -651,6 +667,10 @@ private:
     // ---- painting ----
     PreparedLine m_lineInfo;
     int64_t m_preparedLine = -1;
+    // Where the lines after long ones start, by the long line's position, in the line file of
+    // the id (a file made later at the same address has another).
+    std::map<int64_t, int64_t> m_longLineEnds;
+    CallbackEvent::Guid m_lineEndsFile{};
     uint64_t m_preparedLines = 0;
     bool m_cellLogging = false;
     std::vector<std::pair<int64_t, int32_t>> m_cellLog;
@@ -891,6 +911,8 @@ private:
     std::u16string m_hexCellText;
     // Pixels of the widest content painted, where the font's widths differ from its cell.
     int32_t m_widestContent = 0;
+    // The paint switches this view's row buffers were made with.
+    PaintSwitches m_paintSwitches = GetPaintSwitches();
     // ---- keys, mouse, selection, bookmarks and copy (CLargeFileViewKeys.cpp,
     // CLargeFileViewMouse.cpp, CLargeFileViewSelection.cpp) ----
 public:

@@ -25,8 +25,11 @@ struct PreparedLine {
     std::u16string marker = u"    ";
     std::u16string lineNumber;
     std::u16string deltaText;
-    // At most CLargeFileView::kMaxRowTextUnits characters: the start of a longer line.
+    // The characters of the line up to the right edge of the view (and a little more), at most
+    // CLargeFileView::kMaxShownLineUnits; a line cut there for good ends in the cut mark.
     std::u16string content;
+    // How many characters the row can show when scrolled to its end, the cut mark included.
+    int64_t shownUnits = 0;
     std::vector<TreeListTextRun> runs;
 };
 
