@@ -76,7 +76,7 @@ constexpr IconThemeRow kRows[] = {
     {10159, "image-missing", u"no window shows it", S::Frame},
     {10161, "image-missing", u"no window shows it", S::Frame},
     {10162, "image-missing", u"no window shows it", S::Frame},
-    {10171, "document-open", u"open a file", S::FolderOpen},
+    {10171, "folder-open", u"open a file", S::FolderOpen},
     {10173, "folder-open", u"an open folder of the favourites", S::FolderOpen},
     {10175, "image-missing", u"no window shows it", S::Frame},
     {10177, "edit-paste", u"paste", S::Paste},
@@ -118,7 +118,7 @@ constexpr IconThemeRow kRows[] = {
     {10287, "image-missing", u"no window shows it", S::Frame},
     {10289, "notifications", u"triggers active", S::Bell},
     {10291, "format-text-bold", u"highlight settings", S::Highlight},
-    {10293, "help-hint", u"what is new", S::Star},
+    {10293, "news-subscribe", u"what is new", S::Star},
     {10295, "chronometer", u"delta times on; time stamps in order", S::Clock},
     {10297, "document-edit", u"edit the entry; a derived view", S::Pen},
     {10299, "edit-find-replace", u"repeat the last find", S::Magnifier},
@@ -170,15 +170,15 @@ constexpr IconThemeRow kRows[] = {
 // clang-format on
 
 constexpr const char* kShapeNames[] = {
-    "app logo",    "document",   "folder",      "open folder", "floppy disk", "printer",     "two pages",
-    "scissors",    "clipboard",  "eraser",      "cross",       "minus",       "plus",        "undo arrow",
-    "redo arrow",  "circle arrow", "magnifier", "funnel",      "bookmark",    "star",        "play",
-    "play to end", "stop",       "arrow up",    "arrow down",  "arrow left",  "arrow right", "chevron",
-    "highlighter", "question",   "info",        "warning",     "error",       "check mark",  "checked box",
-    "mixed box",   "empty box",  "clock",       "gear",        "run",         "columns",     "rows",
-    "grid",        "tab",        "line chart",  "bar chart",   "text lines",  "chain link",  "tag",
-    "pen",         "server",     "bell",        "bin",         "palette",     "key",         "exit door",
-    "green dot",   "red dot",    "grey ring",   "picture frame",
+    "app logo",    "document",     "folder",     "open folder",   "floppy disk", "printer",     "two pages",
+    "scissors",    "clipboard",    "eraser",     "cross",         "minus",       "plus",        "undo arrow",
+    "redo arrow",  "circle arrow", "magnifier",  "funnel",        "bookmark",    "star",        "play",
+    "play to end", "stop",         "arrow up",   "arrow down",    "arrow left",  "arrow right", "chevron",
+    "highlighter", "question",     "info",       "warning",       "error",       "check mark",  "checked box",
+    "mixed box",   "empty box",    "clock",      "gear",          "run",         "columns",     "rows",
+    "grid",        "tab",          "line chart", "bar chart",     "text lines",  "chain link",  "tag",
+    "pen",         "server",       "bell",       "bin",           "palette",     "key",         "exit door",
+    "green dot",   "red dot",      "grey ring",  "picture frame",
 };
 static_assert(std::size(kShapeNames) == size_t(IconShape::Frame) + 1);
 

@@ -73,7 +73,8 @@ void IconTablePage::Paint(plat::DeviceContext& dc) {
         // The disabled look: the theme's own for a named row, the toolkit's greying otherwise.
         uint32_t disabledId = 0;
         for (const uint32_t id : plat::IconStore::Ids()) {
-            if (plat::IconStore::IsDisabledLook(id) && plat::IconStore::PictureOf(id) == row.id) disabledId = id;
+            if (plat::IconStore::IsDisabledLook(id) && plat::IconStore::PictureOf(id) == row.id)
+                disabledId = id;
         }
         if (disabledId) {
             draw(disabledId, 16);
