@@ -133,7 +133,11 @@ TEST(IconStore, EveryIdHasAPictureAtEverySize) {
             dc.FillSolidRect({0, 0, size, size}, kGreen);
             ImageList_Draw(list, index, &dc, 0, 0, ILD_TRANSPARENT);
             EXPECT_EQ(dc.GetPixel(0, 0), kGreen) << id << " has a transparent corner";
-            EXPECT_NE(dc.GetPixel(size / 2, size - 2), kGreen) << id << " has a picture";
+            int painted = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) painted += dc.GetPixel(x, y) != kGreen;
+            }
+            EXPECT_GE(painted, size / 2) << id << " has a picture";
         }
         EXPECT_EQ(ImageList_GetImageCount(list), int32_t(ids.size()));
         ImageList_Destroy(list);

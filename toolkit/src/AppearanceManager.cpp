@@ -229,6 +229,11 @@ void AppearanceManager::EnsureImageLists(int32_t size) {
     BuildImageLists(*normal, *disabled, size);
 }
 
+void AppearanceManager::SetDarkMode(bool dark) {
+    m_darkMode = dark;
+    plat::IconStore::SetDarkScheme(dark);
+}
+
 void AppearanceManager::BuildImageLists(plat::HImageList& normal, plat::HImageList& disabled, int32_t size) {
     constexpr uint32_t flags = plat::ILC_COLOR24 | plat::ILC_MASK;
     normal = plat::ImageList_Create(size, size, flags, 20, 8);

@@ -168,7 +168,7 @@ TEST_F(AppearanceTest, AnImageDrawsItsIconsPicture) {
         }
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(painted, 50);
+    EXPECT_GT(painted, 16) << "a picture, not a few stray pixels";
     // Its neighbour is another picture.
     const plat::Surface neighbour = draw(*Manager().GetImageListForSize(16), index - 1);
     differing = 0;

@@ -2,8 +2,8 @@
 // screenshot of it, or prints the computed values.
 //
 //   toolkit_gallery --list                               names every page
-//   toolkit_gallery PAGE out.png [--dark]                pages: icons, colours, cells, charts, dialogs,
-//   treelist,
+//   toolkit_gallery PAGE out.png [--dark]                pages: icons, icon-table, colours, cells, charts,
+//   dialogs, treelist,
 //                                                        treelist-drag, splitter, editors, suggest, macros,
 //                                                        combo, overview, toolbar
 //   toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]
@@ -41,6 +41,7 @@
 #include "DialogsPage.h"
 #include "EditorsPage.h"
 #include "GalleryPrint.h"
+#include "IconTablePage.h"
 #include "IconsPage.h"
 #include "MacrosPage.h"
 #include "OverviewPage.h"
@@ -79,6 +80,7 @@ const PageEntry kPages[] = {
     {"combo", [] { return std::make_unique<vuna::gallery::ComboPage>(); }},
     {"overview", [] { return std::make_unique<vuna::gallery::OverviewPage>(); }},
     {"toolbar", [] { return std::make_unique<vuna::gallery::ToolbarPage>(); }},
+    {"icon-table", [] { return std::make_unique<vuna::gallery::IconTablePage>(); }},
 };
 
 struct Options {
@@ -95,7 +97,8 @@ int Usage() {
                  "usage: toolkit_gallery PAGE out.png [--dark]\n"
                  "       toolkit_gallery print TOPIC [ARGS] [--dpi N] [--dark]\n"
                  "       toolkit_gallery print ticks MIN MAX TYPE [relative]\n"
-                 "pages: icons, colours, cells, charts, dialogs, treelist, treelist-drag, splitter, editors, "
+                 "pages: icons, icon-table, colours, cells, charts, dialogs, treelist, treelist-drag, "
+                 "splitter, editors, "
                  "suggest, macros, combo, overview, toolbar; topics: metrics, theme, icons, layout WIDTH "
                  "HEIGHT, treelist-scroll LINES\n");
     return 2;

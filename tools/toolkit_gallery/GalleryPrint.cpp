@@ -1,12 +1,15 @@
 #include "GalleryPrint.h"
 
 #include <charconv>
+#include <set>
 #include <string>
 
 #include "FindFilesSample.h"
 #include "TreeListPage.h"
 #include "orvik/TextConvert.h"
 #include "platform/drawing/Font.h"
+#include "platform/drawing/IconStore.h"
+#include "platform/drawing/IconThemeTable.h"
 #include "platform/core/LogFont.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
@@ -94,10 +97,20 @@ void PrintTheme(std::FILE* out) {
     }
 }
 
+// One line per row of the layer's icon table: id, image index (- when not in the lists), the
+// theme name, whether the theme draws it at 16 pixels, the shape the layer draws without it, and
+// the meaning.
 void PrintIcons(std::FILE* out) {
-    for (const IconRow& row : GetIconTable()) {
-        Line(out,
-             FormatString(u"%u %d %u", row.iconId, Appearance().GetImageIndex(row.iconId), row.commandId));
+    Line(out, FormatString(u"theme %hs", plat::IconStore::ThemeName().c_str()));
+    std::set<uint32_t> listed;
+    for (const IconRow& row : GetIconTable()) listed.insert(row.iconId);
+    for (const plat::IconThemeRow& row : plat::GetIconThemeTable()) {
+        const std::u16string index =
+            listed.count(row.id) ? FormatString(u"%d", Appearance().GetImageIndex(row.id)) : u"-";
+        Line(out, FormatString(u"%5u %4s  %-24hs %-5s  %-14hs %s", row.id, index.c_str(),
+                               row.themeName[0] ? row.themeName : "-",
+                               plat::IconStore::FromTheme(row.id, 16) ? u"theme" : u"drawn",
+                               plat::IconShapeName(row.shape), row.meaning));
     }
 }
 

@@ -82,8 +82,9 @@ public:
     int32_t GetWindowsVersion() const { return m_windowsVersion; }
 
     bool IsDarkMode() const { return m_darkMode; }
-    // Must be final before the first GetThemeColors.
-    void SetDarkMode(bool dark) { m_darkMode = dark; }
+    // Must be final before the first GetThemeColors and the first image list; the icons follow
+    // the scheme.
+    void SetDarkMode(bool dark);
     bool GetTabOption() const { return m_tabOption; }
     void SetTabOption(bool option) { m_tabOption = option; }
 

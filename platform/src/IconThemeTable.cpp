@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <iterator>
+
+#include "platform/drawing/IconThemeTable.h"
+
+namespace plat {
+
+namespace {
+
+using S = IconShape;
+
+// clang-format off
+constexpr IconThemeRow kRows[] = {
+    {128, "", u"the program", S::AppLogo},
+    {10018, "image-missing", u"no window shows it", S::Frame},
+    {10020, "image-missing", u"no window shows it", S::Frame},
+    {10022, "help-about", u"about the program", S::Info},
+    {10026, "list-add", u"add an entry; duplicate the view", S::Plus},
+    {10028, "image-missing", u"no window shows it", S::Frame},
+    {10029, "image-missing", u"no window shows it", S::Frame},
+    {10030, "image-missing", u"no window shows it", S::Frame},
+    {10032, "image-missing", u"no window shows it", S::Frame},
+    {10034, "image-missing", u"no window shows it", S::Frame},
+    {10040, "bookmark-new", u"toggle a bookmark", S::Bookmark},
+    {10042, "image-missing", u"no window shows it", S::Frame},
+    {10046, "", u"a file deleted or empty (a red dot)", S::DotRed},
+    {10047, "image-missing", u"no window shows it", S::Frame},
+    {10049, "image-missing", u"no window shows it", S::Frame},
+    {10051, "process-stop", u"stop the macro", S::Stop},
+    {10055, "dialog-ok", u"the marked entry of a list", S::Check},
+    {10056, "image-missing", u"no window shows it", S::Frame},
+    {10058, "", u"a checked box", S::BoxChecked},
+    {10059, "", u"a checked box, disabled", S::BoxChecked, IconLook::Disabled},
+    {10060, "", u"an empty box", S::BoxEmpty},
+    {10061, "", u"an empty box, disabled", S::BoxEmpty, IconLook::Disabled},
+    {10062, "application-exit", u"exit the program", S::Exit},
+    {10064, "image-missing", u"no window shows it", S::Frame},
+    {10066, "edit-copy", u"copy", S::Copy},
+    {10068, "edit-cut", u"cut", S::Cut},
+    {10070, "image-missing", u"no window shows it", S::Frame},
+    {10072, "image-missing", u"no window shows it", S::Frame},
+    {10074, "list-remove", u"delete the entry", S::Minus},
+    {10076, "image-missing", u"no window shows it", S::Frame},
+    {10078, "edit-clear", u"clear (a second look, no window shows it)", S::Eraser},
+    {10079, "image-missing", u"no window shows it", S::Frame},
+    {10081, "image-missing", u"no window shows it", S::Frame},
+    {10083, "image-missing", u"no window shows it", S::Frame},
+    {10085, "", u"a file view that changed lately (a green dot)", S::DotGreen},
+    {10087, "image-missing", u"no window shows it", S::Frame},
+    {10092, "view-filter", u"filter the content; the filter drop target", S::Funnel},
+    {10094, "edit-find", u"find; the find pane", S::Magnifier},
+    {10097, "folder", u"a folder", S::Folder},
+    {10098, "folder-open", u"an open folder", S::FolderOpen},
+    {10099, "image-missing", u"no window shows it", S::Frame},
+    {10101, "image-missing", u"no window shows it", S::Frame},
+    {10105, "image-missing", u"no window shows it", S::Frame},
+    {10106, "image-missing", u"no window shows it", S::Frame},
+    {10107, "go-up-search", u"go to the previous match", S::ArrowUp},
+    {10109, "go-down", u"move the entry down", S::ArrowDown},
+    {10111, "go-down-search", u"go to the next match", S::ArrowDown},
+    {10113, "go-up", u"move the entry up", S::ArrowUp},
+    {10115, "help-contents", u"help", S::Question},
+    {10117, "image-missing", u"no window shows it", S::Frame},
+    {10119, "image-missing", u"no window shows it", S::Frame},
+    {10131, "", u"a file view without recent change (a grey ring)", S::Ring},
+    {10132, "image-missing", u"no window shows it", S::Frame},
+    {10134, "image-missing", u"no window shows it", S::Frame},
+    {10136, "image-missing", u"no window shows it", S::Frame},
+    {10138, "view-list-text", u"the line content pane; a drop target", S::Lines},
+    {10140, "document-encrypt", u"stored account settings", S::Key},
+    {10142, "image-missing", u"no window shows it", S::Frame},
+    {10147, "arrow-down", u"the choices of a time row", S::Chevron},
+    {10152, "image-missing", u"no window shows it", S::Frame},
+    {10154, "image-missing", u"no window shows it", S::Frame},
+    {10156, "document-new", u"a new document", S::Document},
+    {10159, "image-missing", u"no window shows it", S::Frame},
+    {10161, "image-missing", u"no window shows it", S::Frame},
+    {10162, "image-missing", u"no window shows it", S::Frame},
+    {10171, "folder-open", u"open a file", S::FolderOpen},
+    {10173, "folder-open", u"an open folder of the favourites", S::FolderOpen},
+    {10175, "image-missing", u"no window shows it", S::Frame},
+    {10177, "edit-paste", u"paste", S::Paste},
+    {10183, "image-missing", u"no window shows it", S::Frame},
+    {10185, "system-run", u"run a macro or a query; the macro pane", S::Run},
+    {10189, "image-missing", u"no window shows it", S::Frame},
+    {10191, "document-print", u"print", S::Print},
+    {10193, "document-save-as", u"save the file under a new name", S::Save},
+    {10200, "edit-redo", u"redo", S::Redo},
+    {10203, "image-missing", u"no window shows it", S::Frame},
+    {10211, "image-missing", u"no window shows it", S::Frame},
+    {10214, "document-save", u"save the file", S::Save},
+    {10216, "document-save-as", u"save the file under a new name", S::Save},
+    {10224, "image-missing", u"no window shows it", S::Frame},
+    {10226, "image-missing", u"no window shows it", S::Frame},
+    {10228, "configure", u"preferences", S::Gear},
+    {10230, "image-missing", u"no window shows it", S::Frame},
+    {10232, "image-missing", u"no window shows it", S::Frame},
+    {10234, "link", u"synchronise the views", S::Link},
+    {10235, "image-missing", u"no window shows it", S::Frame},
+    {10237, "code-variable", u"the values pane", S::Tag},
+    {10240, "text-x-generic", u"a file; the output pane", S::Document},
+    {10244, "edit-undo", u"back to the original file", S::Undo},
+    {10246, "edit-undo", u"undo (a second look, no window shows it)", S::Undo},
+    {10247, "edit-undo", u"undo (a third look, no window shows it)", S::Undo},
+    {10249, "image-missing", u"no window shows it", S::Frame},
+    {10251, "image-missing", u"no window shows it", S::Frame},
+    {10256, "data-error", u"an error; a failed step", S::Error},
+    {10260, "dialog-warning", u"a warning", S::Warning},
+    {10268, "media-playback-start", u"follow the tail", S::Play},
+    {10270, "edit-clear", u"clear the view or the entry", S::Eraser},
+    {10272, "image-missing", u"no window shows it", S::Frame},
+    {10274, "image-missing", u"no window shows it", S::Frame},
+    {10277, "image-missing", u"no window shows it", S::Frame},
+    {10279, "image-missing", u"no window shows it", S::Frame},
+    {10281, "image-missing", u"no window shows it", S::Frame},
+    {10283, "image-missing", u"no window shows it", S::Frame},
+    {10285, "image-missing", u"no window shows it", S::Frame},
+    {10287, "image-missing", u"no window shows it", S::Frame},
+    {10289, "notifications", u"triggers active", S::Bell},
+    {10291, "format-text-bold", u"highlight settings", S::Highlight},
+    {10293, "news-subscribe", u"what is new", S::Star},
+    {10295, "chronometer", u"delta times on; time stamps in order", S::Clock},
+    {10297, "document-edit", u"edit the entry; a derived view", S::Pen},
+    {10299, "edit-find-replace", u"repeat the last find", S::Magnifier},
+    {10301, "media-skip-forward", u"follow the tail in all views", S::PlayAll},
+    {10302, "view-statistics", u"count the quick selection; a count view", S::Bars},
+    {10304, "view-pim-notes", u"a snippet view", S::Lines},
+    {10306, "edit-delete", u"close and delete the file", S::Bin},
+    {10308, "view-grid", u"a window arrangement no item uses", S::Grid},
+    {10310, "window", u"all views in a single tab", S::Tab},
+    {10312, "view-split-top-bottom", u"align as horizontal tiles", S::Rows},
+    {10314, "view-split-left-right", u"align as vertical tiles", S::Columns},
+    {10316, "view-grid", u"align as a grid", S::Grid},
+    {10318, "view-split-top-bottom", u"one view on top, the others as a grid", S::Rows},
+    {10320, "view-split-left-right", u"one view left, the others as a grid", S::Columns},
+    {10322, "emblem-favorite", u"favourite files; toggle the favourite state", S::Star},
+    {10324, "edit-delete-shred", u"delete the file on close", S::Bin},
+    {10326, "document-open-remote", u"open a remote file from a URL", S::Server},
+    {10328, "chronometer-reset", u"a time offset; time stamps out of order", S::Clock},
+    {10329, "image-missing", u"no window shows it", S::Frame},
+    {10330, "image-missing", u"no window shows it", S::Frame},
+    {10333, "system-search", u"find in files; its pane and progress", S::Magnifier},
+    {10335, "image-missing", u"no window shows it", S::Frame},
+    {10337, "office-chart-line", u"a graphics pane", S::Chart},
+    {10340, "image-missing", u"no window shows it", S::Frame},
+    {10342, "edit-reset", u"reset the view", S::Refresh},
+    {10345, "tag", u"aliases", S::Tag},
+    {10347, "", u"a box in the third state", S::BoxMixed},
+    {10348, "color-management", u"colours", S::Palette},
+    {10350, "view-list-details", u"the line-detail mode", S::Lines},
+    {10352, "view-split-left-right", u"one view left, the others tabbed right", S::Columns},
+    {10354, "view-split-top-bottom", u"one view on top, the others tabbed below", S::Rows},
+    {10357, "document-multiple", u"a favourite set", S::Copy},
+    {10359, "folder-favorites", u"favourite sets", S::Star},
+    {10361, "edit-find", u"find files", S::Magnifier},
+    {10363, "image-missing", u"no window shows it", S::Frame},
+    {10365, "image-missing", u"no window shows it", S::Frame},
+    {10367, "image-missing", u"no window shows it", S::Frame},
+    {10369, "image-missing", u"no window shows it", S::Frame},
+    {10371, "image-missing", u"no window shows it", S::Frame},
+    {10373, "dialog-ok-apply", u"a step that succeeded", S::Check},
+    {10375, "image-missing", u"no window shows it", S::Frame},
+    {10377, "image-missing", u"no window shows it", S::Frame},
+    {10379, "image-missing", u"no window shows it", S::Frame},
+    {10381, "appointment-new", u"time stamps, delta times off", S::Clock},
+    {10383, "go-previous", u"the previous split file", S::ArrowLeft},
+    {10385, "go-next", u"the next split file", S::ArrowRight},
+    {10387, "image-missing", u"no window shows it", S::Frame},
+};
+// clang-format on
+
+constexpr const char* kShapeNames[] = {
+    "app logo",    "document",     "folder",     "open folder",   "floppy disk", "printer",     "two pages",
+    "scissors",    "clipboard",    "eraser",     "cross",         "minus",       "plus",        "undo arrow",
+    "redo arrow",  "circle arrow", "magnifier",  "funnel",        "bookmark",    "star",        "play",
+    "play to end", "stop",         "arrow up",   "arrow down",    "arrow left",  "arrow right", "chevron",
+    "highlighter", "question",     "info",       "warning",       "error",       "check mark",  "checked box",
+    "mixed box",   "empty box",    "clock",      "gear",          "run",         "columns",     "rows",
+    "grid",        "tab",          "line chart", "bar chart",     "text lines",  "chain link",  "tag",
+    "pen",         "server",       "bell",       "bin",           "palette",     "key",         "exit door",
+    "green dot",   "red dot",      "grey ring",  "picture frame",
+};
+static_assert(std::size(kShapeNames) == size_t(IconShape::Frame) + 1);
+
+constexpr bool Ascending() {
+    for (size_t i = 1; i < std::size(kRows); ++i) {
+        if (kRows[i - 1].id >= kRows[i].id) return false;
+    }
+    return true;
+}
+static_assert(Ascending(), "the rows stand by ascending id, each id once");
+
+}  // namespace
+
+std::span<const IconThemeRow> GetIconThemeTable() { return kRows; }
+
+const IconThemeRow* FindIconThemeRow(uint32_t id) {
+    const auto it = std::lower_bound(std::begin(kRows), std::end(kRows), id,
+                                     [](const IconThemeRow& row, uint32_t key) { return row.id < key; });
+    return it != std::end(kRows) && it->id == id ? &*it : nullptr;
+}
+
+const char* IconShapeName(IconShape shape) { return kShapeNames[size_t(shape)]; }
+
+}  // namespace plat
