@@ -1,5 +1,7 @@
 #include "app/frame/CommandStates.h"
 
+#include "app/frame/CMainFrame.h"
+
 #include <algorithm>
 #include <set>
 
@@ -163,6 +165,12 @@ std::vector<plat::UpdateUiEntry> BuildUiMap() {
          {std::span<const StateRow>(kEnableRows), std::span<const StateRow>(kCheckRows)})
         for (const StateRow& row : rows)
             for (uint32_t id = row.first; id <= row.last; ++id) ids.insert(id);
+    // Every command of the frame's table: those without their work are disabled wherever they show.
+    for (const MapEntry<CMainFrame>& entry : CMainFrame::MessageMapTable().Entries()) {
+        if (entry.match == MapMatch::Command)
+            for (int64_t id = entry.first; id <= entry.last; ++id) ids.insert(uint32_t(id));
+        if (entry.match == MapMatch::CommandSet) ids.insert(entry.ids.begin(), entry.ids.end());
+    }
     std::vector<plat::UpdateUiEntry> map;
     for (uint32_t id : ids) map.push_back({id, plat::UPDUI_MENUPOPUP | plat::UPDUI_TOOLBAR});
     return map;

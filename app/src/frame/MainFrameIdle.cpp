@@ -352,10 +352,24 @@ std::vector<CommandState> FinalStates(std::vector<CommandState> states) {
     return final;
 }
 
+// The commands whose work is not built yet; the table does not change while the program runs.
+const std::vector<uint32_t>& CommandsWithoutWork() {
+    static const std::vector<uint32_t> ids = [] {
+        std::vector<uint32_t> found;
+        for (const plat::UpdateUiEntry& entry : CommandUiMap())
+            if (!CMainFrame::CommandHasWork(entry.id)) found.push_back(entry.id);
+        return found;
+    }();
+    return ids;
+}
+
 }  // namespace
 
 void CMainFrame::UpdateCommandStates(const CommandStateInputs& inputs, bool force) {
-    for (const CommandState& state : FinalStates(CommandEnableStates(inputs))) {
+    std::vector<CommandState> enable = CommandEnableStates(inputs);
+    // Last, so that no row of the state table enables a command without its work.
+    for (const uint32_t id : CommandsWithoutWork()) enable.push_back({id, false});
+    for (const CommandState& state : FinalStates(std::move(enable))) {
         m_commandUi.UIEnable(state.id, state.on);
         if (force) m_commandUi.UIMarkDirty(state.id);
     }
