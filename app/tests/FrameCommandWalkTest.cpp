@@ -149,7 +149,8 @@ TEST_F(FrameCommandWalkTest, EveryReachableCommandHasItsWorkOrIsDisabledAndSaysS
         }
         if (reach.path.starts_with("Tool bar")) {
             m_frame->CommandUi().UIUpdateToolBar(true);
-            EXPECT_EQ(plat::SendMessage(m_frame->ToolBar().GetHwnd(), plat::TB_ISBUTTONENABLED, reach.id, 0), 0);
+            EXPECT_EQ(plat::SendMessage(m_frame->ToolBar().GetHwnd(), plat::TB_ISBUTTONENABLED, reach.id, 0),
+                      0);
         }
         if (reach.tabMenu) continue;
         // A key reaches a disabled command anyway: it says why nothing happens.

@@ -48,7 +48,8 @@ plat::LResult CMainFrame::OnToolBarDropDown(MapCall& call) {
     ToolbarButtonClick click;
     click.command = uint32_t(nm->iItem);
     click.onArrow = true;
-    const plat::Point topLeft = plat::ClientToScreen(m_toolBar.GetHwnd(), {nm->rcButton.left, nm->rcButton.top});
+    const plat::Point topLeft =
+        plat::ClientToScreen(m_toolBar.GetHwnd(), {nm->rcButton.left, nm->rcButton.top});
     click.button = plat::Rect::FromSize(topLeft.x, topLeft.y, nm->rcButton.Width(), nm->rcButton.Height());
     click.popupPoint = {click.button.left, click.button.bottom};
     OnToolbarButtonClick(click);
@@ -62,7 +63,8 @@ plat::LResult CMainFrame::OnFavoritePresetsButton(MapCall&) {
     click.onArrow = true;
     if (m_toolBar.IsWindow()) {
         plat::Rect rect;
-        if (plat::SendMessage(m_toolBar.GetHwnd(), plat::TB_GETRECT, kFavoritePresetsButton, plat::LParam(&rect))) {
+        if (plat::SendMessage(m_toolBar.GetHwnd(), plat::TB_GETRECT, kFavoritePresetsButton,
+                              plat::LParam(&rect))) {
             const plat::Point topLeft = plat::ClientToScreen(m_toolBar.GetHwnd(), {rect.left, rect.top});
             click.button = plat::Rect::FromSize(topLeft.x, topLeft.y, rect.Width(), rect.Height());
         }
@@ -148,7 +150,8 @@ void CMainFrame::ChooseGalleryEntry(bool filters, const ToolbarButtonClick& clic
     }
     const int32_t chosen = ChooseFromPopupMenu(texts, marks, click.popupPoint, click.button.Width());
     if (chosen < 0) return;
-    const bool all = (m_config.get() && m_config.getApplyToAllViews()) || plat::GetKeyState(plat::VK_CONTROL) < 0;
+    const bool all =
+        (m_config.get() && m_config.getApplyToAllViews()) || plat::GetKeyState(plat::VK_CONTROL) < 0;
     std::vector<CLargeFileView*> targets;
     if (all) {
         for (CFileView* view : m_views)
@@ -161,7 +164,8 @@ void CMainFrame::ChooseGalleryEntry(bool filters, const ToolbarButtonClick& clic
     const uint64_t now = filters ? gallery.getFilterCount() : gallery.getHighlightFilterCount();
     if (index >= 0 && uint64_t(index) >= now) return;
     if (filters) {
-        const CIStoredContentFilter filter = index < 0 ? CIStoredContentFilter() : gallery.getFilterAt(uint64_t(index));
+        const CIStoredContentFilter filter =
+            index < 0 ? CIStoredContentFilter() : gallery.getFilterAt(uint64_t(index));
         for (CLargeFileView* view : targets) view->SetStoredContentFilter(filter);
         if (index > 0) gallery.moveFilter(uint64_t(index), 0);
     } else {

@@ -130,7 +130,8 @@ constexpr StateRow kCheckRows[] = {
     ROW(32958, s.tailAll),
     ROW(32855, s.triggers),
     ROW(32825, s.filtered),
-    ROW(32892, s.clearable),
+    // Checked while the view is cleared; "Clear" can be used whenever the view has lines.
+    ROW(32892, s.cleared),
     ROW(32875, s.topmost),
     ROW(32883, s.syncLock),
     ROW(103, s.favorite),
