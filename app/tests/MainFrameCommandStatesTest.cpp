@@ -59,7 +59,9 @@ TEST_F(FrameGatheredStatesTest, TheActiveViewsStatesEnableTheCommandsThatNeedThe
         for (const auto& [ids, count] : groups)
             for (size_t i = 0; i < count; ++i) EXPECT_EQ(Enabled(ids[i]), on) << step << " " << ids[i];
     };
-    const auto group = [](const auto& ids) { return std::pair<const uint32_t*, size_t>(ids, std::size(ids)); };
+    const auto group = [](const auto& ids) {
+        return std::pair<const uint32_t*, size_t>(ids, std::size(ids));
+    };
 
     // A plain view: none of them.
     expect({group(selectionCommands), group(bookmarkCommands), group(matchCommands)}, false, "plain");

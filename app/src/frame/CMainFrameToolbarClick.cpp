@@ -2,6 +2,7 @@
 // button's list (recent files, gallery entries, favorite sets).
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/MenuLabels.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/core/BarConstants.h"
 #include "platform/core/Keys.h"
@@ -94,7 +95,8 @@ void CMainFrame::OnToolbarButtonClick(const ToolbarButtonClick& click) {
         case kFavoritePresetsButton: {
             const std::vector<CIFavoriteSet> sets = m_menuFavoriteSets;
             std::vector<std::u16string> names;
-            for (const CIFavoriteSet& set : sets) names.emplace_back(set.get() ? set.getName() : u"");
+            for (const CIFavoriteSet& set : sets)
+                names.push_back(MenuItemText(set.get() ? set.getName() : u""));
             const int32_t chosen = ChooseFromPopupMenu(names, {}, click.popupPoint, 0);
             if (chosen >= 0 && size_t(chosen) < sets.size()) OpenFavoriteSet(sets[size_t(chosen)]);
             break;
@@ -112,7 +114,7 @@ void CMainFrame::ChooseFileFromList(const RecentDocumentList& list, plat::Point 
     for (const RecentDocumentList::Entry& entry : list.Entries()) {
         if (CountViews(entry.path, entry.type) > 0) continue;
         offered.push_back(entry);
-        texts.push_back(entry.path);
+        texts.push_back(MenuItemText(entry.path));
     }
     const int32_t chosen = ChooseFromPopupMenu(texts, {}, at, 0);
     if (chosen >= 0) OpenFile(offered[size_t(chosen)].path, offered[size_t(chosen)].type, false);
@@ -144,7 +146,7 @@ void CMainFrame::ChooseGalleryEntry(bool filters, const ToolbarButtonClick& clic
                    item.get()->Compare(current->GetHighlightFilter().get()) == 0;
         }
         if (name.empty()) continue;
-        texts.push_back(name);
+        texts.push_back(MenuItemText(name));
         marks.push_back(same);
         galleryIndex.push_back(int64_t(i));
     }
