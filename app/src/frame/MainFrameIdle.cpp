@@ -109,6 +109,7 @@ bool CMainFrame::OnIdle() {
     // The first bursts of the start-up go by without the status panes.
     if (now - m_firstIdleTick < kIdleGraceMs) return false;
     UpdateStatusPanes();
+    StoreFramePositions();
 
     if (!m_elevationChecked) {
         m_elevationChecked = true;
@@ -117,6 +118,13 @@ bool CMainFrame::OnIdle() {
     }
     if (m_elevationApplies) AskForElevation();
     return false;
+}
+
+void CMainFrame::StoreFramePositions() {
+    ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
+    if (!recent) return;
+    if (recent->GetRecentFileSettingCount() > kMaxRecentFileSettings)
+        recent->TruncateRecentFileSetting(kMaxRecentFileSettings);
 }
 
 void CMainFrame::AskForElevation() {

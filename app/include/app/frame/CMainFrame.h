@@ -296,6 +296,10 @@ public:
     // False for a command whose work is not built yet: it shows disabled, and a key that reaches it
     // anyway only puts up the prompt.
     static bool CommandHasWork(uint32_t id);
+    // Keeps what the frame stores of its run within bounds: at most kMaxRecentFileSettings recent
+    // file settings, the oldest going first. From the idle handling and at closing.
+    void StoreFramePositions();
+    static constexpr uint64_t kMaxRecentFileSettings = 100;
     static constexpr std::u16string_view kNotAvailablePrompt = u"not available yet";
     // The tool bar's commands from left to right, 0 for a separator.
     static std::span<const uint32_t> ToolbarButtons();
