@@ -300,6 +300,12 @@ public:
     // file settings, the oldest going first. From the idle handling and at closing.
     void StoreFramePositions();
     static constexpr uint64_t kMaxRecentFileSettings = 100;
+    // The folder remembered for the key ("" for none); a found one moves to the front.
+    std::u16string GetRecentDirectory(const std::u16string& key);
+    // Remembers the folder for the key at the front; at most 50 keys are kept.
+    void AddRecentDirectory(const std::u16string& key, const std::u16string& directory);
+    CIDirectories RecentDirectories();
+    bool FindRecentDirectory(const std::u16string& key, std::u16string* directory);
     static constexpr std::u16string_view kNotAvailablePrompt = u"not available yet";
     // The tool bar's commands from left to right, 0 for a separator.
     static std::span<const uint32_t> ToolbarButtons();

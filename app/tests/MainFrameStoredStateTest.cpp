@@ -39,9 +39,9 @@ TEST(WindowOnMonitorTest, ARectangleOnAScreenThatIsGoneMovesOntoTheNearestOne) {
     EXPECT_EQ(PlaceOnMonitors({5, 6, 7, 8}, {}).left, 5) << "no screens known: as it is";
 }
 
-using WindowOnMonitorFrameTest = MainFrameFixture;
+using FrameStoredStateTest = MainFrameFixture;
 
-TEST_F(WindowOnMonitorFrameTest, TheFramesStoredPlaceOffEveryScreenComesBackOnOne) {
+TEST_F(FrameStoredStateTest, TheFramesStoredPlaceOffEveryScreenComesBackOnOne) {
     Start();
     m_frame->RestoreWindowPlacement(plat::Rect::FromSize(-20000, -20000, 800, 600), 0);
     plat::WindowPlacement placement;
@@ -52,7 +52,7 @@ TEST_F(WindowOnMonitorFrameTest, TheFramesStoredPlaceOffEveryScreenComesBackOnOn
 }
 
 // The frame keeps the newest 100 recent file settings of its run, at idle time and at closing.
-TEST_F(WindowOnMonitorFrameTest, StoringTheFramesStateKeepsTheNewestHundredRecentFiles) {
+TEST_F(FrameStoredStateTest, StoringTheFramesStateKeepsTheNewestHundredRecentFiles) {
     Start();
     ::RecentSettings* recent = config::GetAppConfigRoot().getRecentSettings().get();
     ASSERT_NE(recent, nullptr);
@@ -67,6 +67,32 @@ TEST_F(WindowOnMonitorFrameTest, StoringTheFramesStateKeepsTheNewestHundredRecen
     EXPECT_EQ(std::u16string(last.getFilePath()), u"/logs/99.log");
     m_frame->StoreFramePositions();
     EXPECT_EQ(recent->GetRecentFileSettingCount(), 100u);
+}
+
+// The recent folders by key: the one asked for or added goes first, a key is kept once, 50 at most.
+TEST_F(FrameStoredStateTest, RecentDirectoriesKeepTheLatestFiftyKeysNewestFirst) {
+    Start();
+    EXPECT_EQ(m_frame->GetRecentDirectory(u"none"), u"");
+    m_frame->AddRecentDirectory(u"a", u"/logs/a");
+    m_frame->AddRecentDirectory(u"b", u"/logs/b");
+    m_frame->AddRecentDirectory(u"a", u"/logs/a2");
+    const auto keys = [&] {
+        std::vector<std::u16string> names;
+        const CIDirectories list = m_frame->RecentDirectories();
+        for (uint64_t i = 0; i < list.get()->GetTaggedDirCount(); ++i)
+            names.push_back(CINamedString(list.get()->GetTaggedDirAt(i), false).getName());
+        return names;
+    };
+    EXPECT_EQ(keys(), (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_EQ(m_frame->GetRecentDirectory(u"A"), u"") << "keys compare exactly";
+    EXPECT_EQ(m_frame->GetRecentDirectory(u"b"), u"/logs/b");
+    EXPECT_EQ(keys(), (std::vector<std::u16string>{u"b", u"a"})) << "asked for, so first";
+    EXPECT_EQ(m_frame->GetRecentDirectory(u"a"), u"/logs/a2");
+    for (int i = 0; i < 60; ++i) m_frame->AddRecentDirectory(Orvik::fromUtf8(std::to_string(i)), u"/x");
+    const std::vector<std::u16string> kept = keys();
+    ASSERT_EQ(kept.size(), 50u);
+    EXPECT_EQ(kept.front(), u"59");
+    EXPECT_EQ(kept.back(), u"10");
 }
 
 }  // namespace
