@@ -139,23 +139,18 @@ TEST_F(FrameCommandTableTest, CommandsReachTheirHandlersInTableOrder) {
         {57665, "OnAppExit"},
         {57601, "OnMapFileOpen"},
         {33004, "OnStopMacro"},
-        {33166, "later"},
         {33223, "OnSharedMenuCommand"},
         {33242, "OnSharedMenuCommand"},
-        {32915, "later"},
         {57616, "OnMapRecentFile"},
-        {33031, "later"},
+        // Keys of commands the program does not have: they say so.
+        {57600, "OnNotAvailableYet"},
+        {57637, "OnNotAvailableYet"},
         // No entry: the chained maps only.
-        {57600, "ChainUpdateUi"},
-        {57637, "ChainUpdateUi"},
+        {57612, "ChainUpdateUi"},
     };
     for (const Case& c : cases) EXPECT_STREQ(FirstHandler(plat::WM_COMMAND, c.id), c.handler) << c.id;
 
-    // 33147 is listed twice; the view commands take it first.
     const auto& table = CMainFrame::MessageMapTable();
-    const auto sessions = table.Candidates(plat::WM_COMMAND, 33147, 0);
-    ASSERT_GE(sessions.size(), 2u);
-    EXPECT_STREQ(table.Entries()[sessions[1]].handlerName, "later");
     const plat::MsgId toolbarClick = plat::RegisterWindowMessage(u"UserToolbar::ToolbarClick");
     size_t toolbarEntries = 0;
     for (size_t i : table.Candidates(toolbarClick, 0, 0))
@@ -166,7 +161,7 @@ TEST_F(FrameCommandTableTest, CommandsReachTheirHandlersInTableOrder) {
     const plat::Hwnd frame = m_frame->GetHwnd();
     plat::LResult result = 0;
     EXPECT_TRUE(m_frame->ProcessWindowMessage(frame, plat::WM_COMMAND, 33147, 0, result, 0));
-    EXPECT_FALSE(m_frame->ProcessWindowMessage(frame, plat::WM_COMMAND, 57600, 0, result, 0))
+    EXPECT_FALSE(m_frame->ProcessWindowMessage(frame, plat::WM_COMMAND, 57612, 0, result, 0))
         << "an unlisted command goes to the default procedure";
     // Select all belongs to a focused view: without one it goes on.
     EXPECT_FALSE(m_frame->ProcessWindowMessage(frame, plat::WM_COMMAND, 32842, 0, result, 0));
@@ -209,7 +204,7 @@ TEST_F(FrameCommandTableTest, ToolBarTipsShowTheSecondLineOfTheCommandPrompt) {
         std::u16string tip;
     };
     const Case onTheBar[] = {
-        {103, u"Toggle favorite state (add/remove to favorites)"},
+        {103, u"Toggle favorite state (add/remove to favorites) (not available yet)"},
         {57601, u"Open..."},
     };
     for (const Case& c : onTheBar) {
@@ -642,7 +637,9 @@ TEST_F(FrameCommandStateTest, StatesFollowTheViewAsTheTablesSay) {
     };
     for (const Case& c : cases) {
         m_frame->UpdateCommandStates(*c.in, false);
-        for (uint32_t id : c.on) EXPECT_TRUE(Enabled(*m_frame, id)) << c.name << " " << id;
+        // What the table enables shows only where the command has its work.
+        for (uint32_t id : c.on)
+            EXPECT_EQ(Enabled(*m_frame, id), CMainFrame::CommandHasWork(id)) << c.name << " " << id;
         for (uint32_t id : c.off) EXPECT_FALSE(Enabled(*m_frame, id)) << c.name << " " << id;
     }
     m_frame->UpdateCommandStates(hex, false);
@@ -693,10 +690,10 @@ TEST_F(FrameCommandStateTest, MenusAndToolBarShowTheStatesOfTheActiveViewOrNone)
     m_frame->OnIdle();
     EXPECT_FALSE(menuEnabled(32891));
     EXPECT_FALSE(menuEnabled(57634));
-    EXPECT_TRUE(menuEnabled(32825));
+    EXPECT_TRUE(menuEnabled(57601));
     EXPECT_FALSE(buttonEnabled(32939));
     EXPECT_FALSE(buttonEnabled(33033));
-    EXPECT_TRUE(buttonEnabled(32825));
+    EXPECT_TRUE(buttonEnabled(57601));
 
     ASSERT_NE(m_frame->OpenFile(Orvik::fromUtf8(WriteLog("one.log", 20))), nullptr);
     plat::test::Drain();

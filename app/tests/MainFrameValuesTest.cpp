@@ -1,10 +1,28 @@
 #include "MainFrameSupport.h"
+#include "engine/FormatGroupedNumber.h"
 #include "orvik/ValueCollector.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
 namespace vuna::test {
 namespace {
+
+// The counts the frame shows: full stops between groups of three digits, the sign before them.
+TEST(GroupedNumberTest, DotsGoBetweenGroupsOfThreeAndTheSignBeforeThem) {
+    const struct {
+        int64_t value;
+        std::u16string text;
+    } cases[] = {
+        {0, u"0"},
+        {999, u"999"},
+        {1000, u"1.000"},
+        {100000, u"100.000"},
+        {1234567, u"1.234.567"},
+        {-123456, u"-123.456"},
+        {INT64_MIN, u"-9.223.372.036.854.775.808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatGroupedNumber(c.value), c.text) << c.value;
+}
 
 // The frame's values pane fed by the views: value lists and monitor counters, the counters
 // handed to the frame as a performance-log view hands them.

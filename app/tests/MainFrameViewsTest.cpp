@@ -7,6 +7,7 @@
 
 #include "DockTestSupport.h"
 #include "MainFrameSupport.h"
+#include "app/MacroRuntime.h"
 #include "app/RunApplication.h"
 #include "app/frame/docking/CHoriziontalDockSplitter.h"
 #include "app/frame/docking/CVerticalDockSplitter.h"
@@ -404,6 +405,39 @@ TEST_F(MainFrameViewsTest, AStoredLayoutThatDoesNotFitTheStoredFilesGivesPlainTa
         EXPECT_EQ(Tree(), c.tree);
         EXPECT_FALSE(recent->GetReloadOpenFilesOnce());
     }
+}
+
+// The last run's files come back unless the command line names files, says "/noreopen" or runs a
+// macro.
+TEST_F(MainFrameViewsTest, TheLastRunsFilesReopenUnlessTheCommandLineSaysOtherwise) {
+    const std::string a = WriteLog("a.log", 5), b = WriteLog("b.log", 5), named = WriteLog("named.log", 5);
+    MacroRuntime::SetRunner([](const std::u16string&) {});
+    const struct {
+        std::vector<std::u16string> arguments;
+        size_t views;
+    } cases[] = {
+        {{}, 2},
+        {{u"/noreopen"}, 0},
+        {{u"/n"}, 0},
+        {{u"/Macro", u"Nightly"}, 0},
+        {{Orvik::fromUtf8(named)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? std::string("no arguments") : Orvik::toUtf8(c.arguments[0]));
+        if (m_frame->IsWindow()) plat::SendMessage(m_frame->GetHwnd(), plat::WM_CLOSE, 0, 0);
+        plat::test::Drain();
+        m_frame = std::make_unique<CMainFrame>();
+        ::RecentSettings* recent = config::GetAppConfigRoot().getRecentSettings().get();
+        recent->ClearOpenedFileView();
+        for (const std::string& file : {a, b}) {
+            CIOpenedFile entry(recent->AddNewOpenedFileView(), false);
+            entry.setFilePath(Orvik::fromUtf8(file).c_str());
+        }
+        recent->SetReloadOpenFiles(true);
+        Start(c.arguments);
+        EXPECT_EQ(m_frame->Views().size(), c.views);
+    }
+    MacroRuntime::SetRunner({});
 }
 
 // Four views in three leaves and two panes side by side survive a restart, with their active

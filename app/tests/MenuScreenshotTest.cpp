@@ -14,6 +14,9 @@
 #include <string>
 
 #include "MainFrameSupport.h"
+#include "engine/VirtualLineFile.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
 #include "platform/QtBridge.h"
 #include "platform/controls/MenuBar.h"
 #include "platform/core/MenuConstants.h"
@@ -70,6 +73,37 @@ TEST_P(MenuScreenshotTest, OpenViewMenuOverStatusProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, MenuScreenshotTest, ::testing::Bool());
+
+// A picture for people: the "&Edit" and "&View" menus over a view with a selection, saved as
+// $VUNA_MENU_SCREENSHOT-edit.png and -view.png. What applies shows enabled; what is not built is grey.
+using CommandStatesScreenshotTest = MainFrameFixture;
+
+TEST_F(CommandStatesScreenshotTest, EditAndViewMenusOverAViewWithASelection) {
+    const char* prefix = std::getenv("VUNA_MENU_SCREENSHOT");
+    if (!prefix || !*prefix) GTEST_SKIP() << "VUNA_MENU_SCREENSHOT names no file";
+    Start();
+    plat::MoveWindow(m_frame->GetHwnd(), 20, 20, 1000, 780, true);
+    CFileView* view = m_frame->OpenFile(Orvik::fromUtf8(WriteLog("shown.log", 60)));
+    ASSERT_NE(view, nullptr);
+    Pump(300);
+    VirtualLineFile* file = view->GetLogView()->GetLineFile();
+    ASSERT_NE(file, nullptr);
+    file->SetTemporarySelection(3, 8, true, false);
+    file->CommitTemporarySelection();
+    m_frame->OnIdle();
+    Pump(300);
+
+    plat::MenuBar& bar = m_frame->MenuBar();
+    for (const auto& [caption, name] : {std::pair{u"&Edit", "-edit.png"}, std::pair{u"&View", "-view.png"}}) {
+        int32_t item = -1;
+        for (int32_t i = 0; i < plat::GetMenuItemCount(bar.GetMenu()); ++i)
+            if (plat::GetMenuString(bar.GetMenu(), uint32_t(i), plat::MF_BYPOSITION) == caption) item = i;
+        ASSERT_GE(item, 0);
+        const QImage shot = GrabWithMenuOpen(m_frame->GetHwnd(), bar, item, 0);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(prefix) + name)));
+    }
+}
 
 }  // namespace
 }  // namespace vuna::test

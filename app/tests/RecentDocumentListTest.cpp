@@ -62,6 +62,13 @@ TEST(MenuLabels, ShortenMenuTextAndMenuAccelLabel) {
     for (const auto& c : texts)
         EXPECT_EQ(ShortenMenuText(c.entry), c.shown) << c.entry.size() << " characters";
     EXPECT_EQ(ShortenMenuText(longText).size(), 105u);
+    // A surrogate pair across either cut stays whole, on the side of the text it starts in.
+    const std::u16string pair = u"\U0001F600";
+    const std::u16string headCut = Letters(49) + pair + Letters(60);
+    EXPECT_EQ(ShortenMenuText(headCut), Letters(49) + u" ... " + headCut.substr(headCut.size() - 50));
+    const std::u16string tailCut = Letters(60) + pair + Letters(49);
+    EXPECT_EQ(ShortenMenuText(tailCut), Letters(50) + u" ... " + Letters(49));
+    EXPECT_EQ(MenuItemText(u"Errors & warnings &&"), u"Errors && warnings &&&&");
 
     const struct {
         size_t index;
@@ -91,33 +98,39 @@ TEST_F(RecentDocumentListTest, EmptyListShowsOneDisabledEmpty) {
     plat::DestroyMenu(other);
 }
 
-TEST_F(RecentDocumentListTest, NewestFirstAndAPathAddedAgainInOtherCaseMovesToTheFront) {
+TEST_F(RecentDocumentListTest, NewestFirstAndAPathAddedAgainMovesToTheFrontWhileOtherCaseIsAnotherFile) {
     EXPECT_TRUE(list.AddToList(u"/logs/a.log"));
     list.AddToList(u"/logs/b.log", 1);
     list.AddToList(u"/logs/c.log");
     EXPECT_EQ(Items(menu), (std::vector<std::string>{"57616 &1 /logs/c.log", "57617 &2 /logs/b.log",
                                                      "57618 &3 /logs/a.log"}));
 
-    list.AddToList(u"/LOGS/A.log", 1);
+    list.AddToList(u"/logs/a.log", 1);
     ASSERT_EQ(list.Entries().size(), 3u) << "moved, not duplicated";
-    EXPECT_EQ(list.Entries()[0].path, u"/LOGS/A.log");
+    EXPECT_EQ(list.Entries()[0].path, u"/logs/a.log");
     EXPECT_EQ(list.Entries()[0].type, 1);
     EXPECT_EQ(list.Entries()[1].path, u"/logs/c.log");
     EXPECT_EQ(list.Entries()[2].type, 1);
-    EXPECT_EQ(Items(menu), (std::vector<std::string>{"57616 &1 /LOGS/A.log", "57617 &2 /logs/c.log",
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"57616 &1 /logs/a.log", "57617 &2 /logs/c.log",
                                                      "57618 &3 /logs/b.log"}));
+
+    // On a case-sensitive file system /LOGS/A.log is another file: both are kept.
+    list.AddToList(u"/LOGS/A.log");
+    ASSERT_EQ(list.Entries().size(), 4u);
+    EXPECT_EQ(list.Entries()[0].path, u"/LOGS/A.log");
+    EXPECT_EQ(list.Entries()[1].path, u"/logs/a.log");
 }
 
 // A favorite opened from the menu moves to the front when another entry names it with the same
-// type; the first entry, another type or an unknown path leave the list as it is.
+// type; the first entry, another type, other letter case or an unknown path leave the list as it is.
 TEST_F(RecentDocumentListTest, MoveToFrontOnlyForALaterEntryOfTheSameType) {
     const struct {
         const char16_t* path;
         int32_t type;
         const char* order;
     } cases[] = {
-        {u"/logs/c.log", 0, "cba"}, {u"/logs/b.log", 0, "cba"},  {u"/LOGS/A.LOG", 0, "acb"},
-        {u"/logs/b.log", 1, "bca"}, {u"/nowhere.log", 0, "cba"},
+        {u"/logs/c.log", 0, "cba"}, {u"/logs/b.log", 0, "cba"}, {u"/logs/a.log", 0, "acb"},
+        {u"/LOGS/A.LOG", 0, "cba"}, {u"/logs/b.log", 1, "bca"}, {u"/nowhere.log", 0, "cba"},
     };
     for (const auto& c : cases) {
         RecentDocumentList favorites(33015, 15);

@@ -70,6 +70,8 @@ constexpr int32_t kMinimumPane0 = 100;
 
 }  // namespace
 
+std::span<const uint32_t> CMainFrame::ToolbarButtons() { return kToolbarButtons; }
+
 void CMainFrame::BuildCommandImages() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     std::set<uint32_t> icons;

@@ -309,7 +309,8 @@ void CMainFrame::SaveOpenedFiles() {
 void CMainFrame::OpenStartupFiles() {
     ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
     if (recent) recent->ClearOpenedFiles();
-    if (!recent || !m_commandLine.files.empty()) {
+    // Named files, "/noreopen" and a macro run leave the last run's files closed.
+    if (!recent || !m_commandLine.files.empty() || !m_commandLine.reopen || !m_commandLine.macros.empty()) {
         OpenPatternFiles(m_commandLine.files, m_commandLine.recursive);
         return;
     }

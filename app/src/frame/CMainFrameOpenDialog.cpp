@@ -40,7 +40,7 @@ void CMainFrame::UpdateFavoritesMenu() {
             const size_t position = m_menuFavoriteSets.size();
             plat::InsertMenu(popup, uint32_t(position), plat::MF_BYPOSITION | plat::MF_STRING,
                              kFirstFavoriteSetId + position,
-                             MenuAccelLabel(position) + u" " + std::u16string(set.getName()));
+                             MenuAccelLabel(position) + u" " + MenuItemText(set.getName()));
             m_menuFavoriteSets.push_back(set);
         }
     }

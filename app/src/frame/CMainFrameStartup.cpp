@@ -258,9 +258,12 @@ void CMainFrame::LoadEncodingMenu() {
     if (!popup) return;
     plat::DeleteMenu(popup, kEncodingPlaceholderId, plat::MF_BYCOMMAND);
     const std::vector<std::u16string> names = GetCodePageNames();
+    // Ten commands choose an encoding: the code pages past them are listed, but grey.
     for (size_t i = 0; i < names.size(); ++i)
-        plat::InsertMenu(popup, uint32_t(i), plat::MF_BYPOSITION | plat::MF_STRING, kFirstEncodingId + i,
-                         names[i]);
+        plat::InsertMenu(
+            popup, uint32_t(i),
+            plat::MF_BYPOSITION | plat::MF_STRING | (i < kEncodingCommands ? 0u : plat::MF_GRAYED),
+            kFirstEncodingId + i, names[i]);
 }
 
 void CMainFrame::ApplyLibraryFolders() {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/WindowOnMonitor.h"
 #include "orvik/TextConvert.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "platform/core/Styles.h"
@@ -38,6 +39,7 @@ CIWindowsPosition CMainFrame::GetWindowsPosition() {
 
 void CMainFrame::SaveWindowPosition() {
     StoreFeatureUsage();
+    StoreFramePositions();
     CIWindowsPosition position = GetWindowsPosition();
     if (!position.get() || !IsWindow()) return;
     plat::WindowPlacement placement;
@@ -56,7 +58,7 @@ void CMainFrame::SaveWindowPosition() {
 void CMainFrame::RestoreWindowPlacement(const plat::Rect& rect, int32_t showState) {
     plat::WindowPlacement placement;
     plat::GetWindowPlacement(GetHwnd(), &placement);
-    placement.rcNormalPosition = rect;
+    placement.rcNormalPosition = PlaceWindowOnMonitor(rect);
     placement.showCmd = uint32_t(showState == 3 ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL);
     plat::SetWindowPlacement(GetHwnd(), &placement);
 }

@@ -98,6 +98,27 @@ void RemoveRedundantSeparators(plat::HMenu menu) {
 
 }  // namespace
 
+bool CMainFrame::TabMenuCommandHasWork(uint32_t id) {
+    switch (id) {
+        case 57602:
+        case 32865:
+        case 32988:
+        case 32871:
+        case 32872:
+        case 33034:
+        case 32950:
+            return true;
+        case 32946:
+            return CommandHasWork(32803);
+        case 32969:
+            return CommandHasWork(32825);
+        case 33078:
+            return CommandHasWork(32953);
+        default:
+            return CommandHasWork(id);
+    }
+}
+
 std::set<uint32_t> CMainFrame::GetDroppedViewCommands(std::set<uint32_t> ids, CFileView* fileView) {
     if (!fileView) fileView = GetActiveView(false);
     CLargeFileView* view = fileView ? fileView->GetLogView() : nullptr;
@@ -189,6 +210,10 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
     for (const uint32_t id : GetDroppedViewCommands({}, tabView))
         plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
     RemoveRedundantSeparators(popup);
+    for (int32_t i = 0, n = plat::GetMenuItemCount(popup); i < n; ++i)
+        if (const uint32_t id = plat::GetMenuItemID(popup, i);
+            id != 0 && id != uint32_t(-1) && !TabMenuCommandHasWork(id))
+            plat::EnableMenuItem(popup, uint32_t(i), plat::MF_BYPOSITION | plat::MF_GRAYED);
     // The items are those of the tab's view already; the update-UI states of the active view
     // must not disable them.
     const uint32_t chosen = plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD | plat::TPM_NONOTIFY,

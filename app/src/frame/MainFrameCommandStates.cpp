@@ -1,5 +1,7 @@
 #include "app/frame/CommandStates.h"
 
+#include "app/frame/CMainFrame.h"
+
 #include <algorithm>
 #include <set>
 
@@ -128,7 +130,8 @@ constexpr StateRow kCheckRows[] = {
     ROW(32958, s.tailAll),
     ROW(32855, s.triggers),
     ROW(32825, s.filtered),
-    ROW(32892, s.clearable),
+    // Checked while the view is cleared; "Clear" can be used whenever the view has lines.
+    ROW(32892, s.cleared),
     ROW(32875, s.topmost),
     ROW(32883, s.syncLock),
     ROW(103, s.favorite),
@@ -163,6 +166,12 @@ std::vector<plat::UpdateUiEntry> BuildUiMap() {
          {std::span<const StateRow>(kEnableRows), std::span<const StateRow>(kCheckRows)})
         for (const StateRow& row : rows)
             for (uint32_t id = row.first; id <= row.last; ++id) ids.insert(id);
+    // Every command of the frame's table: those without their work are disabled wherever they show.
+    for (const MapEntry<CMainFrame>& entry : CMainFrame::MessageMapTable().Entries()) {
+        if (entry.match == MapMatch::Command)
+            for (int64_t id = entry.first; id <= entry.last; ++id) ids.insert(uint32_t(id));
+        if (entry.match == MapMatch::CommandSet) ids.insert(entry.ids.begin(), entry.ids.end());
+    }
     std::vector<plat::UpdateUiEntry> map;
     for (uint32_t id : ids) map.push_back({id, plat::UPDUI_MENUPOPUP | plat::UPDUI_TOOLBAR});
     return map;

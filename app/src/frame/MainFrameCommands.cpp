@@ -6,8 +6,10 @@
 #include "app/MacroRuntime.h"
 #include "app/frame/CMainFrame.h"
 #include "orvik/CritSect.h"
+#include "platform/core/BarConstants.h"
 #include "platform/core/Codes.h"
 #include "platform/windows/Focus.h"
+#include "platform/core/MenuConstants.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
@@ -45,6 +47,7 @@ constexpr uint16_t kOutputPaneCommands[] = {33065, 33066, 33067, 33068};
 constexpr uint16_t kEventLogCommands[] = {32978, 32977, 32980, 32979};
 constexpr uint16_t kSessionCommands[] = {33116, 33124, 33146, 33147};
 constexpr uint16_t kArrangeCommands[] = {32991, 32990, 32993, 32992, 32997, 32996, 33181, 33182};
+constexpr uint16_t kKeysWithoutCommands[] = {57600, 57607, 57637, 57643, 57680, 57681};
 constexpr uint16_t kSettingToggles[] = {59393, 32875, 33152, 33153, 33150, 33151, 32796, 32949, 33221};
 
 constexpr Entry Msg(plat::MsgId msg, Handler handler, const char* name, MapFlag flag = MapFlag::Classic) {
@@ -65,8 +68,10 @@ constexpr Entry Chain(Handler handler, const char* name) {
 }
 
 #define H(member) &CMainFrame::member, #member
-// An entry whose handler comes with a later part of the program.
+// A message whose handler comes with a later part of the program: it goes on unhandled.
 #define LATER nullptr, "later"
+// A command whose work is not built yet: disabled in every menu and tool bar, and its key says so.
+#define NOT_BUILT &CMainFrame::OnNotAvailableYet, "OnNotAvailableYet"
 
 }  // namespace
 
@@ -103,21 +108,21 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Msg(kDeferredStartupMessage, H(OnMapDeferredStartup)),
         Msg(plat::WM_DROPFILES, H(OnMapDropFiles), MapFlag::Cracked),
         Reg(u"SimpleTabControl::CloseItemMessage", H(OnMapTabCloseItem)),
-        Cmd(33179, LATER),
+        Cmd(33179, NOT_BUILT),
         Cmd(57665, H(OnAppExit)),
         Reg(u"COutputView::Activate", H(OnOutputViewActivate)),
         // The first command block.
-        Cmd(33166, LATER),
+        Cmd(33166, NOT_BUILT),
         Cmd(33081, H(OnCreatePortablePackage)),
-        Cmd(33252, LATER),
-        Cmd(32967, LATER),
+        Cmd(33252, NOT_BUILT),
+        Cmd(32967, NOT_BUILT),
         Cmd(33004, H(OnStopMacro)),
         Cmds(kOutputPaneCommands, H(OnShowOutputPane)),
         Cmd(32799, H(OnMapFindCommand)),
         Cmd(33055, H(OnMapFindCommand)),
         Cmd(32935, H(OnMapFindCommand)),
         Cmds(kViewCommandsFirst, H(OnViewCommand)),
-        Cmd(33070, LATER),
+        Cmd(33070, NOT_BUILT),
         Cmd(32972, H(OnMapCloseAll)),
         Cmd(32871, 32872, H(OnMapSplitThreads)),
         Cmd(33034, H(OnMapSplitThreads)),
@@ -127,33 +132,33 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32988, H(OnMapFileClose)),
         Cmd(32865, H(OnMapCloseAllButThis)),
         Cmds(kViewCommandsSecond, H(OnViewCommand)),
-        Cmd(32825, LATER),
-        Cmd(32953, LATER),
-        Cmd(32971, LATER),
-        Cmd(32986, LATER),
-        Cmd(33251, LATER),
-        Cmd(32795, LATER),
-        Cmd(32803, LATER),
+        Cmd(32825, NOT_BUILT),
+        Cmd(32953, NOT_BUILT),
+        Cmd(32971, NOT_BUILT),
+        Cmd(32986, NOT_BUILT),
+        Cmd(33251, NOT_BUILT),
+        Cmd(32795, NOT_BUILT),
+        Cmd(32803, NOT_BUILT),
         Cmd(57601, H(OnMapFileOpen)),
         Cmd(33222, H(OnMapOpenClipboardContent)),
-        Cmds(kEventLogCommands, LATER),
+        Cmds(kEventLogCommands, NOT_BUILT),
         Cmd(32973, H(OnMapOpenUrl)),
-        Cmds(kSessionCommands, LATER),
-        Cmd(33041, LATER),
-        Cmd(33040, LATER),
+        Cmds(kSessionCommands, NOT_BUILT),
+        Cmd(33041, NOT_BUILT),
+        Cmd(33040, NOT_BUILT),
         Cmd(33223, 33242, H(OnSharedMenuCommand)),
-        Cmd(32910, 32919, LATER),
+        Cmd(32910, 32919, NOT_BUILT),
         Cmds(kArrangeCommands, H(OnMapArrangeViews)),
-        Cmd(33077, LATER),
-        Cmd(33165, LATER),
-        Cmd(33164, LATER),
-        Cmd(103, LATER),
+        Cmd(33077, NOT_BUILT),
+        Cmd(33165, NOT_BUILT),
+        Cmd(33164, NOT_BUILT),
+        Cmd(103, NOT_BUILT),
         Cmd(32875, H(OnAlwaysOnTop)),
-        Cmds(kSettingToggles, LATER),
+        Cmds(kSettingToggles, NOT_BUILT),
         // Between the command blocks.
         Reg(u"UpdateAllViews", H(OnUpdateAllViews)),
-        Reg(u"UserToolbar::ToolbarClick", LATER),
-        Reg(u"UserToolbar::ToolbarClick", LATER),
+        Reg(u"UserToolbar::ToolbarClick", H(OnToolbarClick)),
+        Reg(u"UserToolbar::ToolbarClick", H(OnToolbarClick)),
         Reg(u"CMeinFrame::openFile", H(OnMapOpenFileMessage)),
         Reg(u"SimpleTabControl::ContextMenuMessage", H(OnMapTabContextMenu)),
         Reg(u"SimpleTabControl::DblClkMessage", H(OnMapTabDoubleClick)),
@@ -162,15 +167,18 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CMainFrame::Command", H(OnCommandMessage)),
         // The second command block.
         Cmd(57664, H(OnAbout)),
-        Cmd(33084, LATER),
-        Cmd(32940, LATER),
+        Cmd(33084, NOT_BUILT),
+        Cmd(32940, NOT_BUILT),
         Cmd(32974, H(OnMapUpdateProgram)),
-        Cmd(57670, LATER),
+        Cmd(57670, NOT_BUILT),
         Cmd(57616, 57631, H(OnMapRecentFile)),
-        Cmd(33126, 33145, LATER),
+        Cmd(33126, 33145, NOT_BUILT),
         Cmd(33184, 33203, H(OnMapFavoriteSet)),
-        Cmd(33085, 33104, LATER),
-        Cmd(33015, 33031, LATER),
+        Cmd(33085, 33104, NOT_BUILT),
+        Cmd(33015, 33031, H(OnMapFavoriteFile)),
+        Cmd(33211, H(OnFavoritePresetsButton)),
+        // Keys of the accelerator table whose commands the program does not have yet.
+        Cmds(kKeysWithoutCommands, NOT_BUILT),
         // Notifications.
         {MapMatch::Notify,
          MapFlag::Cracked,
@@ -196,6 +204,13 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
          H(OnCommandBarCustomDraw)},
         {MapMatch::Notify,
          MapFlag::Classic,
+         plat::TBN_DROPDOWN,
+         plat::TBN_DROPDOWN,
+         nullptr,
+         {},
+         H(OnToolBarDropDown)},
+        {MapMatch::Notify,
+         MapFlag::Classic,
          plat::NM_CUSTOMDRAW,
          plat::NM_CUSTOMDRAW,
          nullptr,
@@ -214,6 +229,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
 
 #undef H
 #undef LATER
+#undef NOT_BUILT
 
 bool CMainFrame::ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                                       plat::LResult& result, uint32_t mapId) {
@@ -315,8 +331,35 @@ plat::LResult CMainFrame::OnStopMacro(MapCall&) {
 }
 
 plat::LResult CMainFrame::OnViewCommand(MapCall& call) {
+    if (!ViewCommandHasWork(call.CommandId())) return OnNotAvailableYet(call);
     call.handled = ViewCommand(call.CommandId());
     return 0;
+}
+
+plat::LResult CMainFrame::OnMapFavoriteFile(MapCall& call) {
+    const size_t index = call.CommandId() - m_favoriteFiles.FirstId();
+    if (index >= m_favoriteFiles.Entries().size()) return 0;
+    const RecentDocumentList::Entry entry = m_favoriteFiles.Entries()[index];
+    OpenFile(entry.path, entry.type, false);
+    return 0;
+}
+
+plat::LResult CMainFrame::OnNotAvailableYet(MapCall&) {
+    SetStatusPaneText(0, kNotAvailablePrompt);
+    return 0;
+}
+
+bool CMainFrame::CommandHasWork(uint32_t id) {
+    const auto& table = MessageMapTable();
+    for (const size_t i : table.Candidates(plat::WM_COMMAND, id, 0)) {
+        const Entry& entry = table.Entries()[i];
+        if (entry.match != MapMatch::Command && entry.match != MapMatch::CommandSet) continue;
+        if (entry.handler == &CMainFrame::OnNotAvailableYet) return false;
+        if (entry.handler == &CMainFrame::OnViewCommand) return ViewCommandHasWork(id);
+        return true;
+    }
+    // Not the frame's command: its owner (a pane, a dialog) answers it.
+    return true;
 }
 
 plat::LResult CMainFrame::OnMapFileOpen(MapCall&) {
@@ -368,6 +411,10 @@ plat::LResult CMainFrame::OnMapFindInFilesProgress(MapCall&) {
 
 plat::LResult CMainFrame::OnMenuSelect(MapCall& call) {
     OnMenuSelectHelp(call.wParam, call.lParam);
+    const uint32_t flags = plat::HiWord(uintptr_t(call.wParam));
+    if (flags != 0xFFFF && !(flags & (plat::MF_POPUP | plat::MF_SEPARATOR)) &&
+        !CommandHasWork(plat::LoWord(uintptr_t(call.wParam))))
+        SetStatusPaneText(0, kNotAvailablePrompt);
     call.handled = false;
     return 0;
 }
@@ -420,6 +467,8 @@ plat::LResult CMainFrame::ChainFrameBase(MapCall& call) {
             if (auto* info = reinterpret_cast<plat::NmTtDispInfo*>(call.lParam);
                 info && info->hdr.code == plat::TTN_GETDISPINFO) {
                 info->text = GetToolTipText(uint32_t(info->hdr.idFrom));
+                if (!CommandHasWork(uint32_t(info->hdr.idFrom)) && !info->text.empty())
+                    info->text += u" (" + std::u16string(kNotAvailablePrompt) + u")";
                 return 0;
             }
             call.handled = false;

@@ -17,6 +17,7 @@
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/core/Codes.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/Focus.h"
 #include "platform/windows/Input.h"
 #include "platform/core/Keys.h"
 #include "platform/controls/MessageBox.h"
@@ -108,6 +109,7 @@ bool CMainFrame::OnIdle() {
     // The first bursts of the start-up go by without the status panes.
     if (now - m_firstIdleTick < kIdleGraceMs) return false;
     UpdateStatusPanes();
+    StoreFramePositions();
 
     if (!m_elevationChecked) {
         m_elevationChecked = true;
@@ -116,6 +118,13 @@ bool CMainFrame::OnIdle() {
     }
     if (m_elevationApplies) AskForElevation();
     return false;
+}
+
+void CMainFrame::StoreFramePositions() {
+    ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
+    if (!recent) return;
+    if (recent->GetRecentFileSettingCount() > kMaxRecentFileSettings)
+        recent->TruncateRecentFileSetting(kMaxRecentFileSettings);
 }
 
 void CMainFrame::AskForElevation() {
@@ -303,6 +312,8 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
             in.sharedEncryptionId = key && *key;
         }
     }
+    in.findInFilesRunning = m_findInFilesRunning.load();
+    in.portable = m_startupFolders && m_startupFolders->portable;
     in.tailAll = in.one;
     for (CFileView* each : m_views)
         if (const CLargeFileView* other = each->GetLogView(); !other || !other->IsFollowingTail())
@@ -310,7 +321,7 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
     CFileView* fileView = GetActiveView(true);
     CLargeFileView* view = fileView ? fileView->GetLogView() : nullptr;
     if (!view) return in;
-    const VirtualLineFile* file = view->GetLineFile();
+    VirtualLineFile* file = view->GetLineFile();
     in.view = true;
     in.usable = file != nullptr;
     in.remote = view->GetRemoteFile() != nullptr;
@@ -324,10 +335,50 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
     // Checked while the line file searches triggers; the switch can be thrown whenever there is a file.
     in.triggers = file && file->HasTriggers();
     in.triggersOn = file != nullptr;
-    if (const CIRecentFileSetting& recent = view->GetRecentFile(); recent.get()) {
+    const CIRecentFileSetting& recent = view->GetRecentFile();
+    const int32_t kind = recent.get() ? recent.getType() : CFileView::kTypeFile;
+    if (recent.get()) {
         in.watchMode = recent.getStopWatchMode();
         const char16_t* session = recent.getSessionPath();
         in.sessionFile = session && *session;
+        const char16_t* filter = recent.getFilter();
+        in.recentFilter = (filter && *filter) || view->GetContentFilter().get();
+    }
+    in.kind4 = kind == CFileView::kTypeSnippets;
+    const int32_t content = view->GetContentState();
+    in.filtered = content == CLargeFileView::kContentFiltered;
+    const bool changed =
+        content == CLargeFileView::kContentRemoved || content == CLargeFileView::kContentSelectionKept;
+    in.derived = in.filtered || changed;
+    in.savable = (in.filtered || changed || content == CLargeFileView::kContentAppended) && !in.kind4;
+    in.matches = view->GetFindMatchCount() > 0;
+    in.filterRunning = view->IsFilterRunning();
+    in.lastFind = view->CanRepeatFind();
+    in.quickSelection = !view->GetQuickHighlightString().empty();
+    in.syncLock = recent.get() && recent.getLockSync();
+    // Clear applies to a view with lines; Reset to one that was cleared.
+    in.clearable = view->HasContent();
+    in.cleared = in.resettable = view->IsCleared();
+    in.favorite = false;
+    for (const RecentDocumentList::Entry& favorite : m_favoriteFiles.Entries())
+        in.favorite = in.favorite || (favorite.type == kind && favorite.path == view->GetFilePath());
+    if (file) {
+        in.selection = !file->Selection().IsEmpty();
+        in.findRunning = file->IsFindRunning();
+        in.snippets = !file->SnippetRanges().IsEmpty();
+        in.bookmarks = !file->GetBookmarks().empty();
+        in.history = !file->PreviousSelection().IsEmpty();
+        in.nullBytes = file->ContainsNul();
+    }
+    // Snippet views are not locked against changes in this program: Locked never holds.
+    in.locked = false;
+    in.anySelection = in.selection;
+    if (const plat::Hwnd focus = plat::GetFocus();
+        !in.anySelection && focus && m_outputPane.IsWindow() &&
+        (focus == m_outputPane.GetHwnd() || plat::IsChild(m_outputPane.GetHwnd(), focus))) {
+        std::u16string selected;
+        m_outputPane.WriteLines(true, selected);
+        in.anySelection = !selected.empty();
     }
     return in;
 }
@@ -352,10 +403,24 @@ std::vector<CommandState> FinalStates(std::vector<CommandState> states) {
     return final;
 }
 
+// The commands whose work is not built yet; the table does not change while the program runs.
+const std::vector<uint32_t>& CommandsWithoutWork() {
+    static const std::vector<uint32_t> ids = [] {
+        std::vector<uint32_t> found;
+        for (const plat::UpdateUiEntry& entry : CommandUiMap())
+            if (!CMainFrame::CommandHasWork(entry.id)) found.push_back(entry.id);
+        return found;
+    }();
+    return ids;
+}
+
 }  // namespace
 
 void CMainFrame::UpdateCommandStates(const CommandStateInputs& inputs, bool force) {
-    for (const CommandState& state : FinalStates(CommandEnableStates(inputs))) {
+    std::vector<CommandState> enable = CommandEnableStates(inputs);
+    // Last, so that no row of the state table enables a command without its work.
+    for (const uint32_t id : CommandsWithoutWork()) enable.push_back({id, false});
+    for (const CommandState& state : FinalStates(std::move(enable))) {
         m_commandUi.UIEnable(state.id, state.on);
         if (force) m_commandUi.UIMarkDirty(state.id);
     }

@@ -10,22 +10,8 @@
 namespace vuna {
 namespace {
 
-char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-    return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
-
-// A path shown in a menu: '&' doubled so that it shows as itself and not as a mnemonic.
-std::u16string MenuLiteral(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c == u'&') out += u'&';
-        out += c;
-    }
-    return out;
-}
+// Paths are compared as they are: the file system tells letter case apart.
+bool SamePath(std::u16string_view a, std::u16string_view b) { return a == b; }
 
 }  // namespace
 
@@ -40,7 +26,7 @@ void RecentDocumentList::SetMenu(plat::HMenu menu) {
 bool RecentDocumentList::AddToList(const std::u16string& path, int32_t type, bool raw) {
     const FilePathString cleaned(path);
     const std::u16string& entry = raw ? path : static_cast<const std::u16string&>(cleaned);
-    std::erase_if(m_entries, [&](const Entry& e) { return EqualNoCase(e.path, entry); });
+    std::erase_if(m_entries, [&](const Entry& e) { return SamePath(e.path, entry); });
     while (m_entries.size() >= m_maxCount) m_entries.pop_back();
     m_entries.insert(m_entries.begin(), Entry{entry, type});
     UpdateMenu();
@@ -49,7 +35,7 @@ bool RecentDocumentList::AddToList(const std::u16string& path, int32_t type, boo
 
 void RecentDocumentList::MoveToFront(const std::u16string& path, int32_t type) {
     for (size_t i = 1; i < m_entries.size(); ++i) {
-        if (m_entries[i].type != type || !EqualNoCase(m_entries[i].path, path)) continue;
+        if (m_entries[i].type != type || !SamePath(m_entries[i].path, path)) continue;
         m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
         m_entries.insert(m_entries.begin(), Entry{path, type});
         UpdateMenu();
@@ -66,7 +52,7 @@ void RecentDocumentList::UpdateMenu() {
     }
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const std::u16string label =
-            MenuAccelLabel(i) + u" " + MenuLiteral(ShortenMenuText(m_entries[i].path));
+            MenuAccelLabel(i) + u" " + MenuItemText(ShortenMenuText(m_entries[i].path));
         plat::AppendMenu(m_menu, plat::MF_STRING, m_firstId + uint32_t(i), label);
     }
 }

@@ -300,6 +300,22 @@ public:
     void UpdateCommandStates(const CommandStateInputs& inputs, bool force);
     CommandStateInputs GatherCommandStateInputs();
     plat::UpdateUi& CommandUi() { return m_commandUi; }
+    // False for a command whose work is not built yet: it shows disabled, and a key that reaches it
+    // anyway only puts up the prompt.
+    static bool CommandHasWork(uint32_t id);
+    // Keeps what the frame stores of its run within bounds: at most kMaxRecentFileSettings recent
+    // file settings, the oldest going first. From the idle handling and at closing.
+    void StoreFramePositions();
+    static constexpr uint64_t kMaxRecentFileSettings = 100;
+    // The folder remembered for the key ("" for none); a found one moves to the front.
+    std::u16string GetRecentDirectory(const std::u16string& key);
+    // Remembers the folder for the key at the front; at most 50 keys are kept.
+    void AddRecentDirectory(const std::u16string& key, const std::u16string& directory);
+    CIDirectories RecentDirectories();
+    bool FindRecentDirectory(const std::u16string& key, std::u16string* directory);
+    static constexpr std::u16string_view kNotAvailablePrompt = u"not available yet";
+    // The tool bar's commands from left to right, 0 for a separator.
+    static std::span<const uint32_t> ToolbarButtons();
     // Starts the timer with the period unless it runs with that period already; -1 stops it.
     void SetFrameTimer(uint32_t id, int32_t periodMs);
     int32_t FrameTimerPeriod(uint32_t id) const {
@@ -342,6 +358,7 @@ private:
     plat::LResult OnAppExit(MapCall& call);
     plat::LResult OnStopMacro(MapCall& call);
     plat::LResult OnViewCommand(MapCall& call);
+    plat::LResult OnNotAvailableYet(MapCall& call);
     plat::LResult OnMapFileOpen(MapCall& call);
     plat::LResult OnUpdateAllViews(MapCall& call);
     plat::LResult OnUpdateOrder(MapCall& call);
@@ -580,6 +597,21 @@ public:
     void OnLinePopupTimer();
     int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>& marks,
                                 plat::Point at, int32_t mode) override;
+    // ---- the main tool bar's clicks (CMainFrameToolbarClick.cpp) ----
+    struct ToolbarButtonClick {
+        uint32_t command = 0;
+        bool onArrow = false;
+        plat::Rect button;  // screen coordinates
+        plat::Point popupPoint;
+    };
+    // A plain click runs the button's command; a click on its arrow opens the button's list.
+    void OnToolbarButtonClick(const ToolbarButtonClick& click);
+    plat::LResult OnToolbarClick(MapCall& call);
+    plat::LResult OnToolBarDropDown(MapCall& call);
+    plat::LResult OnFavoritePresetsButton(MapCall& call);
+    plat::LResult OnMapFavoriteFile(MapCall& call);
+    void ChooseFileFromList(const RecentDocumentList& list, plat::Point at);
+    void ChooseGalleryEntry(bool filters, const ToolbarButtonClick& click);
     // ---- the views' tool bars (CMainFrameViewToolbar.cpp) ----
     // The repeat-find list's choice as a search request.
     std::optional<FindParameters> CompileRecentFind(const CIMultiFindSetting& setting) override;
@@ -675,6 +707,8 @@ public:
     // The commands the view context menu leaves out for a view (null: the active one, without
     // fall-back; nothing is dropped without a view), added to ids.
     std::set<uint32_t> GetDroppedViewCommands(std::set<uint32_t> ids, CFileView* view = nullptr);
+    // The tab menu's items: those it handles itself, and those that stand for a frame command.
+    static bool TabMenuCommandHasWork(uint32_t id);
     void OnTabContextMenu(const TabPointRecord& record);
     void ShowFileTabMenu(const TabPointRecord& record);
     // Command 32891: the modeless window list, one at a time.
@@ -872,6 +906,7 @@ public:
     // The program folder the start-up found.
     const std::u16string& InstallLocation() const { return m_installLocation; }
     static constexpr uint32_t kFirstEncodingId = 32910;
+    static constexpr size_t kEncodingCommands = 10;
     // The folders the start-up works with; the installation's own unless tests set others.
     struct StartupFolders {
         std::u16string executablePath;

@@ -38,6 +38,7 @@ struct CommandStateInputs {
     bool triggers = false;
     bool triggersOn = false;
     bool clearable = false;
+    bool cleared = false;
     bool resettable = false;
     bool nullBytes = false;
     bool locked = false;

@@ -14,4 +14,7 @@ std::u16string ShortenMenuText(std::u16string_view entry);
 // (0 is its mnemonic), plain numbers after that.
 std::u16string MenuAccelLabel(size_t index);
 
+// A name as a menu item shows it: each "&" doubled, so that it is no mnemonic.
+std::u16string MenuItemText(std::u16string_view name);
+
 }  // namespace vuna

@@ -24,12 +24,12 @@ public:
     void SetMenu(plat::HMenu menu);
     plat::HMenu GetMenu() const { return m_menu; }
 
-    // Puts the path at the front, dropping an entry that names it in other letter case and the
+    // Puts the path at the front, dropping an entry that names it (letter case counts) and the
     // oldest ones beyond the maximum, and rebuilds the popup. Unless raw, the path is cleaned up
     // first as every stored path is.
     bool AddToList(const std::u16string& path, int32_t type = 0, bool raw = false);
 
-    // An entry of the type that names the path (in any letter case), found from the second
+    // An entry of the type that names the path (letter case counts), found from the second
     // entry on, goes to the front as (path, type); a first entry or none leaves the list.
     void MoveToFront(const std::u16string& path, int32_t type);
 
