@@ -147,7 +147,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(33041, NOT_BUILT),
         Cmd(33040, NOT_BUILT),
         Cmd(33223, 33242, H(OnSharedMenuCommand)),
-        Cmd(32910, 32919, NOT_BUILT),
+        Cmd(32910, 32919, H(OnViewCommand)),
         Cmds(kArrangeCommands, H(OnMapArrangeViews)),
         Cmd(33077, NOT_BUILT),
         Cmd(33165, NOT_BUILT),
