@@ -161,8 +161,8 @@ TEST_F(CheckSignatureTest, ANamedPipeIsNoFileAndNeverWaitsForAWriter) {
         const char* file;
         std::string line;
     } cases[] = {
-        {"pipe.bin", "An unknown error occurred trying to verify the signature of the \"" + at("pipe.bin") +
-                         "\" file."},
+        {"pipe.bin",
+         "An unknown error occurred trying to verify the signature of the \"" + at("pipe.bin") + "\" file."},
         {"signed-by-pipe.bin", "The signature is present, but not trusted."},
     };
     for (const auto& c : cases) {

@@ -127,8 +127,8 @@ TEST_F(DesktopIntegrationTest, NamesReadBackFromAnEditedEntryAreFilteredAndEscap
 
         const std::string package = Package("vuna-openwith.xml");
         EXPECT_EQ(package.find("pattern=\"*\""), std::string::npos) << package;
-        const ToolRun lint = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"),
-                                                                 QString::fromStdString(packagePath)});
+        const ToolRun lint = RunTool(QStringLiteral("xmllint"),
+                                     {QStringLiteral("--noout"), QString::fromStdString(packagePath)});
         EXPECT_EQ(lint.exitCode, 0) << lint.output;
         EXPECT_EQ(lint.output, "");
         const ToolRun update = RunTool(QStringLiteral("update-mime-database"),
