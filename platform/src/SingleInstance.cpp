@@ -31,6 +31,9 @@ constexpr size_t kMaxMessage = 1 + SingleInstance::kMaxCommandLine * 2;
 // How long either side waits for the other before it gives up on a hand-over.
 constexpr std::chrono::milliseconds kPeerTimeout{10000};
 constexpr std::chrono::milliseconds kLockTimeout{5000};
+// Connections read at the same time; more are closed at once, so that a flood of them cannot use
+// up the descriptors of the process.
+constexpr size_t kMaxConnections = 32;
 
 std::u16string g_pendingCommandLine;
 
@@ -153,7 +156,7 @@ private:
                 if (errno == EINTR) continue;
                 return;
             }
-            if (!PeerIsUs(fd)) {
+            if (!PeerIsUs(fd) || m_connections.size() >= kMaxConnections) {
                 ::close(fd);
                 continue;
             }
