@@ -148,8 +148,22 @@ private:
         QTimer deadline;
     };
 
+    // Counts the listener's calls on the stack: the frame's handler may run a loop of its own.
+    class Busy {
+    public:
+        explicit Busy(Listener& listener) : m_listener(listener) {
+            if (m_listener.m_depth++ == 0) m_listener.m_dropped.clear();
+        }
+        ~Busy() { --m_listener.m_depth; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        Listener& m_listener;
+    };
+
     void Accept() {
-        m_dropped.clear();
+        const Busy busy(*this);
         for (;;) {
             const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
@@ -173,7 +187,7 @@ private:
     }
 
     void Read(uint64_t id) {
-        m_dropped.clear();
+        const Busy busy(*this);
         const auto it = m_connections.find(id);
         if (it == m_connections.end()) return;
         Connection& connection = *it->second;
@@ -214,7 +228,8 @@ private:
     }
 
     // Called from the connection's own notifier or timer, which must outlive the call: the
-    // connection ends now, its objects go at the next event of the listener.
+    // connection ends now, its objects go at the next event of the listener that no call of it
+    // is inside.
     void Drop(uint64_t id) {
         const auto it = m_connections.find(id);
         if (it == m_connections.end()) return;
@@ -232,6 +247,7 @@ private:
     std::map<uint64_t, std::unique_ptr<Connection>> m_connections;
     std::vector<std::unique_ptr<Connection>> m_dropped;
     uint64_t m_nextId = 0;
+    int m_depth = 0;
 };
 
 SingleInstance::SingleInstance(std::u16string folder) {
@@ -342,7 +358,7 @@ SingleInstance::Claim SingleInstance::ClaimPrimary() {
 
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) return Claim::Failed;
-    // Taken by an instance that does not use the lock: it is the primary as well.
+    // Bound by a start that takes no lock (an older build): that one is the first instance.
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return errno == EADDRINUSE ? Claim::OtherListens : Claim::Failed;
     if (::listen(fd.get(), SOMAXCONN) != 0) {

@@ -10,11 +10,13 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DesktopTestSupport.h"
@@ -40,6 +42,8 @@ protected:
             if (msg == RegisterWindowMessage(u"SingleInstanceTest::Ping")) ++m_pings;
             if (msg != RegisterWindowMessage(u"CMainFrame::Command")) return false;
             m_received.push_back({wParam, SingleInstance::ReadCommandLine()});
+            if (m_busy) std::exchange(m_busy, nullptr)();
+            m_afterBusy = SingleInstance::ReadCommandLine();
             result = 0;
             return true;
         };
@@ -60,6 +64,9 @@ protected:
     RecordingWindow m_frame;
     std::vector<Received> m_received;
     int m_pings = 0;
+    // Runs inside the handler once, as a message box of the frame would.
+    std::function<void()> m_busy;
+    std::u16string m_afterBusy;
 };
 
 TEST_F(SingleInstanceTest, SecondProcessHandsItsCommandLineToTheFirstAndEnds) {
@@ -173,6 +180,24 @@ TEST_F(SingleInstanceTest, AClientThatSendsOneByteAndWaitsLeavesTheWindowAnsweri
     char ack = 0;
     EXPECT_EQ(recv(slow, &ack, 1, 0), 1);
     close(slow);
+}
+
+// The frame shows a message box while it opens the first files: the next hand-over arrives in
+// that box's loop, and the first one's text is still there after it.
+TEST_F(SingleInstanceTest, AHandOverDuringTheHandlingOfAnotherIsServedInItsLoop) {
+    SingleInstance first(Orvik::fromUtf8(m_folder));
+    ASSERT_TRUE(first.Listen(m_frame.GetHwnd()));
+    int nestedExit = -1;
+    m_busy = [&] { nestedExit = HandOver("second.log").exitCode; };
+    EXPECT_EQ(HandOver("first.log").exitCode, int(Result::Delivered));
+    EXPECT_EQ(nestedExit, int(Result::Delivered));
+    ASSERT_EQ(m_received.size(), 2u);
+    EXPECT_EQ(m_received[0].commandLine, u"first.log");
+    EXPECT_EQ(m_received[1].commandLine, u"second.log");
+    EXPECT_EQ(m_afterBusy, u"first.log") << "the outer handler's text, after the inner one";
+    // The listener goes on taking hand-overs.
+    EXPECT_EQ(HandOver("third.log").exitCode, int(Result::Delivered));
+    ASSERT_EQ(m_received.size(), 3u);
 }
 
 // A file manager starts one instance per selected file, all at once.
