@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <chrono>
 #include <thread>
 #include <filesystem>
@@ -31,17 +36,21 @@ public:
                               plat::LResult& result, uint32_t) override {
         if (msg != plat::RegisterWindowMessage(u"CMainFrame::Command")) return false;
         if (wParam == 0) rawTexts.push_back(SingleInstance::ReadCommandLine());
+        if (busy) busy();
         result = CommandLineHandOver::OnCommandMessage(
             hwnd, wParam, [this](const CommandLineOptions& options) { received.push_back(options); });
         return true;
     }
     std::vector<std::u16string> rawTexts;
     std::vector<CommandLineOptions> received;
+    // Runs inside the handler, as a message box of the frame would.
+    std::function<void()> busy;
 };
 
 struct StartRun {
     int exitCode = -1;
     std::chrono::milliseconds took{};
+    std::string errors;
 };
 
 class CommandLineHandOverTest : public plat::test::ActiveWindowTest {
@@ -55,7 +64,8 @@ protected:
     // The second start: its own process in its own working folder.
     StartRun SecondStart(const std::string& workingFolder, const QStringList& arguments) {
         QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_running = &process;
         process.setWorkingDirectory(QString::fromStdString(workingFolder));
         const auto started = std::chrono::steady_clock::now();
         process.start(QStringLiteral(VUNA_HANDOVER_HELPER),
@@ -69,6 +79,8 @@ protected:
         }
         run.took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        m_running = nullptr;
+        run.errors = process.readAllStandardError().toStdString();
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -81,6 +93,7 @@ protected:
     test::TempFolder m_temp;
     std::string m_folder;
     ReceivingWindow m_frame;
+    QProcess* m_running = nullptr;  // the second start while SecondStart waits for it
 };
 
 TEST_F(CommandLineHandOverTest, SecondProcessHandsAbsoluteFilesToTheFirstAndEnds) {
@@ -153,6 +166,45 @@ TEST_F(CommandLineHandOverTest, EmptyTextsAndActivationsOpenNothing) {
     EXPECT_EQ(result, SingleInstance::Result::Delivered);
     EXPECT_EQ(m_frame.rawTexts, std::vector<std::u16string>{u""});
     EXPECT_TRUE(m_frame.received.empty());
+}
+
+// The frame is busy with the files it was handed (a message box): they are taken all the same.
+TEST_F(CommandLineHandOverTest, ABusyInstanceHasTakenTheFilesOnceItReadThem) {
+    SingleInstance first(Orvik::fromUtf8(m_folder));
+    ASSERT_TRUE(first.Listen(m_frame.GetHwnd()));
+    bool senderEnded = false;
+    m_frame.busy = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!senderEnded && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            plat::MessageQueue::ProcessPending();
+            senderEnded = m_running && m_running->state() == QProcess::NotRunning;
+        }
+    };
+    const StartRun run = SecondStart(m_temp.Path(), {QStringLiteral("/var/log/a.log")});
+    m_frame.busy = nullptr;
+    EXPECT_TRUE(senderEnded) << "the second start waited for the work, not for the reading";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    ASSERT_EQ(m_frame.received.size(), 1u);
+    EXPECT_EQ(m_frame.received[0].files, Args{u"/var/log/a.log"});
+}
+
+// An instance listens but never reads (stopped, or hung): the start ends with an error, not as
+// if the files were open.
+TEST_F(CommandLineHandOverTest, AnInstanceThatNeverAnswersFailsTheStart) {
+    ASSERT_EQ(mkdir(m_folder.c_str(), 0700), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = m_folder + "/vuna-commandline";
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    const StartRun run = SecondStart(m_temp.Path(), {QStringLiteral("/var/log/a.log")});
+    close(listener);
+    EXPECT_EQ(run.exitCode, CommandLineHandOver::kNotTakenExitCode);
+    EXPECT_NE(run.errors.find("did not take the command line"), std::string::npos) << run.errors;
 }
 
 TEST_F(CommandLineHandOverTest, OnlyTheFirstInstanceOfAnExecutableListens) {

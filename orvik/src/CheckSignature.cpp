@@ -5,9 +5,12 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -45,22 +48,64 @@ KeyPtr trustedKey() {
     return KeyPtr(g_trustedKey.get());
 }
 
-bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && bytes.size() <= limit;
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// Non-blocking, as a named pipe would wait for a writer for ever; only a regular file is taken.
+Fd openRegular(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    Fd file(fd);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fd(-1);
+    return file;
+}
+
+// Calls take(block, n) for each block read; false on a read error.
+template <class Take>
+bool readBlocks(int fd, Take take) {
+    std::vector<unsigned char> block(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!take(block.data(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+bool readWhole(int fd, std::vector<unsigned char>& bytes, std::size_t limit) {
+    bytes.clear();
+    return readBlocks(fd, [&](const unsigned char* data, std::size_t n) {
+        if (n > limit - bytes.size()) return false;
+        bytes.insert(bytes.end(), data, data + n);
+        return true;
+    });
 }
 
 // 1 verified, 0 not, -1 an error of the library (left in OpenSSL's error queue).
-int verify(EVP_PKEY* key, const std::string& path, const std::vector<unsigned char>& signature,
-           bool& readFailed) {
+int verify(EVP_PKEY* key, int fd, const std::vector<unsigned char>& signature, bool& readFailed) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx) return -1;
     if (EVP_PKEY_get_base_id(key) == EVP_PKEY_ED25519) {
         // Ed25519 signs the whole message at once.
         std::vector<unsigned char> message;
-        if (!readWhole(path, message, SIZE_MAX)) {
+        if (!readWhole(fd, message, SIZE_MAX)) {
             readFailed = true;
             return -1;
         }
@@ -76,19 +121,13 @@ int verify(EVP_PKEY* key, const std::string& path, const std::vector<unsigned ch
         EVP_PKEY_CTX_set_rsa_mgf1_md(pctx, EVP_sha256()) != 1 ||
         EVP_PKEY_CTX_set_rsa_pss_saltlen(pctx, RSA_PSS_SALTLEN_AUTO) != 1)
         return -1;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        readFailed = true;
-        return -1;
-    }
-    std::vector<char> block(1 << 16);
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        const std::streamsize n = in.gcount();
-        if (n > 0 && EVP_DigestVerifyUpdate(ctx.get(), block.data(), static_cast<std::size_t>(n)) != 1)
-            return -1;
-    }
-    if (in.bad()) {
+    bool libraryFailed = false;
+    const bool read = readBlocks(fd, [&](const unsigned char* data, std::size_t n) {
+        libraryFailed = EVP_DigestVerifyUpdate(ctx.get(), data, n) != 1;
+        return !libraryFailed;
+    });
+    if (libraryFailed) return -1;
+    if (!read) {
         readFailed = true;
         return -1;
     }
@@ -116,23 +155,24 @@ bool CheckSignature::check(const char16_t* path, std::u16string& verdictLine) {
     Verdict verdict = Verdict::failed;
     unsigned long error = 0;
 
-    std::ifstream probe(file, std::ios::binary);
-    if (file.empty() || !probe) {
+    const Fd data = file.empty() ? Fd(-1) : openRegular(file);
+    struct stat st {};
+    if (!data.isOpen()) {
         verdict = Verdict::unknownError;
+    } else if (::stat((file + ".sig").c_str(), &st) != 0) {
+        verdict = Verdict::notSigned;
     } else {
-        probe.close();
         std::vector<unsigned char> signature;
-        std::ifstream sig(file + ".sig", std::ios::binary);
-        if (!sig) {
-            verdict = Verdict::notSigned;
-        } else if (!readWhole(file + ".sig", signature, 64 * 1024) || signature.empty()) {
+        // A signature that is no regular file (a pipe, a folder) is present but cannot be trusted.
+        const Fd sig = openRegular(file + ".sig");
+        if (!sig.isOpen() || !readWhole(sig.get(), signature, 64 * 1024) || signature.empty()) {
             verdict = Verdict::notTrusted;
         } else if (KeyPtr key = trustedKey(); !key) {
             verdict = Verdict::notTrusted;
         } else {
             ERR_clear_error();
             bool readFailed = false;
-            const int result = verify(key.get(), file, signature, readFailed);
+            const int result = verify(key.get(), data.get(), signature, readFailed);
             if (result == 1)
                 verdict = Verdict::verified;
             else if (result == 0)

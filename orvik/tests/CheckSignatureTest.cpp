@@ -2,7 +2,13 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +145,48 @@ TEST_F(CheckSignatureTest, KeysAndNamesFromOutsideCannotBendTheVerdict) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     EXPECT_NE(line.find("is not signed"), std::string::npos);
+}
+
+TEST_F(CheckSignatureTest, ANamedPipeIsNoFileAndNeverWaitsForAWriter) {
+    const Key ed = makeKey(false);
+    ASSERT_TRUE(Orvik::CheckSignature::setTrustedKey(publicPem(ed.get())));
+    const std::string content = "release 1.0\n";
+    ASSERT_EQ(mkfifo(at("pipe.bin").c_str(), 0600), 0);
+    write("pipe.bin.sig", sign(ed.get(), content));
+    write("signed-by-pipe.bin", content);
+    ASSERT_EQ(mkfifo(at("signed-by-pipe.bin.sig").c_str(), 0600), 0);
+    const std::string pipes[] = {at("pipe.bin"), at("signed-by-pipe.bin.sig")};
+
+    const struct {
+        const char* file;
+        std::string line;
+    } cases[] = {
+        {"pipe.bin",
+         "An unknown error occurred trying to verify the signature of the \"" + at("pipe.bin") + "\" file."},
+        {"signed-by-pipe.bin", "The signature is present, but not trusted."},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        std::future<std::pair<std::string, bool>> result = std::async(std::launch::async, [&] {
+            std::u16string verdict;
+            const bool ok = Orvik::CheckSignature::check(wat(c.file).c_str(), verdict);
+            return std::make_pair(Orvik::toUtf8(verdict), ok);
+        });
+        if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << c.file << ": the check waits for a writer of the pipe";
+            // Lets the check go on, once per open it waits in.
+            while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                for (const std::string& pipe : pipes) {
+                    const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0) close(writer);
+                }
+            }
+        }
+        testing::internal::GetCapturedStdout();
+        const auto [line, ok] = result.get();
+        EXPECT_EQ(line, c.line) << c.file;
+        EXPECT_FALSE(ok) << c.file;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <optional>
 
@@ -124,6 +126,33 @@ QStringList TypesFor(const QString& extension, QStringList& ownTypes) {
     return types;
 }
 
+// The five characters XML gives a meaning, for text and attribute values alike.
+QString XmlEscaped(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'&':
+                out += QStringLiteral("&amp;");
+                break;
+            case u'<':
+                out += QStringLiteral("&lt;");
+                break;
+            case u'>':
+                out += QStringLiteral("&gt;");
+                break;
+            case u'"':
+                out += QStringLiteral("&quot;");
+                break;
+            case u'\'':
+                out += QStringLiteral("&apos;");
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 QString MimePackage(const QList<std::pair<QString, QString>>& types, const QString& comment) {
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -132,28 +161,42 @@ QString MimePackage(const QList<std::pair<QString, QString>>& types, const QStri
         xml += QStringLiteral(
                    "  <mime-type type=\"%1\">\n    <comment>%3</comment>\n    <glob pattern=\"%2\"/>\n"
                    "  </mime-type>\n")
-                   .arg(type, glob, comment);
+                   .arg(XmlEscaped(type), XmlEscaped(glob), XmlEscaped(comment));
     }
     return xml + QStringLiteral("</mime-info>\n");
 }
 
 // The desktop's caches of types and entries. Waited for (they take a moment), so that the
-// registration is complete when the call returns; a missing tool is no failure.
-void RefreshDatabases() {
+// registration is complete when the call returns; a missing tool is no failure, but a tool that
+// fails, or that could not read one of our packages, is.
+bool RefreshDatabases() {
     const std::pair<QString, QString> tools[] = {
         {QStringLiteral("update-mime-database"), MimeDir()},
         {QStringLiteral("update-desktop-database"), ApplicationsDir()}};
+    const QString ours[] = {PackagesDir() + u'/' + kSessionPackage, PackagesDir() + u'/' + kOpenWithPackage};
+    bool refreshed = true;
     for (const auto& [tool, folder] : tools) {
         if (!QDir(folder).exists()) continue;
         QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(tool, {folder});
-        if (process.waitForStarted(5000) && !process.waitForFinished(10000)) {
+        if (!process.waitForStarted(5000)) continue;
+        if (!process.waitForFinished(10000)) {
             process.kill();
             process.waitForFinished(1000);
+            refreshed = false;
+            continue;
         }
+        const QString output = QString::fromUtf8(process.readAll());
+        if (!output.isEmpty()) std::fputs(output.toUtf8().constData(), stderr);
+        // update-mime-database skips a package it cannot parse and still ends with 0.
+        const bool skippedOurs = std::any_of(std::begin(ours), std::end(ours), [&](const QString& path) {
+            return output.contains(QStringLiteral("Failed to parse '") + path + u'\'');
+        });
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || skippedOurs)
+            refreshed = false;
     }
+    return refreshed;
 }
 
 QString ValueOf(const QString& entry, const QString& key) {
@@ -197,8 +240,7 @@ bool WriteEntry(const QString& exec, const QStringList& extensions) {
     } else if (!WriteFile(openWithPath, MimePackage(own, QStringLiteral("vuna Log File")))) {
         return false;
     }
-    RefreshDatabases();
-    return true;
+    return RefreshDatabases();
 }
 
 QStringList ToQStrings(const std::vector<std::u16string>& list) {
@@ -228,8 +270,7 @@ bool DesktopIntegration::UnregisterApplication() {
                                 PackagesDir() + u'/' + kOpenWithPackage}) {
         if (QFile::exists(path) && !QFile::remove(path)) removed = false;
     }
-    RefreshDatabases();
-    return removed;
+    return RefreshDatabases() && removed;
 }
 
 std::u16string DesktopIntegration::DBusServicePath(std::u16string_view name) {
@@ -284,8 +325,14 @@ std::vector<std::u16string> DesktopIntegration::NormalizeExtensions(std::u16stri
 std::vector<std::u16string> DesktopIntegration::RegisteredExtensions() {
     const QString entry = ReadFile(ApplicationsDir() + u'/' + kEntryName);
     std::vector<std::u16string> out;
-    for (const QString& e : ValueOf(entry, kOpenWithKey).split(u';', Qt::SkipEmptyParts))
-        out.push_back(e.toStdU16String());
+    // The entry is a file anyone of this user may have edited: a name comes back only in the form
+    // a new one is given.
+    for (const QString& e : ValueOf(entry, kOpenWithKey).split(u';', Qt::SkipEmptyParts)) {
+        const std::vector<std::u16string> normal = NormalizeExtensions(e.toStdU16String());
+        if (normal.size() == 1 && normal.front() == e.toStdU16String() &&
+            std::find(out.begin(), out.end(), normal.front()) == out.end())
+            out.push_back(normal.front());
+    }
     return out;
 }
 

@@ -36,6 +36,9 @@ struct Dialog::Modal {
 
 namespace {
 
+// Modal loops running on the user-interface thread, the innermost last.
+int g_modalLoops = 0;
+
 bool SameClass(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -185,7 +188,9 @@ intptr_t Dialog::DoModal(Hwnd owner, LParam initParam) {
         if (QWidget* w = WidgetOf(hwnd)) {
             w->activateWindow();
         }
+        ++g_modalLoops;
         modal.loop.exec();
+        --g_modalLoops;
     }
     if (reenable) {
         EnableWindow(top, true);
@@ -383,6 +388,8 @@ namespace detail {
 bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift) {
     return DialogKey(TopLevel(focus), focus, vk, lParam, shift);
 }
+
+bool ModalDialogRunning() { return g_modalLoops > 0; }
 
 }  // namespace detail
 

@@ -63,5 +63,8 @@ namespace plat::detail {
 // decided by the focused control's WM_GETDLGCODE answer). True when the dialog took the key; its
 // characters are then not sent either.
 bool DialogTakesKey(Hwnd focus, uint32_t vk, LParam lParam, bool shift);
+// A modal dialog runs its own loop: the main loop's filters (the frame's accelerators and menu
+// bar) see no key until it ends.
+bool ModalDialogRunning();
 
 }  // namespace plat::detail

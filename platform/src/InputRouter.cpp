@@ -307,7 +307,8 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
 
     // The loop's message filters (accelerators, modeless dialogs) see the key before the window;
     // a key a filter takes brings no character either.
-    if (MessageLoop* loop = MessageLoop::Current()) {
+    MessageLoop* loop = detail::ModalDialogRunning() ? nullptr : MessageLoop::Current();
+    if (loop) {
         Msg msg{hwnd, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk,
                 lp};
         if (loop->PreTranslateMessage(msg)) {

@@ -2,15 +2,21 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "orvik/ProcessServices.h"
 #include "orvik/TextConvert.h"
@@ -24,6 +30,10 @@ constexpr unsigned char kKindActivate = 1;
 constexpr size_t kMaxMessage = 1 + SingleInstance::kMaxCommandLine * 2;
 // How long either side waits for the other before it gives up on a hand-over.
 constexpr std::chrono::milliseconds kPeerTimeout{10000};
+constexpr std::chrono::milliseconds kLockTimeout{5000};
+// Connections read at the same time; more are closed at once, so that a flood of them cannot use
+// up the descriptors of the process.
+constexpr size_t kMaxConnections = 32;
 
 std::u16string g_pendingCommandLine;
 
@@ -118,20 +128,91 @@ std::u16string Truncated(std::u16string_view text) {
 
 }  // namespace
 
+// Reads every connection through its own notifier and buffer, so that a client that sends slowly
+// or not at all never holds up the window; the deadline only drops such a connection.
 class SingleInstance::Listener {
 public:
+    // fd stays the caller's.
     Listener(int fd, Hwnd target) : m_fd(fd), m_target(target), m_notifier(fd, QSocketNotifier::Read) {
         QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { Accept(); });
     }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
 
 private:
-    void Accept() {
-        Fd connection(::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (connection.get() < 0) return;
-        if (!PeerIsUs(connection.get())) return;
-        const auto deadline = std::chrono::steady_clock::now() + kPeerTimeout;
+    struct Connection {
+        explicit Connection(int socket) : fd(socket), notifier(socket, QSocketNotifier::Read) {}
+        Fd fd;
         std::string message;
-        if (!ReadMessage(connection.get(), message, deadline) || message.empty()) return;
+        QSocketNotifier notifier;
+        QTimer deadline;
+    };
+
+    // Counts the listener's calls on the stack: the frame's handler may run a loop of its own.
+    class Busy {
+    public:
+        explicit Busy(Listener& listener) : m_listener(listener) {
+            if (m_listener.m_depth++ == 0) m_listener.m_dropped.clear();
+        }
+        ~Busy() { --m_listener.m_depth; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        Listener& m_listener;
+    };
+
+    void Accept() {
+        const Busy busy(*this);
+        for (;;) {
+            const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (!PeerIsUs(fd) || m_connections.size() >= kMaxConnections) {
+                ::close(fd);
+                continue;
+            }
+            const uint64_t id = m_nextId++;
+            auto connection = std::make_unique<Connection>(fd);
+            QObject::connect(&connection->notifier, &QSocketNotifier::activated, [this, id] { Read(id); });
+            connection->deadline.setSingleShot(true);
+            QObject::connect(&connection->deadline, &QTimer::timeout, [this, id] { Drop(id); });
+            connection->deadline.start(kPeerTimeout);
+            m_connections.emplace(id, std::move(connection));
+            // Bytes may have come before the notifier existed.
+            Read(id);
+        }
+    }
+
+    void Read(uint64_t id) {
+        const Busy busy(*this);
+        const auto it = m_connections.find(id);
+        if (it == m_connections.end()) return;
+        Connection& connection = *it->second;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(connection.fd.get(), buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n < 0) return Drop(id);
+            if (n == 0) break;
+            connection.message.append(buffer, size_t(n));
+            if (connection.message.size() > kMaxMessage) return Drop(id);
+        }
+        std::string message = std::move(connection.message);
+        // The answer tells the sender that its command line was read: it goes before the work,
+        // which may take long (a message box of the frame). A sender that gave up meanwhile
+        // reported its files as not taken, so they are not taken.
+        const unsigned char ack = 1;
+        const bool answered = ::send(connection.fd.get(), &ack, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+        Drop(id);
+        if (answered) Deliver(message);
+    }
+
+    void Deliver(const std::string& message) {
+        if (message.empty()) return;
         const unsigned char kind = static_cast<unsigned char>(message[0]);
         if (kind != kKindCommandLine && kind != kKindActivate) return;
         std::u16string text;
@@ -139,17 +220,34 @@ private:
             text += char16_t(static_cast<unsigned char>(message[i]) |
                              (static_cast<unsigned char>(message[i + 1]) << 8));
         }
-        g_pendingCommandLine = Truncated(text);
+        // The frame's handler may run a loop of its own, in which the next hand-over arrives.
+        std::u16string outer = std::exchange(g_pendingCommandLine, Truncated(text));
         static const MsgId command = RegisterWindowMessage(u"CMainFrame::Command");
         SendMessage(m_target, command, kind, 0);
-        g_pendingCommandLine.clear();
-        const unsigned char ack = 1;
-        WriteAll(connection.get(), &ack, 1, deadline);
+        g_pendingCommandLine = std::move(outer);
     }
 
-    Fd m_fd;
+    // Called from the connection's own notifier or timer, which must outlive the call: the
+    // connection ends now, its objects go at the next event of the listener that no call of it
+    // is inside.
+    void Drop(uint64_t id) {
+        const auto it = m_connections.find(id);
+        if (it == m_connections.end()) return;
+        Connection& connection = *it->second;
+        connection.notifier.setEnabled(false);
+        connection.deadline.stop();
+        ::close(connection.fd.release());
+        m_dropped.push_back(std::move(it->second));
+        m_connections.erase(it);
+    }
+
+    int m_fd;
     Hwnd m_target;
     QSocketNotifier m_notifier;
+    std::map<uint64_t, std::unique_ptr<Connection>> m_connections;
+    std::vector<std::unique_ptr<Connection>> m_dropped;
+    uint64_t m_nextId = 0;
+    int m_depth = 0;
 };
 
 SingleInstance::SingleInstance(std::u16string folder) {
@@ -167,7 +265,28 @@ SingleInstance::SingleInstance(std::u16string folder) {
 }
 
 SingleInstance::~SingleInstance() {
-    if (m_listener) ::unlink(m_socketPath.c_str());
+    if (m_listenFd < 0) return;
+    m_listener.reset();
+    // Under the lock, so that a start at this moment sees either a listener or no socket.
+    const Fd lock(Lock());
+    ::unlink(m_socketPath.c_str());
+    ::close(m_listenFd);
+}
+
+int SingleInstance::Lock() const {
+    const std::string path = m_socketPath + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    // Held only across a few calls; a holder that stopped (Ctrl+Z) must not stop this start too.
+    const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+            ::close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return fd;
 }
 
 SingleInstance::Result SingleInstance::SendCommandLine(std::u16string_view commandLine) {
@@ -188,8 +307,11 @@ SingleInstance::Result SingleInstance::Send(unsigned char kind, std::u16string_v
     if (!FillAddress(m_socketPath, address)) return Result::Failed;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return Result::Failed;
+    // connect waits while the listener's queue is full, but not for ever.
+    const timeval wait{long(kPeerTimeout.count() / 1000), 0};
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        // A socket file left behind by an instance that died.
+        // A socket file left behind by an instance that died, or one that is about to listen.
         return errno == ECONNREFUSED ? Result::NoneRunning : Result::Failed;
     }
     if (!PeerIsUs(fd.get())) return Result::Refused;
@@ -209,31 +331,47 @@ SingleInstance::Result SingleInstance::Send(unsigned char kind, std::u16string_v
     return Result::Delivered;
 }
 
-bool SingleInstance::Listen(Hwnd target) {
-    if (m_listener || !MessageQueue::IsUiThread() || !PrepareFolder(m_folder)) return false;
+SingleInstance::Claim SingleInstance::ClaimPrimary() {
+    if (m_listenFd >= 0) return Claim::Primary;
+    if (!PrepareFolder(m_folder)) return Claim::Failed;
     sockaddr_un address{};
-    if (!FillAddress(m_socketPath, address)) return false;
+    if (!FillAddress(m_socketPath, address)) return Claim::Failed;
+    // Every instance takes the lock from its probe to its listen, so a socket that refuses a
+    // probe under the lock was left by one that died, never one that is about to listen.
+    const Fd lock(Lock());
+    if (lock.get() < 0) return Claim::Failed;
 
     struct stat st {};
     if (::lstat(m_socketPath.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return false;
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return Claim::Failed;
         Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (probe.get() < 0) return false;
-        if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            return false;
-        if (errno != ECONNREFUSED) return false;
+        if (probe.get() < 0) return Claim::Failed;
+        // A listener whose queue is full makes connect wait; it is alive all the same.
+        const timeval wait{1, 0};
+        ::setsockopt(probe.get(), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+            errno == EAGAIN)
+            return Claim::OtherListens;
+        if (errno != ECONNREFUSED) return Claim::Failed;
         ::unlink(m_socketPath.c_str());
     }
 
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (fd.get() < 0) return false;
-    // Two instances starting at once: the one that binds second finds the name taken.
-    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
-    if (::listen(fd.get(), 8) != 0) {
+    if (fd.get() < 0) return Claim::Failed;
+    // Bound by a start that takes no lock (an older build): that one is the first instance.
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return errno == EADDRINUSE ? Claim::OtherListens : Claim::Failed;
+    if (::listen(fd.get(), SOMAXCONN) != 0) {
         ::unlink(m_socketPath.c_str());
-        return false;
+        return Claim::Failed;
     }
-    m_listener = std::make_unique<Listener>(fd.release(), target);
+    m_listenFd = fd.release();
+    return Claim::Primary;
+}
+
+bool SingleInstance::Listen(Hwnd target) {
+    if (m_listener || !MessageQueue::IsUiThread() || ClaimPrimary() != Claim::Primary) return false;
+    m_listener = std::make_unique<Listener>(m_listenFd, target);
     return true;
 }
 

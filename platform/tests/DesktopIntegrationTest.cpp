@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProcess>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "DesktopTestSupport.h"
@@ -84,6 +86,83 @@ TEST_F(DesktopIntegrationTest, OpenWithFollowsTheChangesOfTheExtensionList) {
     EXPECT_TRUE(DesktopIntegration::RegisteredExtensions().empty());
     EXPECT_EQ(Line(Entry(), "MimeType="), "application/x-vuna-session;");
     EXPECT_FALSE(std::filesystem::exists(m_temp.Path() + "/mime/packages/vuna-openwith.xml"));
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(60000)) return run;
+    run.output = process.readAll().toStdString();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+// The entry is the user's file: what is read back from it may have been edited by anyone.
+TEST_F(DesktopIntegrationTest, NamesReadBackFromAnEditedEntryAreFilteredAndEscaped) {
+    const std::string entryPath = m_temp.Path() + "/applications/vuna.desktop";
+    const std::string packagePath = m_temp.Path() + "/mime/packages/vuna-openwith.xml";
+    const std::string hostile = ".zzqok;.zz\"/><glob pattern=\"*;.a&b;.c<d;.e>f;.g'h;zzqbare;.zzqok;";
+    const std::function<bool()> writers[] = {
+        [] { return DesktopIntegration::RegisterApplication(u"/usr/bin/vuna"); },
+        [] { return DesktopIntegration::UpdateOpenWithRegistration(u"", u".zzqnew"); },
+    };
+    const std::vector<std::u16string> expected[] = {{u".zzqok"}, {u".zzqok", u".zzqnew"}};
+    for (size_t i = 0; i < std::size(writers); ++i) {
+        SCOPED_TRACE(i);
+        std::filesystem::create_directories(m_temp.Path() + "/applications");
+        std::ofstream(entryPath) << "[Desktop Entry]\nExec=\"/usr/bin/vuna\" %F\nX-Vuna-OpenWith=" << hostile
+                                 << "\n";
+        ASSERT_TRUE(writers[i]());
+        EXPECT_EQ(DesktopIntegration::RegisteredExtensions(), expected[i]);
+        std::string list;
+        for (const std::u16string& e : expected[i]) list += Orvik::toUtf8(e) + ";";
+        EXPECT_EQ(Line(Entry(), "X-Vuna-OpenWith="), list);
+
+        const std::string package = Package("vuna-openwith.xml");
+        EXPECT_EQ(package.find("pattern=\"*\""), std::string::npos) << package;
+        const ToolRun lint = RunTool(QStringLiteral("xmllint"),
+                                     {QStringLiteral("--noout"), QString::fromStdString(packagePath)});
+        EXPECT_EQ(lint.exitCode, 0) << lint.output;
+        EXPECT_EQ(lint.output, "");
+        const ToolRun update = RunTool(QStringLiteral("update-mime-database"),
+                                       {QString::fromStdString(m_temp.Path() + "/mime")});
+        EXPECT_EQ(update.exitCode, 0);
+        EXPECT_EQ(update.output, "");
+        // The database built from it claims no name but those of the list.
+        const std::string globs = Read(m_temp.Path() + "/mime/globs");
+        EXPECT_EQ(globs.find(":*\n"), std::string::npos) << globs;
+        EXPECT_NE(globs.find(":*.zzqok\n"), std::string::npos) << globs;
+    }
+}
+
+TEST_F(DesktopIntegrationTest, AFailedUpdateOfTheTypeDatabaseFailsTheRegistration) {
+    const std::string bin = m_temp.Path() + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string tool = bin + "/update-mime-database";
+    const char* oldPath = getenv("PATH");
+    test::ScopedEnv path("PATH", bin + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+    const std::string packages = m_temp.Path() + "/mime/packages/";
+    const struct {
+        std::string script;
+        bool registered;
+    } cases[] = {
+        {"exit 0", true},
+        {"exit 1", false},
+        {"echo \"Failed to parse '" + packages + "vuna-session.xml'\"", false},
+        {"echo \"Failed to parse '" + packages + "someone-else.xml'\"", true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(tool) << "#!/bin/sh\n" << c.script << "\n";
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        EXPECT_EQ(DesktopIntegration::RegisterApplication(u"/usr/bin/vuna"), c.registered) << c.script;
+    }
 }
 
 TEST(DesktopIntegrationNamesTest, ExtensionTextsNormalise) {

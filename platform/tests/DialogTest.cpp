@@ -16,6 +16,8 @@
 #include "platform/windows/Dialog.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/MessageFilter.h"
+#include "platform/windows/MessageLoop.h"
 #include "platform/core/Keys.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/windows/MessageQueue.h"
@@ -238,6 +240,80 @@ TEST_F(DialogTest, ModalLoopEndsWithEndDialogResult) {
     EXPECT_EQ(dialog.DoModal(Host()), 42);
     EXPECT_FALSE(dialog.IsWindow());
     EXPECT_TRUE(IsWindowEnabled(Host()));
+}
+
+// The frame's side of the loop: accelerators (Escape among them) and the menu bar's Alt keys.
+class FrameFilter : public MessageFilter {
+public:
+    bool PreTranslateMessage(Msg& msg) override {
+        offered.push_back(uint32_t(msg.wParam));
+        return msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    }
+    std::vector<uint32_t> offered;
+};
+
+// A modal dialog runs its own loop: the keys are its dialog manager's, whichever control has the
+// focus, and none reaches the filters of the main loop under it.
+TEST_F(DialogTest, AModalDialogTakesEnterAndEscapeInEveryControlAndTheFrameNoKey) {
+    constexpr int32_t kEdit = 300;
+    constexpr int32_t kCombo = 301;
+    MessageLoop loop;
+    FrameFilter frame;
+    ASSERT_TRUE(loop.AddMessageFilter(&frame));
+    DialogTemplate t;
+    t.title = u"Modal keys";
+    t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.rect = Rect::FromSize(0, 0, 160, 90);
+    t.items.push_back({u"Edit", u"text", kEdit, WS_TABSTOP, 0, Rect::FromSize(7, 7, 80, 12), {}});
+    t.items.push_back(
+        {u"ComboBox", u"", kCombo, WS_TABSTOP | CBS_DROPDOWN, 0, Rect::FromSize(7, 24, 80, 14), {}});
+    t.items.push_back(
+        {u"Button", u"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, Rect::FromSize(50, 70, 50, 14), {}});
+    t.items.push_back({u"Button", u"Cancel", IDCANCEL, WS_TABSTOP, 0, Rect::FromSize(104, 70, 50, 14), {}});
+    const struct {
+        const char* name;
+        int32_t focus;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        intptr_t result;
+    } cases[] = {
+        {"Escape in an edit control", kEdit, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier,
+         IDCANCEL},
+        {"Escape in an editable combo box", kCombo, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier,
+         IDCANCEL},
+        {"Enter in an edit control", kEdit, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, IDOK},
+        {"Enter in an editable combo box", kCombo, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier,
+         IDOK},
+        {"Alt+F opens no menu of the frame", kEdit, Qt::Key_F, QStringLiteral("f"), Qt::AltModifier, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetKeyState();
+        frame.offered.clear();
+        TestDialog dialog(t);
+        // Not WM_USER: that is DM_GETDEFID, which Enter asks.
+        const MsgId press = RegisterWindowMessage(u"DialogTest::Press");
+        const MsgId end = RegisterWindowMessage(u"DialogTest::End");
+        dialog.onMessage = [&](Hwnd h, MsgId msg, WParam wParam, LParam, LResult&) {
+            if (msg == WM_INITDIALOG) PostMessage(h, press);
+            if (msg == press) {
+                const Hwnd target = GetDlgItem(h, c.focus);
+                SetFocus(target);
+                Press(target, c.key, c.text, c.modifiers);
+                // A key that ended nothing: the dialog is closed from here.
+                PostMessage(h, end);
+            }
+            if (msg == end) EndDialog(h, 0);
+            if (msg == WM_COMMAND && (LoWord(wParam) == IDOK || LoWord(wParam) == IDCANCEL))
+                EndDialog(h, LoWord(wParam));
+            return false;
+        };
+        EXPECT_EQ(dialog.DoModal(Host()), c.result);
+        EXPECT_EQ(frame.offered, std::vector<uint32_t>{});
+    }
+    ResetKeyState();
+    loop.RemoveMessageFilter(&frame);
 }
 
 TEST_F(DialogTest, TemplateUnitsFollowTheFont) {

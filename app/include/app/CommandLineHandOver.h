@@ -30,8 +30,14 @@ public:
     // hold blanks and quotes that no quoted form survives.
     static std::u16string PackArguments(const std::vector<std::u16string>& arguments,
                                         std::u16string_view workingFolder);
-    // Hands the arguments over; the exit code when the start ends here (delivered, or failed while
-    // an instance runs), none when it starts normally (no instance, or one that is not ours).
+    // The exit code of a start whose files no running instance took.
+    static constexpr int kNotTakenExitCode = 1;
+
+    // Hands the arguments over; the exit code when the start ends here (0 delivered,
+    // kNotTakenExitCode when an instance runs but did not take them), none when it starts
+    // normally: no instance runs, or one that is not ours. Of starts at the same moment exactly
+    // one goes on, holding instance's claim (see SingleInstance::ClaimPrimary); the others hand
+    // over to it.
     static std::optional<int> HandOver(plat::SingleInstance& instance,
                                        const std::vector<std::u16string>& arguments,
                                        std::u16string_view workingFolder);
@@ -41,9 +47,11 @@ public:
     // its macros and folder to remove are dropped; "/Screenshot" sets the screenshot flag.
     static CommandLineOptions Receive(std::u16string_view text);
 
-    // The running instance starts taking hand-overs for frame once its window exists; null when
-    // it cannot (another instance listens, or the folder is not the user's own).
-    static std::unique_ptr<plat::SingleInstance> Listen(plat::Hwnd frame, std::u16string_view executable);
+    // The running instance starts taking hand-overs for frame once its window exists, through the
+    // instance that HandOver claimed, or a new one; null when it cannot (another instance
+    // listens, or the folder is not the user's own).
+    static std::unique_ptr<plat::SingleInstance> Listen(plat::Hwnd frame, std::u16string_view executable,
+                                                        std::unique_ptr<plat::SingleInstance> claimed = {});
 
     // The frame's handler of "CMainFrame::Command". wParam 0: a received text is parsed and handed
     // to processCommandLine, then the frame comes to the front; an empty text does nothing.

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/ConfigFiles.h"
+
+namespace plat {
+class SingleInstance;
+}
 
 namespace vuna {
 
@@ -15,11 +20,13 @@ struct InstallPaths;
 // it is gone. The frame and the message loop come in between.
 class StartupRun {
 public:
-    // The entry switches, then the hand-over to an instance of this executable that already runs.
-    // The exit code when the process ends here; none when it goes on with its own window.
+    // The entry switches, then the hand-over to an instance of this executable that already runs
+    // (a message box when it runs but did not take the files). The exit code when the process
+    // ends here; none when it goes on with its own window, and then claim, when given, holds
+    // this start's claim to be the first instance.
     static std::optional<int> BeforeStart(const std::vector<std::u16string>& arguments,
-                                          const std::u16string& executable,
-                                          std::u16string_view workingFolder);
+                                          const std::u16string& executable, std::u16string_view workingFolder,
+                                          std::unique_ptr<plat::SingleInstance>* claim = nullptr);
 
     // Loads the configuration, removes what "DeleteOnStartup" names, hands the cache folder to the
     // line engine, takes the filter line limit and prunes the line-information cache.

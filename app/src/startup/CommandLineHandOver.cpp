@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/ProcessState.h"
 #include "orvik/TextConvert.h"
@@ -15,6 +16,9 @@
 
 namespace vuna {
 namespace {
+
+constexpr int kClaimAttempts = 50;
+constexpr std::chrono::milliseconds kClaimPause{20};
 
 // FNV-1a: the same executable gives the same folder in every process and every build.
 uint64_t PathHash(const std::string& path) {
@@ -69,18 +73,34 @@ std::optional<int> CommandLineHandOver::HandOver(plat::SingleInstance& instance,
                                                  const std::vector<std::u16string>& arguments,
                                                  std::u16string_view workingFolder) {
     using Result = plat::SingleInstance::Result;
-    switch (instance.SendCommandLine(PackArguments(arguments, workingFolder))) {
-        case Result::Delivered:
-            return 0;
-        case Result::Failed:
-            // An instance runs but did not answer: a second window would fight it for the settings.
-            std::fprintf(stderr, "vuna: the running instance did not take the command line\n");
-            return 0;
-        case Result::NoneRunning:
-        case Result::Refused:
-            break;
+    using Claim = plat::SingleInstance::Claim;
+    const std::u16string text = PackArguments(arguments, workingFolder);
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+        switch (instance.SendCommandLine(text)) {
+            case Result::Delivered:
+                return 0;
+            case Result::Failed:
+                // An instance runs but did not read the files: a second window would fight it for
+                // the settings, so this start ends, and says so.
+                std::fprintf(stderr, "vuna: the running instance did not take the command line\n");
+                return kNotTakenExitCode;
+            case Result::Refused:
+                return std::nullopt;
+            case Result::NoneRunning:
+                break;
+        }
+        // Of starts at the same moment one becomes the first instance; the others hand over to it.
+        switch (instance.ClaimPrimary()) {
+            case Claim::Primary:
+            case Claim::Failed:
+                return std::nullopt;
+            case Claim::OtherListens:
+                std::this_thread::sleep_for(kClaimPause);
+                break;
+        }
     }
-    return std::nullopt;
+    std::fprintf(stderr, "vuna: the running instance did not take the command line\n");
+    return kNotTakenExitCode;
 }
 
 CommandLineOptions CommandLineHandOver::Receive(std::u16string_view text) {
@@ -104,9 +124,10 @@ CommandLineOptions CommandLineHandOver::Receive(std::u16string_view text) {
     return options;
 }
 
-std::unique_ptr<plat::SingleInstance> CommandLineHandOver::Listen(plat::Hwnd frame,
-                                                                  std::u16string_view executable) {
-    auto instance = std::make_unique<plat::SingleInstance>(InstanceFolder(executable));
+std::unique_ptr<plat::SingleInstance> CommandLineHandOver::Listen(
+    plat::Hwnd frame, std::u16string_view executable, std::unique_ptr<plat::SingleInstance> claimed) {
+    std::unique_ptr<plat::SingleInstance> instance =
+        claimed ? std::move(claimed) : std::make_unique<plat::SingleInstance>(InstanceFolder(executable));
     if (!instance->Listen(frame)) return nullptr;
     return instance;
 }

@@ -18,8 +18,9 @@ int RunApplication(const RunRequest& request) {
     for (const std::u16string& argument : request.arguments) {
         if (argument.find(u"/Screenshot") != std::u16string::npos) ProcessState::SetScreenshotMode(true);
     }
+    std::unique_ptr<plat::SingleInstance> claim;
     if (const std::optional<int> exitCode =
-            StartupRun::BeforeStart(request.arguments, request.executable, request.workingFolder))
+            StartupRun::BeforeStart(request.arguments, request.executable, request.workingFolder, &claim))
         return *exitCode;
 
     plat::MessageLoop loop;
@@ -36,7 +37,7 @@ int RunApplication(const RunRequest& request) {
             frame.SetCommandLine(ArgumentsAfterEntrySwitch(request.arguments));
             // Hand-overs are taken once there is a window to show them in.
             const std::unique_ptr<plat::SingleInstance> instance =
-                CommandLineHandOver::Listen(frame.GetHwnd(), request.executable);
+                CommandLineHandOver::Listen(frame.GetHwnd(), request.executable, std::move(claim));
             if (request.started) request.started(frame);
             exitCode = ProcessState::ExitCode(loop.Run());
         }

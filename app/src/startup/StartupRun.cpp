@@ -10,17 +10,32 @@
 #include "engine/LineInfoCache.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/shell/SingleInstance.h"
 
 namespace vuna {
+namespace {
+
+constexpr std::u16string_view kNotTakenText =
+    u"Another vuna window runs, but it did not answer.\r\nThe files of this start were not opened.";
+
+}  // namespace
 
 std::optional<int> StartupRun::BeforeStart(const std::vector<std::u16string>& arguments,
                                            const std::u16string& executable,
-                                           std::u16string_view workingFolder) {
+                                           std::u16string_view workingFolder,
+                                           std::unique_ptr<plat::SingleInstance>* claim) {
     if (const std::optional<int> exitCode = RunEntrySwitch(FindEntrySwitch(arguments), executable))
         return exitCode;
-    plat::SingleInstance instance(CommandLineHandOver::InstanceFolder(executable));
-    return CommandLineHandOver::HandOver(instance, ArgumentsAfterEntrySwitch(arguments), workingFolder);
+    auto instance = std::make_unique<plat::SingleInstance>(CommandLineHandOver::InstanceFolder(executable));
+    const std::optional<int> exitCode =
+        CommandLineHandOver::HandOver(*instance, ArgumentsAfterEntrySwitch(arguments), workingFolder);
+    if (exitCode == CommandLineHandOver::kNotTakenExitCode) {
+        // Started from a file manager, nobody reads stderr.
+        plat::MessageBox(plat::Hwnd{}, kNotTakenText, u"vuna", plat::MB_ICONERROR);
+    }
+    if (!exitCode && claim) *claim = std::move(instance);
+    return exitCode;
 }
 
 void StartupRun::Begin(const InstallPaths& paths) {

@@ -2,6 +2,10 @@
 // of another user, a program started by the shell service, and another client of the clipboard.
 //   args OUT ARG...             writes the arguments, each ended by '\0', to OUT
 //   handover FOLDER TEXT        hands TEXT over; exit code: the hand-over result
+//   instance FOLDER TEXT        prints "ready" and waits for a byte on its input; then starts as the
+//                               program does: hands TEXT over, or becomes the first instance,
+//                               prints "primary TEXT", serves until its input closes, then prints
+//                               each text it received on a line; exit code 0 for both
 //   listen-as UID FOLDER        binds the socket, then listens as UID; answers every hand-over
 //   connect-as UID FOLDER TEXT  sends TEXT as UID; 0 answered, 1 no connection, 2 no answer
 //   clipboard-read              prints the clipboard text
@@ -11,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -19,9 +24,13 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "orvik/TextConvert.h"
 #include "platform/shell/SingleInstance.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
 
 namespace {
 
@@ -86,6 +95,63 @@ int ConnectAs(const char* uid, const std::string& folder, const std::string& tex
     return 0;
 }
 
+class Frame : public plat::Window {
+public:
+    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam,
+                              plat::LResult& result, uint32_t) override {
+        if (msg != plat::RegisterWindowMessage(u"CMainFrame::Command")) return false;
+        if (wParam == 0) received.push_back(plat::SingleInstance::ReadCommandLine());
+        result = 0;
+        return true;
+    }
+    std::vector<std::u16string> received;
+};
+
+int Instance(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::u16string text = Orvik::fromUtf8(argv[3]);
+    plat::SingleInstance instance(Orvik::fromUtf8(argv[2]));
+    // Started together: every instance goes on at one word of the test.
+    std::puts("ready");
+    std::fflush(stdout);
+    char go = 0;
+    if (read(STDIN_FILENO, &go, 1) != 1) return 8;
+    // As the program starts: a start that finds another one just claiming hands its text to it.
+    bool primary = false;
+    for (int attempt = 0; attempt < 250 && !primary; ++attempt) {
+        switch (instance.SendCommandLine(text)) {
+            case plat::SingleInstance::Result::Delivered:
+                return 0;
+            case plat::SingleInstance::Result::Failed:
+                return 1;
+            case plat::SingleInstance::Result::Refused:
+                return 5;
+            case plat::SingleInstance::Result::NoneRunning:
+                break;
+        }
+        primary = instance.ClaimPrimary() == plat::SingleInstance::Claim::Primary;
+        if (!primary) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!primary) return 6;
+    Frame frame;
+    if (!frame.Create({}, {0, 0, 20, 20}) || !instance.Listen(frame.GetHwnd())) return 7;
+    std::printf("primary %s\n", argv[3]);
+    std::fflush(stdout);
+    bool inputOpen = true;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char c;
+        if (read(STDIN_FILENO, &c, 1) <= 0) inputOpen = false;
+    });
+    while (inputOpen) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        plat::MessageQueue::ProcessPending();
+    }
+    for (const std::u16string& line : frame.received) std::printf("%s\n", Orvik::toUtf8(line).c_str());
+    plat::DestroyWindow(frame.GetHwnd());
+    return 0;
+}
+
 int Clipboard(int argc, char** argv, bool serve) {
     QGuiApplication app(argc, argv);
     if (!serve) {
@@ -110,6 +176,7 @@ int main(int argc, char** argv) {
         plat::SingleInstance instance(Orvik::fromUtf8(argv[2]));
         return int(instance.SendCommandLine(Orvik::fromUtf8(argv[3])));
     }
+    if (mode == "instance" && argc == 4) return Instance(argc, argv);
     if (mode == "listen-as" && argc == 4) return ListenAs(argv[2], argv[3]);
     if (mode == "connect-as" && argc == 5) return ConnectAs(argv[2], argv[3], argv[4]);
     if (mode == "clipboard-read") return Clipboard(argc, argv, false);

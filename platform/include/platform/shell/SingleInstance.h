@@ -15,10 +15,12 @@ namespace plat {
 //
 // The receiving side sends the registered message "CMainFrame::Command" to its window: wParam 0
 // when a command line waits (read it with ReadCommandLine inside the handler), 1 when it is only
-// asked to come to the front. The sender waits until that message has been answered.
+// asked to come to the front. The sender waits until the whole text has been read, which the
+// receiver answers before it sends the message; a text whose sender gave up is not acted on.
 class SingleInstance {
 public:
     enum class Result { Delivered, NoneRunning, Refused, Failed };
+    enum class Claim { Primary, OtherListens, Failed };
 
     // At most this many UTF-16 units of a command line are handed over.
     static constexpr size_t kMaxCommandLine = 2047;
@@ -34,8 +36,14 @@ public:
     Result SendCommandLine(std::u16string_view commandLine);
     Result SendActivate();
 
-    // The first instance, on the user-interface thread: accepts hand-overs for target until this
-    // object goes. False when the folder is not safe or another instance already listens.
+    // Makes this the instance that takes hand-overs: of instances that claim at once, exactly one
+    // gets Primary, and every other OtherListens (hand the command line to it). Hand-overs wait
+    // in the socket's queue until Listen. Failed when the folder or socket is not the user's own.
+    Claim ClaimPrimary();
+
+    // The first instance, on the user-interface thread: claims when it has not, then accepts
+    // hand-overs for target until this object goes. False when the folder is not safe or another
+    // instance already listens.
     bool Listen(Hwnd target);
 
     // The command line of the hand-over being delivered; empty outside the message.
@@ -46,9 +54,12 @@ public:
 private:
     class Listener;
     Result Send(unsigned char kind, std::u16string_view text);
+    // The lock file of the claim, held while the descriptor is open; -1 when it cannot be had.
+    int Lock() const;
 
     std::string m_folder;
     std::string m_socketPath;
+    int m_listenFd = -1;
     std::unique_ptr<Listener> m_listener;
 };
 
