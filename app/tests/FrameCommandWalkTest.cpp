@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -171,6 +172,31 @@ TEST_F(FrameCommandWalkTest, EveryReachableCommandHasItsWorkOrIsDisabledAndSaysS
     std::string readme;
     for (const std::string& path : listed) readme += "  - " + path + "\n";
     EXPECT_EQ(ReadmeList(), listed) << "the README's list should read:\n" << readme;
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// A view's own button or key that needs a dialog the program lacks says so instead of nothing.
+TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
+    ViewDialogs& dialogs = *m_frame;
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"content filter", [&] { return !dialogs.EditContentFilter({}, u"x").get(); }},
+        {"highlight", [&] { return !dialogs.EditHighlightFilter({}).get(); }},
+        {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
+        {"context lines", [&] { return !dialogs.AskContextLines(); }},
+        {"delta range", [&] { return !dialogs.AskDeltaTimeRange(); }},
+        {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},
+        {"process settings", [&] { return !dialogs.EditProcessSettings({}); }},
+    };
+    for (const auto& [name, ask] : cases) {
+        m_frame->SetStatusPaneText(0, u"");
+        EXPECT_TRUE(ask()) << name << " answers as a cancel";
+        EXPECT_EQ(m_frame->GetStatusPaneText(0), CMainFrame::kNotAvailablePrompt) << name;
+    }
 }
 
 }  // namespace

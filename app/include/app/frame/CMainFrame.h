@@ -534,6 +534,17 @@ public:
                                                  const std::u16string& defaultExtension,
                                                  const std::u16string& proposedName,
                                                  const std::u16string& folder) override;
+    // ---- the views' dialogs whose work is not built (CMainFrameViewDialogs.cpp) ----
+    // Each says "not available yet" on the status bar and answers as a cancel, so that a view's
+    // button or key that reaches one is never silent.
+    CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,
+                                            const std::u16string& startText) override;
+    CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) override;
+    CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
+    std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override;
+    std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override;
+    std::optional<std::vector<std::u16string>> ChooseAppendFiles(const std::vector<std::u16string>& files) override;
+    bool EditProcessSettings(const CIRecentFileSetting& entry) override;
 
 private:
     void ConfigureControlBar();
