@@ -78,6 +78,21 @@ void FindState::ResetForRun() {
     m_values.Clear();
 }
 
+void FindState::ResetRunningResult(bool dropSlots) {
+    TracedLock hold(m_lock);
+    TracedLock values(m_values.Lock());
+    std::vector<FindMatch>().swap(m_result.matches);
+    std::vector<std::int64_t>().swap(m_result.expressionCounts);
+    m_result.messages.assign(1, MakeFindStartText(m_parameters));
+    m_result.percent = 0;
+    m_result.uncommitted = true;
+    m_values.Clear();
+    if (dropSlots) {
+        m_slots.resize(1);
+        *m_slots[0] = FindResultSlot();
+    }
+}
+
 void FindState::ResetForDeltaSearch(std::u16string startText) {
     TracedLock hold(m_lock);
     m_slots[0]->canceled = 0;

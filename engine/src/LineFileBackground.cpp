@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/BlockLineCounter.h"
+#include "engine/LineThreads.h"
 #include "engine/internal/FolderWatcher.h"
 #include "engine/SharedFileHandle.h"
 #include "engine/internal/ChangeState.h"
@@ -268,7 +269,8 @@ void LineFileBackground::Start() {
             threads, u"Action worker - " + Orvik::fromUtf8(m_file.GetPath()));
     }
     if (!m_linePass.IsRunning()) {
-        const int threads = WorkTuningTable::Instance().Get(eWorkCategory_LinePositions).threads;
+        const auto threads = static_cast<int>(std::min<std::uint64_t>(
+            GetLineThreads(), std::max<std::uint64_t>(Orvik::ThreadPool::getCpuCount(), 1)));
         m_linePass.Start(
             [this](std::int32_t code, Orvik::ThreadPool& pool) {
                 if (code == eAsyncAction_lines) Dispatch(code, pool);

@@ -12,6 +12,7 @@ namespace {
 void zeroTail(ReadBuffer& b) {
     b.data[b.dataLength] = 0;
     b.data[b.dataLength + 1] = 0;
+    if (b.dataLength % 2 != 0) b.data[b.dataLength + 2] = 0;
 }
 
 void readWholeWindow(ReadBuffer& b, std::int64_t x) {
@@ -53,21 +54,45 @@ void FillReadBuffer(ReadBuffer* buffer, std::int64_t offset, bool force) {
     if (buffer == nullptr || buffer->owner == nullptr) return;
     ReadBuffer& b = *buffer;
     SectionFile& file = *b.owner;
-    const std::int64_t x = std::max<std::int64_t>(offset, 0);
+    if (offset < 0) {
+        // No window before the section: reading from 0 instead would hand out the wrong bytes.
+        TracedLock hold(file.GetBufferLock());
+        file.ResetMarks(&b);
+        b.windowOffset = -1;
+        b.dataLength = 0;
+        zeroTail(b);
+        return;
+    }
+    const std::int64_t x = offset;
     ChecksumOnExit checksum{b, x};
     TracedLock hold(file.GetBufferLock());
 
     const std::int64_t o = b.windowOffset;
     const std::int64_t n = b.dataLength;
     const std::int64_t c = b.capacity;
+    // Bytes the window keeps that the file no longer has: a file that shrank under the window.
+    const auto shrunk = [&](std::int64_t length) {
+        b.changed = true;
+        b.dataLength = length;
+        file.SetMarks(&b, b.windowOffset, b.dataLength);
+        zeroTail(b);
+    };
     if (x == o) {
+        const std::int64_t size = file.GetSize();
         if (force) b.dataLength = 0;
         const std::int64_t have = b.dataLength;
-        if (have < c && file.GetSize() > o + have) {
+        if (have < c && size > o + have) {
             file.ResetMarks(&b);
             b.dataLength = have + file.Read(b.data + have, c - have, o + have, b.share);
             file.SetMarks(&b, o, b.dataLength);
             zeroTail(b);
+        }
+        if (n > 0 && size < o + n) {
+            // A forced fill read the window anew; otherwise what lies past the end goes.
+            if (force)
+                b.changed = true;
+            else
+                shrunk(std::max<std::int64_t>(size - o, 0));
         }
     } else if (force) {
         file.ResetMarks(&b);
@@ -78,9 +103,14 @@ void FillReadBuffer(ReadBuffer* buffer, std::int64_t offset, bool force) {
         const std::int64_t keep = o + n - x;
         std::memmove(b.data, b.data + (x - o), static_cast<std::size_t>(keep));
         b.windowOffset = x;
-        b.dataLength = keep + file.Read(b.data + keep, c - keep, x + keep, false);
+        const std::int64_t got = file.Read(b.data + keep, c - keep, x + keep, false);
+        b.dataLength = keep + got;
         file.SetMarks(&b, x, b.dataLength);
         zeroTail(b);
+        if (got == 0 && keep < c) {
+            const std::int64_t size = file.GetSize();
+            if (size < o + n) shrunk(std::clamp<std::int64_t>(size - x, 0, keep));
+        }
     } else if (x < o && o < x + c) {
         const std::int64_t gap = o - x;
         const std::int64_t keep = std::min(n, x + c - o);
@@ -90,6 +120,8 @@ void FillReadBuffer(ReadBuffer* buffer, std::int64_t offset, bool force) {
         b.dataLength = got < gap ? got : std::max(got, gap + keep);
         file.SetMarks(&b, x, b.dataLength);
         zeroTail(b);
+        // A short read that ends before the kept bytes do: the file ends inside them.
+        if (keep > 0 && got < c - keep && got < gap + keep) shrunk(got);
     } else {
         readWholeWindow(b, x);
     }
@@ -106,8 +138,7 @@ bool ReadBuffer::TopUp(bool restart) {
     owner->ResetMarks(this);
     dataLength += owner->Read(data + dataLength, capacity - dataLength, windowOffset + dataLength, share);
     owner->SetMarks(this, windowOffset, dataLength);
-    data[dataLength] = 0;
-    data[dataLength + 1] = 0;
+    zeroTail(*this);
     return true;
 }
 

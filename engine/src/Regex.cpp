@@ -51,6 +51,10 @@ constexpr std::uint32_t kCompileOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLA
             std::size_t size = 0;                                                                           \
             return pcre2_pattern_info_##W(c, PCRE2_INFO_JITSIZE, &size) == 0 && size > 0;                   \
         }                                                                                                   \
+        static std::uint32_t captureCount(const Code* c) {                                                  \
+            std::uint32_t count = 0;                                                                        \
+            return pcre2_pattern_info_##W(c, PCRE2_INFO_CAPTURECOUNT, &count) == 0 ? count : 0;             \
+        }                                                                                                   \
         static std::string errorText(int code) {                                                            \
             Unit buffer[256];                                                                               \
             const int n = pcre2_get_error_message_##W(code, buffer, 256);                                   \
@@ -147,6 +151,7 @@ struct Regex<CharT>::Code {
     typename P::Code* code = nullptr;
     bool jit = false;
     bool seesBeyondMatch = false;
+    std::uint32_t groups = 0;
 
     ~Code() {
         if (code != nullptr) P::codeFree(code);
@@ -181,6 +186,7 @@ Regex<CharT>::Regex(View pattern, bool ignoreCase, bool utf, bool jit) {
     auto compiled = std::make_shared<Code>();
     compiled->code = code;
     compiled->seesBeyondMatch = seesBeyondMatch(pattern);
+    compiled->groups = P::captureCount(code);
     compiled->jit = jit && P::jitCompile(code) && P::isJit(code);
     m_code = std::move(compiled);
 }
@@ -188,6 +194,11 @@ Regex<CharT>::Regex(View pattern, bool ignoreCase, bool utf, bool jit) {
 template <class CharT>
 bool Regex<CharT>::UsesJit() const {
     return m_code != nullptr && m_code->jit;
+}
+
+template <class CharT>
+std::uint32_t Regex<CharT>::GroupCount() const {
+    return m_code != nullptr ? m_code->groups : 0;
 }
 
 template <class CharT>

@@ -60,7 +60,7 @@ void SectionFile::InvalidateBuffers(bool reopen) {
 
 ReadBuffer* SectionFile::CreateReadBuffer(std::int64_t capacity, bool share) {
     if (capacity < 0) capacity = 0;
-    const auto bytes = static_cast<std::size_t>(capacity) + 2;
+    const auto bytes = static_cast<std::size_t>(capacity + ReadBuffer::kTailBytes);
     const std::size_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
     auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, rounded));
     if (memory == nullptr) return nullptr;
@@ -137,7 +137,7 @@ std::int64_t SectionFile::Read(void* dest, std::int64_t count, std::int64_t posi
         for (const auto& b : m_buffers) {
             if (!b->share || b->rangeStart < 0 || b->rangeEnd <= b->rangeStart) continue;
             // Never copy a buffer onto itself (a fill reading into the buffer being filled).
-            if (overlaps(out, count, b->allocation, b->capacity + 2)) continue;
+            if (overlaps(out, count, b->allocation, b->capacity + ReadBuffer::kTailBytes)) continue;
             SplitAgainst(*b);
         }
     }

@@ -551,6 +551,18 @@ std::int32_t VirtualLineFile::LineToBlock(std::int64_t n) {
     return m_index.LineToBlock(n);
 }
 
+void VirtualLineFile::SetUserData(const void* owner, std::shared_ptr<VirtualLineFileUserData> data) {
+    if (data)
+        m_userData[owner] = std::move(data);
+    else
+        m_userData.erase(owner);
+}
+
+std::shared_ptr<VirtualLineFileUserData> VirtualLineFile::GetUserData(const void* owner) const {
+    const auto it = m_userData.find(owner);
+    return it != m_userData.end() ? it->second : nullptr;
+}
+
 void VirtualLineFile::InvalidatePageRecords() {
     BlockLockScope hold(*this);
     DropRecords();

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "engine/VirtualLineFile.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
 
 namespace vuna {
 namespace {
@@ -41,6 +44,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 constexpr std::size_t kCopyBufferSize = 10485760;
+constexpr std::int64_t kOwnCopyBuffer = 1048576;
 
 }  // namespace
 
@@ -109,6 +113,56 @@ std::int64_t VirtualLineFile::WriteCollection(const std::string& target, std::at
         if (lastFailed) return -1;
     }
     return written;
+}
+
+bool VirtualLineFile::CopyRangeThroughBuffer(std::int64_t start, std::int64_t end, std::int64_t total,
+                                             ReadBuffer* readBuffer, int fd,
+                                             std::atomic<std::uint16_t>* progress,
+                                             const std::atomic<bool>* cancel) {
+    const auto report = [&](std::int64_t position) {
+        if (progress)
+            progress->store(static_cast<std::uint16_t>(
+                total <= 0 ? 100 : std::clamp<std::int64_t>(position * 100 / total, 0, 100)));
+    };
+    // Where this copy's bytes begin, so that a failure can take them away again.
+    off_t before = ::lseek(fd, 0, SEEK_CUR);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0 && (flags & O_APPEND) != 0) {
+        struct stat st {};
+        before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    }
+    ReadBuffer* own = nullptr;
+    if (readBuffer == nullptr) readBuffer = own = m_reader.CreateReadBuffer(kOwnCopyBuffer, false);
+    const char* failure = nullptr;
+    if (readBuffer == nullptr || readBuffer->owner != &m_reader || readBuffer->capacity <= 0)
+        failure = "no read buffer of this file";
+    std::int64_t position = start;
+    while (failure == nullptr && position < end) {
+        if (cancel && cancel->load()) break;
+        report(position);
+        FillReadBuffer(readBuffer, position, false);
+        const std::int64_t got = std::min(readBuffer->dataLength, end - position);
+        if (got <= 0) {
+            failure = "the file ended before the range";
+        } else {
+            errno = 0;
+            if (WriteAll(fd, reinterpret_cast<const char*>(readBuffer->data), static_cast<std::size_t>(got)))
+                position += got;
+            else
+                failure = std::strerror(errno != 0 ? errno : EIO);
+        }
+    }
+    if (own != nullptr) m_reader.ReleaseReadBuffer(own);
+    if (failure == nullptr) {
+        report(position);
+        return true;
+    }
+    const bool removed =
+        before >= 0 && ::ftruncate(fd, before) == 0 && ::lseek(fd, before, SEEK_SET) == before;
+    Orvik::DebugMessenger::getInstance().writeMessage(
+        Orvik::eLevelError, u"Copy of %lld..%lld of \"%s\" failed: %s%s", static_cast<long long>(start),
+        static_cast<long long>(end), Orvik::fromUtf8(GetPath()), Orvik::fromUtf8(failure),
+        removed ? u"; the part written was removed" : u"; the part written could not be removed");
+    return false;
 }
 
 bool VirtualLineFile::AppendText(const std::string& path, const std::string& utf8) {

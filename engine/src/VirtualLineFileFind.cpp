@@ -617,4 +617,19 @@ bool VirtualLineFile::MaxMatchesExceeded() const { return m_find->MaxMatchesExce
 
 ValueDictionary& VirtualLineFile::Values() { return m_find->Values(); }
 
+std::vector<std::pair<std::u16string, std::int64_t>> VirtualLineFile::GetValueCounts() {
+    std::vector<std::u16string> texts;
+    std::vector<std::int64_t> counts;
+    {
+        TracedLock hold(m_find->Lock());
+        m_find->Values().CopyTo(texts, counts, m_decoder.Table());
+    }
+    std::vector<std::pair<std::u16string, std::int64_t>> values;
+    values.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) values.emplace_back(std::move(texts[i]), counts[i]);
+    return values;
+}
+
+void VirtualLineFile::ResetRunningFind(bool dropSlots) { m_find->ResetRunningResult(dropSlots); }
+
 }  // namespace vuna

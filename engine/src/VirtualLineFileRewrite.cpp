@@ -124,23 +124,18 @@ std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateFileWithoutSelection(
         return nullptr;
     }
     const std::int64_t size = GetFileSize(false);
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(kWithoutSelectionBuffer));
-    bool ok = true;
+    ReadBuffer* window = m_reader.CreateReadBuffer(kWithoutSelectionBuffer, false);
+    bool ok = window != nullptr;
     // The copy gets one mark of its own; the source's is never copied as text.
     std::int64_t kept = 0;
     if (m_wide) {
         static const unsigned char kMark[] = {0xFF, 0xFE};
-        ok = WriteAll(fd, kMark, sizeof kMark);
+        ok = ok && WriteAll(fd, kMark, sizeof kMark);
         kept = m_bomLength;
     }
-    std::int64_t done = 0;
+    // A file shorter than a range lost lines meanwhile: the copy fails rather than miss them.
     const auto copy = [&](std::int64_t from, std::int64_t to) {
-        if (from >= to) return true;
-        const std::int64_t got = CopyRangeToFile(from, to, fd, buffer.data(), kWithoutSelectionBuffer, false);
-        done += to - from;
-        SetProgress(progress, done, size);
-        // A file shorter than the range: it lost lines meanwhile, the copy would miss them.
-        return got == to - from;
+        return from >= to || CopyRangeThroughBuffer(from, to, size, window, fd, progress, cancel);
     };
     for (const LineRange& r : ranges) {
         if (!ok || Canceled(cancel)) break;
@@ -148,6 +143,7 @@ std::unique_ptr<VirtualLineFile> VirtualLineFile::CreateFileWithoutSelection(
         kept = std::max(kept, r.end.next < 0 ? size : r.end.next);
     }
     if (ok && !Canceled(cancel)) ok = copy(kept, size);
+    if (window != nullptr) m_reader.ReleaseReadBuffer(window);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok || Canceled(cancel)) {

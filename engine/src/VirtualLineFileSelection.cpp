@@ -2,9 +2,12 @@
 
 #include "BlockLockScope.h"
 #include "engine/LineDisplayText.h"
+#include "engine/Regex.h"
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/ClipboardHelper.h"
 #include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
 #include "engine/internal/FindState.h"
 
 namespace vuna {
@@ -149,6 +152,63 @@ bool VirtualLineFile::CopySelection(std::u16string& stream, bool withShiftedTime
         }
     }
     return true;
+}
+
+bool VirtualLineFile::CopySelectionToClipboard(const std::u16string& header, const std::u16string& footer,
+                                               const std::u16string& fallback) {
+    bool selected = false;
+    {
+        BlockLockScope hold(*this);
+        selected = !m_selection.IsEmpty();
+    }
+    std::u16string lines;
+    const bool complete = selected ? CopySelection(lines, false) : (lines = fallback, true);
+    // The internal store, not the system clipboard: no window is given.
+    Orvik::ClipboardHelper::copyString(header);
+    Orvik::ClipboardHelper::appendString(lines);
+    Orvik::ClipboardHelper::appendString(footer);
+    return complete;
+}
+
+void VirtualLineFile::SelectLine(std::int64_t line, bool extend, bool setAnchor) {
+    const LinePoint point = LineRangeSet::PointOfLine(*this, std::max<std::int64_t>(line, 0));
+    BlockLockScope hold(*this);
+    KeepPreviousSelection();
+    m_selection.SelectRange(point, point, extend, setAnchor);
+}
+
+bool VirtualLineFile::FocusFirstSelected() {
+    const std::vector<LineRange> ranges = CopySelectionRanges(false);
+    if (ranges.empty()) return false;
+    SetFocusLine(std::max<std::int64_t>(PositionToLine(ranges.front().start.position), 0));
+    return true;
+}
+
+bool VirtualLineFile::FocusLastSelected() {
+    const std::vector<LineRange> ranges = CopySelectionRanges(false);
+    if (ranges.empty()) return false;
+    SetFocusLine(std::max<std::int64_t>(PositionToLine(ranges.back().end.position), 0));
+    return true;
+}
+
+std::u16string VirtualLineFile::ExtractFromCurrentLine(const std::u16string& expression,
+                                                       std::u16string* reason) {
+    if (reason != nullptr) reason->clear();
+    const Regex16 regex(expression, false);
+    if (!regex.IsValid()) {
+        if (reason != nullptr) *reason = u"invalid expression: " + Orvik::fromUtf8(regex.GetError());
+        return {};
+    }
+    // Without a group the whole match would pass for the value.
+    if (regex.GroupCount() < 1) {
+        if (reason != nullptr) *reason = u"the expression has no capture group";
+        return {};
+    }
+    const std::u16string text = GetLineText(CurrentLine());
+    RegexMatch match;
+    if (text.empty() || regex.Search(text, 0, match) != eRegex_Match || match.groupBegin == RegexMatch::kNone)
+        return {};
+    return text.substr(match.groupBegin, match.groupEnd - match.groupBegin);
 }
 
 void VirtualLineFile::AddSnippetLine(std::int64_t line) { AddSnippetLines({line}); }

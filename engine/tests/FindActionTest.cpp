@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "TestFolder.h"
 #include "engine/CodePages.h"
 #include "engine/FilterEntry.h"
+#include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/TextConvert.h"
@@ -397,6 +399,55 @@ TEST_F(FindActionTest, CommitsFillTheirSlotAndKeepOnlyCompleteLines) {
     for (std::int64_t i = 0; i < 200; i += 70) expected.push_back(i);
     EXPECT_EQ(Lines(Matches()), expected);
     EXPECT_EQ(file.GetFindResultSlot(0)->expressionCounts, (std::vector<std::int64_t>{20, 29}));
+}
+
+// Lines 0-9 give their digit once, lines 10-99 their tens digit ten times: "0" once, "1" to "9"
+// eleven times each.
+TEST_F(FindActionTest, ValueCountsAndTheResetOfTheRunningFind) {
+    VirtualLineFile& file = Open(100);
+    EXPECT_TRUE(file.GetValueCounts().empty()) << "no find yet";
+    FindParameters other;
+    other.slot = 1;
+    other.expressions.push_back(Expression(u"seven"));
+    ASSERT_TRUE(Run(other));
+    ASSERT_NE(file.GetFindResultSlot(1), nullptr);
+
+    FindParameters request;
+    request.valueType = eFindValue_Text;
+    request.expressions.push_back(Expression(u"line (\\d)\\d? ", eFindExpression_Regex));
+    ASSERT_TRUE(Run(request));
+    const auto values = file.GetValueCounts();
+    const std::map<std::u16string, std::int64_t> counts(values.begin(), values.end());
+    std::map<std::u16string, std::int64_t> expected{{u"0", 1}};
+    for (char16_t d = u'1'; d <= u'9'; ++d) expected[std::u16string(1, d)] = 11;
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(values.size(), 10u) << "one entry per text";
+    const std::u16string startText = [&] {
+        TracedLock hold(file.FindResultLock());
+        return file.FindResult().messages.front();
+    }();
+
+    file.ResetRunningFind(false);
+    EXPECT_TRUE(file.GetValueCounts().empty());
+    {
+        TracedLock hold(file.FindResultLock());
+        const RunningFindResult& r = file.FindResult();
+        EXPECT_TRUE(r.matches.empty());
+        EXPECT_TRUE(r.expressionCounts.empty());
+        EXPECT_EQ(r.messages, std::vector<std::u16string>{startText});
+        EXPECT_EQ(r.percent, 0);
+        EXPECT_TRUE(r.uncommitted);
+    }
+    EXPECT_EQ(file.GetFindMatchCount(), 100) << "the committed slots stay";
+    EXPECT_NE(file.GetFindResultSlot(1), nullptr);
+
+    file.ResetRunningFind(true);
+    EXPECT_EQ(file.GetFindMatchCount(), 0);
+    EXPECT_EQ(file.GetFindResultSlot(1), nullptr);
+    ASSERT_NE(file.GetFindResultSlot(0), nullptr) << "slot 0 always exists";
+    EXPECT_TRUE(file.GetFindResultSlot(0)->messages.empty());
+    ASSERT_TRUE(Run(request)) << "a find after the reset fills slot 0 again";
+    EXPECT_EQ(file.GetFindMatchCount(), 100);
 }
 
 TEST_F(FindActionTest, MatchesAreReadWithTheirValueTexts) {

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <cstring>
+
 #include "TestFolder.h"
 #include "engine/SectionFile.h"
 
@@ -57,6 +59,7 @@ TEST_F(ReadBufferTest, MovingWindowsKeepWhatTheyShare) {
         }
         EXPECT_EQ(m_file->GetCounters().diskBytes, c.diskBytes) << c.what;
         EXPECT_TRUE(ZeroBehind(b)) << c.what;
+        EXPECT_FALSE(b->changed) << c.what << ": the file did not change";
         EXPECT_EQ(b->rangeStart, c.second) << c.what;
         EXPECT_EQ(b->rangeEnd, c.second + c.length) << c.what;
         m_file->ReleaseReadBuffer(b);
@@ -112,6 +115,83 @@ TEST_F(ReadBufferTest, ChecksumCoversTheHeadOnly) {
     none->noChecksum = true;
     FillReadBuffer(none, 0, false);
     EXPECT_EQ(none->checksum, 0u);
+}
+
+// A UTF-16 scan reads whole units from the window's start: behind an odd length the unit after the
+// last whole one must be zero too, also when the window is full.
+TEST_F(ReadBufferTest, AnOddLengthEndsWithAnAlignedZeroUnit) {
+    const struct {
+        std::int64_t fileSize, capacity;
+    } cases[] = {{51, 100}, {50, 100}, {101, 101}, {300, 101}, {1, 2}};
+    for (const auto& c : cases) {
+        Make(c.fileSize);
+        ReadBuffer* b = m_file->CreateReadBuffer(c.capacity, false);
+        std::memset(b->data, 0xFF, static_cast<std::size_t>(c.capacity + ReadBuffer::kTailBytes));
+        FillReadBuffer(b, 0, false);
+        const std::int64_t unit = (b->dataLength + 1) / 2 * 2;
+        EXPECT_EQ(b->data[unit], 0) << c.fileSize << "/" << c.capacity;
+        EXPECT_EQ(b->data[unit + 1], 0) << c.fileSize << "/" << c.capacity;
+        EXPECT_TRUE(ZeroBehind(b));
+        m_file->ReleaseReadBuffer(b);
+    }
+}
+
+TEST_F(ReadBufferTest, ANegativeOffsetGivesAnEmptyWindow) {
+    Make(1000);
+    ReadBuffer* b = m_file->CreateReadBuffer(100, true);
+    FillReadBuffer(b, 0, false);
+    const std::uint32_t head = b->checksum;
+    for (const bool force : {false, true}) {
+        FillReadBuffer(b, -10, force);
+        EXPECT_EQ(b->dataLength, 0) << force;
+        EXPECT_EQ(b->windowOffset, -1) << force;
+        EXPECT_EQ(b->rangeStart, -1) << "nothing is published";
+        EXPECT_TRUE(ZeroBehind(b));
+        EXPECT_EQ(b->checksum, head) << "the head checksum stays";
+    }
+    FillReadBuffer(b, 200, false);
+    EXPECT_EQ(Held(b), Expected(200, 100)) << "a later fill reads its window";
+}
+
+// A file cut shorter than the bytes a window holds: the fill flags the change and keeps only
+// bytes the file still has.
+TEST_F(ReadBufferTest, AFileThatShrankUnderTheWindowIsFlagged) {
+    const struct {
+        const char* what;
+        std::int64_t first, cutTo, second;
+        bool force;
+        std::int64_t length;
+    } cases[] = {
+        {"same window", 900, 950, 900, false, 50},
+        {"same window, forced", 900, 950, 900, true, 50},
+        {"same window, cut before it", 900, 850, 900, false, 0},
+        {"forward into the window", 800, 850, 850, false, 0},
+        {"back into the window", 900, 880, 850, false, 30},
+        {"back, cut before the old window", 900, 870, 850, false, 20},
+    };
+    for (const auto& c : cases) {
+        Make(1000);
+        ReadBuffer* b = m_file->CreateReadBuffer(100, false);
+        FillReadBuffer(b, c.first, false);
+        ASSERT_EQ(b->dataLength, 100) << c.what;
+        ASSERT_EQ(::truncate(m_path.c_str(), c.cutTo), 0);
+        FillReadBuffer(b, c.second, c.force);
+        EXPECT_TRUE(b->changed) << c.what;
+        EXPECT_EQ(b->windowOffset, c.second) << c.what;
+        EXPECT_EQ(b->dataLength, c.length) << c.what;
+        EXPECT_EQ(Held(b), Expected(c.second, c.length)) << c.what;
+        EXPECT_EQ(b->rangeEnd, c.second + c.length) << c.what;
+        EXPECT_TRUE(ZeroBehind(b)) << c.what;
+        m_file->ReleaseReadBuffer(b);
+    }
+    // Growth is no change under the window.
+    Make(1040);
+    ReadBuffer* b = m_file->CreateReadBuffer(100, false);
+    FillReadBuffer(b, 1000, false);
+    AppendFile(m_path, "more");
+    FillReadBuffer(b, 1000, false);
+    EXPECT_FALSE(b->changed);
+    EXPECT_EQ(b->dataLength, 44);
 }
 
 TEST(ReadBufferChecksum, KnownValues) {

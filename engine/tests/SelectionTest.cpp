@@ -12,7 +12,9 @@
 #include "TestFolder.h"
 #include "engine/internal/ExportSelection.h"
 #include "engine/VirtualLineFile.h"
+#include "orvik/ClipboardHelper.h"
 #include "orvik/FileSystem.h"
+#include "orvik/TextConvert.h"
 
 using namespace vuna;
 
@@ -160,6 +162,124 @@ TEST_F(SelectionTest, CopySelectionJoinsTheSelectedLines) {
     file.SelectLines(8, 8);
     EXPECT_TRUE(file.CopySelection(text, false));
     EXPECT_EQ(text, u"line 0001\r\nline 0002\r\nline 0008");
+}
+
+// The global snippet's text: header, the selected lines (or, without a selection, the fallback,
+// also while there is a focus line) and footer, each after a line break.
+TEST_F(SelectionTest, CopySelectionToClipboardFramesTheSelectedLines) {
+    VirtualLineFile& file = OpenText(TenByteLines(10));
+    file.SetFocusLine(6);
+    const struct {
+        Lines selected;
+        std::u16string want;
+    } cases[] = {
+        {{}, u"head\r\nthe row as shown\r\nfoot"},
+        {{{2, 2}}, u"head\r\nline 0002\r\nfoot"},
+        {{{1, 2}, {8, 8}}, u"head\r\nline 0001\r\nline 0002\r\nline 0008\r\nfoot"},
+    };
+    for (const auto& c : cases) {
+        file.ClearSelection();
+        for (const auto& [first, last] : c.selected) file.SelectLines(first, last);
+        Orvik::ClipboardHelper::copyString(u"earlier text");
+        EXPECT_TRUE(file.CopySelectionToClipboard(u"head", u"foot", u"the row as shown"));
+        EXPECT_EQ(Orvik::ClipboardHelper::getInternalData(), c.want);
+    }
+    Orvik::ClipboardHelper::clear();
+}
+
+TEST_F(SelectionTest, SelectLineClicksAndFocusOnTheSelectionsEnds) {
+    VirtualLineFile& file = OpenText(TenByteLines(20));
+    EXPECT_FALSE(file.FocusFirstSelected());
+    EXPECT_FALSE(file.FocusLastSelected());
+    EXPECT_EQ(file.GetFocusLine(), -1) << "no selection, no move";
+
+    const struct {
+        std::int64_t line;
+        bool extend, setAnchor;
+        Lines selection;
+        Lines previous;
+    } clicks[] = {
+        {3, false, true, {{3, 3}}, {}},
+        {6, true, false, {{3, 6}}, {{3, 3}}},   // Shift: from the anchor
+        {1, true, false, {{1, 3}}, {{3, 6}}},   // the extension from the same anchor is replaced
+        {-4, false, true, {{0, 0}}, {{1, 3}}},  // below 0: line 0
+        {12, false, true, {{12, 12}}, {{0, 0}}},
+        {15, true, false, {{12, 15}}, {{12, 12}}},
+    };
+    for (const auto& c : clicks) {
+        file.SelectLine(c.line, c.extend, c.setAnchor);
+        EXPECT_EQ(RangesOf(file.Selection()), c.selection) << c.line;
+        EXPECT_EQ(RangesOf(file.PreviousSelection()), c.previous) << c.line;
+    }
+    file.SelectLines(2, 4);
+    EXPECT_TRUE(file.FocusLastSelected());
+    EXPECT_EQ(file.GetFocusLine(), 15);
+    EXPECT_TRUE(file.FocusFirstSelected());
+    EXPECT_EQ(file.GetFocusLine(), 2);
+    EXPECT_EQ(file.GetFocusPosition(), 20);
+}
+
+TEST_F(SelectionTest, ExtractFromCurrentLineGivesGroupOneOrAReason) {
+    VirtualLineFile& file = OpenText("ERR-42 x\nWARN-7 y ERR-9\n\nno value\n");
+    std::u16string reason = u"stale";
+    EXPECT_EQ(file.ExtractFromCurrentLine(u"(.)", &reason), u"") << "no focus line";
+    EXPECT_EQ(reason, u"");
+    const struct {
+        std::int64_t line;
+        const char16_t* expression;
+        const char16_t* want;
+        bool refused;  // a reason is given
+    } cases[] = {
+        {0, u"([A-Z]+)-(\\d+)", u"ERR", false},
+        {1, u"([A-Z]+)-(\\d+)", u"WARN", false},
+        {1, u"ERR-(\\d+)", u"9", false},
+        {3, u"([A-Z]+)-(\\d+)", u"", false},  // no match
+        {2, u"(.*)", u"", false},             // the line is empty
+        {0, u"(y)?ERR", u"", false},          // group 1 took no part
+        {0, u"[A-Z]+-\\d+", u"", true},       // no group: never the whole match
+        {0, u"([A-Z]+", u"", true},           // does not compile
+        {0, u"", u"", true},
+    };
+    for (const auto& c : cases) {
+        file.SetFocusLine(c.line);
+        reason = u"stale";
+        EXPECT_EQ(file.ExtractFromCurrentLine(c.expression, &reason), c.want) << Orvik::toUtf8(c.expression);
+        EXPECT_EQ(!reason.empty(), c.refused) << Orvik::toUtf8(c.expression) << ": " << Orvik::toUtf8(reason);
+    }
+    EXPECT_EQ(file.ExtractFromCurrentLine(u"(", nullptr), u"");
+}
+
+namespace {
+
+struct CountedData : VirtualLineFileUserData {
+    explicit CountedData(int& alive) : alive(alive) { ++alive; }
+    ~CountedData() override { --alive; }
+    int& alive;
+};
+
+}  // namespace
+
+TEST_F(SelectionTest, UserDataIsKeptPerOwnerUntilTheFileGoes) {
+    VirtualLineFile& file = OpenText(TenByteLines(2));
+    int alive = 0;
+    const int paneA = 0;
+    const int paneB = 0;
+    EXPECT_EQ(file.GetUserData(&paneA), nullptr);
+    file.SetUserData(&paneA, std::make_shared<CountedData>(alive));
+    auto b = std::make_shared<CountedData>(alive);
+    file.SetUserData(&paneB, b);
+    EXPECT_EQ(file.GetUserData(&paneB), b);
+    EXPECT_NE(file.GetUserData(&paneA), nullptr);
+    EXPECT_NE(file.GetUserData(&paneA), file.GetUserData(&paneB));
+    file.SetUserData(&paneA, std::make_shared<CountedData>(alive));
+    EXPECT_EQ(alive, 2) << "the replaced data went";
+    file.SetUserData(&paneB, nullptr);
+    EXPECT_EQ(file.GetUserData(&paneB), nullptr);
+    EXPECT_EQ(alive, 2) << "the owner still holds its own copy";
+    b.reset();
+    EXPECT_EQ(alive, 1);
+    m_file.reset();
+    EXPECT_EQ(alive, 0) << "the file drops what it holds";
 }
 
 TEST_F(SelectionTest, CopySelectionStopsAfterTheLineThatPassesTheLimit) {

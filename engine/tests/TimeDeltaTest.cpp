@@ -12,6 +12,7 @@
 #include "engine/internal/DeltaSearchDriver.h"
 #include "engine/internal/DetectTimePattern.h"
 #include "engine/FindParameters.h"
+#include "engine/FindTimeSearchMatch.h"
 #include "engine/internal/FormatGroupedNumber.h"
 #include "engine/LineInfoCache.h"
 #include "engine/TracedLock.h"
@@ -170,6 +171,32 @@ TEST_F(TimeDeltaTest, ThreeLinesInOneChunkAndOverTwo) {
         Search(file, view, -1, -1, 1);
         EXPECT_EQ(Matches(file).size(), 2u);
     }
+}
+
+// Stepping through the matches of a delta-time search by position, as the view does.
+TEST_F(TimeDeltaTest, MatchesAreSteppedByPosition) {
+    EXPECT_EQ(FindTimeSearchMatch(std::vector<FindMatch>{}, std::int64_t{5}), -1) << "an empty table";
+    // Lines of 19 bytes at 10, 20, 100, 110 and 300 us: gaps of 80 and 190 at lines 2 and 4.
+    std::string text;
+    for (const std::int64_t us : {10, 20, 100, 110, 300}) text += Stamp(us) + " x\n";
+    const std::string path = Path("steps.log");
+    WriteFile(path, text);
+    VirtualLineFile file(false, path, 4096, -1, true, false);
+    Recorder view;
+    OpenFile(file, view, kMicroPattern);
+    Search(file, view, 50, -1);
+    const std::vector<FindMatch> matches = Matches(file);
+    ASSERT_EQ(matches.size(), 2u);
+    ASSERT_EQ(matches[0].position, 38);
+    ASSERT_EQ(matches[1].position, 76);
+    const struct {
+        std::int64_t position, index;
+    } steps[] = {{0, -1}, {37, -1}, {38, 0}, {50, 0}, {75, 0}, {76, 1}, {94, 1}, {100000, 1}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(FindTimeSearchMatch(matches, s.position), s.index) << s.position;
+        EXPECT_EQ(FindTimeSearchMatch(matches, &s.position), s.index) << s.position << " by pointer";
+    }
+    EXPECT_EQ(FindTimeSearchMatch(matches, static_cast<const std::int64_t*>(nullptr)), -1);
 }
 
 TEST_F(TimeDeltaTest, LinesCarryTheirTimeAndShiftedText) {

@@ -35,6 +35,7 @@ int cmdSelect(const Args& args);
 int cmdSplitFile(const Args& args);
 int cmdModify(const Args& args);
 int cmdMerge(const Args& args);
+int cmdExtract(const Args& args);
 
 // Commands take the file as it is: no change checks, a background pass only where asked.
 inline vuna::OpenOptions withoutChangeChecks(bool analyseInBackground) {

@@ -89,6 +89,10 @@ const Command kCommands[] = {
      "                                 filters into the filtered-output file: its path, line\n"
      "                                 count and run table (--map: the source line of each\n"
      "                                 filtered line); --copy keeps the output\n"},
+    {"extract", cmdExtract,
+     "  extract FILE LINE EXPR         capture group 1 of the first match of EXPR in the line;\n"
+     "                                 an expression that does not compile or has no group is\n"
+     "                                 told on stderr (exit code 1)\n"},
     {"select", cmdSelect,
      "  select FILE [A-B | --deselect A-B | --invert | --restore | --focus N]...\n"
      "                                 applies the selections in order; prints the selected and\n"

@@ -382,6 +382,16 @@ void CLargeFileView::ChangeLineFile(VirtualLineFile* file, int32_t contentState)
     UpdateToolbar();
 }
 
+void CLargeFileView::SuspendContentFilter() {
+    const CIStoredContentFilter held = m_find.contentFilter;
+    BackToOrigin();
+    m_find.contentFilter = held;
+}
+
+bool CLargeFileView::ShowsFilteredFile() const {
+    return m_originalFile && m_lineFile != m_originalFile && m_originalFile->GetFilteredOutputHandle() >= 0;
+}
+
 void CLargeFileView::BackToOrigin(bool resetCallback) {
     if (!m_originalFile || m_lineFile == m_originalFile) {
         return;

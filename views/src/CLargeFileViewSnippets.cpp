@@ -194,16 +194,11 @@ bool CLargeFileView::AddToGlobalSnippets(CLargeFileView* target) {
     }
     // The selected lines as copying writes them; else the current line as the row shows it
     // (aliases replaced, a macro's display text).
-    std::u16string content;
-    if (!ranges.empty()) {
-        m_lineFile->CopySelection(content, false);
-    } else if (current >= 0 && PrepareSecondLine(current, false)) {
-        content = m_secondLineInfo.content;
+    std::u16string fallback;
+    if (ranges.empty() && current >= 0 && PrepareSecondLine(current, false)) {
+        fallback = m_secondLineInfo.content;
     }
-    // The internal store, not the system clipboard: no window is given.
-    Orvik::ClipboardHelper::copyString(parts[0]);
-    Orvik::ClipboardHelper::appendString(content);
-    Orvik::ClipboardHelper::appendString(parts[1]);
+    m_lineFile->CopySelectionToClipboard(parts[0], parts[1], fallback);
     // The global snippet view shows its end, where the new text arrives.
     if (target->IsWindow()) {
         target->FollowTail();

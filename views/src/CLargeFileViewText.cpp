@@ -259,6 +259,18 @@ void CLargeFileView::ToggleDeltaBase() {
     }
 }
 
+void CLargeFileView::ClearDeltaTimeBase() {
+    m_deltaBase = -1;
+    if (m_recentFile.get()) {
+        m_recentFile.setStopWatchMode(false);
+    }
+    m_widestDeltaText = 1;
+    m_preparedLine = -1;
+    if (IsWindow()) {
+        InvalidateAll();
+    }
+}
+
 void CLargeFileView::ToggleStopWatch() {
     const bool on = m_recentFile.get() && !m_recentFile.getStopWatchMode();
     if (m_recentFile.get()) {

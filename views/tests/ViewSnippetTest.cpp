@@ -261,6 +261,34 @@ TEST_F(ViewSnippetTest, GlobalSnippets) {
     EXPECT_EQ(ReadAll(globalPath), second);
 }
 
+// The entry the view adds is the engine's composition: the format's text before ${Content}, the
+// selected lines joined by CR LF (without a selection the current row), the text after it.
+TEST_F(ViewSnippetTest, TheGlobalSnippetFramesTheSelectedLines) {
+    CLargeFileView& global = Open((dir / "global.txt").string(), CFileView::kTypeSnippets);
+    globalView = &global;
+    const std::string globalPath = global.GetLineFile()->GetPath();
+    Config().setSnippetFormat(u"<${StartLine}-${EndLine}>${Content}<end>");
+    source->SetCurrentLine(5, true, false, false);
+    const struct {
+        std::vector<std::pair<int64_t, int64_t>> selected;
+        std::string entry;
+    } cases[] = {
+        {{}, "<5-5>\r\n" + SourceLine(5) + "\r\n<end>"},
+        {{{2, 4}},
+         "<2-4>\r\n" + SourceLine(2) + "\r\n" + SourceLine(3) + "\r\n" + SourceLine(4) + "\r\n<end>"},
+        {{{1, 1}, {7, 8}},
+         "<1-8>\r\n" + SourceLine(1) + "\r\n" + SourceLine(7) + "\r\n" + SourceLine(8) + "\r\n<end>"},
+    };
+    std::string expected = "\xEF\xBB\xBF";
+    for (const auto& c : cases) {
+        source->GetLineFile()->ClearSelection();
+        for (const auto& [first, last] : c.selected) source->GetLineFile()->SelectLines(first, last);
+        EXPECT_TRUE(source->AddToGlobalSnippets(&global));
+        expected += c.entry;
+        EXPECT_EQ(ReadAll(globalPath), expected);
+    }
+}
+
 // Drops of dragged lines: only a snippet view under the cursor takes them, also the snippet view
 // of another view, and Shift at the drop empties the set first; a view that is no snippet view,
 // the dragging view itself and a point over no view take nothing.

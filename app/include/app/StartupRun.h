@@ -26,6 +26,8 @@ public:
     void Begin(const InstallPaths& paths);
     // Saves the configuration once and lets it go; false when the save failed (reported there).
     bool End();
+    // Saves the configuration while the run goes on; false when it failed or no run is on.
+    bool Save() const;
 
     const config::ConfigFiles::File& Configuration() const { return m_configuration; }
 

@@ -1,11 +1,25 @@
-// The view commands: what the frame does with the active view for each command of the view.
+// The view commands: what the frame does with the active view for each command of the view, and
+// the frame's answers that the views' own commands rely on.
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/ViewCommandTarget.h"
+#include "app/frame/docking/SimpleTabControl.h"
+#include "engine/CodePages.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/ClipboardHelper.h"
+#include "platform/core/MessageParams.h"
 #include "platform/core/Messages.h"
+#include "platform/shell/Shell.h"
 #include "platform/windows/Focus.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/drawing/Painting.h"
+#include "toolkit/TitleTip.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
+#include "views/PaneOutput.h"
+#include "views/PositionSyncRecord.h"
+#include "views/SourceReference.h"
 #include "views/ViewCommands.h"
 #include "views/ViewMessages.h"
 
@@ -13,69 +27,195 @@ namespace vuna {
 
 namespace {
 
-// What a view command does with the active view; the commands without a row come with the
-// view's own operations and do nothing until then.
-struct ViewAction {
-    uint16_t id;
-    void (*run)(CLargeFileView& view);
-};
+bool KeyHeld(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 
-void SendToFocus(plat::MsgId msg, plat::WParam wParam) {
-    if (const plat::Hwnd focus = plat::GetFocus()) plat::SendMessage(focus, msg, wParam, 0);
+bool IsOrInside(plat::Hwnd window, plat::Hwnd focus) {
+    return window && focus && (window == focus || plat::IsChild(window, focus));
 }
-
-constexpr ViewAction kViewActions[] = {
-    {57634, [](CLargeFileView&) { SendToFocus(ClipboardCopyMessageId(), 0); }},
-    {32857, [](CLargeFileView&) { SendToFocus(ClipboardCopyMessageId(), 1); }},
-    {32954, [](CLargeFileView& view) { view.ToggleDeltaBase(); }},
-    {33080, [](CLargeFileView& view) { view.ToggleStopWatch(); }},
-    {32932, [](CLargeFileView& view) { view.StopFilter(); }},
-    {32876, [](CLargeFileView& view) { view.StopFind(); }},
-    {33037, [](CLargeFileView& view) { view.SetHexMode(!view.IsHexMode()); }},
-    {33033, [](CLargeFileView& view) { view.SetDeleteOnClose(!view.GetDeleteOnClose()); }},
-    {33258, [](CLargeFileView& view) { plat::SendMessage(view.GetHwnd(), OpenNextMessageId(), 1, 0); }},
-    {33259, [](CLargeFileView& view) { plat::SendMessage(view.GetHwnd(), OpenNextMessageId(), 0, 0); }},
-};
-
-constexpr uint32_t kSelectAll = 32842;
-constexpr uint32_t kFollowTailAll = 32958;
-constexpr uint32_t kWindowList = 32891;
 
 }  // namespace
 
-bool CMainFrame::ViewCommand(uint32_t id) {
-    // Select all belongs to a focused view; elsewhere the key goes on to the later entries.
-    if (id == kSelectAll && !GetActiveView(false)) return false;
-    CFileView* fileView = GetActiveView(true);
-    if (!fileView) return true;
-    CLargeFileView* view = fileView->GetLogView();
-    if (!view) return true;
-    if (id == kWindowList) {
-        OpenWindowList();
-        return true;
+// The active view of the frame and the frame around it, as the view commands use them.
+class FrameViewCommandTarget final : public ViewCommandTarget {
+public:
+    explicit FrameViewCommandTarget(CMainFrame& frame)
+        : m_frame(frame),
+          m_fileView(frame.GetActiveView(true)),
+          m_view(m_fileView ? m_fileView->GetLogView() : nullptr) {}
+
+    bool HasView() override { return m_view != nullptr; }
+    bool ViewHasFocus() override { return m_frame.GetActiveView(false) != nullptr; }
+    bool ShiftHeld() override { return KeyHeld(plat::VK_SHIFT); }
+    bool ControlHeld() override { return KeyHeld(plat::VK_CONTROL); }
+    bool RunViewTableCommand(int32_t id) override { return RunViewCommand(*m_view, id); }
+    bool HasLastFind() override { return m_view->CanRepeatFind(); }
+    void RepeatLastFind() override { m_view->RepeatLastFind(); }
+    bool GotoNextMatch() override { return m_view->GoToNextMatch(); }
+    bool GotoPreviousMatch() override { return m_view->GoToPreviousMatch(); }
+    bool HasQuickHighlight() override { return !m_view->GetQuickHighlightString().empty(); }
+    void FindQuickHighlight() override { m_view->QuickFindSelection(); }
+    void StopFind() override { m_view->StopFind(); }
+    void SendClipboardCopy(bool append) override {
+        if (const plat::Hwnd focus = plat::GetFocus())
+            plat::SendMessage(focus, ClipboardCopyMessageId(), append ? 1 : 0, 0);
     }
-    if (id == kFollowTailAll) {
+    void Save() override { m_view->Save(false); }
+    bool SaveAs() override { return m_view->SaveAs({}); }
+    std::u16string SaveCopyAs() override { return m_view->SaveCopyAs({}); }
+    std::u16string SaveSelectionAs() override { return m_view->SaveSelectionAs({}); }
+    void KeepSelectionOnly() override { m_view->KeepSelectionOnly(); }
+    void DeleteSelection() override { m_view->DeleteSelection(); }
+    void ToggleDeleteOnClose() override { m_view->SetDeleteOnClose(!m_view->GetDeleteOnClose()); }
+    bool HasActiveContentFilter() override { return m_view->HasActiveContentFilter(); }
+    bool ShowsFilteredFile() override { return m_view->ShowsFilteredFile(); }
+    void BackToOrigin() override { m_view->SuspendContentFilter(); }
+    void ApplyContentFilter() override { m_view->ApplyContentFilter(); }
+    void OpenContentFilterDialog() override { m_view->EditContentFilter(); }
+    bool ClearFocusedOutputPane() override {
+        const plat::Hwnd focus = plat::GetFocus();
+        for (CLogView* pane : {&m_frame.OutputPane(), &m_frame.MacroPane()}) {
+            if (pane->IsWindow() && IsOrInside(pane->GetHwnd(), focus)) {
+                plat::SendMessage(pane->GetHwnd(), plat::WM_COMMAND, plat::WParam(ePaneClear), 0);
+                return true;
+            }
+        }
+        return false;
+    }
+    void Reload(bool full) override { m_view->UpdateNow(full ? 1 : 0); }
+    void SetDeltaTimeBase() override { m_view->ToggleDeltaBase(); }
+    void ClearDeltaTimeBase() override { m_view->ClearDeltaTimeBase(); }
+    void ToggleStopWatchMode() override { m_view->ToggleStopWatch(); }
+    void FindDeltaTimes() override { m_view->FindDeltaTimesInRange(); }
+    bool ToggleLockSync() override {
+        m_view->ToggleLockSync();
+        return m_view->IsLockSync();
+    }
+    void UpdateLocalToolbar() override { m_view->UpdateToolbar(); }
+    void SendPositionSync() override { m_view->SendPositionSync(); }
+    bool IsHexMode() override { return m_view->IsHexMode(); }
+    void SetHexMode(bool on) override { m_view->SetHexMode(on); }
+    std::vector<std::u16string> CodePageNames() override { return GetCodePageNames(); }
+    void SetEncoding(const std::u16string& codePage) override {
+        if (VirtualLineFile* file = m_view->GetLineFile()) file->SetCodePage(codePage);
+        if (const CIRecentFileSetting& entry = m_view->GetRecentFile(); entry.get())
+            const_cast<CIRecentFileSetting&>(entry).setEncoding(codePage.c_str());
+        m_view->InvalidateAll();
+    }
+    void OpenNextSplitFile(bool next) override {
+        plat::SendMessage(m_view->GetHwnd(), OpenNextMessageId(), next ? 1 : 0, 0);
+    }
+    std::u16string CurrentPath() override {
+        const CIRecentFileSetting& entry = m_view->GetRecentFile();
+        if (entry.get() && entry.getCurrentPath() && *entry.getCurrentPath()) return entry.getCurrentPath();
+        return m_view->GetFilePath();
+    }
+    int64_t CurrentLine() override { return m_view->GetFocusLine(); }
+
+    void OpenFindDialog(int32_t mode) override { m_frame.OpenFindDialog(mode); }
+    void CloneView() override { m_frame.CloneView(m_fileView); }
+    void OpenWindowList() override { m_frame.OpenWindowList(); }
+    void FollowTailAll() override {
         // Views that follow already are left alone.
-        for (CFileView* each : m_views)
+        for (CFileView* each : m_frame.Views())
             if (CLargeFileView* other = each->GetLogView(); other && !other->IsFollowingTail())
                 other->ToggleFollowTail();
-        return true;
     }
-    // The view's own commands first, then what the frame does with the view.
-    if (RunViewCommand(*view, int32_t(id))) return true;
-    for (const ViewAction& action : kViewActions) {
-        if (action.id == id) {
-            action.run(*view);
+    bool AnyViewShows(const std::u16string& path) override {
+        for (CFileView* each : m_frame.Views()) {
+            const CLargeFileView* other = each->GetLogView();
+            const CIRecentFileSetting& entry = other ? other->GetRecentFile() : CIRecentFileSetting();
+            if (entry.get() && entry.getCurrentPath() && path == entry.getCurrentPath()) return true;
+        }
+        return false;
+    }
+    void OpenFile(const std::u16string& path) override { m_frame.OpenFile(path); }
+    void RenameTab(const std::u16string& caption) override {
+        const plat::Hwnd window = m_fileView->GetHwnd();
+        SimpleTabControl* strip = m_frame.ViewDockFrame().FindStripHoldingWindow(window);
+        if (!strip) return;
+        plat::SendMessage(strip->GetHwnd(), TabSetTextMessageId(),
+                          plat::PackPointer<plat::WParam>(caption.c_str()), window.ToLParam());
+        strip->UpdateMetrics(true);
+        strip->CalcLayout();
+        strip->PositionActiveWindow();
+        strip->EnsureVisible(strip->FindTab(window));
+        plat::InvalidateRect(strip->GetHwnd(), nullptr, true);
+    }
+    void AddRecentFile(const std::u16string& path) override { m_frame.RecentFiles().AddToList(path); }
+    void ShowInFileManager(const std::u16string& path) override { m_frame.ShowInFileManager(path); }
+    void CopyToClipboard(const std::u16string& text) override { Orvik::ClipboardHelper::copyString(text); }
+    void OpenInEditor(const std::u16string& path, int64_t line) override {
+        vuna::OpenInEditor(path, int32_t(std::min<int64_t>(line + 1, INT32_MAX)));
+    }
+
+private:
+    CMainFrame& m_frame;
+    CFileView* m_fileView;
+    CLargeFileView* m_view;
+};
+
+bool CMainFrame::ViewCommand(uint32_t id) {
+    FrameViewCommandTarget target(*this);
+    return RunFrameViewCommand(target, id).has_value();
+}
+
+bool CMainFrame::ViewCommandHasWork(uint32_t id) { return ViewCommandWorkBuilt(id); }
+
+void CMainFrame::ShowInFileManager(const std::u16string& path) {
+    if (m_fileManagerShower) {
+        m_fileManagerShower(path);
+    } else {
+        plat::Shell::ShowInFileManager(path);
+    }
+}
+
+// ---- the frame's answers to the views ----
+
+void CMainFrame::ActivateNextView(bool previous) {
+    if (previous) {
+        ActivatePreviousView();
+    } else {
+        ActivateNextView();
+    }
+}
+
+void CMainFrame::SaveConfigFile() {
+    if (m_configSaver) m_configSaver();
+}
+
+plat::LResult CMainFrame::OnSyncTimestamps(MapCall& call) {
+    const auto* record = plat::UnpackPointer<const PositionSyncRecord>(call.lParam);
+    // A view moved by the synchronisation would send its new place back: such a request is dropped.
+    static bool running = false;
+    if (!record || running) return 0;
+    running = true;
+    for (CFileView* each : std::vector<CFileView*>(m_views)) {
+        CLargeFileView* view = each->GetLogView();
+        if (view && view != record->sender) view->OnPositionSync(*record);
+    }
+    running = false;
+    return 0;
+}
+
+plat::LResult CMainFrame::OnCheckStatusBar(MapCall&) {
+    UpdateStatusPanes();
+    return 0;
+}
+
+void CMainFrame::OnDeactivateApp() {
+    HideTitleTip();
+    const plat::Hwnd focus = plat::GetFocus();
+    m_focusBeforeDeactivation = {};
+    for (const auto& [handle, view] : m_windowToView) {
+        if (view && IsOrInside(view->GetHwnd(), focus)) {
+            m_focusBeforeDeactivation = focus;
             break;
         }
     }
-    return true;
-}
-
-bool CMainFrame::ViewCommandHasWork(uint32_t id) {
-    // Every view command reaches the view or the frame; the states disable those without work.
-    (void)id;
-    return true;
+    if (!m_focusBeforeDeactivation && focus && (focus == GetHwnd() || plat::IsChild(GetHwnd(), focus)))
+        m_focusBeforeDeactivation = focus;
+    for (CFileView* each : m_views)
+        if (CLargeFileView* view = each->GetLogView()) view->CancelMouseCapture();
 }
 
 }  // namespace vuna

@@ -84,7 +84,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CMainFrame::MoveDeleteFlag", H(OnMapMoveDeleteFlag)),
         Reg(u"CMainFrame::CheckStatusBar", H(OnCheckStatusBar)),
         Reg(u"Menu::TrackItem", H(OnTrackItem)),
-        Reg(u"CMainFrame::SyncTimestamps", LATER),
+        Reg(u"CMainFrame::SyncTimestamps", H(OnSyncTimestamps)),
         Reg(u"CMainFrame::UpdateLineDetails", H(OnUpdateLineDetails)),
         // Must be posted: the handler takes the sender's lock.
         Reg(u"CMainFrame::UpdateGraphics", H(OnUpdateGraphics)),
@@ -235,8 +235,7 @@ plat::LResult CMainFrame::OnActivateApp(MapCall& call) {
         plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::RestoreFocus"), 0, 0);
         return 0;
     }
-    const plat::Hwnd focus = plat::GetFocus();
-    if (focus && (focus == GetHwnd() || plat::IsChild(GetHwnd(), focus))) m_focusBeforeDeactivation = focus;
+    OnDeactivateApp();
     return 0;
 }
 
@@ -253,8 +252,6 @@ plat::LResult CMainFrame::OnRestoreFocus(MapCall&) {
 plat::LResult CMainFrame::OnMapShowStatusBarString(MapCall& call) {
     return OnShowStatusBarString(call.wParam, call.lParam);
 }
-
-plat::LResult CMainFrame::OnCheckStatusBar(MapCall&) { return 0; }
 
 plat::LResult CMainFrame::OnUpdateGraphics(MapCall& call) {
     // Returns only once the poster has left its lock, so that what it drew under the lock is done.

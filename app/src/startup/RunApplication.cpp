@@ -29,6 +29,7 @@ int RunApplication(const RunRequest& request) {
     int exitCode = 0;
     {
         CMainFrame frame;
+        frame.SetConfigSaver([&run] { return run.Save(); });
         if (!frame.CreateFrame()) {
             std::fprintf(stderr, "vuna: the main window could not be made\n");
         } else {

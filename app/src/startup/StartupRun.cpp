@@ -34,6 +34,8 @@ void StartupRun::Begin(const InstallPaths& paths) {
     PruneLineInfoCache(paths.cacheFolder);
 }
 
+bool StartupRun::Save() const { return m_running && SaveConfiguration(m_configuration); }
+
 bool StartupRun::End() {
     if (!m_running) return true;
     m_running = false;

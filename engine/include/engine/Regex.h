@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ public:
     // Why the pattern did not compile, with the offset of the error; empty when it compiled.
     const std::string& GetError() const { return m_error; }
     bool UsesJit() const;
+    // The number of capture groups; 0 also when the pattern did not compile.
+    std::uint32_t GroupCount() const;
 
     // The first match that starts at or after start. eRegex_Aborted when the limits ended the
     // search (a runaway pattern on this subject); nothing else is affected.

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@
 #include "engine/TriggerPattern.h"
 #include "engine/ValueDictionary.h"
 #include "engine/VirtualLineFileCallback.h"
+#include "engine/VirtualLineFileUserData.h"
 #include "engine/WorkTuning.h"
 #include "engine/internal/ChangeState.h"
 #include "engine/internal/LineFileHost.h"
@@ -233,6 +235,11 @@ public:
     // Forgets the records of the page, so that the next GetLine rebuilds them from the file.
     void InvalidatePageRecords();
 
+    // What a view or pane keeps with this file, by the owner's address; kept until replaced,
+    // removed (null data) or the file is destroyed. UI thread only: the map has no lock.
+    void SetUserData(const void* owner, std::shared_ptr<VirtualLineFileUserData> data);
+    std::shared_ptr<VirtualLineFileUserData> GetUserData(const void* owner) const;
+
     // ---- update-target chain (VirtualLineFileUpdateTarget.cpp) ----
     // Registers target as the follower, or with null unregisters changedBy. The first follower
     // stays the target until it unregisters; every other call tells the target to reload.
@@ -269,6 +276,13 @@ public:
     // The last find stopped because it had stored the request's maximum of matches.
     bool MaxMatchesExceeded() const;
     ValueDictionary& Values();
+    // The texts of the current find's value dictionary with their occurrence counts, in the order
+    // of their value indexes; empty when the find collected none.
+    std::vector<std::pair<std::u16string, std::int64_t>> GetValueCounts();
+    // Empties the running find result (matches, per-expression counts, values), gives it the start
+    // text of the current request and marks it uncommitted. With dropSlots every result slot goes
+    // and slot 0 starts empty: pointers to slots taken before are then invalid (UI thread only).
+    void ResetRunningFind(bool dropSlots);
 
     // Copies the running find result into its slot when it holds something new (UI thread).
     void CommitFindResults();
@@ -456,6 +470,22 @@ public:
     // kMaxCopyUnits (the line that passed it is written whole).
     static constexpr std::size_t kMaxCopyUnits = 20971520;
     bool CopySelection(std::u16string& stream, bool withShiftedTime);
+    // The internal clipboard becomes header, the selected lines as CopySelection writes them (the
+    // fallback text without a selection) and footer, each after a line break. False when the copy
+    // of the lines stopped at kMaxCopyUnits.
+    bool CopySelectionToClipboard(const std::u16string& header, const std::u16string& footer,
+                                  const std::u16string& fallback);
+    // A click on line (below 0 taken as 0): LineRangeSet::SelectRange with the line as focus and
+    // anchor; extend (Shift) applies the anchor's state from the stored anchor to the line.
+    void SelectLine(std::int64_t line, bool extend, bool setAnchor);
+    // The focus moves to the line of the first selected range's start / of the last range's last
+    // line; false (and no move) without a selection.
+    bool FocusFirstSelected();
+    bool FocusLastSelected();
+    // The capture group 1 of the first match of expression in the focus line. Empty when there is
+    // no focus line, the line is empty or nothing matches; empty with reason set when the
+    // expression does not compile or has no capture group.
+    std::u16string ExtractFromCurrentLine(const std::u16string& expression, std::u16string* reason = nullptr);
 
     // Snippet ranges: lines (or bookmark spans) in file order, adjacent ones merged.
     void AddSnippetLine(std::int64_t line);
@@ -475,6 +505,14 @@ public:
     // ::write. Lets a caller stand in for a disk that fills up. Set while no write runs.
     using CollectionWriteCall = long (*)(int fd, const void* data, std::size_t size);
     static void SetCollectionWriteCall(CollectionWriteCall call);
+    // Copies the section's [start, end) to fd through readBuffer (a buffer of this file; null: one
+    // of 1 MiB for the call), one fill at a time; progress = position * 100 / total (100 when total
+    // is 0). True when copied or cancelled. False when a write failed or the section ended before
+    // end: the target is then cut back to where the copy began (nothing of it stays) and the
+    // reason goes to the debug log. Written with the collection's write call.
+    bool CopyRangeThroughBuffer(std::int64_t start, std::int64_t end, std::int64_t total,
+                                ReadBuffer* readBuffer, int fd, std::atomic<std::uint16_t>* progress,
+                                const std::atomic<bool>* cancel);
     // Appends utf8 to path; a file that does not exist yet starts with the UTF-8 byte-order mark.
     static bool AppendText(const std::string& path, const std::string& utf8);
     // Makes the line at offset into the snippet ranges laid end to end the focus line; false
@@ -766,6 +804,8 @@ private:
     LineRangeSet m_previousSelection{this};
     LineRangeSet m_snippetRanges{this};
     LineRangeSet m_marks{this};
+
+    std::map<const void*, std::shared_ptr<VirtualLineFileUserData>> m_userData;
 };
 
 }  // namespace vuna

@@ -241,6 +241,8 @@ public:
     int64_t GetDeltaBase() const { return m_deltaBase; }
     // The current line's time becomes the base, or the base goes when it already is that time.
     void ToggleDeltaBase();
+    // Delta times are again from line to line; the stop watch is off.
+    void ClearDeltaTimeBase();
     void ToggleStopWatch();
     // The time of the first timed line among the first 5,001 becomes the base.
     void SetStopWatchBase();
@@ -787,6 +789,11 @@ public:
     // Shows file (owned by the view from now on, unless it is originalFile) with the state.
     void ChangeLineFile(VirtualLineFile* file, int32_t contentState);
     void BackToOrigin(bool resetCallback = false);
+    // Back to the unfiltered content with the filter kept, so that it can be applied again.
+    void SuspendContentFilter();
+    bool HasActiveContentFilter() const { return m_find.contentFilter.get() != nullptr; }
+    // The shown content is a filter's result, not the file it was made from.
+    bool ShowsFilteredFile() const;
     // The answers of the save questions; states 3 and 4 come with saving.
     bool QuerySaveChanges();
     bool RequireSavedChanges();
@@ -1190,6 +1197,9 @@ public:
     // Commands 33258 and 33259.
     void NextSplitFile();
     void PreviousSplitFile();
+    // The LockSync setting: while on, every move of the current line is sent to the other views.
+    void ToggleLockSync();
+    bool IsLockSync() const;
 
 private:
     void SetToolbarButtonState(int32_t command, bool pressed, bool enabled, bool setText,
@@ -1199,8 +1209,6 @@ private:
     void OnSelectorClick(int32_t command, ToolbarClickInfo& info);
     void OnToolbarListChoice(int32_t command, int32_t choice);
     void OnSyncClick(const ToolbarClickInfo& info);
-    void ToggleLockSync();
-    bool IsLockSync() const;
     // The append of the files (the first the view's own) as the shown content; false when none
     // was made (failed or cancelled).
     bool RunAppend(const std::vector<std::u16string>& files);

@@ -168,6 +168,13 @@ public:
     // Both wrap around and do nothing with fewer than two views.
     void ActivateNextView();
     void ActivatePreviousView();
+    // Ctrl+Tab and Ctrl+Shift+Tab in a view.
+    void ActivateNextView(bool previous) override;
+    // Saves the configuration in use through the saver the program's run sets; none: nothing.
+    void SaveConfigFile() override;
+    void SetConfigSaver(std::function<bool()> saver) { m_configSaver = std::move(saver); }
+    // The folder of a file in the file manager (a folder itself when path is one).
+    void ShowInFileManager(const std::u16string& path);
     // The tab's index in its strip; -1 when no strip of the views holds it.
     int32_t GetTabIndex(plat::Hwnd viewWindow) const;
     // The place in the view list, else in the pane table, else 0.
@@ -319,6 +326,10 @@ private:
     plat::LResult OnTimer(MapCall& call);
     plat::LResult OnMapShowStatusBarString(MapCall& call);
     plat::LResult OnCheckStatusBar(MapCall& call);
+    // Every view but the sender follows the sender's position; a request while one runs is dropped.
+    plat::LResult OnSyncTimestamps(MapCall& call);
+    // The program lost activation: the title tip goes, the views end their drags, the focus is noted.
+    void OnDeactivateApp();
     plat::LResult OnTrackItem(MapCall& call);
     plat::LResult OnMapCreate(MapCall& call);
     plat::LResult OnMapDestroy(MapCall& call);
@@ -348,6 +359,7 @@ private:
     bool ViewCommand(uint32_t id);
     // False for a view command whose work is not built yet: it is shown disabled.
     static bool ViewCommandHasWork(uint32_t id);
+    std::function<bool()> m_configSaver;
     void ApplySettingsToAllViews();
     void RunMacro(const std::u16string& name);
     void AskForElevation();

@@ -48,6 +48,9 @@ public:
     // Empties the running result for a new run of the running request, with its start message;
     // the values too.
     void ResetForRun();
+    // Empties the running result and the values for the current request, with its start message;
+    // with dropSlots every slot but 0 goes and slot 0 starts empty (UI thread).
+    void ResetRunningResult(bool dropSlots);
     // Empties the running result for a delta-time search into slot 0.
     void ResetForDeltaSearch(std::u16string startText);
     // Ends a run: its finish message, percent 100, canceled byte of slot 0.
