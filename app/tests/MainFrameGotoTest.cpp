@@ -37,7 +37,8 @@ protected:
             const plat::Hwnd hwnd = dialog.GetHwnd();
             plat::SetFocus(dialog.m_edit);
             plat::SetWindowText(dialog.m_edit, typed);
-            plat::SendMessage(hwnd, plat::WM_COMMAND, plat::MakeWParam(uint16_t(button), plat::BN_CLICKED), 0);
+            plat::SendMessage(hwnd, plat::WM_COMMAND, plat::MakeWParam(uint16_t(button), plat::BN_CLICKED),
+                              0);
             plat::DestroyWindow(hwnd);
             return button;
         });
@@ -73,7 +74,8 @@ protected:
     }
     static int64_t LineStart(int line) {
         int64_t offset = 0;
-        for (int i = 0; i < line; ++i) offset += int64_t(("2026-12-31 10:00:00 INFO line " + std::to_string(i) + "\n").size());
+        for (int i = 0; i < line; ++i)
+            offset += int64_t(("2026-12-31 10:00:00 INFO line " + std::to_string(i) + "\n").size());
         return offset;
     }
 

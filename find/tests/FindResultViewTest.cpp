@@ -336,6 +336,36 @@ TEST_F(FindResultViewTest, SelectionMovesTheViewAndKeys) {
     EXPECT_EQ(paneFrame.context.window, Pane().GetHwnd());
 }
 
+// Matches that the wrapped part of a find adds before the shown ones keep the selection and the
+// first visible row on the same matches; Ctrl+wheel goes to the main frame and never scrolls.
+TEST_F(FindResultViewTest, WrappedMatchesShiftSelectionAndTopRowAndCtrlWheelGoesToTheFrame) {
+    Pane().SetFile(view.get());
+    view->SetCurrentLine(200, true, false, false);
+    ASSERT_TRUE(Find(*view, u"needle"));
+    plat::test::Drain();
+    const int64_t wrapped = view->GetLineFile()->GetFindResultSummary().matchesBeforeStart;
+    ASSERT_GT(wrapped, 5);
+    ASSERT_EQ(Pane().CurrentUserData()->m_wrappedMatchCount, wrapped);
+    // As if the last update had seen three wrapped matches fewer.
+    Pane().CurrentUserData()->m_wrappedMatchCount = wrapped - 3;
+    Click(wrapped + 1);
+    Pane().SetTopLine(wrapped - 2, -1);
+    Pane().UpdateResults(view->GetHwnd(), {});
+    using Ranges = std::vector<TreeListSelectionHandler<CFindResultView>::Range>;
+    EXPECT_EQ(Pane().Ranges(), (Ranges{{wrapped + 4, wrapped + 4}}));
+    EXPECT_EQ(Pane().Layout().panes.at(0).topLine, wrapped + 1);
+    EXPECT_EQ(Pane().CurrentUserData()->m_wrappedMatchCount, wrapped);
+
+    const int64_t top = Pane().Layout().panes.at(0).topLine;
+    paneFrame.notifications.clear();
+    plat::SetKeyDown(plat::VK_CONTROL, true);
+    plat::SendMessage(Pane().GetHwnd(), plat::WM_MOUSEWHEEL, plat::MakeWParam(0, uint16_t(120)), 0);
+    plat::SendMessage(Pane().GetHwnd(), plat::WM_MOUSEWHEEL, plat::MakeWParam(0, uint16_t(-120)), 0);
+    plat::SetKeyDown(plat::VK_CONTROL, false);
+    EXPECT_EQ(paneFrame.notifications, (std::vector<int32_t>{-2196, -2195}));
+    EXPECT_EQ(Pane().Layout().panes.at(0).topLine, top);
+}
+
 // Each line file keeps the pane's state; a record of another kind is replaced; a closing view
 // leaves the pane on its default record.
 TEST_F(FindResultViewTest, StatePerLineFileAndDetach) {
