@@ -15,6 +15,7 @@
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
 #include "views/CFileView.h"
+#include "views/FrameNotification.h"
 #include "views/CLargeFileView.h"
 
 namespace vuna {
@@ -139,6 +140,24 @@ TEST_F(MainFrameGotoTest, TheFindPaneShowsTheActiveViewsFindUntilTheViewCloses) 
     // "line 1", "line 10" to "line 19".
     EXPECT_EQ(pane.Layout().lineCount, 11 + 1);
     ASSERT_EQ(m_frame->FindPane().Toolbar().GetItems().size(), 1u);
+
+    // The view goes to a match (-2199): the pane selects its row.
+    view->SetCurrentLine(0, true, false, false);
+    ASSERT_TRUE(view->GoToNextMatch());
+    plat::test::Drain();
+    ASSERT_EQ(pane.Ranges().size(), 1u);
+    EXPECT_EQ(view->GetLineFile()->GetFindMatchLine(pane.Ranges()[0].first), view->GetFocusLine());
+
+    // The view gives up its line file (-2193) and takes one again (-2194): the pane is without a
+    // file between and then takes the record it made for that line file.
+    const auto record = pane.CurrentUserData();
+    NotifyMainFrame(-2193, view->GetHwnd());
+    EXPECT_EQ(pane.File(), nullptr);
+    EXPECT_TRUE(m_frame->FindPane().Toolbar().GetItems().empty());
+    NotifyMainFrame(-2194, view->GetHwnd());
+    EXPECT_EQ(pane.File(), view);
+    EXPECT_EQ(pane.CurrentUserData(), record);
+    EXPECT_EQ(pane.Layout().lineCount, 11 + 1);
 
     const plat::Hwnd window = m_frame->GetActiveView(true)->GetHwnd();
     plat::test::Drain();
