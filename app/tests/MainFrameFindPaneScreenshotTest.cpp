@@ -38,8 +38,9 @@ TEST_F(MainFrameFindPaneScreenshotTest, FindPaneAfterAFindAndTheGotoDialogOverIt
     std::string text;
     for (int i = 0; i < 300; ++i) {
         text += "2026-12-31 10:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 50) +
-                (i % 9 == 4 ? " ERROR request " + std::to_string(i) + " failed with code E" + std::to_string(i % 7)
-                            : " INFO request " + std::to_string(i) + " served") +
+                (i % 9 == 4
+                     ? " ERROR request " + std::to_string(i) + " failed with code E" + std::to_string(i % 7)
+                     : " INFO request " + std::to_string(i) + " served") +
                 "\n";
     }
     const std::string path = m_temp / "requests.log";
@@ -51,7 +52,8 @@ TEST_F(MainFrameFindPaneScreenshotTest, FindPaneAfterAFindAndTheGotoDialogOverIt
     while (!view->AreLinePositionsValid() && std::chrono::steady_clock::now() < until) Pump(20);
     ::EventEx done(true, false);
     view->FindText(u"ERROR", eFindExpression_Text, true, false, false, &done, false);
-    while (!(done.wait(0) && !view->GetLineFile()->IsFindRunning()) && std::chrono::steady_clock::now() < until)
+    while (!(done.wait(0) && !view->GetLineFile()->IsFindRunning()) &&
+           std::chrono::steady_clock::now() < until)
         Pump(20);
     CFindResultView& pane = m_frame->FindPane().Client();
     m_frame->BringPaneToFront(m_frame->FindPane().GetHwnd());
@@ -72,8 +74,9 @@ TEST_F(MainFrameFindPaneScreenshotTest, FindPaneAfterAFindAndTheGotoDialogOverIt
     plat::SetWindowText(dialog.m_edit, u"120");
     Pump(800);
     const plat::Rect frame = plat::GetWindowRect(m_frame->GetHwnd());
-    const QImage both =
-        QGuiApplication::primaryScreen()->grabWindow(0, frame.left, frame.top, frame.Width(), frame.Height()).toImage();
+    const QImage both = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, frame.left, frame.top, frame.Width(), frame.Height())
+                            .toImage();
     EXPECT_TRUE(both.save(QString::fromStdString(std::string(prefix) + "-goto.png")));
     plat::DestroyWindow(dialog.GetHwnd());
 }

@@ -600,7 +600,8 @@ void CFindResultView::SelectionChanged() {
 }
 
 void CFindResultView::SelectRow(int64_t row, bool notify) {
-    if (!m_file) return;
+    // An empty list has no row to select: a range at row 0 would name a missing row.
+    if (!m_file || m_layout.lineCount <= 0) return;
     TreeListSelectionHandler<CFindResultView>::Clear();
     row = std::clamp<int64_t>(row, 0, std::max<int64_t>(m_layout.lineCount - 1, 0));
     TreeListSelectionHandler<CFindResultView>::SelectLine(row, false, false);
