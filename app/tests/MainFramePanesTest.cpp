@@ -42,13 +42,15 @@ protected:
 TEST_F(MainFramePanesTest, PanesAreBottomTabsInReversedOrderWithTheLastActive) {
     Start();
     ASSERT_NE(PaneStrip(), nullptr);
-    EXPECT_EQ(PaneCaptions(), (std::vector<std::u16string>{u"Values", u"Line content", u"Output", u"Macro"}));
+    EXPECT_EQ(PaneCaptions(),
+              (std::vector<std::u16string>{u"Values", u"Line content", u"Output", u"Macro", u"Find"}));
     EXPECT_EQ(FrontPane(), m_frame->ValuePane().GetHwnd());
     EXPECT_TRUE(PaneStrip()->GetTabsAtBottom());
     EXPECT_FALSE(m_frame->ViewDockFrame().GetTabsAtBottom());
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     const std::vector<int32_t> icons = {appearance.GetImageIndex(10237), appearance.GetImageIndex(10138),
-                                        appearance.GetImageIndex(10240), appearance.GetImageIndex(10185)};
+                                        appearance.GetImageIndex(10240), appearance.GetImageIndex(10185),
+                                        appearance.GetImageIndex(10094)};
     for (size_t i = 0; i < icons.size(); ++i) {
         EXPECT_EQ(PaneStrip()->GetTabs()[i].images, std::vector<int32_t>{icons[i]}) << i;
         EXPECT_FALSE(PaneStrip()->GetTabs()[i].closable) << i;
@@ -57,7 +59,7 @@ TEST_F(MainFramePanesTest, PanesAreBottomTabsInReversedOrderWithTheLastActive) {
     EXPECT_EQ(m_frame->GetPaneWindow(3), m_frame->OutputPane().GetHwnd());
     EXPECT_EQ(m_frame->GetPaneWindow(4), m_frame->LineContent().GetHwnd());
     EXPECT_EQ(m_frame->GetPaneWindow(5), m_frame->ValuePane().GetHwnd());
-    EXPECT_FALSE(m_frame->GetPaneWindow(0)) << "no find pane yet";
+    EXPECT_EQ(m_frame->GetPaneWindow(0), m_frame->FindPane().GetHwnd());
     EXPECT_FALSE(m_frame->ActiveOutputPane()) << "making the tabs is no activation by the user";
 }
 
@@ -67,12 +69,12 @@ TEST_F(MainFramePanesTest, AStoredLayoutIsUsedOnlyWhenItNamesExactlyThePanesThat
         std::vector<std::u16string> captions;
         const char16_t* front;
     };
-    const std::vector<std::u16string> defaults = {u"Values", u"Line content", u"Output", u"Macro"};
+    const std::vector<std::u16string> defaults = {u"Values", u"Line content", u"Output", u"Macro", u"Find"};
     const Case cases[] = {
-        {u"[2:3:4:5-1]", {u"Macro", u"Output", u"Line content", u"Values"}, u"Output"},
-        {u"[2:3:5-1]", defaults, u"Values"},
-        {u"[0:2:3:4:5-0]", defaults, u"Values"},
-        {u"[2:3:4:5:5-0]", defaults, u"Values"},
+        {u"[0:2:3:4:5-2]", {u"Find", u"Macro", u"Output", u"Line content", u"Values"}, u"Output"},
+        {u"[2:3:4:5-1]", defaults, u"Values"},
+        {u"[0:1:2:3:4:5-0]", defaults, u"Values"},
+        {u"[0:2:3:4:5:5-0]", defaults, u"Values"},
         {u"not a layout", defaults, u"Values"},
     };
     for (const Case& c : cases) {
@@ -82,7 +84,7 @@ TEST_F(MainFramePanesTest, AStoredLayoutIsUsedOnlyWhenItNamesExactlyThePanesThat
                                                                       : m_frame->ValuePane().GetHwnd();
         EXPECT_EQ(FrontPane(), front) << Orvik::toUtf8(c.layout);
     }
-    Restart(u"([2:3:4-0])V:0.500000([5])");
+    Restart(u"([0:2:3:4-0])V:0.500000([5])");
     EXPECT_FALSE(m_frame->PaneDockFrame().IsLeaf()) << "a split layout is rebuilt";
 }
 
@@ -121,7 +123,7 @@ TEST_F(MainFramePanesTest, NotificationsWriteLinesAndKeepTheFontSizeWithinItsLim
     NotifyMainFrame(-2192, {}, {1});
     EXPECT_EQ(FrontPane(), m_frame->MacroPane().GetHwnd());
     NotifyMainFrame(-2192, {}, {2});
-    EXPECT_EQ(FrontPane(), m_frame->MacroPane().GetHwnd()) << "no find pane: nothing moves";
+    EXPECT_EQ(FrontPane(), m_frame->FindPane().GetHwnd());
 }
 
 TEST_F(MainFramePanesTest, OutputWindowsCommandsBringTheirPaneToTheFront) {
@@ -132,8 +134,8 @@ TEST_F(MainFramePanesTest, OutputWindowsCommandsBringTheirPaneToTheFront) {
     };
     const Case cases[] = {{33067, m_frame->MacroPane().GetHwnd()},
                           {33068, m_frame->OutputPane().GetHwnd()},
-                          {33065, m_frame->OutputPane().GetHwnd()},
-                          {33066, m_frame->OutputPane().GetHwnd()},
+                          {33065, m_frame->FindPane().GetHwnd()},
+                          {33066, m_frame->FindPane().GetHwnd()},
                           {33067, m_frame->MacroPane().GetHwnd()}};
     for (const Case& c : cases) {
         plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, c.command, 0);

@@ -155,7 +155,12 @@ void FindState::Commit(const CodePageTable* table) {
     slot.percent = m_result.percent;
     slot.matchesBeforeStart = m_result.matchesBeforeStart;
     slot.matchesFromStart = m_result.matchesFromStart;
-    slot.messages = m_result.messages;
+    if (slot.messages != m_result.messages) {
+        slot.messages = m_result.messages;
+        slot.messagesChanged = 1;
+    }
+    slot.elapsedSeconds = m_result.elapsedSeconds;
+    slot.bytesPerSecond = m_result.bytesPerSecond;
     slot.requestId = m_result.requestId;
     m_result.uncommitted = false;
     slot.valid = 1;
@@ -165,6 +170,28 @@ void FindState::Commit(const CodePageTable* table) {
         slot.matches.erase(std::remove_if(slot.matches.begin(), slot.matches.end(),
                                           [](const FindMatch& m) { return m.keep == 0; }),
                            slot.matches.end());
+}
+
+bool FindState::CopyMessages(std::vector<std::u16string>& lines) {
+    TracedLock hold(m_lock);
+    FindResultSlot& slot = *m_slots[0];
+    if (slot.messagesChanged == 0) return false;
+    lines = slot.messages;
+    slot.messagesChanged = 0;
+    return true;
+}
+
+FindResultSummary FindState::Summary() const {
+    TracedLock hold(m_lock);
+    const FindResultSlot& slot = *m_slots[0];
+    FindResultSummary summary;
+    summary.matchesBeforeStart = slot.matchesBeforeStart;
+    summary.matchesFromStart = slot.matchesFromStart;
+    summary.percent = slot.percent;
+    summary.canceled = slot.canceled != 0;
+    summary.elapsedSeconds = slot.elapsedSeconds;
+    summary.bytesPerSecond = slot.bytesPerSecond;
+    return summary;
 }
 
 std::int64_t FindState::MatchCount() const { return static_cast<std::int64_t>(m_slots[0]->matches.size()); }
@@ -221,6 +248,7 @@ void FindState::ClearResults() {
     TracedLock hold(m_lock);
     FindResultSlot& slot = *m_slots[0];
     slot.matches.clear();
+    if (!slot.messages.empty()) slot.messagesChanged = 1;
     slot.messages.clear();
     slot.percent = 0;
     slot.valid = 1;

@@ -556,6 +556,12 @@ void VirtualLineFile::CommitFindResults() { m_find->Commit(m_decoder.Table()); }
 
 std::int64_t VirtualLineFile::GetFindMatchCount() const { return m_find->MatchCount(); }
 
+bool VirtualLineFile::CopyFindInfoLines(std::vector<std::u16string>& lines) {
+    return m_find->CopyMessages(lines);
+}
+
+FindResultSummary VirtualLineFile::GetFindResultSummary() const { return m_find->Summary(); }
+
 FindMatch VirtualLineFile::GetFindMatch(std::int64_t n, std::u16string* valueText) {
     return m_find->Match(n, valueText);
 }

@@ -142,49 +142,7 @@ void CLargeFileView::RebuildAliasList() {
 }
 
 bool CLargeFileView::ApplyMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
-    bool local = false;
-    bool& flag = shared ? *shared : local;
-    if (m.IsRange()) {
-        p.runs.push_back(MakeRun(true, 0, 0, m.foreground, m.background));
-        p.runs.push_back(MakeRun(false, size_t(m.rangeStart), size_t(std::max(m.rangeLength, 0)),
-                                 ShadeColor(m.foreground, 20), ShadeColor(m.background, 20)));
-        return true;
-    }
-    if (m.Text().empty()) {
-        return false;
-    }
-    const plat::ColorRef back = p.selected ? m.selectedBackground : m.background;
-    const plat::ColorRef fore = p.selected ? m.selectedForeground : m.foreground;
-    bool any = false;
-    bool wholeLineByThis = false;
-    size_t from = 0;
-    size_t begin = 0;
-    size_t end = 0;
-    while (from <= p.content.size() && m.Find(p.content, from, begin, end)) {
-        if (end <= begin) {
-            // An empty match colours nothing; the search goes on one character later.
-            from = begin + 1;
-            continue;
-        }
-        any = true;
-        if (m.fullLine && !flag) {
-            p.runs.push_back(MakeRun(true, 0, 0, fore, back));
-            p.background = back;
-            p.foreground = fore;
-            flag = true;
-            wholeLineByThis = true;
-        }
-        if (!m.inlineRun && !m.allMatches) {
-            break;
-        }
-        p.runs.push_back(MakeRun(false, begin, end - begin, wholeLineByThis ? ShadeColor(fore, 15) : fore,
-                                 wholeLineByThis ? ShadeColor(back, 15) : back));
-        if (!m.allMatches) {
-            break;
-        }
-        from = end;
-    }
-    return any;
+    return ApplyColorMatcher(m, p, shared);
 }
 
 void CLargeFileView::ColorLineContent(TreeListCellInfo& cell, int64_t line) {

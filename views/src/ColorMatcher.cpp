@@ -5,6 +5,8 @@
 #include "engine/WildcardToRegex.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
+#include "toolkit/ColorShading.h"
+#include "views/ColorRun.h"
 
 namespace vuna {
 
@@ -12,6 +14,17 @@ namespace {
 
 // Colouring looks at no more of a line than the row shows.
 constexpr std::size_t kMaxScanUnits = 65536;
+
+ColorRun MakeMatcherRun(bool fullLine, size_t start, size_t length, plat::ColorRef fore,
+                        plat::ColorRef back) {
+    ColorRun run;
+    run.marked = fullLine ? 1 : 0;
+    run.start = int32_t(start);
+    run.length = int32_t(length);
+    run.textColor = fore;
+    run.backColor = back;
+    return run;
+}
 
 void TraceBadPattern(std::u16string_view text, const std::string& error) {
     Orvik::DebugMessenger::getInstance().writeMessage(u"Highlight pattern \"%s\" does not compile: %s",
@@ -117,6 +130,53 @@ bool ColorMatcher::Find(const std::u16string& line, std::size_t from, std::size_
     begin = std::size_t(hit - base);
     end = std::size_t((matchEnd ? matchEnd : hit + m_text.size()) - base);
     return true;
+}
+
+bool ApplyColorMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
+    bool local = false;
+    bool& flag = shared ? *shared : local;
+    if (m.IsRange()) {
+        p.runs.push_back(MakeMatcherRun(true, 0, 0, m.foreground, m.background));
+        p.runs.push_back(MakeMatcherRun(false, size_t(m.rangeStart), size_t(std::max(m.rangeLength, 0)),
+                                        ShadeColor(m.foreground, 20), ShadeColor(m.background, 20)));
+        return true;
+    }
+    if (m.Text().empty()) {
+        return false;
+    }
+    const plat::ColorRef back = p.selected ? m.selectedBackground : m.background;
+    const plat::ColorRef fore = p.selected ? m.selectedForeground : m.foreground;
+    bool any = false;
+    bool wholeLineByThis = false;
+    size_t from = 0;
+    size_t begin = 0;
+    size_t end = 0;
+    while (from <= p.content.size() && m.Find(p.content, from, begin, end)) {
+        if (end <= begin) {
+            // An empty match colours nothing; the search goes on one character later.
+            from = begin + 1;
+            continue;
+        }
+        any = true;
+        if (m.fullLine && !flag) {
+            p.runs.push_back(MakeMatcherRun(true, 0, 0, fore, back));
+            p.background = back;
+            p.foreground = fore;
+            flag = true;
+            wholeLineByThis = true;
+        }
+        if (!m.inlineRun && !m.allMatches) {
+            break;
+        }
+        p.runs.push_back(MakeMatcherRun(false, begin, end - begin,
+                                        wholeLineByThis ? ShadeColor(fore, 15) : fore,
+                                        wholeLineByThis ? ShadeColor(back, 15) : back));
+        if (!m.allMatches) {
+            break;
+        }
+        from = end;
+    }
+    return any;
 }
 
 }  // namespace vuna

@@ -12,7 +12,14 @@ intptr_t NotifyFindResults(const FindResultNotification& record) {
     if (!frame) {
         return 0;
     }
-    return plat::SendMessage(frame, plat::WM_NOTIFY, 0, plat::PackPointer(&record));
+    FindResultNotification marked = record;
+    marked.base.header.idFrom = kFindResultRecordMark;
+    return plat::SendMessage(frame, plat::WM_NOTIFY, 0, plat::PackPointer(&marked));
+}
+
+const FindResultNotification* AsFindResultNotification(const FrameNotification& notification) {
+    if (notification.header.idFrom != kFindResultRecordMark) return nullptr;
+    return reinterpret_cast<const FindResultNotification*>(&notification);
 }
 
 }  // namespace vuna

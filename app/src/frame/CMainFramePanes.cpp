@@ -2,6 +2,7 @@
 // and commands that reach them, and their context menu.
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "toolkit/AppearanceManager.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
+#include "views/FindResultNotification.h"
 #include "views/OutputMessageNotification.h"
 
 namespace vuna {
@@ -34,7 +36,12 @@ struct PaneRow {
 };
 
 constexpr PaneRow kPaneRows[] = {
-    // 0 "Find" and 1 "Find in files" take their rows here once their panes exist.
+    {0, u"Find", 10094,
+     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
+         return frame.FindPane().Create(parent, plat::Rect{0, 0, 100, 100}, name,
+                                        CFindResultView::kPaneStyle);
+     }},
+    // 1 "Find in files" takes its row here once its pane exists.
     {2, u"Macro", 10185,
      [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
          return frame.MacroPane().Create(parent, name);
@@ -79,6 +86,13 @@ constexpr PaneMenuItem kPaneMenuItems[] = {
 };
 
 constexpr int32_t kMinFontSize = 6;
+
+// What tells a search of another kind from the view's own find: the query id of a find record,
+// the payload of any other notification.
+std::array<uint8_t, 16> SearchPayload(const FrameNotification& record) {
+    const FindResultNotification* find = AsFindResultNotification(record);
+    return find ? find->queryId : record.payload;
+}
 constexpr int32_t kMaxFontSize = 24;
 
 plat::LResult AskPane(plat::Hwnd pane, int32_t code) {
@@ -92,6 +106,15 @@ void CMainFrame::CreatePanes() {
         const plat::Hwnd window = row.create(*this, m_outputDockFrame.GetHwnd(), row.name);
         if (window) SetPaneWindow(row.index, window);
     }
+    // A closing view leaves the find pane; none means every view closes.
+    AddViewClosingHook([this](CFileView* view) {
+        CFindResultView& pane = m_findPane.Client();
+        if (!view) {
+            pane.SetFile(nullptr);
+        } else if (CLargeFileView* log = view->GetLogView()) {
+            pane.DetachFile(log);
+        }
+    });
     // The floating line preview popup, after the panes.
     CreateLinePopup();
 }
@@ -195,14 +218,36 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
             plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"UpdateAllViews"), 1, 0);
             break;
         }
+        case -2200:
+            m_findPane.Client().UpdateResults(record->header.hwndFrom, SearchPayload(*record));
+            break;
+        case -2199:
+            // A zero payload: the view went to a match of its own find.
+            if (const FindResultNotification* find = AsFindResultNotification(*record)) {
+                const auto payload = SearchPayload(*record);
+                if (std::all_of(payload.begin(), payload.end(), [](uint8_t b) { return b == 0; }))
+                    m_findPane.Client().GoToRow(find->value);
+            }
+            break;
         case -2194:
             if (fromActiveView()) {
                 CFileView* active = GetActiveView(true);
-                m_valuePane.SetView(active ? active->GetLogView() : nullptr);
+                CLargeFileView* log = active ? active->GetLogView() : nullptr;
+                m_valuePane.SetView(log);
+                m_findPane.Client().SetFile(log);
+                m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
+                                                  SearchPayload(*record));
             }
             break;
         case -2193:
-            if (fromActiveView()) m_valuePane.SetView(nullptr);
+            if (fromActiveView()) {
+                m_valuePane.SetView(nullptr);
+                CFileView* active = GetActiveView(true);
+                CLargeFileView* log = active ? active->GetLogView() : nullptr;
+                m_findPane.Client().SetFile(nullptr);
+                m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
+                                                  SearchPayload(*record));
+            }
             break;
         case -2192:
             if (selector < std::size(kSelectorPane)) BringPaneToFront(GetPaneWindow(kSelectorPane[selector]));
@@ -217,6 +262,9 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
 plat::LResult CMainFrame::OnUpdateLineDetails(MapCall&) {
     CFileView* view = GetActiveView(true);
     m_valuePane.SetView(view ? view->GetLogView() : nullptr);
+    // The find pane follows the active view; with no view left it shows none.
+    CLargeFileView* log = view ? view->GetLogView() : nullptr;
+    if (log != m_findPane.Client().File() || (!log && m_views.empty())) m_findPane.Client().SetFile(log);
     UpdateLineContentPane(view);
     return 0;
 }

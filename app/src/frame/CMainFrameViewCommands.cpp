@@ -1,11 +1,16 @@
 // The view commands: what the frame does with the active view for each command of the view, and
 // the frame's answers that the views' own commands rely on.
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ViewCommandTarget.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "engine/CodePages.h"
 #include "engine/VirtualLineFile.h"
+#include "find/CGotoDialog.h"
 #include "orvik/ClipboardHelper.h"
 #include "platform/core/MessageParams.h"
 #include "platform/core/Messages.h"
@@ -32,6 +37,22 @@ bool KeyHeld(uint32_t vk) { return plat::GetKeyState(vk) < 0; }
 bool IsOrInside(plat::Hwnd window, plat::Hwnd focus) {
     return window && focus && (window == focus || plat::IsChild(window, focus));
 }
+
+CMainFrame::GotoDialogRunner& GotoRunnerSlot() {
+    static CMainFrame::GotoDialogRunner runner;
+    return runner;
+}
+
+// The caption and label of each go-to kind; the dialog's own defaults are those of a line.
+struct GotoTexts {
+    const char16_t* title;
+    const char16_t* label;
+};
+constexpr GotoTexts kGotoTexts[] = {
+    {u"Goto line", u"Line number:"},
+    {u"Goto file offset (bytes)", u"Fi&le offset:"},
+    {u"Goto time", u"Ti&me offset:"},
+};
 
 }  // namespace
 
@@ -112,6 +133,7 @@ public:
     int64_t CurrentLine() override { return m_view->GetFocusLine(); }
 
     void OpenFindDialog(int32_t mode) override { m_frame.OpenFindDialog(mode); }
+    void OpenGotoDialog(int32_t kind) override { m_frame.OpenGotoDialog(kind); }
     void CloneView() override { m_frame.CloneView(m_fileView); }
     void OpenWindowList() override { m_frame.OpenWindowList(); }
     void FollowTailAll() override {
@@ -161,6 +183,36 @@ bool CMainFrame::ViewCommand(uint32_t id) {
 }
 
 bool CMainFrame::ViewCommandHasWork(uint32_t id) { return ViewCommandWorkBuilt(id); }
+
+void CMainFrame::SetGotoDialogRunner(GotoDialogRunner runner) { GotoRunnerSlot() = std::move(runner); }
+
+void CMainFrame::OpenGotoDialog(int32_t kind) {
+    CFileView* active = GetActiveView(true);
+    CLargeFileView* view = active ? active->GetLogView() : nullptr;
+    if (!view || kind < 0 || size_t(kind) >= std::size(kGotoTexts)) return;
+    const plat::Hwnd focus = plat::GetFocus();
+    CGotoDialog dialog;
+    dialog.m_title = kGotoTexts[kind].title;
+    dialog.m_label = kGotoTexts[kind].label;
+    const intptr_t result =
+        GotoRunnerSlot() ? GotoRunnerSlot()(dialog, GetHwnd()) : dialog.DoModal(GetHwnd());
+    if (result == CGotoDialog::kOk) {
+        // Beyond the signed range is past every line and offset: the view goes to its end.
+        const int64_t number = int64_t(std::min<uint64_t>(dialog.m_number, uint64_t(INT64_MAX)));
+        switch (kind) {
+            case eGotoLine:
+                view->ShowLineAtRow(number, -1, true);
+                break;
+            case eGotoOffset:
+                view->GoToPosition(number);
+                break;
+            default:
+                view->GoToTime(dialog.m_time, std::u16string(), -1);
+                break;
+        }
+    }
+    if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
+}
 
 void CMainFrame::ShowInFileManager(const std::u16string& path) {
     if (m_fileManagerShower) {

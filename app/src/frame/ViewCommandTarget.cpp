@@ -65,11 +65,13 @@ enum ViewCommandId : uint32_t {
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
 // The operations of the last three ask for dialogs the program does not have yet.
 constexpr uint32_t kWithoutWork[] = {
-    kGotoLine,           kGotoTime,
-    kGotoOffset,         kSplitFile,
-    kEditCurrentSession, kCut,
-    kUnassignedAltU,     kUnassignedAltA,
-    kFindDeltaTimes,     kSelectMatchesWithContext,
+    kSplitFile,
+    kEditCurrentSession,
+    kCut,
+    kUnassignedAltU,
+    kUnassignedAltA,
+    kFindDeltaTimes,
+    kSelectMatchesWithContext,
     kAppendMoreFiles,
 };
 
@@ -180,14 +182,20 @@ std::optional<int64_t> RunFrameViewCommand(ViewCommandTarget& target, uint32_t i
     if (!target.HasView()) return 0;
     switch (id) {
         // Their dialogs come later, or the id stands for nothing.
-        case kGotoLine:
-        case kGotoTime:
-        case kGotoOffset:
         case kSplitFile:
         case kEditCurrentSession:
         case kCut:
         case kUnassignedAltU:
         case kUnassignedAltA:
+            return 0;
+        case kGotoLine:
+            target.OpenGotoDialog(eGotoLine);
+            return 0;
+        case kGotoOffset:
+            target.OpenGotoDialog(eGotoOffset);
+            return 0;
+        case kGotoTime:
+            target.OpenGotoDialog(eGotoTime);
             return 0;
         case kFind:
             target.OpenFindDialog(1);

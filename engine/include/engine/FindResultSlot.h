@@ -32,6 +32,20 @@ struct FindResultSlot {
     std::uint16_t percent = 0;
     std::uint8_t canceled = 0;
     std::uint8_t valid = 1;
+    // The messages differ from what CopyFindInfoLines last handed out; a new slot has none yet.
+    std::uint8_t messagesChanged = 1;
+    double elapsedSeconds = -1.0;  // negative while not measured
+    double bytesPerSecond = 0.0;
+};
+
+// What a results pane reads of slot 0 at once, taken under the find-result lock.
+struct FindResultSummary {
+    std::int64_t matchesBeforeStart = 0;
+    std::int64_t matchesFromStart = 0;
+    std::uint16_t percent = 0;
+    bool canceled = false;
+    double elapsedSeconds = -1.0;
+    double bytesPerSecond = 0.0;
 };
 
 // The value of a hexadecimal digit ("0"-"9", "A"-"F", "a"-"f"); 0 for any other character.

@@ -290,6 +290,11 @@ public:
     // Slot 0: the count (read without the lock), a copy of match n (an empty record past the end;
     // valueText receives the text of a text value), the line of match n (-1 past the end).
     std::int64_t GetFindMatchCount() const;
+    // Slot 0's info lines (description, then the finish line) into lines, under the find-result
+    // lock, when they changed since the last copy; false when they did not.
+    bool CopyFindInfoLines(std::vector<std::u16string>& lines);
+    // Slot 0's counts, progress, canceled flag, used time and speed, read together.
+    FindResultSummary GetFindResultSummary() const;
     FindMatch GetFindMatch(std::int64_t n, std::u16string* valueText = nullptr);
     std::int64_t GetFindMatchLine(std::int64_t n);
     // The slot, or null when it does not exist (yet).

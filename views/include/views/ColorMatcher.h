@@ -10,6 +10,7 @@
 #include "engine/Regex.h"
 #include "engine/TextSearcher.h"
 #include "platform/core/ColorRef.h"
+#include "views/PreparedLine.h"
 
 namespace vuna {
 
@@ -64,5 +65,11 @@ private:
     // Shared: copies of a matcher search with the same read-only searcher.
     std::shared_ptr<const TextSearcher<char16_t>> m_searcher;
 };
+
+// Appends the runs of one matcher over the prepared line's content (the selected colours for a
+// selected line): a whole-line run when the matcher colours whole lines and shared says no
+// earlier matcher did, then the matched characters (every match with allMatches). True when
+// the matcher matched.
+bool ApplyColorMatcher(ColorMatcher& matcher, PreparedLine& prepared, bool* shared = nullptr);
 
 }  // namespace vuna

@@ -18,7 +18,12 @@ struct FindResultNotification {
     bool finished = false;
 };
 
-// Sends the record to the host's main window; 0 without one.
+// The idFrom that tells a FindResultNotification from a bare FrameNotification of the same code.
+constexpr uintptr_t kFindResultRecordMark = 0x46524E;
+
+// Sends the record, marked, to the host's main window; 0 without one.
 intptr_t NotifyFindResults(const FindResultNotification& record);
+// The whole record when the notification is one; null for a bare FrameNotification.
+const FindResultNotification* AsFindResultNotification(const FrameNotification& notification);
 
 }  // namespace vuna

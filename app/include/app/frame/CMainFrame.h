@@ -48,6 +48,7 @@
 #include "platform/windows/Window.h"
 #include "views/CLogView.h"
 #include "views/CValueView.h"
+#include "find/CFindResultView.h"
 #include "views/ViewDialogs.h"
 #include "views/ToolbarClientWindow.h"
 #include "views/ViewHost.h"
@@ -60,6 +61,7 @@ class CFileView;
 class CLargeFileView;
 class LinePreviewConnection;
 class CFindDialog;
+class CGotoDialog;
 class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
@@ -481,6 +483,11 @@ public:
     // Runs the find dialog; the default runs it modally. Tests script the user with it.
     using FindDialogRunner = std::function<intptr_t(CFindDialog& dialog, plat::Hwnd owner)>;
     static void SetFindDialogRunner(FindDialogRunner runner);
+    // The go-to dialog over the active view (a GotoKind of ViewCommandTarget.h); the runner as for
+    // the find dialog.
+    void OpenGotoDialog(int32_t kind);
+    using GotoDialogRunner = std::function<intptr_t(CGotoDialog& dialog, plat::Hwnd owner)>;
+    static void SetGotoDialogRunner(GotoDialogRunner runner);
     FindInFilesProgress& FindInFilesProgressRule() { return m_findInFilesProgress; }
     bool FindInFilesHasRun() const { return m_findInFilesRan; }
     const FindParameters& LastFindInFilesParameters() const { return m_lastFindInFilesParameters; }
@@ -663,6 +670,8 @@ public:
     CLogView& OutputPane() { return m_outputPane; }
     CLogView& MacroPane() { return m_macroPane; }
     CValueView& ValuePane() { return m_valuePane; }
+    using FindPaneWindow = ToolbarClientWindow<CFindResultView>;
+    FindPaneWindow& FindPane() { return m_findPane; }
     void PrintToOutputPane(int32_t kind, const std::u16string& text) override;
     // "Vuna::UpdateViewSettings" to every pane.
     void ApplySettingsToPanes();
@@ -686,6 +695,7 @@ private:
     CLogView m_outputPane;
     CLogView m_macroPane;
     CValueView m_valuePane;
+    FindPaneWindow m_findPane;
     // ---- the values pane's side of the views: monitor counters and value lists ----
 public:
     void AddCounter(CLargeFileView* view, const std::shared_ptr<ValueCollector>& counter) override;

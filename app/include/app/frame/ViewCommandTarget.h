@@ -10,6 +10,9 @@ namespace vuna {
 // What the frame's view commands work on: the active view (with fall-back unless said otherwise)
 // and the frame around it. The frame's own target works on the active log view; tests record
 // the calls.
+// What the go-to dialog asks for: a line, a byte offset in the file, a time of day.
+enum GotoKind : int32_t { eGotoLine = 0, eGotoOffset = 1, eGotoTime = 2 };
+
 class ViewCommandTarget {
 public:
     virtual ~ViewCommandTarget() = default;
@@ -71,6 +74,8 @@ public:
 
     // ---- the frame ----
     virtual void OpenFindDialog(int32_t mode) = 0;
+    // The go-to dialog of the kind over the active view.
+    virtual void OpenGotoDialog(int32_t kind) = 0;
     virtual void CloneView() = 0;
     virtual void OpenWindowList() = 0;
     // Every open view that does not follow its tail starts following.

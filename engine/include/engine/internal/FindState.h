@@ -73,6 +73,9 @@ public:
     // Copies the running result into its slot when it holds something new.
     void Commit(const CodePageTable* table);
     std::int64_t MatchCount() const;
+    // Slot 0's messages into lines when they changed since the last copy; false otherwise.
+    bool CopyMessages(std::vector<std::u16string>& lines);
+    FindResultSummary Summary() const;
     FindMatch Match(std::int64_t n, std::u16string* valueText);
     std::int64_t MatchLine(std::int64_t n);
     std::vector<FindMatch> CopyMatches();
