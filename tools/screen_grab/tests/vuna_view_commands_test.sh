@@ -20,7 +20,8 @@ awk 'BEGIN { for (i = 0; i < 400; i++) printf "2026-12-31 10:%02d:%02d INFO seco
 
 # One run of the program on the files, the keys typed in between. Each step waits for a state:
 # "ready" opens the window list (Ctrl+W, only with a view) and closes it again, so every key typed
-# before it has been handled once the list was seen.
+# before it has been handled once the list was seen; as a key of the list it lets a move end before
+# the next key reads it.
 cat > "$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 set -u
@@ -57,6 +58,7 @@ ready || { kill $pid; exit 0; }
 for key in $keys; do
     case $key in
         click) xdotool mousemove --window "$win" 400 260 click 1 ;;
+        ready) ready || { kill $pid; exit 0; } ;;
         *) xdotool key "$key" ;;
     esac
 done
@@ -98,7 +100,7 @@ current_line() {
         head -1 | sed 's/.*://'
 }
 
-run duplicate "click ctrl+d" "$work/first.log"
+run duplicate "click ready ctrl+d" "$work/first.log"
 expect=$(printf '%s\n%s' "$work/first.log" "$work/first.log")
 [ "$(opened_files "$work/duplicate.cfg")" = "$expect" ] ||
     fail "Ctrl+D: the open views were: $(opened_files "$work/duplicate.cfg" | tr '\n' ' ')"
@@ -106,7 +108,7 @@ expect=$(printf '%s\n%s' "$work/first.log" "$work/first.log")
 # The second file opens last and is active: Ctrl+Tab goes to the first, Ctrl+End takes it to its last
 # line (10:03:18) and Ctrl+Y moves the second view to its line of that time; the picture shows the
 # second view again.
-run synchronize "click ctrl+Tab ctrl+End ctrl+y ctrl+Tab" "$work/first.log" "$work/second.log"
+run synchronize "click ready ctrl+Tab ready ctrl+End ready ctrl+y ready ctrl+Tab" "$work/first.log" "$work/second.log"
 [ "$(current_line "$work/synchronize.cfg" "$work/first.log")" = 99 ] ||
     fail "Ctrl+Tab then Ctrl+End: the first view is at line $(current_line "$work/synchronize.cfg" "$work/first.log")"
 [ "$(current_line "$work/synchronize.cfg" "$work/second.log")" = 198 ] ||
