@@ -261,6 +261,12 @@ void CLargeFileView::PrepareRowText(PreparedLine& p, const LineRecord& record, i
     if (shown.estimate > 0 && m_trackLineLength && shown.estimate >= m_longestLine &&
         shown.units < m_longestLine) {
         m_longestLine = int32_t(std::min<int64_t>(shown.units, INT32_MAX));
+        // A proportional face counted the estimate at the average width too.
+        const int64_t cw = m_layout.averageCharWidth;
+        if (!m_layout.exactCharCells &&
+            m_widestContent == std::min<int64_t>(shown.estimate * cw, INT32_MAX)) {
+            m_widestContent = int32_t(std::min<int64_t>(shown.units * cw, INT32_MAX));
+        }
         if (IsWindow()) {
             plat::PostMessage(GetHwnd(), UpdateLineLengthMessageId(), plat::WParam(m_longestLine), 0);
         }

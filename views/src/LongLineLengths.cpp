@@ -109,9 +109,7 @@ LongLineLengths::Shown LongLineLengths::EndRowText(VirtualLineFile& file, int64_
             if (m_shown.size() >= kMaxKept) {
                 m_shown.clear();
             }
-            const auto [at, added] = m_shown.insert_or_assign(s.position, size);
-            (void)at;
-            if (added) {
+            if (m_shown.insert_or_assign(s.position, size).second) {
                 shown.estimate = shown.units;
             }
         }
