@@ -358,16 +358,20 @@ bool CFindMatchView::GetCellText(int64_t index, int32_t, int32_t kind, TreeListC
         return false;
     }
     const int64_t line = file->GetFindMatchLine(index);
-    const LineRecord* record = line >= 0 ? file->GetLine(line) : nullptr;
+    const size_t units = LongLineLengths::RowUnits(m_layout);
+    const LineRecord* record =
+        line >= 0 ? file->GetLine(line, false, LongLineLengths::ReadBytes(units)) : nullptr;
     if (!record) {
         // A line that cannot be read shows nothing; deltas look further back past it.
         return false;
     }
-    m_lineText.clear();
-    // The text column shows the start of a long line, as the log view does.
-    GetLineDisplayText(*record, m_lineText, 4, CLargeFileView::kMaxRowTextUnits);
     const bool exact = record->inAnalysedRegion;
     const int64_t time = record->time;
+    m_lineText.clear();
+    // The text column shows a long line as a row of the log view does.
+    GetLineDisplayText(*record, m_lineText, 4, units);
+    m_lineLengths.EndRowText(*file, int64_t(file->GetLineCount()), LongLineLengths::SourceOf(*record, line),
+                             units, m_lineText);
     m_lineNumberText = NumberText(line + 1);
     m_deltaText.clear();
     if (kind == eColumn_Delta) {

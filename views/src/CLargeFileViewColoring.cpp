@@ -63,6 +63,7 @@ void CLargeFileView::UpdateColoring() {
         }
     }
     m_tabWidth = appearance.get() ? appearance.getTabSize() : 8;
+    m_lineLengths.Clear();
     m_ipHighlighting = appearance.get() && appearance.getIpHighlighting();
     if (appearance.get()) {
         ReadColoring(m_colorRecord, appearance.getColoring());
@@ -126,6 +127,7 @@ void CLargeFileView::RebuildHighlightMatchers() {
 
 void CLargeFileView::RebuildAliasList() {
     m_aliasPairs.clear();
+    m_lineLengths.Clear();
     if (m_aliasSet.get()) {
         for (uint64_t i = 0; i < m_aliasSet.getAliasCount(); ++i) {
             const CIAlias alias = m_aliasSet.getAliasAt(i);

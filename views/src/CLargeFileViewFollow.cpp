@@ -330,7 +330,7 @@ void CLargeFileView::OnFileChanged(int32_t state) {
         return;
     }
     // The lines may have moved: where long lines end is looked up again.
-    m_longLineEnds.clear();
+    m_lineLengths.Clear();
     if (m_lineFile->GetFixedRecordMode() && GetLineCount() > 0) {
         InvalidateAll();
     }

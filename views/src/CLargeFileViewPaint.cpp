@@ -24,15 +24,6 @@ namespace {
 // A log view wants a monospaced face when the settings name none.
 constexpr char16_t kDefaultLogFace[] = u"DejaVu Sans Mono";
 
-// The most bytes the text of units characters comes from: four a unit in the widest encodings,
-// and a unit more for a surrogate pair cut in two. A longer line is not read further for a row.
-constexpr int64_t RowTextBytes(size_t units) { return 4 * (int64_t(units) + 1); }
-
-// A record of a line shorter than this holds all of it; a longer one may be the line's start.
-constexpr int64_t kWholeRecordUnits = 65536;
-// Lengths of long lines kept at most; the lines a screen shows need a few.
-constexpr size_t kMaxLongLineEnds = 4096;
-
 }  // namespace
 
 void ReadColoring(ColorRecord& r, const CIVunaColoring& c) {
@@ -119,7 +110,8 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
         return false;
     }
     const size_t units = IsHexMode() ? kMaxRowTextUnits : RowTextUnits();
-    const LineRecord* record = m_lineFile->GetLine(line, m_showChangedTimestamps, RowTextBytes(units));
+    const LineRecord* record =
+        m_lineFile->GetLine(line, m_showChangedTimestamps, LongLineLengths::ReadBytes(units));
     if (!record) {
         m_preparedLine = -1;
         return false;
@@ -128,27 +120,7 @@ bool CLargeFileView::PrepareLine(int64_t line, bool refresh) {
     if (IsHexMode()) {
         HexDumpLine(m_lineInfo, *record, m_lineNumberDigits);
     } else {
-        const int64_t position = record->position;
-        const int64_t recordUnits = int64_t(record->length);
-        const bool wide = record->wide;
-        // UTF-8 is decoded up to a bound of its own; a code page and UTF-16 up to the row's.
-        const bool utf8 = !wide && record->decoder && !record->decoder->Table();
-        const int64_t limit =
-            utf8 ? int64_t(std::min(kMaxShownLineUnits, kMaxUtf8DecodeBytes)) : int64_t(kMaxShownLineUnits);
-        PrepareLineText(m_lineInfo, *record, m_lineNumberDigits, m_aliasPairs, units);
-        // The record is not used past here: finding the line's end may read another block.
-        std::u16string& content = m_lineInfo.content;
-        const int64_t full = FullLineUnits(line, position, recordUnits, wide);
-        // A record that holds less than asked for and not the whole line: the page holds no more.
-        const bool pageBound = recordUnits < full && recordUnits * (wide ? 2 : 1) < RowTextBytes(units);
-        const int64_t reach = std::min({full, limit, pageBound ? recordUnits : full});
-        const bool cut = full > reach;
-        if (cut && (content.size() < units || units >= kMaxShownLineUnits)) {
-            content += kCutLineMark;
-        }
-        const int64_t mark = int64_t(std::char_traits<char16_t>::length(kCutLineMark));
-        m_lineInfo.shownUnits = cut ? std::max<int64_t>(reach + mark, int64_t(content.size()))
-                                    : std::max<int64_t>(full, int64_t(content.size()));
+        PrepareRowText(m_lineInfo, *record, line, units);
         PrepareDeltaTime(m_lineInfo, line);
         std::optional<std::u16string> result;
         if (CallDisplayLine(m_lineInfo.content, line, result)) {
@@ -264,44 +236,41 @@ std::u16string CLargeFileView::GetDeltaText(int64_t line) {
     return cell.text ? cell.text : u"";
 }
 
-size_t CLargeFileView::RowTextUnits() const {
-    // Twice the columns in view: a proportional face fits more of its narrow letters.
-    const int64_t cw = std::max<int64_t>(m_layout.averageCharWidth, 1);
-    const int64_t right = int64_t(std::max(m_layout.hScrollPos, 0)) + std::max(m_layout.innerRect.Width(), 0);
-    // Never less than the start the colouring looks at, so that it sees the same text anywhere.
-    const int64_t units = std::max<int64_t>(2 * (right / cw) + 256, int64_t(kMaxRowTextUnits));
-    return size_t(std::min<int64_t>(units, int64_t(kMaxShownLineUnits)));
-}
+size_t CLargeFileView::RowTextUnits() const { return LongLineLengths::RowUnits(m_layout); }
 
 int64_t CLargeFileView::FullLineUnits(int64_t line, int64_t position, int64_t recordUnits, bool wide) {
-    if (recordUnits < kWholeRecordUnits || !m_lineFile) {
+    if (!m_lineFile) {
         return recordUnits;
     }
-    if (m_lineEndsFile != m_lineFile->GetId()) {
-        m_longLineEnds.clear();
-        m_lineEndsFile = m_lineFile->GetId();
-    }
-    int64_t next = -1;
-    // A line before another ends in a line feed, the last one may not.
-    int64_t lineFeed = 1;
-    if (const auto known = m_longLineEnds.find(position); known != m_longLineEnds.end()) {
-        next = known->second;
-    } else if (line + 1 < GetLineCount()) {
-        next = m_lineFile->LineToPosition(line + 1);
-        if (next > position) {
-            if (m_longLineEnds.size() >= kMaxLongLineEnds) {
-                m_longLineEnds.clear();
-            }
-            m_longLineEnds[position] = next;
+    LongLineLengths::Source source;
+    source.line = line;
+    source.position = position;
+    source.recordUnits = recordUnits;
+    source.wide = wide;
+    return m_lineLengths.FullUnits(*m_lineFile, GetLineCount(), source);
+}
+
+void CLargeFileView::PrepareRowText(PreparedLine& p, const LineRecord& record, int64_t line, size_t units) {
+    const LongLineLengths::Source source = LongLineLengths::SourceOf(record, line);
+    PrepareLineText(p, record, m_lineNumberDigits, m_aliasPairs, units);
+    // The record is not used past here: finding the line's end may read another block.
+    const LongLineLengths::Shown shown =
+        m_lineLengths.EndRowText(*m_lineFile, GetLineCount(), source, units, p.content);
+    p.shownUnits = shown.units;
+    // The extent followed an estimate of this line that its end now corrects: End lands there.
+    if (shown.estimate > 0 && m_trackLineLength && shown.estimate >= m_longestLine &&
+        shown.units < m_longestLine) {
+        m_longestLine = int32_t(std::min<int64_t>(shown.units, INT32_MAX));
+        // A proportional face counted the estimate at the average width too.
+        const int64_t cw = m_layout.averageCharWidth;
+        if (!m_layout.exactCharCells &&
+            m_widestContent == std::min<int64_t>(shown.estimate * cw, INT32_MAX)) {
+            m_widestContent = int32_t(std::min<int64_t>(shown.units * cw, INT32_MAX));
         }
-    } else {
-        // The last line may still grow: its end is the file's end now.
-        next = GetFileSize();
-        lineFeed = 0;
+        if (IsWindow()) {
+            plat::PostMessage(GetHwnd(), UpdateLineLengthMessageId(), plat::WParam(m_longestLine), 0);
+        }
     }
-    const int64_t unit = wide ? 2 : 1;
-    // A carriage return before the line feed counts as a character.
-    return std::max(recordUnits, (next - position) / unit - lineFeed);
 }
 
 bool CLargeFileView::MeasureWiderContent(std::u16string_view text, int64_t units) {
@@ -314,7 +283,7 @@ bool CLargeFileView::MeasureWiderContent(std::u16string_view text, int64_t units
     }
     // A long row, or one prepared only as far as the view shows, is not measured: its characters
     // count at the average width.
-    if (units > int64_t(text.size()) || text.size() > size_t(kWholeRecordUnits)) {
+    if (units > int64_t(text.size()) || text.size() > size_t(LongLineLengths::kWholeRecordUnits)) {
         const int64_t estimate = std::min<int64_t>(units * cw, INT32_MAX);
         if (estimate <= m_widestContent) {
             return false;

@@ -165,7 +165,10 @@ bool CLargeFileView::PrepareSecondLine(int64_t line, bool withShiftedTime) {
     if (!m_lineFile) {
         return false;
     }
-    const LineRecord* record = m_lineFile->GetLine(line, withShiftedTime);
+    // Not a row in view: the line as a row scrolled to its end shows it.
+    const bool whole = !IsHexMode() && !HasDisplayLineHandler();
+    const LineRecord* record = m_lineFile->GetLine(
+        line, withShiftedTime, whole ? LongLineLengths::ReadBytes(kMaxShownLineUnits) : 0);
     if (!record) {
         return false;
     }
@@ -173,8 +176,8 @@ bool CLargeFileView::PrepareSecondLine(int64_t line, bool withShiftedTime) {
         HexDumpLine(m_secondLineInfo, *record, m_lineNumberDigits);
         return true;
     }
-    if (!HasDisplayLineHandler()) {
-        PrepareLineText(m_secondLineInfo, *record, m_lineNumberDigits, m_aliasPairs);
+    if (whole) {
+        PrepareRowText(m_secondLineInfo, *record, line, kMaxShownLineUnits);
         return true;
     }
     std::optional<std::u16string> result;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <fstream>
 
 #include "ViewFixture.h"
 #include "engine/AsyncAction.h"
@@ -371,6 +372,45 @@ TEST_F(FindMatchViewTest, DeltasComeSecondWhenTurnedOnLaterAndThirdAtCreation) {
     Config().setPageWidth(3000);
     plat::SendMessage(p.GetHwnd(), UpdateViewSettingsMessageId(), plat::WParam(-1), 0);
     EXPECT_EQ(WidthOfKind(K::eColumn_Text), 3000);
+}
+
+// A matched long line shows as the log view's row shows it: scrolled to its end, the text column
+// reaches the line's end, or ends in the cut mark where a row stops.
+TEST_F(FindMatchViewTest, LongMatchedLinesReachTheirEndOrShowTheCut) {
+    const std::string path = (Dir() / "long-matches.log").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "marker short\n";
+        out << "marker " << std::string(100000, 'y') << "THE-END\n";
+        // UTF-8 is decoded up to its first 1,000,000 bytes.
+        out << "marker " << std::string(1200000, 'z') << "\n";
+        out << "filler\n";
+    }
+    OpenView(path, NewEntry(path));
+    ASSERT_TRUE(PumpUntilIndexed());
+    CFindMatchView& p = MakePane();
+    Find(u"marker", 3);
+    Config().setPageWidth(16000000);
+    plat::SendMessage(p.GetHwnd(), UpdateViewSettingsMessageId(), plat::WParam(-1), 0);
+    const TreeListLayout& layout = p.GetLayout();
+    p.SetHorizontalOffset(layout.columnsWidth - layout.innerRect.Width());
+    ASSERT_GT(layout.hScrollPos, 1000000);
+    const std::u16string mark = CLargeFileView::kCutLineMark;
+    struct Row {
+        int64_t index;
+        size_t size;
+        std::u16string tail;
+    };
+    const Row rows[] = {
+        {0, 12, u"marker short"},
+        {1, 100014, u"yTHE-END"},
+        {2, 1000000 + mark.size(), u"z" + mark},
+    };
+    for (const Row& r : rows) {
+        const std::u16string text = CellOf(r.index, CFindMatchView::eColumn_Text).text;
+        ASSERT_EQ(text.size(), r.size) << r.index;
+        EXPECT_EQ(text.substr(r.size - r.tail.size()), r.tail) << r.index;
+    }
 }
 
 // The per-file window builds the pane over its log view and keeps it hidden whatever it holds.

@@ -141,6 +141,73 @@ TEST_F(ViewScrollTest, LongLinesReachTheirEndOrShowTheCut) {
     }
 }
 
+// UTF-8 counts fewer characters than bytes: once a row reached the line's end, the scroll range
+// and End follow the characters, and keep them when the row is scrolled back to its start. The
+// current line prepared outside the rows reads as far as a row scrolled to its end.
+TEST_F(ViewScrollTest, MultiByteLinesEndWhereTheirCharactersEnd) {
+    const std::u16string mark = CLargeFileView::kCutLineMark;
+    auto repeat = [](const std::string& unit, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += unit;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string line;
+        // The characters a row shows scrolled to its end, the mark included.
+        size_t shown;
+        std::u16string tail;
+    };
+    // "\xC3\xA9" is one character in two bytes; UTF-8 is decoded up to its first 1,000,000 bytes.
+    const Case cases[] = {
+        {"short", repeat("\xC3\xA9", 3000) + "END", 3003, u"\u00E9END"},
+        {"long", repeat("\xC3\xA9", 150000) + "END", 150003, u"\u00E9END"},
+        {"past the decode bound", repeat("\xC3\xA9", 600000) + "END", 500000 + mark.size(), u"\u00E9" + mark},
+        {"plain letters", std::string(100000, 'y') + "THE-END", 100007, u"yTHE-END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (Dir() / "wide.log").string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (int i = 0; i < 3; ++i) out << NumberedLine(i) << '\n';
+            out << c.line << '\n';
+            for (int i = 0; i < 3; ++i) out << NumberedLine(4 + i) << '\n';
+        }
+        OpenView(path, NewEntry(path));
+        ASSERT_TRUE(PumpUntilIndexed());
+        ASSERT_EQ(view->GetLineCount(), 7);
+        auto paint = [&] {
+            view->InvalidateAll();
+            plat::UpdateWindow(view->GetHwnd());
+            plat::test::Drain();
+        };
+        paint();
+        plat::SendMessage(view->GetHwnd(), plat::WM_KEYDOWN, plat::VK_END, 0);
+        ASSERT_TRUE(PumpUntil([&] {
+            paint();
+            return size_t(view->LongestLine()) == c.shown;
+        })) << view->LongestLine();
+        const TreeListLayout& layout = view->GetLayout();
+        EXPECT_GT(layout.hScrollPos, 0);
+        EXPECT_EQ(layout.hScrollPos, layout.columnsWidth - layout.innerRect.Width());
+        std::u16string cell = view->GetCellTexts(3)[2];
+        ASSERT_EQ(cell.size(), c.shown);
+        EXPECT_EQ(cell.substr(c.shown - c.tail.size()), c.tail);
+
+        plat::SendMessage(view->GetHwnd(), plat::WM_KEYDOWN, plat::VK_HOME, 0);
+        paint();
+        EXPECT_EQ(view->GetLayout().hScrollPos, 0);
+        EXPECT_EQ(size_t(view->LongestLine()), c.shown) << "the start of the row does not widen it again";
+
+        ASSERT_TRUE(view->PrepareSecondLine(3, false));
+        cell = view->SecondLine().content;
+        ASSERT_EQ(cell.size(), c.shown);
+        EXPECT_EQ(cell.substr(c.shown - c.tail.size()), c.tail);
+        CloseView();
+    }
+}
+
 // Characters this process has read from files so far.
 int64_t ProcessReadBytes() {
     std::ifstream io("/proc/self/io");

@@ -10,6 +10,7 @@
 #include "toolkit/PaintSwitches.h"
 #include "toolkit/TreeListView.h"
 #include "views/ColorRecord.h"
+#include "views/LongLineLengths.h"
 
 namespace vuna {
 
@@ -110,6 +111,7 @@ private:
     std::u16string m_lineNumberText;
     std::u16string m_deltaText;
     std::u16string m_matchNumberText;
+    LongLineLengths m_lineLengths;
 };
 
 }  // namespace vuna

@@ -36,6 +36,7 @@
 #include "views/ColorRecord.h"
 #include "views/ColorRun.h"
 #include "views/DragTargetSelectorWnd.h"
+#include "views/LongLineLengths.h"
 #include "views/PositionSyncRecord.h"
 #include "views/PreparedLine.h"
 #include "views/ValueItem.h"
@@ -69,13 +70,13 @@ class CLargeFileView : public CTreeListView<CLargeFileView>, public VirtualLineF
     using Base = CTreeListView<CLargeFileView>;
 
 public:
-    // The text of a line prepared outside the rows (the second line, the find-match pane) holds at
-    // most this many characters of it.
-    static constexpr std::size_t kMaxRowTextUnits = 65536;
+    // The start of a line a row always prepares, and the most of it the colouring and the hex view
+    // look at.
+    static constexpr std::size_t kMaxRowTextUnits = LongLineLengths::kLeastRowUnits;
     // A row shows a line up to this many characters; what lies beyond is cut, and the row ends in
     // kCutLineMark. Only the characters up to the right edge of the view are prepared.
-    static constexpr std::size_t kMaxShownLineUnits = kMaxDisplayUnits;
-    static constexpr char16_t kCutLineMark[] = u" \u2026[cut]";
+    static constexpr std::size_t kMaxShownLineUnits = LongLineLengths::kMaxShownUnits;
+    static constexpr const char16_t* kCutLineMark = LongLineLengths::kCutMark;
 
     // Recent-file source types built so far.
     static constexpr int32_t kTypeFile = 0;
@@ -580,6 +581,9 @@ private:
     // The length of the line that starts at position in characters (in bytes for 8-bit text, an
     // upper bound for UTF-8), where the record holds only its first recordUnits.
     int64_t FullLineUnits(int64_t line, int64_t position, int64_t recordUnits, bool wide);
+    // Prepares p as a row shows the line of record: up to units characters, ended in the cut mark
+    // when the line goes on past what a row can show.
+    void PrepareRowText(PreparedLine& p, const LineRecord& record, int64_t line, std::size_t units);
     // The delta text of the prepared line of line.
     void PrepareDeltaTime(PreparedLine& prepared, int64_t line);
     // The DisplayLine handler's text for the line; false without a handler.
@@ -667,10 +671,8 @@ private:
     // ---- painting ----
     PreparedLine m_lineInfo;
     int64_t m_preparedLine = -1;
-    // Where the lines after long ones start, by the long line's position, in the line file of
-    // the id (a file made later at the same address has another).
-    std::map<int64_t, int64_t> m_longLineEnds;
-    CallbackEvent::Guid m_lineEndsFile{};
+    // Where long lines end and how much of them a row shows, for the line file shown.
+    LongLineLengths m_lineLengths;
     uint64_t m_preparedLines = 0;
     bool m_cellLogging = false;
     std::vector<std::pair<int64_t, int32_t>> m_cellLog;
