@@ -543,7 +543,8 @@ public:
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
     std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override;
     std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override;
-    std::optional<std::vector<std::u16string>> ChooseAppendFiles(const std::vector<std::u16string>& files) override;
+    std::optional<std::vector<std::u16string>> ChooseAppendFiles(
+        const std::vector<std::u16string>& files) override;
     bool EditProcessSettings(const CIRecentFileSetting& entry) override;
 
 private:
@@ -861,6 +862,10 @@ private:
     plat::LResult OnMapTabDoubleClick(MapCall& call);
     std::shared_ptr<RemoteFileHandler> m_remoteUnderTest;
     std::atomic<bool>* m_remoteTestCancel = nullptr;
+    // While set (the reopening at start-up), failed remote opens are collected here for one
+    // message instead of a box each.
+    std::vector<std::u16string>* m_remoteOpenFailures = nullptr;
+    void ShowRemoteOpenFailures(const std::vector<std::u16string>& failures);
     // The login of a remote entry: its own, else the stored account of the longest prefix.
     AccountCredentials LoginOfSetting(const CIRecentFileSetting& setting);
     std::shared_ptr<RemoteFileHandler> RegisterRemoteHandler(const CIRecentFileSetting& setting,
