@@ -815,9 +815,9 @@ public:
     static void RememberDriveFolder(const std::u16string& path);
     static std::u16string FindDriveFolder(const std::u16string& path);
     // ---- remote files (CMainFrameOpenRemote.cpp) ----
-    // Tests the connection of a filled remote entry under the progress window and opens it as a
-    // view (an open view of the address comes to the front); a failed test is reported with the
-    // password of the address masked, and opens nothing.
+    // Tests the connection of a filled remote entry and loads its copy under the progress window,
+    // then opens it as a view (an open view of the address comes to the front); a failed test or
+    // load is reported with the password of the address masked, and opens nothing.
     CFileView* OpenRemoteFiles(CIRecentFileSetting entry);
     // The login prompt of remote access and of the file finder: "Username password required" on
     // the user-interface thread; false at once on any other thread, on Cancel or a failure.
