@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MainFrameSupport.h"
+#include "RemoteServers.h"
 #include "app/frame/MenuLabels.h"
 #include "config/AppConfigRoot.h"
 #include "platform/controls/FileDialog.h"
@@ -59,7 +60,12 @@ TEST_F(MainFrameOwnOpenDialogTest, TheOwnDialogComesFirstAndCanHandTheRequestToT
     const std::u16string b = Orvik::fromUtf8(WriteLog("own/b.log", 3));
     const std::u16string c = Orvik::fromUtf8(WriteLog("std/c.log", 3));
     const std::u16string setFile = Orvik::fromUtf8(WriteLog("set/s.log", 3));
-    const std::u16string url = u"http://127.0.0.1:9/remote.log";
+    // An address opens only once its first load succeeds.
+    ServedFiles served;
+    served.put("/remote.log", "remote line\n");
+    HttpServer http(served);
+    if (!http.running()) GTEST_SKIP() << "no loopback HTTP server";
+    const std::u16string url = Orvik::fromUtf8(http.url("/remote.log"));
     CIFavoriteSet set = NewSet(u"Set", false);
     CIFavoriteFileEntry pattern = set.createFilePattern();
     pattern.setPattern(setFile.c_str());

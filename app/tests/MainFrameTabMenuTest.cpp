@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainFrameCloseSupport.h"
+#include "RemoteServers.h"
 #include "app/frame/docking/DockMessages.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/core/MessageParams.h"
@@ -107,7 +108,12 @@ TEST_F(TabMenuTest, DroppedCommandsByView) {
     StartWith(2);
     CFileView* snippets = m_frame->FindViewByName(View('a'), true);
     ASSERT_NE(snippets, nullptr);
-    CFileView* url = m_frame->OpenFile(u"http://127.0.0.1:9/remote.log", 1);
+    // An address opens only once its first load succeeds.
+    ServedFiles served;
+    served.put("/remote.log", "remote line\n");
+    HttpServer http(served);
+    if (!http.running()) GTEST_SKIP() << "no loopback HTTP server";
+    CFileView* url = m_frame->OpenFile(Orvik::fromUtf8(http.url("/remote.log")), 1);
     plat::test::Drain();
     struct Case {
         const char* name;

@@ -324,6 +324,12 @@ void CMainFrame::OpenStartupFiles() {
             if (!file.get() || file.getType() == CFileView::kTypeSnippets) continue;
             files.emplace_back(file.getFilePath(), file.getType());
         }
+        // A remote file that cannot be loaded stays closed; all of them are named in one message.
+        std::vector<std::u16string> remoteFailures;
+        struct CollectFailures {
+            std::vector<std::u16string>*& target;
+            ~CollectFailures() { target = nullptr; }
+        } const collect{m_remoteOpenFailures = &remoteFailures};
         int32_t opened = 0;
         for (const auto& [path, type] : files) {
             CIRecentFileSetting entry = FindRecentFileSetting(path, type);
@@ -332,6 +338,8 @@ void CMainFrame::OpenStartupFiles() {
             if (++opened % 10 == 0)
                 plat::RedrawWindow(GetHwnd(), nullptr, plat::RDW_INVALIDATE | plat::RDW_UPDATENOW);
         }
+        m_remoteOpenFailures = nullptr;
+        ShowRemoteOpenFailures(remoteFailures);
     }
 
     DockLayoutNode layout;

@@ -157,9 +157,12 @@ CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
             RemoteFileHandler::unregisterHandler(handler);
             std::u16string current(entry.getCurrentPath());
             if (current.empty()) current = entry.getFilePath();
-            ShowMessageBox(
-                FormatString(u"Connect to\n%s\nfailed: \"%s\"", MaskPassword(current), MaskPassword(error)),
-                u"Connect failed", plat::MB_OK | plat::MB_ICONWARNING);
+            const std::u16string text =
+                FormatString(u"Connect to\n%s\nfailed: \"%s\"", MaskPassword(current), MaskPassword(error));
+            if (m_remoteOpenFailures)
+                m_remoteOpenFailures->push_back(text);
+            else
+                ShowMessageBox(text, u"Connect failed", plat::MB_OK | plat::MB_ICONWARNING);
             return nullptr;
         }
     }
@@ -167,6 +170,13 @@ CFileView* CMainFrame::OpenRemoteFiles(CIRecentFileSetting entry) {
     CFileView* view = OpenViewFromSetting(entry, true, true, true, false);
     if (handler) RemoteFileHandler::unregisterHandler(handler);
     return view;
+}
+
+void CMainFrame::ShowRemoteOpenFailures(const std::vector<std::u16string>& failures) {
+    if (failures.empty()) return;
+    std::u16string text;
+    for (const std::u16string& failure : failures) text += (text.empty() ? u"" : u"\n\n") + failure;
+    ShowMessageBox(text, u"Connect failed", plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 plat::LResult CMainFrame::OnMapOpenUrl(MapCall&) {

@@ -159,6 +159,9 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
         ShowError(u"The file\n" + file + u"\ncannot be opened: the configuration has no recent settings.");
         return nullptr;
     }
+    // An address no view shows yet loads with the connection test first: a failed transfer is
+    // reported instead of showing its empty copy. A further view shares the loaded copy.
+    if (type == CFileView::kTypeUrl && CountViews(file, type) == 0) return OpenRemoteFiles(entry);
     return OpenViewFromSetting(entry, true, true, reuseOpenView, false);
 }
 

@@ -825,9 +825,9 @@ public:
     static void RememberDriveFolder(const std::u16string& path);
     static std::u16string FindDriveFolder(const std::u16string& path);
     // ---- remote files (CMainFrameOpenRemote.cpp) ----
-    // Tests the connection of a filled remote entry under the progress window and opens it as a
-    // view (an open view of the address comes to the front); a failed test is reported with the
-    // password of the address masked, and opens nothing.
+    // Tests the connection of a filled remote entry and loads its copy under the progress window,
+    // then opens it as a view (an open view of the address comes to the front); a failed test or
+    // load is reported with the password of the address masked, and opens nothing.
     CFileView* OpenRemoteFiles(CIRecentFileSetting entry);
     // The login prompt of remote access and of the file finder: "Username password required" on
     // the user-interface thread; false at once on any other thread, on Cancel or a failure.
@@ -872,6 +872,10 @@ private:
     plat::LResult OnMapTabDoubleClick(MapCall& call);
     std::shared_ptr<RemoteFileHandler> m_remoteUnderTest;
     std::atomic<bool>* m_remoteTestCancel = nullptr;
+    // While set (the reopening at start-up), failed remote opens are collected here for one
+    // message instead of a box each.
+    std::vector<std::u16string>* m_remoteOpenFailures = nullptr;
+    void ShowRemoteOpenFailures(const std::vector<std::u16string>& failures);
     // The login of a remote entry: its own, else the stored account of the longest prefix.
     AccountCredentials LoginOfSetting(const CIRecentFileSetting& setting);
     std::shared_ptr<RemoteFileHandler> RegisterRemoteHandler(const CIRecentFileSetting& setting,
