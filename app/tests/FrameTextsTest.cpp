@@ -24,8 +24,13 @@ TEST(FrameTextsTest, IndentAndNumbers) {
     const struct {
         int64_t number;
         const char* text;
-    } formats[] = {{0, "0"}, {7, "7"}, {-7, "-7"}, {1000000, "1000000"}, {INT32_MIN, "-2147483648"},
-                   {INT64_MIN, "-9223372036854775808"}, {INT64_MAX, "9223372036854775807"}};
+    } formats[] = {{0, "0"},
+                   {7, "7"},
+                   {-7, "-7"},
+                   {1000000, "1000000"},
+                   {INT32_MIN, "-2147483648"},
+                   {INT64_MIN, "-9223372036854775808"},
+                   {INT64_MAX, "9223372036854775807"}};
     for (const auto& c : formats) EXPECT_EQ(Orvik::toUtf8(FormatInt(c.number)), c.text) << c.number;
 
     const struct {
@@ -47,7 +52,8 @@ TEST(FrameTextsTest, IndentAndNumbers) {
         {u"-99999999999999999999", 21, INT32_MIN},
     };
     for (const auto& c : parses)
-        EXPECT_EQ(ParseIntRange(c.text, c.text + c.length), c.value) << Orvik::toUtf8(c.text) << " " << c.length;
+        EXPECT_EQ(ParseIntRange(c.text, c.text + c.length), c.value)
+            << Orvik::toUtf8(c.text) << " " << c.length;
     EXPECT_EQ(ParseIntRange(nullptr, nullptr), 0);
 }
 

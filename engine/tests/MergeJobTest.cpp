@@ -444,8 +444,9 @@ TEST_F(MergeJobTest, InitMergeJobFillsEveryFieldForANewRun) {
     std::atomic<std::uint16_t> progress{0};
     const MergeJob fresh = Job({"a", "b"});
     const std::u16string out = Orvik::fromUtf8(Path("merged.log"));
-    EXPECT_EQ(&InitMergeJob(job, out, fresh.inputs, {kPattern}, u"CP1252", false, false, 0, 250, &progress, &stop),
-              &job);
+    EXPECT_EQ(
+        &InitMergeJob(job, out, fresh.inputs, {kPattern}, u"CP1252", false, false, 0, 250, &progress, &stop),
+        &job);
     const struct {
         const char* field;
         bool holds;
@@ -463,7 +464,8 @@ TEST_F(MergeJobTest, InitMergeJobFillsEveryFieldForANewRun) {
         {"error", job.error.empty()},
         {"writer without a file", job.writer && job.writer->Handle() == -1 && !job.writer->OwnsHandle()},
         {"writer's buffer", job.writer && job.writer->HasBuffer() &&
-                                job.writer->Capacity() == MergeJob::kWriterCapacity && job.writer->Pending() == 0},
+                                job.writer->Capacity() == MergeJob::kWriterCapacity &&
+                                job.writer->Pending() == 0},
         {"result lists", job.active.empty() && job.waiting.empty()},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.holds) << c.field;

@@ -248,7 +248,8 @@ bool CMainFrame::IsPaneWindow(plat::Hwnd window) const {
 }
 
 plat::Hwnd CMainFrame::GetRememberedPane() const {
-    return plat::IsWindow(m_activeOutputPane) && IsPaneWindow(m_activeOutputPane) ? m_activeOutputPane : plat::Hwnd();
+    return plat::IsWindow(m_activeOutputPane) && IsPaneWindow(m_activeOutputPane) ? m_activeOutputPane
+                                                                                  : plat::Hwnd();
 }
 
 void CMainFrame::ViewActivated(plat::Hwnd fileViewWindow) {

@@ -545,7 +545,8 @@ public:
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
     std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override;
     std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override;
-    std::optional<std::vector<std::u16string>> ChooseAppendFiles(const std::vector<std::u16string>& files) override;
+    std::optional<std::vector<std::u16string>> ChooseAppendFiles(
+        const std::vector<std::u16string>& files) override;
     bool EditProcessSettings(const CIRecentFileSetting& entry) override;
 
 private:
