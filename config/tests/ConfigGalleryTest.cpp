@@ -1,4 +1,5 @@
 #include "ConfigTestSupport.h"
+#include "config/HighlightFilterRelease.h"
 
 namespace {
 
@@ -145,6 +146,37 @@ TEST_F(StoredSets, GalleryAssignCopiesIndependently) {
     copy->AddNewTrigger()->Release();
     copy->Reset();
     EXPECT_TRUE(copy.impl().IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A handle given back through ReleaseWithUid: a filter without a UID gets one, one with a UID keeps it.
+TEST_F(StoredSets, ReleaseWithUidGivesANewFilterAnIdentifier) {
+    auto gallery = Ref<Gallery>::create();
+    CIGallery g(gallery.get(), true);
+    CIStoredHighlightFilter first = g.createHighlightFilter();
+    CIStoredHighlightFilter second = g.createHighlightFilter();
+    CIStoredHighlightFilter named = g.createHighlightFilter();
+    named.setUID(u"kept");
+    for (CIStoredHighlightFilter* handle : {&first, &second, &named}) {
+        ReleaseWithUid(*handle);
+        EXPECT_EQ(handle->get(), nullptr) << "the handle is empty afterwards";
+    }
+    CIStoredHighlightFilter none;
+    ReleaseWithUid(none);  // nothing to release
+    EXPECT_EQ(none.get(), nullptr);
+
+    ASSERT_EQ(g.getHighlightFilterCount(), 3u);
+    const std::string a = u8(g.getHighlightFilterAt(0).getUID()), b = u8(g.getHighlightFilterAt(1).getUID());
+    EXPECT_FALSE(a.empty());
+    EXPECT_NE(a, b) << "each filter has its own";
+    EXPECT_EQ(u8(g.getHighlightFilterAt(2).getUID()), "kept");
+    // The gallery holds the only references left: the handles gave theirs back.
+    StoredHighlightFilter* const kept = g.getHighlightFilterAt(0).get();
+    kept->AddRef();
+    EXPECT_EQ(kept->Release(), 1);
 }
 
 }  // namespace

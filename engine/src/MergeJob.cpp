@@ -225,6 +225,29 @@ bool MergeJob::MergeInputs(MergeJob& job) {
     return false;
 }
 
+MergeJob& InitMergeJob(MergeJob& job, std::u16string outputPath, std::vector<MergeJob::Input> inputs,
+                       std::vector<std::u16string> patterns, std::u16string encodingName, bool follow,
+                       bool startAtEnd, std::uint8_t mode, std::int32_t idleTimeout,
+                       std::atomic<std::uint16_t>* progress, std::atomic<std::uint8_t>* stop) {
+    job.patterns = std::move(patterns);
+    job.inputs = std::move(inputs);
+    job.idleTimeout = idleTimeout;
+    job.outputPath = std::move(outputPath);
+    job.encodingName = std::move(encodingName);
+    job.follow = follow;
+    job.startAtEnd = startAtEnd;
+    job.mode = mode;
+    job.stop = stop;
+    job.totalSize = 0;
+    job.progress = progress;
+    job.error.clear();
+    // The results of an earlier run go first: they write through the writer replaced here.
+    job.active.clear();
+    job.waiting.clear();
+    job.writer = std::make_unique<BufferedFileWriter>(-1, false, MergeJob::kWriterCapacity);
+    return job;
+}
+
 bool RunMerge(MergeJob& job) {
     job.error.clear();
     bool ok = MergeJob::Prepare(job);

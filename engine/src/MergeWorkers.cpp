@@ -23,23 +23,17 @@ Registry& registry() {
 }
 
 void runMerge(MergeWorkerJob* w) {
-    MergeJob job;
-    job.outputPath = w->outputPath;
-    job.patterns = w->patterns;
-    job.encodingName = w->encodingName;
-    job.mode = (w->options & MergeWorkerJob::kConcatenate) ? 1 : 0;
-    // A shown merge keeps following its inputs; a cleared one writes only what they gain.
-    job.follow = true;
-    job.startAtEnd = w->cleared.load();
-    job.idleTimeout = w->idleTimeout;
-    job.stop = &w->stop;
-    job.progress = &w->progress;
+    std::vector<MergeJob::Input> inputs;
     for (const std::u16string& path : w->inputs) {
         MergeJob::Input in;
         in.name = path;
         in.size = FileSystem::getFileSize(path);
-        job.inputs.push_back(std::move(in));
+        inputs.push_back(std::move(in));
     }
+    // A shown merge keeps following its inputs; a cleared one writes only what they gain.
+    MergeJob job;
+    InitMergeJob(job, w->outputPath, std::move(inputs), w->patterns, w->encodingName, true, w->cleared.load(),
+                 (w->options & MergeWorkerJob::kConcatenate) ? 1 : 0, w->idleTimeout, &w->progress, &w->stop);
     w->result = RunMerge(job);
     w->error = job.error;
     w->finished.store(true);

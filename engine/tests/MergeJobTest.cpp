@@ -428,3 +428,49 @@ TEST_F(MergeJobTest, MergedFileWhileTheFileIsInUse) {
 }
 
 }  // namespace
+
+// A job used once and filled again: every field is the new run's, nothing of the last run stays.
+TEST_F(MergeJobTest, InitMergeJobFillsEveryFieldForANewRun) {
+    WriteFile(Path("a"), "2026-01-01 10:00:02 a\n");
+    WriteFile(Path("b"), "2026-01-01 10:00:01 b\n");
+    MergeJob job = Job({"a"});
+    job.mode = 1;
+    job.follow = job.startAtEnd = true;
+    ASSERT_TRUE(RunMerge(job));
+    job.totalSize = 77;
+    job.error = u"left over";
+
+    std::atomic<std::uint8_t> stop{0};
+    std::atomic<std::uint16_t> progress{0};
+    const MergeJob fresh = Job({"a", "b"});
+    const std::u16string out = Orvik::fromUtf8(Path("merged.log"));
+    EXPECT_EQ(
+        &InitMergeJob(job, out, fresh.inputs, {kPattern}, u"CP1252", false, false, 0, 250, &progress, &stop),
+        &job);
+    const struct {
+        const char* field;
+        bool holds;
+    } cases[] = {
+        {"patterns", job.patterns == std::vector<std::u16string>{kPattern}},
+        {"inputs", job.inputs.size() == 2 && job.inputs[1].name == fresh.inputs[1].name &&
+                       job.inputs[1].size == fresh.inputs[1].size},
+        {"idle timeout", job.idleTimeout == 250},
+        {"output", job.outputPath == out},
+        {"encoding", job.encodingName == u"CP1252"},
+        {"options and mode", !job.follow && !job.startAtEnd && job.mode == 0},
+        {"stop flag", job.stop == &stop},
+        {"bytes processed", job.totalSize == 0},
+        {"progress", job.progress == &progress},
+        {"error", job.error.empty()},
+        {"writer without a file", job.writer && job.writer->Handle() == -1 && !job.writer->OwnsHandle()},
+        {"writer's buffer", job.writer && job.writer->HasBuffer() &&
+                                job.writer->Capacity() == MergeJob::kWriterCapacity &&
+                                job.writer->Pending() == 0},
+        {"result lists", job.active.empty() && job.waiting.empty()},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(c.holds) << c.field;
+
+    // The filled job runs: the output is created in place of the writer without a file.
+    ASSERT_TRUE(RunMerge(job)) << Orvik::toUtf8(job.error);
+    EXPECT_EQ(ReadAll(Path("merged.log")), "2026-01-01 10:00:01 b\n2026-01-01 10:00:02 a\n");
+}

@@ -247,6 +247,11 @@ bool CMainFrame::IsPaneWindow(plat::Hwnd window) const {
     return window && panes && (window == panes || plat::IsChild(panes, window));
 }
 
+plat::Hwnd CMainFrame::GetRememberedPane() const {
+    return plat::IsWindow(m_activeOutputPane) && IsPaneWindow(m_activeOutputPane) ? m_activeOutputPane
+                                                                                  : plat::Hwnd();
+}
+
 void CMainFrame::ViewActivated(plat::Hwnd fileViewWindow) {
     std::erase(m_recentlyActive, fileViewWindow);
     m_recentlyActive.push_front(fileViewWindow);

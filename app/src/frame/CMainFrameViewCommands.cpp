@@ -166,7 +166,10 @@ public:
     }
     void AddRecentFile(const std::u16string& path) override { m_frame.RecentFiles().AddToList(path); }
     void ShowInFileManager(const std::u16string& path) override { m_frame.ShowInFileManager(path); }
-    void CopyToClipboard(const std::u16string& text) override { Orvik::ClipboardHelper::copyString(text); }
+    // The system's clipboard, so that other programs can paste it (window 0 is the program's own).
+    void CopyToClipboard(const std::u16string& text) override {
+        Orvik::ClipboardHelper::copyString(text, false, m_frame.GetHwnd().Value());
+    }
     void OpenInEditor(const std::u16string& path, int64_t line) override {
         vuna::OpenInEditor(path, int32_t(std::min<int64_t>(line + 1, INT32_MAX)));
     }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/FrameTexts.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "orvik/FileFind.h"
 #include "orvik/FilePathString.h"
@@ -144,8 +145,7 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
     }
     if (m_config.get() && int64_t(m_views.size()) > int64_t(m_config.getMaxOpenFiles())) {
         ShowError(u"The file\n" + file + u"\nis not opened: no more than " +
-                  Orvik::fromUtf8(std::to_string(m_config.getMaxOpenFiles() + 1)) +
-                  u" files can be open at once.");
+                  FormatInt(int64_t(m_config.getMaxOpenFiles()) + 1) + u" files can be open at once.");
         return nullptr;
     }
     struct WaitCursor {

@@ -80,10 +80,11 @@ bool CMainFrame::PreTranslateMessage(plat::Msg& msg) {
     // bindings the key names allow ("Alt-X") would never run.
     if (msg.message != plat::WM_KEYDOWN && msg.message != plat::WM_SYSKEYDOWN) return false;
 
-    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_F4 && m_activeOutputPane &&
-        IsPaneWindow(m_activeOutputPane)) {
-        plat::SendMessage(m_activeOutputPane, plat::WM_KEYDOWN, msg.wParam, msg.lParam);
-        return true;
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_F4) {
+        if (const plat::Hwnd pane = GetRememberedPane()) {
+            plat::SendMessage(pane, plat::WM_KEYDOWN, msg.wParam, msg.lParam);
+            return true;
+        }
     }
     const std::u16string binding = FindKeyBinding(Down(plat::VK_MENU), Down(plat::VK_CONTROL),
                                                   Down(plat::VK_SHIFT), uint32_t(msg.wParam));

@@ -1,5 +1,6 @@
 #include "app/frame/MenuLabels.h"
 
+#include "app/frame/FrameTexts.h"
 #include "orvik/TextConvert.h"
 
 namespace vuna {
@@ -27,7 +28,7 @@ std::u16string ShortenMenuText(std::u16string_view entry) {
 
 std::u16string MenuAccelLabel(size_t index) {
     if (index == 9) return u"1&0";
-    const std::u16string number = Orvik::fromUtf8(std::to_string(index + 1));
+    const std::u16string number = FormatInt(int64_t(index) + 1);
     return index < 9 ? u"&" + number : number;
 }
 

@@ -38,6 +38,10 @@ public:
     std::size_t WritePrefixedLines(const char* text, std::size_t length, const std::string& prefix);
 
     int Handle() const { return m_handle; }
+    bool OwnsHandle() const { return m_ownsHandle; }
+    // Null when the buffer could not be allocated or the writer is closed.
+    bool HasBuffer() const { return m_buffer != nullptr; }
+    std::size_t Capacity() const { return m_capacity; }
     bool Written() const { return m_written; }
     std::uint64_t Pending() const { return m_pending; }
     // Bytes handed to Write so far.

@@ -51,6 +51,14 @@ struct MergeJob {
     bool stopped() const { return stop && stop->load(std::memory_order_relaxed) != 0; }
 };
 
+// Fills every field of the job for a new run: its own copies of the inputs and patterns, nothing
+// processed, no results, and a writer with its buffer but no file yet (RunMerge creates the
+// output). Returns the job.
+MergeJob& InitMergeJob(MergeJob& job, std::u16string outputPath, std::vector<MergeJob::Input> inputs,
+                       std::vector<std::u16string> patterns, std::u16string encodingName, bool follow,
+                       bool startAtEnd, std::uint8_t mode, std::int32_t idleTimeout,
+                       std::atomic<std::uint16_t>* progress, std::atomic<std::uint8_t>* stop);
+
 // Prepares and runs the job, then closes its writer. False when nothing could be merged, the job
 // was stopped or a write failed (job.error says which).
 bool RunMerge(MergeJob& job);

@@ -145,6 +145,8 @@ public:
     bool StartupDone() const { return m_startupDone; }
     // The window is one of the docked panes or inside one.
     bool IsPaneWindow(plat::Hwnd window) const;
+    // The output pane the user last activated while it is still one of the panes; null otherwise.
+    plat::Hwnd GetRememberedPane() const;
 
     // ---- message filter and idle handler ----
     bool PreTranslateMessage(plat::Msg& msg) override;
