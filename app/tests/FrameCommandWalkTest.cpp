@@ -410,12 +410,7 @@ const std::map<uint32_t, const char*> kWithoutVisibleEffect = {
     {32855, "no trigger is set in the fixture: there is nothing to switch on or off"},
     {33015, "fault: the \"Empty\" entry of the favorite files is enabled by the command states"},
     {33211, "fault: without favorite presets the button opens no menu and says nothing"},
-    {32987,
-     "fault: F3-style quick highlight search without a quick selection finds nothing and says nothing"},
-    {33080, "fault: the stop watch key is enabled without a time pattern in watch mode"},
     {33082, "fault: with an editor set no editor was started here; without one the command says nothing"},
-    {33258, "fault: \"Next split file\" is enabled for a file outside a split set"},
-    {33259, "fault: \"Previous split file\" is enabled for a file outside a split set"},
 };
 
 // Every enabled command of the menus, the tool bar and the keys changes something a user sees.

@@ -120,6 +120,10 @@ constexpr StateRow kEnableRows[] = {
     ROW(33040, s.two),
     ROW(33037, s.view),
     ROW(33153, s.selectInAllViews&& s.startImmediateFind),
+    // Commands that would do nothing without their state.
+    ROW(32987, s.usable&& s.quickSelection),
+    ROW(33080, s.timePattern),
+    {33258, 33259, WHEN(s.splitPart)},
 };
 
 // The encoding rows are per code page: k checked when the view shows code page k as text.

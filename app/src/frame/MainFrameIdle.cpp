@@ -342,6 +342,7 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
         in.watchMode = recent.getStopWatchMode();
         const char16_t* session = recent.getSessionPath();
         in.sessionFile = session && *session;
+        in.splitPart = recent.getSplitCount() > 0;
         const char16_t* filter = recent.getFilter();
         in.recentFilter = (filter && *filter) || view->GetContentFilter().get();
     }

@@ -47,6 +47,7 @@ struct CommandStateInputs {
     bool deleteOnClose = false;
     bool hexDump = false;
     bool sessionFile = false;
+    bool splitPart = false;
     // -1 UTF-16, -2 UTF-8, 0 or more an index of the code-page list; -1 without a view.
     int32_t encoding = -1;
     // The open views.
