@@ -408,9 +408,6 @@ const std::map<uint32_t, const char*> kWithoutVisibleEffect = {
     {57664, "the About dialog is the program's: the frame passes the command on"},
     {32992, "the two views stand side by side already"},
     {32855, "no trigger is set in the fixture: there is nothing to switch on or off"},
-    {33015, "fault: the \"Empty\" entry of the favorite files is enabled by the command states"},
-    {33211, "fault: without favorite presets the button opens no menu and says nothing"},
-    {33082, "fault: with an editor set no editor was started here; without one the command says nothing"},
 };
 
 // Every enabled command of the menus, the tool bar and the keys changes something a user sees.

@@ -171,7 +171,9 @@ public:
         Orvik::ClipboardHelper::copyString(text, false, m_frame.GetHwnd().Value());
     }
     void OpenInEditor(const std::u16string& path, int64_t line) override {
-        vuna::OpenInEditor(path, int32_t(std::min<int64_t>(line + 1, INT32_MAX)));
+        // Without an editor that starts the command would end in silence.
+        if (!vuna::OpenInEditor(path, int32_t(std::min<int64_t>(line + 1, INT32_MAX))))
+            m_frame.SetStatusPaneText(0, u"The editor of the setting EditorPath could not be started");
     }
 
 private:

@@ -124,6 +124,9 @@ constexpr StateRow kEnableRows[] = {
     ROW(32987, s.usable&& s.quickSelection),
     ROW(33080, s.timePattern),
     {33258, 33259, WHEN(s.splitPart)},
+    // The "(empty)" item of the favourite files, and the presets button without a preset.
+    ROW(33015, s.favoriteFiles),
+    ROW(33211, s.favoriteSets),
 };
 
 // The encoding rows are per code page: k checked when the view shows code page k as text.

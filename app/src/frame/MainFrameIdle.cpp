@@ -314,6 +314,8 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
         }
     }
     in.findInFilesRunning = m_findInFilesRunning.load();
+    in.favoriteFiles = !m_favoriteFiles.Entries().empty();
+    in.favoriteSets = !m_menuFavoriteSets.empty();
     in.portable = m_startupFolders && m_startupFolders->portable;
     in.tailAll = in.one;
     for (CFileView* each : m_views)

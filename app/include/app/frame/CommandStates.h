@@ -48,6 +48,8 @@ struct CommandStateInputs {
     bool hexDump = false;
     bool sessionFile = false;
     bool splitPart = false;
+    bool favoriteFiles = false;
+    bool favoriteSets = false;
     // -1 UTF-16, -2 UTF-8, 0 or more an index of the code-page list; -1 without a view.
     int32_t encoding = -1;
     // The open views.
