@@ -17,17 +17,6 @@
 namespace vuna::test {
 namespace {
 
-// Pumps until the condition holds; false after 30 s.
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-        plat::PumpPendingMessages();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 class FrameGatheredStatesTest : public MainFrameFixture {
 protected:
     bool Enabled(uint32_t id) {

@@ -59,16 +59,6 @@ protected:
         CMainFrame::SetGotoDialogRunner({});
         MainFrameFixture::TearDown();
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            plat::test::Clock().Advance(10);
-            plat::test::Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     void Command(uint32_t id) {
         plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, id, 0);
         plat::test::Drain();

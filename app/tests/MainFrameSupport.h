@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,17 @@ struct ShownMessage {
 // message box is recorded and answered with OK.
 class MainFrameFixture : public ::testing::Test {
 protected:
+    // Runs the test clock and the messages until done holds; false after 60 s.
+    static bool PumpUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            plat::test::Clock().Advance(10);
+            plat::test::Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
     void SetUp() override {
         plat::SetMessageBoxHook(
             [this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {

@@ -12,6 +12,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/DialogPlacement.h"
 #include "toolkit/TitleTip.h"
 
 namespace vuna {
@@ -130,25 +131,7 @@ void CGotoDialog::OnInitDialog() {
 
 void CGotoDialog::ApplyPlacement() {
     const plat::Hwnd hwnd = GetHwnd();
-    const plat::Hwnd main = plat::GetParent(hwnd);
-    const plat::Rect own = plat::GetWindowRect(hwnd);
-    if (!main) return;
-    const plat::Rect rect = AppearanceManager::GetInstance().GetStoredWindowRect(kPlacementName, main, own);
-    const plat::Rect frame = plat::GetWindowRect(main);
-    if (rect.IsEmpty()) {
-        const plat::Point at{frame.left + (frame.Width() - own.Width()) / 2,
-                             frame.top + (frame.Height() - own.Height()) / 2};
-        plat::SetWindowPos(hwnd, {}, at.x, at.y, 0, 0,
-                           plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
-        return;
-    }
-    const int32_t width = std::min(rect.Width(), frame.Width());
-    const int32_t height = std::min(rect.Height(), frame.Height());
-    int32_t left = std::max(rect.left, frame.left);
-    int32_t top = std::max(rect.top, frame.top);
-    if (left + width > frame.right) left = frame.right - width;
-    if (top + height > frame.bottom) top = frame.bottom - height;
-    plat::SetWindowPos(hwnd, {}, left, top, width, height, plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    if (const plat::Hwnd main = plat::GetParent(hwnd)) RestoreDialogPlacement(hwnd, kPlacementName, main);
 }
 
 void CGotoDialog::OnCloseCmd(int32_t id) {

@@ -35,16 +35,6 @@ plat::ColorRef MixColor(uint32_t palette, plat::ColorRef setting, int32_t percen
     return plat::ColorRef(out);
 }
 
-ColorRun MakeRun(bool fullLine, size_t start, size_t length, plat::ColorRef fore, plat::ColorRef back) {
-    ColorRun run;
-    run.marked = fullLine ? 1 : 0;
-    run.start = int32_t(start);
-    run.length = int32_t(length);
-    run.textColor = fore;
-    run.backColor = back;
-    return run;
-}
-
 }  // namespace
 
 void CLargeFileView::UpdateColoring() {
@@ -263,9 +253,9 @@ void CLargeFileView::ColorIpAddresses(PreparedLine& p) {
         }
         const uint32_t backEntry = kIpColorPalette[size_t(it->second.first) % kIpPaletteSize];
         const uint32_t foreEntry = kIpColorPalette[size_t(it->second.second) % kIpPaletteSize];
-        p.runs.push_back(MakeRun(false, size_t(first - base), size_t(last - first),
-                                 MixColor(foreEntry, m_colorRecord.standardFg, 50),
-                                 MixColor(backEntry, m_colorRecord.standardBg, 30)));
+        p.runs.push_back(MakeColorRun(false, size_t(first - base), size_t(last - first),
+                                      MixColor(foreEntry, m_colorRecord.standardFg, 50),
+                                      MixColor(backEntry, m_colorRecord.standardBg, 30)));
         from = last;
     }
 }

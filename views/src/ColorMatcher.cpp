@@ -15,17 +15,6 @@ namespace {
 // Colouring looks at no more of a line than the row shows.
 constexpr std::size_t kMaxScanUnits = 65536;
 
-ColorRun MakeMatcherRun(bool fullLine, size_t start, size_t length, plat::ColorRef fore,
-                        plat::ColorRef back) {
-    ColorRun run;
-    run.marked = fullLine ? 1 : 0;
-    run.start = int32_t(start);
-    run.length = int32_t(length);
-    run.textColor = fore;
-    run.backColor = back;
-    return run;
-}
-
 void TraceBadPattern(std::u16string_view text, const std::string& error) {
     Orvik::DebugMessenger::getInstance().writeMessage(u"Highlight pattern \"%s\" does not compile: %s",
                                                       std::u16string(text).c_str(),
@@ -136,9 +125,9 @@ bool ApplyColorMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
     bool local = false;
     bool& flag = shared ? *shared : local;
     if (m.IsRange()) {
-        p.runs.push_back(MakeMatcherRun(true, 0, 0, m.foreground, m.background));
-        p.runs.push_back(MakeMatcherRun(false, size_t(m.rangeStart), size_t(std::max(m.rangeLength, 0)),
-                                        ShadeColor(m.foreground, 20), ShadeColor(m.background, 20)));
+        p.runs.push_back(MakeColorRun(true, 0, 0, m.foreground, m.background));
+        p.runs.push_back(MakeColorRun(false, size_t(m.rangeStart), size_t(std::max(m.rangeLength, 0)),
+                                      ShadeColor(m.foreground, 20), ShadeColor(m.background, 20)));
         return true;
     }
     if (m.Text().empty()) {
@@ -159,7 +148,7 @@ bool ApplyColorMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
         }
         any = true;
         if (m.fullLine && !flag) {
-            p.runs.push_back(MakeMatcherRun(true, 0, 0, fore, back));
+            p.runs.push_back(MakeColorRun(true, 0, 0, fore, back));
             p.background = back;
             p.foreground = fore;
             flag = true;
@@ -168,15 +157,25 @@ bool ApplyColorMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
         if (!m.inlineRun && !m.allMatches) {
             break;
         }
-        p.runs.push_back(MakeMatcherRun(false, begin, end - begin,
-                                        wholeLineByThis ? ShadeColor(fore, 15) : fore,
-                                        wholeLineByThis ? ShadeColor(back, 15) : back));
+        p.runs.push_back(MakeColorRun(false, begin, end - begin,
+                                      wholeLineByThis ? ShadeColor(fore, 15) : fore,
+                                      wholeLineByThis ? ShadeColor(back, 15) : back));
         if (!m.allMatches) {
             break;
         }
         from = end;
     }
     return any;
+}
+
+ColorRun MakeColorRun(bool fullLine, size_t start, size_t length, plat::ColorRef fore, plat::ColorRef back) {
+    ColorRun run;
+    run.marked = fullLine ? 1 : 0;
+    run.start = int32_t(start);
+    run.length = int32_t(length);
+    run.textColor = fore;
+    run.backColor = back;
+    return run;
 }
 
 }  // namespace vuna

@@ -10,6 +10,7 @@
 #include "engine/Regex.h"
 #include "engine/TextSearcher.h"
 #include "platform/core/ColorRef.h"
+#include "views/ColorRun.h"
 #include "views/PreparedLine.h"
 
 namespace vuna {
@@ -71,5 +72,7 @@ private:
 // earlier matcher did, then the matched characters (every match with allMatches). True when
 // the matcher matched.
 bool ApplyColorMatcher(ColorMatcher& matcher, PreparedLine& prepared, bool* shared = nullptr);
+// A run of colours over [start, start + length) of a row, or over the whole row.
+ColorRun MakeColorRun(bool fullLine, size_t start, size_t length, plat::ColorRef fore, plat::ColorRef back);
 
 }  // namespace vuna
