@@ -717,8 +717,7 @@ void CFindDialog::OnCloseCmd(int32_t id) {
         }
     }
     HideTitleTip();
-    const plat::Hwnd main = plat::GetParent(hwnd);
-    if (main) AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, hwnd, main);
+    if (const plat::Hwnd main = plat::GetParent(hwnd)) StoreDialogPlacement(hwnd, kPlacementName, main);
     plat::EndDialog(hwnd, id);
 }
 

@@ -139,8 +139,7 @@ void CGotoDialog::OnCloseCmd(int32_t id) {
     m_text = plat::GetWindowText(plat::GetDlgItem(hwnd, kEdit));
     m_number = ParseNumber(m_text);
     m_time = ParseTime(m_text);
-    const plat::Hwnd main = plat::GetParent(hwnd);
-    if (main) AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, hwnd, main);
+    if (const plat::Hwnd main = plat::GetParent(hwnd)) StoreDialogPlacement(hwnd, kPlacementName, main);
     plat::EndDialog(hwnd, id);
 }
 
