@@ -442,13 +442,16 @@ TEST_F(FrameCommandEffectTest, EveryEnabledCommandChangesSomethingObservable) {
         const Observed before = Observe();
         Run(reach.id);
         Observed after = Observe();
-        // A program the command starts notes its arguments a moment later.
-        for (int i = 0; i < 300 && after == before && !std::filesystem::exists(m_temp / "launched.txt");
-             ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (std::filesystem::exists(m_temp / "launched.txt")) after = Observe();
-        }
         const bool configChanged = kept->Compare(config.get()) != 0;
+        // A program the command starts notes its arguments a moment later: wait until they are written.
+        const auto launched = [this] {
+            std::error_code error;
+            return std::filesystem::file_size(m_temp / "launched.txt", error) > 0 && !error;
+        };
+        for (int i = 0; i < 3000 && after == before && !configChanged; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (launched()) after = Observe();
+        }
         EXPECT_TRUE(before != after || configChanged)
             << "enabled, but nothing changed; the clipboard holds \"" << after.at("clipboard") << "\"";
     }
