@@ -31,7 +31,10 @@ FindFileResult::FindFileResult(VirtualLineFile& file)
 }
 
 FindFileResult::FindFileResult(VirtualLineFile& file, std::uint64_t count)
-    : m_path(Orvik::fromUtf8(file.GetPath())), m_wideText(file.IsWide()), m_countOnly(true), m_matchCount(count) {}
+    : m_path(Orvik::fromUtf8(file.GetPath())),
+      m_wideText(file.IsWide()),
+      m_countOnly(true),
+      m_matchCount(count) {}
 
 FindFileResult::FindFileResult(std::u16string path, bool wide, std::uint8_t bomLength,
                                const std::vector<FindMatch>& matches, bool stoppedEarly)
@@ -76,7 +79,8 @@ void FindFileResult::ReadMatchLines(MatchLineBlock& block, std::int64_t position
         const std::int64_t want = std::max<std::int64_t>(m.length, 0) * unit;
         std::int64_t got = 0;
         if (want > 0 && m.position + positionShift >= 0)
-            got = std::max<std::int64_t>(posix::ReadAt(fd, block.data.get() + at, want, m.position + positionShift), 0);
+            got = std::max<std::int64_t>(
+                posix::ReadAt(fd, block.data.get() + at, want, m.position + positionShift), 0);
         auto length = static_cast<std::size_t>(got);
         char* line = block.data.get() + at;
         if (m_wideText) {

@@ -38,7 +38,8 @@ void FindInFileListFunctionPackage::run(std::int32_t) {
         results->fileNames.push_back(path);
         const std::uint64_t size = FileSystem::getFileSize(path);
         results->AddTotalBytes(size);
-        auto* package = new FindInFilesPackage(path, size, m_blockSize, m_callback, *results, m_parameters, m_stop);
+        auto* package =
+            new FindInFilesPackage(path, size, m_blockSize, m_callback, *results, m_parameters, m_stop);
         try {
             pool->addPackage(package);
         } catch (const std::system_error&) {

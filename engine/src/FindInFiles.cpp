@@ -28,8 +28,9 @@ void queueOrFinish(Orvik::WorkPackage* package, FindInFilesCallback& callback) {
 void StartFindInFileList(const FindParameters& parameters, const std::vector<std::u16string>& files,
                          std::uint32_t bufferKiB, std::atomic<bool>& stop, FindInFilesCallback& callback) {
     std::set<std::u16string> set(files.begin(), files.end());
-    queueOrFinish(new FindInFileListFunctionPackage(parameters, std::move(set), bufferKiB * 1024, stop, callback),
-                  callback);
+    queueOrFinish(
+        new FindInFileListFunctionPackage(parameters, std::move(set), bufferKiB * 1024, stop, callback),
+        callback);
 }
 
 void StartFindInFolder(const FindParameters& parameters, const std::u16string& folder,

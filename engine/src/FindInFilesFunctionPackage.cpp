@@ -21,10 +21,10 @@ std::thread startStdThread(std::function<void()> body) { return std::thread(std:
 
 }  // namespace
 
-FindInFilesFunctionPackage::FindInFilesFunctionPackage(const FindParameters& parameters, std::u16string folder,
-                                                       std::vector<std::u16string> masks, std::uint32_t blockSize,
-                                                       bool recursive, const std::atomic<bool>& stop,
-                                                       FindInFilesCallback& callback, ThreadStarter startThread)
+FindInFilesFunctionPackage::FindInFilesFunctionPackage(
+    const FindParameters& parameters, std::u16string folder, std::vector<std::u16string> masks,
+    std::uint32_t blockSize, bool recursive, const std::atomic<bool>& stop, FindInFilesCallback& callback,
+    ThreadStarter startThread)
     : Orvik::WorkPackage(true),
       m_parameters(parameters),
       m_folder(std::move(folder)),
@@ -68,13 +68,14 @@ void FindInFilesFunctionPackage::run(std::int32_t) {
             if (m_stop.load()) {
                 Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
                 if (log.getLevel() > 2)
-                    log.writeMessage(u"Breaking search ... %d tasks prepared", static_cast<int>(pool->size()));
+                    log.writeMessage(u"Breaking search ... %d tasks prepared",
+                                     static_cast<int>(pool->size()));
                 pool->clear();
                 break;
             }
             auto* package = new FindInFilesPackage(std::move(entry.path), entry.size,
-                                                   BlockSizeFor(m_blockSize, entry.size), m_callback, *results,
-                                                   m_parameters, m_stop);
+                                                   BlockSizeFor(m_blockSize, entry.size), m_callback,
+                                                   *results, m_parameters, m_stop);
             try {
                 pool->addPackage(package);
             } catch (const std::system_error&) {

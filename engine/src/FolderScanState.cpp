@@ -42,8 +42,8 @@ std::uint64_t FolderScanState::GetBytesFound() const {
     return m_bytesFound;
 }
 
-void ScanFolder(const std::u16string& folder, const std::vector<std::u16string>& masks, FolderScanState& state,
-                int level, bool recursive) {
+void ScanFolder(const std::u16string& folder, const std::vector<std::u16string>& masks,
+                FolderScanState& state, int level, bool recursive) {
     if (recursive) {
         Orvik::FileFind find;
         find.findDirectories(FilePathString::combine(folder, u"*.*"), false, state.stop);

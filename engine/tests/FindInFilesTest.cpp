@@ -59,7 +59,8 @@ public:
     }
     int Count(char kind) {
         const auto reports = Reports();
-        return static_cast<int>(std::count_if(reports.begin(), reports.end(), [&](const Report& r) { return r.kind == kind; }));
+        return static_cast<int>(
+            std::count_if(reports.begin(), reports.end(), [&](const Report& r) { return r.kind == kind; }));
     }
     // Path -> match count of every result reported.
     std::map<std::u16string, std::uint64_t> Counts() {
@@ -126,7 +127,8 @@ TEST_F(FindInFilesTest, FileListReportsEachMatchingFileAndFinishesOnceLastOnItsO
     WriteFile(Path("none.log"), "nothing here\n");
     WriteFile(Path("empty.log"), "");
     RecordingCallback cb;
-    FindInFilesResultSet& set = SearchList(cb, {"b.log", "a.log", "none.log", "empty.log"}, Request({u"error"}));
+    FindInFilesResultSet& set =
+        SearchList(cb, {"b.log", "a.log", "none.log", "empty.log"}, Request({u"error"}));
 
     EXPECT_EQ(cb.FinishedCount(), 1);
     EXPECT_EQ(cb.Counts(), (std::map<std::u16string, std::uint64_t>{{P("a.log"), 2}, {P("b.log"), 40}}));
@@ -136,7 +138,8 @@ TEST_F(FindInFilesTest, FileListReportsEachMatchingFileAndFinishesOnceLastOnItsO
     EXPECT_EQ(set.GetSearchedBytes(), set.GetTotalBytes());
     EXPECT_FALSE(set.canceled);
     // The set is searched in the ordinal order of its paths.
-    EXPECT_EQ(set.fileNames, (std::vector<std::u16string>{P("a.log"), P("b.log"), P("empty.log"), P("none.log")}));
+    EXPECT_EQ(set.fileNames,
+              (std::vector<std::u16string>{P("a.log"), P("b.log"), P("empty.log"), P("none.log")}));
 
     const auto reports = cb.Reports();
     ASSERT_EQ(reports.back().kind, 'f');
@@ -173,7 +176,8 @@ TEST_F(FindInFilesTest, Utf16FileGivesTheSameLinesAsItsUtf8Twin) {
         const FindFileResult* r = set.GetFile(i);
         MatchLineBlock block;
         r->ReadMatchLines(block);
-        for (std::size_t m = 0; m < r->GetMatchEntryCount(); ++m) texts[r->IsWideText()].push_back(r->WideLineText(block, m));
+        for (std::size_t m = 0; m < r->GetMatchEntryCount(); ++m)
+            texts[r->IsWideText()].push_back(r->WideLineText(block, m));
     }
     EXPECT_EQ(texts[true], (std::vector<std::u16string>{u"first \u00e9rror line", u"last \u00e9rror"}));
     EXPECT_EQ(texts[true], texts[false]);
@@ -185,8 +189,10 @@ TEST_F(FindInFilesTest, CountAndCheckModes) {
     WriteFile(Path("none.log"), "nothing\n");
     {
         RecordingCallback cb;
-        FindInFilesResultSet& set = SearchList(cb, {"five.log", "two.log", "none.log"}, Request({u"error"}, true));
-        EXPECT_EQ(cb.Counts(), (std::map<std::u16string, std::uint64_t>{{P("five.log"), 5}, {P("two.log"), 2}}));
+        FindInFilesResultSet& set =
+            SearchList(cb, {"five.log", "two.log", "none.log"}, Request({u"error"}, true));
+        EXPECT_EQ(cb.Counts(),
+                  (std::map<std::u16string, std::uint64_t>{{P("five.log"), 5}, {P("two.log"), 2}}));
         EXPECT_EQ(set.GetTotalMatches(), 7u);
         EXPECT_EQ(cb.Count('p'), 3);
         for (std::size_t i = 0; i < set.GetFileCount(); ++i) {
@@ -295,15 +301,14 @@ TEST_F(FindInFilesTest, BlockSizeRules) {
         std::uint32_t folder;
     };
     const Case cases[] = {
-        {262144, 0, 4096, 1024},
-        {262144, 1000, 4096, 1024},
-        {262144, 100000, 131072, 131072},
-        {262144, 1 << 20, 262144, 262144},
+        {262144, 0, 4096, 1024},          {262144, 1000, 4096, 1024},
+        {262144, 100000, 131072, 131072}, {262144, 1 << 20, 262144, 262144},
         {5 * 1024, 1000, 2560, 1280},  // integer halving of a size that is no power of two
         {2048, 10, 2048, 1024},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindInFilesPackage::BlockSizeFor(c.block, c.fileSize), c.perFile) << c.block << " " << c.fileSize;
+        EXPECT_EQ(FindInFilesPackage::BlockSizeFor(c.block, c.fileSize), c.perFile)
+            << c.block << " " << c.fileSize;
         EXPECT_EQ(FindInFilesFunctionPackage::BlockSizeFor(c.block, c.fileSize), c.folder)
             << c.block << " " << c.fileSize;
     }
@@ -318,7 +323,8 @@ protected:
             WriteFile(Path(file), "error in " + std::string(file) + "\n");
     }
 
-    std::vector<std::u16string> Walk(const std::string& folder, std::vector<std::u16string> masks, bool recursive) {
+    std::vector<std::u16string> Walk(const std::string& folder, std::vector<std::u16string> masks,
+                                     bool recursive) {
         FolderScanState state(&m_stop, recursive);
         ScanFolder(P(folder), masks, state, 0, recursive);
         std::vector<std::u16string> names;
@@ -369,9 +375,11 @@ TEST_F(FindInFolderTest, FolderSearchQueuesWhatTheWalkListsAndStops) {
 
 TEST_F(FindInFolderTest, WalkerThatCannotStartEndsTheSearchCanceled) {
     RecordingCallback cb;
-    auto* package = new FindInFilesFunctionPackage(
-        Request({u"error"}), P("A"), {u"*.log"}, 16, true, m_stop, cb,
-        [](std::function<void()>) -> std::thread { throw std::system_error(EAGAIN, std::generic_category()); });
+    auto* package =
+        new FindInFilesFunctionPackage(Request({u"error"}), P("A"), {u"*.log"}, 16, true, m_stop, cb,
+                                       [](std::function<void()>) -> std::thread {
+                                           throw std::system_error(EAGAIN, std::generic_category());
+                                       });
     package->run(0);
     delete package;
     ASSERT_EQ(cb.FinishedCount(), 1);
@@ -380,14 +388,16 @@ TEST_F(FindInFolderTest, WalkerThatCannotStartEndsTheSearchCanceled) {
 }
 
 TEST_F(FindInFolderTest, EightSearchesAtOnceGiveEqualResults) {
-    for (int i = 0; i < 6; ++i) WriteFile(Path("A/D/more" + std::to_string(i) + ".log"), Lines(200 + i, "error"));
+    for (int i = 0; i < 6; ++i)
+        WriteFile(Path("A/D/more" + std::to_string(i) + ".log"), Lines(200 + i, "error"));
     constexpr int kSearches = 8;
     std::vector<std::unique_ptr<RecordingCallback>> callbacks;
     std::vector<std::unique_ptr<std::atomic<bool>>> stops;
     for (int i = 0; i < kSearches; ++i) {
         callbacks.push_back(std::make_unique<RecordingCallback>());
         stops.push_back(std::make_unique<std::atomic<bool>>(false));
-        StartFindInFolder(Request({u"error"}), P("A"), {u"*.log"}, 16, true, *stops.back(), *callbacks.back());
+        StartFindInFolder(Request({u"error"}), P("A"), {u"*.log"}, 16, true, *stops.back(),
+                          *callbacks.back());
     }
     EXPECT_EQ(callbacks[0]->Wait().GetTotalMatches(), 4u + 6 * 200 + 15);
     for (int i = 0; i < kSearches; ++i) {

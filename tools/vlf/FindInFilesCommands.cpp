@@ -53,13 +53,14 @@ public:
             for (const std::u16string& name : m_results->fileNames)
                 std::printf("queued\t%s\n", Orvik::toUtf8(name).c_str());
         std::fputs(m_report.c_str(), stdout);
-        std::printf("finished\tsearched=%llu\tresults=%zu\tmatches=%llu\tbytes=%llu/%llu\tcanceled=%d\t"
-                    "progress=%d\tseconds=%.3f\n",
-                    static_cast<unsigned long long>(m_results->GetFilesSearched()), m_results->GetFileCount(),
-                    static_cast<unsigned long long>(m_results->GetTotalMatches()),
-                    static_cast<unsigned long long>(m_results->GetSearchedBytes()),
-                    static_cast<unsigned long long>(m_results->GetTotalBytes()), m_results->canceled ? 1 : 0,
-                    m_progress, m_results->elapsedSeconds);
+        std::printf(
+            "finished\tsearched=%llu\tresults=%zu\tmatches=%llu\tbytes=%llu/%llu\tcanceled=%d\t"
+            "progress=%d\tseconds=%.3f\n",
+            static_cast<unsigned long long>(m_results->GetFilesSearched()), m_results->GetFileCount(),
+            static_cast<unsigned long long>(m_results->GetTotalMatches()),
+            static_cast<unsigned long long>(m_results->GetSearchedBytes()),
+            static_cast<unsigned long long>(m_results->GetTotalBytes()), m_results->canceled ? 1 : 0,
+            m_progress, m_results->elapsedSeconds);
         return m_finished == 1;
     }
 
@@ -119,12 +120,13 @@ int cmdFindInFiles(const Args& argsIn) {
     const bool withQueued = takeFlag(args, "--queued");
     long long bufferKiB = 256;
     long long maxMatches = 100000000;
-    const bool numbersOk = (!haveBuffer || (parseNumber(buffer, bufferKiB) && bufferKiB > 0 &&
-                                            bufferKiB <= 4 * 1024 * 1024)) &&
-                           (!haveMax || (parseNumber(maxText, maxMatches) && maxMatches > 0));
+    const bool numbersOk =
+        (!haveBuffer || (parseNumber(buffer, bufferKiB) && bufferKiB > 0 && bufferKiB <= 4 * 1024 * 1024)) &&
+        (!haveMax || (parseNumber(maxText, maxMatches) && maxMatches > 0));
     if (haveList == haveFolder || (haveFolder && !haveMasks) || args.empty() || !numbersOk) {
         std::fputs(
-            "usage: vlf findinfiles (--files LISTFILE | --folder DIR --mask M[;M...] [-r]) [--count] [--check]\n"
+            "usage: vlf findinfiles (--files LISTFILE | --folder DIR --mask M[;M...] [-r]) [--count] "
+            "[--check]\n"
             "       [--stop] [--regex] [--case] [--words] [--lines] [--queued] [--buffer KIB] [--max N]\n"
             "       EXPR [EXPR...]\n",
             stderr);
@@ -154,6 +156,7 @@ int cmdFindInFiles(const Args& argsIn) {
     if (haveList)
         StartFindInFileList(parameters, files, kib, stop, callback);
     else
-        StartFindInFolder(parameters, Orvik::fromUtf8(folder), splitMasks(masks), kib, recursive, stop, callback);
+        StartFindInFolder(parameters, Orvik::fromUtf8(folder), splitMasks(masks), kib, recursive, stop,
+                          callback);
     return callback.Print(withQueued) ? 0 : 1;
 }

@@ -22,8 +22,8 @@ class VirtualLineFile;
 // block, each line followed by a 16-bit zero, and where each line starts in it.
 struct MatchLineBlock {
     std::unique_ptr<char[]> data;
-    std::size_t size = 0;               // 0 when the block could not be allocated
-    std::vector<std::size_t> offsets;   // one per match entry
+    std::size_t size = 0;              // 0 when the block could not be allocated
+    std::vector<std::size_t> offsets;  // one per match entry
 };
 
 // The result of one searched file: its match records (or only a count) and how to show them.
@@ -37,8 +37,8 @@ public:
     // A count-only result.
     FindFileResult(VirtualLineFile& file, std::uint64_t count);
     // For results built without a line file (tests, callers that merge results).
-    FindFileResult(std::u16string path, bool wide, std::uint8_t bomLength, const std::vector<FindMatch>& matches,
-                   bool stoppedEarly);
+    FindFileResult(std::u16string path, bool wide, std::uint8_t bomLength,
+                   const std::vector<FindMatch>& matches, bool stoppedEarly);
     FindFileResult(const FindFileResult&) = delete;
     FindFileResult& operator=(const FindFileResult&) = delete;
 

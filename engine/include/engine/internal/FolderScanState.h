@@ -49,7 +49,7 @@ private:
 // subfolder (depth first), then the folder's own, each file once for the first mask it matches.
 // Links to folders are not entered. At level 0 a complete walk sets the finished flag; a stop
 // ends the walk at once and leaves it unset.
-void ScanFolder(const std::u16string& folder, const std::vector<std::u16string>& masks, FolderScanState& state,
-                int level, bool recursive);
+void ScanFolder(const std::u16string& folder, const std::vector<std::u16string>& masks,
+                FolderScanState& state, int level, bool recursive);
 
 }  // namespace vuna
