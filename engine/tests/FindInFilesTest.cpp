@@ -15,6 +15,8 @@
 #include "engine/internal/FindInFilesFunctionPackage.h"
 #include "engine/internal/FindInFilesPackage.h"
 #include "engine/internal/FolderScanState.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 
 using namespace vuna;
@@ -406,4 +408,33 @@ TEST_F(FindInFolderTest, EightSearchesAtOnceGiveEqualResults) {
         EXPECT_EQ(set.GetFilesSearched(), 10u) << i;
         EXPECT_EQ(callbacks[i]->FinishedCount(), 1) << i;
     }
+}
+
+TEST_F(FindInFolderTest, StopSeenWhileQueueingDropsTheRestAndLeavesTheDebugLine) {
+    auto& log = Orvik::DebugMessenger::getInstance();
+    const std::string tracePath = Path("trace.log");
+    log.openDumpFile(Orvik::fromUtf8(tracePath).c_str(), false);
+    const auto previous = log.getLevel();
+    log.setLevel(Orvik::eLevelDebug);
+    RecordingCallback cb;
+    // The walk lists everything before the package takes anything; then the stop comes.
+    auto* package = new FindInFilesFunctionPackage(Request({u"error"}), P("A"), {u"*.log"}, 16, true, m_stop,
+                                                   cb, [this](std::function<void()> body) {
+                                                       body();
+                                                       m_stop = true;
+                                                       return std::thread([] {});
+                                                   });
+    package->run(0);
+    delete package;
+    log.setLevel(previous);
+    log.closeDumpFile();
+
+    FindInFilesResultSet& set = cb.Wait();
+    // The entry in hand stays in the names and the total; nothing is searched.
+    ASSERT_EQ(set.fileNames.size(), 1u);
+    EXPECT_EQ(set.GetTotalBytes(), FileSystem::getFileSize(set.fileNames[0]));
+    EXPECT_EQ(set.GetFilesSearched(), 0u);
+    EXPECT_EQ(cb.Count('r'), 0);
+    EXPECT_TRUE(set.canceled);
+    EXPECT_NE(ReadAll(tracePath).find("Breaking search ... 0 tasks prepared"), std::string::npos);
 }
