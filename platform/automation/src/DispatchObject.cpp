@@ -36,29 +36,39 @@ const std::unordered_map<std::u16string, DispId>& NamesOf(const MemberTable& tab
 
 Variant DefaultOf(const ParamInfo& param) {
     switch (param.defaultValue.kind) {
-        case ParamDefault::Long: return Variant::I4(param.defaultValue.longValue);
-        case ParamDefault::Double: return Variant::R8(param.defaultValue.doubleValue);
-        case ParamDefault::Bstr: return Variant::Bstr(param.defaultValue.text);
-        default: return Variant::Missing();
+        case ParamDefault::Long:
+            return Variant::I4(param.defaultValue.longValue);
+        case ParamDefault::Double:
+            return Variant::R8(param.defaultValue.doubleValue);
+        case ParamDefault::Bstr:
+            return Variant::Bstr(param.defaultValue.text);
+        default:
+            return Variant::Missing();
     }
 }
 
 HRESULT Coerce(const ParamInfo& param, const Variant& arg, Variant& out) {
     switch (param.type) {
-        case ParamType::Long: return changeType(arg, VT_I4, out);
-        case ParamType::Double: return changeType(arg, VT_R8, out);
-        case ParamType::Bstr: return changeType(arg, VT_BSTR, out);
+        case ParamType::Long:
+            return changeType(arg, VT_I4, out);
+        case ParamType::Double:
+            return changeType(arg, VT_R8, out);
+        case ParamType::Bstr:
+            return changeType(arg, VT_BSTR, out);
         case ParamType::Dispatch:
         case ParamType::Unknown:
             // Nothing (an empty object) is an object parameter too.
-            if (arg.Type() != VT_DISPATCH && arg.Type() != VT_UNKNOWN && !arg.IsEmpty()) return DISP_E_TYPEMISMATCH;
+            if (arg.Type() != VT_DISPATCH && arg.Type() != VT_UNKNOWN && !arg.IsEmpty())
+                return DISP_E_TYPEMISMATCH;
             out = arg;
             return S_OK;
         case ParamType::VariantArray:
             if (!arg.IsArray()) return DISP_E_TYPEMISMATCH;
             out = arg;
             return S_OK;
-        default: out = arg; return S_OK;
+        default:
+            out = arg;
+            return S_OK;
     }
 }
 
@@ -111,7 +121,8 @@ const MemberInfo* DispatchObject::FindMember(DispId dispid, uint8_t kind) const 
     return nullptr;
 }
 
-HRESULT DispatchObject::invoke(DispId dispid, uint8_t kind, const std::vector<Variant>& args, Variant* result) {
+HRESULT DispatchObject::invoke(DispId dispid, uint8_t kind, const std::vector<Variant>& args,
+                               Variant* result) {
     const MemberInfo* member = FindMember(dispid, kind);
     if (!member) return DISP_E_MEMBERNOTFOUND;
     if (args.size() > member->params.size()) return DISP_E_BADPARAMCOUNT;

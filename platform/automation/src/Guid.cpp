@@ -6,9 +6,9 @@ namespace plat::aut {
 
 std::u16string Guid::ToString() const {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(data1),
-                  unsigned(data2), unsigned(data3), data4[0], data4[1], data4[2], data4[3], data4[4], data4[5],
-                  data4[6], data4[7]);
+    std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  unsigned(data1), unsigned(data2), unsigned(data3), data4[0], data4[1], data4[2], data4[3],
+                  data4[4], data4[5], data4[6], data4[7]);
     return std::u16string(buffer, buffer + 38);
 }
 
@@ -27,10 +27,14 @@ std::optional<Guid> Guid::Parse(std::u16string_view text) {
         for (int k = 0; k < 2; ++k, ++i) {
             const char16_t c = text[i];
             unsigned digit;
-            if (c >= u'0' && c <= u'9') digit = unsigned(c - u'0');
-            else if (c >= u'a' && c <= u'f') digit = unsigned(c - u'a' + 10);
-            else if (c >= u'A' && c <= u'F') digit = unsigned(c - u'A' + 10);
-            else return std::nullopt;
+            if (c >= u'0' && c <= u'9')
+                digit = unsigned(c - u'0');
+            else if (c >= u'a' && c <= u'f')
+                digit = unsigned(c - u'a' + 10);
+            else if (c >= u'A' && c <= u'F')
+                digit = unsigned(c - u'A' + 10);
+            else
+                return std::nullopt;
             value = value * 16 + digit;
         }
         bytes[n++] = uint8_t(value);

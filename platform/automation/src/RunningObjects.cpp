@@ -18,7 +18,8 @@ uint32_t RunningObjects::Register(const Guid& clsid, DispatchObject* object) {
 }
 
 bool RunningObjects::Revoke(uint32_t cookie) {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.cookie == cookie; });
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.cookie == cookie; });
     if (it == m_entries.end()) return false;
     const Guid clsid = it->clsid;
     // The reference goes after the entry is gone: the object's destructor may look here.

@@ -8,10 +8,14 @@ bool IsElementType(VarType vt) { return vt == VT_VARIANT || vt == VT_BSTR || vt 
 
 Variant InitialElement(VarType vt) {
     switch (vt) {
-        case VT_BSTR: return Variant::Bstr(u"");
-        case VT_I4: return Variant::I4(0);
-        case VT_I8: return Variant::I8(0);
-        default: return Variant();
+        case VT_BSTR:
+            return Variant::Bstr(u"");
+        case VT_I4:
+            return Variant::I4(0);
+        case VT_I8:
+            return Variant::I8(0);
+        default:
+            return Variant();
     }
 }
 
@@ -85,7 +89,8 @@ HRESULT SafeArray::PutElement(const std::vector<int32_t>& indices, const Variant
 bool operator==(const SafeArray& a, const SafeArray& b) {
     if (a.m_elementType != b.m_elementType || a.m_bounds.size() != b.m_bounds.size()) return false;
     for (size_t d = 0; d < a.m_bounds.size(); ++d) {
-        if (a.m_bounds[d].lower != b.m_bounds[d].lower || a.m_bounds[d].count != b.m_bounds[d].count) return false;
+        if (a.m_bounds[d].lower != b.m_bounds[d].lower || a.m_bounds[d].count != b.m_bounds[d].count)
+            return false;
     }
     return a.m_elements == b.m_elements;
 }

@@ -232,22 +232,33 @@ struct IntRange {
 
 std::optional<IntRange> RangeOf(VarType vt) {
     switch (vt) {
-        case VT_I2: return IntRange{-32768, 32767};
-        case VT_UI2: return IntRange{0, 65535};
-        case VT_I4: return IntRange{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-        case VT_UI4: return IntRange{0, int64_t(std::numeric_limits<uint32_t>::max())};
-        case VT_I8: return IntRange{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
-        default: return std::nullopt;
+        case VT_I2:
+            return IntRange{-32768, 32767};
+        case VT_UI2:
+            return IntRange{0, 65535};
+        case VT_I4:
+            return IntRange{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+        case VT_UI4:
+            return IntRange{0, int64_t(std::numeric_limits<uint32_t>::max())};
+        case VT_I8:
+            return IntRange{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+        default:
+            return std::nullopt;
     }
 }
 
 Variant MakeInteger(VarType vt, int64_t value) {
     switch (vt) {
-        case VT_I2: return Variant::I2(int16_t(value));
-        case VT_UI2: return Variant::UI2(uint16_t(value));
-        case VT_I4: return Variant::I4(int32_t(value));
-        case VT_UI4: return Variant::UI4(uint32_t(value));
-        default: return Variant::I8(value);
+        case VT_I2:
+            return Variant::I2(int16_t(value));
+        case VT_UI2:
+            return Variant::UI2(uint16_t(value));
+        case VT_I4:
+            return Variant::I4(int32_t(value));
+        case VT_UI4:
+            return Variant::UI4(uint32_t(value));
+        default:
+            return Variant::I8(value);
     }
 }
 
@@ -258,16 +269,25 @@ HRESULT FromInteger(int64_t value, VarType vt, Variant& out) {
         return S_OK;
     }
     switch (vt) {
-        case VT_R4: out = Variant::R4(float(value)); return S_OK;
-        case VT_R8: out = Variant::R8(double(value)); return S_OK;
-        case VT_DATE: out = Variant::Date(double(value)); return S_OK;
-        case VT_BOOL: out = Variant::Bool(value != 0); return S_OK;
+        case VT_R4:
+            out = Variant::R4(float(value));
+            return S_OK;
+        case VT_R8:
+            out = Variant::R8(double(value));
+            return S_OK;
+        case VT_DATE:
+            out = Variant::Date(double(value));
+            return S_OK;
+        case VT_BOOL:
+            out = Variant::Bool(value != 0);
+            return S_OK;
         case VT_BSTR: {
             const std::string digits = std::to_string(value);
             out = Variant::Bstr(std::u16string(digits.begin(), digits.end()));
             return S_OK;
         }
-        default: return DISP_E_TYPEMISMATCH;
+        default:
+            return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -295,11 +315,20 @@ HRESULT FromReal(double value, VarType vt, Variant& out) {
                 return DISP_E_OVERFLOW;
             out = Variant::R4(float(value));
             return S_OK;
-        case VT_R8: out = Variant::R8(value); return S_OK;
-        case VT_DATE: out = Variant::Date(value); return S_OK;
-        case VT_BOOL: out = Variant::Bool(value != 0.0); return S_OK;
-        case VT_BSTR: out = Variant::Bstr(RealText(value)); return S_OK;
-        default: return DISP_E_TYPEMISMATCH;
+        case VT_R8:
+            out = Variant::R8(value);
+            return S_OK;
+        case VT_DATE:
+            out = Variant::Date(value);
+            return S_OK;
+        case VT_BOOL:
+            out = Variant::Bool(value != 0.0);
+            return S_OK;
+        case VT_BSTR:
+            out = Variant::Bstr(RealText(value));
+            return S_OK;
+        default:
+            return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -324,7 +353,8 @@ HRESULT changeType(const Variant& value, VarType type, Variant& out) {
         case VT_NULL:
         case VT_DISPATCH:
         case VT_UNKNOWN:
-        case VT_ERROR: return DISP_E_TYPEMISMATCH;
+        case VT_ERROR:
+            return DISP_E_TYPEMISMATCH;
         case VT_BOOL:
             if (type == VT_BSTR) {
                 out = Variant::Bstr(value.BoolValue() ? u"True" : u"False");
@@ -333,7 +363,8 @@ HRESULT changeType(const Variant& value, VarType type, Variant& out) {
             return FromInteger(value.BoolValue() ? -1 : 0, type, out);
         case VT_R4:
         case VT_R8:
-        case VT_DATE: return FromReal(value.RealValue(), type, out);
+        case VT_DATE:
+            return FromReal(value.RealValue(), type, out);
         case VT_BSTR: {
             if (type == VT_BOOL) {
                 const std::u16string_view text = Trim(value.Text());
@@ -345,7 +376,8 @@ HRESULT changeType(const Variant& value, VarType type, Variant& out) {
             bool overflow = false;
             const std::optional<Number> number = ParseNumber(value.Text(), overflow);
             if (!number) return overflow ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
-            return number->integral ? FromInteger(number->integer, type, out) : FromReal(number->real, type, out);
+            return number->integral ? FromInteger(number->integer, type, out)
+                                    : FromReal(number->real, type, out);
         }
         default:
             if (IsIntegerType(from)) return FromInteger(value.IntValue(), type, out);

@@ -46,7 +46,9 @@ public:
 protected:
     HRESULT invokeMember(const MemberInfo& member, std::vector<Variant>& args, Variant& result) override {
         switch (member.dispid) {
-            case 1: result = Variant::I4(int32_t(args[0].IntValue() + args[1].IntValue())); return S_OK;
+            case 1:
+                result = Variant::I4(int32_t(args[0].IntValue() + args[1].IntValue()));
+                return S_OK;
             case 5: {
                 std::u16string text;
                 for (int64_t i = 0; i < args[1].IntValue(); ++i) text += args[0].Text();
@@ -54,12 +56,20 @@ protected:
                 return S_OK;
             }
             case 9:
-                if (member.kind == kGet) result = Variant::R8(value);
-                else value = args[0].RealValue();
+                if (member.kind == kGet)
+                    result = Variant::R8(value);
+                else
+                    value = args[0].RealValue();
                 return S_OK;
-            case 12: ErrorRecord::Set({u"It failed", u"Sample", u"ISample", E_FAIL}); return E_FAIL;
-            case 20: result = Variant::I4(int32_t(args[0].ArrayValue()->ElementCount())); return S_OK;
-            case 21: result = Variant::I4(args[0].IsMissing() ? 0 : 1); return S_OK;
+            case 12:
+                ErrorRecord::Set({u"It failed", u"Sample", u"ISample", E_FAIL});
+                return E_FAIL;
+            case 20:
+                result = Variant::I4(int32_t(args[0].ArrayValue()->ElementCount()));
+                return S_OK;
+            case 21:
+                result = Variant::I4(args[0].IsMissing() ? 0 : 1);
+                return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -119,10 +129,17 @@ TEST_F(DispatchTest, ArgumentsAreCountedDefaultedAndCoerced) {
         {"one too many", 1, {Variant::I4(1), Variant::I4(2), Variant::I4(3)}, DISP_E_BADPARAMCOUNT, {}},
         {"not a number", 1, {Variant::Bstr(u"x")}, DISP_E_TYPEMISMATCH, {}},
         {"all defaults", 5, {}, S_OK, Variant::Bstr(u"WorldWorld!")},
-        {"middle left out", 5, {Variant::Bstr(u"ab"), missing, Variant::Bstr(u"?")}, S_OK, Variant::Bstr(u"abab?")},
+        {"middle left out",
+         5,
+         {Variant::Bstr(u"ab"), missing, Variant::Bstr(u"?")},
+         S_OK,
+         Variant::Bstr(u"abab?")},
         {"first left out", 5, {missing, Variant::I4(1)}, S_OK, Variant::Bstr(u"World!")},
         {"number as text", 5, {Variant::I4(7), Variant::I4(1)}, S_OK, Variant::Bstr(u"7!")},
-        {"array passed", 20, {Variant::Array(SafeArray::FromVariants({Variant::I4(1), Variant()}))}, S_OK,
+        {"array passed",
+         20,
+         {Variant::Array(SafeArray::FromVariants({Variant::I4(1), Variant()}))},
+         S_OK,
          Variant::I4(2)},
         {"array checked", 20, {Variant::I4(1)}, DISP_E_TYPEMISMATCH, {}},
         {"optional variant left out", 21, {}, S_OK, Variant::I4(0)},
@@ -211,8 +228,8 @@ TEST(ClassRegistry, ProgIdsResolveAndOnlyCreatableClassesAreMade) {
         std::u16string_view progId;
         HRESULT hr;
         Guid clsid;
-    } lookups[] = {{u"Test.Made", S_OK, creatable}, {u"test.made.1", S_OK, creatable},
-                   {u"Test.Hidden", S_OK, hidden},  {u"Test.Hidden.1", S_OK, hidden},
+    } lookups[] = {{u"Test.Made", S_OK, creatable},        {u"test.made.1", S_OK, creatable},
+                   {u"Test.Hidden", S_OK, hidden},         {u"Test.Hidden.1", S_OK, hidden},
                    {u"Test.Made.2", CO_E_CLASSSTRING, {}}, {u"Test", CO_E_CLASSSTRING, {}}};
     for (const auto& l : lookups) {
         Guid clsid;

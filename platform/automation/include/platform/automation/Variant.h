@@ -71,7 +71,7 @@ public:
     bool IsMissing() const { return m_vt == VT_ERROR && m_int == DISP_E_PARAMNOTFOUND; }
 
     // The raw values; each is meaningful only for its types.
-    int64_t IntValue() const { return m_int; }  // I2, I4, I8, UI2, UI4, ERROR; BOOL as -1/0
+    int64_t IntValue() const { return m_int; }   // I2, I4, I8, UI2, UI4, ERROR; BOOL as -1/0
     double RealValue() const { return m_real; }  // R4, R8, DATE
     bool BoolValue() const { return m_int != 0; }
     const std::u16string& Text() const { return m_text; }
