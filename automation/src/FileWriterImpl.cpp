@@ -49,7 +49,8 @@ void AppendUtf16Le(std::string& out, std::u16string_view text) {
 std::u16string TimeText() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[256];
@@ -83,14 +84,16 @@ void FileWriterImpl::Open() {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     // Without a file the writes do nothing and report success.
     if (fd >= 0) m_file = std::make_unique<vuna::BufferedFileWriter>(fd, true, kBufferSize);
-    if (Log().getLevel() > 2) Log().writeMessage(Orvik::eLevelDebug, u"FWT: Creating file %s : Handle = &X", m_path);
+    if (Log().getLevel() > 2)
+        Log().writeMessage(Orvik::eLevelDebug, u"FWT: Creating file %s : Handle = &X", m_path);
 }
 
 void FileWriterImpl::CloseFile() {
     std::lock_guard lock(m_lock);
     if (!m_file) return;
     m_file->Flush();
-    if (Log().getLevel() > 2) Log().writeMessage(Orvik::eLevelDebug, u"FWT: Closing %s : Handle = &X", m_path);
+    if (Log().getLevel() > 2)
+        Log().writeMessage(Orvik::eLevelDebug, u"FWT: Closing %s : Handle = &X", m_path);
     m_file->Close();
     m_file.reset();
 }
@@ -130,14 +133,15 @@ void FileWriterImpl::WriteTestLines(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         const std::u16string time = TimeText();
         std::u16string marker;
-        if (rand(m_random) % 1000 == 0) marker = rand(m_random) % 20 > 4 ? m_secondExpression : m_firstExpression;
+        if (rand(m_random) % 1000 == 0)
+            marker = rand(m_random) % 20 > 4 ? m_secondExpression : m_firstExpression;
         const int random = rand(m_random);
         const uint64_t ticks = TickCount();
         const uint32_t n = m_linesSinceOpen++;
         char line[1024];
-        std::snprintf(line, sizeof line, "[%s] %d:%u : %llu %llu %d %s\r\n", Orvik::toUtf8(time).c_str(), m_openCount,
-                      n, static_cast<unsigned long long>(m_file->Taken()), static_cast<unsigned long long>(ticks),
-                      random, Orvik::toUtf8(marker).c_str());
+        std::snprintf(line, sizeof line, "[%s] %d:%u : %llu %llu %d %s\r\n", Orvik::toUtf8(time).c_str(),
+                      m_openCount, n, static_cast<unsigned long long>(m_file->Taken()),
+                      static_cast<unsigned long long>(ticks), random, Orvik::toUtf8(marker).c_str());
         bytes.clear();
         if (m_encoding) {
             AppendUtf16Le(bytes, Orvik::fromUtf8(line));
@@ -222,9 +226,13 @@ void FileWriterImpl::Stop() {
     m_linesPerTick = 0;
 }
 
-bool FileWriterImpl::WriteLine(const char16_t* Content, bool FlushBuffer) { return WriteText(Content, true, FlushBuffer); }
+bool FileWriterImpl::WriteLine(const char16_t* Content, bool FlushBuffer) {
+    return WriteText(Content, true, FlushBuffer);
+}
 
-bool FileWriterImpl::Write(const char16_t* Content, bool FlushBuffer) { return WriteText(Content, false, FlushBuffer); }
+bool FileWriterImpl::Write(const char16_t* Content, bool FlushBuffer) {
+    return WriteText(Content, false, FlushBuffer);
+}
 
 void FileWriterImpl::setPaused(bool) {}
 

@@ -75,9 +75,9 @@ std::vector<TestLine> ParseLines(const std::string& text) {
         int date[7];
         TestLine t{};
         int random = 0, consumed = 0;
-        if (std::sscanf(line.c_str(), "[%4d-%2d-%2d %2d:%2d:%2d.%3d] %d:%u : %llu %llu %d %n", &date[0], &date[1],
-                        &date[2], &date[3], &date[4], &date[5], &date[6], &t.openCount, &t.number, &t.bytesBefore,
-                        &t.ticks, &random, &consumed) != 12 ||
+        if (std::sscanf(line.c_str(), "[%4d-%2d-%2d %2d:%2d:%2d.%3d] %d:%u : %llu %llu %d %n", &date[0],
+                        &date[1], &date[2], &date[3], &date[4], &date[5], &date[6], &t.openCount, &t.number,
+                        &t.bytesBefore, &t.ticks, &random, &consumed) != 12 ||
             consumed == 0 || line[size_t(consumed) - 1] != ' ')
             break;
         const std::string marker = line.substr(size_t(consumed));
@@ -91,9 +91,8 @@ std::vector<TestLine> ParseLines(const std::string& text) {
 class FileWriterTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("vuna-writer-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("vuna-writer-" + std::to_string(getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -223,8 +222,10 @@ TEST_F(FileWriterTest, EmptyPathGoesToTheTemporaryFolder) {
         EXPECT_EQ(writer.CreateFile(nullptr, true), Orvik::fromUtf8((other / "file.txt").string()));
         writer.Close(true);
     }
-    if (savedTmpDir) setenv("TMPDIR", savedDir.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (savedTmpDir)
+        setenv("TMPDIR", savedDir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     if (savedTmp) setenv("tmp", saved.c_str(), 1);
 }
 

@@ -19,7 +19,8 @@ public:
     virtual ~Application() = default;
     virtual void Quit() = 0;
     virtual View* Open(const char16_t* FilePath, bool WantsSecondView, bool MustExist, bool DontWait) = 0;
-    virtual std::u16string CreateTimingTestFile(int32_t Period, int32_t Delta, bool AddDate, bool Unicode) = 0;
+    virtual std::u16string CreateTimingTestFile(int32_t Period, int32_t Delta, bool AddDate,
+                                                bool Unicode) = 0;
     virtual void UpdateWindow() = 0;
     virtual void Sleep(int32_t MilliSeconds) = 0;
     virtual void WriteLogMessage(const char16_t* Message) = 0;
@@ -46,8 +47,8 @@ public:
     virtual std::u16string MakePath(const char16_t* Path) = 0;
     virtual void SelectFindInFilesMatch(int32_t Index) = 0;
     virtual void SplitFile(const char16_t* FileName, int32_t count) = 0;
-    virtual std::u16string ModifyFileName(const char16_t* FileName, const char16_t* Prefix, const char16_t* Postfix,
-                                          const char16_t* Extension) = 0;
+    virtual std::u16string ModifyFileName(const char16_t* FileName, const char16_t* Prefix,
+                                          const char16_t* Postfix, const char16_t* Extension) = 0;
     virtual void ConcatFiles(const char16_t* TargetFile, std::vector<std::u16string> InputFiles) = 0;
     virtual bool CompareFiles(const char16_t* FirstFile, const char16_t* SecondFile) = 0;
     virtual std::u16string CreateTestFile(int32_t Lines, int32_t Size, bool LineNumbers, bool TimeStamps,
@@ -57,8 +58,8 @@ public:
     // Reads the record without taking it.
     virtual void ShowGraph(int32_t outputIndex, const GraphData* graph) = 0;
     virtual MarshalTest* CreateMarshalTest() = 0;
-    virtual View* OpenUrl(const char16_t* FilePath, const char16_t* User, const char16_t* Password, bool AutoUpdate,
-                          int32_t UpdateInterval) = 0;
+    virtual View* OpenUrl(const char16_t* FilePath, const char16_t* User, const char16_t* Password,
+                          bool AutoUpdate, int32_t UpdateInterval) = 0;
     virtual bool SelectQuery(int32_t ViewIndex, const char16_t* Query) = 0;
     virtual void RotateViews(bool left) = 0;
     virtual void ClearRecentSettings(const char16_t* FileName) = 0;
@@ -70,8 +71,8 @@ public:
                               bool Hidden) = 0;
     virtual std::u16string SaveImage(const char16_t* FileName) = 0;
     virtual std::u16string queryUserInput(const char16_t* Title, const char16_t* DefaultValue) = 0;
-    virtual void MergeFiles(const char16_t* TargetFile, std::vector<std::u16string> InputFiles, bool continuousMerge,
-                            bool onlyNewData) = 0;
+    virtual void MergeFiles(const char16_t* TargetFile, std::vector<std::u16string> InputFiles,
+                            bool continuousMerge, bool onlyNewData) = 0;
     virtual void setActiveView(View* view) = 0;
     virtual View* getActiveView() = 0;
     virtual std::u16string getTimeString() = 0;

@@ -18,10 +18,16 @@ public:
     std::vector<double> DoubleArrayRetFunction() override { return DoubleValueArray; }
     std::vector<uint8_t> BoolArrayRetFunction() override { return BoolValueArray; }
     void StringInputFunction(const char16_t* value) override { StringValue = value ? value : u""; }
-    void StringArrayInputFunction(std::vector<std::u16string> values) override { StringValueArray = std::move(values); }
-    void DoubleArrayInputFunction(std::vector<double> values) override { DoubleValueArray = std::move(values); }
+    void StringArrayInputFunction(std::vector<std::u16string> values) override {
+        StringValueArray = std::move(values);
+    }
+    void DoubleArrayInputFunction(std::vector<double> values) override {
+        DoubleValueArray = std::move(values);
+    }
     void IntArrayInputFunction(std::vector<int32_t> values) override { IntValueArray = std::move(values); }
-    void Int64ArrayInputFunction(std::vector<int64_t> values) override { Int64ValueArray = std::move(values); }
+    void Int64ArrayInputFunction(std::vector<int64_t> values) override {
+        Int64ValueArray = std::move(values);
+    }
     void BoolArrayInputFunction(std::vector<uint8_t> values) override { BoolValueArray = std::move(values); }
     uint32_t UIntRetFunction() override { return UIntValue; }
     std::vector<uint32_t> UIntArrayRetFunction() override { return UIntValueArray; }
@@ -40,7 +46,9 @@ public:
     std::vector<int64_t> getInt64ValueArray() override { return Int64ValueArray; }
     void setStringValue(const char16_t* value) override { StringValue = value ? value : u""; }
     std::u16string getStringValue() override { return StringValue; }
-    void setStringValueArray(std::vector<std::u16string> values) override { StringValueArray = std::move(values); }
+    void setStringValueArray(std::vector<std::u16string> values) override {
+        StringValueArray = std::move(values);
+    }
     std::vector<std::u16string> getStringValueArray() override { return StringValueArray; }
     void setDoubleValue(double value) override { DoubleValue = value; }
     double getDoubleValue() override { return DoubleValue; }

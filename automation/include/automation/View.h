@@ -19,7 +19,8 @@ public:
     virtual int64_t Find(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType,
                          bool suppressPositionChange) = 0;
     virtual void StopFind() = 0;
-    virtual void StartFind(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType) = 0;
+    virtual void StartFind(const char16_t* expression, bool matchCase, int32_t searchType,
+                           int32_t collectType) = 0;
     virtual void FindMatchesToBookmarks() = 0;
     virtual void SelectFindMatches(uint32_t LinesBefore, uint32_t LinesAfter) = 0;
     virtual int32_t KeepSelectionOnly() = 0;

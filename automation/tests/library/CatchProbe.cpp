@@ -4,7 +4,7 @@
 #include "automation/AutomationException.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t CatchAutomationError(void (*raise)(),
-                                                                                std::u16string* message) {
+                                                                               std::u16string* message) {
     try {
         raise();
     } catch (vna::AutomationException* thrown) {

@@ -13,6 +13,8 @@ namespace plat::aut {
 
 std::u16string MakeBstr(std::u16string_view text) { return std::u16string(text.substr(0, text.find(u'\0'))); }
 
+Variant::Variant() = default;
+
 Variant::Variant(const Variant& other)
     : m_vt(other.m_vt),
       m_int(other.m_int),

@@ -39,7 +39,7 @@ std::u16string MakeBstr(std::u16string_view text);
 // One automation value. Copies are deep for arrays and share objects (a reference each).
 class Variant {
 public:
-    Variant() = default;
+    Variant();
     Variant(const Variant& other);
     Variant(Variant&& other) noexcept;
     Variant& operator=(const Variant& other);

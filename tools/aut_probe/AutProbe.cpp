@@ -1,0 +1,305 @@
+// Developer driver of the automation layer: conversions, the file writer, the value records and
+// the marshalling test object, from the shell.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/CreatorImpl.h"
+#include "automation/FileWriterImpl.h"
+#include "automation/MarshalTestImpl.h"
+#include "orvik/TextConvert.h"
+#include "platform/automation/Variant.h"
+
+namespace {
+
+using plat::aut::Variant;
+using plat::aut::VarType;
+
+struct TypeName {
+    const char* name;
+    VarType type;
+};
+constexpr TypeName kTypes[] = {{"i2", plat::aut::VT_I2},   {"i4", plat::aut::VT_I4},     {"i8", plat::aut::VT_I8},
+                               {"ui2", plat::aut::VT_UI2}, {"ui4", plat::aut::VT_UI4},   {"r4", plat::aut::VT_R4},
+                               {"r8", plat::aut::VT_R8},   {"bool", plat::aut::VT_BOOL}, {"bstr", plat::aut::VT_BSTR}};
+
+int Usage() {
+    std::fputs(
+        "usage: aut_probe coerce TYPE LITERAL   (TYPE: i2 i4 i8 ui2 ui4 r4 r8 bool bstr; LITERAL: i2:N i4:N i8:N "
+        "r8:X s:TEXT bool:true|false empty null)\n"
+        "       aut_probe writer PATH COUNT [utf16]\n"
+        "       aut_probe records\n"
+        "       aut_probe marshal\n",
+        stderr);
+    return 2;
+}
+
+bool StartsWith(const std::string& text, const char* prefix, std::string& rest) {
+    const size_t n = std::strlen(prefix);
+    if (text.compare(0, n, prefix) != 0) return false;
+    rest = text.substr(n);
+    return true;
+}
+
+bool ParseLiteral(const std::string& literal, Variant& out) {
+    std::string rest;
+    if (literal == "empty") out = Variant();
+    else if (literal == "null") out = Variant::Null();
+    else if (literal == "bool:true") out = Variant::Bool(true);
+    else if (literal == "bool:false") out = Variant::Bool(false);
+    else if (StartsWith(literal, "i2:", rest)) out = Variant::I2(int16_t(std::strtol(rest.c_str(), nullptr, 10)));
+    else if (StartsWith(literal, "i4:", rest)) out = Variant::I4(int32_t(std::strtol(rest.c_str(), nullptr, 10)));
+    else if (StartsWith(literal, "i8:", rest)) out = Variant::I8(std::strtoll(rest.c_str(), nullptr, 10));
+    else if (StartsWith(literal, "r8:", rest)) out = Variant::R8(std::strtod(rest.c_str(), nullptr));
+    else if (StartsWith(literal, "s:", rest)) out = Variant::Bstr(Orvik::fromUtf8(rest));
+    else return false;
+    return true;
+}
+
+int Coerce(const std::string& typeName, const std::string& literal) {
+    const TypeName* type = nullptr;
+    for (const TypeName& t : kTypes) {
+        if (typeName == t.name) type = &t;
+    }
+    Variant value;
+    if (!type || !ParseLiteral(literal, value)) return Usage();
+    Variant out;
+    const plat::aut::HRESULT hr = plat::aut::changeType(value, type->type, out);
+    if (plat::aut::Failed(hr)) {
+        std::printf("error 0x%08X\n", unsigned(hr));
+        return 0;
+    }
+    switch (out.Type()) {
+        case plat::aut::VT_R4:
+        case plat::aut::VT_R8: std::printf("%s %g\n", type->name, out.RealValue()); break;
+        case plat::aut::VT_BSTR: std::printf("%s %s\n", type->name, Orvik::toUtf8(out.Text()).c_str()); break;
+        default: std::printf("%s %" PRId64 "\n", type->name, out.IntValue()); break;
+    }
+    return 0;
+}
+
+int Writer(const std::string& path, const std::string& count, bool utf16) {
+    vna::FileWriterImpl writer;
+    const std::u16string made = writer.CreateFile(Orvik::fromUtf8(path).c_str(), utf16);
+    writer.WriteLines(int32_t(std::strtol(count.c_str(), nullptr, 10)));
+    writer.Close(false);
+    std::printf("%s\n", Orvik::toUtf8(made).c_str());
+    return 0;
+}
+
+// One record as "Kind Field=value ...".
+class Fields {
+public:
+    explicit Fields(const char* kind) : m_line(kind) {}
+    Fields& Int(const char* name, int64_t v) { return Add(name, std::to_string(v)); }
+    Fields& Real(const char* name, double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", v);
+        return Add(name, text);
+    }
+    Fields& Bool(const char* name, bool v) { return Add(name, v ? "1" : "0"); }
+    Fields& Text(const char* name, const std::u16string& v) { return Add(name, "\"" + Orvik::toUtf8(v) + "\""); }
+    Fields& List(const char* name, size_t size) { return Add(name, "[" + std::to_string(size) + "]"); }
+    Fields& Owned(const char* name, const void* p) { return Add(name, p ? "set" : "null"); }
+    void Print() const { std::printf("%s\n", m_line.c_str()); }
+
+private:
+    Fields& Add(const char* name, const std::string& value) {
+        m_line += std::string(" ") + name + "=" + value;
+        return *this;
+    }
+    std::string m_line;
+};
+
+int Records() {
+    vna::CreatorImpl creator;
+    // In the creator's slot order.
+    const std::function<void()> kinds[] = {
+        [&] {
+            std::unique_ptr<vna::GraphData> r(creator.CreateGraphData());
+            Fields("GraphData").Text("Title", r->Title).Int("Type", r->Type).Bool("ShowValues", r->ShowValues)
+                .Bool("HorizontalXAxis", r->HorizontalXAxis).Owned("XAxis", r->XAxis.get())
+                .Owned("YAxis", r->YAxis.get()).List("XYGraphData", r->XYGraphData.size())
+                .Owned("SingleBarData", r->SingleBarData.get()).List("MultiBarData", r->MultiBarData.size()).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::DecoratedValue> r(creator.CreateDecoratedValue());
+            Fields("DecoratedValue").Text("StringValue", r->StringValue).Int("Count", r->Count).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::FindMatchInfo> r(creator.CreateFindMatchInfo());
+            Fields("FindMatchInfo").Text("Match", r->Match).Real("DoubleValue", r->DoubleValue)
+                .Int("TimeStamp", r->TimeStamp).Int("Line", r->Line).Int("Offset", r->Offset)
+                .Int("IntValue", r->IntValue).Int("PatternIndex", r->PatternIndex).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::OutputValue> r(creator.CreateOutputValue());
+            Fields("OutputValue").Text("Name", r->Name).Text("Value", r->Value).Int("Type", r->Type)
+                .Bool("ShowIcon", r->ShowIcon).Int("Align", r->Align).Int("Line", r->Line).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::ColorInfo> r(creator.CreateColorInfo());
+            Fields("ColorInfo").Int("BackColor", r->BackColor).Int("ForeColor", r->ForeColor)
+                .Int("Offset", r->Offset).Int("Length", r->Length).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::LineFormatInfo> r(creator.CreateLineFormatInfo());
+            Fields("LineFormatInfo").Text("Content", r->Content).List("Colors", r->Colors.size()).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::XYRow> r(creator.CreateXYRow());
+            Fields("XYRow").List("Values", r->Values.size()).Int("Color", r->Color).Text("Name", r->Name)
+                .Real("Factor", r->Factor).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::XYValue> r(creator.CreateXYValue());
+            Fields("XYValue").Real("X", r->X).Real("Y", r->Y).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::SingleBarRow> r(creator.CreateSingleBarRow());
+            Fields("SingleBarRow").List("Values", r->Values.size()).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::Axis> r(creator.CreateAxis());
+            Fields("Axis").Text("Label", r->Label).Bool("AutoMax", r->AutoMax).Bool("AutoMin", r->AutoMin)
+                .Real("Min", r->Min).Real("Max", r->Max).Bool("ShowScalings", r->ShowScalings)
+                .List("RowLabels", r->RowLabels.size()).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::MultiBarRow> r(creator.CreateMultiBarRow());
+            Fields("MultiBarRow").List("Values", r->Values.size()).Int("Color", r->Color).Text("Name", r->Name)
+                .Print();
+        },
+        [&] {
+            std::unique_ptr<vna::SingleBarValue> r(creator.CreateSingleBarValue());
+            Fields("SingleBarValue").Real("Value", r->Value).Text("Label", r->Label).Int("Color", r->Color).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::Modification> r(creator.CreateModification());
+            Fields("Modification").Int("StartLine", r->StartLine).Int("EndLine", r->EndLine)
+                .List("Lines", r->Lines.size()).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::FilterSetting> r(creator.CreateFilterSetting());
+            Fields("FilterSetting").Text("Expression", r->Expression).Int("Type", r->Type)
+                .Bool("MatchCase", r->MatchCase).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::FindInFileMatchInfo> r(creator.CreateFindInFileMatchInfo());
+            Fields("FindInFileMatchInfo").Text("File", r->File).Int("Line", r->Line).Print();
+        },
+        [&] {
+            std::unique_ptr<vna::SourceInfo> r(creator.CreateSourceInfo());
+            Fields("SourceInfo").Text("ViewID", r->ViewID).Int("Line", r->Line).Print();
+        },
+    };
+    for (const auto& kind : kinds) kind();
+    return 0;
+}
+
+int Marshal() {
+    vna::MarshalTestImpl m;
+    const std::u16string astral = u"Z\U0001D11E\U0001F600 \u00e4";
+    const std::vector<std::u16string> texts = {astral, u"", u"\U00010000"};
+    struct Member {
+        const char* name;
+        std::function<bool()> check;
+    };
+    // Each value goes in one way and is read back the other; the second store replaces the first.
+    const Member members[] = {
+        {"IntValue",
+         [&] {
+             m.setIntValue(-7);
+             return m.IntRetFunction() == -7 && m.getIntValue() == -7;
+         }},
+        {"IntValueArray",
+         [&] {
+             m.IntArrayInputFunction({1, -2, 3});
+             const bool in = m.getIntValueArray() == std::vector<int32_t>{1, -2, 3};
+             m.setIntValueArray({INT32_MIN});
+             return in && m.IntArrayRetFunction() == std::vector<int32_t>{INT32_MIN};
+         }},
+        {"BoolValue",
+         [&] {
+             m.setBoolValue(true);
+             return m.BoolRetFunction() && m.getBoolValue();
+         }},
+        {"BoolValueArray",
+         [&] {
+             m.BoolArrayInputFunction({1, 0, 1});
+             const bool in = m.getBoolValueArray() == std::vector<uint8_t>{1, 0, 1};
+             m.setBoolValueArray({0});
+             return in && m.BoolArrayRetFunction() == std::vector<uint8_t>{0};
+         }},
+        {"Int64Value",
+         [&] {
+             m.setInt64Value(INT64_MIN + 1);
+             return m.Int64RetFunction() == INT64_MIN + 1 && m.getInt64Value() == INT64_MIN + 1;
+         }},
+        {"Int64ValueArray",
+         [&] {
+             m.Int64ArrayInputFunction({INT64_MAX, 0});
+             const bool in = m.getInt64ValueArray() == std::vector<int64_t>{INT64_MAX, 0};
+             m.setInt64ValueArray({});
+             return in && m.Int64ArrayRetFunction().empty();
+         }},
+        {"StringValue",
+         [&] {
+             m.StringInputFunction(astral.c_str());
+             const bool in = m.getStringValue() == astral;
+             m.setStringValue(u"\U0010FFFF");
+             return in && m.StringRetFunction() == u"\U0010FFFF";
+         }},
+        {"StringValueArray",
+         [&] {
+             m.StringArrayInputFunction(texts);
+             const bool in = m.getStringValueArray() == texts;
+             m.setStringValueArray({});
+             return in && m.StringArrayRetFunction().empty();
+         }},
+        {"DoubleValue",
+         [&] {
+             m.setDoubleValue(-0.1);
+             return m.DoubleRetFunction() == -0.1 && m.getDoubleValue() == -0.1;
+         }},
+        {"DoubleValueArray",
+         [&] {
+             m.DoubleArrayInputFunction({1e300, -2.5});
+             const bool in = m.getDoubleValueArray() == std::vector<double>{1e300, -2.5};
+             m.setDoubleValueArray({0.5});
+             return in && m.DoubleArrayRetFunction() == std::vector<double>{0.5};
+         }},
+        {"UIntValue",
+         [&] {
+             m.setUIntValue(0xFFFFFFFFu);
+             return m.UIntRetFunction() == 0xFFFFFFFFu && m.getUIntValue() == 0xFFFFFFFFu;
+         }},
+        {"UIntValueArray",
+         [&] {
+             m.UIntArrayInputFunction({0xFFFFFFFFu, 1});
+             const bool in = m.getUIntValueArray() == std::vector<uint32_t>{0xFFFFFFFFu, 1};
+             m.setUIntValueArray({2});
+             return in && m.UIntArrayRetFunction() == std::vector<uint32_t>{2};
+         }},
+    };
+    for (const Member& member : members) std::printf("%s %s\n", member.check() ? "ok" : "differs", member.name);
+    std::printf("EnumRetFunction %d\n", int(m.EnumRetFunction()));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "coerce") return Coerce(args[1], args[2]);
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == "utf16")) && args[0] == "writer")
+        return Writer(args[1], args[2], args.size() == 4);
+    if (args.size() == 1 && args[0] == "records") return Records();
+    if (args.size() == 1 && args[0] == "marshal") return Marshal();
+    return Usage();
+}
