@@ -24,13 +24,15 @@ struct TypeName {
     const char* name;
     VarType type;
 };
-constexpr TypeName kTypes[] = {{"i2", plat::aut::VT_I2},   {"i4", plat::aut::VT_I4},     {"i8", plat::aut::VT_I8},
-                               {"ui2", plat::aut::VT_UI2}, {"ui4", plat::aut::VT_UI4},   {"r4", plat::aut::VT_R4},
-                               {"r8", plat::aut::VT_R8},   {"bool", plat::aut::VT_BOOL}, {"bstr", plat::aut::VT_BSTR}};
+constexpr TypeName kTypes[] = {
+    {"i2", plat::aut::VT_I2},   {"i4", plat::aut::VT_I4},     {"i8", plat::aut::VT_I8},
+    {"ui2", plat::aut::VT_UI2}, {"ui4", plat::aut::VT_UI4},   {"r4", plat::aut::VT_R4},
+    {"r8", plat::aut::VT_R8},   {"bool", plat::aut::VT_BOOL}, {"bstr", plat::aut::VT_BSTR}};
 
 int Usage() {
     std::fputs(
-        "usage: aut_probe coerce TYPE LITERAL   (TYPE: i2 i4 i8 ui2 ui4 r4 r8 bool bstr; LITERAL: i2:N i4:N i8:N "
+        "usage: aut_probe coerce TYPE LITERAL   (TYPE: i2 i4 i8 ui2 ui4 r4 r8 bool bstr; LITERAL: i2:N i4:N "
+        "i8:N "
         "r8:X s:TEXT bool:true|false empty null)\n"
         "       aut_probe writer PATH COUNT [utf16]\n"
         "       aut_probe records\n"
@@ -48,16 +50,26 @@ bool StartsWith(const std::string& text, const char* prefix, std::string& rest) 
 
 bool ParseLiteral(const std::string& literal, Variant& out) {
     std::string rest;
-    if (literal == "empty") out = Variant();
-    else if (literal == "null") out = Variant::Null();
-    else if (literal == "bool:true") out = Variant::Bool(true);
-    else if (literal == "bool:false") out = Variant::Bool(false);
-    else if (StartsWith(literal, "i2:", rest)) out = Variant::I2(int16_t(std::strtol(rest.c_str(), nullptr, 10)));
-    else if (StartsWith(literal, "i4:", rest)) out = Variant::I4(int32_t(std::strtol(rest.c_str(), nullptr, 10)));
-    else if (StartsWith(literal, "i8:", rest)) out = Variant::I8(std::strtoll(rest.c_str(), nullptr, 10));
-    else if (StartsWith(literal, "r8:", rest)) out = Variant::R8(std::strtod(rest.c_str(), nullptr));
-    else if (StartsWith(literal, "s:", rest)) out = Variant::Bstr(Orvik::fromUtf8(rest));
-    else return false;
+    if (literal == "empty")
+        out = Variant();
+    else if (literal == "null")
+        out = Variant::Null();
+    else if (literal == "bool:true")
+        out = Variant::Bool(true);
+    else if (literal == "bool:false")
+        out = Variant::Bool(false);
+    else if (StartsWith(literal, "i2:", rest))
+        out = Variant::I2(int16_t(std::strtol(rest.c_str(), nullptr, 10)));
+    else if (StartsWith(literal, "i4:", rest))
+        out = Variant::I4(int32_t(std::strtol(rest.c_str(), nullptr, 10)));
+    else if (StartsWith(literal, "i8:", rest))
+        out = Variant::I8(std::strtoll(rest.c_str(), nullptr, 10));
+    else if (StartsWith(literal, "r8:", rest))
+        out = Variant::R8(std::strtod(rest.c_str(), nullptr));
+    else if (StartsWith(literal, "s:", rest))
+        out = Variant::Bstr(Orvik::fromUtf8(rest));
+    else
+        return false;
     return true;
 }
 
@@ -76,9 +88,15 @@ int Coerce(const std::string& typeName, const std::string& literal) {
     }
     switch (out.Type()) {
         case plat::aut::VT_R4:
-        case plat::aut::VT_R8: std::printf("%s %g\n", type->name, out.RealValue()); break;
-        case plat::aut::VT_BSTR: std::printf("%s %s\n", type->name, Orvik::toUtf8(out.Text()).c_str()); break;
-        default: std::printf("%s %" PRId64 "\n", type->name, out.IntValue()); break;
+        case plat::aut::VT_R8:
+            std::printf("%s %g\n", type->name, out.RealValue());
+            break;
+        case plat::aut::VT_BSTR:
+            std::printf("%s %s\n", type->name, Orvik::toUtf8(out.Text()).c_str());
+            break;
+        default:
+            std::printf("%s %" PRId64 "\n", type->name, out.IntValue());
+            break;
     }
     return 0;
 }
@@ -103,7 +121,9 @@ public:
         return Add(name, text);
     }
     Fields& Bool(const char* name, bool v) { return Add(name, v ? "1" : "0"); }
-    Fields& Text(const char* name, const std::u16string& v) { return Add(name, "\"" + Orvik::toUtf8(v) + "\""); }
+    Fields& Text(const char* name, const std::u16string& v) {
+        return Add(name, "\"" + Orvik::toUtf8(v) + "\"");
+    }
     Fields& List(const char* name, size_t size) { return Add(name, "[" + std::to_string(size) + "]"); }
     Fields& Owned(const char* name, const void* p) { return Add(name, p ? "set" : "null"); }
     void Print() const { std::printf("%s\n", m_line.c_str()); }
@@ -122,10 +142,17 @@ int Records() {
     const std::function<void()> kinds[] = {
         [&] {
             std::unique_ptr<vna::GraphData> r(creator.CreateGraphData());
-            Fields("GraphData").Text("Title", r->Title).Int("Type", r->Type).Bool("ShowValues", r->ShowValues)
-                .Bool("HorizontalXAxis", r->HorizontalXAxis).Owned("XAxis", r->XAxis.get())
-                .Owned("YAxis", r->YAxis.get()).List("XYGraphData", r->XYGraphData.size())
-                .Owned("SingleBarData", r->SingleBarData.get()).List("MultiBarData", r->MultiBarData.size()).Print();
+            Fields("GraphData")
+                .Text("Title", r->Title)
+                .Int("Type", r->Type)
+                .Bool("ShowValues", r->ShowValues)
+                .Bool("HorizontalXAxis", r->HorizontalXAxis)
+                .Owned("XAxis", r->XAxis.get())
+                .Owned("YAxis", r->YAxis.get())
+                .List("XYGraphData", r->XYGraphData.size())
+                .Owned("SingleBarData", r->SingleBarData.get())
+                .List("MultiBarData", r->MultiBarData.size())
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::DecoratedValue> r(creator.CreateDecoratedValue());
@@ -133,19 +160,35 @@ int Records() {
         },
         [&] {
             std::unique_ptr<vna::FindMatchInfo> r(creator.CreateFindMatchInfo());
-            Fields("FindMatchInfo").Text("Match", r->Match).Real("DoubleValue", r->DoubleValue)
-                .Int("TimeStamp", r->TimeStamp).Int("Line", r->Line).Int("Offset", r->Offset)
-                .Int("IntValue", r->IntValue).Int("PatternIndex", r->PatternIndex).Print();
+            Fields("FindMatchInfo")
+                .Text("Match", r->Match)
+                .Real("DoubleValue", r->DoubleValue)
+                .Int("TimeStamp", r->TimeStamp)
+                .Int("Line", r->Line)
+                .Int("Offset", r->Offset)
+                .Int("IntValue", r->IntValue)
+                .Int("PatternIndex", r->PatternIndex)
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::OutputValue> r(creator.CreateOutputValue());
-            Fields("OutputValue").Text("Name", r->Name).Text("Value", r->Value).Int("Type", r->Type)
-                .Bool("ShowIcon", r->ShowIcon).Int("Align", r->Align).Int("Line", r->Line).Print();
+            Fields("OutputValue")
+                .Text("Name", r->Name)
+                .Text("Value", r->Value)
+                .Int("Type", r->Type)
+                .Bool("ShowIcon", r->ShowIcon)
+                .Int("Align", r->Align)
+                .Int("Line", r->Line)
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::ColorInfo> r(creator.CreateColorInfo());
-            Fields("ColorInfo").Int("BackColor", r->BackColor).Int("ForeColor", r->ForeColor)
-                .Int("Offset", r->Offset).Int("Length", r->Length).Print();
+            Fields("ColorInfo")
+                .Int("BackColor", r->BackColor)
+                .Int("ForeColor", r->ForeColor)
+                .Int("Offset", r->Offset)
+                .Int("Length", r->Length)
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::LineFormatInfo> r(creator.CreateLineFormatInfo());
@@ -153,8 +196,12 @@ int Records() {
         },
         [&] {
             std::unique_ptr<vna::XYRow> r(creator.CreateXYRow());
-            Fields("XYRow").List("Values", r->Values.size()).Int("Color", r->Color).Text("Name", r->Name)
-                .Real("Factor", r->Factor).Print();
+            Fields("XYRow")
+                .List("Values", r->Values.size())
+                .Int("Color", r->Color)
+                .Text("Name", r->Name)
+                .Real("Factor", r->Factor)
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::XYValue> r(creator.CreateXYValue());
@@ -166,28 +213,47 @@ int Records() {
         },
         [&] {
             std::unique_ptr<vna::Axis> r(creator.CreateAxis());
-            Fields("Axis").Text("Label", r->Label).Bool("AutoMax", r->AutoMax).Bool("AutoMin", r->AutoMin)
-                .Real("Min", r->Min).Real("Max", r->Max).Bool("ShowScalings", r->ShowScalings)
-                .List("RowLabels", r->RowLabels.size()).Print();
+            Fields("Axis")
+                .Text("Label", r->Label)
+                .Bool("AutoMax", r->AutoMax)
+                .Bool("AutoMin", r->AutoMin)
+                .Real("Min", r->Min)
+                .Real("Max", r->Max)
+                .Bool("ShowScalings", r->ShowScalings)
+                .List("RowLabels", r->RowLabels.size())
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::MultiBarRow> r(creator.CreateMultiBarRow());
-            Fields("MultiBarRow").List("Values", r->Values.size()).Int("Color", r->Color).Text("Name", r->Name)
+            Fields("MultiBarRow")
+                .List("Values", r->Values.size())
+                .Int("Color", r->Color)
+                .Text("Name", r->Name)
                 .Print();
         },
         [&] {
             std::unique_ptr<vna::SingleBarValue> r(creator.CreateSingleBarValue());
-            Fields("SingleBarValue").Real("Value", r->Value).Text("Label", r->Label).Int("Color", r->Color).Print();
+            Fields("SingleBarValue")
+                .Real("Value", r->Value)
+                .Text("Label", r->Label)
+                .Int("Color", r->Color)
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::Modification> r(creator.CreateModification());
-            Fields("Modification").Int("StartLine", r->StartLine).Int("EndLine", r->EndLine)
-                .List("Lines", r->Lines.size()).Print();
+            Fields("Modification")
+                .Int("StartLine", r->StartLine)
+                .Int("EndLine", r->EndLine)
+                .List("Lines", r->Lines.size())
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::FilterSetting> r(creator.CreateFilterSetting());
-            Fields("FilterSetting").Text("Expression", r->Expression).Int("Type", r->Type)
-                .Bool("MatchCase", r->MatchCase).Print();
+            Fields("FilterSetting")
+                .Text("Expression", r->Expression)
+                .Int("Type", r->Type)
+                .Bool("MatchCase", r->MatchCase)
+                .Print();
         },
         [&] {
             std::unique_ptr<vna::FindInFileMatchInfo> r(creator.CreateFindInFileMatchInfo());
@@ -287,7 +353,8 @@ int Marshal() {
              return in && m.UIntArrayRetFunction() == std::vector<uint32_t>{2};
          }},
     };
-    for (const Member& member : members) std::printf("%s %s\n", member.check() ? "ok" : "differs", member.name);
+    for (const Member& member : members)
+        std::printf("%s %s\n", member.check() ? "ok" : "differs", member.name);
     std::printf("EnumRetFunction %d\n", int(m.EnumRetFunction()));
     return 0;
 }
