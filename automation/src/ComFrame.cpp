@@ -31,8 +31,10 @@ bool IsNumber(plat::aut::VarType vt) {
         case plat::aut::VT_UI4:
         case plat::aut::VT_I8:  // what BuildInt64Array makes comes back in
         case plat::aut::VT_R4:
-        case plat::aut::VT_R8: return true;
-        default: return false;
+        case plat::aut::VT_R8:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -69,10 +71,14 @@ std::unique_ptr<SafeArray> Build(plat::aut::VarType type, const std::vector<T>& 
 std::u16string Prefix(const ComMember& member) {
     switch (member.form) {
         case MemberForm::Get:
-            return u"GET " + std::u16string(member.className) + u"::" + std::u16string(member.memberName) + u" = %s";
+            return u"GET " + std::u16string(member.className) + u"::" + std::u16string(member.memberName) +
+                   u" = %s";
         case MemberForm::Put:
-            return u"PUT " + std::u16string(member.className) + u"::" + std::u16string(member.memberName) + u" = %s";
-        default: return u"AUT <- " + std::u16string(member.className) + u"::" + std::u16string(member.memberName) + u"()";
+            return u"PUT " + std::u16string(member.className) + u"::" + std::u16string(member.memberName) +
+                   u" = %s";
+        default:
+            return u"AUT <- " + std::u16string(member.className) + u"::" + std::u16string(member.memberName) +
+                   u"()";
     }
 }
 
@@ -105,12 +111,18 @@ std::u16string FormatTraceDouble(double value) {
 
 std::u16string TraceValue::Format() const {
     switch (m_kind) {
-        case kLong: return FormatString(u"%d", m_long);
-        case kFlag: return m_long ? u"TRUE" : u"FALSE";
-        case kDouble: return FormatTraceDouble(m_double);
-        case kText: return FormatTraceString(m_text);
-        case kPointer: return FormatString(u"%p", m_pointer);
-        default: return {};
+        case kLong:
+            return FormatString(u"%d", m_long);
+        case kFlag:
+            return m_long ? u"TRUE" : u"FALSE";
+        case kDouble:
+            return FormatTraceDouble(m_double);
+        case kText:
+            return FormatTraceString(m_text);
+        case kPointer:
+            return FormatString(u"%p", m_pointer);
+        default:
+            return {};
     }
 }
 
@@ -122,12 +134,14 @@ void WriteSuccessTrace(const ComMember& member, const TraceValue& value) {
         log.writeMessage(Prefix(member).c_str());
         return;
     }
-    const std::u16string format = member.form == MemberForm::Method ? Prefix(member) + u" : %s" : Prefix(member);
+    const std::u16string format =
+        member.form == MemberForm::Method ? Prefix(member) + u" : %s" : Prefix(member);
     log.writeMessage(format.c_str(), value.Format());
 }
 
 void WriteExceptionTrace(const ComMember& member, const vna::AutomationException& error) {
-    Orvik::DebugMessenger::getInstance().writeMessage((Prefix(member) + u" : Exception: %s").c_str(), error.Message());
+    Orvik::DebugMessenger::getInstance().writeMessage((Prefix(member) + u" : Exception: %s").c_str(),
+                                                      error.Message());
 }
 
 }  // namespace detail
@@ -147,7 +161,8 @@ std::vector<int64_t> ReadInt64Array(const SafeArray* array) {
 }
 
 std::vector<int32_t> ReadInt32Array(const SafeArray* array) {
-    return ReadNumbers<int32_t>(array, [](const Variant& v) { return int32_t(uint32_t(uint64_t(IntegerOf(v)))); });
+    return ReadNumbers<int32_t>(array,
+                                [](const Variant& v) { return int32_t(uint32_t(uint64_t(IntegerOf(v)))); });
 }
 
 std::vector<uint32_t> ReadUInt32Array(const SafeArray* array) {
@@ -155,17 +170,18 @@ std::vector<uint32_t> ReadUInt32Array(const SafeArray* array) {
 }
 
 std::vector<double> ReadDoubleArray(const SafeArray* array) {
-    return ReadNumbers<double>(array, [](const Variant& v) {
-        return IsReal(v.Type()) ? v.RealValue() : double(v.IntValue());
-    });
+    return ReadNumbers<double>(
+        array, [](const Variant& v) { return IsReal(v.Type()) ? v.RealValue() : double(v.IntValue()); });
 }
 
 std::vector<uint8_t> ReadFlagArray(const SafeArray* array) {
     std::vector<uint8_t> list;
     if (const auto* elements = Elements(array)) {
         for (const Variant& v : *elements) {
-            if (v.Type() == plat::aut::VT_BOOL) list.push_back(v.BoolValue() ? 1 : 0);
-            else if (IsNumber(v.Type())) list.push_back(IntegerOf(v) != 0 ? 1 : 0);
+            if (v.Type() == plat::aut::VT_BOOL)
+                list.push_back(v.BoolValue() ? 1 : 0);
+            else if (IsNumber(v.Type()))
+                list.push_back(IntegerOf(v) != 0 ? 1 : 0);
         }
     }
     return list;

@@ -34,7 +34,8 @@ const ComMember kPut{u"Axis", u"IAxis", u"Label", MemberForm::Put};
 class ComFrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_trace = std::filesystem::temp_directory_path() / ("vuna-comframe-" + std::to_string(getpid()) + ".log");
+        m_trace =
+            std::filesystem::temp_directory_path() / ("vuna-comframe-" + std::to_string(getpid()) + ".log");
         m_levelBefore = m_log.getLevel();
         m_log.setLevel(Orvik::eMessageLevel(3));
         m_log.openDumpFile(m_trace.u16string().c_str(), false);
@@ -136,12 +137,14 @@ TEST_F(ComFrameTest, TracesOfEachFormUnderLoggingAndLevel) {
         EXPECT_EQ(RunComMember(kPut, [&] { return TraceValue::Flag(true); }), S_OK);
         EXPECT_EQ(RunComMember(kRun,
                                []() -> TraceValue {
-                                   vna::RaiseAutomationError(u"No such view -- might be closed", vna::kSourceView);
+                                   vna::RaiseAutomationError(u"No such view -- might be closed",
+                                                             vna::kSourceView);
                                }),
                   E_FAIL);
-        EXPECT_EQ(RunComMember(kGet,
-                               []() -> TraceValue { vna::RaiseAutomationError(u"get failed", vna::kSourceView); }),
-                  E_FAIL);
+        EXPECT_EQ(
+            RunComMember(kGet,
+                         []() -> TraceValue { vna::RaiseAutomationError(u"get failed", vna::kSourceView); }),
+            E_FAIL);
     };
 
     MacroFlags::Logging() = true;
@@ -155,7 +158,8 @@ TEST_F(ComFrameTest, TracesOfEachFormUnderLoggingAndLevel) {
         "PUT Axis::Label = TRUE",
         "AUT <- MarshalTest::IntRetFunction() : Exception: No such view -- might be closed",
     };
-    for (const std::string& line : expected) EXPECT_NE(on.find(line), std::string::npos) << line << "\n" << on;
+    for (const std::string& line : expected)
+        EXPECT_NE(on.find(line), std::string::npos) << line << "\n" << on;
     EXPECT_EQ(on.find(x1024 + "x"), std::string::npos) << "traced with its first 1024 characters";
     EXPECT_EQ(passed, longText) << "passed whole";
     EXPECT_EQ(on.find("get failed"), std::string::npos) << "gets write no exception trace";
@@ -192,10 +196,9 @@ TEST(ComFrameFormats, SourcesDoublesAndValues) {
     const struct {
         double value;
         std::u16string_view text;
-    } doubles[] = {{1.5, u"1.5"},          {2.0, u"2"},           {-0.000001, u"0"},
-                   {0.123456, u"0.12346"}, {3.0, u"3"},           {0.5, u"0.5"},
-                   {-0.0000001, u"0"},     {1234567.123456, u"1234567.12346"}, {-2.25, u"-2.25"},
-                   {100.0, u"100"}};
+    } doubles[] = {{1.5, u"1.5"},     {2.0, u"2"},    {-0.000001, u"0"},  {0.123456, u"0.12346"},
+                   {3.0, u"3"},       {0.5, u"0.5"},  {-0.0000001, u"0"}, {1234567.123456, u"1234567.12346"},
+                   {-2.25, u"-2.25"}, {100.0, u"100"}};
     for (const auto& d : doubles) EXPECT_EQ(FormatTraceDouble(d.value), d.text) << d.value;
     EXPECT_EQ(TraceValue::Long(-3).Format(), u"-3");
     EXPECT_EQ(TraceValue::Flag(false).Format(), u"FALSE");
@@ -215,12 +218,14 @@ TEST(ComArrays, ReadersTakeTheirElementTypesOnly) {
     const SafeArray before = *mixed;
     EXPECT_EQ(ReadStringArray(mixed.get()), (std::vector<std::u16string>{u"a", u"b"}));
     EXPECT_EQ(ReadInt32Array(mixed.get()), (std::vector<int32_t>{7, 1, -1, -1, -2, 256}));
-    EXPECT_EQ(ReadUInt32Array(mixed.get()), (std::vector<uint32_t>{7, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFE, 256}));
+    EXPECT_EQ(ReadUInt32Array(mixed.get()),
+              (std::vector<uint32_t>{7, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFE, 256}));
     EXPECT_EQ(ReadInt64Array(mixed.get()), (std::vector<int64_t>{7, 1, -1, 0xFFFFFFFF, -2, 256}));
     EXPECT_EQ(ReadDoubleArray(mixed.get()), (std::vector<double>{7, 1.9, -1.9, 4294967295.0, -2, 256}));
     EXPECT_EQ(ReadFlagArray(mixed.get()), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1}))
         << "every non-zero number and True are true, 256 included";
-    EXPECT_EQ(ReadFlagArray(SafeArray::FromVariants({Variant::Bool(false), Variant::I4(0), Variant::R8(0.4)}).get()),
+    EXPECT_EQ(ReadFlagArray(
+                  SafeArray::FromVariants({Variant::Bool(false), Variant::I4(0), Variant::R8(0.4)}).get()),
               (std::vector<uint8_t>{0, 0, 0}));
     EXPECT_TRUE(*mixed == before) << "the caller's array is left as it came";
 
@@ -278,7 +283,9 @@ public:
     explicit ComAxis(vna::Axis* held) : ComObject(kAxisTable, &kClassTag, held) {}
 
 protected:
-    HRESULT invokeMember(const plat::aut::MemberInfo&, std::vector<Variant>&, Variant&) override { return S_OK; }
+    HRESULT invokeMember(const plat::aut::MemberInfo&, std::vector<Variant>&, Variant&) override {
+        return S_OK;
+    }
 };
 class ComXYValue : public ComObject<vna::XYValue> {
 public:
@@ -287,7 +294,9 @@ public:
     explicit ComXYValue(vna::XYValue* held) : ComObject(kAxisTable, &kClassTag, held) {}
 
 protected:
-    HRESULT invokeMember(const plat::aut::MemberInfo&, std::vector<Variant>&, Variant&) override { return S_OK; }
+    HRESULT invokeMember(const plat::aut::MemberInfo&, std::vector<Variant>&, Variant&) override {
+        return S_OK;
+    }
 };
 
 std::u16string ErrorOf(const std::function<void()>& step) {
@@ -321,7 +330,8 @@ TEST(ComObjects, WrapAndCastSteps) {
         const std::vector<vna::Axis> copies = CastComObjectArray<ComAxis>(objects.get());
         ASSERT_EQ(copies.size(), 2u) << "elements that are no objects are skipped";
         EXPECT_EQ(copies[1].Label, u"x");
-        const auto wrong = SafeArray::FromVariants({Variant::Dispatch(axis.get()), Variant::Dispatch(value.get())});
+        const auto wrong =
+            SafeArray::FromVariants({Variant::Dispatch(axis.get()), Variant::Dispatch(value.get())});
         EXPECT_EQ(ErrorOf([&] { CastComObjectArray<ComAxis>(wrong.get()); }),
                   u"Invalid object (not a Axis)|automation\\VunaApplication");
         EXPECT_EQ(ErrorOf([&] { CastComObjectArray<ComAxis>(nullptr); }),

@@ -51,7 +51,8 @@ public:
 
 private:
     enum Kind { kNone, kLong, kFlag, kDouble, kText, kPointer };
-    TraceValue(Kind kind, int32_t l, double d, const void* p) : m_kind(kind), m_long(l), m_double(d), m_pointer(p) {}
+    TraceValue(Kind kind, int32_t l, double d, const void* p)
+        : m_kind(kind), m_long(l), m_double(d), m_pointer(p) {}
     Kind m_kind = kNone;
     int32_t m_long = 0;
     double m_double = 0.0;
@@ -67,6 +68,8 @@ struct ComMember {
     std::u16string_view interfaceName;  // "IMarshalTest"
     std::u16string_view memberName;     // as the trace names it
     MemberForm form = MemberForm::Method;
+    // The interface an error of the call names, when not interfaceName.
+    std::u16string_view errorInterfaceName{};
 };
 
 namespace detail {
@@ -92,7 +95,9 @@ plat::aut::HRESULT RunComMember(const ComMember& member, Call&& call) {
         const std::unique_ptr<vna::AutomationException> error = vna::TakeException(thrown);
         if (member.form == MemberForm::Method && Orvik::DebugMessenger::getInstance().getLevel() > 2)
             detail::WriteExceptionTrace(member, *error);
-        return ReportComError(member.interfaceName, error->Code(), error->Message(), error->Source());
+        return ReportComError(
+            member.errorInterfaceName.empty() ? member.interfaceName : member.errorInterfaceName,
+            error->Code(), error->Message(), error->Source());
     } catch (const std::bad_alloc&) {
         return plat::aut::E_OUTOFMEMORY;
     } catch (const std::length_error&) {
@@ -114,12 +119,39 @@ std::vector<uint8_t> ReadFlagArray(const plat::aut::SafeArray* array);
 std::vector<plat::aut::DispatchObject*> ReadObjectArray(const plat::aut::SafeArray* array);
 
 // Array builders: one dimension from 0, in list order.
-std::unique_ptr<plat::aut::SafeArray> BuildStringArray(const std::vector<std::u16string>& list);  // empty: null
+std::unique_ptr<plat::aut::SafeArray> BuildStringArray(
+    const std::vector<std::u16string>& list);  // empty: null
 std::unique_ptr<plat::aut::SafeArray> BuildInt32Array(const std::vector<int32_t>& list);
 std::unique_ptr<plat::aut::SafeArray> BuildUInt32Array(const std::vector<uint32_t>& list);
 std::unique_ptr<plat::aut::SafeArray> BuildInt64Array(const std::vector<int64_t>& list);
 std::unique_ptr<plat::aut::SafeArray> BuildDoubleArray(const std::vector<double>& list);
 std::unique_ptr<plat::aut::SafeArray> BuildFlagArray(const std::vector<uint8_t>& list);
+
+// The conventions of the members: the value into the result, its trace value back.
+inline TraceValue ReturnLong(plat::aut::Variant& result, int32_t value) {
+    result = plat::aut::Variant::I4(value);
+    return TraceValue::Long(value);
+}
+// A flag result is -1 or 0.
+inline TraceValue ReturnFlag(plat::aut::Variant& result, bool value) {
+    result = plat::aut::Variant::I4(value ? -1 : 0);
+    return TraceValue::Flag(value);
+}
+inline TraceValue ReturnDouble(plat::aut::Variant& result, double value) {
+    result = plat::aut::Variant::R8(value);
+    return TraceValue::Double(value);
+}
+inline TraceValue ReturnText(plat::aut::Variant& result, const std::u16string& value) {
+    result = plat::aut::Variant::Bstr(value);
+    return TraceValue::Text(result.Text());
+}
+inline TraceValue ReturnArray(plat::aut::Variant& result, std::unique_ptr<plat::aut::SafeArray> array) {
+    result = plat::aut::Variant::Array(std::move(array));
+    return TraceValue::Pointer(result.ArrayValue());
+}
+// A long that stands for a bool: true when not zero.
+inline bool FlagOf(const plat::aut::Variant& arg) { return arg.IntValue() != 0; }
+inline int32_t LongOf(const plat::aut::Variant& arg) { return int32_t(arg.IntValue()); }
 
 // One automation object or value record held by a dispatch object, which owns it.
 template <class Held>
@@ -140,8 +172,8 @@ private:
 template <class Com, class Held>
 plat::aut::Ref<Com> WrapComObject(Held* held) {
     if (!held) {
-        vna::RaiseAutomationError(u"Unknown error - " + std::u16string(Com::kClassName) + u" instance create failed",
-                                  kComSource);
+        vna::RaiseAutomationError(
+            u"Unknown error - " + std::u16string(Com::kClassName) + u" instance create failed", kComSource);
     }
     return plat::aut::Ref<Com>(new Com(held));
 }
@@ -152,7 +184,8 @@ auto* CastComObject(plat::aut::DispatchObject* object) {
     if (!object) vna::RaiseAutomationError(kCastTypeText, kComSource);
     Com* com = plat::aut::DispatchCast<Com>(object);
     if (!com) {
-        vna::RaiseAutomationError(u"Invalid object (not a " + std::u16string(Com::kClassName) + u")", kComSource);
+        vna::RaiseAutomationError(u"Invalid object (not a " + std::u16string(Com::kClassName) + u")",
+                                  kComSource);
     }
     return com->HeldObject();
 }
@@ -163,7 +196,8 @@ auto CastComObjectArray(const plat::aut::SafeArray* array) {
     using Record = std::remove_pointer_t<decltype(std::declval<Com&>().HeldObject())>;
     if (!array) vna::RaiseAutomationError(kCastTypeText, kComSource);
     std::vector<Record> records;
-    for (plat::aut::DispatchObject* object : ReadObjectArray(array)) records.push_back(*CastComObject<Com>(object));
+    for (plat::aut::DispatchObject* object : ReadObjectArray(array))
+        records.push_back(*CastComObject<Com>(object));
     return records;
 }
 

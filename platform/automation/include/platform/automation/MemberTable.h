@@ -74,4 +74,11 @@ constexpr bool DispIdsInOrder(std::span<const MemberInfo> members) {
     return true;
 }
 
+// How many members of the kind the table declares.
+constexpr size_t CountOfKind(std::span<const MemberInfo> members, uint8_t kind) {
+    size_t n = 0;
+    for (const MemberInfo& m : members) n += m.kind == kind ? 1 : 0;
+    return n;
+}
+
 }  // namespace plat::aut
