@@ -16,38 +16,48 @@ using W = vna::FileWriter;
 
 constexpr detail::MemberEntry<W> kEntries[] = {
     {1, kMethod,
-     [](W& w, Args& a, Variant& r) { return ReturnText(r, w.CreateFile(a[0].Text().c_str(), FlagOf(a[1]))); }},
-    {2, kMethod, [](W& w, Args& a, Variant&) {
+     [](W& w, Args& a, Variant& r) {
+         return ReturnText(r, w.CreateFile(a[0].Text().c_str(), FlagOf(a[1])));
+     }},
+    {2, kMethod,
+     [](W& w, Args& a, Variant&) {
          w.WriteLines(LongOf(a[0]));
          return TraceValue();
      }},
-    {3, kMethod, [](W& w, Args&, Variant&) {
+    {3, kMethod,
+     [](W& w, Args&, Variant&) {
          w.Reset();
          return TraceValue();
      }},
-    {4, kMethod, [](W& w, Args& a, Variant&) {
+    {4, kMethod,
+     [](W& w, Args& a, Variant&) {
          w.Close(FlagOf(a[0]));
          return TraceValue();
      }},
-    {5, kMethod, [](W& w, Args& a, Variant&) {
+    {5, kMethod,
+     [](W& w, Args& a, Variant&) {
          w.StartWriting(LongOf(a[0]), LongOf(a[1]));
          return TraceValue();
      }},
-    {6, kMethod, [](W& w, Args&, Variant&) {
+    {6, kMethod,
+     [](W& w, Args&, Variant&) {
          w.Stop();
          return TraceValue();
      }},
     {7, kGet, [](W& w, Args&, Variant& r) { return ReturnFlag(r, w.getPaused()); }},
-    {7, kPut, [](W& w, Args& a, Variant&) {
+    {7, kPut,
+     [](W& w, Args& a, Variant&) {
          w.setPaused(FlagOf(a[0]));
          return TraceValue::Flag(FlagOf(a[0]));
      }},
     // The flush result is dropped: the members succeed also when it failed.
-    {8, kMethod, [](W& w, Args& a, Variant&) {
+    {8, kMethod,
+     [](W& w, Args& a, Variant&) {
          w.WriteLine(a[0].Text().c_str(), FlagOf(a[1]));
          return TraceValue();
      }},
-    {9, kMethod, [](W& w, Args& a, Variant&) {
+    {9, kMethod,
+     [](W& w, Args& a, Variant&) {
          w.Write(a[0].Text().c_str(), FlagOf(a[1]));
          return TraceValue();
      }},
@@ -59,9 +69,10 @@ static_assert(std::size(kEntries) == 11);
 
 CComFileWriter::CComFileWriter(vna::FileWriter* held) : ComObject(FileWriterTable(), &kClassTag, held) {}
 
-plat::aut::HRESULT CComFileWriter::invokeMember(const plat::aut::MemberInfo& member, std::vector<Variant>& args,
-                                                Variant& result) {
-    return detail::DispatchMember(kEntries, *HeldObject(), kClassName, FileWriterTable(), {}, member, args, result);
+plat::aut::HRESULT CComFileWriter::invokeMember(const plat::aut::MemberInfo& member,
+                                                std::vector<Variant>& args, Variant& result) {
+    return detail::DispatchMember(kEntries, kClassName, FileWriterTable(), {}, member,
+                                  [&](const auto& entry) { return entry.work(*HeldObject(), args, result); });
 }
 
 }  // namespace vuna

@@ -127,11 +127,11 @@ static_assert(std::size(kEntries) == 44);
 
 CComMarshalTest::CComMarshalTest(vna::MarshalTest* held) : ComObject(MarshalTestTable(), &kClassTag, held) {}
 
-plat::aut::HRESULT CComMarshalTest::invokeMember(const plat::aut::MemberInfo& member, std::vector<Variant>& args,
-                                                 Variant& result) {
+plat::aut::HRESULT CComMarshalTest::invokeMember(const plat::aut::MemberInfo& member,
+                                                 std::vector<Variant>& args, Variant& result) {
     // The accessors' errors name IApplication, the methods' IMarshalTest.
-    return detail::DispatchMember(kEntries, *HeldObject(), kClassName, MarshalTestTable(), u"IApplication", member,
-                                  args, result);
+    return detail::DispatchMember(kEntries, kClassName, MarshalTestTable(), u"IApplication", member,
+                                  [&](const auto& entry) { return entry.work(*HeldObject(), args, result); });
 }
 
 }  // namespace vuna

@@ -8,7 +8,8 @@ namespace vuna::detail {
 
 // One member's work: the held object, the coerced arguments, the result to fill.
 template <class Held>
-using MemberWork = TraceValue (*)(Held& held, std::vector<plat::aut::Variant>& args, plat::aut::Variant& result);
+using MemberWork = TraceValue (*)(Held& held, std::vector<plat::aut::Variant>& args,
+                                  plat::aut::Variant& result);
 
 template <class Held>
 struct MemberEntry {
@@ -23,19 +24,20 @@ inline MemberForm FormOf(uint8_t kind) {
     return MemberForm::Method;
 }
 
-// Runs the entry of the member inside the frame; DISP_E_MEMBERNOTFOUND without one.
-template <class Held, size_t N>
-plat::aut::HRESULT DispatchMember(const MemberEntry<Held> (&entries)[N], Held& held, std::u16string_view className,
-                                  const plat::aut::MemberTable& table, std::u16string_view accessorErrorInterface,
-                                  const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
-                                  plat::aut::Variant& result) {
-    for (const MemberEntry<Held>& entry : entries) {
+// Runs the entry of the member inside the frame; DISP_E_MEMBERNOTFOUND without one. run(entry)
+// does the entry's work and gives its trace value.
+template <class Entry, size_t N, class Run>
+plat::aut::HRESULT DispatchMember(const Entry (&entries)[N], std::u16string_view className,
+                                  const plat::aut::MemberTable& table,
+                                  std::u16string_view accessorErrorInterface,
+                                  const plat::aut::MemberInfo& member, Run&& run) {
+    for (const Entry& entry : entries) {
         if (entry.dispid != member.dispid || entry.kind != member.kind) continue;
         const MemberForm form = FormOf(member.kind);
         const ComMember who{className, table.interfaceName,
                             member.traceName.empty() ? member.name : member.traceName, form,
                             form == MemberForm::Method ? std::u16string_view() : accessorErrorInterface};
-        return RunComMember(who, [&] { return entry.work(held, args, result); });
+        return RunComMember(who, [&] { return run(entry); });
     }
     return plat::aut::DISP_E_MEMBERNOTFOUND;
 }

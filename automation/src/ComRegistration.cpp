@@ -12,7 +12,7 @@ void RegisterAutomationClasses() {
     // Application and ScriptHost get their factories with their classes; until then creating
     // them reports the class as not registered.
     const Entry entries[] = {
-        {u"Vuna.Application", kClsidApplication, true}, {u"Vuna.View", kClsidView, false},
+        {u"Vuna.Application", kClsidApplication, true},  {u"Vuna.View", kClsidView, false},
         {u"Vuna.Settings", kClsidSettings, false},       {u"Vuna.FileWriter", kClsidFileWriter, false},
         {u"Vuna.MarshalTest", kClsidMarshalTest, false}, {u"Vuna.ScriptHost", kClsidScriptHost, true},
     };

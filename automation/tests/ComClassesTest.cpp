@@ -30,8 +30,8 @@ using plat::aut::SafeArray;
 using plat::aut::Variant;
 
 // Late binding as a script does it: the name looked up, then the call.
-HRESULT Call(plat::aut::DispatchObject& object, std::u16string_view name, uint8_t kind, std::vector<Variant> args,
-             Variant* result = nullptr) {
+HRESULT Call(plat::aut::DispatchObject& object, std::u16string_view name, uint8_t kind,
+             std::vector<Variant> args, Variant* result = nullptr) {
     plat::aut::DispId id = 0;
     const HRESULT hr = object.getIDsOfNames(name, id);
     if (plat::aut::Failed(hr)) return hr;
@@ -44,7 +44,9 @@ Variant Get(plat::aut::DispatchObject& object, std::u16string_view name) {
     return result;
 }
 
-Variant ArrayOf(std::vector<Variant> values) { return Variant::Array(SafeArray::FromVariants(std::move(values))); }
+Variant ArrayOf(std::vector<Variant> values) {
+    return Variant::Array(SafeArray::FromVariants(std::move(values)));
+}
 
 class ComClassesTest : public testing::Test {
 protected:
@@ -56,7 +58,8 @@ protected:
     }
 
     int32_t m_locks = plat::aut::DispatchObject::ModuleLockCount();
-    Ref<CComMarshalTest> m_marshal = WrapComObject<CComMarshalTest>(static_cast<vna::MarshalTest*>(new vna::MarshalTestImpl));
+    Ref<CComMarshalTest> m_marshal =
+        WrapComObject<CComMarshalTest>(static_cast<vna::MarshalTest*>(new vna::MarshalTestImpl));
 };
 
 TEST_F(ComClassesTest, MarshalTestValuesCrossAsThePartSays) {
@@ -72,7 +75,8 @@ TEST_F(ComClassesTest, MarshalTestValuesCrossAsThePartSays) {
         {"uint keeps 32 bits", u"UIntValue", Variant::I4(-1), u"UIntRetFunction", Variant::I4(-1)},
         {"flag put of 2", u"BoolValue", Variant::I4(2), u"BoolValue", Variant::I4(-1)},
         {"flag function", u"BoolValue", Variant::I4(5), u"BoolRetFunction", Variant::I4(-1)},
-        {"string coerced from number", u"StringValue", Variant::I4(12), u"StringRetFunction", Variant::Bstr(u"12")},
+        {"string coerced from number", u"StringValue", Variant::I4(12), u"StringRetFunction",
+         Variant::Bstr(u"12")},
         {"double", u"DoubleValue", Variant::Bstr(u"0.25"), u"DoubleRetFunction", Variant::R8(0.25)},
         {"enum", u"IntValue", Variant::I4(9), u"EnumRetFunction", Variant::I4(2)},
     };
@@ -85,11 +89,13 @@ TEST_F(ComClassesTest, MarshalTestValuesCrossAsThePartSays) {
 }
 
 TEST_F(ComClassesTest, MarshalTestListsAndTheirElementTypes) {
-    ASSERT_EQ(Call(*m_marshal, u"IntValueArray", kPut, {ArrayOf({Variant::R8(1.9), Variant::R8(-1.9), Variant::Bstr(u"x")})}),
+    ASSERT_EQ(Call(*m_marshal, u"IntValueArray", kPut,
+                   {ArrayOf({Variant::R8(1.9), Variant::R8(-1.9), Variant::Bstr(u"x")})}),
               S_OK);
     EXPECT_EQ(m_marshal->HeldObject()->getIntValueArray(), (std::vector<int32_t>{1, -1}));
 
-    ASSERT_EQ(Call(*m_marshal, u"BoolArrayInputFunction", kMethod, {ArrayOf({Variant::I4(1), Variant::I4(0), Variant::I4(1)})}),
+    ASSERT_EQ(Call(*m_marshal, u"BoolArrayInputFunction", kMethod,
+                   {ArrayOf({Variant::I4(1), Variant::I4(0), Variant::I4(1)})}),
               S_OK);
     const Variant flags = Get(*m_marshal, u"BoolValueArray");
     ASSERT_NE(flags.ArrayValue(), nullptr);
@@ -97,7 +103,8 @@ TEST_F(ComClassesTest, MarshalTestListsAndTheirElementTypes) {
     EXPECT_EQ(ReadFlagArray(flags.ArrayValue()), (std::vector<uint8_t>{1, 0, 1}));
 
     ASSERT_EQ(Call(*m_marshal, u"StringValueArray", kPut, {ArrayOf({})}), S_OK);
-    EXPECT_EQ(Get(*m_marshal, u"StringValueArray").ArrayValue(), nullptr) << "an empty string list is no array";
+    EXPECT_EQ(Get(*m_marshal, u"StringValueArray").ArrayValue(), nullptr)
+        << "an empty string list is no array";
     EXPECT_EQ(Get(*m_marshal, u"StringArrayRetFunction").ArrayValue(), nullptr);
 
     const struct {
@@ -168,8 +175,10 @@ TEST_F(ComClassesTest, FileWriterLateBoundWithItsDefaults) {
         EXPECT_FALSE(std::filesystem::exists(dir / "file.txt")) << "erase defaults to 1";
         EXPECT_EQ(Call(*writer, u"WriteLines", kMethod, {}), plat::aut::DISP_E_PARAMNOTOPTIONAL);
     }
-    if (savedTmp) setenv("tmp", saved.c_str(), 1);
-    else unsetenv("tmp");
+    if (savedTmp)
+        setenv("tmp", saved.c_str(), 1);
+    else
+        unsetenv("tmp");
     std::filesystem::remove_all(dir);
 }
 
@@ -179,9 +188,12 @@ TEST(ComRegistration, ProgIdsResolveButOnlyTheirFactoriesCreate) {
     const struct {
         std::u16string_view progId;
         const plat::aut::Guid& clsid;
-    } names[] = {{u"Vuna.Application", kClsidApplication}, {u"Vuna.Application.1", kClsidApplication},
-                 {u"Vuna.View", kClsidView},               {u"Vuna.FileWriter.1", kClsidFileWriter},
-                 {u"Vuna.MarshalTest", kClsidMarshalTest}, {u"Vuna.ScriptHost.1", kClsidScriptHost},
+    } names[] = {{u"Vuna.Application", kClsidApplication},
+                 {u"Vuna.Application.1", kClsidApplication},
+                 {u"Vuna.View", kClsidView},
+                 {u"Vuna.FileWriter.1", kClsidFileWriter},
+                 {u"Vuna.MarshalTest", kClsidMarshalTest},
+                 {u"Vuna.ScriptHost.1", kClsidScriptHost},
                  {u"vuna.settings", kClsidSettings}};
     for (const auto& n : names) {
         plat::aut::Guid clsid;

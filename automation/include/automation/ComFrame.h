@@ -153,18 +153,24 @@ inline TraceValue ReturnArray(plat::aut::Variant& result, std::unique_ptr<plat::
 inline bool FlagOf(const plat::aut::Variant& arg) { return arg.IntValue() != 0; }
 inline int32_t LongOf(const plat::aut::Variant& arg) { return int32_t(arg.IntValue()); }
 
-// One automation object or value record held by a dispatch object, which owns it.
+// One automation object or value record held by a dispatch object, which owns it, or an alias
+// into a record that another object owns and that this one keeps alive.
 template <class Held>
 class ComObject : public plat::aut::DispatchObject {
 public:
-    Held* HeldObject() const { return m_held.get(); }
+    Held* HeldObject() const { return m_held; }
 
 protected:
     ComObject(const plat::aut::MemberTable& table, const void* classTag, Held* held)
-        : DispatchObject(table, classTag), m_held(held) {}
+        : DispatchObject(table, classTag), m_owned(held), m_held(held) {}
+    ComObject(const plat::aut::MemberTable& table, const void* classTag, Held* held,
+              plat::aut::Ref<plat::aut::DispatchObject> owner)
+        : DispatchObject(table, classTag), m_held(held), m_owner(std::move(owner)) {}
 
 private:
-    std::unique_ptr<Held> m_held;
+    std::unique_ptr<Held> m_owned;
+    Held* m_held;
+    plat::aut::Ref<plat::aut::DispatchObject> m_owner;
 };
 
 // A new object of class Com over held (Com(Held*) takes it), with one reference; null raises the

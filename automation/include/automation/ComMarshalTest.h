@@ -14,7 +14,8 @@ public:
     explicit CComMarshalTest(vna::MarshalTest* held);
 
 protected:
-    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
+    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member,
+                                    std::vector<plat::aut::Variant>& args,
                                     plat::aut::Variant& result) override;
 };
 

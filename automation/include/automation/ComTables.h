@@ -10,6 +10,23 @@ inline constexpr char16_t kTypeLibraryHelp[] = u"Vuna 1.1 Type Library";
 
 const plat::aut::MemberTable& FileWriterTable();
 const plat::aut::MemberTable& MarshalTestTable();
+// The value interfaces, in the creator's order of the record kinds.
+const plat::aut::MemberTable& GraphDataTable();
+const plat::aut::MemberTable& DecoratedValueTable();
+const plat::aut::MemberTable& FindMatchInfoTable();
+const plat::aut::MemberTable& OutputValueTable();
+const plat::aut::MemberTable& ColorInfoTable();
+const plat::aut::MemberTable& LineFormatInfoTable();
+const plat::aut::MemberTable& XYRowTable();
+const plat::aut::MemberTable& XYValueTable();
+const plat::aut::MemberTable& SingleBarRowTable();
+const plat::aut::MemberTable& AxisTable();
+const plat::aut::MemberTable& MultiBarRowTable();
+const plat::aut::MemberTable& SingleBarValueTable();
+const plat::aut::MemberTable& ModificationTable();
+const plat::aut::MemberTable& FilterSettingTable();
+const plat::aut::MemberTable& FindInFileMatchInfoTable();
+const plat::aut::MemberTable& SourceInfoTable();
 
 // The class identifiers the registration gives the classes.
 inline constexpr plat::aut::Guid kClsidApplication{

@@ -20,7 +20,8 @@ constexpr ParamInfo kWriteLines[] = {{u"count", ParamType::Long}};
 constexpr ParamInfo kClose[] = {{u"erase", ParamType::Long, ParamDefault::Of(1)}};
 constexpr ParamInfo kStartWriting[] = {{u"Lines", ParamType::Long}, {u"Interval", ParamType::Long}};
 constexpr ParamInfo kPutLong[] = {{u"", ParamType::Long}};
-constexpr ParamInfo kWriteText[] = {{u"Content", ParamType::Bstr}, {u"FlushBuffer", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kWriteText[] = {{u"Content", ParamType::Bstr},
+                                    {u"FlushBuffer", ParamType::Long, ParamDefault::Of(1)}};
 
 constexpr MemberInfo kMembers[] = {
     {1, u"CreateFile", kMethod, kCreateFile, ParamType::Bstr},

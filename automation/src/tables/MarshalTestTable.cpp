@@ -69,11 +69,14 @@ constexpr MemberInfo kMembers[] = {
 };
 // 20 methods, 12 gets, 12 puts over DISPIDs 1-32.
 static_assert(std::size(kMembers) == 44 && plat::aut::DispIdsInOrder(kMembers));
-static_assert(plat::aut::CountOfKind(kMembers, kMethod) == 20 && plat::aut::CountOfKind(kMembers, kGet) == 12 &&
-              plat::aut::CountOfKind(kMembers, kPut) == 12 && kMembers[0].dispid == 1 && kMembers[43].dispid == 32);
+static_assert(plat::aut::CountOfKind(kMembers, kMethod) == 20 &&
+              plat::aut::CountOfKind(kMembers, kGet) == 12 && plat::aut::CountOfKind(kMembers, kPut) == 12 &&
+              kMembers[0].dispid == 1 && kMembers[43].dispid == 32);
 
 constexpr plat::aut::MemberTable kTable{
-    u"IMarshalTest", {0x881994BC, 0x281A, 0x40A6, {0x83, 0x8C, 0x80, 0xE3, 0x9F, 0xF1, 0x05, 0x80}}, kMembers};
+    u"IMarshalTest",
+    {0x881994BC, 0x281A, 0x40A6, {0x83, 0x8C, 0x80, 0xE3, 0x9F, 0xF1, 0x05, 0x80}},
+    kMembers};
 
 }  // namespace
 
