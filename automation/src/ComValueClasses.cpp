@@ -31,7 +31,8 @@ struct IsOwned<std::unique_ptr<E>> : std::true_type {
 template <class T>
 struct IsRecordList : std::false_type {};
 template <class E>
-struct IsRecordList<std::vector<E>> : std::bool_constant<std::is_class_v<E> && !std::is_same_v<E, std::u16string>> {
+struct IsRecordList<std::vector<E>>
+    : std::bool_constant<std::is_class_v<E> && !std::is_same_v<E, std::u16string>> {
     using Element = E;
 };
 
@@ -62,10 +63,12 @@ TraceValue GetField(CComValue<RecordOf<F>>& self, Args&, Variant& result) {
         using E = typename IsOwned<T>::Element;
         if (!value) {
             vna::RaiseAutomationError(
-                u"Unknown error - " + std::u16string(CComValue<E>::kClassName) + u" instance create failed", kComSource);
+                u"Unknown error - " + std::u16string(CComValue<E>::kClassName) + u" instance create failed",
+                kComSource);
         }
         // An alias into the graph's record: no copy, no second owner.
-        const plat::aut::Ref<CComValue<E>> alias(new CComValue<E>(value.get(), plat::aut::Ref<plat::aut::DispatchObject>(&self)));
+        const plat::aut::Ref<CComValue<E>> alias(
+            new CComValue<E>(value.get(), plat::aut::Ref<plat::aut::DispatchObject>(&self)));
         result = Variant::Dispatch(alias.get());
         return TraceValue::Pointer(alias.get());
     } else {
@@ -73,7 +76,8 @@ TraceValue GetField(CComValue<RecordOf<F>>& self, Args&, Variant& result) {
         using E = typename IsRecordList<T>::Element;
         std::vector<Variant> objects;
         objects.reserve(value.size());
-        for (const E& entry : value) objects.push_back(Variant::Dispatch(WrapComObject<CComValue<E>>(new E(entry)).get()));
+        for (const E& entry : value)
+            objects.push_back(Variant::Dispatch(WrapComObject<CComValue<E>>(new E(entry)).get()));
         return ReturnArray(result, plat::aut::SafeArray::FromVariants(std::move(objects)));
     }
 }
@@ -108,8 +112,10 @@ TraceValue PutField(CComValue<RecordOf<F>>& self, Args& args, Variant&) {
         using E = typename IsOwned<T>::Element;
         const E* given = CastComObject<CComValue<E>>(arg.Object());
         // The record stays where it is, so that aliases handed out before still point into it.
-        if (!field) field = std::make_unique<E>(*given);
-        else if (field.get() != given) *field = *given;
+        if (!field)
+            field = std::make_unique<E>(*given);
+        else if (field.get() != given)
+            *field = *given;
         return TraceValue::Pointer(arg.Object());
     } else {
         static_assert(IsRecordList<T>::value);
@@ -175,29 +181,19 @@ const ValueEntry<vna::FindMatchInfo> kEntries<vna::FindMatchInfo>[] = {
 };
 template <>
 const ValueEntry<vna::OutputValue> kEntries<vna::OutputValue>[] = {
-    {1, kGet, &GetField<&vna::OutputValue::Type>},
-    {1, kPut, &PutField<&vna::OutputValue::Type>},
-    {2, kGet, &GetField<&vna::OutputValue::ShowIcon>},
-    {2, kPut, &PutField<&vna::OutputValue::ShowIcon>},
-    {3, kGet, &GetField<&vna::OutputValue::Align>},
-    {3, kPut, &PutField<&vna::OutputValue::Align>},
-    {4, kGet, &GetField<&vna::OutputValue::Line>},
-    {4, kPut, &PutField<&vna::OutputValue::Line>},
-    {20, kGet, &GetField<&vna::OutputValue::Name>},
-    {20, kPut, &PutField<&vna::OutputValue::Name>},
-    {21, kGet, &GetField<&vna::OutputValue::Value>},
-    {21, kPut, &PutField<&vna::OutputValue::Value>},
+    {1, kGet, &GetField<&vna::OutputValue::Type>},     {1, kPut, &PutField<&vna::OutputValue::Type>},
+    {2, kGet, &GetField<&vna::OutputValue::ShowIcon>}, {2, kPut, &PutField<&vna::OutputValue::ShowIcon>},
+    {3, kGet, &GetField<&vna::OutputValue::Align>},    {3, kPut, &PutField<&vna::OutputValue::Align>},
+    {4, kGet, &GetField<&vna::OutputValue::Line>},     {4, kPut, &PutField<&vna::OutputValue::Line>},
+    {20, kGet, &GetField<&vna::OutputValue::Name>},    {20, kPut, &PutField<&vna::OutputValue::Name>},
+    {21, kGet, &GetField<&vna::OutputValue::Value>},   {21, kPut, &PutField<&vna::OutputValue::Value>},
 };
 template <>
 const ValueEntry<vna::ColorInfo> kEntries<vna::ColorInfo>[] = {
-    {1, kGet, &GetField<&vna::ColorInfo::ForeColor>},
-    {1, kPut, &PutField<&vna::ColorInfo::ForeColor>},
-    {2, kGet, &GetField<&vna::ColorInfo::Offset>},
-    {2, kPut, &PutField<&vna::ColorInfo::Offset>},
-    {3, kGet, &GetField<&vna::ColorInfo::Length>},
-    {3, kPut, &PutField<&vna::ColorInfo::Length>},
-    {11, kGet, &GetField<&vna::ColorInfo::BackColor>},
-    {11, kPut, &PutField<&vna::ColorInfo::BackColor>},
+    {1, kGet, &GetField<&vna::ColorInfo::ForeColor>},  {1, kPut, &PutField<&vna::ColorInfo::ForeColor>},
+    {2, kGet, &GetField<&vna::ColorInfo::Offset>},     {2, kPut, &PutField<&vna::ColorInfo::Offset>},
+    {3, kGet, &GetField<&vna::ColorInfo::Length>},     {3, kPut, &PutField<&vna::ColorInfo::Length>},
+    {11, kGet, &GetField<&vna::ColorInfo::BackColor>}, {11, kPut, &PutField<&vna::ColorInfo::BackColor>},
 };
 template <>
 const ValueEntry<vna::LineFormatInfo> kEntries<vna::LineFormatInfo>[] = {
@@ -208,14 +204,10 @@ const ValueEntry<vna::LineFormatInfo> kEntries<vna::LineFormatInfo>[] = {
 };
 template <>
 const ValueEntry<vna::XYRow> kEntries<vna::XYRow>[] = {
-    {1, kGet, &GetField<&vna::XYRow::Values>},
-    {1, kPut, &PutField<&vna::XYRow::Values>},
-    {2, kGet, &GetField<&vna::XYRow::Color>},
-    {2, kPut, &PutField<&vna::XYRow::Color>},
-    {3, kGet, &GetField<&vna::XYRow::Name>},
-    {3, kPut, &PutField<&vna::XYRow::Name>},
-    {4, kGet, &GetField<&vna::XYRow::Factor>},
-    {4, kPut, &PutField<&vna::XYRow::Factor>},
+    {1, kGet, &GetField<&vna::XYRow::Values>}, {1, kPut, &PutField<&vna::XYRow::Values>},
+    {2, kGet, &GetField<&vna::XYRow::Color>},  {2, kPut, &PutField<&vna::XYRow::Color>},
+    {3, kGet, &GetField<&vna::XYRow::Name>},   {3, kPut, &PutField<&vna::XYRow::Name>},
+    {4, kGet, &GetField<&vna::XYRow::Factor>}, {4, kPut, &PutField<&vna::XYRow::Factor>},
 };
 template <>
 const ValueEntry<vna::XYValue> kEntries<vna::XYValue>[] = {
@@ -231,47 +223,31 @@ const ValueEntry<vna::SingleBarRow> kEntries<vna::SingleBarRow>[] = {
 };
 template <>
 const ValueEntry<vna::Axis> kEntries<vna::Axis>[] = {
-    {1, kGet, &GetField<&vna::Axis::Label>},
-    {1, kPut, &PutField<&vna::Axis::Label>},
-    {2, kGet, &GetField<&vna::Axis::AutoMax>},
-    {2, kPut, &PutField<&vna::Axis::AutoMax>},
-    {3, kGet, &GetField<&vna::Axis::AutoMin>},
-    {3, kPut, &PutField<&vna::Axis::AutoMin>},
-    {4, kGet, &GetField<&vna::Axis::Min>},
-    {4, kPut, &PutField<&vna::Axis::Min>},
-    {5, kGet, &GetField<&vna::Axis::Max>},
-    {5, kPut, &PutField<&vna::Axis::Max>},
-    {6, kGet, &GetField<&vna::Axis::ShowScalings>},
-    {6, kPut, &PutField<&vna::Axis::ShowScalings>},
-    {7, kGet, &GetField<&vna::Axis::RowLabels>},
-    {7, kPut, &PutField<&vna::Axis::RowLabels>},
+    {1, kGet, &GetField<&vna::Axis::Label>},        {1, kPut, &PutField<&vna::Axis::Label>},
+    {2, kGet, &GetField<&vna::Axis::AutoMax>},      {2, kPut, &PutField<&vna::Axis::AutoMax>},
+    {3, kGet, &GetField<&vna::Axis::AutoMin>},      {3, kPut, &PutField<&vna::Axis::AutoMin>},
+    {4, kGet, &GetField<&vna::Axis::Min>},          {4, kPut, &PutField<&vna::Axis::Min>},
+    {5, kGet, &GetField<&vna::Axis::Max>},          {5, kPut, &PutField<&vna::Axis::Max>},
+    {6, kGet, &GetField<&vna::Axis::ShowScalings>}, {6, kPut, &PutField<&vna::Axis::ShowScalings>},
+    {7, kGet, &GetField<&vna::Axis::RowLabels>},    {7, kPut, &PutField<&vna::Axis::RowLabels>},
 };
 template <>
 const ValueEntry<vna::MultiBarRow> kEntries<vna::MultiBarRow>[] = {
-    {1, kGet, &GetField<&vna::MultiBarRow::Color>},
-    {1, kPut, &PutField<&vna::MultiBarRow::Color>},
-    {2, kGet, &GetField<&vna::MultiBarRow::Name>},
-    {2, kPut, &PutField<&vna::MultiBarRow::Name>},
-    {4, kGet, &GetField<&vna::MultiBarRow::Values>},
-    {4, kPut, &PutField<&vna::MultiBarRow::Values>},
+    {1, kGet, &GetField<&vna::MultiBarRow::Color>},  {1, kPut, &PutField<&vna::MultiBarRow::Color>},
+    {2, kGet, &GetField<&vna::MultiBarRow::Name>},   {2, kPut, &PutField<&vna::MultiBarRow::Name>},
+    {4, kGet, &GetField<&vna::MultiBarRow::Values>}, {4, kPut, &PutField<&vna::MultiBarRow::Values>},
 };
 template <>
 const ValueEntry<vna::SingleBarValue> kEntries<vna::SingleBarValue>[] = {
-    {1, kGet, &GetField<&vna::SingleBarValue::Value>},
-    {1, kPut, &PutField<&vna::SingleBarValue::Value>},
-    {2, kGet, &GetField<&vna::SingleBarValue::Label>},
-    {2, kPut, &PutField<&vna::SingleBarValue::Label>},
-    {3, kGet, &GetField<&vna::SingleBarValue::Color>},
-    {3, kPut, &PutField<&vna::SingleBarValue::Color>},
+    {1, kGet, &GetField<&vna::SingleBarValue::Value>}, {1, kPut, &PutField<&vna::SingleBarValue::Value>},
+    {2, kGet, &GetField<&vna::SingleBarValue::Label>}, {2, kPut, &PutField<&vna::SingleBarValue::Label>},
+    {3, kGet, &GetField<&vna::SingleBarValue::Color>}, {3, kPut, &PutField<&vna::SingleBarValue::Color>},
 };
 template <>
 const ValueEntry<vna::Modification> kEntries<vna::Modification>[] = {
-    {1, kGet, &GetField<&vna::Modification::StartLine>},
-    {1, kPut, &PutField<&vna::Modification::StartLine>},
-    {2, kGet, &GetField<&vna::Modification::EndLine>},
-    {2, kPut, &PutField<&vna::Modification::EndLine>},
-    {3, kGet, &GetField<&vna::Modification::Lines>},
-    {3, kPut, &PutField<&vna::Modification::Lines>},
+    {1, kGet, &GetField<&vna::Modification::StartLine>}, {1, kPut, &PutField<&vna::Modification::StartLine>},
+    {2, kGet, &GetField<&vna::Modification::EndLine>},   {2, kPut, &PutField<&vna::Modification::EndLine>},
+    {3, kGet, &GetField<&vna::Modification::Lines>},     {3, kPut, &PutField<&vna::Modification::Lines>},
 };
 template <>
 const ValueEntry<vna::FilterSetting> kEntries<vna::FilterSetting>[] = {
@@ -300,10 +276,11 @@ const ValueEntry<vna::SourceInfo> kEntries<vna::SourceInfo>[] = {
 }  // namespace
 
 template <class Record>
-plat::aut::HRESULT CComValue<Record>::invokeMember(const plat::aut::MemberInfo& member, std::vector<Variant>& args,
-                                                   Variant& result) {
-    return detail::DispatchMember(kEntries<Record>, kClassName, ValueClass<Record>::Table(), {}, member,
-                                  [&](const ValueEntry<Record>& entry) { return entry.work(*this, args, result); });
+plat::aut::HRESULT CComValue<Record>::invokeMember(const plat::aut::MemberInfo& member,
+                                                   std::vector<Variant>& args, Variant& result) {
+    return detail::DispatchMember(
+        kEntries<Record>, kClassName, ValueClass<Record>::Table(), {}, member,
+        [&](const ValueEntry<Record>& entry) { return entry.work(*this, args, result); });
 }
 
 template class CComValue<vna::GraphData>;

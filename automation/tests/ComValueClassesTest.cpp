@@ -31,10 +31,12 @@ Ref<DispatchObject> Make() {
 // Every value class, in the creator's order.
 const std::vector<std::function<Ref<DispatchObject>()>>& AllClasses() {
     static const std::vector<std::function<Ref<DispatchObject>()>> classes = {
-        Make<CComGraphData>,      Make<CComDecoratedValue>, Make<CComFindMatchInfo>,      Make<CComOutputValue>,
-        Make<CComColorInfo>,      Make<CComLineFormatInfo>, Make<CComXYRow>,              Make<CComXYValue>,
-        Make<CComSingleBarRow>,   Make<CComAxis>,           Make<CComMultiBarRow>,        Make<CComSingleBarValue>,
-        Make<CComModification>,   Make<CComFilterSetting>,  Make<CComFindInFileMatchInfo>, Make<CComSourceInfo>};
+        Make<CComGraphData>,    Make<CComDecoratedValue>, Make<CComFindMatchInfo>,
+        Make<CComOutputValue>,  Make<CComColorInfo>,      Make<CComLineFormatInfo>,
+        Make<CComXYRow>,        Make<CComXYValue>,        Make<CComSingleBarRow>,
+        Make<CComAxis>,         Make<CComMultiBarRow>,    Make<CComSingleBarValue>,
+        Make<CComModification>, Make<CComFilterSetting>,  Make<CComFindInFileMatchInfo>,
+        Make<CComSourceInfo>};
     return classes;
 }
 
@@ -160,19 +162,22 @@ TEST_F(ComValueClassesTest, GraphAliasesOutliveTheGraphObjectSafely) {
 TEST_F(ComValueClassesTest, StringAndNumberListProperties) {
     auto axis = WrapComObject<CComAxis>(new vna::Axis());
     ASSERT_EQ(Put(*axis, u"RowLabels",
-                  Variant::Array(SafeArray::FromVariants({Variant::Bstr(u"a"), Variant::I4(1), Variant::Bstr(u"b")}))),
+                  Variant::Array(
+                      SafeArray::FromVariants({Variant::Bstr(u"a"), Variant::I4(1), Variant::Bstr(u"b")}))),
               S_OK);
     const Variant labels = Get(*axis, u"RowLabels");
     ASSERT_NE(labels.ArrayValue(), nullptr);
     EXPECT_EQ(ReadStringArray(labels.ArrayValue()), (std::vector<std::u16string>{u"a", u"b"}));
-    ASSERT_EQ(Put(*axis, u"RowLabels", Variant::Array(SafeArray::Create(plat::aut::VT_VARIANT, {{0, 1}, {0, 1}}))),
-              S_OK);
+    ASSERT_EQ(
+        Put(*axis, u"RowLabels", Variant::Array(SafeArray::Create(plat::aut::VT_VARIANT, {{0, 1}, {0, 1}}))),
+        S_OK);
     EXPECT_EQ(Get(*axis, u"RowLabels").ArrayValue(), nullptr) << "two dimensions leave the list empty";
 
     auto row = WrapComObject<CComMultiBarRow>(new vna::MultiBarRow());
-    ASSERT_EQ(Put(*row, u"Values",
-                  Variant::Array(SafeArray::FromVariants({Variant::I4(1), Variant::R8(2.5), Variant::Bstr(u"s")}))),
-              S_OK);
+    ASSERT_EQ(
+        Put(*row, u"Values",
+            Variant::Array(SafeArray::FromVariants({Variant::I4(1), Variant::R8(2.5), Variant::Bstr(u"s")}))),
+        S_OK);
     const Variant values = Get(*row, u"Values");
     ASSERT_NE(values.ArrayValue(), nullptr);
     EXPECT_EQ(values.ArrayValue()->ElementType(), plat::aut::VT_VARIANT);
@@ -189,10 +194,12 @@ TEST_F(ComValueClassesTest, RowListsCarryCopiesOfTheirObjects) {
         auto row = WrapComObject<CComXYRow>(new vna::XYRow());
         row->HeldObject()->Name = u"cpu";
         auto point = WrapComObject<CComXYValue>(new vna::XYValue{1.0, 2.0});
-        ASSERT_EQ(Put(*row, u"Values", Variant::Array(SafeArray::FromVariants({Variant::Dispatch(point.get())}))),
-                  S_OK);
+        ASSERT_EQ(
+            Put(*row, u"Values", Variant::Array(SafeArray::FromVariants({Variant::Dispatch(point.get())}))),
+            S_OK);
         ASSERT_EQ(Put(*graph, u"XYGraphData",
-                      Variant::Array(SafeArray::FromVariants({Variant::Dispatch(row.get()), Variant::Dispatch(row.get())}))),
+                      Variant::Array(SafeArray::FromVariants(
+                          {Variant::Dispatch(row.get()), Variant::Dispatch(row.get())}))),
                   S_OK);
         row->HeldObject()->Name = u"changed later";
     }
@@ -208,7 +215,8 @@ TEST_F(ComValueClassesTest, RowListsCarryCopiesOfTheirObjects) {
     EXPECT_EQ(Get(*first, u"Name"), Variant::Bstr(u"cpu"));
 
     auto axis = WrapComObject<CComAxis>(new vna::Axis());
-    EXPECT_EQ(Put(*graph, u"MultiBarData", Variant::Array(SafeArray::FromVariants({Variant::Dispatch(axis.get())}))),
+    EXPECT_EQ(Put(*graph, u"MultiBarData",
+                  Variant::Array(SafeArray::FromVariants({Variant::Dispatch(axis.get())}))),
               plat::aut::E_FAIL);
     EXPECT_EQ(LastError(), u"Invalid object (not a MultiBarRow)|VunaApplication");
     EXPECT_TRUE(graph->HeldObject()->MultiBarData.empty());

@@ -1,18 +1,28 @@
 // Developer driver of the automation layer: conversions, the file writer, the value records and
 // the marshalling test object, from the shell.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "automation/ComFileWriter.h"
+#include "automation/ComMarshalTest.h"
+#include "automation/ComValueClasses.h"
 #include "automation/CreatorImpl.h"
 #include "automation/FileWriterImpl.h"
 #include "automation/MarshalTestImpl.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
+#include "platform/automation/ErrorRecord.h"
+#include "platform/automation/SafeArray.h"
 #include "platform/automation/Variant.h"
 
 namespace {
@@ -36,6 +46,11 @@ int Usage() {
         "r8:X s:TEXT bool:true|false empty null)\n"
         "       aut_probe writer PATH COUNT [utf16]\n"
         "       aut_probe records\n"
+        "       aut_probe members CLASS\n"
+        "       aut_probe dispid CLASS NAME\n"
+        "       aut_probe [--trace] [--stopped] invoke CLASS CALL...   (CALL: get NAME | put NAME LITERAL | "
+        "call NAME LITERAL... ;\n"
+        "         LITERAL also missing, arr:[LITERAL,...], obj:CLASS)\n"
         "       aut_probe marshal\n",
         stderr);
     return 2;
@@ -359,6 +374,285 @@ int Marshal() {
     return 0;
 }
 
+// The classes with a member table, and how the probe makes a new object of each.
+struct ComClass {
+    const char* name;
+    const plat::aut::MemberTable& (*table)();
+    plat::aut::Ref<plat::aut::DispatchObject> (*make)();
+};
+
+#define VUNA_VALUE_CLASS(Name)                                                                                                             \
+    {                                                                                                                                      \
+#Name, vuna::Name##Table, [] { return plat::aut::Ref<plat::aut::DispatchObject>(vuna::WrapComObject<vuna::CCom##Name>(new vna::Name())); } \
+    }
+const ComClass kClasses[] = {
+    {"FileWriter", vuna::FileWriterTable,
+     [] {
+         return plat::aut::Ref<plat::aut::DispatchObject>(vuna::WrapComObject<vuna::CComFileWriter>(
+             static_cast<vna::FileWriter*>(new vna::FileWriterImpl)));
+     }},
+    VUNA_VALUE_CLASS(GraphData),
+    {"MarshalTest", vuna::MarshalTestTable,
+     [] {
+         return plat::aut::Ref<plat::aut::DispatchObject>(vuna::WrapComObject<vuna::CComMarshalTest>(
+             static_cast<vna::MarshalTest*>(new vna::MarshalTestImpl)));
+     }},
+    VUNA_VALUE_CLASS(DecoratedValue),
+    VUNA_VALUE_CLASS(FindMatchInfo),
+    VUNA_VALUE_CLASS(OutputValue),
+    VUNA_VALUE_CLASS(ColorInfo),
+    VUNA_VALUE_CLASS(LineFormatInfo),
+    VUNA_VALUE_CLASS(XYRow),
+    VUNA_VALUE_CLASS(XYValue),
+    VUNA_VALUE_CLASS(SingleBarRow),
+    VUNA_VALUE_CLASS(Axis),
+    VUNA_VALUE_CLASS(MultiBarRow),
+    VUNA_VALUE_CLASS(SingleBarValue),
+    VUNA_VALUE_CLASS(Modification),
+    VUNA_VALUE_CLASS(FilterSetting),
+    VUNA_VALUE_CLASS(FindInFileMatchInfo),
+    VUNA_VALUE_CLASS(SourceInfo),
+};
+#undef VUNA_VALUE_CLASS
+
+const ComClass* FindClass(const std::string& name) {
+    for (const ComClass& c : kClasses) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+const char* TypeText(plat::aut::ParamType type) {
+    switch (type) {
+        case plat::aut::ParamType::Long:
+            return "long";
+        case plat::aut::ParamType::Double:
+            return "double";
+        case plat::aut::ParamType::Bstr:
+            return "BSTR";
+        case plat::aut::ParamType::Variant:
+            return "VARIANT";
+        case plat::aut::ParamType::Dispatch:
+            return "IDispatch*";
+        case plat::aut::ParamType::Unknown:
+            return "IUnknown*";
+        case plat::aut::ParamType::VariantArray:
+            return "SAFEARRAY(VARIANT)";
+        default:
+            return "void";
+    }
+}
+
+const char* KindText(uint8_t kind) {
+    switch (kind) {
+        case plat::aut::kGet:
+            return "get";
+        case plat::aut::kPut:
+            return "put";
+        case plat::aut::kPutRef:
+            return "putref";
+        default:
+            return "method";
+    }
+}
+
+int Members(const std::string& name) {
+    const ComClass* c = FindClass(name);
+    if (!c) return Usage();
+    const plat::aut::MemberTable& table = c->table();
+    std::printf("%s %zu\n", Orvik::toUtf8(table.interfaceName).c_str(), table.members.size());
+    for (const plat::aut::MemberInfo& m : table.members) {
+        std::string params;
+        for (const plat::aut::ParamInfo& p : m.params) {
+            if (!params.empty()) params += ", ";
+            params += p.name.empty() ? TypeText(p.type) : Orvik::toUtf8(p.name) + " " + TypeText(p.type);
+            switch (p.defaultValue.kind) {
+                case plat::aut::ParamDefault::Long:
+                    params += "=" + std::to_string(p.defaultValue.longValue);
+                    break;
+                case plat::aut::ParamDefault::Double:
+                    params += "=" + std::to_string(p.defaultValue.doubleValue);
+                    break;
+                case plat::aut::ParamDefault::Bstr:
+                    params += "=\"" + Orvik::toUtf8(p.defaultValue.text) + "\"";
+                    break;
+                case plat::aut::ParamDefault::Missing:
+                    params += "=missing";
+                    break;
+                default:
+                    break;
+            }
+        }
+        std::printf("%d %s %s(%s) -> %s\n", int(m.dispid), KindText(m.kind), Orvik::toUtf8(m.name).c_str(),
+                    params.c_str(), TypeText(m.result));
+    }
+    return 0;
+}
+
+int DispId(const std::string& className, const std::string& name) {
+    const ComClass* c = FindClass(className);
+    if (!c) return Usage();
+    const plat::aut::Ref<plat::aut::DispatchObject> object = c->make();
+    plat::aut::DispId id = 0;
+    const plat::aut::HRESULT hr = object->getIDsOfNames(Orvik::fromUtf8(name), id);
+    if (plat::aut::Failed(hr)) {
+        std::printf("error 0x%08X\n", unsigned(hr));
+        return 0;
+    }
+    for (const plat::aut::MemberInfo& m : object->Table().members) {
+        if (m.dispid == id) {
+            std::printf("%d %s\n", int(id), Orvik::toUtf8(m.name).c_str());
+            break;
+        }
+    }
+    return 0;
+}
+
+// The literals of "coerce" and those only a call takes.
+bool ParseCallLiteral(const std::string& literal, Variant& out) {
+    std::string rest;
+    if (literal == "missing") {
+        out = Variant::Missing();
+        return true;
+    }
+    if (StartsWith(literal, "obj:", rest)) {
+        const ComClass* c = FindClass(rest);
+        if (!c) return false;
+        out = Variant::Dispatch(c->make().get());
+        return true;
+    }
+    if (StartsWith(literal, "arr:[", rest)) {
+        if (rest.empty() || rest.back() != ']') return false;
+        rest.pop_back();
+        std::vector<Variant> elements;
+        size_t begin = 0;
+        while (begin < rest.size()) {
+            const size_t end = std::min(rest.find(',', begin), rest.size());
+            Variant element;
+            if (!ParseCallLiteral(rest.substr(begin, end - begin), element)) return false;
+            elements.push_back(std::move(element));
+            begin = end + 1;
+        }
+        out = Variant::Array(plat::aut::SafeArray::FromVariants(std::move(elements)));
+        return true;
+    }
+    return ParseLiteral(literal, out);
+}
+
+std::string ValueText(const Variant& v) {
+    if (v.IsArray()) {
+        const plat::aut::SafeArray* array = v.ArrayValue();
+        if (!array) return "no array";
+        std::string text = "[";
+        for (const Variant& e : array->Elements()) text += (text.size() > 1 ? ", " : "") + ValueText(e);
+        return text + "]";
+    }
+    char buffer[64];
+    switch (v.Type()) {
+        case plat::aut::VT_EMPTY:
+            return "empty";
+        case plat::aut::VT_NULL:
+            return "null";
+        case plat::aut::VT_R4:
+        case plat::aut::VT_R8:
+            std::snprintf(buffer, sizeof buffer, "%g", v.RealValue());
+            return buffer;
+        case plat::aut::VT_BSTR:
+            return "\"" + Orvik::toUtf8(v.Text()) + "\"";
+        case plat::aut::VT_DISPATCH:
+            return v.Object() ? "obj:" + Orvik::toUtf8(v.Object()->Table().interfaceName) : "nothing";
+        default:
+            return std::to_string(v.IntValue());
+    }
+}
+
+// The message part of each new line of the debug log's file.
+void PrintTraces(const std::string& path, size_t& seen) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    for (size_t begin = seen, end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        std::string line = text.substr(begin, end - begin);
+        const size_t level = line.find(" none ");
+        if (level != std::string::npos) {
+            line.erase(0, level + 6);
+            line.erase(0, line.find_first_not_of(' '));
+        }
+        std::printf("trace: %s\n", line.c_str());
+        seen = end + 1;
+    }
+}
+
+int Invoke(const std::vector<std::string>& args, size_t first, bool trace) {
+    if (first >= args.size()) return Usage();
+    const ComClass* c = FindClass(args[first]);
+    if (!c) return Usage();
+    std::string tracePath;
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    size_t seen = 0;
+    if (trace) {
+        tracePath =
+            (std::filesystem::temp_directory_path() / ("aut_probe-" + std::to_string(getpid()) + ".log"))
+                .string();
+        log.setLevel(Orvik::eMessageLevel(3));
+        log.openDumpFile(Orvik::fromUtf8(tracePath).c_str(), false);
+        vuna::MacroFlags::Logging() = true;
+        PrintTraces(tracePath, seen);  // the log's own opening lines are not the calls'
+        seen = std::filesystem::file_size(tracePath);
+    }
+    plat::aut::Ref<plat::aut::DispatchObject> object = c->make();
+    int status = 0;
+    for (size_t i = first + 1; i < args.size() && status == 0;) {
+        const std::string& verb = args[i];
+        if ((verb != "get" && verb != "put" && verb != "call") || i + 1 >= args.size()) {
+            status = Usage();
+            break;
+        }
+        const std::u16string name = Orvik::fromUtf8(args[i + 1]);
+        i += 2;
+        std::vector<Variant> callArgs;
+        size_t count = verb == "get" ? 0 : 1;
+        if (verb == "call") {
+            // A call's literals run up to the next call.
+            count = 0;
+            while (i + count < args.size() && args[i + count] != "get" && args[i + count] != "put" &&
+                   args[i + count] != "call")
+                ++count;
+        }
+        for (size_t k = 0; k < count; ++k, ++i) {
+            Variant v;
+            if (i >= args.size() || !ParseCallLiteral(args[i], v)) return Usage();
+            callArgs.push_back(std::move(v));
+        }
+        const uint8_t kind = verb == "get"   ? plat::aut::kGet
+                             : verb == "put" ? plat::aut::kPut
+                                             : plat::aut::kMethod;
+        plat::aut::DispId id = 0;
+        plat::aut::HRESULT hr = object->getIDsOfNames(name, id);
+        Variant result;
+        plat::aut::ErrorRecord::Clear();
+        if (plat::aut::Succeeded(hr)) hr = object->invoke(id, kind, callArgs, &result);
+        if (trace) PrintTraces(tracePath, seen);
+        if (plat::aut::Succeeded(hr)) {
+            std::printf("= %s\n", ValueText(result).c_str());
+        } else if (const auto record = plat::aut::ErrorRecord::Take()) {
+            std::printf("error 0x%08X [%s] %s\n", unsigned(hr), Orvik::toUtf8(record->source).c_str(),
+                        Orvik::toUtf8(record->description).c_str());
+        } else {
+            std::printf("error 0x%08X\n", unsigned(hr));
+        }
+    }
+    object.reset();
+    if (trace) {
+        log.closeDumpFile();
+        std::filesystem::remove(tracePath);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,5 +662,18 @@ int main(int argc, char** argv) {
         return Writer(args[1], args[2], args.size() == 4);
     if (args.size() == 1 && args[0] == "records") return Records();
     if (args.size() == 1 && args[0] == "marshal") return Marshal();
+    if (args.size() == 2 && args[0] == "members") return Members(args[1]);
+    if (args.size() == 3 && args[0] == "dispid") return DispId(args[1], args[2]);
+    bool trace = false;
+    size_t i = 0;
+    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+        if (args[i] == "--trace")
+            trace = true;
+        else if (args[i] == "--stopped")
+            vuna::MacroFlags::Stop() = true;
+        else
+            return Usage();
+    }
+    if (i < args.size() && args[i] == "invoke") return Invoke(args, i + 1, trace);
     return Usage();
 }

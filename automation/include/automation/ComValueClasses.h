@@ -106,7 +106,8 @@ public:
         : ComObject<Record>(ValueClass<Record>::Table(), &kClassTag, alias, std::move(owner)) {}
 
 protected:
-    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
+    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member,
+                                    std::vector<plat::aut::Variant>& args,
                                     plat::aut::Variant& result) override;
 };
 

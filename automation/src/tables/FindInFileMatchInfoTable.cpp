@@ -22,7 +22,9 @@ static_assert(plat::aut::CountOfKind(kMembers, kGet) == 2 && plat::aut::CountOfK
 static_assert(kMembers[0].dispid == 1 && kMembers[3].dispid == 2);
 
 constexpr plat::aut::MemberTable kTable{
-    u"IFindInFileMatchInfo", {0x7E5A000F, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x0F}}, kMembers};
+    u"IFindInFileMatchInfo",
+    {0x7E5A000F, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x0F}},
+    kMembers};
 
 }  // namespace
 

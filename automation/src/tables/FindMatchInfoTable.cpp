@@ -32,7 +32,9 @@ static_assert(plat::aut::CountOfKind(kMembers, kGet) == 7 && plat::aut::CountOfK
 static_assert(kMembers[0].dispid == 1 && kMembers[13].dispid == 11);
 
 constexpr plat::aut::MemberTable kTable{
-    u"IFindMatchInfo", {0x7E5A0003, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x03}}, kMembers};
+    u"IFindMatchInfo",
+    {0x7E5A0003, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x03}},
+    kMembers};
 
 }  // namespace
 

@@ -24,7 +24,9 @@ static_assert(plat::aut::CountOfKind(kMembers, kGet) == 3 && plat::aut::CountOfK
 static_assert(kMembers[0].dispid == 1 && kMembers[5].dispid == 4);
 
 constexpr plat::aut::MemberTable kTable{
-    u"IMultiBarRow", {0x7E5A000B, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x0B}}, kMembers};
+    u"IMultiBarRow",
+    {0x7E5A000B, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x0B}},
+    kMembers};
 
 }  // namespace
 

@@ -30,7 +30,9 @@ static_assert(plat::aut::CountOfKind(kMembers, kGet) == 6 && plat::aut::CountOfK
 static_assert(kMembers[0].dispid == 1 && kMembers[11].dispid == 21);
 
 constexpr plat::aut::MemberTable kTable{
-    u"IOutputValue", {0x7E5A0004, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x04}}, kMembers};
+    u"IOutputValue",
+    {0x7E5A0004, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x04}},
+    kMembers};
 
 }  // namespace
 

@@ -20,7 +20,9 @@ static_assert(plat::aut::CountOfKind(kMembers, kGet) == 1 && plat::aut::CountOfK
 static_assert(kMembers[0].dispid == 4 && kMembers[1].dispid == 4);
 
 constexpr plat::aut::MemberTable kTable{
-    u"ISingleBarRow", {0x7E5A0009, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x09}}, kMembers};
+    u"ISingleBarRow",
+    {0x7E5A0009, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x09}},
+    kMembers};
 
 }  // namespace
 

@@ -24,7 +24,9 @@ static_assert(plat::aut::CountOfKind(kMembers, kGet) == 3 && plat::aut::CountOfK
 static_assert(kMembers[0].dispid == 1 && kMembers[5].dispid == 3);
 
 constexpr plat::aut::MemberTable kTable{
-    u"ISingleBarValue", {0x7E5A000C, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x0C}}, kMembers};
+    u"ISingleBarValue",
+    {0x7E5A000C, 0x6C3B, 0x4F10, {0x9A, 0x51, 0x2E, 0x77, 0x10, 0xC4, 0x00, 0x0C}},
+    kMembers};
 
 }  // namespace
 
