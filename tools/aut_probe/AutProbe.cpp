@@ -386,6 +386,11 @@ struct ComClass {
 #Name, vuna::Name##Table, [] { return plat::aut::Ref<plat::aut::DispatchObject>(vuna::WrapComObject<vuna::CCom##Name>(new vna::Name())); } \
     }
 const ComClass kClasses[] = {
+    // Their classes come with the frame, the settings and the script host.
+    {"Application", vuna::ApplicationTable, nullptr},
+    {"View", vuna::ViewTable, nullptr},
+    {"Settings", vuna::SettingsTable, nullptr},
+    {"ScriptHost", vuna::ScriptHostTable, nullptr},
     {"FileWriter", vuna::FileWriterTable,
      [] {
          return plat::aut::Ref<plat::aut::DispatchObject>(vuna::WrapComObject<vuna::CComFileWriter>(
@@ -489,17 +494,36 @@ int Members(const std::string& name) {
     return 0;
 }
 
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+        return (x >= u'A' && x <= u'Z' ? x + 32 : x) == (y >= u'A' && y <= u'Z' ? y + 32 : y);
+    });
+}
+
 int DispId(const std::string& className, const std::string& name) {
     const ComClass* c = FindClass(className);
     if (!c) return Usage();
-    const plat::aut::Ref<plat::aut::DispatchObject> object = c->make();
+    const std::u16string wanted = Orvik::fromUtf8(name);
+    const plat::aut::MemberTable& table = c->table();
     plat::aut::DispId id = 0;
-    const plat::aut::HRESULT hr = object->getIDsOfNames(Orvik::fromUtf8(name), id);
+    plat::aut::HRESULT hr = plat::aut::DISP_E_UNKNOWNNAME;
+    if (c->make) {
+        hr = c->make()->getIDsOfNames(wanted, id);
+    } else {
+        // No class yet: the table alone, as the look-up reads it.
+        for (const plat::aut::MemberInfo& m : table.members) {
+            if (EqualsNoCase(m.name, wanted)) {
+                id = m.dispid;
+                hr = plat::aut::S_OK;
+                break;
+            }
+        }
+    }
     if (plat::aut::Failed(hr)) {
         std::printf("error 0x%08X\n", unsigned(hr));
         return 0;
     }
-    for (const plat::aut::MemberInfo& m : object->Table().members) {
+    for (const plat::aut::MemberInfo& m : table.members) {
         if (m.dispid == id) {
             std::printf("%d %s\n", int(id), Orvik::toUtf8(m.name).c_str());
             break;
@@ -589,7 +613,7 @@ void PrintTraces(const std::string& path, size_t& seen) {
 int Invoke(const std::vector<std::string>& args, size_t first, bool trace) {
     if (first >= args.size()) return Usage();
     const ComClass* c = FindClass(args[first]);
-    if (!c) return Usage();
+    if (!c || !c->make) return Usage();
     std::string tracePath;
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
     size_t seen = 0;

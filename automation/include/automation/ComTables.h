@@ -5,9 +5,13 @@
 
 namespace vuna {
 
-// The type library of the automation classes: one member table per interface.
+// The type library of the automation classes: one member table per interface, declared in the
+// library's order.
 inline constexpr char16_t kTypeLibraryHelp[] = u"Vuna 1.1 Type Library";
 
+const plat::aut::MemberTable& ApplicationTable();
+const plat::aut::MemberTable& ViewTable();
+const plat::aut::MemberTable& SettingsTable();
 const plat::aut::MemberTable& FileWriterTable();
 const plat::aut::MemberTable& MarshalTestTable();
 // The value interfaces, in the creator's order of the record kinds.
@@ -27,6 +31,7 @@ const plat::aut::MemberTable& ModificationTable();
 const plat::aut::MemberTable& FilterSettingTable();
 const plat::aut::MemberTable& FindInFileMatchInfoTable();
 const plat::aut::MemberTable& SourceInfoTable();
+const plat::aut::MemberTable& ScriptHostTable();
 
 // The class identifiers the registration gives the classes.
 inline constexpr plat::aut::Guid kClsidApplication{
