@@ -11,6 +11,7 @@
 #include "automation/ComFileWriter.h"
 #include "automation/ComMarshalTest.h"
 #include "automation/ComTables.h"
+#include "automation/ComValueClasses.h"
 #include "automation/FileWriterImpl.h"
 #include "automation/MarshalTestImpl.h"
 #include "orvik/TextConvert.h"
@@ -20,6 +21,7 @@
 namespace vuna {
 namespace {
 
+using plat::aut::DispatchObject;
 using plat::aut::HRESULT;
 using plat::aut::kGet;
 using plat::aut::kMethod;
@@ -149,6 +151,54 @@ TEST_F(ComClassesTest, StoppedMacrosReachNoObject) {
         EXPECT_EQ(record->interfaceName, c.interfaceName);
     }
     EXPECT_EQ(m_marshal->HeldObject()->getIntValue(), 0);
+}
+
+// An argument of the declared type for every parameter.
+std::vector<Variant> ArgumentsFor(const plat::aut::MemberInfo& member) {
+    std::vector<Variant> args;
+    for (const plat::aut::ParamInfo& p : member.params) {
+        switch (p.type) {
+            case plat::aut::ParamType::Long:
+                args.push_back(Variant::I4(1));
+                break;
+            case plat::aut::ParamType::Double:
+                args.push_back(Variant::R8(1.5));
+                break;
+            case plat::aut::ParamType::Bstr:
+                args.push_back(Variant::Bstr(u"b"));
+                break;
+            case plat::aut::ParamType::VariantArray:
+                args.push_back(ArrayOf({Variant::I4(1)}));
+                break;
+            default:
+                args.push_back(Variant());
+                break;
+        }
+    }
+    return args;
+}
+
+// The frame over every member of a class and a value class: refused while stopped with the flag
+// left alone, otherwise run with the flag set during the call and put back after it.
+TEST_F(ComClassesTest, EveryMemberRunsInsideTheFrame) {
+    auto axis = WrapComObject<CComAxis>(new vna::Axis());
+    for (DispatchObject* object :
+         {static_cast<DispatchObject*>(m_marshal.get()), static_cast<DispatchObject*>(axis.get())}) {
+        for (const plat::aut::MemberInfo& m : object->Table().members) {
+            SCOPED_TRACE(Orvik::toUtf8(m.name) + (m.kind == kPut ? " put" : ""));
+            for (const bool stopped : {true, false}) {
+                MacroFlags::Stop() = stopped;
+                MacroFlags::CallInProgress() = false;
+                Variant result;
+                EXPECT_EQ(object->invoke(m.dispid, m.kind, ArgumentsFor(m), &result),
+                          stopped ? plat::aut::E_FAIL : S_OK);
+                EXPECT_FALSE(MacroFlags::CallInProgress());
+                const auto record = plat::aut::ErrorRecord::Take();
+                EXPECT_EQ(record.has_value(), stopped);
+            }
+        }
+    }
+    MacroFlags::Stop() = false;
 }
 
 TEST_F(ComClassesTest, FileWriterLateBoundWithItsDefaults) {

@@ -22,17 +22,28 @@ struct Interface {
 
 // The type library's interfaces in its order.
 const Interface kInterfaces[] = {
-    {u"IApplication", ApplicationTable},     {u"IView", ViewTable},
-    {u"ISettings", SettingsTable},           {u"IFileWriter", FileWriterTable},
-    {u"IGraphData", GraphDataTable},         {u"IMarshalTest", MarshalTestTable},
-    {u"IDecoratedValue", DecoratedValueTable}, {u"IFindMatchInfo", FindMatchInfoTable},
-    {u"IOutputValue", OutputValueTable},     {u"IColorInfo", ColorInfoTable},
-    {u"ILineFormatInfo", LineFormatInfoTable}, {u"IXYRow", XYRowTable},
-    {u"IXYValue", XYValueTable},             {u"ISingleBarRow", SingleBarRowTable},
-    {u"IAxis", AxisTable},                   {u"IMultiBarRow", MultiBarRowTable},
-    {u"ISingleBarValue", SingleBarValueTable}, {u"IModification", ModificationTable},
-    {u"IFilterSetting", FilterSettingTable}, {u"IFindInFileMatchInfo", FindInFileMatchInfoTable},
-    {u"ISourceInfo", SourceInfoTable},       {u"IScriptHost", ScriptHostTable},
+    {u"IApplication", ApplicationTable},
+    {u"IView", ViewTable},
+    {u"ISettings", SettingsTable},
+    {u"IFileWriter", FileWriterTable},
+    {u"IGraphData", GraphDataTable},
+    {u"IMarshalTest", MarshalTestTable},
+    {u"IDecoratedValue", DecoratedValueTable},
+    {u"IFindMatchInfo", FindMatchInfoTable},
+    {u"IOutputValue", OutputValueTable},
+    {u"IColorInfo", ColorInfoTable},
+    {u"ILineFormatInfo", LineFormatInfoTable},
+    {u"IXYRow", XYRowTable},
+    {u"IXYValue", XYValueTable},
+    {u"ISingleBarRow", SingleBarRowTable},
+    {u"IAxis", AxisTable},
+    {u"IMultiBarRow", MultiBarRowTable},
+    {u"ISingleBarValue", SingleBarValueTable},
+    {u"IModification", ModificationTable},
+    {u"IFilterSetting", FilterSettingTable},
+    {u"IFindInFileMatchInfo", FindInFileMatchInfoTable},
+    {u"ISourceInfo", SourceInfoTable},
+    {u"IScriptHost", ScriptHostTable},
 };
 
 class TableOnly : public plat::aut::DispatchObject {
@@ -71,7 +82,9 @@ TEST(ComTables, DefaultsAcrossTheLibrary) {
 TEST(ComTables, NamesIdentifiersAndHelpStrings) {
     std::set<std::u16string> iids;
     const std::map<std::u16string_view, std::u16string_view> storedAsParameter = {
-        {u"ReturnValue", u"returnValue"}, {u"Count", u"count"}, {u"PatternIndex", u"patternIndex"},
+        {u"ReturnValue", u"returnValue"},
+        {u"Count", u"count"},
+        {u"PatternIndex", u"patternIndex"},
         {u"MatchCase", u"matchCase"}};
     size_t renamed = 0;
     for (const Interface& i : kInterfaces) {

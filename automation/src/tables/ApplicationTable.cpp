@@ -11,39 +11,80 @@ namespace {
 using namespace table_parts;
 
 constexpr ParamInfo kSleepParams[] = {{u"MilliSeconds", ParamType::Long}};
-constexpr ParamInfo kOpenParams[] = {{u"FilePath", ParamType::Bstr}, {u"WantsSecondView", ParamType::Long, ParamDefault::Of(0)}, {u"MustExist", ParamType::Long, ParamDefault::Of(1)}, {u"DontWait", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kCreateTestFileParams[] = {{u"Lines", ParamType::Long}, {u"Size", ParamType::Long, ParamDefault::Of(0)}, {u"LineNumbers", ParamType::Long, ParamDefault::Of(1)}, {u"TimeStamps", ParamType::Long, ParamDefault::Of(1)}, {u"Values", ParamType::Long, ParamDefault::Of(0)}, {u"Unicode", ParamType::Long, ParamDefault::Of(0)}, {u"BomHeader", ParamType::Long, ParamDefault::Of(1)}};
-constexpr ParamInfo kWriteMessageParams[] = {{u"Message", ParamType::Bstr}, {u"Type", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kStartLoggingParams[] = {{u"FilePath", ParamType::Bstr}, {u"Level", ParamType::Long, ParamDefault::Of(3)}};
+constexpr ParamInfo kOpenParams[] = {{u"FilePath", ParamType::Bstr},
+                                     {u"WantsSecondView", ParamType::Long, ParamDefault::Of(0)},
+                                     {u"MustExist", ParamType::Long, ParamDefault::Of(1)},
+                                     {u"DontWait", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kCreateTestFileParams[] = {{u"Lines", ParamType::Long},
+                                               {u"Size", ParamType::Long, ParamDefault::Of(0)},
+                                               {u"LineNumbers", ParamType::Long, ParamDefault::Of(1)},
+                                               {u"TimeStamps", ParamType::Long, ParamDefault::Of(1)},
+                                               {u"Values", ParamType::Long, ParamDefault::Of(0)},
+                                               {u"Unicode", ParamType::Long, ParamDefault::Of(0)},
+                                               {u"BomHeader", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kWriteMessageParams[] = {{u"Message", ParamType::Bstr},
+                                             {u"Type", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kStartLoggingParams[] = {{u"FilePath", ParamType::Bstr},
+                                             {u"Level", ParamType::Long, ParamDefault::Of(3)}};
 constexpr ParamInfo kIsMatchParams[] = {{u"Value", ParamType::Bstr}, {u"Expression", ParamType::Bstr}};
-constexpr ParamInfo kExtractValueParams[] = {{u"Value", ParamType::Bstr}, {u"FirstExpression", ParamType::Bstr}, {u"SecondExpression", ParamType::Bstr, ParamDefault::Of(u"")}};
+constexpr ParamInfo kExtractValueParams[] = {{u"Value", ParamType::Bstr},
+                                             {u"FirstExpression", ParamType::Bstr},
+                                             {u"SecondExpression", ParamType::Bstr, ParamDefault::Of(u"")}};
 constexpr ParamInfo kGetViewParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kArrangeWindowsParams[] = {{u"Mode", ParamType::Long}};
 constexpr ParamInfo kIsOpenParams[] = {{u"Path", ParamType::Bstr}};
 constexpr ParamInfo kGetViewByPathParams[] = {{u"Path", ParamType::Bstr}};
 constexpr ParamInfo kWriteLogMessageParams[] = {{u"Message", ParamType::Bstr}};
-constexpr ParamInfo kFindInFilesParams[] = {{u"Expression", ParamType::Bstr}, {u"fileMask", ParamType::Bstr}, {u"searchType", ParamType::Long, ParamDefault::Of(0)}, {u"countOnly", ParamType::Long, ParamDefault::Of(0)}, {u"matchWords", ParamType::Long, ParamDefault::Of(0)}, {u"matchCase", ParamType::Long, ParamDefault::Of(1)}, {u"recursive", ParamType::Long, ParamDefault::Of(1)}, {u"wait", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kWriteLastMessageParams[] = {{u"Message", ParamType::Bstr}, {u"Type", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kFindInFilesParams[] = {{u"Expression", ParamType::Bstr},
+                                            {u"fileMask", ParamType::Bstr},
+                                            {u"searchType", ParamType::Long, ParamDefault::Of(0)},
+                                            {u"countOnly", ParamType::Long, ParamDefault::Of(0)},
+                                            {u"matchWords", ParamType::Long, ParamDefault::Of(0)},
+                                            {u"matchCase", ParamType::Long, ParamDefault::Of(1)},
+                                            {u"recursive", ParamType::Long, ParamDefault::Of(1)},
+                                            {u"wait", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kWriteLastMessageParams[] = {{u"Message", ParamType::Bstr},
+                                                 {u"Type", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kRunParams[] = {{u"Name", ParamType::Bstr}};
 constexpr ParamInfo kMakePathParams[] = {{u"Path", ParamType::Bstr}};
 constexpr ParamInfo kSelectFindInFilesMatchParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kSplitFileParams[] = {{u"FileName", ParamType::Bstr}, {u"count", ParamType::Long}};
-constexpr ParamInfo kModifyFileNameParams[] = {{u"FileName", ParamType::Bstr}, {u"Prefix", ParamType::Bstr}, {u"Postfix", ParamType::Bstr, ParamDefault::Of(u"")}, {u"Extension", ParamType::Bstr, ParamDefault::Of(u"")}};
-constexpr ParamInfo kMergeFilesParams[] = {{u"TargetFile", ParamType::Bstr}, {u"InputFiles", ParamType::VariantArray}, {u"continuousMerge", ParamType::Long, ParamDefault::Of(0)}, {u"onlyNewData", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kCompareFilesParams[] = {{u"FirstFile", ParamType::Bstr}, {u"SecondFile", ParamType::Bstr}};
-constexpr ParamInfo kCreateTimingTestFileParams[] = {{u"Period", ParamType::Long}, {u"Delta", ParamType::Long}, {u"AddDate", ParamType::Long}, {u"Unicode", ParamType::Long}};
+constexpr ParamInfo kModifyFileNameParams[] = {{u"FileName", ParamType::Bstr},
+                                               {u"Prefix", ParamType::Bstr},
+                                               {u"Postfix", ParamType::Bstr, ParamDefault::Of(u"")},
+                                               {u"Extension", ParamType::Bstr, ParamDefault::Of(u"")}};
+constexpr ParamInfo kMergeFilesParams[] = {{u"TargetFile", ParamType::Bstr},
+                                           {u"InputFiles", ParamType::VariantArray},
+                                           {u"continuousMerge", ParamType::Long, ParamDefault::Of(0)},
+                                           {u"onlyNewData", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kCompareFilesParams[] = {{u"FirstFile", ParamType::Bstr},
+                                             {u"SecondFile", ParamType::Bstr}};
+constexpr ParamInfo kCreateTimingTestFileParams[] = {{u"Period", ParamType::Long},
+                                                     {u"Delta", ParamType::Long},
+                                                     {u"AddDate", ParamType::Long},
+                                                     {u"Unicode", ParamType::Long}};
 constexpr ParamInfo kChangeEncodingParams[] = {{u"FilePath", ParamType::Bstr}};
-constexpr ParamInfo kShowGraphParams[] = {{u"outputIndex", ParamType::Long}, {u"graphicData", ParamType::Variant}};
-constexpr ParamInfo kOpenUrlParams[] = {{u"FilePath", ParamType::Bstr}, {u"User", ParamType::Bstr, ParamDefault::Of(u"")}, {u"Password", ParamType::Bstr, ParamDefault::Of(u"")}, {u"AutoUpdate", ParamType::Long, ParamDefault::Of(1)}, {u"UpdateInterval", ParamType::Long, ParamDefault::Of(1000)}};
+constexpr ParamInfo kShowGraphParams[] = {{u"outputIndex", ParamType::Long},
+                                          {u"graphicData", ParamType::Variant}};
+constexpr ParamInfo kOpenUrlParams[] = {{u"FilePath", ParamType::Bstr},
+                                        {u"User", ParamType::Bstr, ParamDefault::Of(u"")},
+                                        {u"Password", ParamType::Bstr, ParamDefault::Of(u"")},
+                                        {u"AutoUpdate", ParamType::Long, ParamDefault::Of(1)},
+                                        {u"UpdateInterval", ParamType::Long, ParamDefault::Of(1000)}};
 constexpr ParamInfo kSelectQueryParams[] = {{u"ViewIndex", ParamType::Long}, {u"Query", ParamType::Bstr}};
 constexpr ParamInfo kRotateViewsParams[] = {{u"left", ParamType::Long, ParamDefault::Of(1)}};
 constexpr ParamInfo kClearRecentSettingsParams[] = {{u"FileName", ParamType::Bstr}};
 constexpr ParamInfo kOpenClipboardParams[] = {{u"FilePath", ParamType::Bstr, ParamDefault::Of(u"")}};
 constexpr ParamInfo kScheduleRunParams[] = {{u"Name", ParamType::Bstr}, {u"Timeout", ParamType::Long}};
-constexpr ParamInfo kStartProcessParams[] = {{u"Path", ParamType::Bstr}, {u"Parameters", ParamType::Bstr, ParamDefault::Of(u"")}, {u"CurrentDir", ParamType::Bstr, ParamDefault::Of(u"")}, {u"Hidden", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kStartProcessParams[] = {{u"Path", ParamType::Bstr},
+                                             {u"Parameters", ParamType::Bstr, ParamDefault::Of(u"")},
+                                             {u"CurrentDir", ParamType::Bstr, ParamDefault::Of(u"")},
+                                             {u"Hidden", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kSaveImageParams[] = {{u"FileName", ParamType::Bstr}};
-constexpr ParamInfo kQueryUserInputParams[] = {{u"Title", ParamType::Bstr}, {u"DefaultValue", ParamType::Bstr}};
-constexpr ParamInfo kConcatFilesParams[] = {{u"TargetFile", ParamType::Bstr}, {u"InputFiles", ParamType::VariantArray}};
+constexpr ParamInfo kQueryUserInputParams[] = {{u"Title", ParamType::Bstr},
+                                               {u"DefaultValue", ParamType::Bstr}};
+constexpr ParamInfo kConcatFilesParams[] = {{u"TargetFile", ParamType::Bstr},
+                                            {u"InputFiles", ParamType::VariantArray}};
 
 constexpr MemberInfo kMembers[] = {
     {1, u"UpdateWindow", kMethod, {}, ParamType::Void},
@@ -119,11 +160,14 @@ constexpr MemberInfo kMembers[] = {
 };
 // 45 methods, 19 gets and 6 puts over DISPIDs 1-64.
 static_assert(std::size(kMembers) == 70 && plat::aut::DispIdsInOrder(kMembers));
-static_assert(plat::aut::CountOfKind(kMembers, kMethod) == 45 && plat::aut::CountOfKind(kMembers, kGet) == 19 &&
-              plat::aut::CountOfKind(kMembers, kPut) == 6);
+static_assert(plat::aut::CountOfKind(kMembers, kMethod) == 45 &&
+              plat::aut::CountOfKind(kMembers, kGet) == 19 && plat::aut::CountOfKind(kMembers, kPut) == 6);
 static_assert(kMembers[0].dispid == 1 && kMembers[69].dispid == 64);
 
-constexpr plat::aut::MemberTable kTable{u"IApplication", {0xF0EB89AC, 0x9C1A, 0x4977, {0xA0, 0x65, 0x3E, 0xA1, 0x5E, 0xEA, 0x95, 0x09}}, kMembers};
+constexpr plat::aut::MemberTable kTable{
+    u"IApplication",
+    {0xF0EB89AC, 0x9C1A, 0x4977, {0xA0, 0x65, 0x3E, 0xA1, 0x5E, 0xEA, 0x95, 0x09}},
+    kMembers};
 
 }  // namespace
 

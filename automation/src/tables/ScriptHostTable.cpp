@@ -12,7 +12,8 @@ using namespace table_parts;
 
 constexpr ParamInfo kCreateEngineParams[] = {{u"pstrProgID", ParamType::Bstr}};
 constexpr ParamInfo kCreateObjectParams[] = {{u"strProgID", ParamType::Bstr}};
-constexpr ParamInfo kAddScriptItemParams[] = {{u"pstrNamedItem", ParamType::Bstr}, {u"lpUnknown", ParamType::Unknown}};
+constexpr ParamInfo kAddScriptItemParams[] = {{u"pstrNamedItem", ParamType::Bstr},
+                                              {u"lpUnknown", ParamType::Unknown}};
 constexpr ParamInfo kAddScriptCodeParams[] = {{u"pstrScriptCode", ParamType::Bstr},
                                               {u"startLineNumber", ParamType::Long}};
 constexpr ParamInfo kAddScriptletParams[] = {{u"pstrDefaultName", ParamType::Bstr},

@@ -10,37 +10,64 @@ namespace {
 
 using namespace table_parts;
 
-constexpr ParamInfo kFindParams[] = {{u"Expression", ParamType::Bstr}, {u"matchCase", ParamType::Long, ParamDefault::Of(1)}, {u"searchType", ParamType::Long, ParamDefault::Of(0)}, {u"collectType", ParamType::Long, ParamDefault::Of(1)}, {u"suppressPositionChange", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kStartFindParams[] = {{u"Expression", ParamType::Bstr}, {u"matchCase", ParamType::Long, ParamDefault::Of(1)}, {u"searchType", ParamType::Long, ParamDefault::Of(0)}, {u"collectType", ParamType::Long, ParamDefault::Of(1)}};
-constexpr ParamInfo kSelectFindMatchesParams[] = {{u"LinesBefore", ParamType::Long, ParamDefault::Of(0)}, {u"LinesAfter", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kFindParams[] = {{u"Expression", ParamType::Bstr},
+                                     {u"matchCase", ParamType::Long, ParamDefault::Of(1)},
+                                     {u"searchType", ParamType::Long, ParamDefault::Of(0)},
+                                     {u"collectType", ParamType::Long, ParamDefault::Of(1)},
+                                     {u"suppressPositionChange", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kStartFindParams[] = {{u"Expression", ParamType::Bstr},
+                                          {u"matchCase", ParamType::Long, ParamDefault::Of(1)},
+                                          {u"searchType", ParamType::Long, ParamDefault::Of(0)},
+                                          {u"collectType", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kSelectFindMatchesParams[] = {{u"LinesBefore", ParamType::Long, ParamDefault::Of(0)},
+                                                  {u"LinesAfter", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kSaveAsParams[] = {{u"FileName", ParamType::Bstr}};
-constexpr ParamInfo kSaveSelectionAsParams[] = {{u"FileName", ParamType::Bstr}, {u"OverwriteExisting", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kAddFilterParams[] = {{u"Expression", ParamType::Bstr}, {u"matchCase", ParamType::Long, ParamDefault::Of(1)}, {u"searchType", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kApplyFilterParams[] = {{u"RemoveMatches", ParamType::Long}, {u"wait", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kSaveSelectionAsParams[] = {{u"FileName", ParamType::Bstr},
+                                                {u"OverwriteExisting", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kAddFilterParams[] = {{u"Expression", ParamType::Bstr},
+                                          {u"matchCase", ParamType::Long, ParamDefault::Of(1)},
+                                          {u"searchType", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kApplyFilterParams[] = {{u"RemoveMatches", ParamType::Long},
+                                            {u"wait", ParamType::Long, ParamDefault::Of(1)}};
 constexpr ParamInfo kGetSelectedLineParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kGetLineContentParams[] = {{u"Line", ParamType::Long}};
 constexpr ParamInfo kGetDeltaTimeParams[] = {{u"Index", ParamType::Long}};
-constexpr ParamInfo kSelectParams[] = {{u"Line", ParamType::Long}, {u"extend", ParamType::Long, ParamDefault::Of(0)}, {u"add", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kSelectParams[] = {{u"Line", ParamType::Long},
+                                       {u"extend", ParamType::Long, ParamDefault::Of(0)},
+                                       {u"add", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kSplitThreadsParams[] = {{u"OpenFiles", ParamType::Long, ParamDefault::Of(1)}};
 constexpr ParamInfo kGetFindMatchParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kAppendFileParams[] = {{u"FilePath", ParamType::Bstr}};
-constexpr ParamInfo kMultiFindParams[] = {{u"expressions", ParamType::VariantArray}, {u"matchCase", ParamType::Long, ParamDefault::Of(1)}, {u"searchType", ParamType::Long, ParamDefault::Of(0)}, {u"collectType", ParamType::Long, ParamDefault::Of(1)}, {u"suppressPositionChange", ParamType::Long, ParamDefault::Of(0)}};
+constexpr ParamInfo kMultiFindParams[] = {{u"expressions", ParamType::VariantArray},
+                                          {u"matchCase", ParamType::Long, ParamDefault::Of(1)},
+                                          {u"searchType", ParamType::Long, ParamDefault::Of(0)},
+                                          {u"collectType", ParamType::Long, ParamDefault::Of(1)},
+                                          {u"suppressPositionChange", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kGetFindMatchInfoParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kGetDoubleValuesParams[] = {{u"patternIndex", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kGetTimeStampValuesParams[] = {{u"patternIndex", ParamType::Long, ParamDefault::Of(0)}};
 constexpr ParamInfo kAddValueParams[] = {{u"Value", ParamType::Variant}};
 constexpr ParamInfo kClearValueParams[] = {{u"Value", ParamType::Bstr}};
-constexpr ParamInfo kFilterContentParams[] = {{u"Expression", ParamType::Bstr}, {u"Remove", ParamType::Long}, {u"wait", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kFilterContentParams[] = {{u"Expression", ParamType::Bstr},
+                                              {u"Remove", ParamType::Long},
+                                              {u"wait", ParamType::Long, ParamDefault::Of(1)}};
 constexpr ParamInfo kGetTimeParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kGetMatchCountParams[] = {{u"Index", ParamType::Long}};
 constexpr ParamInfo kRemoveValueParams[] = {{u"Value", ParamType::Bstr}};
-constexpr ParamInfo kMoveParams[] = {{u"targetPane", ParamType::Long}, {u"targetView", ParamType::Variant}, {u"dockMode", ParamType::Long}, {u"targetTabIndex", ParamType::Long}};
+constexpr ParamInfo kMoveParams[] = {{u"targetPane", ParamType::Long},
+                                     {u"targetView", ParamType::Variant},
+                                     {u"dockMode", ParamType::Long},
+                                     {u"targetTabIndex", ParamType::Long}};
 constexpr ParamInfo kAddLineToSnippetsParams[] = {{u"Line", ParamType::Long}};
 constexpr ParamInfo kAddLinesToSnippetsParams[] = {{u"Line", ParamType::VariantArray}};
 constexpr ParamInfo kCopySelectionParams[] = {{u"add", ParamType::Long, ParamDefault::Of(0)}};
-constexpr ParamInfo kSaveCopyAsParams[] = {{u"FileName", ParamType::Bstr}, {u"Open", ParamType::Long, ParamDefault::Of(1)}};
-constexpr ParamInfo kModifyParams[] = {{u"changes", ParamType::VariantArray}, {u"wait", ParamType::Long, ParamDefault::Of(1)}};
-constexpr ParamInfo kFilterContentExParams[] = {{u"Filters", ParamType::VariantArray}, {u"Remove", ParamType::Long}, {u"wait", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kSaveCopyAsParams[] = {{u"FileName", ParamType::Bstr},
+                                           {u"Open", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kModifyParams[] = {{u"changes", ParamType::VariantArray},
+                                       {u"wait", ParamType::Long, ParamDefault::Of(1)}};
+constexpr ParamInfo kFilterContentExParams[] = {{u"Filters", ParamType::VariantArray},
+                                                {u"Remove", ParamType::Long},
+                                                {u"wait", ParamType::Long, ParamDefault::Of(1)}};
 constexpr ParamInfo kSplitFileParams[] = {{u"UseTempDir", ParamType::Long}, {u"count", ParamType::Long}};
 constexpr ParamInfo kOpenParams[] = {{u"FilePath", ParamType::Bstr}};
 
@@ -148,11 +175,12 @@ constexpr MemberInfo kMembers[] = {
 };
 // 65 methods, 28 gets and 7 puts over DISPIDs 1-93.
 static_assert(std::size(kMembers) == 100 && plat::aut::DispIdsInOrder(kMembers));
-static_assert(plat::aut::CountOfKind(kMembers, kMethod) == 65 && plat::aut::CountOfKind(kMembers, kGet) == 28 &&
-              plat::aut::CountOfKind(kMembers, kPut) == 7);
+static_assert(plat::aut::CountOfKind(kMembers, kMethod) == 65 &&
+              plat::aut::CountOfKind(kMembers, kGet) == 28 && plat::aut::CountOfKind(kMembers, kPut) == 7);
 static_assert(kMembers[0].dispid == 1 && kMembers[99].dispid == 93);
 
-constexpr plat::aut::MemberTable kTable{u"IView", {0x3AD2E8C2, 0xEBC0, 0x4CBC, {0x8C, 0xB2, 0xAF, 0x37, 0x5E, 0x82, 0x95, 0x55}}, kMembers};
+constexpr plat::aut::MemberTable kTable{
+    u"IView", {0x3AD2E8C2, 0xEBC0, 0x4CBC, {0x8C, 0xB2, 0xAF, 0x37, 0x5E, 0x82, 0x95, 0x55}}, kMembers};
 
 }  // namespace
 
