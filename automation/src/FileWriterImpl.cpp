@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/TracedLock.h"
 #include "engine/internal/JoinAndDeleteThread.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FilePathString.h"
@@ -76,7 +77,7 @@ uint64_t FileWriterImpl::TickCount() const {
 }
 
 void FileWriterImpl::Open() {
-    std::lock_guard lock(m_lock);
+    vuna::TracedLock lock(m_lock);
     ++m_openCount;
     m_linesSinceOpen = 0;
     m_file.reset();
@@ -89,7 +90,7 @@ void FileWriterImpl::Open() {
 }
 
 void FileWriterImpl::CloseFile() {
-    std::lock_guard lock(m_lock);
+    vuna::TracedLock lock(m_lock);
     if (!m_file) return;
     m_file->Flush();
     if (Log().getLevel() > 2)
@@ -126,7 +127,7 @@ bool FileWriterImpl::Flush(bool sync) {
 }
 
 void FileWriterImpl::WriteTestLines(int32_t count) {
-    std::lock_guard lock(m_lock);
+    vuna::TracedLock lock(m_lock);
     if (!m_file) return;
     std::uniform_int_distribution<int> rand(0, RAND_MAX);
     std::string bytes;
@@ -154,7 +155,7 @@ void FileWriterImpl::WriteTestLines(int32_t count) {
 }
 
 bool FileWriterImpl::WriteText(const char16_t* content, bool newLine, bool flush) {
-    std::lock_guard lock(m_lock);
+    vuna::TracedLock lock(m_lock);
     if (!m_file) return true;
     std::string bytes;
     const std::u16string text = TextOf(content);
@@ -178,7 +179,7 @@ std::u16string FileWriterImpl::CreateFile(const char16_t* Path, bool Unicode) {
     }
     m_interval = 100;
     {
-        std::lock_guard lock(m_lock);
+        vuna::TracedLock lock(m_lock);
         m_path = path;
     }
     Open();
@@ -186,7 +187,7 @@ std::u16string FileWriterImpl::CreateFile(const char16_t* Path, bool Unicode) {
     if (!m_thread) m_thread = new std::thread(&FileWriterImpl::ThreadMain, this);
     bool reopen = false;
     {
-        std::lock_guard lock(m_lock);
+        vuna::TracedLock lock(m_lock);
         m_encoding = Unicode;
         reopen = !Unicode && m_file;
     }
@@ -211,7 +212,7 @@ void FileWriterImpl::Close(bool erase) {
     StopThread();
     CloseFile();
     if (erase) {
-        std::lock_guard lock(m_lock);
+        vuna::TracedLock lock(m_lock);
         ::unlink(Orvik::toUtf8(m_path).c_str());
     }
 }
@@ -239,12 +240,12 @@ void FileWriterImpl::setPaused(bool) {}
 bool FileWriterImpl::getPaused() { return m_paused; }
 
 std::u16string FileWriterImpl::getPath() {
-    std::lock_guard lock(m_lock);
+    vuna::TracedLock lock(m_lock);
     return m_path;
 }
 
 int32_t FileWriterImpl::OpenCount() {
-    std::lock_guard lock(m_lock);
+    vuna::TracedLock lock(m_lock);
     return m_openCount;
 }
 
@@ -269,7 +270,7 @@ bool FileWriterImpl::WaitForWake(int32_t ms) {
 void FileWriterImpl::ThreadMain() {
     {
         const auto threadId = static_cast<uint32_t>(::syscall(SYS_gettid));
-        std::lock_guard lock(m_lock);
+        vuna::TracedLock lock(m_lock);
         m_random.seed(threadId * static_cast<uint32_t>(::getpid()));
     }
     while (!WaitForWake(m_interval.load())) {

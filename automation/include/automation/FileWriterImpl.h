@@ -73,7 +73,7 @@ private:
     std::thread* m_thread = nullptr;  // user-interface thread only
     std::mutex m_wakeMutex;
     std::condition_variable m_wakeCondition;
-    bool m_wake VUNA_GUARDED_BY(m_wakeMutex) = false;  // auto-reset
+    bool m_wake = false;  // under m_wakeMutex; auto-reset
     std::unique_ptr<vuna::BufferedFileWriter> m_file VUNA_GUARDED_BY(m_lock);
     std::u16string m_path VUNA_GUARDED_BY(m_lock);
     std::mt19937 m_random VUNA_GUARDED_BY(m_lock);
