@@ -102,6 +102,13 @@ HRESULT DispatchObject::QueryInterface(const Guid& iid, DispatchObject** out) {
     return E_NOINTERFACE;
 }
 
+HRESULT DispatchObject::GetTypeInfo(uint32_t index, const MemberTable** out) const {
+    if (!out) return E_POINTER;
+    if (index != 0) return DISP_E_BADINDEX;
+    *out = &m_table;
+    return S_OK;
+}
+
 HRESULT DispatchObject::getIDsOfNames(std::u16string_view name, DispId& id) const {
     const auto& names = NamesOf(m_table);
     const auto it = names.find(FoldCase(name));

@@ -197,6 +197,19 @@ TEST_F(DispatchTest, InterfacesCastsAndTheModuleLock) {
     EXPECT_EQ(m_sample->QueryInterface(Guid{1, 2, 3, {}}, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(m_sample->QueryInterface(IID_IDispatch, nullptr), E_POINTER);
+    // No error-information interface is answered, though the object's own interface supports it.
+    const Guid iidSupportErrorInfo{
+        0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+    EXPECT_EQ(m_sample->QueryInterface(iidSupportErrorInfo, &out), E_NOINTERFACE);
+    EXPECT_EQ(m_sample->InterfaceSupportsErrorInfo(kIidSample), S_OK);
+    EXPECT_EQ(m_sample->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+
+    EXPECT_EQ(m_sample->GetTypeInfoCount(), 1u);
+    const MemberTable* info = nullptr;
+    EXPECT_EQ(m_sample->GetTypeInfo(0, &info), S_OK);
+    EXPECT_EQ(info, &kSampleTable);
+    EXPECT_EQ(m_sample->GetTypeInfo(1, &info), DISP_E_BADINDEX);
+    EXPECT_EQ(m_sample->GetTypeInfo(0, nullptr), E_POINTER);
 
     EXPECT_EQ(DispatchCast<Sample>(m_sample.get()), m_sample.get());
     Ref<Other> other(new Other);
