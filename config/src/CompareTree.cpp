@@ -62,7 +62,8 @@ constexpr CompareChildRow kAppearanceChildren[] = {
 constexpr CompareChildRow kDictionaryChildren[] = {{P::Group, 61, u"Translate", "Translation", 0}};
 constexpr CompareChildRow kDirectoriesChildren[] = {{P::Keyed, 6, u"NamedString", "TaggedDir", 10}};
 constexpr CompareChildRow kFavoriteSetChildren[] = {{P::Group, 70, u"FavoriteFileEntry", "FilePattern", 0}};
-constexpr CompareChildRow kFavoriteSetCollectionChildren[] = {{P::Keyed, 17, u"FavoriteSet", "FavoriteSet", 68}};
+constexpr CompareChildRow kFavoriteSetCollectionChildren[] = {
+    {P::Keyed, 17, u"FavoriteSet", "FavoriteSet", 68}};
 constexpr CompareChildRow kFileGroupChildren[] = {{P::Group, 62, u"FileGroupEntry", "Entry", 0}};
 constexpr CompareChildRow kFileGroupsChildren[] = {{P::Keyed, 15, u"FileGroup", "Group", 54}};
 constexpr CompareChildRow kFilterSettingChildren[] = {
@@ -99,10 +100,12 @@ constexpr CompareChildRow kSharedConfigChildren[] = {
 constexpr CompareChildRow kMatchChildren[] = {{P::Child, 52, u"FindSetting", "Match", 9}};
 constexpr CompareChildRow kStatistikSettingChildren[] = {{P::Keyed, 16, u"QuerySetting", "Queries", 62}};
 constexpr CompareChildRow kStoredAliasesChildren[] = {{P::Group, 59, u"Alias", "Alias", 0}};
-constexpr CompareChildRow kStoredContentFilterChildren[] = {{P::Group, 56, u"FilterSetting", "FilterSetting", 0}};
+constexpr CompareChildRow kStoredContentFilterChildren[] = {
+    {P::Group, 56, u"FilterSetting", "FilterSetting", 0}};
 constexpr CompareChildRow kStoredHighlightFilterChildren[] = {
     {P::Group, 57, u"HighlightSetting", "HighlightSetting", 0}};
-constexpr CompareChildRow kStoredTriggerSettingChildren[] = {{P::Group, 58, u"TriggerSetting", "TriggerSetting", 0}};
+constexpr CompareChildRow kStoredTriggerSettingChildren[] = {
+    {P::Group, 58, u"TriggerSetting", "TriggerSetting", 0}};
 constexpr CompareChildRow kTempStorageChildren[] = {{P::Group, 69, u"TempFileEntry", "TempFile", 0}};
 constexpr CompareChildRow kUserExtensionChildren[] = {
     {P::Child, 71, u"Menu", "Menu", 72},
@@ -279,27 +282,31 @@ void fill(const CompareClassRow& row, ConfigObjectImpl* left, ConfigObjectImpl* 
         const std::shared_ptr<ItemCompare> slot = ItemCompare::AddChild(&node, child.group);
         slot->className = child.className;
         switch (child.pattern) {
-        case ComparePattern::Group:
-            break;
-        case ComparePattern::Child:
-            fillById(child.comparedWith, childOf(left, child.element), childOf(right, child.element), *slot);
-            break;
-        case ComparePattern::Keyed: {
-            const auto* leftEntries = entriesOf(left, child.element);
-            const auto* rightEntries = entriesOf(right, child.element);
-            const auto leftKeys = keysOf(leftEntries);
-            const auto rightKeys = keysOf(rightEntries);
-            for (const auto& [key, index] : leftKeys) {
-                const auto match = rightKeys.find(key);
-                ConfigObjectImpl* other = match == rightKeys.end() ? nullptr : (*rightEntries)[match->second];
-                fillById(child.comparedWith, (*leftEntries)[index], other, *ItemCompare::AddChild(slot.get(), child.group));
+            case ComparePattern::Group:
+                break;
+            case ComparePattern::Child:
+                fillById(child.comparedWith, childOf(left, child.element), childOf(right, child.element),
+                         *slot);
+                break;
+            case ComparePattern::Keyed: {
+                const auto* leftEntries = entriesOf(left, child.element);
+                const auto* rightEntries = entriesOf(right, child.element);
+                const auto leftKeys = keysOf(leftEntries);
+                const auto rightKeys = keysOf(rightEntries);
+                for (const auto& [key, index] : leftKeys) {
+                    const auto match = rightKeys.find(key);
+                    ConfigObjectImpl* other =
+                        match == rightKeys.end() ? nullptr : (*rightEntries)[match->second];
+                    fillById(child.comparedWith, (*leftEntries)[index], other,
+                             *ItemCompare::AddChild(slot.get(), child.group));
+                }
+                for (const auto& [key, index] : rightKeys) {
+                    if (leftKeys.count(key)) continue;
+                    fillById(child.comparedWith, nullptr, (*rightEntries)[index],
+                             *ItemCompare::AddChild(slot.get(), child.group));
+                }
+                break;
             }
-            for (const auto& [key, index] : rightKeys) {
-                if (leftKeys.count(key)) continue;
-                fillById(child.comparedWith, nullptr, (*rightEntries)[index], *ItemCompare::AddChild(slot.get(), child.group));
-            }
-            break;
-        }
         }
     }
 }
@@ -316,8 +323,9 @@ const CompareCreateRow* findCreate(std::int32_t itemNumber) {
 std::span<const CompareClassRow> compareClassRows() { return kClasses; }
 
 const CompareClassRow* findCompareClass(std::uint32_t typeId) {
-    const auto it = std::lower_bound(std::begin(kClasses), std::end(kClasses), typeId,
-                                     [](const CompareClassRow& row, std::uint32_t id) { return row.typeId < id; });
+    const auto it =
+        std::lower_bound(std::begin(kClasses), std::end(kClasses), typeId,
+                         [](const CompareClassRow& row, std::uint32_t id) { return row.typeId < id; });
     return it != std::end(kClasses) && it->typeId == typeId ? &*it : nullptr;
 }
 

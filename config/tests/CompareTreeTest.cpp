@@ -23,13 +23,14 @@ const config::PropDesc* propOf(const config::ClassDesc& c, std::string_view acce
 
 // The tree as config_compare prints it.
 void dump(const ItemCompare& node, std::string& out) {
-    const char* side = node.typeId == 0              ? "group"
+    const char* side = node.typeId == 0          ? "group"
                        : node.left && node.right ? "both"
                        : node.left               ? "left"
                        : node.right              ? "right"
                                                  : "none";
     out += std::string(std::size_t(node.level) * 2, ' ') + std::to_string(node.itemNumber) + " " +
-           u8(node.className) + " \"" + u8(node.key) + "\" " + side + " " + std::to_string(node.result) + "\n";
+           u8(node.className) + " \"" + u8(node.key) + "\" " + side + " " + std::to_string(node.result) +
+           "\n";
     for (const auto& child : node.children) dump(*child, out);
 }
 
@@ -153,22 +154,30 @@ TEST_F(CompareTree, CollectionsPairByNameInCodeUnitOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"right only, reordered", {}, {u"B", u"A"},
+        {"right only, reordered",
+         {},
+         {u"B", u"A"},
          "  2 AccountSettings \"\" group 1\n"
          "    2 AccountSettings \"A\" right 1\n"
          "    2 AccountSettings \"B\" right 1\n"},
-        {"code unit order, prefix first", {u"a", u"B", u"ab", u""}, {},
+        {"code unit order, prefix first",
+         {u"a", u"B", u"ab", u""},
+         {},
          "  2 AccountSettings \"\" group 1\n"
          "    2 AccountSettings \"\" left 1\n"
          "    2 AccountSettings \"B\" left 1\n"
          "    2 AccountSettings \"a\" left 1\n"
          "    2 AccountSettings \"ab\" left 1\n"},
-        {"renamed: left keys first, then right-only", {u"P", u"Z"}, {u"Q", u"Z"},
+        {"renamed: left keys first, then right-only",
+         {u"P", u"Z"},
+         {u"Q", u"Z"},
          "  2 AccountSettings \"\" group 1\n"
          "    2 AccountSettings \"P\" left 1\n"
          "    2 AccountSettings \"Z\" both 0\n"
          "    2 AccountSettings \"Q\" right 1\n"},
-        {"non-ASCII above ASCII", {u"\u00e9", u"z"}, {u"\u00e9"},
+        {"non-ASCII above ASCII",
+         {u"\u00e9", u"z"},
+         {u"\u00e9"},
          "  2 AccountSettings \"\" group 1\n"
          "    2 AccountSettings \"z\" left 1\n"
          "    2 AccountSettings \"\u00e9\" both 0\n"},
@@ -259,15 +268,16 @@ TEST_F(CompareTree, MissingRootsGiveClassNodesWithoutObjects) {
     const std::string text = dump(*root);
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
               "-1 AppConfig \"\" none 1\n  1 WindowsPosition \"\" group 1\n");
-    EXPECT_NE(text.find("    40 Directories \"\" none 1\n      6 NamedString \"\" group 1\n"), std::string::npos);
+    EXPECT_NE(text.find("    40 Directories \"\" none 1\n      6 NamedString \"\" group 1\n"),
+              std::string::npos);
 }
 
 class ApplyTree : public CompareTree {};
 
 TEST_F(ApplyTree, SelectedEntriesAreCopiedIntoTheRightSide) {
-    account(left.get(), u"A", u"left-a");    // left only
-    account(left.get(), u"B", u"left-b");    // paired, different
-    account(left.get(), u"C", u"left-c");    // left only, not selected
+    account(left.get(), u"A", u"left-a");  // left only
+    account(left.get(), u"B", u"left-b");  // paired, different
+    account(left.get(), u"C", u"left-c");  // left only, not selected
     account(right.get(), u"B", u"right-b");
     account(right.get(), u"R", u"right-r");  // right only
     Ref<AccountSettings> a(left->GetAccountSettingAt(0));

@@ -56,7 +56,8 @@ CExportImportDialog::~CExportImportDialog() {
 plat::DialogTemplate CExportImportDialog::MakeTemplate() {
     plat::DialogTemplate t;
     t.title = u"Import settings";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
     t.rect = plat::Rect::FromSize(0, 0, 331, 169);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
@@ -70,10 +71,12 @@ plat::DialogTemplate CExportImportDialog::MakeTemplate() {
         d.rect = rect;
         t.items.push_back(std::move(d));
     };
-    item(CImportExportList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP, plat::Rect::FromSize(7, 7, 83, 22));
+    item(CImportExportList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
+         plat::Rect::FromSize(7, 7, 83, 22));
     item(u"Static", u"Output file:", kOutputLabelId, 0, plat::Rect::FromSize(7, 128, 36, 8));
     item(u"Static", u"Input file:", kInputLabelId, 0, plat::Rect::FromSize(11, 131, 31, 8));
-    item(u"Edit", u"", kFileEditId, plat::ES_READONLY | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL,
+    item(u"Edit", u"", kFileEditId,
+         plat::ES_READONLY | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL,
          plat::Rect::FromSize(57, 125, 40, 12));
     item(u"Button", u"Browse...", kBrowseId, plat::WS_TABSTOP, plat::Rect::FromSize(216, 127, 50, 12));
     item(u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, plat::Rect::FromSize(34, 149, 50, 12));
@@ -83,7 +86,9 @@ plat::DialogTemplate CExportImportDialog::MakeTemplate() {
     return t;
 }
 
-CImportExportList* CExportImportDialog::List() const { return static_cast<CImportExportList*>(Control(kListId)); }
+CImportExportList* CExportImportDialog::List() const {
+    return static_cast<CImportExportList*>(Control(kListId));
+}
 
 CIRecentSettings CExportImportDialog::Recent() const {
     return m_programConfig.get() ? m_programConfig.getRecentSettings() : CIRecentSettings();
@@ -152,7 +157,8 @@ bool CExportImportDialog::ChooseFile(bool force) {
     } else {
         folder = FileSystem::getSystemFolderPath(FileSystem::CSIDL_PERSONAL);
     }
-    const uint32_t flags = m_importMode ? plat::OFN_FILEMUSTEXIST | plat::OFN_HIDEREADONLY : plat::OFN_HIDEREADONLY;
+    const uint32_t flags =
+        m_importMode ? plat::OFN_FILEMUSTEXIST | plat::OFN_HIDEREADONLY : plat::OFN_HIDEREADONLY;
     CStoreDefaultFileDialog dialog(true, u"cfg", u"vuna_config.cfg", flags, u"Config files (*.cfg)|*.cfg|",
                                    GetHwnd(), folder, m_importMode ? u"Import" : u"Export");
     if (dialog.DoModal() != plat::IDOK) return false;
@@ -173,8 +179,12 @@ void CExportImportDialog::LoadAndCompare(bool forceFileDialog) {
     m_fileConfig = CIAppConfig();
     m_fileConfigBase = createConfigBase();
     // The file is the user's input: a failed or foreign load gives a configuration of defaults.
-    if (!m_fileName.empty() && m_fileConfigBase->load(m_fileName.c_str(), GetConfigFactory()))
-        m_fileConfig = CIAppConfig(m_fileConfigBase->getRoot(), false);
+    if (!m_fileName.empty() && m_fileConfigBase->load(m_fileName.c_str(), GetConfigFactory())) {
+        // The wrapper keeps a root of another class as nothing, so it takes its own reference.
+        ConfigObject* loaded = m_fileConfigBase->getRoot();
+        m_fileConfig = CIAppConfig(loaded, true);
+        if (loaded) loaded->Release();
+    }
     m_foreignFile = false;
     if (!m_fileConfig.get()) {
         m_foreignFile = !m_fileName.empty() && FileSystem::existsFile(m_fileName);
@@ -240,6 +250,7 @@ void CExportImportDialog::End(int32_t result) {
     const plat::Hwnd hwnd = GetHwnd();
     if (const plat::Hwnd main = MainFrame())
         AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, hwnd, main);
+    m_result = result;
     plat::EndDialog(hwnd, result);
 }
 
@@ -254,7 +265,8 @@ void CExportImportDialog::OnOk() {
     ApplySelection();
     if (!m_importMode) {
         // Everything of the dialog's normal work is silent, but a lost export is not.
-        const bool saved = m_fileConfigBase && !m_fileName.empty() && m_fileConfigBase->saveAs(m_fileName.c_str());
+        const bool saved =
+            m_fileConfigBase && !m_fileName.empty() && m_fileConfigBase->saveAs(m_fileName.c_str());
         if (!saved)
             plat::MessageBox(hwnd, FormatString(u"The file\n%s\ncould not be written.", m_fileName),
                              u"Export settings", plat::MB_OK);

@@ -24,7 +24,7 @@ constexpr uint32_t kIconAccounts = 10140;
 struct GroupRow {
     const char16_t* caption;
     uint32_t kind;
-    uint32_t entryType;     // 0: no entries
+    uint32_t entryType;  // 0: no entries
     uint32_t ancestorType;
     uint32_t icon;
 };
@@ -33,13 +33,14 @@ struct GroupRow {
 constexpr GroupRow kGroupRows[] = {
     {u"Colors", CImportExportList::kColors, 0, 0, kIconColors},
     {u"Time patterns", CImportExportList::kTimePatterns, 0, 0, kIconTimePatterns},
-    {u"Filter settings", CImportExportList::kFilter, StoredContentFilter::kTypeId, Gallery::kTypeId, kIconFilters},
+    {u"Filter settings", CImportExportList::kFilter, StoredContentFilter::kTypeId, Gallery::kTypeId,
+     kIconFilters},
     {u"Highlight settings", CImportExportList::kHighlight, StoredHighlightFilter::kTypeId, Gallery::kTypeId,
      kIconHighlights},
     {u"Alias settings", CImportExportList::kAlias, StoredAliases::kTypeId, Gallery::kTypeId, kIconAliases},
     {u"Queries", CImportExportList::kQueries, QuerySetting::kTypeId, AppConfig::kTypeId, kIconQueries},
-    {u"Favorite file sets", CImportExportList::kFavorites, FavoriteSet::kTypeId, FavoriteSetCollection::kTypeId,
-     kIconFavorites},
+    {u"Favorite file sets", CImportExportList::kFavorites, FavoriteSet::kTypeId,
+     FavoriteSetCollection::kTypeId, kIconFavorites},
     {u"Stored account settings", CImportExportList::kAccounts, AccountSettings::kTypeId, AppConfig::kTypeId,
      kIconAccounts},
 };

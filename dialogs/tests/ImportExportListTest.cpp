@@ -17,7 +17,9 @@
 namespace vuna {
 namespace {
 
-CIAppConfig NewConfig() { return CIAppConfig(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false); }
+CIAppConfig NewConfig() {
+    return CIAppConfig(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false);
+}
 
 void AddFilter(const CIAppConfig& config, const char16_t* name, bool removes) {
     CIGallery gallery = config.getGallery();
@@ -56,8 +58,8 @@ protected:
     std::string Lines() const {
         std::string s;
         for (const auto& item : list.Lines())
-            s += std::string(size_t(item->depth) * 2, ' ') + Orvik::toUtf8(item->name) + (item->expanded ? " +" : "") +
-                 "\n";
+            s += std::string(size_t(item->depth) * 2, ' ') + Orvik::toUtf8(item->name) +
+                 (item->expanded ? " +" : "") + "\n";
         return s;
     }
     std::string Selected() {

@@ -28,11 +28,13 @@ struct Loaded {
 Loaded load(const std::string& path) {
     Loaded file;
     const std::u16string name = Orvik::fromUtf8(path);
-    if (file.base->load(name.c_str(), GetConfigFactory())) file.root = CIAppConfig(file.base->getRoot(), false);
+    if (file.base->load(name.c_str(), GetConfigFactory()))
+        file.root = CIAppConfig(file.base->getRoot(), false);
     if (!file.root.get()) {
         std::fprintf(stderr, "%s: no configuration, compared as defaults\n", path.c_str());
         file.base = createConfigBase();
-        if (ConfigObject* made = file.base->createRoot(name.c_str(), GetConfigFactory(), AppConfig::kTypeId)) {
+        if (ConfigObject* made =
+                file.base->createRoot(name.c_str(), GetConfigFactory(), AppConfig::kTypeId)) {
             made->Release();
         }
         file.root = CIAppConfig(file.base->getRoot(), false);
@@ -50,8 +52,8 @@ const char* sideOf(const config::ItemCompare& node) {
 
 void print(const config::ItemCompare& node) {
     std::printf("%s%d %s \"%s\" %s %d\n", std::string(static_cast<std::size_t>(node.level) * 2, ' ').c_str(),
-                node.itemNumber, Orvik::toUtf8(node.className).c_str(), Orvik::toUtf8(node.key).c_str(), sideOf(node),
-                node.result);
+                node.itemNumber, Orvik::toUtf8(node.className).c_str(), Orvik::toUtf8(node.key).c_str(),
+                sideOf(node), node.result);
     for (const auto& child : node.children) print(*child);
 }
 
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
             if (colon == std::string::npos) return usage();
-            selections.emplace_back(std::atoi(value.substr(0, colon).c_str()), Orvik::fromUtf8(value.substr(colon + 1)));
+            selections.emplace_back(std::atoi(value.substr(0, colon).c_str()),
+                                    Orvik::fromUtf8(value.substr(colon + 1)));
         } else if (arg == "--apply" && i + 1 < argc) {
             applyTo = argv[++i];
         } else {

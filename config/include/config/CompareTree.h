@@ -36,7 +36,7 @@ struct CompareClassRow {
 struct CompareCreateRow {
     std::int32_t itemNumber;
     std::uint32_t ownerType;
-    const char* element;        // the owner's collection
+    const char* element;  // the owner's collection
     std::uint32_t entryType;
 };
 

@@ -53,6 +53,8 @@ public:
     CImportExportList* List() const;
     const CIAppConfig& FileConfig() const { return m_fileConfig; }
     const std::shared_ptr<config::ItemCompare>& CompareRoot() const { return m_compareRoot; }
+    // IDOK or IDCANCEL once the dialog ended; 0 while it runs.
+    int32_t Result() const { return m_result; }
 
     // True when a file was chosen or the remembered one exists (without force).
     bool ChooseFile(bool force);
@@ -80,6 +82,7 @@ private:
     bool m_importMode;
     // The file exists but did not load as a configuration: exporting over it asks first.
     bool m_foreignFile = false;
+    int32_t m_result = 0;
     std::u16string m_fileName;
 };
 

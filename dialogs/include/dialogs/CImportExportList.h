@@ -20,8 +20,8 @@ struct ImExItem {
     bool different = false;  // groups: something of the group differs
     int32_t line = -1;
     int32_t depth = 0;
-    uint32_t kind = 0;                      // the group's kind bit; 0 for an entry
-    config::ItemCompare* node = nullptr;    // an entry's node, borrowed from the dialog's tree
+    uint32_t kind = 0;                    // the group's kind bit; 0 for an entry
+    config::ItemCompare* node = nullptr;  // an entry's node, borrowed from the dialog's tree
     std::vector<std::shared_ptr<ImExItem>> children;
     uint32_t checked = 0;  // 0 unchecked, 1 checked, 2 partly checked (groups)
 
@@ -39,7 +39,8 @@ struct ImExItem {
 
 // The list of the settings export and import dialog: eight groups with the source's entries,
 // "identical" or a check box in column 1.
-class CImportExportList : public CTreeListView<CImportExportList>, public FocusAndSelectionHandler<CImportExportList> {
+class CImportExportList : public CTreeListView<CImportExportList>,
+                          public FocusAndSelectionHandler<CImportExportList> {
 public:
     static constexpr char16_t kWindowClass[] = u"CfgImExList";
 

@@ -18,9 +18,9 @@ public:
     // filter: pairs of description and patterns, each ended by '|' ("Config files (*.cfg)|*.cfg|").
     // initialFileName: its name part stands in the file box; when it names an existing file, the
     // dialog starts in that file's folder. use names the caller's purpose and is not read.
-    CStoreDefaultFileDialog(bool open, std::u16string_view defaultExtension, std::u16string_view initialFileName,
-                            uint32_t flags, std::u16string_view filter, plat::Hwnd owner, std::u16string& folder,
-                            std::u16string_view use = {});
+    CStoreDefaultFileDialog(bool open, std::u16string_view defaultExtension,
+                            std::u16string_view initialFileName, uint32_t flags, std::u16string_view filter,
+                            plat::Hwnd owner, std::u16string& folder, std::u16string_view use = {});
 
     // IDOK when a file was chosen (FileName() is its full path, the caller's folder its folder),
     // IDCANCEL otherwise.
