@@ -39,7 +39,8 @@ constexpr char kImportFixture[] =
     "\t<DateTimePattern>[hh:mm:ss.lll]</DateTimePattern>\r\n"
     "\t<DateTimePattern>hh:mm</DateTimePattern>\r\n"
     "\t<Gallery Type=\"38\">\r\n"
-    "\t\t<Filter Type=\"37\" Name=\"from file\"><FilterSetting Type=\"36\"><Lines>3</Lines></FilterSetting></Filter>\r\n"
+    "\t\t<Filter Type=\"37\" Name=\"from file\"><FilterSetting "
+    "Type=\"36\"><Lines>3</Lines></FilterSetting></Filter>\r\n"
     "\t</Gallery>\r\n"
     "</Root>";
 
@@ -66,12 +67,13 @@ protected:
         program = CIAppConfig(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false);
         config::SetAppConfigRoot(program.get());
         program.addDateTimePattern(u"hh:mm", true);
-        plat::FileDialog::SetTestHook([this](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
-            requests.push_back(request);
-            if (chosen.empty()) return false;
-            answer.files = {Orvik::fromUtf8(chosen.string())};
-            return true;
-        });
+        plat::FileDialog::SetTestHook(
+            [this](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
+                requests.push_back(request);
+                if (chosen.empty()) return false;
+                answer.files = {Orvik::fromUtf8(chosen.string())};
+                return true;
+            });
         plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view, uint32_t) {
             messages.push_back(Orvik::toUtf8(text));
             return answer;
@@ -116,7 +118,8 @@ protected:
     }
     std::vector<std::u16string> Patterns() {
         std::vector<std::u16string> out;
-        for (uint64_t i = 0; i < program.getDateTimePatternCount(); ++i) out.push_back(program.getDateTimePatternAt(i));
+        for (uint64_t i = 0; i < program.getDateTimePatternCount(); ++i)
+            out.push_back(program.getDateTimePatternAt(i));
         return out;
     }
     void AddProgramFilter(const char16_t* name) {
@@ -173,7 +176,8 @@ TEST_F(ExportImportDialogTest, ExportWritesTheTickedEntriesAndImportsBackIdentic
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].fileName, u"vuna_config.cfg");
     EXPECT_EQ(requests[0].defaultExtension, u"cfg");
-    EXPECT_EQ(std::u16string(program.getRecentSettings().getRecentExportPath()), Orvik::fromUtf8(chosen.string()));
+    EXPECT_EQ(std::u16string(program.getRecentSettings().getRecentExportPath()),
+              Orvik::fromUtf8(chosen.string()));
     EXPECT_EQ(plat::GetWindowText(dialog->GetHwnd()), u"Export settings");
     Tick(u"mine");
     Command(plat::IDOK);
@@ -224,7 +228,8 @@ TEST_F(ExportImportDialogTest, ExportOverAForeignFileAsksFirst) {
         answer = plat::IDNO;
         Command(plat::IDOK);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "The file\n" + (dir / "notes.cfg").string() + "\nis no configuration file. Overwrite it?");
+        EXPECT_EQ(messages[0],
+                  "The file\n" + (dir / "notes.cfg").string() + "\nis no configuration file. Overwrite it?");
         EXPECT_EQ(dialog->Result(), 0);
         EXPECT_EQ(ReadFile(dir / "notes.cfg"), content);
         answer = plat::IDYES;
@@ -279,9 +284,22 @@ TEST_F(ExportImportDialogTest, FileDialogStartsInTheRememberedOrTheFilesFolder) 
         std::u16string folderAfter;
     };
     const Case cases[] = {
-        {"an existing file's folder", u"/else/where", existing, u"here.cfg", folder, {}, plat::IDCANCEL, u"/else/where"},
-        {"a missing file: the caller's folder", u"/else\\where", u"/no/such/x.cfg", u"x.cfg", u"/else\\where", {},
-         plat::IDCANCEL, u"/else\\where"},
+        {"an existing file's folder",
+         u"/else/where",
+         existing,
+         u"here.cfg",
+         folder,
+         {},
+         plat::IDCANCEL,
+         u"/else/where"},
+        {"a missing file: the caller's folder",
+         u"/else\\where",
+         u"/no/such/x.cfg",
+         u"x.cfg",
+         u"/else\\where",
+         {},
+         plat::IDCANCEL,
+         u"/else\\where"},
         {"no name", u"/else", u"", u"", u"/else", dir / "sub" / "chosen.cfg", plat::IDOK, Path("sub")},
     };
     for (const Case& c : cases) {
@@ -289,8 +307,8 @@ TEST_F(ExportImportDialogTest, FileDialogStartsInTheRememberedOrTheFilesFolder) 
         requests.clear();
         chosen = c.choice;
         std::u16string callerFolder = c.folder;
-        CStoreDefaultFileDialog fileDialog(false, u"cfg", c.initial, plat::OFN_HIDEREADONLY, u"Config files (*.cfg)|*.cfg|",
-                                           Host(), callerFolder, u"Export");
+        CStoreDefaultFileDialog fileDialog(false, u"cfg", c.initial, plat::OFN_HIDEREADONLY,
+                                           u"Config files (*.cfg)|*.cfg|", Host(), callerFolder, u"Export");
         EXPECT_EQ(fileDialog.DoModal(), c.result);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].fileName, c.boxName);
