@@ -37,20 +37,21 @@ protected:
     }
     // The user ticks every group and answers with the button.
     void Answer(int32_t button) {
-        CMainFrame::SetExportImportDialogRunner([this, button](CExportImportDialog& dialog, plat::Hwnd owner) {
-            modes.push_back(dialog.ImportMode());
-            if (!dialog.Create(owner)) return intptr_t(-1);
-            captions.push_back(plat::GetWindowText(dialog.GetHwnd()));
-            CImportExportList& list = *dialog.List();
-            for (const auto& group : list.Groups()) {
-                if (group->line < 0 || group->IsIdentical()) continue;
-                list.ClearSelection(false);
-                list.SelectLine(group->line, 0, false, false);
-                list.ToggleCheck(group->line);
-            }
-            plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(button), 0);
-            return intptr_t(dialog.Result());
-        });
+        CMainFrame::SetExportImportDialogRunner(
+            [this, button](CExportImportDialog& dialog, plat::Hwnd owner) {
+                modes.push_back(dialog.ImportMode());
+                if (!dialog.Create(owner)) return intptr_t(-1);
+                captions.push_back(plat::GetWindowText(dialog.GetHwnd()));
+                CImportExportList& list = *dialog.List();
+                for (const auto& group : list.Groups()) {
+                    if (group->line < 0 || group->IsIdentical()) continue;
+                    list.ClearSelection(false);
+                    list.SelectLine(group->line, 0, false, false);
+                    list.ToggleCheck(group->line);
+                }
+                plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(button), 0);
+                return intptr_t(dialog.Result());
+            });
     }
     void Command(uint32_t id) { plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, id, 0); }
 
@@ -65,8 +66,8 @@ TEST_F(MainFrameSettingsExchangeTest, CommandsOpenTheDialogInTheirModeAndImportU
     CIAppConfig program = m_frame->AppConfig();
     const std::string file = m_temp / "settings.cfg";
     test::WriteFile(file,
-              "<Root Type=\"6\"><Gallery Type=\"38\"><Filter Type=\"37\" Name=\"imported\"/></Gallery>"
-              "<DateTimePattern>[hh:mm:ss]</DateTimePattern></Root>");
+                    "<Root Type=\"6\"><Gallery Type=\"38\"><Filter Type=\"37\" Name=\"imported\"/></Gallery>"
+                    "<DateTimePattern>[hh:mm:ss]</DateTimePattern></Root>");
     program.getRecentSettings().setRecentImportPath(Orvik::fromUtf8(file).c_str());
     program.getRecentSettings().setRecentExportPath(Orvik::fromUtf8(m_temp / "out.cfg").c_str());
     const uint64_t filters = program.getGallery().getFilterCount();

@@ -112,7 +112,8 @@ void ImExItem::AddEntries(config::ItemCompare& from) {
     for (const auto& child : from.children) AddEntries(*child);
 }
 
-CImportExportList::CImportExportList() = default;
+// Identical lines are drawn in their own shaded colours, not the theme's.
+CImportExportList::CImportExportList() { m_themeCellColours = false; }
 
 CImportExportList::~CImportExportList() {
     m_lines.clear();

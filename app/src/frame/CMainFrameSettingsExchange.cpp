@@ -21,7 +21,9 @@ CMainFrame::ExportImportDialogRunner& Runner() {
 
 }  // namespace
 
-void CMainFrame::SetExportImportDialogRunner(ExportImportDialogRunner runner) { Runner() = std::move(runner); }
+void CMainFrame::SetExportImportDialogRunner(ExportImportDialogRunner runner) {
+    Runner() = std::move(runner);
+}
 
 namespace {
 
