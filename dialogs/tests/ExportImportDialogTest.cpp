@@ -271,6 +271,41 @@ TEST_F(ExportImportDialogTest, BrowseCancelledRebuildsTheList) {
     EXPECT_EQ(Line(u"x"), nullptr);
 }
 
+// The layout rules after a resize: the button row, "Browse..." above OK, the edit between the
+// label's place and "Browse...", the list above them (at 96 dpi).
+TEST_F(ExportImportDialogTest, ControlsFollowTheLayoutRules) {
+    Open(true);
+    const plat::Hwnd hwnd = dialog->GetHwnd();
+    plat::SetWindowPos(hwnd, {}, 0, 0, 700, 450, plat::SWP_NOZORDER | plat::SWP_NOMOVE);
+    const plat::Rect client = plat::GetClientRect(hwnd);
+    const auto item = [&](int32_t id) {
+        plat::Rect r = plat::GetWindowRect(plat::GetDlgItem(hwnd, id));
+        const plat::Point origin = plat::ClientToScreen(hwnd, {0, 0});
+        r.Offset(-origin.x, -origin.y);
+        return r;
+    };
+    const plat::Rect cancel = item(plat::IDCANCEL), ok = item(plat::IDOK),
+                     help = item(CExportImportDialog::kHelpId);
+    const plat::Rect list = item(CExportImportDialog::kListId), browse = item(CExportImportDialog::kBrowseId);
+    const plat::Rect edit = item(CExportImportDialog::kFileEditId);
+    const plat::Rect output = item(CExportImportDialog::kOutputLabelId);
+    EXPECT_EQ(cancel.right, client.right - 8);
+    EXPECT_EQ(ok.right, cancel.left - 8);
+    EXPECT_EQ(help.left, 8);
+    EXPECT_EQ(cancel.bottom, client.bottom - 12);
+    EXPECT_EQ(ok.bottom, client.bottom - 12);
+    EXPECT_EQ(list.left, 8);
+    EXPECT_EQ(list.right, client.right - 8);
+    EXPECT_EQ(list.top, 8);
+    EXPECT_EQ(browse.bottom, ok.top - 16);
+    EXPECT_EQ(browse.right, list.right);
+    EXPECT_EQ(list.bottom, browse.top - 8);
+    EXPECT_EQ(output.left, list.left);
+    EXPECT_EQ(edit.left, output.right + 8) << "also in import mode";
+    EXPECT_EQ(edit.right, browse.left - 8);
+    EXPECT_EQ(edit.top + edit.Height() / 2, browse.top + browse.Height() / 2);
+}
+
 // The remembered folder in and out; the name part in the file box.
 TEST_F(ExportImportDialogTest, FileDialogStartsInTheRememberedOrTheFilesFolder) {
     WriteFile(dir / "here.cfg", "x");
