@@ -73,8 +73,9 @@ plat::DialogTemplate CExportImportDialog::MakeTemplate() {
     };
     item(CImportExportList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
          plat::Rect::FromSize(7, 7, 83, 22));
-    item(u"Static", u"Output file:", kOutputLabelId, 0, plat::Rect::FromSize(7, 128, 36, 8));
-    item(u"Static", u"Input file:", kInputLabelId, 0, plat::Rect::FromSize(11, 131, 31, 8));
+    // Wide enough for the labels in the desktop's font, which runs wider than the design's.
+    item(u"Static", u"Output file:", kOutputLabelId, 0, plat::Rect::FromSize(7, 128, 46, 8));
+    item(u"Static", u"Input file:", kInputLabelId, 0, plat::Rect::FromSize(7, 131, 46, 8));
     item(u"Edit", u"", kFileEditId,
          plat::ES_READONLY | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL,
          plat::Rect::FromSize(57, 125, 40, 12));
