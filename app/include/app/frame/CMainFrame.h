@@ -66,6 +66,7 @@ class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
 class CCredentialsDialog;
+class CExportImportDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -845,6 +846,9 @@ public:
     using CredentialsDialogRunner = std::function<intptr_t(CCredentialsDialog& dialog, plat::Hwnd owner)>;
     static void SetUrlDialogRunner(UrlDialogRunner runner);
     static void SetCredentialsDialogRunner(CredentialsDialogRunner runner);
+    // What runs the settings export and import dialog; the default runs it modally.
+    using ExportImportDialogRunner = std::function<intptr_t(CExportImportDialog& dialog, plat::Hwnd owner)>;
+    static void SetExportImportDialogRunner(ExportImportDialogRunner runner);
     // The handler whose connection is being tested, null otherwise.
     const std::shared_ptr<RemoteFileHandler>& RemoteUnderTest() const { return m_remoteUnderTest; }
     // ---- the own open dialog and the favorite-set menu (CMainFrameOpenDialog.cpp) ----
@@ -1007,6 +1011,8 @@ private:
     // The "Tray" menu at a screen point; "Exit" closes the frame, another choice runs as a command.
     void ShowTrayMenu(plat::Point at);
     plat::LResult OnAlwaysOnTop(MapCall& call);
+    plat::LResult OnExportSettings(MapCall& call);
+    plat::LResult OnImportSettings(MapCall& call);
     plat::LResult OnSharedMenuCommand(MapCall& call);
     plat::LResult OnCreatePortablePackage(MapCall& call);
     // The configuration's defaults and what the appearance takes from it, at window creation.
