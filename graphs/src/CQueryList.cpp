@@ -139,8 +139,16 @@ void CQueryList::ShowMenu(plat::Point screen, int64_t line) {
     }
 }
 
+void CQueryList::HideEditorTip() {
+    m_tipTitle.clear();
+    m_tipText.clear();
+    HideTitleTip();
+}
+
 void CQueryList::ShowEditorTip(const std::u16string& title, const std::u16string& text) {
     if (!m_edit.IsWindow()) return;
+    m_tipTitle = title;
+    m_tipText = text;
     const plat::Rect editor = plat::GetWindowRect(m_edit.GetHwnd());
     const plat::Point at{editor.left + editor.Width() * 5 / 100, editor.bottom};
     // The tip must not end the edit by taking the focus.
@@ -154,13 +162,13 @@ void CQueryList::CheckEditedExpression(const std::u16string& text) {
     std::u16string error;
     if (m_regex) {
         if (IsValidRegex(text, error)) {
-            HideTitleTip();
+            HideEditorTip();
         } else {
             ShowEditorTip(u"Invalid expression",
                           u"Regex check returned an error  -- please check the expression:\n" + error);
         }
     } else if (IsValidSimplePattern(text, error)) {
-        HideTitleTip();
+        HideEditorTip();
     } else {
         ShowEditorTip(u"Invalid pattern", u"Error: " + error);
     }
@@ -211,11 +219,11 @@ bool CQueryList::HandleListEvent(TreeListEvent& event) {
                 entry.setExpression(event.text ? event.text : u"");
                 InvalidateLine(event.line, -1);
             }
-            HideTitleTip();
+            HideEditorTip();
             return true;
         }
         case Kind::EditCancelled:
-            HideTitleTip();
+            HideEditorTip();
             return true;
         case Kind::EditChanged:
             CheckEditedExpression(event.text ? event.text : u"");

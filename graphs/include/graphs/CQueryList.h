@@ -40,6 +40,9 @@ public:
     bool HandleListEvent(TreeListEvent& event);
     // The tip under the editor while its text does not compile.
     void CheckEditedExpression(const std::u16string& text);
+    // What the editor tip showed last (empty title: hidden since).
+    const std::u16string& TipTitle() const { return m_tipTitle; }
+    const std::u16string& TipText() const { return m_tipText; }
 
 private:
     int64_t LineCount() const;
@@ -53,8 +56,12 @@ private:
     void ShowMenu(plat::Point screen, int64_t line);
     void ShowEditorTip(const std::u16string& title, const std::u16string& text);
 
+    void HideEditorTip();
+
     CIQuerySetting m_query;
     bool m_regex = false;
+    std::u16string m_tipTitle;
+    std::u16string m_tipText;
 };
 
 }  // namespace vuna
