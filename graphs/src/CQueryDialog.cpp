@@ -48,8 +48,8 @@ plat::Rect R(int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::Fr
 // Template order is the Tab order.
 const Item kItems[] = {
     {u"Static", u"Name:", D::kLabelName, 0, R(7, 7, 26, 9)},
-    {u"ComboBox", u"", D::kNameCombo, plat::CBS_DROPDOWN | plat::CBS_AUTOHSCROLL | plat::WS_TABSTOP | plat::WS_VSCROLL,
-     R(31, 7, 98, 222)},
+    {u"ComboBox", u"", D::kNameCombo,
+     plat::CBS_DROPDOWN | plat::CBS_AUTOHSCROLL | plat::WS_TABSTOP | plat::WS_VSCROLL, R(31, 7, 98, 222)},
     {u"ComboBox", u"", D::kListCombo, kDropList, R(37, 12, 122, 222)},
     {u"Static", u"File pattern:", D::kLabelFilePattern, 0, R(152, 7, 42, 9)},
     {u"Edit", u"", D::kFilePattern, kEdit, R(205, 14, 73, 12)},
@@ -142,7 +142,8 @@ D::HelpHandler& HelpSlot() {
 }
 
 plat::HIcon ProgramIcon() {
-    static const plat::HIcon icon = plat::IconStore::Load(D::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
+    static const plat::HIcon icon =
+        plat::IconStore::Load(D::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
     return icon;
 }
 
@@ -162,7 +163,8 @@ CQueryDialog::~CQueryDialog() = default;
 plat::DialogTemplate CQueryDialog::MakeTemplate() {
     plat::DialogTemplate t;
     t.title = u"Query definition";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
     t.rect = plat::Rect::FromSize(0, 0, 506, 246);
     for (const Item& item : kItems) {
         plat::DialogItem d;
@@ -181,11 +183,15 @@ intptr_t CQueryDialog::Run(plat::Hwnd owner) {
     return DoModal(owner);
 }
 
-CQueryDialog::Runner CQueryDialog::SetRunner(Runner runner) { return std::exchange(RunnerSlot(), std::move(runner)); }
+CQueryDialog::Runner CQueryDialog::SetRunner(Runner runner) {
+    return std::exchange(RunnerSlot(), std::move(runner));
+}
 
 void CQueryDialog::SetHelpHandler(HelpHandler handler) { HelpSlot() = std::move(handler); }
 
-bool CQueryDialog::Checked(int32_t id) const { return plat::IsDlgButtonChecked(GetHwnd(), id) == plat::BST_CHECKED; }
+bool CQueryDialog::Checked(int32_t id) const {
+    return plat::IsDlgButtonChecked(GetHwnd(), id) == plat::BST_CHECKED;
+}
 
 void CQueryDialog::Check(int32_t id, bool checked) const {
     plat::CheckDlgButton(GetHwnd(), id, checked ? plat::BST_CHECKED : plat::BST_UNCHECKED);
@@ -450,15 +456,17 @@ std::vector<DialogLayoutRule> CQueryDialog::LayoutRules() const {
     // The name box stretches up to "File pattern:"; the list box lies on it.
     rules.push_back({kNameCombo, kLabelFilePattern, 6, -s(8), 0, {}});
     rules.push_back({kListCombo, kNameCombo, 30, 0, 0, {}});
-    for (const int32_t id : {kLabelName, kCopy, kDelete, kNew}) rules.push_back({id, kNameCombo, 26, 0, 0, {}});
+    for (const int32_t id : {kLabelName, kCopy, kDelete, kNew})
+        rules.push_back({id, kNameCombo, 26, 0, 0, {}});
     rules.push_back({kGroup, kLabelName, 2, 0, 0, {}});
     rules.push_back({kGroup, 0, 5, -s(8), 0, {}});
     rules.push_back({kList, 0, 2, s(8), 0, {}});
     rules.push_back({kList, 0, 5, -s(8), 0, {}});
     rules.push_back({kGroup, kOk, 11, -s(12), 0, {}});
-    constexpr int32_t row1[] = {kShowXValues, 0,       kShowYValues, 0,         kLabelYMin, kYMin, kAutoMin,
-                                kLabelYMax,   kYMax,   kAutoMax,     0,         kHideEmpty, 0};
-    constexpr int32_t row2[] = {kLabelType, kType, 0, kLabelSamples, kSamples, kShowOthers, 0, kDescending, 0, 0, 0, 0};
+    constexpr int32_t row1[] = {kShowXValues, 0,     kShowYValues, 0, kLabelYMin, kYMin, kAutoMin,
+                                kLabelYMax,   kYMax, kAutoMax,     0, kHideEmpty, 0};
+    constexpr int32_t row2[] = {kLabelType, kType, 0, kLabelSamples, kSamples, kShowOthers, 0, kDescending, 0,
+                                0,          0,     0};
     constexpr int32_t row3[] = {kLabelTitle, kTitle, 0, 0, 0, 0, 0, 0, 0, 0, kShowTitle, 0};
     for (auto&& rule : GroupRowRules(kGroup, kRow1, 1, row1)) rules.push_back(std::move(rule));
     for (auto&& rule : GroupRowRules(kGroup, kRow2, 2, row2)) rules.push_back(std::move(rule));
@@ -467,8 +475,8 @@ std::vector<DialogLayoutRule> CQueryDialog::LayoutRules() const {
     rules.push_back({kLabelPatternType, kGroup, 17, -s(12), 0, {}});
     rules.push_back({kLabelPatternType, kGroup, 20, 0, 0, {}});
     before = kLabelPatternType;
-    for (const int32_t id : {kPatternType, kLabelValueType, kValueType, kLabelXValues, kXValues, kLabelSkipCount,
-                             kSkipCount}) {
+    for (const int32_t id :
+         {kPatternType, kLabelValueType, kValueType, kLabelXValues, kXValues, kLabelSkipCount, kSkipCount}) {
         rules.push_back({id, before, 31, 0, 0, {}});
         before = id;
     }
@@ -476,8 +484,8 @@ std::vector<DialogLayoutRule> CQueryDialog::LayoutRules() const {
     return rules;
 }
 
-bool CQueryDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                        plat::LResult& result, uint32_t mapId) {
+bool CQueryDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                        plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0)
         return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     if (msg == plat::WM_INITDIALOG) {

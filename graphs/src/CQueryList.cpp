@@ -28,7 +28,8 @@ plat::Point FitToMonitor(plat::Point point) {
     plat::MonitorInfo info;
     const plat::HMonitor nearest = plat::MonitorFromPoint(point, plat::MONITOR_DEFAULTTONEAREST);
     if (nearest && plat::GetMonitorInfo(nearest, &info))
-        point.x = std::clamp(point.x, info.rcMonitor.left, std::max(info.rcMonitor.left, info.rcMonitor.right - 1));
+        point.x =
+            std::clamp(point.x, info.rcMonitor.left, std::max(info.rcMonitor.left, info.rcMonitor.right - 1));
     return point;
 }
 
@@ -119,7 +120,8 @@ void CQueryList::ShowMenu(plat::Point screen, int64_t line) {
     if (!menu) return;
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kListContextMenu);
     const plat::Point at = FitToMonitor(screen);
-    const uint32_t chosen = popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
+    const uint32_t chosen =
+        popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
     plat::DestroyMenu(menu);
     switch (chosen) {
         case kMenuInsertNew:
@@ -153,8 +155,8 @@ void CQueryList::ShowEditorTip(const std::u16string& title, const std::u16string
     const plat::Point at{editor.left + editor.Width() * 5 / 100, editor.bottom};
     // The tip must not end the edit by taking the focus.
     m_edit.keepOnFocusLoss = true;
-    ShowTitleTip(&at, true, GetHwnd(), text, title, AppearanceManager::GetInstance().GetImageIndex(kErrorIcon),
-                 CTitleTip::kRectangle);
+    ShowTitleTip(&at, true, GetHwnd(), text, title,
+                 AppearanceManager::GetInstance().GetImageIndex(kErrorIcon), CTitleTip::kRectangle);
     m_edit.keepOnFocusLoss = false;
 }
 
@@ -233,8 +235,10 @@ bool CQueryList::HandleListEvent(TreeListEvent& event) {
                 case plat::VK_UP:
                 case plat::VK_DOWN:
                     if (count > 0) {
-                        const int64_t from = m_selectedLine < 0 ? (event.value == plat::VK_UP ? count : -1) : m_selectedLine;
-                        SetSelectedLine(std::clamp<int64_t>(from + (event.value == plat::VK_UP ? -1 : 1), 0, count - 1));
+                        const int64_t from =
+                            m_selectedLine < 0 ? (event.value == plat::VK_UP ? count : -1) : m_selectedLine;
+                        SetSelectedLine(
+                            std::clamp<int64_t>(from + (event.value == plat::VK_UP ? -1 : 1), 0, count - 1));
                     }
                     return true;
                 case plat::VK_INSERT:

@@ -10,7 +10,9 @@
 namespace vuna {
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ double ParseDialogDouble(std::u16string_view text) {
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     for (; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool part = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'-' || c == u'+';
+        const bool part =
+            (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'-' || c == u'+';
         if (!part) break;
         narrow.push_back(char(c));
     }
@@ -58,7 +61,8 @@ double ParseDialogDouble(std::u16string_view text) {
 
 std::u16string FormatDialogDouble(double value) {
     char buffer[1024];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
     std::string text = error == std::errc() ? std::string(buffer, end) : std::string("0");
     // Not-a-number and infinities have no decimals to cut.
     if (text.find('.') != std::string::npos) {
@@ -73,7 +77,9 @@ int32_t GetDlgItemInteger(plat::Hwnd dialog, int32_t id) {
     return ParseDialogInteger(plat::GetDlgItemText(dialog, id));
 }
 
-double GetDlgItemDouble(plat::Hwnd dialog, int32_t id) { return ParseDialogDouble(plat::GetDlgItemText(dialog, id)); }
+double GetDlgItemDouble(plat::Hwnd dialog, int32_t id) {
+    return ParseDialogDouble(plat::GetDlgItemText(dialog, id));
+}
 
 void SetDlgItemInteger(plat::Hwnd dialog, int32_t id, int32_t value) {
     const std::string text = std::to_string(value);

@@ -15,7 +15,8 @@ void QueryComboPair::Fill(std::u16string_view selectUid) {
     m_uids.clear();
     for (int64_t i = 0; i < 3; ++i) AddQuery(GetBuiltInQuery(i), false);
     const CIAppConfig root = config::GetAppConfigRoot();
-    for (uint64_t i = 0, n = root.get() ? root.getQueryCount() : 0; i < n; ++i) AddQuery(root.getQuery(i), false);
+    for (uint64_t i = 0, n = root.get() ? root.getQueryCount() : 0; i < n; ++i)
+        AddQuery(root.getQuery(i), false);
     if (!selectUid.empty()) SelectUid(selectUid);
     UpdateVisibleCombo();
 }

@@ -46,8 +46,8 @@ TEST_F(QueryDialogScreenshotTest, AUserBarChartWithThreeExpressionsAndAnErrorTip
     if (!path || !*path) GTEST_SKIP() << "VUNA_QUERY_SCREENSHOT names no file";
     AppearanceManager::GetInstance().Initialize(nullptr, 96);
 
-    CIQuerySetting query = AddUserQuery(u"Errors by module", {u"module=(\\w+) ERROR", u"module=(\\w+) FATAL",
-                                                                u"module=(\\w+) WARN"});
+    CIQuerySetting query = AddUserQuery(
+        u"Errors by module", {u"module=(\\w+) ERROR", u"module=(\\w+) FATAL", u"module=(\\w+) WARN"});
     query.setType(eQueryChart_BarChart);
     query.setPatternType(eQueryPattern_Regex);
     query.setTitle(u"Errors by module");
@@ -62,7 +62,9 @@ TEST_F(QueryDialogScreenshotTest, AUserBarChartWithThreeExpressionsAndAnErrorTip
     plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
     QWidget* widget = plat::WidgetOf(dialog.GetHwnd());
     ASSERT_TRUE(widget);
-    ASSERT_TRUE(PumpUntil([widget] { return widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(PumpUntil([widget] {
+        return widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
+    }));
 
     CQueryList& list = *dialog.GetList();
     list.SetSelectedLine(1);

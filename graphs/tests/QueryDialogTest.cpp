@@ -261,7 +261,8 @@ TEST_F(QueryDialogTest, OpeningAndCancellingChangesNothingInTheWrittenConfigurat
     // The dialog's placement and column widths are stored on closing; the queries stay as they were.
     const auto queries = [this] {
         std::u16string all;
-        for (uint64_t i = 0; i < Config().getQueryCount(); ++i) all += Config().getQuery(i).get()->Fingerprint();
+        for (uint64_t i = 0; i < Config().getQueryCount(); ++i)
+            all += Config().getQuery(i).get()->Fingerprint();
         for (uint64_t i = 0; i < Config().getBuiltInQueryCount(); ++i)
             all += Config().getBuiltInQuery(i).get()->Fingerprint();
         return all;
@@ -300,7 +301,8 @@ TEST_F(QueryDialogTest, TheRunnerHookRunsTheDialogAndAStoredPlacementIsCutToTheM
         const plat::Rect main = plat::GetWindowRect(owner);
         EXPECT_LE(rect.Width(), main.Width());
         EXPECT_LE(rect.Height(), main.Height());
-        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(D::kCancel, plat::BN_CLICKED), 0);
+        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(D::kCancel, plat::BN_CLICKED),
+                          0);
         return D::kCancel;
     });
     D dialog(Uid(query), &view);

@@ -148,28 +148,36 @@ TEST(DialogNumbers, TextsAndNumbersUseTheCLocaleWhateverTheDesktopSays) {
         double value;
         const char16_t* text;
     };
-    const DoubleCase shown[] = {{100, u"100"},           {0.5, u"0.5"},   {12345.678901, u"12345.6789"},
-                                {-0.000001, u"0"},       {0, u"0"},       {-2.5, u"-2.5"},
-                                {1e-7, u"0"},            {0.123456, u"0.12346"}, {-100.25, u"-100.25"}};
+    const DoubleCase shown[] = {
+        {100, u"100"},   {0.5, u"0.5"}, {12345.678901, u"12345.6789"}, {-0.000001, u"0"},    {0, u"0"},
+        {-2.5, u"-2.5"}, {1e-7, u"0"},  {0.123456, u"0.12346"},        {-100.25, u"-100.25"}};
     struct IntCase {
         const char16_t* text;
         int32_t value;
     };
-    const IntCase read[] = {{u" 42a", 42},           {u"", 0},           {u"0x10", 0},  {u"-17", -17},
-                            {u"+5", 5},              {u"abc", 0},        {u"\t 8 9", 8},
-                            {u"99999999999", INT32_MAX}, {u"-99999999999", INT32_MIN}};
+    const IntCase read[] = {{u" 42a", 42},
+                            {u"", 0},
+                            {u"0x10", 0},
+                            {u"-17", -17},
+                            {u"+5", 5},
+                            {u"abc", 0},
+                            {u"\t 8 9", 8},
+                            {u"99999999999", INT32_MAX},
+                            {u"-99999999999", INT32_MIN}};
     struct ReadDouble {
         const char16_t* text;
         double value;
     };
     const ReadDouble doubles[] = {{u"0.5", 0.5}, {u" -2.25x", -2.25}, {u"0,5", 0.0}, {u"", 0.0},
-                                  {u"abc", 0.0}, {u"1e3", 1000.0},   {u"--1", 0.0}, {u".25", 0.25}};
+                                  {u"abc", 0.0}, {u"1e3", 1000.0},    {u"--1", 0.0}, {u".25", 0.25}};
     const std::string before = std::setlocale(LC_ALL, nullptr);
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE");
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     for (const bool underGerman : {false, true}) {
-        if (!underGerman) std::locale::global(std::locale::classic());
-        else std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+        if (!underGerman)
+            std::locale::global(std::locale::classic());
+        else
+            std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
         SCOPED_TRACE(underGerman ? "comma decimal" : "classic");
         for (const DoubleCase& c : shown) EXPECT_EQ(FormatDialogDouble(c.value), c.text) << c.value;
         for (const IntCase& c : read) {

@@ -12,7 +12,8 @@ namespace vuna::test {
 // The find tests' window fixture with a fresh configuration root, and helpers to fill it.
 class QueryTest : public FindWindowTest {
 protected:
-    CIQuerySetting AddUserQuery(const char16_t* name, std::initializer_list<const char16_t*> expressions = {}) {
+    CIQuerySetting AddUserQuery(const char16_t* name,
+                                std::initializer_list<const char16_t*> expressions = {}) {
         CIQuerySetting query(Config().get()->AddNewQuery(), false);
         query.setName(name);
         for (const char16_t* text : expressions) {
@@ -31,7 +32,8 @@ protected:
     }
     std::vector<int32_t> UserIndexes() {
         std::vector<int32_t> out;
-        for (uint64_t i = 0; i < Config().getQueryCount(); ++i) out.push_back(Config().getQuery(i).getIndex());
+        for (uint64_t i = 0; i < Config().getQueryCount(); ++i)
+            out.push_back(Config().getQuery(i).getIndex());
         return out;
     }
 };

@@ -22,7 +22,8 @@ class IStatisticView;
 // configuration directly: New, Copy and Delete change it at once, and the controls are stored into
 // the current query on OK, Apply, a combo box's drop-down, the "Auto" boxes and every state update
 // after the initialisation. Cancel undoes nothing stored before.
-class CQueryDialog : public CCtlColored<plat::Dialog>, public ResizableDialog::CResizableDialog<CQueryDialog, 0> {
+class CQueryDialog : public CCtlColored<plat::Dialog>,
+                     public ResizableDialog::CResizableDialog<CQueryDialog, 0> {
 public:
     enum : int32_t {
         kOk = 1,

@@ -46,7 +46,8 @@ enum eQueryPatternType : int32_t { eQueryPattern_Regex = 1, eQueryPattern_Simple
 // built-in queries; empty beyond the collection.
 CIQuerySetting GetBuiltInQuery(int64_t index, const CIAppConfig& config = config::GetAppConfigRoot());
 // User queries first, then the built-in ones; exact comparison.
-CIQuerySetting FindQueryByUid(std::u16string_view uid, const CIAppConfig& config = config::GetAppConfigRoot());
+CIQuerySetting FindQueryByUid(std::u16string_view uid,
+                              const CIAppConfig& config = config::GetAppConfigRoot());
 // Built-in queries at 0 .. B-1, user queries from B.
 CIQuerySetting GetQueryByIndex(uint32_t position, const CIAppConfig& config = config::GetAppConfigRoot());
 // 0 to 3 for the Uids of BuiltInQueryUids, else kUserQueryIndex.
