@@ -289,6 +289,53 @@ TEST_F(QueryDialogTest, OpeningAndCancellingChangesNothingInTheWrittenConfigurat
     EXPECT_EQ(odd.getValueType(), 0);
 }
 
+TEST_F(QueryDialogTest, TheLayoutGivesTheListTheExtraSpaceAndKeepsTheRowsInTheGroup) {
+    // A main window with room for the dialog's design size.
+    plat::SetWindowPos(Host(), {}, 0, 0, 1400, 900, plat::SWP_NOZORDER);
+    D& dialog = Open(Uid(AddUserQuery(u"q", {u"a"})));
+    const auto rect = [&](int32_t id) {
+        const plat::Rect screen = plat::GetWindowRect(Item(id));
+        const plat::Point at = plat::ScreenToClient(dialog.GetHwnd(), screen.TopLeft());
+        return plat::Rect::FromSize(at.x, at.y, screen.Width(), screen.Height());
+    };
+    const plat::Rect before = rect(D::kList);
+    const plat::Rect window = plat::GetWindowRect(dialog.GetHwnd());
+    plat::SetWindowPos(dialog.GetHwnd(), {}, 0, 0, window.Width() + 200, window.Height() + 100,
+                       plat::SWP_NOMOVE | plat::SWP_NOZORDER);
+    const plat::Rect list = rect(D::kList);
+    const plat::Rect grown = plat::GetWindowRect(dialog.GetHwnd());
+    EXPECT_EQ(grown.Height(), window.Height() + 100) << window.top << " " << grown.top;
+    EXPECT_EQ(list.Width(), before.Width() + 200);
+    EXPECT_EQ(list.Height(), before.Height() + 100);
+    const plat::Rect client = plat::GetClientRect(dialog.GetHwnd());
+    EXPECT_EQ(rect(D::kDelete).right, rect(D::kCancel).right);
+    EXPECT_EQ(rect(D::kCancel).right, client.right - 8);
+    EXPECT_LT(rect(D::kCopy).right, rect(D::kDelete).left);
+    EXPECT_LT(rect(D::kNameCombo).right, rect(D::kLabelFilePattern).left);
+    EXPECT_EQ(rect(D::kListCombo), rect(D::kNameCombo));
+    // The three rows lie inside the group, the title's row on top, each control in its column.
+    const plat::Rect group = rect(D::kGroup);
+    EXPECT_EQ(group.right, client.right - 8);
+    EXPECT_EQ(group.bottom, rect(D::kOk).top - 12);
+    for (const int32_t id :
+         {D::kTitle, D::kType, D::kSamples, D::kShowXValues, D::kHideEmpty, D::kShowTitle}) {
+        SCOPED_TRACE(id);
+        const plat::Rect r = rect(id);
+        EXPECT_GE(r.left, group.left);
+        EXPECT_LE(r.right, group.right);
+        EXPECT_GT(r.top, group.top);
+        EXPECT_LT(r.bottom, group.bottom);
+    }
+    EXPECT_LT(rect(D::kTitle).bottom, rect(D::kType).top);
+    EXPECT_LT(rect(D::kType).bottom, rect(D::kShowXValues).top);
+    EXPECT_LT(rect(D::kShowXValues).right, rect(D::kShowYValues).left);
+    EXPECT_GT(rect(D::kTitle).Width(), rect(D::kType).Width());
+    // The pattern row sits above the group and below the list.
+    EXPECT_LT(rect(D::kPatternType).bottom, group.top);
+    EXPECT_LT(list.bottom, rect(D::kValueType).top);
+    EXPECT_LT(rect(D::kPatternType).right, rect(D::kLabelValueType).left);
+}
+
 TEST_F(QueryDialogTest, TheRunnerHookRunsTheDialogAndAStoredPlacementIsCutToTheMainWindow) {
     const CIQuerySetting query = AddUserQuery(u"q");
     plat::SetWindowPos(Host(), {}, 0, 0, 700, 400, plat::SWP_NOZORDER);
