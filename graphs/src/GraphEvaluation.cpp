@@ -121,7 +121,8 @@ GraphHandOver BuildMatchHistogram(IQuerySource& source, int32_t builtInIndex, co
         counts.assign(size_t(n), 0.0);
         for (const FindMatch& match : slot->matches) {
             int64_t b = 0;
-            if (match.timeStamp < 0 || !BucketOf(double(match.timeStamp) - double(first), width, n, b)) continue;
+            if (match.timeStamp < 0 || !BucketOf(double(match.timeStamp) - double(first), width, n, b))
+                continue;
             counts[size_t(b)] += 1;
             if (data->pointLines[size_t(b)] == -1) data->pointLines[size_t(b)] = match.line;
             if (data->pointTimes[size_t(b)] == -1) data->pointTimes[size_t(b)] = match.timeStamp;
@@ -272,7 +273,8 @@ GraphHandOver BuildExpressionBars(IQuerySource& source, const CIQuerySetting& qu
         const double count = double(entries[i].count);
         points.push_back({double(i), count});
         top = std::max(top, count);
-        data->names.push_back(entries[i].text + u" (" + Orvik::fromUtf8(std::to_string(entries[i].count)) + u")");
+        data->names.push_back(entries[i].text + u" (" + Orvik::fromUtf8(std::to_string(entries[i].count)) +
+                              u")");
     }
     data->series.assign(1, std::move(points));
     data->xAxis.dataMax = data->xAxis.viewMax = double(entries.size());
@@ -298,7 +300,7 @@ GraphHandOver BuildDensityData(IQuerySource& source, GraphDataCache& cache, int3
     Orvik::DebugMessenger::getInstance().writeMessage(Orvik::eLevelDebug, u"Create density data : %f -> %f",
                                                       double(first), double(last));
     double top = 0.0;
-    std::vector<GraphPoint>& stored = source.DensityPoints();
+    const std::vector<GraphPoint> stored = source.GetDensityPoints();
     if (stored.size() == n) {
         data->series.assign(1, stored);
         data->pointTimes.clear();
@@ -331,7 +333,7 @@ GraphHandOver BuildDensityData(IQuerySource& source, GraphDataCache& cache, int3
             top = std::max(top, count);
             previous = line;
         }
-        stored = points;
+        source.SetDensityPoints(points);
         data->series.assign(1, std::move(points));
     }
     data->yAxis.dataMax = top;

@@ -52,7 +52,8 @@ public:
         return position;
     }
     bool IsLineIndexComplete() override { return indexComplete; }
-    std::vector<GraphPoint>& DensityPoints() override { return density; }
+    std::vector<GraphPoint> GetDensityPoints() override { return density; }
+    void SetDensityPoints(const std::vector<GraphPoint>& points) override { density = points; }
 
     FindMatch& AddMatch(int32_t slot, int64_t line, int64_t value = 0, int16_t expression = -1) {
         FindMatch m;
@@ -174,8 +175,10 @@ TEST_F(GraphEvaluationTest, NoSamplesNoMatchesOrAnEmptyFileGiveNoData) {
         bool match;
     };
     const Case cases[] = {
-        {"by line, 0 samples", 1, 0, 10, true},   {"by time, -5 samples", 0, -5, 10, true},
-        {"by line, an empty file", 1, 100, 0, true}, {"by time, no match", 0, 100, 10, false},
+        {"by line, 0 samples", 1, 0, 10, true},
+        {"by time, -5 samples", 0, -5, 10, true},
+        {"by line, an empty file", 1, 100, 0, true},
+        {"by time, no match", 0, 100, 10, false},
         {"the fourth index has no buckets", 3, 100, 10, true},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,8 @@ public:
     virtual int64_t PositionToLine(int64_t position) = 0;
     virtual bool IsLineIndexComplete() = 0;
     // The density points kept with the file, reused while their count fits.
-    virtual std::vector<GraphPoint>& DensityPoints() = 0;
+    virtual std::vector<GraphPoint> GetDensityPoints() = 0;
+    virtual void SetDensityPoints(const std::vector<GraphPoint>& points) = 0;
 
 protected:
     ~IQuerySource() = default;
