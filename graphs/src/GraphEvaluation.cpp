@@ -111,12 +111,14 @@ GraphHandOver BuildMatchHistogram(IQuerySource& source, int32_t builtInIndex, co
     std::vector<double> counts;
     if (builtInIndex == 0) {
         n = maxTop;
+        const int64_t first = source.HasTimePattern() ? source.GetFirstTimestamp() : -1;
+        const int64_t last = source.GetLastTimestamp();
+        // Without time stamps every match would fall outside: no chart of empty buckets.
+        if (first < 0 || last < first) return NoData();
+        const double span = double(last) - double(first);
         data->pointLines.assign(size_t(n), -1);
         data->pointTimes.assign(size_t(n), -1);
         data->xAxis.type = kAxisTime;
-        const int64_t first = source.HasTimePattern() ? source.GetFirstTimestamp() : -1;
-        const int64_t last = source.GetLastTimestamp();
-        const double span = double(last) - double(first);
         width = span / double(n);
         counts.assign(size_t(n), 0.0);
         for (const FindMatch& match : slot->matches) {
@@ -248,8 +250,16 @@ GraphHandOver BuildExpressionBars(IQuerySource& source, const CIQuerySetting& qu
         if (e.get() && e.getActive()) byIndex[next++] = {Text(e.getExpression()), 0};
     }
     if (!byIndex.empty()) {
+        // Counted by index in a flat array first: one map lookup per expression, not per match.
+        std::vector<int64_t> counts;
         for (const FindMatch& match : slot->matches) {
-            if (match.expression >= 0) ++byIndex[match.expression].count;
+            if (match.expression < 0) continue;
+            const auto at = size_t(match.expression);
+            if (at >= counts.size()) counts.resize(at + 1, 0);
+            ++counts[at];
+        }
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (counts[i] > 0) byIndex[int32_t(i)].count += counts[i];
         }
     }
     data->names.clear();

@@ -17,7 +17,9 @@ LineFileQuerySource::LineFileQuerySource(VirtualLineFile& file) : m_file(file) {
 
 void LineFileQuerySource::CommitFindResults() { m_file.CommitFindResults(); }
 
-const FindResultSlot* LineFileQuerySource::GetFindResultSlot(int32_t n) { return m_file.GetFindResultSlot(n); }
+const FindResultSlot* LineFileQuerySource::GetFindResultSlot(int32_t n) {
+    return m_file.GetFindResultSlot(n);
+}
 
 const FindResultSlot* LineFileQuerySource::FindResultSlotById(std::u16string_view id) {
     return m_file.FindResultSlotById(id);

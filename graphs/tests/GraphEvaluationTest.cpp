@@ -173,18 +173,21 @@ TEST_F(GraphEvaluationTest, NoSamplesNoMatchesOrAnEmptyFileGiveNoData) {
         int32_t maxTop;
         int64_t lines;
         bool match;
+        bool timePattern = true;
     };
     const Case cases[] = {
         {"by line, 0 samples", 1, 0, 10, true},
         {"by time, -5 samples", 0, -5, 10, true},
         {"by line, an empty file", 1, 100, 0, true},
         {"by time, no match", 0, 100, 10, false},
+        {"by time, a file without time stamps", 0, 100, 10, true, false},
         {"the fourth index has no buckets", 3, 100, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         source = FakeSource();
         source.times = Seconds(c.lines);
+        source.timePattern = c.timePattern;
         if (c.match) source.AddMatch(0, 0);
         CIQuerySetting query = c.index == 3 ? AddUserQuery(u"fourth") : BuiltIn(c.index);
         if (c.index == 3) query.setUid(u"44444444444444444444444444444444");
