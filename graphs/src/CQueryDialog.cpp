@@ -64,7 +64,8 @@ const Item kItems[] = {
     {u"ComboBox", u"", D::kValueType, kDropList, R(157, 77, 64, 135)},
     {u"Static", u"X-values:", D::kLabelXValues, 0, R(238, 79, 34, 8)},
     {u"ComboBox", u"", D::kXValues, kDropList, R(276, 78, 64, 135)},
-    {u"Static", u"Skip count:", D::kLabelSkipCount, 0, R(347, 79, 38, 8)},
+    // Wider than the design: the program's font needs the room.
+    {u"Static", u"Skip count:", D::kLabelSkipCount, 0, R(347, 79, 46, 8)},
     {u"Edit", u"", D::kSkipCount, kEdit, R(390, 79, 36, 12)},
     {u"Button", u"Diagram settings", D::kGroup, plat::BS_GROUPBOX, R(7, 91, 300, 92)},
     {u"Static", u"Title:", D::kLabelTitle, 0, R(10, 104, 15, 8)},

@@ -67,8 +67,8 @@ bool ScriptRunner::RunGraph(const ScriptStep& step, CLargeFileView& view) {
     LineFileQuerySource source(*file);
     GraphDataCache cache;
     const bool density = GetBuiltInQueryIndex(query.getUid() ? query.getUid() : u"") == 2;
-    const GraphHandOver out =
-        density ? BuildDensityData(source, cache, query.getMaxTopResults()) : EvaluateQuery(source, cache, query);
+    const GraphHandOver out = density ? BuildDensityData(source, cache, query.getMaxTopResults())
+                                      : EvaluateQuery(source, cache, query);
     const GraphInputDataPtr data = out.handOver ? out.data : nullptr;
     if (!data || data->series.empty()) {
         std::printf("graph none\n");
@@ -81,8 +81,8 @@ bool ScriptRunner::RunGraph(const ScriptStep& step, CLargeFileView& view) {
     for (size_t i = 0; i < points.size(); ++i) {
         const long long line = i < data->pointLines.size() ? (long long)data->pointLines[i] : -1LL;
         const long long time = i < data->pointTimes.size() ? (long long)data->pointTimes[i] : -1LL;
-        std::printf("point %zu %s %s %lld %lld\n", i, Number(points[i].x).c_str(), Number(points[i].y).c_str(), line,
-                    time);
+        std::printf("point %zu %s %s %lld %lld\n", i, Number(points[i].x).c_str(),
+                    Number(points[i].y).c_str(), line, time);
     }
     for (size_t i = 0; i < data->names.size(); ++i)
         std::printf("label %zu %s\n", i, Orvik::toUtf8(data->names[i]).c_str());
