@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "NameCompare.h"
+#include "orvik/NameCompare.h"
 #include "orvik/DriveEntry.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "NameCompare.h"
+#include "orvik/NameCompare.h"
 #include "orvik/ThreadAnnotations.h"
 #include "orvik/TextConvert.h"
 
@@ -21,15 +21,15 @@ namespace {
 
 // Kernel and user-space file systems that hold no files of the user's.
 constexpr std::string_view kPseudoTypes[] = {
-    "proc",       "sysfs",     "devpts",     "devtmpfs",   "tmpfs",    "squashfs",   "autofs",
-    "overlay",    "fuse.portal", "mqueue",   "debugfs",    "tracefs",  "securityfs", "pstore",
-    "bpf",        "hugetlbfs", "configfs",   "fusectl",    "binfmt_misc", "efivarfs", "ramfs",
-    "nsfs",       "rpc_pipefs", "selinuxfs", "fuse.gvfsd-fuse", "nfsd", "sockfs",
+    "proc",    "sysfs",       "devpts",    "devtmpfs",        "tmpfs",       "squashfs",   "autofs",
+    "overlay", "fuse.portal", "mqueue",    "debugfs",         "tracefs",     "securityfs", "pstore",
+    "bpf",     "hugetlbfs",   "configfs",  "fusectl",         "binfmt_misc", "efivarfs",   "ramfs",
+    "nsfs",    "rpc_pipefs",  "selinuxfs", "fuse.gvfsd-fuse", "nfsd",        "sockfs",
 };
 
 constexpr std::string_view kNetworkTypes[] = {
-    "nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "9p", "ceph", "glusterfs", "fuse.glusterfs", "davfs",
-    "fuse.rclone",
+    "nfs",  "nfs4",      "cifs",           "smb3",  "fuse.sshfs",  "9p",
+    "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone",
 };
 
 bool isPseudo(std::string_view type) {
@@ -47,10 +47,10 @@ std::string unescapeOctal(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 3 < text.size()) {
             const std::string_view digits = text.substr(i + 1, 3);
-            if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(), [](char c) {
-                    return c >= '0' && c <= '7';
-                })) {
-                out.push_back(static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0')));
+            if (digits.size() == 3 &&
+                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; })) {
+                out.push_back(
+                    static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0')));
                 i += 3;
                 continue;
             }
@@ -77,7 +77,8 @@ std::u16string trimRoot(std::u16string root) {
 }
 
 // Host and exported part of a network mount's source text.
-void splitNetworkSource(std::string_view type, std::string_view source, std::string& host, std::string& share) {
+void splitNetworkSource(std::string_view type, std::string_view source, std::string& host,
+                        std::string& share) {
     if (const std::size_t scheme = source.find("://"); scheme != std::string_view::npos) {
         const std::string_view rest = source.substr(scheme + 3);
         const std::size_t slash = std::min(rest.find('/'), rest.size());
@@ -94,7 +95,8 @@ void splitNetworkSource(std::string_view type, std::string_view source, std::str
     } else {
         // "host:/path", "user@host:path", "[v6]:/path", "mon1:6789,mon2:6789:/path".
         std::size_t colon = source.find(":/");
-        if (colon == std::string_view::npos) colon = source.starts_with('[') ? source.find(':', source.find(']')) : source.find(':');
+        if (colon == std::string_view::npos)
+            colon = source.starts_with('[') ? source.find(':', source.find(']')) : source.find(':');
         host = std::string(source.substr(0, std::min(colon, source.size())));
         if (colon != std::string_view::npos) share = std::string(source.substr(colon + 1));
         // ceph lists its monitors with ports: the first one names the cluster well enough.
@@ -121,7 +123,8 @@ std::map<std::string, std::string> gvfsKeys(std::string_view name, std::string& 
         const std::size_t comma = std::min(rest.find(','), rest.size());
         const std::string_view pair = rest.substr(0, comma);
         const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos) keys[std::string(pair.substr(0, eq))] = std::string(pair.substr(eq + 1));
+        if (eq != std::string_view::npos)
+            keys[std::string(pair.substr(0, eq))] = std::string(pair.substr(eq + 1));
         rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
     }
     return keys;
@@ -245,7 +248,8 @@ MountTable MountTable::parse(std::string_view mountinfo, std::u16string_view hom
     for (const Mount& m : mounts) {
         if (isPseudo(m.type)) continue;
         auto [it, added] = byDevice.emplace(m.device, &m);
-        if (!added && it->second->point != "/" && it->second->fsRoot != "/" && m.fsRoot == "/") it->second = &m;
+        if (!added && it->second->point != "/" && it->second->fsRoot != "/" && m.fsRoot == "/")
+            it->second = &m;
     }
     for (const Mount& m : mounts) {
         if (isPseudo(m.type) || m.point == "/" || m.point.empty() || m.point.front() != '/') continue;
@@ -299,7 +303,8 @@ MountTable MountTable::read() {
     if (DIR* dir = opendir("/dev/disk/by-label")) {
         while (const dirent* d = readdir(dir)) {
             if (d->d_name[0] == '.') continue;
-            labels[realPath(std::string("/dev/disk/by-label/") + d->d_name)] = fromUtf8(unescapeLabel(d->d_name));
+            labels[realPath(std::string("/dev/disk/by-label/") + d->d_name)] =
+                fromUtf8(unescapeLabel(d->d_name));
         }
         closedir(dir);
     }
@@ -359,7 +364,8 @@ std::u16string MountTable::resolveNetworkPath(std::u16string_view path) const {
     for (const MountSource& s : m_sources) {
         if (s.kind != SourceKind::Network) continue;
         const bool smb = s.fsType == u"cifs" || s.fsType == u"smb3" || (s.gvfs && s.fsType == u"smb-share");
-        if (!smb || !OrvikNames::equalsNoCase(s.host, host) || !OrvikNames::equalsNoCase(s.share, share)) continue;
+        if (!smb || !OrvikNames::equalsNoCase(s.host, host) || !OrvikNames::equalsNoCase(s.share, share))
+            continue;
         std::u16string local = s.root;
         while (!rest.empty() && rest.back() == u'/') rest.remove_suffix(1);
         if (!rest.empty()) local += u"/" + std::u16string(rest);

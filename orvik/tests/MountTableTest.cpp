@@ -141,11 +141,16 @@ TEST(MountTableTest, SourceOfAPathIsTheLongestRoot) {
         std::u16string root;  // "" for none
     };
     const Case cases[] = {
-        {u"/etc/x", u"/"},           {u"/", u"/"},
-        {u"/home/me", u"/home/me"},  {u"/home/me/logs/a", u"/home/me"},
-        {u"/home/meta", u"/"},       {u"/home/me/mnt/x", u"/home/me/mnt"},
-        {u"/mnt/srv2/x", u"/mnt/srv2"}, {u"/mnt/srv/x", u"/mnt/srv"},
-        {u"relative/x", u""},        {u"", u""},
+        {u"/etc/x", u"/"},
+        {u"/", u"/"},
+        {u"/home/me", u"/home/me"},
+        {u"/home/me/logs/a", u"/home/me"},
+        {u"/home/meta", u"/"},
+        {u"/home/me/mnt/x", u"/home/me/mnt"},
+        {u"/mnt/srv2/x", u"/mnt/srv2"},
+        {u"/mnt/srv/x", u"/mnt/srv"},
+        {u"relative/x", u""},
+        {u"", u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Orvik::toUtf8(c.path));
@@ -185,10 +190,10 @@ TEST(MountTableTest, ServerPathsResolveToMountedShares) {
 // The tree's roots are the snapshot's sources, network mounts as servers; a server is verified
 // by being mounted.
 TEST(MountTableTest, TreeRootsFollowTheSnapshot) {
-    MountTable::setCurrent(std::make_shared<const MountTable>(MountTable::parse(
-        "21 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
-        "52 21 0:42 / /mnt/win rw - cifs //FileSrv/Logs rw\n",
-        u"/home/me", labelOf)));
+    MountTable::setCurrent(std::make_shared<const MountTable>(
+        MountTable::parse("21 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                          "52 21 0:42 / /mnt/win rw - cifs //FileSrv/Logs rw\n",
+                          u"/home/me", labelOf)));
     FileSystemTree tree;
     MountTable::setCurrent(nullptr);
     ASSERT_EQ(tree.rootEntries().size(), 3u);
@@ -198,8 +203,8 @@ TEST(MountTableTest, TreeRootsFollowTheSnapshot) {
     EXPECT_EQ(display(2), u"Logs on FileSrv");
     EXPECT_EQ(tree.rootEntries()[2]->type(), eShare);
     EXPECT_EQ(std::u16string(tree.rootEntries()[2]->path_element()), u"/mnt/win");
-    MountTable::setCurrent(std::make_shared<const MountTable>(MountTable::parse(
-        "52 21 0:42 / /mnt/win rw - cifs //FileSrv/Logs rw\n", u"", nullptr)));
+    MountTable::setCurrent(std::make_shared<const MountTable>(
+        MountTable::parse("52 21 0:42 / /mnt/win rw - cifs //FileSrv/Logs rw\n", u"", nullptr)));
     EXPECT_TRUE(tree.addShare(u"filesrv", true));
     EXPECT_FALSE(tree.addShare(u"elsewhere", true));
     MountTable::setCurrent(nullptr);

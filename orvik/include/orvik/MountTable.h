@@ -46,7 +46,8 @@ public:
     // The sources of a mountinfo text. home "" leaves the home folder out; gvfsFolder is the
     // folder of the GVfs mounts and gvfsNames its entries ("smb-share:server=h,share=s").
     static MountTable parse(std::string_view mountinfo, std::u16string_view home, const LabelLookup& labels,
-                            std::u16string_view gvfsFolder = {}, const std::vector<std::string>& gvfsNames = {});
+                            std::u16string_view gvfsFolder = {},
+                            const std::vector<std::string>& gvfsNames = {});
     // The machine's table: /proc/self/mountinfo, $HOME, /dev/disk/by-label and
     // $XDG_RUNTIME_DIR/gvfs.
     static MountTable read();
