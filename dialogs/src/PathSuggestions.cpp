@@ -10,7 +10,8 @@
 namespace vuna {
 
 std::vector<SuggestItem> GetSuggestions(FileSystemTree& tree, std::u16string_view typed,
-                                        std::u16string_view currentFolder, bool includeFolders, bool includeFiles) {
+                                        std::u16string_view currentFolder, bool includeFolders,
+                                        bool includeFiles) {
     std::u16string text(typed);
     if (FilePathString::isNetworkPath(text)) {
         // No network browsing: a server path counts only through its mounted share.

@@ -22,8 +22,8 @@ constexpr const char* kMounts =
 class FolderMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Orvik::MountTable::setCurrent(
-            std::make_shared<const Orvik::MountTable>(Orvik::MountTable::parse(kMounts, u"/home/me", nullptr)));
+        Orvik::MountTable::setCurrent(std::make_shared<const Orvik::MountTable>(
+            Orvik::MountTable::parse(kMounts, u"/home/me", nullptr)));
         DriveFolderMap().clear();
     }
     void TearDown() override {
@@ -32,7 +32,8 @@ protected:
     }
     static std::vector<std::u16string> Stored(const CIRecentSettings& recent) {
         std::vector<std::u16string> out;
-        for (uint64_t i = 0; i < recent.getStoredOpenPathCount(); ++i) out.push_back(recent.getStoredOpenPathAt(i));
+        for (uint64_t i = 0; i < recent.getStoredOpenPathCount(); ++i)
+            out.push_back(recent.getStoredOpenPathAt(i));
         return out;
     }
     static CIRecentSettings NewRecent() {
@@ -58,7 +59,7 @@ TEST_F(FolderMemoryTest, PathsAreRememberedPerSource) {
     };
     const Case cases[] = {
         {u"/home/me/elsewhere/x.log", u"/home/me/work"},
-        {u"/home/meta", u"/etc"},  // no element boundary: the root's folder
+        {u"/home/meta", u"/etc"},        // no element boundary: the root's folder
         {u"/mnt/srv2/x", u"/mnt/srv2"},  // nothing remembered: the source's root
         {u"//srv2/share/x", u"/mnt/srv2"},
         {u"relative", u""},
@@ -82,8 +83,8 @@ TEST_F(FolderMemoryTest, StoredOpenPathsRoundTrip) {
         recent.addStoredOpenPath(path, true);
     LoadStoredOpenPaths(recent);
     SaveStoredOpenPaths(recent);
-    EXPECT_EQ(Stored(recent), (std::vector<std::u16string>{u"/var/x", u"/home/me/b", u"/mnt/srv/one",
-                                                           u"/mnt/srv2/two"}));
+    EXPECT_EQ(Stored(recent),
+              (std::vector<std::u16string>{u"/var/x", u"/home/me/b", u"/mnt/srv/one", u"/mnt/srv2/two"}));
 
     recent.addStoredOpenPath(u"/mnt/srv", true);
     recent.addStoredOpenPath(u"//srv/share/old", true);
@@ -97,9 +98,8 @@ TEST(FolderGeometryTest, SplittersAndBoundingRects) {
         std::vector<int32_t> clamped;
     };
     const Splitters splitters[] = {
-        {{400, 150}, {150, 200}}, {{300, 250}, {200, 250}}, {{250, 550}, {250, 550}},
-        {{50, 900}, {100, 800}},  {{290, 200}, {150, 200}}, {{120, 120}, {120, 200}},
-        {{500}, {500}},
+        {{400, 150}, {150, 200}}, {{300, 250}, {200, 250}}, {{250, 550}, {250, 550}}, {{50, 900}, {100, 800}},
+        {{290, 200}, {150, 200}}, {{120, 120}, {120, 200}}, {{500}, {500}},
     };
     for (const Splitters& c : splitters) {
         std::vector<int32_t> positions = c.stored;

@@ -25,9 +25,11 @@ protected:
         m_tree = std::make_unique<FileSystemTree>();
         m_root = fs::temp_directory_path() / ("suggest-" + std::to_string(::getpid()));
         fs::remove_all(m_root);
-        for (const char* d : {"work/logs", "work/Beta", "work/alpha", "work/xray", "work/Xtra", "other/xenon"})
+        for (const char* d :
+             {"work/logs", "work/Beta", "work/alpha", "work/xray", "work/Xtra", "other/xenon"})
             fs::create_directories(m_root / d);
-        for (const char* f : {"work/b.log", "work/A.log", "work/c.txt", "work/xfile.log"}) std::ofstream(m_root / f) << "x";
+        for (const char* f : {"work/b.log", "work/A.log", "work/c.txt", "work/xfile.log"})
+            std::ofstream(m_root / f) << "x";
     }
     void TearDown() override {
         m_tree.reset();
@@ -62,18 +64,24 @@ TEST_F(PathSuggestionsTest, FoldersFirstThenFilesAlphabeticallyIgnoringCase) {
     };
     const Case cases[] = {
         {u"", work, false, {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}},
-        {u"", work, true, {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/", "work/A.log",
-                           "work/b.log", "work/c.txt", "work/xfile.log"}},
+        {u"",
+         work,
+         true,
+         {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/", "work/A.log", "work/b.log",
+          "work/c.txt", "work/xfile.log"}},
         {u"x", work, true, {"work/xray/", "work/Xtra/", "work/xfile.log"}},
         {u"X", work, false, {"work/xray/", "work/Xtra/"}},
         {u"../x", At("work/logs"), false, {"work/xray/", "work/Xtra/"}},
         {u"../../other/x", At("work/logs"), false, {"other/xenon/"}},
-        {At("work") + u"/", u"", false, {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}},
+        {At("work") + u"/",
+         u"",
+         false,
+         {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}},
         {u"%SUGGEST_TEST_ROOT%/", u"", false, {"other/", "work/"}},
         {At("work") + u"/*.log", u"", true, {"work/A.log", "work/b.log", "work/xfile.log"}},
-        {u"logs", u"", false, {}},                 // relative without a current folder
-        {At("work/missing/x"), u"", true, {}},     // a folder that is not there
-        {u"//nowhere/share/", work, true, {}},    // a server that is not mounted
+        {u"logs", u"", false, {}},              // relative without a current folder
+        {At("work/missing/x"), u"", true, {}},  // a folder that is not there
+        {u"//nowhere/share/", work, true, {}},  // a server that is not mounted
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Orvik::toUtf8(c.typed));
@@ -84,12 +92,13 @@ TEST_F(PathSuggestionsTest, FoldersFirstThenFilesAlphabeticallyIgnoringCase) {
 
 // A server path lists the folder of its mounted share.
 TEST_F(PathSuggestionsTest, ServerPathsGoThroughTheirMount) {
-    const std::string mounts = "21 1 8:2 / / rw - ext4 /dev/sda2 rw\n60 21 0:50 / " + (m_root / "work").string() +
-                               " rw - cifs //srv/share rw\n";
+    const std::string mounts = "21 1 8:2 / / rw - ext4 /dev/sda2 rw\n60 21 0:50 / " +
+                               (m_root / "work").string() + " rw - cifs //srv/share rw\n";
     Orvik::MountTable::setCurrent(
         std::make_shared<const Orvik::MountTable>(Orvik::MountTable::parse(mounts, u"", nullptr)));
-    EXPECT_EQ(Seen(GetSuggestions(*m_tree, u"//SRV/share/", u"", true, false)),
-              (std::vector<std::string>{"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}));
+    EXPECT_EQ(
+        Seen(GetSuggestions(*m_tree, u"//SRV/share/", u"", true, false)),
+        (std::vector<std::string>{"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}));
     EXPECT_EQ(Seen(GetSuggestions(*m_tree, u"//srv/share/x", u"", false, true)),
               (std::vector<std::string>{"work/xfile.log"}));
 }
@@ -114,11 +123,12 @@ TEST(PathCompletionTest, CommonPrefixOfTheListedSuggestions) {
         {u"/opt/Pro", list({u"/opt/Program Files"}), u""},
         {u"/opt/Pro", {}, u""},
         {u"/srv/d", list({u"/srv/Data", u"/srv/database"}), u"/srv/Data"},  // the first entry's case
-        {u"/other/x", program, u""},     // a list of an older text
-        {u"Pro", program, u""},          // a relative text is no beginning of them
+        {u"/other/x", program, u""},                                        // a list of an older text
+        {u"Pro", program, u""},            // a relative text is no beginning of them
         {u"/opt/ProgramX", program, u""},  // never shorter than the typed text
     };
-    for (const Case& c : cases) EXPECT_EQ(GetCommonPrefix(c.typed, c.items), c.prefix) << Orvik::toUtf8(c.typed);
+    for (const Case& c : cases)
+        EXPECT_EQ(GetCommonPrefix(c.typed, c.items), c.prefix) << Orvik::toUtf8(c.typed);
 }
 
 TEST(PathCompletionTest, TypedPathFromTheFolderPane) {

@@ -22,7 +22,8 @@ constexpr int32_t kFavoritesIcon = 10359;
 // whole folder and "//host/share/..." goes through its mounted share. Folders first, then the
 // rest, each in alphabetical order ignoring case (exact text on ties).
 std::vector<SuggestItem> GetSuggestions(FileSystemTree& tree, std::u16string_view typed,
-                                        std::u16string_view currentFolder, bool includeFolders, bool includeFiles);
+                                        std::u16string_view currentFolder, bool includeFolders,
+                                        bool includeFiles);
 // What Tab completes in the path edit: the common beginning of the listed suggestions, in the first
 // one's case, when it is longer than typed and begins with it ignoring case; else "".
 std::u16string GetCommonPrefix(std::u16string_view typed, const std::vector<SuggestItem>& list);
