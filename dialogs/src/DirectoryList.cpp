@@ -33,7 +33,8 @@ void DirectoryList::InitColumns() {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     m_imageList = appearance.GetImageList();
     m_iconSize = {};
-    if (m_imageList && *m_imageList) plat::ImageList_GetIconSize(*m_imageList, &m_iconSize.cx, &m_iconSize.cy);
+    if (m_imageList && *m_imageList)
+        plat::ImageList_GetIconSize(*m_imageList, &m_iconSize.cx, &m_iconSize.cy);
     AddColumn(u"Directories", INT_MAX, 0, 0, -1, -1, 0);
 }
 
@@ -88,7 +89,8 @@ int64_t DirectoryList::SelectNames(const std::vector<std::u16string>& names, boo
             }
         }
         for (size_t i = 0; !match && i < reached->children.size(); ++i) {
-            if (OrvikNames::equalsNoCase(reached->children[i]->GetName(), name)) match = reached->children[i].get();
+            if (OrvikNames::equalsNoCase(reached->children[i]->GetName(), name))
+                match = reached->children[i].get();
         }
         // A name that is no folder here is passed over.
         if (match) reached = match;

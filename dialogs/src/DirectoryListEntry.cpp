@@ -19,7 +19,8 @@ void DirectoryListEntry::LoadChildren() {
     if (folder) {
         children.clear();
         for (const FileSystemEntry::Ptr& child : folder->children()) {
-            if (child->type() == eDirectory) children.push_back(std::make_shared<DirectoryListEntry>(child, this));
+            if (child->type() == eDirectory)
+                children.push_back(std::make_shared<DirectoryListEntry>(child, this));
         }
         std::sort(children.begin(), children.end(), [](const Ptr& a, const Ptr& b) {
             if (a->sortKey != b->sortKey) return a->sortKey < b->sortKey;

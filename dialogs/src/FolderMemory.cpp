@@ -22,6 +22,11 @@ std::map<std::u16string, std::u16string>& DriveFolderMap() {
     return map;
 }
 
+std::u16string& LastOpenDialogFolder() {
+    static std::u16string folder;
+    return folder;
+}
+
 std::u16string DriveFolderKey(std::u16string_view path) {
     const std::u16string local = LocalPath(path);
     const std::shared_ptr<const Orvik::MountTable> mounts = Orvik::MountTable::current();

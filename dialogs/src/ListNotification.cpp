@@ -12,7 +12,8 @@ void SendListNotification(plat::Hwnd list, ListNotification& record) {
     record.header.idFrom = uintptr_t(id);
     record.header.code = 0;
     if (const plat::Hwnd parent = plat::GetParent(list))
-        plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(id), plat::PackPointer<plat::LParam>(&record));
+        plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(id),
+                          plat::PackPointer<plat::LParam>(&record));
 }
 
 }  // namespace vuna

@@ -109,7 +109,8 @@ TEST_F(DirectoryListTest, FoldersSortIgnoringCaseInOneOrder) {
     EXPECT_EQ(list.GetCurrentLine(), -1);
     // The same folders made in the other order.
     fs::remove_all(m_root);
-    for (const char* d : {"A/one", "A/two", "b/deep/x", "c", "src", "Logs", "logs"}) fs::create_directories(m_root / d);
+    for (const char* d : {"A/one", "A/two", "b/deep/x", "c", "src", "Logs", "logs"})
+        fs::create_directories(m_root / d);
     SetSource();
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(list.Layout().columns.size(), 1u);
@@ -121,7 +122,8 @@ TEST_F(DirectoryListTest, FoldersSortIgnoringCaseInOneOrder) {
 TEST_F(DirectoryListTest, SelectPathReachesTheDeepestFolder) {
     EXPECT_EQ(list.SelectPath(At("b/missing/deep"), false), 3);
     EXPECT_EQ(Current(), "deep");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"root", "A", "+b", "+deep", "x", "c", "Logs", "logs", "src"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"root", "A", "+b", "+deep", "x", "c", "Logs", "logs", "src"}));
     EXPECT_EQ(list.GetCurrentPath(), At("b/deep"));
     std::vector<std::string> chain;
     for (DirectoryListEntry* e : list.GetCurrentChain()) chain.push_back(Orvik::toUtf8(e->GetName()));
@@ -158,9 +160,9 @@ TEST_F(DirectoryListTest, KeysMoveAndOpenAsTheirTable) {
     const Case cases[] = {
         {"A", false, plat::VK_RIGHT, true, "A", openA},
         {"A", true, plat::VK_LEFT, true, "A", fresh},
-        {"A/one", false, plat::VK_LEFT, true, "A", openA},      // the nearest open line above
-        {"", false, plat::VK_LEFT, false, "root", fresh},       // the source never closes
-        {"A", true, plat::VK_RIGHT, true, "b", openA},          // the next line that can open
+        {"A/one", false, plat::VK_LEFT, true, "A", openA},  // the nearest open line above
+        {"", false, plat::VK_LEFT, false, "root", fresh},   // the source never closes
+        {"A", true, plat::VK_RIGHT, true, "b", openA},      // the next line that can open
         {"src", false, plat::VK_RIGHT, true, "src", {"root", "A", "b", "c", "Logs", "logs", "+src"}},
         {"logs", false, plat::VK_RIGHT, true, "logs", {"root", "A", "b", "c", "Logs", "+logs", "src"}},
         {"c", false, plat::VK_HOME, true, "root", fresh},
@@ -216,11 +218,9 @@ TEST_F(DirectoryListTest, TypeAheadSearchesDownFromTheCurrentLine) {
         std::string found;
     };
     const Case cases[] = {
-        {3, u"a", false, "c"},     // A lies above
-        {3, u"l", true, "Logs"},
-        {4, u"LOGS", true, "Logs"},  // the current line itself
-        {4, u"s", true, "src"},
-        {-1, u"b", true, "b"},     // no current line: from the top
+        {3, u"a", false, "c"},                                  // A lies above
+        {3, u"l", true, "Logs"},   {4, u"LOGS", true, "Logs"},  // the current line itself
+        {4, u"s", true, "src"},    {-1, u"b", true, "b"},       // no current line: from the top
         {5, u"zz", false, "logs"},
     };
     for (const Case& c : cases) {

@@ -49,6 +49,14 @@ bool FileSystemTree::addShare(const char16_t* name, bool verify) {
     return true;
 }
 
+bool FileSystemTree::addSource(const Orvik::MountSource& source) {
+    for (const Ptr& root : m_rootEntries) {
+        if (root->path() == source.root) return false;
+    }
+    m_rootEntries.push_back(std::make_shared<DriveEntry>(source, static_cast<int>(m_rootEntries.size())));
+    return true;
+}
+
 void FileSystemTree::removeShare(const char16_t* name) {
     if (name == nullptr) return;
     const std::u16string_view wanted(name);

@@ -17,6 +17,9 @@ namespace vuna {
 // User-interface thread only.
 std::map<std::u16string, std::u16string>& DriveFolderMap();
 
+// The folder the open dialog last went to, for the whole process.
+std::u16string& LastOpenDialogFolder();
+
 // The root of the source that holds a path; "//host/share/..." goes through the mounted share.
 // Empty for a relative path, a server path of nothing mounted, or an empty path.
 std::u16string DriveFolderKey(std::u16string_view path);
