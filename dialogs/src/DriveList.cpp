@@ -30,7 +30,8 @@ plat::Point ClampToMonitor(plat::Point point) {
     plat::MonitorInfo info;
     const plat::HMonitor nearest = plat::MonitorFromPoint(point, plat::MONITOR_DEFAULTTONEAREST);
     if (nearest && plat::GetMonitorInfo(nearest, &info))
-        point.x = std::clamp(point.x, info.rcMonitor.left, std::max(info.rcMonitor.left, info.rcMonitor.right - 1));
+        point.x =
+            std::clamp(point.x, info.rcMonitor.left, std::max(info.rcMonitor.left, info.rcMonitor.right - 1));
     return point;
 }
 
@@ -51,7 +52,8 @@ void DriveList::Fill(FileSystemTree* tree, bool withFavorites) {
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     m_imageList = appearance.GetImageList();
     m_iconSize = {};
-    if (m_imageList && *m_imageList) plat::ImageList_GetIconSize(*m_imageList, &m_iconSize.cx, &m_iconSize.cy);
+    if (m_imageList && *m_imageList)
+        plat::ImageList_GetIconSize(*m_imageList, &m_iconSize.cx, &m_iconSize.cy);
     AddColumn(u"Source", INT_MAX, 0, 0, -1, -1, 0);
     m_tree = tree;
     if (withFavorites) {
@@ -187,7 +189,8 @@ void DriveList::OfferRemove(int64_t line) {
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kRemoveEntryPopup);
     const plat::Rect rect = GetLineRect(line, -1);
     const plat::Point at = ClampToMonitor(plat::ClientToScreen(GetHwnd(), {rect.left, rect.bottom}));
-    const uint32_t chosen = popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
+    const uint32_t chosen =
+        popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
     plat::DestroyMenu(menu);
     if (chosen != kRemoveFromListCommand) return;
     const std::u16string root = info->source->path();

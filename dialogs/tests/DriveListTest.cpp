@@ -38,12 +38,30 @@ constexpr const char* kMounts =
 // The program's context menu as far as the source list reads it: twelve popups, then "RemoveEntry".
 constexpr plat::MenuTableItem kContextMenu[] = {
     {MF_POPUP | MF_END, 0, u"ContextMenus"},
-    {MF_POPUP, 0, u"0"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"1"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"2"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"3"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"4"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"5"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"6"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"7"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"8"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"9"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"10"}, {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"11"}, {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"0"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"1"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"2"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"3"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"4"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"5"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"6"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"7"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"8"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"9"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"10"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"11"},
+    {MF_SEPARATOR | MF_END, 0, u""},
     {MF_POPUP | MF_END, 0, u"RemoveEntry"},
     {MF_STRING | MF_END, kRemoveFromListCommand, u"Remove from list"},
 };
@@ -60,8 +78,8 @@ class DriveListTest : public plat::test::ActiveWindowTest {
 protected:
     void SetUp() override {
         ActiveWindowTest::SetUp();
-        Orvik::MountTable::setCurrent(
-            std::make_shared<const Orvik::MountTable>(Orvik::MountTable::parse(kMounts, u"/home/me", nullptr)));
+        Orvik::MountTable::setCurrent(std::make_shared<const Orvik::MountTable>(
+            Orvik::MountTable::parse(kMounts, u"/home/me", nullptr)));
         DriveFolderMap().clear();
         plat::RegisterMenuTable(kRemoveEntryMenu, kContextMenu);
         previous = plat::SetMenuPopupChooser([this](plat::HMenu menu, plat::Point) {
@@ -108,7 +126,8 @@ protected:
     }
     std::vector<std::u16string> Stored() const {
         std::vector<std::u16string> out;
-        for (uint64_t i = 0; i < recent.getStoredOpenPathCount(); ++i) out.push_back(recent.getStoredOpenPathAt(i));
+        for (uint64_t i = 0; i < recent.getStoredOpenPathCount(); ++i)
+            out.push_back(recent.getStoredOpenPathAt(i));
         return out;
     }
 
@@ -123,7 +142,8 @@ protected:
 };
 
 TEST_F(DriveListTest, FillWithAndWithoutFavorites) {
-    const std::vector<std::string> sources = {"/", "/home/me", "/home/me/disk", "share on srv", "share on srv2"};
+    const std::vector<std::string> sources = {"/", "/home/me", "/home/me/disk", "share on srv",
+                                              "share on srv2"};
     Make(false);
     EXPECT_EQ(Names(), sources);
     EXPECT_EQ(list->Layout().columns.at(0).title, u"Source");
@@ -189,7 +209,8 @@ TEST_F(DriveListTest, RemoveFromListForgetsTheMountsPaths) {
     EXPECT_FALSE(Event(Kind::ContextMenu, srv));
     EXPECT_EQ(Stored(), (std::vector<std::u16string>{u"/mnt/srv2/b", u"/home/me/c"}));
     EXPECT_EQ(DriveFolderMap().count(u"/mnt/srv"), 0u);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Favorites", "/", "/home/me", "/home/me/disk", "share on srv2"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Favorites", "/", "/home/me", "/home/me/disk", "share on srv2"}));
     EXPECT_EQ(list->Layout().lineCount, 5);
     SaveStoredOpenPaths(recent);
     EXPECT_EQ(Stored(), (std::vector<std::u16string>{u"/home/me/c", u"/mnt/srv2/b"}));
