@@ -16,6 +16,8 @@
 #include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
+#include "dialogs/PathSuggestions.h"
+#include "toolkit/AppearanceManager.h"
 #include "toolkit/TreeListEvent.h"
 
 namespace vuna {
@@ -280,6 +282,71 @@ TEST_F(DirectoryListTest, PathsKeepNamesThatLookLikeReferences) {
     list.SelectPath(At("%HOME%"), true);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().text, At("%HOME%"));
+}
+
+// Line 0 shows the source's name alone; a folder its name, the open picture only while open with
+// sub-folders, an expander only with sub-folders, and its depth as indent.
+TEST_F(DirectoryListTest, CellsShowNamesPicturesAndExpanders) {
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    const uint32_t closed = uint32_t(appearance.GetImageIndex(kFolderIcon));
+    const uint32_t open = uint32_t(appearance.GetImageIndex(kOpenFolderIcon));
+    ASSERT_NE(closed, open);
+    list.SelectPath(At("b/deep"), false);
+    list.SelectPath(At("A"), true);
+    struct Case {
+        int64_t line;
+        std::string text;
+        int32_t images;
+        uint32_t image;
+        bool expander, expanded, current;
+        int32_t indent;
+    };
+    const Case cases[] = {
+        {0, m_root.string(), 0, 0, false, false, false, 0},
+        {1, "A", 1, closed, true, false, true, 1},
+        {2, "b", 1, open, true, true, false, 1},
+        {3, "deep", 1, open, true, true, false, 2},
+        {4, "x", 1, closed, false, false, false, 3},
+        {5, "c", 1, closed, false, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TreeListCellInfo cell;
+        ASSERT_TRUE(list.GetCellInfo(c.line, 0, 0, cell));
+        EXPECT_EQ(Orvik::toUtf8(cell.text), c.text);
+        EXPECT_EQ(cell.imageCount, c.images);
+        if (c.images) {
+            EXPECT_EQ(cell.images[0], c.image);
+        }
+        EXPECT_EQ(bool(cell.showExpander), c.expander);
+        EXPECT_EQ(bool(cell.expanded), c.expanded);
+        EXPECT_EQ(bool(cell.selected), c.current);
+        EXPECT_EQ(cell.indent, c.indent);
+    }
+    TreeListCellInfo cell;
+    EXPECT_FALSE(list.GetCellInfo(int64_t(list.VisibleLines().size()), 0, 0, cell));
+    list.SetSource(nullptr);
+    EXPECT_FALSE(list.GetCellInfo(0, 0, 0, cell));
+}
+
+// An entry is revealed by opening its ancestors; an ancestor is chosen by its depth.
+TEST_F(DirectoryListTest, RevealAndAncestors) {
+    list.SelectPath(At("b/deep/x"), true);
+    DirectoryListEntry* x = list.GetCurrentEntry().get();
+    ASSERT_NE(x, nullptr);
+    list.SelectAncestorAtDepth(1);
+    EXPECT_EQ(Current(), "b");
+    Event(Kind::DoubleClick, 2);  // closes b
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"root", "A", "b", "c", "Logs", "logs", "src"}));
+    list.RevealEntry(x);
+    EXPECT_EQ(Current(), "x");
+    EXPECT_EQ(list.GetCurrentPath(), At("b/deep/x"));
+    list.SelectAncestorAtDepth(2);
+    EXPECT_EQ(Current(), "deep");
+    list.SelectAncestorAtDepth(0);
+    EXPECT_EQ(Current(), "root");
+    list.RevealEntry(nullptr);
+    EXPECT_EQ(Current(), "root");
 }
 
 }  // namespace
