@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <sstream>
 
 #include "orvik/NameCompare.h"
-#include "orvik/ThreadAnnotations.h"
+#include "orvik/CritSect.h"
 #include "orvik/TextConvert.h"
 
 namespace Orvik {
@@ -149,13 +148,10 @@ std::string percentDecode(std::string_view text) {
     return out;
 }
 
-std::mutex& currentLock() {
-    static std::mutex lock;
-    return lock;
-}
-
+// Any thread may make a folder tree; tests put their own table in place.
 struct CurrentTable {
-    std::shared_ptr<const MountTable> table VUNA_GUARDED_BY(currentLock());
+    CritSect lock;
+    std::shared_ptr<const MountTable> table VUNA_GUARDED_BY(lock);
 };
 
 CurrentTable& currentTable() {
@@ -332,15 +328,19 @@ MountTable MountTable::read() {
 
 std::shared_ptr<const MountTable> MountTable::current() {
     CurrentTable& current = currentTable();
-    std::lock_guard<std::mutex> hold(currentLock());
+    // Plain calls: the analysis knows CritSect's lock and unlock, not the scoped holders.
+    current.lock.lock();
     if (!current.table) current.table = std::make_shared<const MountTable>(read());
-    return current.table;
+    std::shared_ptr<const MountTable> table = current.table;
+    current.lock.unlock();
+    return table;
 }
 
 void MountTable::setCurrent(std::shared_ptr<const MountTable> table) {
     CurrentTable& current = currentTable();
-    std::lock_guard<std::mutex> hold(currentLock());
+    current.lock.lock();
     current.table = std::move(table);
+    current.lock.unlock();
 }
 
 const MountSource* MountTable::sourceOf(std::u16string_view path) const {
