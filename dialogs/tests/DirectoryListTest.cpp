@@ -349,5 +349,41 @@ TEST_F(DirectoryListTest, RevealAndAncestors) {
     EXPECT_EQ(Current(), "root");
 }
 
+// A folder whose children come in the order a test gives, as readdir may hand them.
+class GivenFolder : public FileSystemEntry {
+public:
+    GivenFolder(std::u16string name, std::vector<std::u16string> children)
+        : FileSystemEntry(0, nullptr, eDirectory), m_name(std::move(name)), m_given(std::move(children)) {}
+    const char16_t* name() const override { return m_name.c_str(); }
+    const char16_t* ext() const override { return u""; }
+    std::uint64_t time() const override { return 0; }
+    const char16_t* path_element() const override { return m_name.c_str(); }
+    std::u16string path() const override { return m_name; }
+    const char16_t* displayName() const override { return m_name.c_str(); }
+
+protected:
+    void initChildren() override {
+        m_childrenRead = true;
+        for (const std::u16string& child : m_given)
+            appendChild(std::make_shared<GivenFolder>(child, std::vector<std::u16string>()));
+    }
+
+private:
+    std::u16string m_name;
+    std::vector<std::u16string> m_given;
+};
+
+// Names equal ignoring case keep one order whatever order the folder is read in.
+TEST(DirectoryListEntryTest, CaseTiesKeepOneOrder) {
+    for (const std::vector<std::u16string>& given :
+         {std::vector<std::u16string>{u"logs", u"Logs", u"b", u"LOGS"}, {u"LOGS", u"b", u"Logs", u"logs"}}) {
+        DirectoryListEntry root(std::make_shared<GivenFolder>(u"/", given), nullptr);
+        root.LoadChildren();
+        std::vector<std::u16string> names;
+        for (const DirectoryListEntry::Ptr& child : root.children) names.push_back(child->GetName());
+        EXPECT_EQ(names, (std::vector<std::u16string>{u"b", u"LOGS", u"Logs", u"logs"}));
+    }
+}
+
 }  // namespace
 }  // namespace vuna
