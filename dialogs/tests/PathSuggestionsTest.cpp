@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,7 +56,9 @@ protected:
 
 TEST_F(PathSuggestionsTest, FoldersFirstThenFilesAlphabeticallyIgnoringCase) {
     const std::u16string work = At("work");
-    ::setenv("SUGGEST_TEST_ROOT", m_root.c_str(), 1);
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", m_root.c_str(), 1);
     struct Case {
         std::u16string typed;
         std::u16string current;
@@ -77,7 +80,8 @@ TEST_F(PathSuggestionsTest, FoldersFirstThenFilesAlphabeticallyIgnoringCase) {
          u"",
          false,
          {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}},
-        {u"%SUGGEST_TEST_ROOT%/", u"", false, {"other/", "work/"}},
+        {u"%HOME%/", u"", false, {"other/", "work/"}},
+        {u"%HOME%/work/L", work, false, {"work/logs/"}},
         {At("work") + u"/*.log", u"", true, {"work/A.log", "work/b.log", "work/xfile.log"}},
         {u"logs", u"", false, {}},              // relative without a current folder
         {At("work/missing/x"), u"", true, {}},  // a folder that is not there
@@ -87,7 +91,10 @@ TEST_F(PathSuggestionsTest, FoldersFirstThenFilesAlphabeticallyIgnoringCase) {
         SCOPED_TRACE(Orvik::toUtf8(c.typed));
         EXPECT_EQ(Seen(GetSuggestions(*m_tree, c.typed, c.current, true, c.files)), c.expected);
     }
-    ::unsetenv("SUGGEST_TEST_ROOT");
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 // A server path lists the folder of its mounted share.
