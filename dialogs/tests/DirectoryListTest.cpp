@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "WindowRecorder.h"
 #include "dialogs/DirectoryList.h"
 #include "dialogs/ListNotification.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/DriveEntry.h"
 #include "orvik/MountTable.h"
 #include "orvik/TextConvert.h"
@@ -48,6 +51,8 @@ protected:
 
     void SetUp() override {
         ActiveWindowTest::SetUp();
+        Orvik::MountTable::setCurrent(
+            std::make_shared<const Orvik::MountTable>(Orvik::MountTable::parse("", u"", nullptr)));
         m_base = fs::temp_directory_path() / ("dirlist-" + std::to_string(::getpid()));
         fs::remove_all(m_base);
         m_root = m_base / "src";
@@ -68,6 +73,7 @@ protected:
     void TearDown() override {
         list.SetSource(nullptr);
         fs::remove_all(m_base);
+        Orvik::MountTable::setCurrent(nullptr);
         ActiveWindowTest::TearDown();
     }
     // A fresh entry tree: nothing expanded but the source, no line current.
@@ -347,6 +353,30 @@ TEST_F(DirectoryListTest, RevealAndAncestors) {
     EXPECT_EQ(Current(), "root");
     list.RevealEntry(nullptr);
     EXPECT_EQ(Current(), "root");
+}
+
+// Above level 2 the debug log names each type-ahead text and each suggestion path; at 2 neither.
+TEST_F(DirectoryListTest, DebugLinesAboveLevelTwo) {
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    const Orvik::eMessageLevel saved = log.getLevel();
+    const fs::path file = m_base / "debug.log";
+    FileSystemTree tree;
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        fs::remove(file);
+        log.setLevel(static_cast<Orvik::eMessageLevel>(level));
+        log.openDumpFile(Orvik::fromUtf8(file.string()).c_str(), false);
+        Event(Kind::TypeAhead, -1, 0, u"lo");
+        GetSuggestions(tree, u"x", At("b/deep"), true, false);
+        log.closeDumpFile();
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("Search by string with lo") != std::string::npos, level > 2) << text;
+        EXPECT_EQ(text.find("Getting suggests for " + (m_root / "b/deep/x").string()) != std::string::npos,
+                  level > 2)
+            << text;
+    }
+    log.setLevel(saved);
 }
 
 // A folder whose children come in the order a test gives, as readdir may hand them.
