@@ -1,6 +1,7 @@
 #include "orvik/MountTable.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -323,7 +324,20 @@ MountTable MountTable::read() {
             gvfsFolder = fromUtf8(folder);
         }
     }
-    return parse(text, home != nullptr ? fromUtf8(home) : std::u16string(), lookup, gvfsFolder, gvfsNames);
+    MountTable table =
+        parse(text, home != nullptr ? fromUtf8(home) : std::u16string(), lookup, gvfsFolder, gvfsNames);
+    // Containers bind single files (/etc/hosts) from other disks: a source is a folder. Network
+    // mounts are not asked, so a server that does not answer cannot stall the table.
+    std::vector<MountSource>& sources = table.m_sources;
+    sources.erase(
+        std::remove_if(sources.begin() + 1, sources.end(),
+                       [](const MountSource& s) {
+                           struct stat st {};
+                           return s.kind == SourceKind::Local &&
+                                  (::stat(toUtf8(s.root).c_str(), &st) != 0 || !S_ISDIR(st.st_mode));
+                       }),
+        sources.end());
+    return table;
 }
 
 std::shared_ptr<const MountTable> MountTable::current() {
