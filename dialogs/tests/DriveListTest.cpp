@@ -16,6 +16,7 @@
 #include "platform/core/MenuConstants.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MenuPopup.h"
 #include "toolkit/TreeListEvent.h"
@@ -253,7 +254,10 @@ TEST_F(DriveListTest, ALaterMountedShareIsAddedOnce) {
     Make(false);
     Orvik::MountTable::setCurrent(std::make_shared<const Orvik::MountTable>(Orvik::MountTable::parse(
         std::string(kMounts) + "62 21 0:52 / /mnt/late rw - cifs //late/share rw\n", u"/home/me", nullptr)));
+    const plat::HCursor arrow = plat::LoadCursor(plat::IDC_ARROW);
+    plat::SetCursor(arrow);
     list->SelectSource(u"//late/share/x");
+    EXPECT_EQ(plat::SetCursor(arrow), arrow) << "the wait cursor is put back";
     ASSERT_EQ(Names().size(), 6u);
     EXPECT_EQ(Names().back(), "share on late");
     EXPECT_EQ(Current(), "/mnt/late");

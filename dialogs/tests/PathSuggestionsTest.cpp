@@ -82,6 +82,7 @@ TEST_F(PathSuggestionsTest, FoldersFirstThenFilesAlphabeticallyIgnoringCase) {
          {"work/alpha/", "work/Beta/", "work/logs/", "work/xray/", "work/Xtra/"}},
         {u"%HOME%/", u"", false, {"other/", "work/"}},
         {u"%HOME%/work/L", work, false, {"work/logs/"}},
+        {u"${HOME}/", work, false, {}},  // no environment form: a folder of that name under work
         {At("work") + u"/*.log", u"", true, {"work/A.log", "work/b.log", "work/xfile.log"}},
         {u"logs", u"", false, {}},              // relative without a current folder
         {At("work/missing/x"), u"", true, {}},  // a folder that is not there
