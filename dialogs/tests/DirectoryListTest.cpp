@@ -281,6 +281,25 @@ TEST_F(DirectoryListTest, NotificationsCarryThePathAndTheRefresh) {
     EXPECT_EQ(sent[0].text, u"<null>");
 }
 
+// A dialog that answers the notification by selecting a folder itself does not open that folder.
+TEST_F(DirectoryListTest, ReentrantSelectionDoesNotOpen) {
+    bool answered = false;
+    const test::WindowRecorder::Handler record = parent.handler;
+    parent.handler = [&](plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LResult& r) {
+        if (msg == plat::WM_NOTIFY && !answered) {
+            answered = true;
+            list.SelectPath(At("A"), false);
+        }
+        return record(msg, w, l, r);
+    };
+    Event(Kind::LeftDown, 2);
+    EXPECT_EQ(Current(), "A");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"root", "A", "b", "c", "Logs", "logs", "src"}));
+    list.SelectPath(At("A"), false);
+    EXPECT_EQ(Lines()[1], "+A") << "outside the notification the folder opens";
+    parent.handler = record;
+}
+
 // Folder names are joined as they are, not read as references or quotes.
 TEST_F(DirectoryListTest, PathsKeepNamesThatLookLikeReferences) {
     fs::create_directories(m_root / "%HOME%");
