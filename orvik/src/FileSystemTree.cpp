@@ -87,6 +87,11 @@ FileSystemTree::Ptr FileSystemTree::find(const char16_t* path) {
         if (elements.size() == 1) return root;
         if (Ptr found = root->find(elements, 1)) return found;
     }
+    // A server path that no server root holds is looked up at its mounted share.
+    if (isServerPath(text)) {
+        const std::u16string local = Orvik::MountTable::current()->resolveNetworkPath(text);
+        if (!local.empty()) return find(local.c_str());
+    }
     return nullptr;
 }
 

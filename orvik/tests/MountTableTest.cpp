@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -209,6 +212,24 @@ TEST(MountTableTest, TreeRootsFollowTheSnapshot) {
     EXPECT_FALSE(tree.addShare(u"elsewhere", true));
     MountTable::setCurrent(nullptr);
     EXPECT_EQ(tree.rootEntries().size(), 4u);
+}
+
+// A typed server path is found at its mounted share; an unmounted one is not found.
+TEST(MountTableTest, TreeFindsServerPathsAtTheirMount) {
+    const std::filesystem::path mount =
+        std::filesystem::temp_directory_path() / ("mounted-share-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(mount / "logs");
+    MountTable::setCurrent(std::make_shared<const MountTable>(
+        MountTable::parse("21 1 8:2 / / rw - ext4 /dev/sda2 rw\n52 21 0:42 / " + mount.string() +
+                              " rw - cifs //FileSrv/Logs rw\n",
+                          u"", nullptr)));
+    FileSystemTree tree;
+    const FileSystemEntry::Ptr found = tree.find(u"//filesrv/LOGS/logs");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->path(), Orvik::fromUtf8((mount / "logs").string()));
+    EXPECT_EQ(tree.find(u"//filesrv/other/logs"), nullptr);
+    MountTable::setCurrent(nullptr);
+    std::filesystem::remove_all(mount);
 }
 
 }  // namespace

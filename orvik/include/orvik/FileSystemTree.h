@@ -44,7 +44,8 @@ public:
     // Removes the first server root of exactly that name; an unknown name changes nothing.
     void removeShare(const char16_t* name);
     // The entry of an absolute path ("/var/log", "//srv/share/x"); empty for a relative path or
-    // one that is not in the tree.
+    // one that is not in the tree. A server path without a server root goes through the mounted
+    // share of the mount snapshot.
     Ptr find(const char16_t* path);
     // Every root forgets its children; the roots stay.
     void clear();
