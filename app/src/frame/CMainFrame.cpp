@@ -95,6 +95,7 @@ plat::LResult CMainFrame::OnCreate() {
         SharedFileHandle::SetReloadTimeout(int64_t(m_config.getReloadTimeout()));
     }
     PrepareConfiguration();
+    LoadDriveFolders();
 
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     plat::DeviceContext* dc = plat::GetDC(GetHwnd());

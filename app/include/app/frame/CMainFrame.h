@@ -823,10 +823,14 @@ public:
     // Opens the set's files; with CloseOtherFiles the other views close first and the windows are
     // arranged by ArrangeMode afterwards.
     void OpenFavoriteSet(CIFavoriteSet set);
-    // The open dialog's memory of the last path used on each file system (by its mount point);
-    // a relative path is not remembered. FindDriveFolder is empty when nothing is remembered.
+    // The open dialog's memory of the last path used in each source (the root, the home folder, a
+    // mount); a relative path is not remembered. FindDriveFolder gives the source's root when
+    // nothing is remembered, and is empty for a path of no source.
     static void RememberDriveFolder(const std::u16string& path);
     static std::u16string FindDriveFolder(const std::u16string& path);
+    // "StoredOpenPaths" into the memory (start-up), and the memory back into it (save).
+    void LoadDriveFolders();
+    void SaveDriveFolders();
     // ---- remote files (CMainFrameOpenRemote.cpp) ----
     // Tests the connection of a filled remote entry and loads its copy under the progress window,
     // then opens it as a view (an open view of the address comes to the front); a failed test or
