@@ -111,7 +111,8 @@ TEST_F(MainFrameSettingsDialogsTest, ViewsEditTheirProcessSettings) {
     ViewDialogs& dialogs = *m_frame;
     EXPECT_FALSE(dialogs.EditProcessSettings({}));
     EXPECT_EQ(processDialogs, 0) << "no entry, no dialog";
-    CIRecentFileSetting entry(config::GetAppConfigRoot().getRecentSettings().get()->AddNewRecentFileSetting(), false);
+    CIRecentFileSetting entry(config::GetAppConfigRoot().getRecentSettings().get()->AddNewRecentFileSetting(),
+                              false);
     entry.setType(CFileView::kTypePerflog);
     EXPECT_FALSE(dialogs.EditProcessSettings(entry));
     processAnswer = plat::IDOK;

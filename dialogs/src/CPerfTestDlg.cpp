@@ -52,7 +52,8 @@ void Message(plat::Hwnd owner, const char16_t* text) {
 plat::DialogTemplate CPerfTestDlg::MakeTemplate() {
     plat::DialogTemplate t;
     t.title = kCaption;
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
     t.rect = At(0, 0, 356, 193);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
@@ -67,13 +68,19 @@ plat::DialogTemplate CPerfTestDlg::MakeTemplate() {
         {u"Static", u"Regex test file (ext.):", kRegexLabelId, 0, 0, At(7, 136, 82, 8), {}},
         {u"Edit", u"", kRegexFileId, edit, 0, At(92, 134, 230, 12), {}},
         {u"Button", u"...", kRegexBrowseId, plat::WS_DISABLED, 0, At(328, 134, 21, 12), {}},
-        {u"Static", u"FIle sizes (Regex / standard, MB):", kSizesLabelId, 0, 0, At(7, 156, 112, 8), {}},
-        {u"Edit", u"", kRegexSizeId, edit, 0, At(122, 154, 32, 12), {}},
-        {u"Edit", u"", kStandardSizeId, edit, 0, At(162, 154, 32, 12), {}},
-        {u"Static", u"Max. threads:", kThreadsLabelId, 0, 0, At(202, 156, 44, 8), {}},
-        {u"Edit", u"", kThreadsId, edit, 0, At(250, 154, 32, 12), {}},
+        {u"Static", u"FIle sizes (Regex / standard, MB):", kSizesLabelId, 0, 0, At(7, 156, 140, 8), {}},
+        {u"Edit", u"", kRegexSizeId, edit, 0, At(150, 154, 28, 12), {}},
+        {u"Edit", u"", kStandardSizeId, edit, 0, At(184, 154, 28, 12), {}},
+        {u"Static", u"Max. threads:", kThreadsLabelId, 0, 0, At(220, 156, 48, 8), {}},
+        {u"Edit", u"", kThreadsId, edit, 0, At(270, 154, 24, 12), {}},
         {u"Button", kRunText, kRunId, plat::WS_TABSTOP, 0, At(299, 154, 50, 12), {}},
-        {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, At(243, 174, 50, 12), {}},
+        {u"Button",
+         u"OK",
+         plat::IDOK,
+         plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+         0,
+         At(243, 174, 50, 12),
+         {}},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, At(299, 174, 50, 12), {}},
         // The help file is not part of this program.
         {u"Button", u"&Help", kHelpId, plat::WS_TABSTOP | plat::WS_DISABLED, 0, At(7, 174, 50, 12), {}},
@@ -200,7 +207,8 @@ void CPerfTestDlg::OnRun() {
         Message(hwnd, u"The largest thread count must lie between 2 and 1024.");
         return;
     }
-    const std::u16string standard = TestFile(kStandardFileId, kStandardSizeId, m_standardPath, m_standardSize);
+    const std::u16string standard =
+        TestFile(kStandardFileId, kStandardSizeId, m_standardPath, m_standardSize);
     const std::u16string regex = TestFile(kRegexFileId, kRegexSizeId, m_regexPath, m_regexSize);
     m_stop = false;
     m_runner.Join();
@@ -271,8 +279,8 @@ void CPerfTestDlg::OnCloseCmd(int32_t id) {
     }
 }
 
-bool CPerfTestDlg::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                        plat::LResult& result, uint32_t mapId) {
+bool CPerfTestDlg::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                        plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0)
         return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     switch (msg) {

@@ -6,14 +6,17 @@
 namespace vuna {
 namespace {
 
-constexpr const char16_t* kColumns[] = {u"Find type", u"Iteration", u"Current", u"Last speed)", u"Best", u"best speed"};
+constexpr const char16_t* kColumns[] = {u"Find type",   u"Iteration", u"Current",
+                                        u"Last speed)", u"Best",      u"best speed"};
 
 // Threads, size, blocks, divider: the order a user tunes them in.
 std::u16string FourNumbers(const PerfTestValues& v) {
     return FormatString(u"%d %d %d %d", v.threads, v.size, v.blocks, v.divider);
 }
 
-std::u16string Speed(double megabytesPerSecond) { return FormatString(u"%5.2f %s", megabytesPerSecond, u"MB/s"); }
+std::u16string Speed(double megabytesPerSecond) {
+    return FormatString(u"%5.2f %s", megabytesPerSecond, u"MB/s");
+}
 
 }  // namespace
 

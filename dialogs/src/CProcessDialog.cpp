@@ -50,7 +50,8 @@ bool ContainsNoCase(std::u16string_view text, std::u16string_view part) {
 std::u16string GetComboSelectionText(plat::Hwnd dialog, int32_t id) {
     const plat::LResult index = plat::SendDlgItemMessage(dialog, id, plat::CB_GETCURSEL);
     if (index < 0) return {};
-    const plat::LResult length = plat::SendDlgItemMessage(dialog, id, plat::CB_GETLBTEXTLEN, plat::WParam(index));
+    const plat::LResult length =
+        plat::SendDlgItemMessage(dialog, id, plat::CB_GETLBTEXTLEN, plat::WParam(index));
     if (length < 0) return {};
     std::u16string text(size_t(length) + 1, u'\0');
     const plat::LResult copied = plat::SendDlgItemMessage(dialog, id, plat::CB_GETLBTEXT, plat::WParam(index),
@@ -62,29 +63,50 @@ std::u16string GetComboSelectionText(plat::Hwnd dialog, int32_t id) {
 plat::DialogTemplate CProcessDialog::MakeTemplate() {
     plat::DialogTemplate t;
     t.title = u"Process settings";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
     t.rect = At(0, 0, 330, 246);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
     t.items = {
         {u"Static", u"Process:", -1, 0, 0, At(7, 7, 27, 8), {}},
-        {u"ComboBox", u"", kProcessComboId,
-         plat::WS_TABSTOP | plat::WS_VSCROLL | plat::CBS_DROPDOWN | plat::CBS_SORT | plat::CBS_AUTOHSCROLL, 0,
-         At(38, 6, 250, 301), {}},
+        {u"ComboBox",
+         u"",
+         kProcessComboId,
+         plat::WS_TABSTOP | plat::WS_VSCROLL | plat::CBS_DROPDOWN | plat::CBS_SORT | plat::CBS_AUTOHSCROLL,
+         0,
+         At(38, 6, 250, 301),
+         {}},
         {CProcessValueList::kClassName, u"ListCtrl", kListId, plat::WS_TABSTOP, 0, At(7, 20, 316, 103),
          [] { return CProcessValueList::MakeDialogControl(); }},
         // The help file is not part of this program.
         {u"Button", u"Help", kHelpId, plat::WS_TABSTOP | plat::WS_DISABLED, 0, At(7, 226, 50, 12), {}},
         // Nothing to apply before OK: the list changes the settings at once.
         {u"Button", u"&Apply", kApplyId, plat::WS_TABSTOP | plat::WS_DISABLED, 0, At(158, 226, 50, 12), {}},
-        {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, At(215, 226, 50, 12), {}},
+        {u"Button",
+         u"OK",
+         plat::IDOK,
+         plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+         0,
+         At(215, 226, 50, 12),
+         {}},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, At(273, 226, 50, 12), {}},
-        {u"Button", u"Reset collected values on restart.", kAutoReloadId, plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX,
-         0, At(7, 148, 118, 10), {}},
+        {u"Button",
+         u"Reset collected values on restart.",
+         kAutoReloadId,
+         plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX,
+         0,
+         At(7, 148, 140, 10),
+         {}},
         {u"Button", u"&Reload", kReloadId, plat::WS_TABSTOP, 0, At(291, 5, 32, 12), {}},
-        {u"Static", u"Interval (ms):", kIntervalLabelId, 0, 0, At(134, 149, 41, 8), {}},
-        {u"Edit", u"", kIntervalId, plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL, 0,
-         At(180, 148, 72, 12), {}},
+        {u"Static", u"Interval (ms):", kIntervalLabelId, 0, 0, At(154, 149, 50, 8), {}},
+        {u"Edit",
+         u"",
+         kIntervalId,
+         plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
+         0,
+         At(206, 148, 60, 12),
+         {}},
     };
     return t;
 }

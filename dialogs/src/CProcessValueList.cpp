@@ -14,7 +14,8 @@ namespace vuna {
 namespace {
 
 constexpr int32_t kWidths[] = {350, 200, 100, 100, 100, 100, 150};
-constexpr const char16_t* kTitles[] = {u"Path", u"Display name", u"Pane", u"Collect", u"Show", u"Color", u"Unit"};
+constexpr const char16_t* kTitles[] = {u"Path", u"Display name", u"Pane", u"Collect",
+                                       u"Show", u"Color",        u"Unit"};
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
@@ -89,7 +90,8 @@ std::u16string CProcessValueList::UnitText(int32_t unit) {
 void CProcessValueList::Initialize(const CIProcessSetting& settings, const CIDictionary& dictionary) {
     m_settings = settings;
     m_dictionary = dictionary;
-    for (size_t i = 0; i < std::size(kTitles); ++i) AddColumn(kTitles[i], kWidths[i], int32_t(i), 0, -1, -1, 0);
+    for (size_t i = 0; i < std::size(kTitles); ++i)
+        AddColumn(kTitles[i], kWidths[i], int32_t(i), 0, -1, -1, 0);
     LoadRememberedValues();
     const uint64_t n = m_settings.get() ? m_settings.getProcessValueCount() : 0;
     for (uint64_t i = 0; i < n; ++i) {
@@ -208,7 +210,8 @@ bool CProcessValueList::GetCellInfo(int64_t line, int32_t, int32_t columnId, Tre
 plat::Rect CProcessValueList::CellRect(int64_t line, int32_t column) const {
     plat::Rect rect = GetLineRect(line, -1);
     rect.left = TreeListColumnsWidth(Layout(), column) - Layout().hScrollPos;
-    rect.right = std::min(Layout().innerRect.right, TreeListColumnsWidth(Layout(), column + 1) - Layout().hScrollPos);
+    rect.right =
+        std::min(Layout().innerRect.right, TreeListColumnsWidth(Layout(), column + 1) - Layout().hScrollPos);
     return rect;
 }
 
@@ -244,8 +247,8 @@ void CProcessValueList::BeginEdit(int64_t line, int32_t column) {
             for (const UnitName& u : kUnits) names.emplace_back(u.name);
             m_editLine = line;
             m_editColumn = column;
-            if (m_combo.Create(GetHwnd(), int32_t(line), column, CellRect(line, column), 0, UnitText(value.getUnit()),
-                               names)) {
+            if (m_combo.Create(GetHwnd(), int32_t(line), column, CellRect(line, column), 0,
+                               UnitText(value.getUnit()), names)) {
                 if (m_font) plat::SetFont(m_combo.GetHwnd(), *m_font, false);
                 m_combo.FitDroppedWidth();
             }

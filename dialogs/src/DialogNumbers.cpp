@@ -27,7 +27,9 @@ std::uint64_t Magnitude(std::u16string_view text, bool& negative) {
 std::int32_t LeadingInt(std::u16string_view text) {
     bool negative = false;
     const std::uint64_t value = Magnitude(text, negative);
-    if (negative) return value > 2147483648ULL ? std::numeric_limits<std::int32_t>::min() : std::int32_t(-std::int64_t(value));
+    if (negative)
+        return value > 2147483648ULL ? std::numeric_limits<std::int32_t>::min()
+                                     : std::int32_t(-std::int64_t(value));
     return value > 2147483647ULL ? std::numeric_limits<std::int32_t>::max() : std::int32_t(value);
 }
 

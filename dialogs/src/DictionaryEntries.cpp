@@ -3,7 +3,8 @@
 namespace vuna {
 
 void StoreDictionaryEntries(const CIDictionary& dictionary, std::u16string_view prefix,
-                            const std::vector<std::u16string>& names, const std::vector<std::u16string>& texts) {
+                            const std::vector<std::u16string>& names,
+                            const std::vector<std::u16string>& texts) {
     ::Dictionary* d = dictionary.get();
     if (!d) return;
     for (size_t i = 0; i < names.size() && i < texts.size(); ++i) {

@@ -32,9 +32,8 @@ double Speed(double megabytes, double seconds) { return seconds > 0 ? megabytes 
 }  // namespace
 
 const std::array<const char16_t*, PerfTest::kFindTypes> PerfTest::kFindTypeNames = {
-    u"Plain text / case sensitive",      u"Plain text / case insensitive",
-    u"Regular expressions",              u"Simple patterns / case sensitive",
-    u"Simple patterns / case insensitive",
+    u"Plain text / case sensitive",      u"Plain text / case insensitive",      u"Regular expressions",
+    u"Simple patterns / case sensitive", u"Simple patterns / case insensitive",
 };
 
 PerfTest::PerfTest()
@@ -151,7 +150,8 @@ void PerfTest::OptimizeFindType(PerfTestFinder& finder) {
             m_row->current.Store(values);
             m_row->iteration.store(iteration);
         }
-        WorkTuningTable::Instance().Set(m_findType, {values.blocks, values.size, values.threads, values.divider});
+        WorkTuningTable::Instance().Set(m_findType,
+                                        {values.blocks, values.size, values.threads, values.divider});
 
         std::vector<double> times;
         std::size_t slow = 0;
@@ -206,8 +206,8 @@ bool PerfTest::AddRanking(double elapsed) {
         m_ranking.push_back(entry);
         return true;
     }
-    const auto slower =
-        std::find_if(m_ranking.begin(), m_ranking.end(), [&](const PerfTestRanking& r) { return r.elapsed > elapsed; });
+    const auto slower = std::find_if(m_ranking.begin(), m_ranking.end(),
+                                     [&](const PerfTestRanking& r) { return r.elapsed > elapsed; });
     if (slower == m_ranking.end()) return false;
     *slower = entry;
     return true;
@@ -220,17 +220,18 @@ std::u16string PerfTest::RankingPath() const {
 
 void PerfTest::WriteRankingFile() {
     // Never through a link someone else put into the folder.
-    const int fd = ::open(Orvik::toUtf8(RankingPath()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd = ::open(Orvik::toUtf8(RankingPath()).c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    std::stable_sort(m_ranking.begin(), m_ranking.end(),
-                     [](const PerfTestRanking& a, const PerfTestRanking& b) { return a.elapsed < b.elapsed; });
+    std::stable_sort(
+        m_ranking.begin(), m_ranking.end(),
+        [](const PerfTestRanking& a, const PerfTestRanking& b) { return a.elapsed < b.elapsed; });
     std::string text;
     for (const PerfTestRanking& r : m_ranking) {
         const auto index = [&](int shift) { return std::int32_t(std::uint16_t(r.indices >> shift)); };
         text += Orvik::format("%2d %2d %2d %2d  %5.2f MB/sec\n", m_threads.ValueAt(index(48)),
-                              m_size.ValueAt(index(32)), m_blocks.ValueAt(index(16)), m_divider.ValueAt(index(0)),
-                              Speed(m_megabytes, r.elapsed));
+                              m_size.ValueAt(index(32)), m_blocks.ValueAt(index(16)),
+                              m_divider.ValueAt(index(0)), Speed(m_megabytes, r.elapsed));
     }
     std::size_t done = 0;
     while (done < text.size()) {

@@ -79,7 +79,8 @@ void PerfTestStamp::Advance() {
 PerfTestStamp PerfTestStamp::Now() {
     const SYSTEMTIME t = Calendar::getSystemTime();
     // A 31st day does not exist in this calendar.
-    return {t.wYear, t.wMonth, std::min<std::int32_t>(t.wDay, 30), t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+    return {t.wYear,   t.wMonth,       std::min<std::int32_t>(t.wDay, 30), t.wHour, t.wMinute,
+            t.wSecond, t.wMilliseconds};
 }
 
 std::string PerfTestLine(const PerfTestStamp& stamp) {

@@ -45,7 +45,8 @@ std::vector<std::u16string> EnumerateProcessImages(const std::string& procFolder
         if (n < 0 && (errno == ENOENT || errno == EACCES || errno == EPERM || errno == ESRCH)) continue;
         std::string path = n > 0 ? std::string(buffer, size_t(n)) : std::string();
         constexpr size_t kDeletedLength = sizeof kDeleted - 1;
-        if (path.size() > kDeletedLength && path.compare(path.size() - kDeletedLength, kDeletedLength, kDeleted) == 0)
+        if (path.size() > kDeletedLength &&
+            path.compare(path.size() - kDeletedLength, kDeletedLength, kDeleted) == 0)
             path.resize(path.size() - kDeletedLength);
         images.push_back(path.empty() ? u"<unknown>" : Orvik::fromUtf8(path));
     }

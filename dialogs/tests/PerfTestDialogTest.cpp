@@ -33,7 +33,9 @@
 namespace vuna {
 namespace {
 
-bool Exists(const std::u16string& path) { return !path.empty() && ::access(Orvik::toUtf8(path).c_str(), F_OK) == 0; }
+bool Exists(const std::u16string& path) {
+    return !path.empty() && ::access(Orvik::toUtf8(path).c_str(), F_OK) == 0;
+}
 
 class PerfTestDialogTest : public plat::test::ActiveWindowTest {
 protected:
@@ -43,10 +45,11 @@ protected:
         ASSERT_TRUE(root.get());
         config::SetAppConfigRoot(root.get());
         recent = root.getRecentSettings();
-        previousHook = plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view, uint32_t) {
-            messages.emplace_back(text);
-            return int32_t(plat::IDOK);
-        });
+        previousHook = plat::SetMessageBoxHook(
+            [this](plat::Hwnd, std::u16string_view text, std::u16string_view, uint32_t) {
+                messages.emplace_back(text);
+                return int32_t(plat::IDOK);
+            });
     }
     void TearDown() override {
         dialog.reset();
@@ -62,7 +65,8 @@ protected:
         return dialog->GetHwnd();
     }
     void Click(int32_t id) {
-        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(uint16_t(id), plat::BN_CLICKED), 0);
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND,
+                          plat::MakeWParam(uint16_t(id), plat::BN_CLICKED), 0);
     }
     std::u16string Text(int32_t id) const { return plat::GetDlgItemText(dialog->GetHwnd(), id); }
     void Type(int32_t id, const std::u16string& text) { plat::SetDlgItemText(dialog->GetHwnd(), id, text); }
@@ -210,8 +214,9 @@ TEST_F(PerfTestDialogTest, ListCells) {
     CPerfTestList* list = dialog->List();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rows.size(), 5u);
-    const char16_t* names[] = {u"Plain text / case sensitive", u"Plain text / case insensitive", u"Regular expressions",
-                               u"Simple patterns / case sensitive", u"Simple patterns / case insensitive"};
+    const char16_t* names[] = {u"Plain text / case sensitive", u"Plain text / case insensitive",
+                               u"Regular expressions", u"Simple patterns / case sensitive",
+                               u"Simple patterns / case insensitive"};
     for (int64_t line = 0; line < 5; ++line) EXPECT_EQ(list->GetCellText(line, 0), names[line]);
     EXPECT_EQ(list->GetCellText(0, 2), u"5 10 4 4") << "the starting values";
     list->rows[1].current = {7, 12, 3, 9};
@@ -219,8 +224,8 @@ TEST_F(PerfTestDialogTest, ListCells) {
     list->rows[1].iteration = 17;
     list->rows[1].lastSpeed = 1234.567;
     list->rows[1].bestSpeed = 3.0;
-    const std::u16string expected[] = {u"Plain text / case insensitive", u"17", u"3 12 7 9", u"1234.57 MB/s",
-                                       u"4 3 2 5", u" 3.00 MB/s"};
+    const std::u16string expected[] = {
+        u"Plain text / case insensitive", u"17", u"3 12 7 9", u"1234.57 MB/s", u"4 3 2 5", u" 3.00 MB/s"};
     for (int32_t column = 0; column < 6; ++column) EXPECT_EQ(list->GetCellText(1, column), expected[column]);
     EXPECT_EQ(list->GetCellText(5, 0), u"");
     EXPECT_EQ(list->GetCellText(0, 6), u"");
@@ -237,11 +242,16 @@ TEST(DialogNumbers, LeadingNumbers) {
         std::uint32_t asUnsigned;
     };
     const Case cases[] = {
-        {u"250ms", 250, 250},          {u"", 0, 0},
-        {u"  42", 42, 42},             {u"-3", -3, 4294967293u},
-        {u"+7x", 7, 7},                {u"ms250", 0, 0},
-        {u"99999999999", 2147483647, 4294967295u}, {u"-99999999999", -2147483647 - 1, 4294967295u},
-        {u"4294967295", 2147483647, 4294967295u}, {u"- 5", 0, 0},
+        {u"250ms", 250, 250},
+        {u"", 0, 0},
+        {u"  42", 42, 42},
+        {u"-3", -3, 4294967293u},
+        {u"+7x", 7, 7},
+        {u"ms250", 0, 0},
+        {u"99999999999", 2147483647, 4294967295u},
+        {u"-99999999999", -2147483647 - 1, 4294967295u},
+        {u"4294967295", 2147483647, 4294967295u},
+        {u"- 5", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LeadingInt(c.text), c.asInt) << Orvik::toUtf8(c.text);

@@ -267,7 +267,7 @@ TEST_F(PerfTestRunner, RankingOfFiftyEntries) {
     EXPECT_NE(lines[49].find("74.07 MB/sec"), std::string::npos) << lines[49];
     // Threads, size, blocks and divider of the first combination.
     EXPECT_EQ(lines[0].substr(0, 12), " 2  2  2  1 ");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(RankingFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -72,9 +72,11 @@ private:
 
 std::vector<std::u16string> ComboItems(plat::Hwnd dialog) {
     std::vector<std::u16string> items;
-    const plat::LResult n = plat::SendDlgItemMessage(dialog, CProcessDialog::kProcessComboId, plat::CB_GETCOUNT);
+    const plat::LResult n =
+        plat::SendDlgItemMessage(dialog, CProcessDialog::kProcessComboId, plat::CB_GETCOUNT);
     for (plat::LResult i = 0; i < n; ++i) {
-        plat::SendDlgItemMessage(dialog, CProcessDialog::kProcessComboId, plat::CB_SETCURSEL, plat::WParam(i));
+        plat::SendDlgItemMessage(dialog, CProcessDialog::kProcessComboId, plat::CB_SETCURSEL,
+                                 plat::WParam(i));
         items.push_back(GetComboSelectionText(dialog, CProcessDialog::kProcessComboId));
     }
     plat::SendDlgItemMessage(dialog, CProcessDialog::kProcessComboId, plat::CB_SETCURSEL, plat::WParam(-1));
@@ -100,10 +102,12 @@ TEST(ProcessImages, ListedInPidOrderWithoutUnreadableOnes) {
     process("100", "/usr/bin/a (deleted) b");
     fs::create_directories(folder / "self0");
     fs::create_directories(folder / "sys");
-    EXPECT_EQ(EnumerateProcessImages(folder.string()),
-              (std::vector<std::u16string>{u"/opt/tool/bin/tool", u"/usr/bin/editor", u"/usr/bin/a (deleted) b"}));
+    EXPECT_EQ(
+        EnumerateProcessImages(folder.string()),
+        (std::vector<std::u16string>{u"/opt/tool/bin/tool", u"/usr/bin/editor", u"/usr/bin/a (deleted) b"}));
     // Only the first 2048 ids are looked at (7 among them, left out): 3, 12, 100 and 1000 .. 3043.
-    for (int pid = 1000; pid < 1000 + 2100; ++pid) process(std::to_string(pid), "/bin/p" + std::to_string(pid));
+    for (int pid = 1000; pid < 1000 + 2100; ++pid)
+        process(std::to_string(pid), "/bin/p" + std::to_string(pid));
     const std::vector<std::u16string> many = EnumerateProcessImages(folder.string());
     EXPECT_EQ(many.size(), kMaxProcesses - 1);
     EXPECT_EQ(many.back(), u"/bin/p3043");
@@ -132,16 +136,13 @@ TEST(ProcessValueList, UnitGuess) {
         int32_t unit;
     };
     const Case cases[] = {
-        {u"\\Process(x)\\% Processor Time", 3},
-        {u"\\Process(x)\\% Bytes/sec", 3},
-        {u"\\Process(x)\\IO Read Bytes/sec", 5},
-        {u"\\Process(x)\\io read BYTES/S", 5},
-        {u"\\Process(x)\\Working Set Bytes", 2},
-        {u"\\Process(x)\\Bytes read/sec", 2},
-        {u"\\Process(x)\\IO Read Operations/sec", 4},
-        {u"\\Process(x)\\Thread Count", 1},
+        {u"\\Process(x)\\% Processor Time", 3},       {u"\\Process(x)\\% Bytes/sec", 3},
+        {u"\\Process(x)\\IO Read Bytes/sec", 5},      {u"\\Process(x)\\io read BYTES/S", 5},
+        {u"\\Process(x)\\Working Set Bytes", 2},      {u"\\Process(x)\\Bytes read/sec", 2},
+        {u"\\Process(x)\\IO Read Operations/sec", 4}, {u"\\Process(x)\\Thread Count", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(CProcessValueList::GuessUnit(c.path), c.unit) << Orvik::toUtf8(c.path);
+    for (const Case& c : cases)
+        EXPECT_EQ(CProcessValueList::GuessUnit(c.path), c.unit) << Orvik::toUtf8(c.path);
     EXPECT_EQ(CProcessValueList::CounterName(u"\\Process(x)\\Thread Count"), u"Thread Count");
     EXPECT_EQ(CProcessValueList::CounterName(u"plain"), u"plain");
 }
@@ -177,7 +178,8 @@ protected:
         plat::SetDlgItemText(dialog->GetHwnd(), CProcessDialog::kProcessComboId, text);
         Command(CProcessDialog::kProcessComboId, plat::CBN_EDITCHANGE);
     }
-    CIProcessValue AddValue(const std::u16string& path, int32_t unit, int32_t color, const std::u16string& name) {
+    CIProcessValue AddValue(const std::u16string& path, int32_t unit, int32_t color,
+                            const std::u16string& name) {
         CIProcessValue value(settings.get()->AddNewProcessValue(), false);
         value.setCounterPath(path.c_str());
         value.setUnit(unit);

@@ -31,7 +31,9 @@ intptr_t RunProcessDialog(CProcessDialog& dialog, plat::Hwnd owner) {
 
 }  // namespace
 
-void CMainFrame::SetPerfTestDialogRunner(PerfTestDialogRunner runner) { PerfTestRunner() = std::move(runner); }
+void CMainFrame::SetPerfTestDialogRunner(PerfTestDialogRunner runner) {
+    PerfTestRunner() = std::move(runner);
+}
 
 void CMainFrame::SetProcessDialogRunner(ProcessDialogRunner runner) { ProcessRunner() = std::move(runner); }
 
@@ -49,7 +51,8 @@ plat::LResult CMainFrame::OnPerformanceTest(MapCall&) {
 }
 
 plat::LResult CMainFrame::OnPreferences(MapCall&) {
-    const bool alt = Down(plat::VK_MENU) || (Down(plat::VK_RMENU) && plat::GetKeyState(plat::VK_LCONTROL) != 0);
+    const bool alt =
+        Down(plat::VK_MENU) || (Down(plat::VK_RMENU) && plat::GetKeyState(plat::VK_LCONTROL) != 0);
     if (Down(plat::VK_CONTROL) && Down(plat::VK_SHIFT) && alt) {
         RunPerfTestDialog();
         return 0;

@@ -18,7 +18,8 @@ namespace vuna {
 // files and the largest thread count, runs and stops the find-speed runner and watches, per find
 // type, the values being measured, the best so far and the speeds. The five inputs are kept in
 // the recent settings on OK and on Cancel; generated files are deleted when the dialog closes.
-class CPerfTestDlg : public CCtlColored<plat::Dialog>, public ResizableDialog::CResizableDialog<CPerfTestDlg, 0> {
+class CPerfTestDlg : public CCtlColored<plat::Dialog>,
+                     public ResizableDialog::CResizableDialog<CPerfTestDlg, 0> {
 public:
     static constexpr int32_t kTemplateId = 10359;
     static constexpr int32_t kListId = 1182;
@@ -69,7 +70,8 @@ private:
     void StopAndWait();
     // The text of the file edit, else the generated file of the size edit's size (made anew when
     // the size changed, the one before deleted).
-    std::u16string TestFile(int32_t fileId, int32_t sizeId, std::u16string& generated, int32_t& generatedSize);
+    std::u16string TestFile(int32_t fileId, int32_t sizeId, std::u16string& generated,
+                            int32_t& generatedSize);
     plat::Hwnd PlacementReference() const;
     void SetRunText(const char16_t* text);
 

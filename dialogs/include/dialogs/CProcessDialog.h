@@ -21,7 +21,8 @@ std::u16string GetComboSelectionText(plat::Hwnd dialog, int32_t id);
 // pane, colour and unit; below the list the reset flag and the sampling interval. The list works
 // on the entry's settings themselves: choosing a process and editing cells change them at once,
 // OK also stores the interval and the reset flag.
-class CProcessDialog : public CCtlColored<plat::Dialog>, public ResizableDialog::CResizableDialog<CProcessDialog, 0> {
+class CProcessDialog : public CCtlColored<plat::Dialog>,
+                       public ResizableDialog::CResizableDialog<CProcessDialog, 0> {
 public:
     static constexpr int32_t kTemplateId = 319;
     static constexpr int32_t kProcessComboId = 1069;

@@ -30,11 +30,11 @@ public:
     };
     // In drop-down order.
     static constexpr std::array<UnitName, 6> kUnits = {{{u"Undefined", 0},
-                                                         {u"Counter", 1},
-                                                         {u"Bytes", 2},
-                                                         {u"Percent", 3},
-                                                         {u"PerSecond", 4},
-                                                         {u"BytesPerSecond", 5}}};
+                                                        {u"Counter", 1},
+                                                        {u"Bytes", 2},
+                                                        {u"Percent", 3},
+                                                        {u"PerSecond", 4},
+                                                        {u"BytesPerSecond", 5}}};
 
     CProcessValueList() = default;
     // Stores the remembered texts in the dictionary.
