@@ -6,7 +6,7 @@
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
 #include "dialogs/DialogNumbers.h"
-#include "dialogs/PerfTestFile.h"
+#include "findspeed/PerfTestFile.h"
 #include "orvik/FileSystem.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/core/Codes.h"

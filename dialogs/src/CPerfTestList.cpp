@@ -1,6 +1,6 @@
 #include "dialogs/CPerfTestList.h"
 
-#include "dialogs/PerfTest.h"
+#include "findspeed/PerfTest.h"
 #include "toolkit/FormatString.h"
 
 namespace vuna {

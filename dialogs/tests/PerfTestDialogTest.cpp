@@ -16,7 +16,7 @@
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CPerfTestDlg.h"
 #include "dialogs/DialogNumbers.h"
-#include "dialogs/PerfTestFile.h"
+#include "findspeed/PerfTestFile.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/TextConvert.h"
 #include "orvik/ThreadPool.h"

@@ -39,7 +39,8 @@ bool Save(plat::Hwnd dialog, const char* path) {
     QWidget* widget = plat::WidgetOf(dialog);
     if (!widget) return false;
     const QRect frame = widget->frameGeometry();
-    const QImage image = widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    const QImage image =
+        widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     return !image.isNull() && !image.allGray() && image.save(QString::fromUtf8(path));
 }
 
@@ -68,8 +69,10 @@ TEST_F(SettingsDialogsScreenshotTest, FindSpeedListWithValues) {
     CPerfTestList* list = dialog.List();
     ASSERT_NE(list, nullptr);
     const PerfTestRow values[] = {
-        {1, {3, 4, 6, 2}, {3, 5, 6, 1}, 37, 2310.5, 2250.25}, {2, {4, 3, 7, 2}, {4, 3, 8, 2}, 12, 1840.0, 1799.3},
-        {3, {2, 6, 5, 3}, {3, 6, 5, 3}, 5, 402.75, 396.1},    {4, {4, 10, 5, 4}, {2, 2, 2, 1}, 1, 0, 0},
+        {1, {3, 4, 6, 2}, {3, 5, 6, 1}, 37, 2310.5, 2250.25},
+        {2, {4, 3, 7, 2}, {4, 3, 8, 2}, 12, 1840.0, 1799.3},
+        {3, {2, 6, 5, 3}, {3, 6, 5, 3}, 5, 402.75, 396.1},
+        {4, {4, 10, 5, 4}, {2, 2, 2, 1}, 1, 0, 0},
         {5, {4, 10, 5, 4}, {4, 10, 5, 4}, 0, 0, 0},
     };
     for (size_t i = 0; i < 5; ++i) list->rows[i] = values[i];

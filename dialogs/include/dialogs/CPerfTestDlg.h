@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dialogs/CPerfTestList.h"
-#include "dialogs/PerfTest.h"
-#include "dialogs/PerfTestResult.h"
+#include "findspeed/PerfTest.h"
+#include "findspeed/PerfTestResult.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/DialogTemplate.h"
 #include "toolkit/CtlColored.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/PerfTestResult.h"
+#include "findspeed/PerfTestResult.h"
 #include "toolkit/TreeListView.h"
 
 namespace vuna {

@@ -1,4 +1,4 @@
-#include "dialogs/PerfTest.h"
+#include "findspeed/PerfTest.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "dialogs/PerfTestEngineFinder.h"
+#include "findspeed/PerfTestEngineFinder.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/FileSystem.h"
 #include "orvik/Format.h"

@@ -1,4 +1,4 @@
-#include "dialogs/PerfTestFile.h"
+#include "findspeed/PerfTestFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

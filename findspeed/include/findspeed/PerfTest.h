@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs/PerfTestFinder.h"
-#include "dialogs/PerfTestParameter.h"
-#include "dialogs/PerfTestResult.h"
+#include "findspeed/PerfTestFinder.h"
+#include "findspeed/PerfTestParameter.h"
+#include "findspeed/PerfTestResult.h"
 #include "engine/FindParameters.h"
 
 namespace vuna {

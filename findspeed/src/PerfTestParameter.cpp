@@ -1,4 +1,4 @@
-#include "dialogs/PerfTestParameter.h"
+#include "findspeed/PerfTestParameter.h"
 
 #include <algorithm>
 

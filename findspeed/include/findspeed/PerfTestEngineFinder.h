@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
-#include "dialogs/PerfCallBack.h"
-#include "dialogs/PerfTestFinder.h"
+#include "findspeed/PerfCallBack.h"
+#include "findspeed/PerfTestFinder.h"
 
 namespace vuna {
 

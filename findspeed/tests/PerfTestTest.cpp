@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs/PerfTest.h"
-#include "dialogs/PerfTestEngineFinder.h"
-#include "dialogs/PerfTestFile.h"
+#include "findspeed/PerfTest.h"
+#include "findspeed/PerfTestEngineFinder.h"
+#include "findspeed/PerfTestFile.h"
 #include "engine/VirtualLineFile.h"
 #include "engine/WorkTuningTable.h"
 #include "orvik/FileSystem.h"

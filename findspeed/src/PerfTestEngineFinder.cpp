@@ -1,4 +1,4 @@
-#include "dialogs/PerfTestEngineFinder.h"
+#include "findspeed/PerfTestEngineFinder.h"
 
 #include "engine/VirtualLineFile.h"
 #include "orvik/PerformanceTimer.h"

@@ -1,4 +1,4 @@
-#include "dialogs/PerfCallBack.h"
+#include "findspeed/PerfCallBack.h"
 
 namespace vuna {
 
