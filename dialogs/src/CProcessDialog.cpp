@@ -151,6 +151,8 @@ void CProcessDialog::OnInitDialog() {
     RefillProcessList(true);
 }
 
+void CProcessDialog::RebuildLayoutRules() { SetupLayout(); }
+
 void CProcessDialog::SetupLayout() {
     ClearRules();
     AddButtonRowRules(kApplyId);
@@ -242,7 +244,7 @@ bool CProcessDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
                 result = 0;
                 return true;
             }
-            if (code == plat::CBN_SELCHANGE) {
+            if (code == plat::CBN_SELCHANGE && id == kProcessComboId) {
                 OnProcessSelected();
                 result = 0;
                 return true;

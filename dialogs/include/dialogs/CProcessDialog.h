@@ -58,6 +58,10 @@ public:
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
 
+protected:
+    // The layout's timer sets the rules up again (after a change of the window's DPI).
+    void RebuildLayoutRules() override;
+
 private:
     void OnInitDialog();
     void OnCloseCmd(int32_t id);
