@@ -5,6 +5,7 @@
 
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
+#include "dialogs/DialogHelp.h"
 #include "dialogs/DialogNumbers.h"
 #include "findspeed/PerfTestFile.h"
 #include "orvik/FileSystem.h"
@@ -82,8 +83,7 @@ plat::DialogTemplate CPerfTestDlg::MakeTemplate() {
          At(243, 174, 50, 12),
          {}},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, At(299, 174, 50, 12), {}},
-        // The help file is not part of this program.
-        {u"Button", u"&Help", kHelpId, plat::WS_TABSTOP | plat::WS_DISABLED, 0, At(7, 174, 50, 12), {}},
+        {u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, 0, At(7, 174, 50, 12), {}},
     };
     return t;
 }
@@ -117,6 +117,7 @@ void CPerfTestDlg::OnInitDialog() {
         list->LoadColumnWidths(kColumnKey, {250, 80, 80});
     }
     AddLayoutRules();
+    plat::EnableWindow(plat::GetDlgItem(hwnd, kHelpId), HasDialogHelp());
     const CIRecentSettings recent = Recent();
     if (recent.get()) {
         plat::SetDlgItemText(hwnd, kStandardSizeId, FormatString(u"%d", recent.getStandardTestSize()));
@@ -304,6 +305,11 @@ bool CPerfTestDlg::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::
             }
             if (id == kRunId) {
                 OnRun();
+                result = 0;
+                return true;
+            }
+            if (id == kHelpId) {
+                ShowDialogHelp(kHelpTopic);
                 result = 0;
                 return true;
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/AppConfigRoot.h"
+#include "dialogs/DialogHelp.h"
 #include "dialogs/DialogNumbers.h"
 #include "dialogs/ProcessImages.h"
 #include "platform/core/Codes.h"
@@ -79,8 +80,7 @@ plat::DialogTemplate CProcessDialog::MakeTemplate() {
          {}},
         {CProcessValueList::kClassName, u"ListCtrl", kListId, plat::WS_TABSTOP, 0, At(7, 20, 316, 103),
          [] { return CProcessValueList::MakeDialogControl(); }},
-        // The help file is not part of this program.
-        {u"Button", u"Help", kHelpId, plat::WS_TABSTOP | plat::WS_DISABLED, 0, At(7, 226, 50, 12), {}},
+        {u"Button", u"Help", kHelpId, plat::WS_TABSTOP, 0, At(7, 226, 50, 12), {}},
         // Nothing to apply before OK: the list changes the settings at once.
         {u"Button", u"&Apply", kApplyId, plat::WS_TABSTOP | plat::WS_DISABLED, 0, At(158, 226, 50, 12), {}},
         {u"Button",
@@ -141,6 +141,7 @@ void CProcessDialog::OnInitDialog() {
         list->LoadColumnWidths(kColumnKey, {500, 200, 100, 100, 100, 100, 150});
     }
     if (recent.get()) plat::SetDlgItemText(hwnd, kProcessComboId, recent.getProcessFilter());
+    plat::EnableWindow(plat::GetDlgItem(hwnd, kHelpId), HasDialogHelp());
     SetupLayout();
     if (const plat::Hwnd main = PlacementReference()) RestoreDialogPlacement(hwnd, kPlacementName, main);
     InitializeLayout();
@@ -230,7 +231,12 @@ bool CProcessDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
                 result = 0;
                 return true;
             }
-            if (id == kApplyId || id == kHelpId) {
+            if (id == kApplyId) {
+                result = 0;
+                return true;
+            }
+            if (id == kHelpId) {
+                ShowDialogHelp(kHelpTopic);
                 result = 0;
                 return true;
             }
@@ -252,6 +258,10 @@ bool CProcessDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
             if (plat::NotifyReflector::Reflect(msg, wParam, lParam, result)) return true;
             break;
         }
+        case plat::WM_HELP:
+            ShowDialogHelp(kHelpTopic);
+            result = 1;
+            return true;
         case plat::WM_NOTIFY:
         case plat::WM_DRAWITEM:
             if (plat::NotifyReflector::Reflect(msg, wParam, lParam, result)) return true;

@@ -15,6 +15,8 @@
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CPerfTestDlg.h"
+#include "dialogs/CProcessDialog.h"
+#include "dialogs/DialogHelp.h"
 #include "dialogs/DialogNumbers.h"
 #include "findspeed/PerfTestFile.h"
 #include "engine/WorkTuningTable.h"
@@ -232,6 +234,34 @@ TEST_F(PerfTestDialogTest, ListCells) {
     // The first three columns open at their defaults, the others at their creation width.
     EXPECT_EQ(list->Layout().columns[0].width, 250);
     EXPECT_EQ(list->Layout().columns[3].width, 100);
+}
+
+// Help shows the dialog's topic where the program has help, and is grey where it has none.
+TEST_F(PerfTestDialogTest, HelpButtons) {
+    std::vector<std::u16string> shown;
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        SetDialogHelpHandler(
+            installed ? DialogHelpHandler([&](std::u16string_view topic) { shown.emplace_back(topic); })
+                      : DialogHelpHandler());
+        const plat::Hwnd perf = Open();
+        EXPECT_EQ(plat::IsWindowEnabled(plat::GetDlgItem(perf, CPerfTestDlg::kHelpId)), installed);
+        Click(CPerfTestDlg::kHelpId);
+        CProcessDialog process{CIRecentFileSetting()};
+        ASSERT_TRUE(process.Create(Host()));
+        const plat::Hwnd hwnd = process.GetHwnd();
+        EXPECT_EQ(plat::IsWindowEnabled(plat::GetDlgItem(hwnd, CProcessDialog::kHelpId)), installed);
+        plat::SendMessage(hwnd, plat::WM_COMMAND, plat::MakeWParam(CProcessDialog::kHelpId, plat::BN_CLICKED),
+                          0);
+        plat::SendMessage(hwnd, plat::WM_HELP, 0, 0);
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(hwnd, CProcessDialog::kApplyId)));
+        plat::DestroyWindow(hwnd);
+        dialog.reset();
+    }
+    SetDialogHelpHandler({});
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"::/Files/58E6902535FA25438102AB4F40409E62.html",
+                                                  u"::/Files/4B4AC6A1ABA7F74CAC56B607D983DF36.html",
+                                                  u"::/Files/4B4AC6A1ABA7F74CAC56B607D983DF36.html"}));
 }
 
 // Numbers as the edits are read: leading digits, a sign, 0 without digits.

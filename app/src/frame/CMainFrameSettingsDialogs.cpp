@@ -1,10 +1,13 @@
 // The frame's commands that open the find-speed dialog and the process settings dialog.
+#include "app/InstallPaths.h"
 #include "app/frame/CMainFrame.h"
+#include "dialogs/DialogHelp.h"
 #include "dialogs/CPerfTestDlg.h"
 #include "dialogs/CProcessDialog.h"
 #include "platform/core/Codes.h"
 #include "platform/core/Keys.h"
 #include "platform/windows/Focus.h"
+#include "platform/shell/HelpViewer.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowOrder.h"
@@ -25,7 +28,15 @@ CMainFrame::ProcessDialogRunner& ProcessRunner() {
 
 bool Down(uint32_t key) { return plat::GetKeyState(key) < 0; }
 
+// The dialogs' Help buttons open the topic in the program's help.
+void InstallDialogHelp() {
+    SetDialogHelpHandler([](std::u16string_view topic) {
+        plat::HelpViewer::ShowTopic(InstallPaths::Get().helpFolder, topic);
+    });
+}
+
 intptr_t RunProcessDialog(CProcessDialog& dialog, plat::Hwnd owner) {
+    InstallDialogHelp();
     return ProcessRunner() ? ProcessRunner()(dialog, owner) : dialog.DoModal(owner);
 }
 
@@ -38,6 +49,7 @@ void CMainFrame::SetPerfTestDialogRunner(PerfTestDialogRunner runner) {
 void CMainFrame::SetProcessDialogRunner(ProcessDialogRunner runner) { ProcessRunner() = std::move(runner); }
 
 intptr_t CMainFrame::RunPerfTestDialog() {
+    InstallDialogHelp();
     CPerfTestDlg dialog;
     dialog.mainWindow = GetHwnd();
     const plat::Hwnd active = plat::GetForegroundWindow();

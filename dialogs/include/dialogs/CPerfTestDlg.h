@@ -40,6 +40,7 @@ public:
     static constexpr uint32_t kProgressPeriodMs = 50;
     static constexpr uint32_t kProgramIcon = 128;
     static constexpr char16_t kColumnKey[] = u"PerfTestDlg::List";
+    static constexpr char16_t kHelpTopic[] = u"::/Files/58E6902535FA25438102AB4F40409E62.html";
     static constexpr char16_t kPlacementName[] = u"ExportImportDialog";
     static constexpr char16_t kRunText[] = u"Run...";
     static constexpr char16_t kStopText[] = u"Stop";

@@ -35,6 +35,7 @@ public:
     static constexpr int32_t kIntervalId = 1072;
     static constexpr uint32_t kProgramIcon = 128;
     static constexpr char16_t kColumnKey[] = u"ProcessDialog::List";
+    static constexpr char16_t kHelpTopic[] = u"::/Files/4B4AC6A1ABA7F74CAC56B607D983DF36.html";
     // Shared with the preferences dialog.
     static constexpr char16_t kPlacementName[] = u"PreferencesDialog";
 
