@@ -50,6 +50,8 @@ TEST(WorkTuningTable, SetReplacesWholeEntries) {
     table.Init(8);
     table.Set(7, WorkTuning{1, 2, 3, 4});
     EXPECT_EQ(table.Get(7), (WorkTuning{1, 2, 3, 4})) << "added when absent";
+    // Every entry the reader may see has four equal values.
+    table.Set(3, WorkTuning{0, 0, 0, 0});
     std::atomic<bool> writing{true};
     std::atomic<int> mixed{0};
     std::thread reader([&] {
