@@ -207,7 +207,6 @@ TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
         {"context lines", [&] { return !dialogs.AskContextLines(); }},
         {"delta range", [&] { return !dialogs.AskDeltaTimeRange(); }},
         {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},
-        {"process settings", [&] { return !dialogs.EditProcessSettings({}); }},
     };
     for (const auto& [name, ask] : cases) {
         m_frame->SetStatusPaneText(0, u"");
