@@ -8,7 +8,7 @@
 #include "config/AppConfigRoot.h"
 #include "find/AskOutputFileName.h"
 #include "find/CFindList.h"
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "find/FindTexts.h"
 #include "orvik/FileSystem.h"
 #include "platform/core/Codes.h"
