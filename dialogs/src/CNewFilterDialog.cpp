@@ -123,7 +123,7 @@ CNewFilterDialog::CNewFilterDialog(CIStoredContentFilter& filter, std::u16string
     ContentFilterGalleryList::RegisterClass();
     ContentFilterEntryList::RegisterClass();
     CIGallery gallery = AppGallery();
-    if (gallery.get()) m_backup = CIGallery(gallery.get()->Clone(), false);
+    if (gallery.get()) m_backup = CIGallery(gallery.get()->Clone(), true);
     if (!filter.get() && !m_entryText.empty() && gallery.get()) {
         filter = gallery.createFilter();
         EnsureStoredFilterUid(filter);
