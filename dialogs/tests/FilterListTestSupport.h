@@ -95,3 +95,95 @@ protected:
 };
 
 }  // namespace vuna::test
+
+#include "toolkit/TreeListLayout.h"
+
+namespace vuna::test {
+
+// A list of type L attached to parent under a recording window, 20-pixel rows under a 20-pixel
+// header, with the mouse and keys as the user gives them.
+template <class L>
+class ListUnderTest {
+public:
+    class Exposed : public L {
+    public:
+        using L::m_combo;
+        using L::m_edit;
+        using L::m_iconSize;
+        using L::m_layout;
+    };
+    static constexpr int32_t kRow = 20;
+
+    ListUnderTest(plat::Hwnd host, typename L::Parent parent) {
+        plat::SetWindowPos(host, {}, 0, 0, 1600, 400, plat::SWP_NOMOVE | plat::SWP_NOZORDER);
+        EXPECT_TRUE(recorder.Create(host, {0, 0, 1600, 400}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+        EXPECT_TRUE(list.Create(recorder.GetHwnd(), {0, 0, 1550, 300}));
+        list.AttachParent(std::move(parent));
+        list.m_layout.lineHeight = kRow;
+        list.m_layout.headerHeight = kRow;
+        list.UpdateLayout(-1, false);
+        plat::test::Drain();
+    }
+    ~ListUnderTest() {
+        plat::DestroyWindow(list.GetHwnd());
+        plat::DestroyWindow(recorder.GetHwnd());
+    }
+    int32_t ColumnOf(int32_t columnId) const {
+        const auto& columns = list.Layout().columns;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].id == columnId) return int32_t(i);
+        return -1;
+    }
+    // A point of the cell: on its check glyph, or just beside it.
+    plat::Point CellPoint(int64_t line, int32_t columnId, bool onGlyph) const {
+        const int32_t left = TreeListColumnsWidth(list.Layout(), ColumnOf(columnId));
+        const int32_t glyph = list.m_iconSize.cx + 2 * list.Layout().cellInset;
+        return {left + (onGlyph ? 2 : glyph + 2), kRow + int32_t(line) * kRow + kRow / 2};
+    }
+    void Mouse(plat::MsgId msg, plat::Point p, plat::WParam keys = 0) {
+        plat::SetCursorPos(plat::ClientToScreen(list.GetHwnd(), p));
+        plat::SendMessage(list.GetHwnd(), msg, keys, plat::MakeLParam(p.x, p.y));
+    }
+    void Click(int64_t line, int32_t columnId, bool onGlyph, bool shift = false) {
+        const plat::Point p = CellPoint(line, columnId, onGlyph);
+        plat::SetKeyDown(plat::VK_SHIFT, shift);
+        Mouse(plat::WM_LBUTTONDOWN, p, shift ? 0x0004 : 0);
+        Mouse(plat::WM_LBUTTONUP, p, 0);
+        plat::ResetKeyState();
+    }
+    void DoubleClick(int64_t line, int32_t columnId, bool onGlyph) {
+        const plat::Point p = CellPoint(line, columnId, onGlyph);
+        Mouse(plat::WM_LBUTTONDOWN, p);
+        Mouse(plat::WM_LBUTTONUP, p);
+        Mouse(plat::WM_LBUTTONDBLCLK, p);
+        Mouse(plat::WM_LBUTTONUP, p);
+    }
+    TreeListCellInfo Cell(int64_t line, int32_t columnId) {
+        TreeListCellInfo cell;
+        list.GetCellInfo(line, ColumnOf(columnId), columnId, cell);
+        return cell;
+    }
+    std::u16string Text(int64_t line, int32_t columnId) {
+        const TreeListCellInfo cell = Cell(line, columnId);
+        return cell.text ? cell.text : u"";
+    }
+    bool Checked(int64_t line, int32_t columnId) { return Cell(line, columnId).checked != 0; }
+    bool HasErrorIcon(int64_t line, int32_t columnId) {
+        const TreeListCellInfo cell = Cell(line, columnId);
+        return cell.imageCount == 1 && cell.images &&
+               int32_t(*cell.images & 0xFFFF) == AppearanceManager::GetInstance().GetImageIndex(10256);
+    }
+    QLineEdit* Editor() { return WidgetIn<QLineEdit>(list.m_edit.GetHwnd()); }
+    bool EditorOpen() { return list.m_edit.IsWindow() && plat::IsWindowVisible(list.m_edit.GetHwnd()); }
+    // Opens the editor of the cell as a double click does.
+    void Edit(int64_t line, int32_t columnId) {
+        TreeListEvent open;
+        MakeTreeListTextEvent(open, TreeListEventKind::DoubleClick, u"", 0, line, ColumnOf(columnId), columnId);
+        list.HandleListEvent(open);
+    }
+
+    test::WindowRecorder recorder;
+    Exposed list;
+};
+
+}  // namespace vuna::test
