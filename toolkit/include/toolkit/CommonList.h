@@ -104,6 +104,8 @@ public:
         return lines.size() == 1 ? ChildAt(lines.front()) : C();
     }
     int64_t FocusLine() const { return this->m_focusLine; }
+    // The in-place edit's window; null while none is open.
+    plat::Hwnd EditorWindow() const { return this->m_edit.IsWindow() ? this->m_edit.GetHwnd() : plat::Hwnd(); }
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override {
