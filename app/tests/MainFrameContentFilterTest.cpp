@@ -42,28 +42,29 @@ class MainFrameContentFilterTest : public MainFrameFixture {
 protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
-        CMainFrame::SetContentFilterDialogRunner([this](CNewFilterDialog& dialog, plat::Hwnd owner) -> intptr_t {
-            ++opened;
-            if (!dialog.Create(owner)) return -1;
-            startEntries = dialog.EntryList() ? int64_t(dialog.EntryList()->Count()) : -1;
-            ContentFilterGalleryList* gallery = dialog.GalleryList();
-            if (gallery && !name.empty()) {
-                plat::SetFocus(gallery->GetHwnd());
-                plat::SendMessage(gallery->GetHwnd(), plat::WM_KEYDOWN, plat::VK_INSERT, 1);
-                if (QLineEdit* editor = WidgetIn<QLineEdit>(gallery->EditorWindow())) {
-                    for (const char16_t c : name) SendKey(editor, Qt::Key(c), QString(QChar(c)));
-                    SendKey(editor, Qt::Key_Return);
+        CMainFrame::SetContentFilterDialogRunner(
+            [this](CNewFilterDialog& dialog, plat::Hwnd owner) -> intptr_t {
+                ++opened;
+                if (!dialog.Create(owner)) return -1;
+                startEntries = dialog.EntryList() ? int64_t(dialog.EntryList()->Count()) : -1;
+                ContentFilterGalleryList* gallery = dialog.GalleryList();
+                if (gallery && !name.empty()) {
+                    plat::SetFocus(gallery->GetHwnd());
+                    plat::SendMessage(gallery->GetHwnd(), plat::WM_KEYDOWN, plat::VK_INSERT, 1);
+                    if (QLineEdit* editor = WidgetIn<QLineEdit>(gallery->EditorWindow())) {
+                        for (const char16_t c : name) SendKey(editor, Qt::Key(c), QString(QChar(c)));
+                        SendKey(editor, Qt::Key_Return);
+                    }
+                    plat::test::Drain();
+                    SendKey(plat::WidgetOf(gallery->GetHwnd()), Qt::Key_Return);
+                    plat::test::Drain();
+                } else {
+                    plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(button, 0), 0);
                 }
-                plat::test::Drain();
-                SendKey(plat::WidgetOf(gallery->GetHwnd()), Qt::Key_Return);
-                plat::test::Drain();
-            } else {
-                plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(button, 0), 0);
-            }
-            const intptr_t result = dialog.Result();
-            plat::DestroyWindow(dialog.GetHwnd());
-            return result;
-        });
+                const intptr_t result = dialog.Result();
+                plat::DestroyWindow(dialog.GetHwnd());
+                return result;
+            });
     }
     void TearDown() override {
         CMainFrame::SetContentFilterDialogRunner({});

@@ -74,7 +74,8 @@ constexpr LayoutRow kLayout[] = {
     {D::kGalleryBar, D::kGalleryList, 5, 0, 0},
 };
 
-plat::DialogItem Button(const char16_t* text, int32_t id, int32_t x, int32_t y, int32_t width, uint32_t style) {
+plat::DialogItem Button(const char16_t* text, int32_t id, int32_t x, int32_t y, int32_t width,
+                        uint32_t style) {
     return {u"Button", text, id, plat::WS_TABSTOP | style, 0, plat::Rect::FromSize(x, y, width, 12), {}};
 }
 
@@ -219,7 +220,8 @@ void CNewFilterDialog::SelectStartLine() {
                 CIFindSetting match = entry.get() ? entry.getStartMatch() : CIFindSetting();
                 if (match.get()) match.setExpression(m_entryText.c_str());
                 galleryList->SelectLine(found, 0, false, false);
-                if (entries && entries->Count() > 0) entries->SelectLine(int64_t(entries->Count()) - 1, 0, false, false);
+                if (entries && entries->Count() > 0)
+                    entries->SelectLine(int64_t(entries->Count()) - 1, 0, false, false);
             } else {
                 galleryList->ClearSelection(false);
                 galleryList->SelectLine(found, 0, false, false);

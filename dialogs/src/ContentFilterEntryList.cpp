@@ -64,9 +64,10 @@ void ContentFilterEntryList::ActivateCell(TreeListEvent& event) {
     switch (event.columnId) {
         case kColumnType:
             if (match.get())
-                OpenCombo(event.line, event.column, match.getType() >= 0 && match.getType() <= 3
-                                                        ? std::u16string(MatchModeName(match.getType()))
-                                                        : std::u16string(),
+                OpenCombo(event.line, event.column,
+                          match.getType() >= 0 && match.getType() <= 3
+                              ? std::u16string(MatchModeName(match.getType()))
+                              : std::u16string(),
                           MatchModeNames());
             break;
         case kColumnExpression:

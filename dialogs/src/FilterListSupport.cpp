@@ -6,7 +6,8 @@
 namespace vuna {
 
 void AddFilterListColumns(TreeListControlCore& list, std::initializer_list<FilterListColumn> columns) {
-    for (const FilterListColumn& column : columns) list.AddColumn(column.title, column.width, column.id, 0, -1, -1, 0);
+    for (const FilterListColumn& column : columns)
+        list.AddColumn(column.title, column.width, column.id, 0, -1, -1, 0);
 }
 
 const std::vector<std::u16string>& MatchModeNames() {

@@ -167,8 +167,8 @@ static void EditColorCell(HighlightEntryList& list, int64_t line, int32_t column
     std::memcpy(chosen.extra.data(), &color, sizeof color);
     list.DispatchEvent(chosen);
     TreeListEvent ended;
-    MakeTreeListDetailEvent(ended, TreeListEventKind::EditEnded, int32_t(color), list.Layout().activePane, line,
-                            column, columnId);
+    MakeTreeListDetailEvent(ended, TreeListEventKind::EditEnded, int32_t(color), list.Layout().activePane,
+                            line, column, columnId);
     list.DispatchEvent(ended);
 }
 
@@ -179,7 +179,8 @@ void HighlightEntryList::ActivateCell(TreeListEvent& event) {
     const CIFindSetting match = entry.getMatch();
     switch (event.columnId) {
         case kColumnType:
-            if (match.get()) OpenCombo(event.line, event.column, MatchModeName(match.getType()), MatchModeNames());
+            if (match.get())
+                OpenCombo(event.line, event.column, MatchModeName(match.getType()), MatchModeNames());
             break;
         case kColumnExpression:
             if (match.get()) OpenEditor(event.line, event.column, match.getExpression());
@@ -189,7 +190,8 @@ void HighlightEntryList::ActivateCell(TreeListEvent& event) {
             break;
         case kColumnForeground:
         case kColumnBackground: {
-            const int colour = event.columnId == kColumnForeground ? entry.getForeground() : entry.getBackground();
+            const int colour =
+                event.columnId == kColumnForeground ? entry.getForeground() : entry.getBackground();
             // The end of the dialog is an edit of this entry.
             m_editLine = event.line;
             m_editColumn = event.column;
@@ -265,7 +267,8 @@ bool HighlightEntryList::HandleContextMenu(TreeListEvent& event) {
     }
     RegisterContextMenus();
     const plat::HMenu menu = plat::LoadMenu(kContextMenusResource);
-    plat::HMenu popup = menu ? plat::GetSubMenu(plat::GetSubMenu(menu, 0), kHighlightColorMenu) : plat::HMenu();
+    plat::HMenu popup =
+        menu ? plat::GetSubMenu(plat::GetSubMenu(menu, 0), kHighlightColorMenu) : plat::HMenu();
     // Without the program's table (a list outside the program) the two commands make the menu.
     plat::HMenu own;
     if (!popup || plat::GetMenuItemCount(popup) <= 0 || plat::GetMenuItemID(popup, 0) != ID_SWAP_COLORS) {

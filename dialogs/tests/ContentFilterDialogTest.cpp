@@ -25,7 +25,8 @@ protected:
         }
     }
     void Open(CIStoredContentFilter& filter, std::u16string_view text) {
-        dialog = std::make_unique<CNewFilterDialog>(filter, text, CNewFilterDialog::Options{&busy, Host(), false});
+        dialog =
+            std::make_unique<CNewFilterDialog>(filter, text, CNewFilterDialog::Options{&busy, Host(), false});
         ASSERT_TRUE(dialog->Create(Host()));
         plat::test::Drain();
     }
@@ -68,7 +69,8 @@ TEST_F(ContentFilterDialogTest, OkReturnsTheSelectedFilterMovedToTheTop) {
 
     CIStoredContentFilter given = Gallery().getFilterAt(3);
     Open(given, u"");
-    EXPECT_EQ(dialog->GalleryList()->GetSelectedLines(), std::vector<int64_t>{3}) << "the given filter's line";
+    EXPECT_EQ(dialog->GalleryList()->GetSelectedLines(), std::vector<int64_t>{3})
+        << "the given filter's line";
     SelectGallery({6});
     Press(plat::IDOK);
     ASSERT_TRUE(dialog->ResultFilter().get());

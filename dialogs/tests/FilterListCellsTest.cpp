@@ -42,7 +42,8 @@ void ExpectGlyphRules(plat::Hwnd host, typename L::Parent parent, const std::vec
         EXPECT_NE(t.Checked(0, id), before) << "glyph double click toggles twice";
         // Narrow columns are all glyph.
         const auto& column = t.list.Layout().columns[size_t(t.ColumnOf(id))];
-        if (t.CellPoint(0, id, false).x >= TreeListColumnsWidth(t.list.Layout(), t.ColumnOf(id)) + column.width)
+        if (t.CellPoint(0, id, false).x >=
+            TreeListColumnsWidth(t.list.Layout(), t.ColumnOf(id)) + column.width)
             continue;
         t.Click(0, id, false);
         EXPECT_NE(t.Checked(0, id), before) << "beside the glyph";
@@ -54,9 +55,9 @@ void ExpectGlyphRules(plat::Hwnd host, typename L::Parent parent, const std::vec
 TEST_F(FilterListCellsTest, CheckGlyphsToggleOnAClickAndEveryDoubleClick) {
     SetRemoteId(u"remote");
     ExpectGlyphRules<ContentFilterEntryList>(Host(), ContentFilter(2), {kColumnActive, kColumnCase});
-    ExpectGlyphRules<HighlightEntryList>(Host(), HighlightFilter(2),
-                                         {kColumnActive, kColumnCase, kColumnHalt, kColumnExtTrigger,
-                                          kColumnFullLine, kColumnInline});
+    ExpectGlyphRules<HighlightEntryList>(
+        Host(), HighlightFilter(2),
+        {kColumnActive, kColumnCase, kColumnHalt, kColumnExtTrigger, kColumnFullLine, kColumnInline});
     Gallery().get()->Reset();
     Gallery().createFilter();
     Gallery().createHighlightFilter();
@@ -117,8 +118,8 @@ TEST_F(FilterListCellsTest, TypeNamesAndTheTypeCombo) {
         t.Edit(0, kColumnType);
         ASSERT_TRUE(t.list.m_combo.IsWindow());
         TreeListEvent end;
-        MakeTreeListTextEvent(end, TreeListEventKind::EditEnded, c.chosen.c_str(), 0, 0, t.ColumnOf(kColumnType),
-                              kColumnType);
+        MakeTreeListTextEvent(end, TreeListEventKind::EditEnded, c.chosen.c_str(), 0, 0,
+                              t.ColumnOf(kColumnType), kColumnType);
         t.list.HandleListEvent(end);
         EXPECT_EQ(match.getType(), c.after);
         plat::SendMessage(t.list.m_combo.GetHwnd(), plat::WM_CLOSE);
@@ -150,8 +151,10 @@ TEST_F(FilterListCellsTest, ANewHighlightEntryShowsTheDefaults) {
     ListUnderTest<HighlightEntryList> t(Host(), HighlightFilter(0));
     t.list.InsertNewEntry();
     ASSERT_EQ(t.list.Count(), 1u);
-    for (const int32_t id : {kColumnActive, kColumnFullLine, kColumnInline}) EXPECT_TRUE(t.Checked(0, id)) << id;
-    for (const int32_t id : {kColumnCase, kColumnHalt, kColumnExtTrigger}) EXPECT_FALSE(t.Checked(0, id)) << id;
+    for (const int32_t id : {kColumnActive, kColumnFullLine, kColumnInline})
+        EXPECT_TRUE(t.Checked(0, id)) << id;
+    for (const int32_t id : {kColumnCase, kColumnHalt, kColumnExtTrigger})
+        EXPECT_FALSE(t.Checked(0, id)) << id;
     EXPECT_EQ(t.Text(0, kColumnType), u"Text");
     EXPECT_EQ(t.Cell(0, kColumnForeground).kind, eCellKind_Color);
     EXPECT_EQ(t.Cell(0, kColumnForeground).color, plat::ColorRef(0));
@@ -195,7 +198,8 @@ TEST_F(FilterListCellsTest, ExpressionCheckWhileTypingAndOnStoredCells) {
         // Escape stores nothing and takes the tip away.
         PressKey(entries.Editor(), Qt::Key_Escape);
         EXPECT_FALSE(TipShown());
-        EXPECT_EQ(std::u16string(filter.getFilterSettingAt(uint64_t(c.line)).getStartMatch().getExpression()), u"");
+        EXPECT_EQ(std::u16string(filter.getFilterSettingAt(uint64_t(c.line)).getStartMatch().getExpression()),
+                  u"");
     }
     // Enter stores an invalid expression as typed; the cell then shows the error icon.
     entries.Edit(0, kColumnExpression);
@@ -210,7 +214,8 @@ TEST_F(FilterListCellsTest, ExpressionCheckWhileTypingAndOnStoredCells) {
     Gallery().get()->Reset();
     Gallery().createFilter();
     ListUnderTest<ContentFilterGalleryList> gallery(Host(), Gallery());
-    for (const auto& [pattern, tip] : {std::pair<std::u16string, bool>{u"*.log", true}, {u".*\\.log", false}}) {
+    for (const auto& [pattern, tip] :
+         {std::pair<std::u16string, bool>{u"*.log", true}, {u".*\\.log", false}}) {
         HideTitleTip();
         gallery.Edit(0, kColumnPattern);
         TypeText(gallery.Editor(), pattern);

@@ -166,14 +166,36 @@ TYPED_TEST(FilterListCommandsTest, CommandsChangeTheChildrenAndTheSelection) {
         {"delete all", {0, 1, 2, 3, 4, 5, 6, 7}, ID_DELETE, 0, false, false, u"", {}, false},
         {"move up with packed tops", {0, 1, 5}, ID_MOVE_UP, 0, false, false, u"abcdfegh", {0, 1, 4}, false},
         {"Alt+Up", {3}, 0, plat::VK_UP, true, false, u"abdcefgh", {2}, false},
-        {"move down with packed bottoms", {2, 6, 7}, ID_MOVE_DOWN, 0, false, false, u"abdcefgh", {3, 6, 7},
+        {"move down with packed bottoms",
+         {2, 6, 7},
+         ID_MOVE_DOWN,
+         0,
+         false,
+         false,
+         u"abdcefgh",
+         {3, 6, 7},
          false},
         {"Alt+Down of the last changes nothing", {7}, 0, plat::VK_DOWN, true, false, u"abcdefgh", {7}, false},
         {"copy of one line goes to the end", {2}, ID_COPY_ENTRY, 0, false, false, u"abcdefghc", {8}, false},
-        {"copy of two lines copies nothing", {2, 3}, ID_COPY_ENTRY, 0, false, false, u"abcdefgh", {2, 3},
+        {"copy of two lines copies nothing",
+         {2, 3},
+         ID_COPY_ENTRY,
+         0,
+         false,
+         false,
+         u"abcdefgh",
+         {2, 3},
          false},
         {"Ctrl+A", {2}, 0, 'A', false, true, u"abcdefgh", {0, 1, 2, 3, 4, 5, 6, 7}, false},
-        {"Space selects the focus line alone", {2, 4}, 0, plat::VK_SPACE, false, false, u"abcdefgh", {4}, false},
+        {"Space selects the focus line alone",
+         {2, 4},
+         0,
+         plat::VK_SPACE,
+         false,
+         false,
+         u"abcdefgh",
+         {4},
+         false},
         {"F2 with one line edits", {5}, 0, plat::VK_F2, false, false, u"abcdefgh", {5}, true},
         {"F2 with two lines does nothing", {4, 5}, 0, plat::VK_F2, false, false, u"abcdefgh", {4, 5}, false},
     };
@@ -218,6 +240,17 @@ TYPED_TEST(FilterListCommandsTest, MovesNotifyTheParentAfterTheOrderChanged) {
     this->Key(plat::VK_UP, true);
     EXPECT_TRUE(seen.empty());
     this->parent.handler = nullptr;
+}
+
+// A click of the bar between its buttons names no item: the list does nothing.
+TYPED_TEST(FilterListCommandsTest, ABarClickOutsideTheButtonsIsIgnored) {
+    this->Make(3);
+    this->Select({1});
+    ToolbarClickInfo info;
+    info.reason = ToolbarClickInfo::kEmptyClick;
+    plat::SendRecord(this->list.GetHwnd(), UserToolbar::ClickMessage(), 0, info);
+    EXPECT_EQ(this->Labels(), u"abc");
+    EXPECT_EQ(this->Selected(), std::vector<int64_t>{1});
 }
 
 // The buttons follow the selection; Add is never disabled.

@@ -178,7 +178,8 @@ public:
     // Opens the editor of the cell as a double click does.
     void Edit(int64_t line, int32_t columnId) {
         TreeListEvent open;
-        MakeTreeListTextEvent(open, TreeListEventKind::DoubleClick, u"", 0, line, ColumnOf(columnId), columnId);
+        MakeTreeListTextEvent(open, TreeListEventKind::DoubleClick, u"", 0, line, ColumnOf(columnId),
+                              columnId);
         list.HandleListEvent(open);
     }
 

@@ -9,7 +9,8 @@ namespace vuna {
 bool IsValidRegex(std::u16string_view expression, std::u16string& error) {
     const Regex16 regex(expression, false);
     if (regex.IsValid()) return true;
-    error = regex.GetError().empty() ? std::u16string(u"Unknown exception") : Orvik::fromUtf8(regex.GetError());
+    error =
+        regex.GetError().empty() ? std::u16string(u"Unknown exception") : Orvik::fromUtf8(regex.GetError());
     return false;
 }
 

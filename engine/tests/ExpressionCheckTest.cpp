@@ -16,8 +16,8 @@ TEST(ExpressionCheckTest, AgreesWithTheEngineAndExplainsRefusals) {
         bool valid;
     };
     const Case cases[] = {
-        {u"", true},        {u"(", false},         {u"()", true},     {u"*.log", false},
-        {u".*\\.log", true}, {u"[]", true},        {u"\\u0041", true}, {u"a{2,1}", false},
+        {u"", true},         {u"(", false}, {u"()", true},      {u"*.log", false},
+        {u".*\\.log", true}, {u"[]", true}, {u"\\u0041", true}, {u"a{2,1}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.expression.begin(), c.expression.end()));

@@ -30,7 +30,6 @@ void SendCommand(plat::Hwnd list, uint32_t id) {
     plat::SendMessage(plat::GetParent(list), plat::WM_COMMAND, plat::MakeWParam(int32_t(id), 0), 0);
 }
 
-
 }  // namespace
 
 void CMacroList::AddDialogColumns() {

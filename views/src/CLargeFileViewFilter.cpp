@@ -249,8 +249,7 @@ void CLargeFileView::EditContentFilter(const std::u16string& startText) {
         return;
     }
     const plat::Hwnd focus = plat::GetFocus();
-    const CIStoredContentFilter edited =
-        dialogs->EditContentFilter(m_find.contentFilter, startText);
+    const CIStoredContentFilter edited = dialogs->EditContentFilter(m_find.contentFilter, startText);
     if (edited.get()) {
         SetStoredContentFilter(edited);
     }

@@ -10,7 +10,8 @@ namespace vuna {
 namespace {
 
 CIStoredHighlightFilter FilterOf(const std::vector<int>& types) {
-    CIStoredHighlightFilter filter(GetConfigFactory()->CreateConfigObject(::StoredHighlightFilter::kTypeId), false);
+    CIStoredHighlightFilter filter(GetConfigFactory()->CreateConfigObject(::StoredHighlightFilter::kTypeId),
+                                   false);
     for (const int type : types) filter.createHighlightSetting().getMatch().setType(type);
     return filter;
 }

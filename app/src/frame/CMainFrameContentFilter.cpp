@@ -32,7 +32,8 @@ CIStoredContentFilter CMainFrame::EditContentFilter(const CIStoredContentFilter&
         plat::HelpViewer::ShowTopic(InstallPaths::Get().helpFolder, topic);
     });
     CIStoredContentFilter given = filter;
-    CNewFilterDialog dialog(given, startText, {EditDialogBusyFlag(), GetHwnd(), ProcessState::ScreenshotMode()});
+    CNewFilterDialog dialog(given, startText,
+                            {EditDialogBusyFlag(), GetHwnd(), ProcessState::ScreenshotMode()});
     const intptr_t result = RunnerSlot() ? RunnerSlot()(dialog, GetHwnd()) : dialog.DoModal(GetHwnd());
     return result == plat::IDOK ? dialog.ResultFilter() : CIStoredContentFilter();
 }

@@ -10,12 +10,10 @@ namespace vuna {
 // colours and the description. Class "HighlightFilterEntryList"; new entries and F2 edit the
 // "String to match". A flag clicked on a selected entry sets all selected entries to the
 // opposite of the clicked one's value.
-using HighlightEntryList = CCommonList<CIStoredHighlightFilter, CIHighlightSetting,
-                                       &CIStoredHighlightFilter::getHighlightSettingAt<>,
-                                       &CIStoredHighlightFilter::getHighlightSettingCount,
-                                       &CIStoredHighlightFilter::createHighlightSetting<>,
-                                       &CIStoredHighlightFilter::moveHighlightSetting,
-                                       &CIStoredHighlightFilter::removeHighlightSettingAt>;
+using HighlightEntryList = CCommonList<
+    CIStoredHighlightFilter, CIHighlightSetting, &CIStoredHighlightFilter::getHighlightSettingAt<>,
+    &CIStoredHighlightFilter::getHighlightSettingCount, &CIStoredHighlightFilter::createHighlightSetting<>,
+    &CIStoredHighlightFilter::moveHighlightSetting, &CIStoredHighlightFilter::removeHighlightSettingAt>;
 
 VUNA_COMMON_LIST_HOOKS(HighlightEntryList)
 template <>

@@ -43,9 +43,9 @@ inline constexpr char16_t kInvalidExpressionText[] =
 // AttachParent, GetCellInfo, ActivateCell, CommitEdit, IsExpressionCell and, where it differs
 // from the default, HandleContextMenu, OnEntryInserted and AfterListEvent.
 template <class P, class C, auto GetAt, auto GetCount, auto CreateChild, auto MoveChild, auto RemoveAt>
-class CCommonList : public CTreeListView<CCommonList<P, C, GetAt, GetCount, CreateChild, MoveChild, RemoveAt>>,
-                    public FocusAndSelectionHandler<
-                        CCommonList<P, C, GetAt, GetCount, CreateChild, MoveChild, RemoveAt>> {
+class CCommonList
+    : public CTreeListView<CCommonList<P, C, GetAt, GetCount, CreateChild, MoveChild, RemoveAt>>,
+      public FocusAndSelectionHandler<CCommonList<P, C, GetAt, GetCount, CreateChild, MoveChild, RemoveAt>> {
     using Self = CCommonList;
     using Selection = FocusAndSelectionHandler<CCommonList>;
 
@@ -105,7 +105,9 @@ public:
     }
     int64_t FocusLine() const { return this->m_focusLine; }
     // The in-place edit's window; null while none is open.
-    plat::Hwnd EditorWindow() const { return this->m_edit.IsWindow() ? this->m_edit.GetHwnd() : plat::Hwnd(); }
+    plat::Hwnd EditorWindow() const {
+        return this->m_edit.IsWindow() ? this->m_edit.GetHwnd() : plat::Hwnd();
+    }
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override {
@@ -165,14 +167,15 @@ public:
                 const int64_t page = std::max<int64_t>(1, ActivePaneLines());
                 const int64_t from = std::max<int64_t>(this->m_focusLine, 0);
                 const int64_t to = event.value == int32_t(plat::VK_PRIOR) ? std::max<int64_t>(0, from - page)
-                                                                         : std::min(count - 1, from + page);
+                                                                          : std::min(count - 1, from + page);
                 this->SelectLine(to, 0, event.shift, event.ctrl);
                 return true;
             }
             case plat::VK_HOME:
             case plat::VK_END:
                 if (!event.ctrl) return false;
-                this->SelectLine(event.value == int32_t(plat::VK_HOME) ? 0 : count - 1, 0, event.shift, false);
+                this->SelectLine(event.value == int32_t(plat::VK_HOME) ? 0 : count - 1, 0, event.shift,
+                                 false);
                 return true;
             case plat::VK_UP:
             case plat::VK_DOWN:
@@ -324,7 +327,8 @@ protected:
         plat::Rect rect = this->GetLineRect(line, -1);
         const TreeListLayout& layout = this->Layout();
         rect.left = TreeListColumnsWidth(layout, column) - layout.hScrollPos;
-        rect.right = std::min(layout.innerRect.right, TreeListColumnsWidth(layout, column + 1) - layout.hScrollPos);
+        rect.right =
+            std::min(layout.innerRect.right, TreeListColumnsWidth(layout, column + 1) - layout.hScrollPos);
         rect.bottom = rect.top + layout.lineHeight;
         return rect;
     }
@@ -407,7 +411,7 @@ private:
                 const int64_t page = std::max<int64_t>(1, ActivePaneLines());
                 const int64_t from = std::max<int64_t>(this->m_focusLine, 0);
                 const int64_t to = event.value == int32_t(plat::VK_PRIOR) ? std::max<int64_t>(0, from - page)
-                                                                         : std::min(count - 1, from + page);
+                                                                          : std::min(count - 1, from + page);
                 this->SelectLine(to, 0, event.shift, event.ctrl);
                 return true;
             }
@@ -526,16 +530,16 @@ private:
 }  // namespace vuna
 
 // The hooks every list specialises, declared before any use; L is the list's alias.
-#define VUNA_COMMON_LIST_HOOKS(L)                                                                  \
-    template <>                                                                                    \
-    const char16_t* L::GetWndClassName();                                                          \
-    template <>                                                                                    \
-    void L::AttachParent(L::Parent parent);                                                        \
-    template <>                                                                                    \
+#define VUNA_COMMON_LIST_HOOKS(L)                                                                        \
+    template <>                                                                                          \
+    const char16_t* L::GetWndClassName();                                                                \
+    template <>                                                                                          \
+    void L::AttachParent(L::Parent parent);                                                              \
+    template <>                                                                                          \
     bool L::GetCellInfo(int64_t line, int32_t column, int32_t columnId, ::vuna::TreeListCellInfo& cell); \
-    template <>                                                                                    \
-    void L::ActivateCell(::vuna::TreeListEvent& event);                                           \
-    template <>                                                                                    \
-    void L::CommitEdit(::vuna::TreeListEvent& event);                                             \
-    template <>                                                                                    \
+    template <>                                                                                          \
+    void L::ActivateCell(::vuna::TreeListEvent& event);                                                  \
+    template <>                                                                                          \
+    void L::CommitEdit(::vuna::TreeListEvent& event);                                                    \
+    template <>                                                                                          \
     int L::IsExpressionCell(::vuna::TreeListEvent& event);
