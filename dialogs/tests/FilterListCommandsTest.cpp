@@ -211,7 +211,9 @@ TYPED_TEST(FilterListCommandsTest, CommandsChangeTheChildrenAndTheSelection) {
         EXPECT_EQ(this->Labels(), c.labels);
         EXPECT_EQ(this->Selected(), c.selectedAfter);
         EXPECT_EQ(this->EditorOpen(), c.editor);
-        if (c.editor) EXPECT_EQ(this->list.m_edit.column, this->list.GetEditColumn());
+        if (c.editor) {
+            EXPECT_EQ(this->list.m_edit.column, this->list.GetEditColumn());
+        }
         this->CloseEditor();
     }
 }
