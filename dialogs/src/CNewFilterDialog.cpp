@@ -17,6 +17,7 @@
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/CommandIds.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/TitleTip.h"
 
 namespace vuna {
@@ -173,6 +174,8 @@ void CNewFilterDialog::OnInitDialog() {
             match.setMatchCase(true);
         }
     }
+    plat::SendMessage(GetHwnd(), plat::WM_SETICON, plat::ICON_BIG,
+                      plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
         plat::SendMessage(GetHwnd(), plat::WM_SETFONT, plat::PackPointer<plat::WParam>(font), 1);
     ContentFilterEntryList* entries = EntryList();
