@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "MainFrameSupport.h"
+#include "app/frame/docking/DockMessages.h"
+#include "platform/windows/MenuPopup.h"
 #include "dialogs/CNewFilterDialog.h"
 #include "platform/QtBridge.h"
 #include "platform/core/Codes.h"
@@ -47,6 +49,8 @@ protected:
                 ++opened;
                 if (!dialog.Create(owner)) return -1;
                 startEntries = dialog.EntryList() ? int64_t(dialog.EntryList()->Count()) : -1;
+                if (dialog.EntryList() && startEntries > 0)
+                    startText = dialog.EntryList()->ChildAt(startEntries - 1).getStartMatch().getExpression();
                 ContentFilterGalleryList* gallery = dialog.GalleryList();
                 if (gallery && !name.empty()) {
                     plat::SetFocus(gallery->GetHwnd());
@@ -77,6 +81,7 @@ protected:
 
     int opened = 0;
     int64_t startEntries = -1;
+    std::u16string startText;
     std::u16string name;
     int32_t button = plat::IDCANCEL;
 };
@@ -99,10 +104,12 @@ TEST_F(MainFrameContentFilterTest, FilterContentOverAViewAddsANamedFilterFirstIn
     EXPECT_EQ(std::u16string(gallery.getFilterAt(1).getName()), u"old");
 }
 
-// From the tab menu the view's quick-highlight text becomes a new entry; from the menu it does not.
+// The view's quick-highlight text becomes a new entry only from the tab menu's "Add to filter
+// settings..": from the menu the dialog opens without it. Cancel takes the new filter away again.
 TEST_F(MainFrameContentFilterTest, TheQuickHighlightTextComesOnlyFromTheTabMenu) {
     const std::u16string log = Orvik::fromUtf8(WriteLog("a.log", 20));
     Start({log});
+    CFileView* fileView = m_frame->GetActiveView(true);
     CLargeFileView* view = ActiveLogView();
     ASSERT_NE(view, nullptr);
     view->SetQuickHighlightString(u"line 3");
@@ -111,7 +118,19 @@ TEST_F(MainFrameContentFilterTest, TheQuickHighlightTextComesOnlyFromTheTabMenu)
     plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 32825, 0);
     plat::test::Drain();
     ASSERT_EQ(opened, 1);
-    EXPECT_EQ(gallery.getFilterCount(), 0u) << "no text, no new filter, and Cancel keeps it so";
+    EXPECT_EQ(startEntries, 0) << "no text from the menu";
+
+    plat::SetMenuPopupChooser([](plat::HMenu, plat::Point) -> uint32_t { return 32969; });
+    TabPointRecord record{{100, 100}, fileView->GetHwnd()};
+    plat::SendMessage(m_frame->GetHwnd(),
+                      plat::RegisterWindowMessage(u"SimpleTabControl::ContextMenuMessage"), 0,
+                      plat::PackPointer<plat::LParam>(&record));
+    plat::test::Drain();
+    plat::SetMenuPopupChooser({});
+    ASSERT_EQ(opened, 2);
+    EXPECT_EQ(startEntries, 1);
+    EXPECT_EQ(startText, u"line 3");
+    EXPECT_EQ(gallery.getFilterCount(), 0u) << "Cancel removed the new filter";
 }
 
 // Without a view the dialog edits the gallery alone and the frame applies nothing.

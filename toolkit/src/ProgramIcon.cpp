@@ -6,7 +6,8 @@
 namespace vuna {
 
 plat::HIcon SmallProgramIcon() {
-    static const plat::HIcon icon = plat::IconStore::Load(kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
+    static const plat::HIcon icon =
+        plat::IconStore::Load(kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
     return icon;
 }
 
