@@ -76,7 +76,8 @@ int CSettingsList::RebuildLines(bool rebuildItems, bool keepExpansion) {
         for (const SettingsItemPtr& item : lines) {
             if (!item->expanded) continue;
             std::vector<int32_t> path;
-            for (const SettingsItem* at = item.get(); at; at = at->parent) path.insert(path.begin(), at->index);
+            for (const SettingsItem* at = item.get(); at; at = at->parent)
+                path.insert(path.begin(), at->index);
             expansionPaths.push_back(std::move(path));
         }
     }
@@ -158,7 +159,8 @@ void CSettingsList::BuildSettingsList() {
         for (const SettingsRowDef& row : page.rows) {
             auto item = std::make_shared<SettingsItem>(row.label, row.id);
             made.push_back(item);
-            if (portable && (row.id == eSetting_RegisteredExtensions || row.id == eSetting_OpenWithExtensions))
+            if (portable &&
+                (row.id == eSetting_RegisteredExtensions || row.id == eSetting_OpenWithExtensions))
                 continue;
             (row.under < 0 ? pageItem : made[size_t(row.under)])->AddChild(item);
         }
@@ -200,8 +202,8 @@ void AddAccountCredentialRows(CSettingsList&, SettingsItem& account) {
 
 void CSettingsList::AddAccount(CIAccountSettings source, std::u16string_view name) {
     if (!config.get()) return;
-    CIAccountSettings account = config.get() ? CIAccountSettings(config.get()->AddNewAccountSetting(), false)
-                                             : CIAccountSettings();
+    CIAccountSettings account =
+        config.get() ? CIAccountSettings(config.get()->AddNewAccountSetting(), false) : CIAccountSettings();
     if (!account.get()) return;
     if (source.get()) {
         account.get()->Assign(source.get());
@@ -274,7 +276,8 @@ bool CSettingsList::GetCellInfo(int64_t line, int32_t column, int32_t, TreeListC
 void CSettingsList::FillCollectionName(const SettingsItem& item, TreeListCellInfo& cell) {
     switch (item.id) {
         case eSetting_DateTimePattern: {
-            if (!config.get() || item.index < 1 || uint64_t(item.index - 1) >= config.getDateTimePatternCount()) {
+            if (!config.get() || item.index < 1 ||
+                uint64_t(item.index - 1) >= config.getDateTimePatternCount()) {
                 cell.text = u"";
                 return;
             }
@@ -439,7 +442,9 @@ void CSettingsList::RefreshOpenWithExtensions() {
     g_openWithRefreshed = true;
 }
 
-std::vector<std::u16string> ListExplorerFileExtensions() { return plat::DesktopIntegration::RegisteredExtensions(); }
+std::vector<std::u16string> ListExplorerFileExtensions() {
+    return plat::DesktopIntegration::RegisteredExtensions();
+}
 
 bool CanChangeFileAssociations() {
     // The registration writes below the data folder; the nearest folder that exists decides.

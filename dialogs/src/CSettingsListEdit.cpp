@@ -30,28 +30,64 @@ constexpr uint32_t kAdminRightsIcon = 10260;
 
 // The cells that Tab and Shift+Tab move between.
 constexpr SettingId kEditableValueRows[] = {
-    eSetting_FontName,        eSetting_EditorPath,         eSetting_SnippetFormat,
-    eSetting_FontSize,        eSetting_TabSize,            eSetting_UpdateInterval,
-    eSetting_IdleDelay,       eSetting_MaxFindmarks,       eSetting_MaxMarkups,
-    eSetting_BufferSize,      eSetting_ReloadTimeout,      eSetting_MaxStoredBookmarks,
-    eSetting_ThreadSplitPattern, eSetting_DateTimePattern, eSetting_NewDateTimePattern,
-    eSetting_TempPath,        eSetting_ProxyAddress,       eSetting_ProxyType,
-    eSetting_ProxyPort,       eSetting_ProxyUser,          eSetting_ProxyPassword,
-    eSetting_DefaultCodePage, eSetting_PopupType,          eSetting_WrappingCharacters,
-    eSetting_WrapSize,        eSetting_OpenWithExtensions, eSetting_RegisteredExtensions,
-    eSetting_AccountUser,     eSetting_AccountPassword,    eSetting_GraphicsWindowsNumber,
-    eSetting_FilterLineCount, eSetting_EncryptionId,       eSetting_SharedReloadTimeout,
-    eSetting_RemoteId,        eSetting_UserMenu,           eSetting_RemoteTimeout,
+    eSetting_FontName,
+    eSetting_EditorPath,
+    eSetting_SnippetFormat,
+    eSetting_FontSize,
+    eSetting_TabSize,
+    eSetting_UpdateInterval,
+    eSetting_IdleDelay,
+    eSetting_MaxFindmarks,
+    eSetting_MaxMarkups,
+    eSetting_BufferSize,
+    eSetting_ReloadTimeout,
+    eSetting_MaxStoredBookmarks,
+    eSetting_ThreadSplitPattern,
+    eSetting_DateTimePattern,
+    eSetting_NewDateTimePattern,
+    eSetting_TempPath,
+    eSetting_ProxyAddress,
+    eSetting_ProxyType,
+    eSetting_ProxyPort,
+    eSetting_ProxyUser,
+    eSetting_ProxyPassword,
+    eSetting_DefaultCodePage,
+    eSetting_PopupType,
+    eSetting_WrappingCharacters,
+    eSetting_WrapSize,
+    eSetting_OpenWithExtensions,
+    eSetting_RegisteredExtensions,
+    eSetting_AccountUser,
+    eSetting_AccountPassword,
+    eSetting_GraphicsWindowsNumber,
+    eSetting_FilterLineCount,
+    eSetting_EncryptionId,
+    eSetting_SharedReloadTimeout,
+    eSetting_RemoteId,
+    eSetting_UserMenu,
+    eSetting_RemoteTimeout,
 };
 
 // The check boxes that a click in the value column flips.
 constexpr SettingId kClickableCheckRows[] = {
-    eSetting_ShowLocalToolbars, eSetting_LineDetailsPopupDefault, eSetting_UseNewOpenDialog,
-    eSetting_MultiLineTabs,     eSetting_ApplyRecentHighlights,   eSetting_ApplyRecentFilters,
-    eSetting_ReloadOpenFiles,   eSetting_StoreBookmarks,          eSetting_SaveLineInfos,
-    eSetting_ThreadSplitting,   eSetting_ThreadSplittingSkipFirstLine, eSetting_LoadSamples,
-    eSetting_StoreCredentials,  eSetting_AllowDarkMode,           eSetting_TailOpen,
-    eSetting_AutoWrap,          eSetting_MirrorNetworkFiles,      eSetting_ApplyToAllViews,
+    eSetting_ShowLocalToolbars,
+    eSetting_LineDetailsPopupDefault,
+    eSetting_UseNewOpenDialog,
+    eSetting_MultiLineTabs,
+    eSetting_ApplyRecentHighlights,
+    eSetting_ApplyRecentFilters,
+    eSetting_ReloadOpenFiles,
+    eSetting_StoreBookmarks,
+    eSetting_SaveLineInfos,
+    eSetting_ThreadSplitting,
+    eSetting_ThreadSplittingSkipFirstLine,
+    eSetting_LoadSamples,
+    eSetting_StoreCredentials,
+    eSetting_AllowDarkMode,
+    eSetting_TailOpen,
+    eSetting_AutoWrap,
+    eSetting_MirrorNetworkFiles,
+    eSetting_ApplyToAllViews,
     eSetting_CreateDebugInfo,
 };
 
@@ -102,7 +138,8 @@ void CSettingsList::EditText(int64_t line, int32_t column, std::u16string_view t
 }
 
 void CSettingsList::EditSetting(TreeListEvent& event, bool begin) {
-    SettingsItemPtr item = event.line >= 0 && uint64_t(event.line) < lines.size() ? lines[size_t(event.line)] : nullptr;
+    SettingsItemPtr item =
+        event.line >= 0 && uint64_t(event.line) < lines.size() ? lines[size_t(event.line)] : nullptr;
     if (item) {
         if (begin) {
             BeginEdit(*item, event.line, event.column);
@@ -132,8 +169,9 @@ void CSettingsList::BeginEdit(const SettingsItem& item, int64_t line, int32_t co
     if (const SettingsNumberDef* number = FindNumberRow(id)) {
         if (id == eSetting_SharedReloadTimeout && !sharedConfigActive) return;
         const int64_t value = number->get(*this);
-        EditText(line, 1, id == eSetting_IdleDelay ? FormatString(u"%u", unsigned(uint32_t(int32_t(value))))
-                                                    : FormatString(u"%lld", static_cast<long long>(value)));
+        EditText(line, 1,
+                 id == eSetting_IdleDelay ? FormatString(u"%u", unsigned(uint32_t(int32_t(value))))
+                                          : FormatString(u"%lld", static_cast<long long>(value)));
         return;
     }
     switch (id) {
@@ -154,8 +192,8 @@ void CSettingsList::BeginEdit(const SettingsItem& item, int64_t line, int32_t co
         case eSetting_PopupType: {
             const CILinePreview preview = config.getLinePreview();
             if (!preview.get()) return;
-            const FormatterChoice choice(host ? host->FormatterNames() : std::vector<std::u16string>{}, nullptr,
-                                         false);
+            const FormatterChoice choice(host ? host->FormatterNames() : std::vector<std::u16string>{},
+                                         nullptr, false);
             EditCellCombo(line, 1, BuildLinePreviewCaption(choice, nullptr, preview, false),
                           choice.GetEntries(false));
             return;
@@ -184,10 +222,11 @@ void CSettingsList::BeginEdit(const SettingsItem& item, int64_t line, int32_t co
         case eSetting_RegisteredExtensions:
             EditText(line, 1, config.getRegisteredExtensions());
             if (!CanChangeFileAssociations() && m_edit.IsWindow()) {
-                ShowTitleTipForControl(m_edit.GetHwnd(), 0,
-                                       u"Registering file types requires admin rights!\nRestart application as "
-                                       u"administrator to change this setting.",
-                                       u"Admin rights required", ImageIndex(kAdminRightsIcon), 1);
+                ShowTitleTipForControl(
+                    m_edit.GetHwnd(), 0,
+                    u"Registering file types requires admin rights!\nRestart application as "
+                    u"administrator to change this setting.",
+                    u"Admin rights required", ImageIndex(kAdminRightsIcon), 1);
             }
             return;
         case eSetting_UserMenu:
@@ -283,8 +322,8 @@ void CSettingsList::ApplyEdit(const SettingsItem& item, TreeListEvent& event) {
         case eSetting_PopupType: {
             CILinePreview preview = config.getLinePreview();
             if (!preview.get() || event.listIndex < 0) return;
-            const FormatterChoice choice(host ? host->FormatterNames() : std::vector<std::u16string>{}, nullptr,
-                                         false);
+            const FormatterChoice choice(host ? host->FormatterNames() : std::vector<std::u16string>{},
+                                         nullptr, false);
             choice.ApplyIndex(event.listIndex, preview);
             return;
         }
@@ -430,7 +469,8 @@ void CSettingsList::EditTempPath() {
     request.title = u"Browse temp folder";
     request.initialFolder = config.getTempPath();
     plat::FileDialogAnswer answer;
-    if (!plat::FileDialog::Run(request, answer) || answer.files.empty() || answer.files.front().empty()) return;
+    if (!plat::FileDialog::Run(request, answer) || answer.files.empty() || answer.files.front().empty())
+        return;
     config.setTempPath(answer.files.front().c_str());
     if (host) host->SetTempFolder(config.getTempPath());
 }
@@ -452,7 +492,8 @@ void CSettingsList::CheckEditText(TreeListEvent& event) {
         const plat::Point at{rect.left + int32_t(int64_t(rect.right - rect.left) * 5 / 100), rect.bottom};
         const bool guard = m_edit.keepOnFocusLoss;
         m_edit.keepOnFocusLoss = true;
-        ShowTitleTip(&at, true, m_edit.GetHwnd(), body, u"Invalid expression", ImageIndex(kInvalidExpressionIcon), 1);
+        ShowTitleTip(&at, true, m_edit.GetHwnd(), body, u"Invalid expression",
+                     ImageIndex(kInvalidExpressionIcon), 1);
         m_edit.keepOnFocusLoss = guard;
         return;
     }
@@ -492,7 +533,8 @@ bool CSettingsList::HandleListEvent(TreeListEvent& event) {
             plat::CustomColors colors{};
             size_t n = 0;
             auto add = [&](plat::ColorRef c) {
-                if (n < colors.size() && std::find(colors.begin(), colors.begin() + long(n), c) == colors.begin() + long(n))
+                if (n < colors.size() &&
+                    std::find(colors.begin(), colors.begin() + long(n), c) == colors.begin() + long(n))
                     colors[n++] = c;
             };
             add(editColorDefault);
@@ -502,9 +544,10 @@ bool CSettingsList::HandleListEvent(TreeListEvent& event) {
                 for (const SettingId id :
                      {eSetting_StandardFg, eSetting_StandardBg, eSetting_FocusLineFg, eSetting_FocusLineBg,
                       eSetting_DeltaTimeFg, eSetting_DeltaTimeBg, eSetting_FindMatchFg, eSetting_FindMatchBg,
-                      eSetting_LineExactFg, eSetting_LineExactBg, eSetting_LineUnknownFg, eSetting_LineUnknownBg,
-                      eSetting_QuickHighlightFg, eSetting_QuickHighlightBg, eSetting_SelectedFg, eSetting_SelectedBg,
-                      eSetting_FindMatchMarkup, eSetting_BookmarkMarkup})
+                      eSetting_LineExactFg, eSetting_LineExactBg, eSetting_LineUnknownFg,
+                      eSetting_LineUnknownBg, eSetting_QuickHighlightFg, eSetting_QuickHighlightBg,
+                      eSetting_SelectedFg, eSetting_SelectedBg, eSetting_FindMatchMarkup,
+                      eSetting_BookmarkMarkup})
                     rest.push_back(plat::ColorRef(FindColorRow(id)->get(coloring)));
             }
             std::sort(rest.begin(), rest.end());
@@ -520,7 +563,8 @@ bool CSettingsList::HandleListEvent(TreeListEvent& event) {
             return true;
         case TreeListEventKind::EditCancelled: {
             const SettingsItem* item = ItemAt(event.line);
-            if (item && host && (item->id == eSetting_DateTimePattern || item->id == eSetting_NewDateTimePattern))
+            if (item && host &&
+                (item->id == eSetting_DateTimePattern || item->id == eSetting_NewDateTimePattern))
                 host->BroadcastTimePatternTest(nullptr);
             return true;
         }
@@ -545,7 +589,8 @@ bool CSettingsList::HandleListEvent(TreeListEvent& event) {
                     SelectChildOfItem(eSetting_Accounts, 2, true, false);
                     return true;
                 }
-                if (selected && (selected->id == eSetting_UserMenu || selected->id == eSetting_UserMenuEntry)) {
+                if (selected &&
+                    (selected->id == eSetting_UserMenu || selected->id == eSetting_UserMenuEntry)) {
                     AddUserMenuEntry({}, u"");
                     return true;
                 }

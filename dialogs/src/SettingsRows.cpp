@@ -77,8 +77,8 @@ const SettingsRowDef kThreadRows[] = {
 };
 
 const SettingsRowDef kProxyRows[] = {
-    {u"Type", eSetting_ProxyType},   {u"Address", eSetting_ProxyAddress},   {u"Port", eSetting_ProxyPort},
-    {u"User", eSetting_ProxyUser},   {u"Password", eSetting_ProxyPassword},
+    {u"Type", eSetting_ProxyType}, {u"Address", eSetting_ProxyAddress},   {u"Port", eSetting_ProxyPort},
+    {u"User", eSetting_ProxyUser}, {u"Password", eSetting_ProxyPassword},
 };
 
 const SettingsRowDef kColorRows[] = {
@@ -142,11 +142,16 @@ CISharedConfig Shared(const CSettingsList& list) {
     return CISharedConfig(list.config.get()->GetSharedConfig(), false);
 }
 
-#define VUNA_APP_FLAG(ID, N)                                                                        \
-    {ID, [](const CSettingsList& l) { return l.config.get##N(); }, [](CSettingsList& l) { l.config.toggle##N(); }}
-#define VUNA_CHILD_FLAG(ID, CHILD, N)                                    \
-    {ID, [](const CSettingsList& l) { return l.config.CHILD().get##N(); }, \
-     [](CSettingsList& l) { l.config.CHILD().toggle##N(); }}
+#define VUNA_APP_FLAG(ID, N)                                          \
+    {                                                                 \
+        ID, [](const CSettingsList& l) { return l.config.get##N(); }, \
+            [](CSettingsList& l) { l.config.toggle##N(); }            \
+    }
+#define VUNA_CHILD_FLAG(ID, CHILD, N)                                         \
+    {                                                                         \
+        ID, [](const CSettingsList& l) { return l.config.CHILD().get##N(); }, \
+            [](CSettingsList& l) { l.config.CHILD().toggle##N(); }            \
+    }
 
 const SettingsFlagDef kFlags[] = {
     VUNA_APP_FLAG(eSetting_ShowLocalToolbars, ShowLocalToolbars),
@@ -171,12 +176,16 @@ const SettingsFlagDef kFlags[] = {
     VUNA_APP_FLAG(eSetting_AutoDetectTimePatterns, AutoDetectTimePatterns),
 };
 
-#define VUNA_APP_NUMBER(ID, N, LOW, HIGH)                                                    \
-    {ID, [](const CSettingsList& l) { return int64_t(l.config.get##N()); },                  \
-     [](CSettingsList& l, int32_t v) { l.config.set##N(decltype(l.config.get##N())(v)); }, LOW, HIGH}
-#define VUNA_CHILD_NUMBER(ID, CHILD, N, LOW, HIGH)                                                   \
-    {ID, [](const CSettingsList& l) { return int64_t(l.config.CHILD.get##N()); },                    \
-     [](CSettingsList& l, int32_t v) { l.config.CHILD.set##N(v); }, LOW, HIGH}
+#define VUNA_APP_NUMBER(ID, N, LOW, HIGH)                                                                   \
+    {                                                                                                       \
+        ID, [](const CSettingsList& l) { return int64_t(l.config.get##N()); },                              \
+            [](CSettingsList& l, int32_t v) { l.config.set##N(decltype(l.config.get##N())(v)); }, LOW, HIGH \
+    }
+#define VUNA_CHILD_NUMBER(ID, CHILD, N, LOW, HIGH)                                   \
+    {                                                                                \
+        ID, [](const CSettingsList& l) { return int64_t(l.config.CHILD.get##N()); }, \
+            [](CSettingsList& l, int32_t v) { l.config.CHILD.set##N(v); }, LOW, HIGH \
+    }
 
 // Rows that stored what was read without a lower limit get the sound one: a negative count or
 // timeout means nothing to their users, and a port has 16 bits.
@@ -194,16 +203,22 @@ const SettingsNumberDef kNumbers[] = {
     VUNA_CHILD_NUMBER(eSetting_WrapSize, getLinePreview(), WrapSize, 20, 10000),
     VUNA_APP_NUMBER(eSetting_GraphicsWindowsNumber, GraphicsWindowsNumber, 0, 10),
     VUNA_APP_NUMBER(eSetting_FilterLineCount, FilterLineCount, 0, 100000),
-    {eSetting_SharedReloadTimeout, [](const CSettingsList& l) { return int64_t(Shared(l).getReloadTimeout()); },
+    {eSetting_SharedReloadTimeout,
+     [](const CSettingsList& l) { return int64_t(Shared(l).getReloadTimeout()); },
      [](CSettingsList& l, int32_t v) { Shared(l).setReloadTimeout(v); }, 1, 1440},
     VUNA_APP_NUMBER(eSetting_RemoteTimeout, RemoteTimeout, 0, INT32_MAX),
 };
 
-#define VUNA_APP_TEXT(ID, N) \
-    {ID, [](const CSettingsList& l) { return l.config.get##N(); }, [](CSettingsList& l, const char16_t* t) { l.config.set##N(t); }}
-#define VUNA_CHILD_TEXT(ID, CHILD, N)                                   \
-    {ID, [](const CSettingsList& l) { return l.config.CHILD.get##N(); }, \
-     [](CSettingsList& l, const char16_t* t) { l.config.CHILD.set##N(t); }}
+#define VUNA_APP_TEXT(ID, N)                                                \
+    {                                                                       \
+        ID, [](const CSettingsList& l) { return l.config.get##N(); },       \
+            [](CSettingsList& l, const char16_t* t) { l.config.set##N(t); } \
+    }
+#define VUNA_CHILD_TEXT(ID, CHILD, N)                                             \
+    {                                                                             \
+        ID, [](const CSettingsList& l) { return l.config.CHILD.get##N(); },       \
+            [](CSettingsList& l, const char16_t* t) { l.config.CHILD.set##N(t); } \
+    }
 
 const SettingsTextDef kTexts[] = {
     VUNA_CHILD_TEXT(eSetting_FontName, getAppearance().getLogWindowFont(), FaceName),
@@ -236,19 +251,22 @@ const SettingsTextDef kTexts[] = {
      }},
 };
 
-#define VUNA_COLOR(N)                                                                                    \
-    {eSetting_##N, [](const CIVunaColoring& c) { return c.get##N(); }, [](CIVunaColoring& c, int v) { c.set##N(v); }, \
-     [](const CIVunaColoring& c) { return c.get##N##Default(); }}
+#define VUNA_COLOR(N)                                                     \
+    {                                                                     \
+        eSetting_##N, [](const CIVunaColoring& c) { return c.get##N(); }, \
+            [](CIVunaColoring& c, int v) { c.set##N(v); },                \
+            [](const CIVunaColoring& c) { return c.get##N##Default(); }   \
+    }
 
 const SettingsColorDef kColors[] = {
-    VUNA_COLOR(StandardFg),       VUNA_COLOR(StandardBg),       VUNA_COLOR(SelectedFg),
-    VUNA_COLOR(SelectedBg),       VUNA_COLOR(LineExactFg),      VUNA_COLOR(LineExactBg),
-    VUNA_COLOR(LineUnknownFg),    VUNA_COLOR(LineUnknownBg),    VUNA_COLOR(FindMatchFg),
-    VUNA_COLOR(FindMatchBg),      VUNA_COLOR(QuickHighlightFg), VUNA_COLOR(QuickHighlightBg),
-    VUNA_COLOR(FocusLineFg),      VUNA_COLOR(FocusLineBg),      VUNA_COLOR(DeltaTimeFg),
-    VUNA_COLOR(DeltaTimeBg),      VUNA_COLOR(OutputErrorFg),    VUNA_COLOR(OutputErrorBg),
-    VUNA_COLOR(OutputWarningFg),  VUNA_COLOR(OutputWarningBg),  VUNA_COLOR(OutputGoodFg),
-    VUNA_COLOR(OutputGoodBg),     VUNA_COLOR(FindMatchMarkup),  VUNA_COLOR(BookmarkMarkup),
+    VUNA_COLOR(StandardFg),      VUNA_COLOR(StandardBg),       VUNA_COLOR(SelectedFg),
+    VUNA_COLOR(SelectedBg),      VUNA_COLOR(LineExactFg),      VUNA_COLOR(LineExactBg),
+    VUNA_COLOR(LineUnknownFg),   VUNA_COLOR(LineUnknownBg),    VUNA_COLOR(FindMatchFg),
+    VUNA_COLOR(FindMatchBg),     VUNA_COLOR(QuickHighlightFg), VUNA_COLOR(QuickHighlightBg),
+    VUNA_COLOR(FocusLineFg),     VUNA_COLOR(FocusLineBg),      VUNA_COLOR(DeltaTimeFg),
+    VUNA_COLOR(DeltaTimeBg),     VUNA_COLOR(OutputErrorFg),    VUNA_COLOR(OutputErrorBg),
+    VUNA_COLOR(OutputWarningFg), VUNA_COLOR(OutputWarningBg),  VUNA_COLOR(OutputGoodFg),
+    VUNA_COLOR(OutputGoodBg),    VUNA_COLOR(FindMatchMarkup),  VUNA_COLOR(BookmarkMarkup),
 };
 
 template <class Def, size_t N>

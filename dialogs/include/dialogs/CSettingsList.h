@@ -39,7 +39,8 @@ public:
 
     // Binds the list to a configuration, the active view's line file (may be null) and the host,
     // adds the two columns, reads the fixed-pitch fonts and builds every row collapsed.
-    void Initialize(const CIAppConfig& configuration, const VirtualLineFile* lineFile, SettingsListHost* host);
+    void Initialize(const CIAppConfig& configuration, const VirtualLineFile* lineFile,
+                    SettingsListHost* host);
 
     // ---- model ----
     int RebuildLines(bool rebuildItems, bool keepExpansion);
@@ -76,8 +77,8 @@ public:
     SettingsListHost* host = nullptr;
     // The choices of the font row.
     std::vector<std::u16string> fontNames;
-    static constexpr std::array<const char16_t*, 5> proxyTypeNames = {u"None", u"HTTP", u"SOCKS4", u"SOCKS4/5",
-                                                                     u"SOCKS5"};
+    static constexpr std::array<const char16_t*, 5> proxyTypeNames = {u"None", u"HTTP", u"SOCKS4",
+                                                                      u"SOCKS4/5", u"SOCKS5"};
     static constexpr std::array<int32_t, 5> proxyTypeValues = {0, 1, 2, 3, 4};
     plat::ColorRef editColorDefault = 0;
     plat::ColorRef editColorCurrent = 0;
