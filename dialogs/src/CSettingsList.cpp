@@ -1,5 +1,6 @@
 #include "dialogs/CSettingsList.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -447,14 +448,16 @@ std::vector<std::u16string> ListExplorerFileExtensions() {
 }
 
 bool CanChangeFileAssociations() {
-    // The registration writes below the data folder; the nearest folder that exists decides.
-    std::string folder = Orvik::toUtf8(plat::DesktopIntegration::DataHome());
-    while (!folder.empty()) {
-        if (::access(folder.c_str(), F_OK) == 0) return ::access(folder.c_str(), W_OK | X_OK) == 0;
-        const size_t slash = folder.find_last_of('/');
-        if (slash == std::string::npos) break;
-        folder.resize(slash == 0 ? 1 : slash);
-        if (folder == "/") return ::access("/", W_OK | X_OK) == 0;
+    // The registration writes below the data folder; the nearest path that exists decides, and it
+    // must be a folder this user may write into.
+    std::string path = Orvik::toUtf8(plat::DesktopIntegration::DataHome());
+    while (!path.empty()) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) return false;
+        path.resize(slash == 0 ? 1 : slash);
     }
     return false;
 }

@@ -214,6 +214,8 @@ bool RunEdit(DumpList& list, const EditSpec& spec) {
     list.DispatchEvent(request);
     plat::ColorDialog::SetTestHook({});
     plat::FileDialog::SetTestHook({});
+    if (CTitleTip* tip = GetTitleTip(); tip && tip->IsWindow() && plat::IsWindowVisible(tip->GetHwnd()))
+        std::fprintf(stderr, "tip shown\n");
 
     const plat::Hwnd combo = list.Combo();
     const plat::Hwnd edit = list.Edit();
@@ -277,7 +279,8 @@ void Print(CSettingsList& list) {
             std::snprintf(hex, sizeof hex, "%06X", unsigned(value.color) & 0xFFFFFFu);
             state = hex;
         }
-        const bool grey = name.textColor == CSettingsList::kHintColor || value.textColor == CSettingsList::kHintColor;
+        const bool grey =
+            name.textColor == CSettingsList::kHintColor || value.textColor == CSettingsList::kHintColor;
         std::printf("%d\t%d\t%s\t%s\t%s\t%s\t%d\n", int(list.lines[k]->level), int(list.lines[k]->id),
                     nameText.c_str(), valueText.c_str(), KindName(value.kind), state.c_str(), grey ? 1 : 0);
     }
@@ -288,9 +291,10 @@ void Print(CSettingsList& list) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: settings_dump [--config FILE] [--portable] [--collapsed] [--edit ID[#N][@COL]=TEXT]... "
-                     "[--edit-tab ID[#N]=TEXT] [--save FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: settings_dump [--config FILE] [--portable] [--collapsed] [--edit ID[#N][@COL]=TEXT]... "
+            "[--edit-tab ID[#N]=TEXT] [--save FILE]\n");
         return 2;
     }
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -313,7 +317,8 @@ int main(int argc, char** argv) {
             }
             root = base->getRoot();
         } else {
-            root = base->createRoot(Orvik::fromUtf8(options.save).c_str(), GetConfigFactory(), ::AppConfig::kTypeId);
+            root = base->createRoot(Orvik::fromUtf8(options.save).c_str(), GetConfigFactory(),
+                                    ::AppConfig::kTypeId);
         }
         CIAppConfig config(root, true);
         if (root) root->Release();
