@@ -50,6 +50,8 @@ void CSettingsList::Initialize(const CIAppConfig& configuration, const VirtualLi
     const char16_t* remoteId = shared.get() ? shared.getRemoteId() : nullptr;
     sharedConfigActive = remoteId && *remoteId;
     coloring = config.get() ? config.getAppearance().getColoring() : CIVunaColoring();
+    // The grey prompts are the cells' own colours.
+    m_themeCellColours = false;
     AddColumn(u"Setting", 150, 0, 0, -1, -1, 0);
     AddColumn(u"Value", 500, 1, 0, -1, -1, 0);
     fontNames = plat::DesktopIntegration::FixedPitchFonts();

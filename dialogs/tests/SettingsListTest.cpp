@@ -84,7 +84,8 @@ protected:
         Collect(list.items, id, found);
         return nth < found.size() ? found[nth] : nullptr;
     }
-    static void Collect(const std::vector<SettingsItemPtr>& items, SettingId id, std::vector<SettingsItemPtr>& out) {
+    static void Collect(const std::vector<SettingsItemPtr>& items, SettingId id,
+                        std::vector<SettingsItemPtr>& out) {
         for (const SettingsItemPtr& item : items) {
             if (item->id == id) out.push_back(item);
             Collect(item->children, id, out);
@@ -191,7 +192,8 @@ TEST_F(SettingsListTest, RestoringStopsAtTheFirstPathThatNoLongerFits) {
 }
 
 TEST_F(SettingsListTest, PatternRowsMarkTheActiveViewsPatternOnly) {
-    for (const char16_t* p : {u"hh:mm", u"YYYY-MM-DD hh:mm:ss.lll", u"hh:mm:ss.lll"}) root.addDateTimePattern(p, true);
+    for (const char16_t* p : {u"hh:mm", u"YYYY-MM-DD hh:mm:ss.lll", u"hh:mm:ss.lll"})
+        root.addDateTimePattern(p, true);
     const std::string path = testing::TempDir() + "/settings_list_pattern.log";
     std::ofstream(path) << "2024-01-15 10:20:30.123 a\n2024-01-15 10:20:31.000 b\n";
     VirtualLineFile file(false, path, 4096, -1, true, false);
@@ -421,7 +423,8 @@ TEST_F(SettingsListTest, EffectsBeyondTheConfigurationGoToTheHost) {
     End(Line(eSetting_OpenWithExtensions), 1, u"log txt");
     End(Line(eSetting_MirrorDrives), 1, u"/mnt/a /mnt/b");
     End(Line(eSetting_FilterLineCount), 1, u"-5");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"open-with log -> log txt", "drives /mnt/a /mnt/b", "limit 0"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"open-with log -> log txt", "drives /mnt/a /mnt/b", "limit 0"}));
     EXPECT_EQ(root.getOpenWithExtensions(), std::u16string(u"log txt"));
     EXPECT_EQ(root.getFilterLineCount(), 0);
 }
