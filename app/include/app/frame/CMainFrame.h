@@ -14,6 +14,7 @@
 #include "app/CommandLineOptions.h"
 #include "app/DefaultConfig.h"
 #include "app/InstallPaths.h"
+#include "dialogs/SettingsListHost.h"
 #include "app/MacroRuntime.h"
 #include "app/sync/RemoteConfig.h"
 #include "app/update/UpdateSetup.h"
@@ -73,7 +74,8 @@ class CMainFrame : public plat::Window,
                    public plat::MessageFilter,
                    public plat::IdleHandler,
                    public ViewHost,
-                   public ViewDialogs {
+                   public ViewDialogs,
+                   public SettingsListHost {
 public:
     // Status-bar panes by id.
     static constexpr int32_t kPaneCount = 11;
@@ -201,7 +203,19 @@ public:
     void BroadcastReloadExtensions(bool flag);
     // The name of the highlight set that changed, and the time pattern to try (null: none).
     void BroadcastChangeHighlights(const std::u16string& name);
-    void BroadcastTimePatternTest(const char16_t* pattern);
+    void BroadcastTimePatternTest(const char16_t* pattern) override;
+
+    // ---- the preferences list's host (CMainFrameSettingsList.cpp) ----
+    void UpdateAllViews(uint32_t flags, bool now) override;
+    std::vector<plat::Hwnd> ViewListWindows() override;
+    std::vector<std::u16string> GetMacroNames(bool sharedOnly) override;
+    std::vector<std::u16string> FormatterNames() override;
+    bool IsPortable() override;
+    void RegisterFileTypes(std::u16string_view extensions, bool registering) override;
+    void UpdateOpenWithLists(std::u16string_view oldText, std::u16string_view newText) override;
+    void SetNetworkDrives(std::u16string_view folders) override;
+    void SetTempFolder(std::u16string_view folder) override;
+    void SetFilterSourceLimit(int64_t lines) override;
     bool IsGlobalSnippetView(const CLargeFileView* view) override;
     // ---- snippet views for the log views (CMainFrameSnippets.cpp) ----
     CLargeFileView* SnippetViewOf(CLargeFileView* view, bool create) override;
