@@ -94,7 +94,8 @@ TEST(SettingsListScreenshotTest, ListWithSwatchesPromptsAndOpenDropDown) {
         plat::SendMessage(list.Combo(), plat::CB_SHOWDROPDOWN, 1, 0);
         ASSERT_TRUE(PumpUntil([&] {
             QWidget* popup = QApplication::activePopupWidget();
-            return plat::SendMessage(list.Combo(), plat::CB_GETDROPPEDSTATE) != 0 && popup && popup->isVisible();
+            return plat::SendMessage(list.Combo(), plat::CB_GETDROPPEDSTATE) != 0 && popup &&
+                   popup->isVisible();
         }));
         QWidget* widget = plat::WidgetOf(dialog.GetHwnd());
         ASSERT_NE(widget, nullptr);
@@ -102,7 +103,8 @@ TEST(SettingsListScreenshotTest, ListWithSwatchesPromptsAndOpenDropDown) {
         // right end.
         QWidget* combo = plat::WidgetOf(list.Combo());
         ASSERT_NE(combo, nullptr);
-        const QPoint button = combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2)) - widget->mapToGlobal(QPoint(0, 0));
+        const QPoint button = combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2)) -
+                              widget->mapToGlobal(QPoint(0, 0));
         QImage shot;
         ASSERT_TRUE(PumpUntil([&] {
             shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), 700, 860).toImage();

@@ -14,7 +14,6 @@
 #include "app/CommandLineOptions.h"
 #include "app/DefaultConfig.h"
 #include "app/InstallPaths.h"
-#include "dialogs/SettingsListHost.h"
 #include "app/MacroRuntime.h"
 #include "app/sync/RemoteConfig.h"
 #include "app/update/UpdateSetup.h"
@@ -74,8 +73,7 @@ class CMainFrame : public plat::Window,
                    public plat::MessageFilter,
                    public plat::IdleHandler,
                    public ViewHost,
-                   public ViewDialogs,
-                   public SettingsListHost {
+                   public ViewDialogs {
 public:
     // Status-bar panes by id.
     static constexpr int32_t kPaneCount = 11;
@@ -203,19 +201,7 @@ public:
     void BroadcastReloadExtensions(bool flag);
     // The name of the highlight set that changed, and the time pattern to try (null: none).
     void BroadcastChangeHighlights(const std::u16string& name);
-    void BroadcastTimePatternTest(const char16_t* pattern) override;
-
-    // ---- the preferences list's host (CMainFrameSettingsList.cpp) ----
-    void UpdateAllViews(uint32_t flags, bool now) override;
-    std::vector<plat::Hwnd> ViewListWindows() override;
-    std::vector<std::u16string> GetMacroNames(bool sharedOnly) override;
-    std::vector<std::u16string> FormatterNames() override;
-    bool IsPortable() override;
-    void RegisterFileTypes(std::u16string_view extensions, bool registering) override;
-    void UpdateOpenWithLists(std::u16string_view oldText, std::u16string_view newText) override;
-    void SetNetworkDrives(std::u16string_view folders) override;
-    void SetTempFolder(std::u16string_view folder) override;
-    void SetFilterSourceLimit(int64_t lines) override;
+    void BroadcastTimePatternTest(const char16_t* pattern);
     bool IsGlobalSnippetView(const CLargeFileView* view) override;
     // ---- snippet views for the log views (CMainFrameSnippets.cpp) ----
     CLargeFileView* SnippetViewOf(CLargeFileView* view, bool create) override;
@@ -961,6 +947,7 @@ public:
         std::u16string localConfigFile;
     };
     void SetStartupFolders(StartupFolders folders) { m_startupFolders = std::move(folders); }
+    bool IsPortableInstallation() const { return m_startupFolders && m_startupFolders->portable; }
     // Makes the frame topmost or lets it go back among the other windows.
     void ApplyAlwaysOnTop(bool topmost);
     // What the preparation of the configuration at window creation works with; the
