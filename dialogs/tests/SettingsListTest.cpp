@@ -13,6 +13,7 @@
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/ColorDialog.h"
+#include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
 #include "platform/shell/DesktopIntegration.h"
@@ -427,6 +428,64 @@ TEST_F(SettingsListTest, EffectsBeyondTheConfigurationGoToTheHost) {
               (std::vector<std::string>{"open-with log -> log txt", "drives /mnt/a /mnt/b", "limit 0"}));
     EXPECT_EQ(root.getOpenWithExtensions(), std::u16string(u"log txt"));
     EXPECT_EQ(root.getFilterLineCount(), 0);
+}
+
+// The events the list answers itself: F2, double clicks, the expander, Insert on an account row.
+TEST_F(SettingsListTest, EventsBeginEditsExpandRowsAndAddAccounts) {
+    AddAccount(u"acc");
+    CISharedConfig(root.get()->GetSharedConfig(), false).setRemoteId(u"M1");
+    Make(list);
+    EXPECT_TRUE(list.sharedConfigActive);
+    auto send = [&](TreeListEventKind kind, int64_t line, int32_t column, int32_t value = 0) {
+        TreeListEvent event(kind);
+        event.line = line;
+        event.column = column;
+        event.value = value;
+        return list.DispatchEvent(event);
+    };
+
+    // A double click in column 0 of a page opens it; the expander closes it again.
+    send(TreeListEventKind::DoubleClick, 0, 0);
+    EXPECT_TRUE(list.items[0]->expanded);
+    send(TreeListEventKind::ExpanderClick, 0, 0);
+    EXPECT_FALSE(list.items[0]->expanded);
+
+    // F2 edits the first selected line; a double click on a row without children edits it too.
+    Expand(list.items[0]);
+    list.SelectLine(Line(eSetting_TabSize), 0, false, false);
+    send(TreeListEventKind::KeyDown, -1, -1, plat::VK_F2);
+    ASSERT_TRUE(list.m_edit.IsWindow());
+    EXPECT_EQ(list.m_edit.row, Line(eSetting_TabSize));
+    EXPECT_EQ(plat::GetWindowText(list.m_edit.GetHwnd()), u"8");
+    plat::SendMessage(list.m_edit.GetHwnd(), plat::WM_CLOSE);
+    send(TreeListEventKind::DoubleClick, Line(eSetting_FontSize), 0);
+    ASSERT_TRUE(list.m_edit.IsWindow());
+    EXPECT_EQ(list.m_edit.row, Line(eSetting_FontSize));
+    plat::SendMessage(list.m_edit.GetHwnd(), plat::WM_CLOSE);
+
+    // "Master ID" sits under a heading with children of its own: a double click edits it all the same.
+    Expand(list.items[12]);
+    Expand(list.items[12]->children[1]);
+    send(TreeListEventKind::DoubleClick, Line(eSetting_RemoteId), 0);
+    ASSERT_TRUE(list.m_edit.IsWindow());
+    EXPECT_EQ(plat::GetWindowText(list.m_edit.GetHwnd()), u"M1");
+    plat::SendMessage(list.m_edit.GetHwnd(), plat::WM_CLOSE);
+
+    // Insert over an account row adds an empty account, selected above the add row.
+    Expand(Item(eSetting_Accounts));
+    list.ClearSelection(false);
+    list.SelectLine(Line(eSetting_Account), 0, false, false);
+    send(TreeListEventKind::KeyDown, -1, -1, plat::VK_INSERT);
+    EXPECT_EQ(root.getAccountSettingCount(), 2u);
+    EXPECT_EQ(list.GetSelectedLines(), std::vector<int64_t>{Line(eSetting_Account, 1)});
+
+    // Insert over the user menu adds an entry while a Master ID is set.
+    list.ClearSelection(false);
+    list.SelectLine(Line(eSetting_UserMenu), 0, false, false);
+    send(TreeListEventKind::KeyDown, -1, -1, plat::VK_INSERT);
+    const CISharedConfig shared(root.get()->GetSharedConfig(), false);
+    EXPECT_EQ(CIMenu(shared.get()->GetMenu(), false).get()->GetEntryCount(), 1u);
+    EXPECT_GE(Line(eSetting_UserMenuEntry), 0);
 }
 
 // The desktop is asked once per process, whichever list asks first.
