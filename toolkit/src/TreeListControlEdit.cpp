@@ -103,6 +103,23 @@ plat::LResult TreeListControlCore::OnEditorNotify(plat::LParam lParam) {
     return 0;
 }
 
+bool TreeListControlCore::CellEditorRect(int64_t line, int32_t column, int32_t lines,
+                                         plat::Rect& rect) const {
+    if (m_layout.panes.empty()) {
+        return false;
+    }
+    const int32_t activePane =
+        std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1);
+    const TreeListPane& pane = m_layout.panes[size_t(activePane)];
+    const int64_t top = int64_t(pane.rect.top) + (line - pane.topLine) * int64_t(m_layout.lineHeight);
+    rect.left = TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
+    rect.right =
+        std::min(m_layout.innerRect.right, TreeListColumnsWidth(m_layout, column + 1) - m_layout.hScrollPos);
+    rect.top = int32_t(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2));
+    rect.bottom = rect.top + lines * m_layout.lineHeight;
+    return true;
+}
+
 void TreeListControlCore::EditCell(int64_t line, int32_t column, std::u16string_view text, bool sixLines) {
     using namespace plat;
     // The end record carries the line in 32 bits: an edit of a later line would come back for
@@ -112,24 +129,48 @@ void TreeListControlCore::EditCell(int64_t line, int32_t column, std::u16string_
     }
     m_editLine = line;
     m_editColumn = column;
-    const int32_t activePane =
-        std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1);
-    if (m_layout.panes.empty()) {
+    Rect rect;
+    if (!CellEditorRect(line, column, sixLines ? 6 : 1, rect)) {
         return;
     }
-    const TreeListPane& pane = m_layout.panes[size_t(activePane)];
-    const int32_t lines = sixLines ? 6 : 1;
-    const int64_t top = int64_t(pane.rect.top) + (line - pane.topLine) * int64_t(m_layout.lineHeight);
-    Rect rect;
-    rect.left = TreeListColumnsWidth(m_layout, column) - m_layout.hScrollPos;
-    rect.right =
-        std::min(m_layout.innerRect.right, TreeListColumnsWidth(m_layout, column + 1) - m_layout.hScrollPos);
-    rect.top = int32_t(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2));
-    rect.bottom = rect.top + lines * m_layout.lineHeight;
     constexpr uint32_t kSixLineStyles = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
     m_edit.Create(GetHwnd(), int32_t(line), column, rect, 0, text, sixLines ? kSixLineStyles : 0);
     if (m_edit.IsWindow() && m_font) {
         SendMessage(m_edit.GetHwnd(), WM_SETFONT, m_font->ToWParam(), 1);
+    }
+}
+
+void TreeListControlCore::EditCellPassword(int64_t line, int32_t column, std::u16string_view text) {
+    using namespace plat;
+    if (line < INT32_MIN || line > INT32_MAX) {
+        return;
+    }
+    m_editLine = line;
+    m_editColumn = column;
+    Rect rect;
+    if (!CellEditorRect(line, column, 1, rect)) {
+        return;
+    }
+    m_edit.Create(GetHwnd(), int32_t(line), column, rect, 0, text, ES_PASSWORD);
+    if (m_edit.IsWindow() && m_font) {
+        SendMessage(m_edit.GetHwnd(), WM_SETFONT, m_font->ToWParam(), 1);
+    }
+}
+
+void TreeListControlCore::EditCellCombo(int64_t line, int32_t column, std::u16string_view text,
+                                        const std::vector<std::u16string>& choices) {
+    using namespace plat;
+    if (line < INT32_MIN || line > INT32_MAX) {
+        return;
+    }
+    m_editLine = line;
+    m_editColumn = column;
+    Rect rect;
+    if (!CellEditorRect(line, column, 1, rect)) {
+        return;
+    }
+    if (m_combo.Create(GetHwnd(), int32_t(line), column, rect, 0, text, choices)) {
+        m_combo.FitDroppedWidth();
     }
 }
 

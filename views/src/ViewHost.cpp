@@ -28,6 +28,18 @@ ViewHost* GetViewHost() { return g_host.load(); }
 void SetViewDialogs(ViewDialogs* dialogs) { g_dialogs.store(dialogs); }
 ViewDialogs* GetViewDialogs() { return g_dialogs.load(); }
 
+namespace {
+
+// The account's Url ends where a part of the URL ends: a bare prefix would hand the credentials of
+// "sftp://host" to "sftp://hostile.example".
+bool AtBoundary(const std::u16string& wanted, const std::u16string& url) {
+    if (wanted.size() == url.size() || url.back() == u'/') return true;
+    const char16_t next = wanted[url.size()];
+    return next == u'/' || next == u':' || next == u'?' || next == u'#';
+}
+
+}  // namespace
+
 AccountCredentials FindStoredAccount(CIAppConfig config, const std::u16string& path) {
     const auto lower = [](std::u16string text) {
         for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
@@ -39,7 +51,7 @@ AccountCredentials FindStoredAccount(CIAppConfig config, const std::u16string& p
     for (uint64_t i = 0; config.get() && i < config.getAccountSettingCount(); ++i) {
         const auto account = config.getAccountSetting(i);
         const std::u16string url = lower(std::u16string(account.getUrl()));
-        if (!url.empty() && wanted.starts_with(url) && url.size() > bestLength) {
+        if (!url.empty() && wanted.starts_with(url) && AtBoundary(wanted, url) && url.size() > bestLength) {
             bestLength = url.size();
             best = {true, std::u16string(account.getUser()), std::u16string(account.getPassword()),
                     std::u16string(account.getCertificate())};

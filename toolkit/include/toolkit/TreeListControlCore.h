@@ -129,6 +129,12 @@ public:
     // The edit control over a cell of the active pane, with the row font; six lines high and
     // multi-line with sixLines. No editor for a line the end record cannot carry (beyond 32 bits).
     void EditCell(int64_t line, int32_t column, std::u16string_view text, bool sixLines);
+    // EditCell with one line and every character shown as "*".
+    void EditCellPassword(int64_t line, int32_t column, std::u16string_view text);
+    // The drop-down list over a cell: only the choices can be taken; text selects the start entry.
+    // The end event carries the chosen text and its position in listIndex (-1 for none).
+    void EditCellCombo(int64_t line, int32_t column, std::u16string_view text,
+                       const std::vector<std::u16string>& choices);
     // The colour dialog for a cell, starting at initial (0: none): QueryCustomColors, and once
     // confirmed ColorChosen and EditEnded with the colour in detail.
     void EditCellColor(int64_t line, int32_t column, plat::ColorRef initial);
@@ -271,6 +277,8 @@ protected:
     // then the combo box, which the list class can still ask during its event.
     plat::LResult OnEditorNotify(plat::LParam lParam);
 
+    // The client rectangle of a cell's editor, lines high; false without a pane.
+    bool CellEditorRect(int64_t line, int32_t column, int32_t lines, plat::Rect& rect) const;
     // The column id of a column index; -1 outside the column list.
     int32_t ColumnIdOf(int32_t column) const;
     bool DispatchContextEvent(TreeListEventKind kind, plat::Point point);

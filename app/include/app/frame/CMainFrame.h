@@ -966,6 +966,7 @@ public:
         std::u16string localConfigFile;
     };
     void SetStartupFolders(StartupFolders folders) { m_startupFolders = std::move(folders); }
+    bool IsPortableInstallation() const { return m_startupFolders && m_startupFolders->portable; }
     // Makes the frame topmost or lets it go back among the other windows.
     void ApplyAlwaysOnTop(bool topmost);
     // What the preparation of the configuration at window creation works with; the
