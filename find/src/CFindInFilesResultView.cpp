@@ -110,7 +110,8 @@ void CFindInFilesResultView::SetDescription(const std::u16string& text) {
             const std::u16string head = rest.substr(0, at);
             const size_t open = head.find(u'"');
             const size_t close = head.rfind(u'"');
-            if (open != std::u16string::npos && close > open) m_searchText = head.substr(open + 1, close - open - 1);
+            if (open != std::u16string::npos && close > open)
+                m_searchText = head.substr(open + 1, close - open - 1);
         }
     }
     SetToolbarText(text);
@@ -196,11 +197,11 @@ std::u16string CFindInFilesResultView::FormatElapsed(double seconds) {
 }
 
 void CFindInFilesResultView::ShowSummary(const FindInFilesResultSet& results) {
-    const std::u16string text =
-        FormatString(u"%s %s in %s%s: %lld matches in %lld files (%lld total files, used time %s)", m_searchWord,
-                     m_searchText, m_searchLocation, std::u16string(results.canceled ? u" (canceled)" : u""),
-                     (long long)results.GetTotalMatches(), (long long)results.GetFileCount(),
-                     (long long)results.GetFilesSearched(), FormatElapsed(results.elapsedSeconds));
+    const std::u16string text = FormatString(
+        u"%s %s in %s%s: %lld matches in %lld files (%lld total files, used time %s)", m_searchWord,
+        m_searchText, m_searchLocation, std::u16string(results.canceled ? u" (canceled)" : u""),
+        (long long)results.GetTotalMatches(), (long long)results.GetFileCount(),
+        (long long)results.GetFilesSearched(), FormatElapsed(results.elapsedSeconds));
     SetToolbarText(text);
 }
 
@@ -223,13 +224,15 @@ std::u16string CFindInFilesResultView::ToolbarText() {
 
 void CFindInFilesResultView::SetFollowEnd(bool follow) {
     if (m_layout.panes.empty()) return;
-    const size_t pane = size_t(std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1));
+    const size_t pane =
+        size_t(std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1));
     m_layout.panes[pane].followEnd = follow;
 }
 
 bool CFindInFilesResultView::FollowsEnd() const {
     if (m_layout.panes.empty()) return false;
-    const size_t pane = size_t(std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1));
+    const size_t pane =
+        size_t(std::clamp<int32_t>(m_layout.activePane, 0, int32_t(m_layout.panes.size()) - 1));
     return m_layout.panes[pane].followEnd;
 }
 
@@ -311,8 +314,8 @@ size_t CFindInFilesResultView::FindResultOfRow(int64_t row) const {
     return after == m_rowStarts.begin() ? 0 : size_t(after - m_rowStarts.begin() - 1);
 }
 
-bool CFindInFilesResultView::GetRowText(int64_t row, std::u16string& text, int32_t& prefixLength, bool textOnly,
-                                        const FindMatch** entry, SingleFileResult** result) {
+bool CFindInFilesResultView::GetRowText(int64_t row, std::u16string& text, int32_t& prefixLength,
+                                        bool textOnly, const FindMatch** entry, SingleFileResult** result) {
     prefixLength = 0;
     if (row < 0) return false;
     const CIAppearance appearance = Appearance();
@@ -440,9 +443,10 @@ bool CFindInFilesResultView::HandleListEvent(TreeListEvent& event) {
             return HandleSelectionEvent(event);
         case TreeListEventKind::TopLineChanged: {
             const int64_t last = m_layout.lineCount - 1;
-            const bool shown = std::any_of(m_layout.panes.begin(), m_layout.panes.end(), [&](const TreeListPane& p) {
-                return last >= p.topLine && last < p.topLine + std::max(p.visibleLines, 1);
-            });
+            const bool shown =
+                std::any_of(m_layout.panes.begin(), m_layout.panes.end(), [&](const TreeListPane& p) {
+                    return last >= p.topLine && last < p.topLine + std::max(p.visibleLines, 1);
+                });
             if (!shown && last >= 0) SetFollowEnd(false);
             return false;
         }
@@ -452,7 +456,8 @@ bool CFindInFilesResultView::HandleListEvent(TreeListEvent& event) {
         case TreeListEventKind::KeyDown:
             if (event.value == plat::VK_RETURN) {
                 const auto& ranges = Ranges();
-                if (ranges.size() == 1 && ranges.front().first == ranges.front().last && ranges.front().first >= 0) {
+                if (ranges.size() == 1 && ranges.front().first == ranges.front().last &&
+                    ranges.front().first >= 0) {
                     OpenRowKeepingFocus(ranges.front().first);
                     return true;
                 }
@@ -530,7 +535,8 @@ void CFindInFilesResultView::OnPaneCreated() {
 void CFindInFilesResultView::OnPaneSettingsChanged() { SetFindParameters(FindParameters(m_findParameters)); }
 
 bool CFindInFilesResultView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
-                                                  plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+                                                  plat::LParam lParam, plat::LResult& result,
+                                                  uint32_t mapId) {
     if (mapId == 0 && msg == FindInFilesIntermediateMessageId()) {
         auto post = plat::PostedRecord::Take<FindInFilesFilePost>(hwnd, msg, lParam);
         if (post && post->search == m_search && post->result) OnFileResult(*post->result);
@@ -560,7 +566,8 @@ bool CFindInFilesResultView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId m
             return true;
         }
     }
-    return COutputView<CFindInFilesResultView>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    return COutputView<CFindInFilesResultView>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result,
+                                                                     mapId);
 }
 
 }  // namespace vuna

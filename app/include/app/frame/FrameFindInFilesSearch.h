@@ -41,7 +41,8 @@ public:
     void AddResultFile(const std::u16string& path, const ViewId* view) override;
     void PrintToOutputPane(const std::u16string& text) override;
     void StartFindInFileList(const std::vector<std::u16string>& files, const FindParameters& parameters,
-                             int32_t bufferSize, std::atomic<bool>& stop, FindInFilesCallback& callback) override;
+                             int32_t bufferSize, std::atomic<bool>& stop,
+                             FindInFilesCallback& callback) override;
     void StartFolderSearch(const std::u16string& folder, const std::vector<std::u16string>& patterns,
                            bool recursive, const FindParameters& parameters, int32_t bufferSize,
                            std::atomic<bool>& stop, FindInFilesCallback& callback) override;
