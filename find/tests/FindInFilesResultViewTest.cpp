@@ -9,6 +9,8 @@
 #include "find/CFindInFilesResultView.h"
 #include "orvik/ClipboardHelper.h"
 #include "platform/controls/FileDialog.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/Focus.h"
 #include "platform/core/Keys.h"
 #include "platform/shell/ClipboardService.h"
 #include "platform/windows/Input.h"
@@ -121,7 +123,7 @@ protected:
     }
 
     std::unique_ptr<FindInFilesResultSet> RunSearch(const FindParameters& parameters,
-                                                     const std::vector<std::u16string>& files) {
+                                                    const std::vector<std::u16string>& files) {
         std::atomic<bool> stop{false};
         Collector collector;
         StartFindInFileList(parameters, files, 64, stop, collector);
@@ -167,7 +169,9 @@ protected:
     plat::LResult Command(int32_t code) {
         return plat::SendMessage(Pane().GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(code, 0), 0);
     }
-    std::u16string Clipboard() { return Orvik::ClipboardHelper::getClipboardData(uint64_t(Pane().GetHwnd().Value())); }
+    std::u16string Clipboard() {
+        return Orvik::ClipboardHelper::getClipboardData(uint64_t(Pane().GetHwnd().Value()));
+    }
     void Click(int64_t row, bool ctrl = false, bool shift = false) {
         TreeListEvent event(TreeListEventKind::LeftDown);
         event.line = row;
@@ -205,7 +209,7 @@ TEST_F(FindInFilesResultViewTest, RowsInArrivalOrderAndTheSummary) {
     ShowSearch(Search(u"needle"), {b, a}, u"Search for \"needle\" in \"/logs/*.log\"", 0.999);
     ASSERT_EQ(Pane().Layout().lineCount, 5);
     const std::vector<std::u16string> rows = {
-        u"b.log(1) : needle at the start", u"b.log(4) : end needle",     u"a.log(1) : first needle here",
+        u"b.log(1) : needle at the start",   u"b.log(4) : end needle",  u"a.log(1) : first needle here",
         u"a.log(3) : x\tneedle after a tab", u"a.log(4) : last needle",
     };
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Row(int64_t(i)), rows[i]) << i;
@@ -231,8 +235,9 @@ TEST_F(FindInFilesResultViewTest, RowsInArrivalOrderAndTheSummary) {
 
     // A stop shows right before the colon; the time texts.
     ShowSearch(Search(u"needle"), {a}, u"Search for \"needle\" in \"/logs/*.log\"", 1.0, true);
-    EXPECT_EQ(Pane().ToolbarText(),
-              u"Search needle in /logs/*.log\" (canceled): 5 matches in 2 files (3 total files, used time 1.00 s)");
+    EXPECT_EQ(
+        Pane().ToolbarText(),
+        u"Search needle in /logs/*.log\" (canceled): 5 matches in 2 files (3 total files, used time 1.00 s)");
     const std::pair<double, const char16_t*> times[] = {
         {0.999, u"999 ms"}, {1.0, u"1.00 s"}, {1.057, u"1.05 s"}, {0.25, u"250 ms"}, {0.0, u"0 ms"}};
     for (const auto& [seconds, text] : times) EXPECT_EQ(CFindInFilesResultView::FormatElapsed(seconds), text);
@@ -342,6 +347,218 @@ TEST_F(FindInFilesResultViewTest, ResultsOfAnEarlierSearchAreDropped) {
     PostFinal(std::move(again));
     plat::test::Drain();
     EXPECT_EQ(Pane().Layout().lineCount, 2);
+}
+
+// Copy and save: all rows, a selection in row order with CR LF, without prefixes only where
+// offered; an empty list copies and asks nothing; the pane's queries.
+TEST_F(FindInFilesResultViewTest, CopySaveAndQueries) {
+    EXPECT_EQ(Command(ePaneQueryEmpty), 1);
+    EXPECT_EQ(Command(ePaneQueryHasLines), 1) << "Clear is always offered";
+    EXPECT_EQ(Command(ePaneQueryHasSelection), 0);
+    int dialogs = 0;
+    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest&, plat::FileDialogAnswer&) {
+        ++dialogs;
+        return false;
+    });
+    Command(ePaneCopyAll);
+    Command(ePaneSaveAll);
+    EXPECT_EQ(Clipboard(), u"");
+    EXPECT_EQ(dialogs, 0);
+
+    // Eleven matches over a and a file of eight: rows 0-2 are a's, 3-10 the other's.
+    const std::u16string d = Write("d.log", {"n1 needle", "n2 needle", "n3 needle", "n4 needle", "n5 needle",
+                                             "n6 needle", "n7 needle", "n8 needle"});
+    Pane().Clear();
+    Pane().BeginSearch();
+    std::unique_ptr<FindInFilesResultSet> set = RunSearch(Search(u"needle"), {a, d});
+    PostFile(ResultOf(*set, a));
+    PostFile(ResultOf(*set, d));
+    PostFinal(std::move(set));
+    plat::test::Drain();
+    ASSERT_EQ(Pane().Layout().lineCount, 11);
+    std::u16string all;
+    for (int64_t r = 0; r < 11; ++r) all += Row(r) + u"\r\n";
+    Command(ePaneCopyAll);
+    EXPECT_EQ(Clipboard(), all);
+    EXPECT_EQ(Command(ePaneQueryContentCopy), 1);
+
+    Click(9);
+    Click(3, true);
+    Click(5, false, true);
+    EXPECT_EQ(Command(ePaneQueryHasSelection), 1);
+    Command(ePaneCopySelected);
+    EXPECT_EQ(Clipboard(), Row(3) + u"\r\n" + Row(4) + u"\r\n" + Row(5) + u"\r\n" + Row(9) + u"\r\n");
+    Command(ePaneCopySelectedContent);
+    EXPECT_EQ(Clipboard(), u"n1 needle\r\nn2 needle\r\nn3 needle\r\nn7 needle\r\n");
+    // The registered copy message: bit 0 the selection, bit 1 without prefixes.
+    plat::SendMessage(Pane().GetHwnd(), ClipboardCopyMessageId(), 3, 0);
+    EXPECT_EQ(Clipboard(), u"n1 needle\r\nn2 needle\r\nn3 needle\r\nn7 needle\r\n");
+    plat::SendMessage(Pane().GetHwnd(), ClipboardCopyMessageId(), 0, 0);
+    EXPECT_EQ(Clipboard(), all);
+    EXPECT_NE(all.find(u"x\tneedle"), std::u16string::npos) << "copies keep their tabs";
+
+    const std::filesystem::path target = Dir() / "saved.txt";
+    std::vector<plat::FileDialogRequest> requests;
+    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest& r, plat::FileDialogAnswer& answer) {
+        requests.push_back(r);
+        answer.files = {Orvik::fromUtf8(target.string())};
+        return true;
+    });
+    Command(ePaneSaveAll);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, u"Save file");
+    EXPECT_EQ(requests[0].fileName, u"Output.txt");
+    std::ifstream in(target, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + Orvik::toUtf8(all));
+
+    Command(ePaneClear);
+    EXPECT_EQ(Command(ePaneQueryEmpty), 1);
+    EXPECT_EQ(Command(ePaneQueryContentCopy), 0);
+    EXPECT_EQ(Pane().ToolbarText(), u"");
+}
+
+// What the list paints: the match after the prefix, tabs as two blanks with the range on the
+// expanded text, "^" at the line's start, a stopped file's prefix in the warning colours, a
+// selected row shaded without ranges, and the names as ShowFullFileNames says at each row.
+TEST_F(FindInFilesResultViewTest, PaintedRows) {
+    FindParameters parameters = Search(u"needle");
+    FindExpression anchored;
+    anchored.text = u"^needle";
+    anchored.type = eFindExpression_Regex;
+    parameters.expressions.push_back(anchored);
+    Pane().Clear();
+    Pane().BeginSearch();
+    Pane().SetFindParameters(parameters);
+    // Fixture results: a's lines 0 and 2 by the first expression, b's line 0 by the anchored one,
+    // b stopped early.
+    const auto line = [&](const std::u16string& path, int64_t n, int16_t expression) {
+        FindMatch m;
+        m.position = PositionOfLine(path, n);
+        m.line = n;
+        m.length = int32_t(PositionOfLine(path, n + 1) - m.position);
+        m.expression = expression;
+        return m;
+    };
+    FindFileResult ra(a, false, 0, {line(a, 0, 0), line(a, 2, 0), line(a, 3, 5)}, false);
+    FindFileResult rb(b, false, 0, {line(b, 0, 1)}, true);
+    PostFile(&ra);
+    PostFile(&rb);
+    plat::test::Drain();
+    ASSERT_EQ(Pane().Layout().lineCount, 4);
+    const PaneColorSet& colors = Pane().Colors();
+    struct Case {
+        int64_t row;
+        std::u16string text;
+        std::vector<std::pair<int32_t, int32_t>> ranges;  // start, length
+        bool warning;
+    };
+    const int32_t prefixA = int32_t(std::u16string(u"a.log(1) : ").size());
+    const int32_t prefixB = int32_t(std::u16string(u"b.log(1) : ").size());
+    const Case cases[] = {
+        {0, u"a.log(1) : first needle here", {{prefixA + 6, 6}}, false},
+        {1, u"a.log(3) : x  needle after a tab", {{prefixA + 3, 6}}, false},
+        {2, u"a.log(4) : last needle", {}, false},
+        {3, u"b.log(1) : needle at the start", {{prefixB, 6}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        TreeListCellInfo cell;
+        ASSERT_TRUE(Pane().GetCellInfo(c.row, 0, 0, cell));
+        EXPECT_EQ(std::u16string(cell.text), c.text);
+        EXPECT_EQ(cell.backColor, colors.standardBg);
+        std::vector<std::pair<int32_t, int32_t>> ranges;
+        bool warning = false;
+        for (int32_t i = 0; i < cell.runCount; ++i) {
+            const TreeListTextRun& run = cell.runs[i];
+            if (run.textColor == colors.outputWarningFg && run.backColor == colors.outputWarningBg &&
+                run.start == 0) {
+                warning = true;
+                EXPECT_EQ(run.length, prefixB);
+                continue;
+            }
+            EXPECT_EQ(run.backColor, ShadeColor(colors.findMatchBg, 20));
+            EXPECT_EQ(run.textColor, colors.findMatchFg);
+            ranges.emplace_back(run.start, run.length);
+        }
+        EXPECT_EQ(ranges, c.ranges);
+        EXPECT_EQ(warning, c.warning);
+    }
+
+    Click(0);
+    TreeListCellInfo selected;
+    ASSERT_TRUE(Pane().GetCellInfo(0, 0, 0, selected));
+    EXPECT_EQ(selected.backColor, ShadeColor(colors.standardBg, 20));
+    EXPECT_EQ(selected.runCount, 0);
+
+    Config().getAppearance().setShowFullFileNames(true);
+    EXPECT_EQ(Row(0), a + u"(1) : first needle here");
+    Config().getAppearance().setShowFullFileNames(false);
+    EXPECT_EQ(Row(0), u"a.log(1) : first needle here");
+}
+
+// Opening: double click, Enter on one row and F4/Shift+F4 go to the frame with the entry's
+// position and give the focus back; every row takes part in F4; Alt+F4 is not the pane's. The
+// list follows new rows until a click on another row than the last, and again after Clear.
+TEST_F(FindInFilesResultViewTest, OpeningNavigationAndFollowing) {
+    ShowSearch(Search(u"needle"), {a, b}, u"Search for \"needle\" in \"/logs/*.log\"");
+    ASSERT_EQ(Pane().Layout().lineCount, 5);
+    const int64_t pa[] = {PositionOfLine(a, 0), PositionOfLine(a, 2), PositionOfLine(a, 3)};
+    const int64_t pb[] = {PositionOfLine(b, 0), PositionOfLine(b, 3)};
+    plat::SetFocus(Pane().GetHwnd());
+
+    DoubleClick(1);
+    Click(4);
+    EXPECT_TRUE(Key(plat::VK_RETURN));
+    Click(1, true);
+    Key(plat::VK_RETURN);
+    using Call = FrameDouble::Call;
+    EXPECT_EQ(frameDouble.calls, (std::vector<Call>{{"open", a, {}, pa[1]}, {"open", b, {}, pb[1]}}));
+    EXPECT_EQ(plat::GetFocus(), Pane().GetHwnd());
+    frameDouble.calls.clear();
+
+    struct Step {
+        bool shift;
+        int64_t row;
+    };
+    Pane().Clear();
+    ShowSearch(Search(u"needle"), {a, b}, u"Search for \"needle\" in \"/logs/*.log\"");
+    // From no selection forward takes row 0; past the last wraps to 0; backward from 0 the last.
+    const Step steps[] = {{false, 0}, {false, 1}, {true, 0}, {true, 4}, {false, 0}};
+    const int64_t positions[] = {pa[0], pa[1], pa[2], pb[0], pb[1]};
+    for (const Step& s : steps) {
+        frameDouble.calls.clear();
+        EXPECT_TRUE(Key(plat::VK_F4, s.shift));
+        ASSERT_EQ(frameDouble.calls.size(), 1u) << s.row;
+        EXPECT_EQ(frameDouble.calls[0].position, positions[s.row]) << s.row;
+        ASSERT_EQ(Pane().Ranges().size(), 1u);
+        EXPECT_EQ(Pane().Ranges()[0].first, s.row);
+    }
+    frameDouble.calls.clear();
+    Key(plat::VK_F4, true);
+    EXPECT_EQ(Pane().Ranges()[0].first, 4) << "backward from row 0 and from no selection takes the last";
+    plat::SetKeyDown(plat::VK_MENU, true);
+    frameDouble.calls.clear();
+    EXPECT_FALSE(Key(plat::VK_F4));
+    EXPECT_TRUE(frameDouble.calls.empty());
+    plat::SetKeyDown(plat::VK_MENU, false);
+
+    // An empty list and a row outside it open nothing.
+    Pane().Clear();
+    frameDouble.calls.clear();
+    Key(plat::VK_F4);
+    Pane().SelectAndOpenRow(3);
+    DoubleClick(0);
+    EXPECT_TRUE(frameDouble.calls.empty());
+
+    EXPECT_TRUE(Pane().FollowsEnd());
+    ShowSearch(Search(u"needle"), {a, b}, u"Search for \"needle\" in \"/logs/*.log\"");
+    Click(4);
+    EXPECT_TRUE(Pane().FollowsEnd()) << "the last row keeps following";
+    Click(1);
+    EXPECT_FALSE(Pane().FollowsEnd());
+    Pane().Clear();
+    EXPECT_TRUE(Pane().FollowsEnd());
 }
 
 }  // namespace
