@@ -201,16 +201,22 @@ void CMainFrame::PrintToOutputPane(int32_t kind, const std::u16string& text) {
     BringPaneToFront(m_outputPane.GetHwnd());
 }
 
+// The open view whose log view has the id (the view's own, not its file's).
+static CFileView* ViewWithGuid(const std::vector<CFileView*>& views, const CMainFrame::ViewId& id) {
+    for (CFileView* view : views) {
+        if (CLargeFileView* log = view->GetLogView(); log && log->GetViewGuid() == id) return view;
+    }
+    return nullptr;
+}
+
 std::u16string CMainFrame::GetViewTitleById(const ViewId& id) {
-    const auto it = m_idMap.find(id);
-    CLargeFileView* log = it != m_idMap.end() ? it->second->GetLogView() : nullptr;
-    return log ? log->GetFilePath() : std::u16string();
+    CFileView* view = ViewWithGuid(m_views, id);
+    return view ? view->GetLogView()->GetFilePath() : std::u16string();
 }
 
 void CMainFrame::ShowViewById(const ViewId& id, int64_t position, bool select) {
-    const auto it = m_idMap.find(id);
-    if (it == m_idMap.end()) return;
-    CFileView* view = it->second;
+    CFileView* view = ViewWithGuid(m_views, id);
+    if (!view) return;
     ActivateView(view);
     CLargeFileView* log = view->GetLogView();
     if (position < 0 || !log) return;
