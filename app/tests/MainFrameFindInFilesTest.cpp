@@ -64,8 +64,10 @@ TEST_F(MainFrameFindInFilesTest, FolderLastResultsAndCount) {
     EXPECT_EQ(Pane().Layout().lineCount, 22);
     EXPECT_EQ(Sorted(Pane().GetResultFiles()), (std::vector<std::u16string>{a, b}));
     EXPECT_EQ(SortedRows().front(), u"a.log(11) : 2026-12-31 10:00:00 INFO line 10");
-    EXPECT_EQ(Pane().ToolbarText(), u"Search line 1 in " + Folder() + u"/*.log\": 22 matches in 2 files (2 total files, used time " +
-                                        CFindInFilesResultView::FormatElapsed(Pane().ResultSet()->elapsedSeconds) + u")");
+    EXPECT_EQ(Pane().ToolbarText(),
+              u"Search line 1 in " + Folder() +
+                  u"/*.log\": 22 matches in 2 files (2 total files, used time " +
+                  CFindInFilesResultView::FormatElapsed(Pane().ResultSet()->elapsedSeconds) + u")");
     EXPECT_EQ(m_frame->FindInFilesProgressRule().LastPosted(), 100);
     EXPECT_EQ(plat::GetFocus(), Pane().GetHwnd()) << "the pane takes the focus";
 
@@ -76,7 +78,8 @@ TEST_F(MainFrameFindInFilesTest, FolderLastResultsAndCount) {
 
     ASSERT_TRUE(Run(Folder() + u"/*.log", OneExpression(u"line 1", true)));
     EXPECT_TRUE(Pane().IsCountOnly());
-    EXPECT_EQ(SortedRows(), (std::vector<std::u16string>{u"      11 matches in a.log", u"      11 matches in b.log"}));
+    EXPECT_EQ(SortedRows(),
+              (std::vector<std::u16string>{u"      11 matches in a.log", u"      11 matches in b.log"}));
     EXPECT_TRUE(m_frame->FindInFilesHasRun());
 }
 
