@@ -112,6 +112,25 @@ TEST_F(MainFrameFindInFilesTest, OpenFilesShowsAFileOncePerView) {
     }
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(std::unique(shown.begin(), shown.end()), shown.end()) << "three rows, three views";
+
+    // The row of a view closed since opens nothing: the active view stays.
+    CFileView* closing = m_frame->GetActiveView(false);
+    int64_t closedRow = -1;
+    for (int64_t r = 0; r < 3; ++r) {
+        Pane().OpenRow(r);
+        plat::test::Drain();
+        if (m_frame->GetActiveView(false) == closing) closedRow = r;
+    }
+    ASSERT_GE(closedRow, 0);
+    m_frame->CloseViewByWindow(closing->GetHwnd(), true);
+    plat::test::Drain();
+    ASSERT_EQ(m_frame->Views().size(), 2u);
+    CFileView* before = m_frame->GetActiveView(false);
+    const size_t views = m_frame->Views().size();
+    Pane().OpenRow(closedRow);
+    plat::test::Drain();
+    EXPECT_EQ(m_frame->GetActiveView(false), before);
+    EXPECT_EQ(m_frame->Views().size(), views);
 }
 
 // A second search started while the first runs shows only its own rows; closing the program

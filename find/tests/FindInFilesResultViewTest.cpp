@@ -561,5 +561,31 @@ TEST_F(FindInFilesResultViewTest, OpeningNavigationAndFollowing) {
     EXPECT_TRUE(Pane().FollowsEnd());
 }
 
+// Line texts as the files hold them: a UTF-16 file and its UTF-8 twin show the same characters;
+// an invalid UTF-8 byte becomes a replacement character and the text goes on to the line's end.
+TEST_F(FindInFilesResultViewTest, LineTextsOfEncodings) {
+    const std::u16string line = u"f\u00fcr needle \u20ac end";
+    {
+        std::ofstream out(Dir() / "wide.log", std::ios::binary);
+        const std::u16string text = u"\ufeff" + line + u"\r\nother\r\n";
+        out.write(reinterpret_cast<const char*>(text.data()), std::streamsize(text.size() * 2));
+        std::ofstream narrow(Dir() / "narrow.log", std::ios::binary);
+        narrow << Orvik::toUtf8(line) << "\r\nbad \xff needle tail\r\n";
+    }
+    const std::u16string wide = Orvik::fromUtf8((Dir() / "wide.log").string());
+    const std::u16string narrow = Orvik::fromUtf8((Dir() / "narrow.log").string());
+    Pane().Clear();
+    Pane().BeginSearch();
+    std::unique_ptr<FindInFilesResultSet> set = RunSearch(Search(u"needle"), {wide, narrow});
+    PostFile(ResultOf(*set, wide));
+    PostFile(ResultOf(*set, narrow));
+    PostFinal(std::move(set));
+    plat::test::Drain();
+    ASSERT_EQ(Pane().Layout().lineCount, 3);
+    EXPECT_EQ(Row(0, true), line);
+    EXPECT_EQ(Row(1, true), line);
+    EXPECT_EQ(Row(2, true), u"bad \ufffd needle tail");
+}
+
 }  // namespace
 }  // namespace vuna::test
