@@ -102,7 +102,7 @@ void FindInFilesProgress::Started() {
 
 void FindInFilesProgress::WaitFinished() {
     std::unique_lock lock(m_mutex);
-    m_finished.wait(lock, [this]() VUNA_REQUIRES(m_mutex) { return !m_running; });
+    m_finished.wait(lock, [this]() VUNA_NO_THREAD_SAFETY_ANALYSIS { return !m_running; });
 }
 
 bool FindInFilesProgress::Running() {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/FindInFiles.h"
+#include "engine/TracedCriticalSection.h"
 #include "orvik/ThreadAnnotations.h"
 #include "platform/core/Hwnd.h"
 #include "platform/core/MessageParams.h"
@@ -51,8 +52,8 @@ private:
     std::atomic<int32_t> m_lastPosted{0};
     std::atomic<uint32_t> m_search{0};
     std::atomic<uintptr_t> m_pane{0};
-    std::mutex m_mutex;
-    std::condition_variable m_finished;
+    TracedCriticalSection m_mutex;
+    std::condition_variable_any m_finished;
     bool m_running VUNA_GUARDED_BY(m_mutex) = false;
 };
 
