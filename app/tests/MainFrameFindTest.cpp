@@ -139,7 +139,7 @@ TEST_F(MainFrameFindTest, OpenFilesSearchesEachFileOnceAndLastResultsNeedResults
     m_frame->FindInFilesScope(u"OpenFiles", true, OneExpression(u"error"));
     ASSERT_EQ(search.started.size(), 1u);
     EXPECT_EQ(search.started[0].files, (std::vector<std::u16string>{a, b}));
-    EXPECT_EQ(search.output, std::vector<std::u16string>{u"error in all open files"});
+    EXPECT_EQ(search.output, std::vector<std::u16string>{u"Search for \"error\" in all open files"});
     // Every view is entered with its id, the file of two views twice.
     EXPECT_EQ(search.entered.size(), 3u);
     EXPECT_EQ(search.viewIds.size(), 3u);
@@ -150,7 +150,7 @@ TEST_F(MainFrameFindTest, OpenFilesSearchesEachFileOnceAndLastResultsNeedResults
     m_frame->FindInFilesScope(u"LastResults", true, OneExpression(u"error"));
     ASSERT_EQ(search.started.size(), 2u);
     EXPECT_EQ(search.started[1].files, std::vector<std::u16string>{b});
-    EXPECT_EQ(search.output.back(), u"error in all recent find results.");
+    EXPECT_EQ(search.output.back(), u"Search for \"error\" in all recent find results.");
 }
 
 TEST_F(MainFrameFindTest, TheCurrentFileIsSearchedByItsViewNotByTheFileSearch) {
@@ -178,7 +178,7 @@ TEST_F(MainFrameFindTest, AFolderScopeSearchesTheFolderWithEachPattern) {
     EXPECT_EQ(search.started[0].folder, u"/var/log/");
     EXPECT_EQ(search.started[0].patterns, (std::vector<std::u16string>{u"*.log", u"*.txt"}));
     EXPECT_FALSE(search.started[0].recursive);
-    EXPECT_EQ(search.output, std::vector<std::u16string>{u"disk in \"/var/log/*.log;*.txt\""});
+    EXPECT_EQ(search.output, std::vector<std::u16string>{u"Search for \"disk\" in \"/var/log/*.log;*.txt\""});
 
     // The automation call builds one expression and dispatches the same way.
     m_frame->AutomationFindInFiles(u"/srv/*.log", u"a+", true, true, false, true, false);

@@ -42,15 +42,15 @@ protected:
 TEST_F(MainFramePanesTest, PanesAreBottomTabsInReversedOrderWithTheLastActive) {
     Start();
     ASSERT_NE(PaneStrip(), nullptr);
-    EXPECT_EQ(PaneCaptions(),
-              (std::vector<std::u16string>{u"Values", u"Line content", u"Output", u"Macro", u"Find"}));
+    EXPECT_EQ(PaneCaptions(), (std::vector<std::u16string>{u"Values", u"Line content", u"Output", u"Macro",
+                                                           u"Find in files", u"Find"}));
     EXPECT_EQ(FrontPane(), m_frame->ValuePane().GetHwnd());
     EXPECT_TRUE(PaneStrip()->GetTabsAtBottom());
     EXPECT_FALSE(m_frame->ViewDockFrame().GetTabsAtBottom());
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     const std::vector<int32_t> icons = {appearance.GetImageIndex(10237), appearance.GetImageIndex(10138),
                                         appearance.GetImageIndex(10240), appearance.GetImageIndex(10185),
-                                        appearance.GetImageIndex(10094)};
+                                        appearance.GetImageIndex(10333), appearance.GetImageIndex(10094)};
     for (size_t i = 0; i < icons.size(); ++i) {
         EXPECT_EQ(PaneStrip()->GetTabs()[i].images, std::vector<int32_t>{icons[i]}) << i;
         EXPECT_FALSE(PaneStrip()->GetTabs()[i].closable) << i;
@@ -60,6 +60,7 @@ TEST_F(MainFramePanesTest, PanesAreBottomTabsInReversedOrderWithTheLastActive) {
     EXPECT_EQ(m_frame->GetPaneWindow(4), m_frame->LineContent().GetHwnd());
     EXPECT_EQ(m_frame->GetPaneWindow(5), m_frame->ValuePane().GetHwnd());
     EXPECT_EQ(m_frame->GetPaneWindow(0), m_frame->FindPane().GetHwnd());
+    EXPECT_EQ(m_frame->GetPaneWindow(1), m_frame->FindInFilesPane().GetHwnd());
     EXPECT_FALSE(m_frame->ActiveOutputPane()) << "making the tabs is no activation by the user";
 }
 
@@ -69,12 +70,15 @@ TEST_F(MainFramePanesTest, AStoredLayoutIsUsedOnlyWhenItNamesExactlyThePanesThat
         std::vector<std::u16string> captions;
         const char16_t* front;
     };
-    const std::vector<std::u16string> defaults = {u"Values", u"Line content", u"Output", u"Macro", u"Find"};
+    const std::vector<std::u16string> defaults = {u"Values", u"Line content",  u"Output",
+                                                  u"Macro",  u"Find in files", u"Find"};
     const Case cases[] = {
-        {u"[0:2:3:4:5-2]", {u"Find", u"Macro", u"Output", u"Line content", u"Values"}, u"Output"},
-        {u"[2:3:4:5-1]", defaults, u"Values"},
-        {u"[0:1:2:3:4:5-0]", defaults, u"Values"},
-        {u"[0:2:3:4:5:5-0]", defaults, u"Values"},
+        {u"[0:1:2:3:4:5-3]",
+         {u"Find", u"Find in files", u"Macro", u"Output", u"Line content", u"Values"},
+         u"Output"},
+        {u"[0:2:3:4:5-2]", defaults, u"Values"},
+        {u"[1:2:3:4:5-1]", defaults, u"Values"},
+        {u"[0:1:2:3:4:5:5-0]", defaults, u"Values"},
         {u"not a layout", defaults, u"Values"},
     };
     for (const Case& c : cases) {
@@ -84,7 +88,7 @@ TEST_F(MainFramePanesTest, AStoredLayoutIsUsedOnlyWhenItNamesExactlyThePanesThat
                                                                       : m_frame->ValuePane().GetHwnd();
         EXPECT_EQ(FrontPane(), front) << Orvik::toUtf8(c.layout);
     }
-    Restart(u"([0:2:3:4-0])V:0.500000([5])");
+    Restart(u"([0:1:2:3:4-0])V:0.500000([5])");
     EXPECT_FALSE(m_frame->PaneDockFrame().IsLeaf()) << "a split layout is rebuilt";
 }
 
@@ -135,7 +139,7 @@ TEST_F(MainFramePanesTest, OutputWindowsCommandsBringTheirPaneToTheFront) {
     const Case cases[] = {{33067, m_frame->MacroPane().GetHwnd()},
                           {33068, m_frame->OutputPane().GetHwnd()},
                           {33065, m_frame->FindPane().GetHwnd()},
-                          {33066, m_frame->FindPane().GetHwnd()},
+                          {33066, m_frame->FindInFilesPane().GetHwnd()},
                           {33067, m_frame->MacroPane().GetHwnd()}};
     for (const Case& c : cases) {
         plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, c.command, 0);

@@ -328,7 +328,8 @@ TEST_F(MainFrameStartupTest, PanesAreRegisteredWithTheirKinds) {
         EXPECT_TRUE(entry.text.empty());
         EXPECT_EQ(entry.value, 0);
     }
-    EXPECT_EQ(kinds, (std::vector<int32_t>{3, 4, 7, 6, 5}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{2, 3, 4, 7, 6, 5}));
+    EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->FindInFilesPane().GetHwnd()), 2);
     EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->FindPane().GetHwnd()), 3);
     EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->MacroPane().GetHwnd()), 4);
     EXPECT_EQ(m_frame->RegisteredPaneKind(m_frame->OutputPane().GetHwnd()), 5);

@@ -456,12 +456,8 @@ TEST(MainFrameViewsRun, TheNextStartRestoresTheArrangementOfTheLastRun) {
     std::vector<std::unique_ptr<plat::Window>> panes;
     const auto makePanes = [&](CMainFrame& frame) {
         panes.clear();
-        // The place of the find-in-files pane, which the frame does not make itself yet.
-        for (const int32_t index : {1}) {
-            panes.push_back(std::make_unique<test::Recorder>());
-            panes.back()->Create(frame.GetHwnd(), {0, 0, 10, 10}, u"", plat::WS_CHILD);
-            frame.SetPaneWindow(index, panes.back()->GetHwnd());
-        }
+        // The find-in-files pane is the frame's own; the stored layout must bring it back.
+        EXPECT_TRUE(plat::IsWindow(frame.GetPaneWindow(1)));
     };
     struct Seen {
         std::u16string views;
@@ -497,7 +493,6 @@ TEST(MainFrameViewsRun, TheNextStartRestoresTheArrangementOfTheLastRun) {
         views.ActivateWindow(a, false);
         (void)b;
         DockFrame& output = frame.PaneDockFrame();
-        CMainFrame::AddTab(output, frame.GetPaneWindow(1), u"Find in files", 10333, -1, false);
         output.MoveTab(frame.GetPaneWindow(1), output.GetStrip()->GetHwnd(), eDockRight, -1);
         frame.Splitter().SetSplitterPos(plat::GetClientRect(frame.Splitter().GetHwnd()).Height() / 2, true);
         plat::test::Drain();

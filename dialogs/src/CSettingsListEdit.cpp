@@ -6,7 +6,7 @@
 #include "dialogs/CSettingsList.h"
 #include "dialogs/SettingsListHost.h"
 #include "engine/CodePages.h"
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
 #include "platform/controls/ColorDialog.h"

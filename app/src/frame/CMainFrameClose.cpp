@@ -376,6 +376,7 @@ bool CMainFrame::CloseAllFiles() {
         if (m_findInFilesRunning.load()) {
             const PumpingWait pumping;
             m_findInFilesCancel.store(true);
+            m_findInFilesStop.store(true);
             bool quit = false;
             while (m_findInFilesRunning.load()) {
                 // A quit met here is posted again; the wait goes on without pumping.

@@ -8,12 +8,15 @@
 #include "app/frame/CMainFrame.h"
 #include "find/CFindDialog.h"
 #include "find/CFindList.h"
+#include "find/CFindInFilesResultView.h"
 #include "find/CompileMultiFind.h"
 #include "engine/ExpressionCheck.h"
+#include "engine/internal/FindTexts.h"
 #include "orvik/FileSystem.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/PostedRecord.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -30,17 +33,6 @@ constexpr int64_t kAutomationMatchLimit = 1000;
 CMainFrame::FindDialogRunner& RunnerSlot() {
     static CMainFrame::FindDialogRunner runner;
     return runner;
-}
-
-// The expressions of a request as one line: the bare text of one, a quoted list of several.
-std::u16string ExpressionText(const FindParameters& parameters) {
-    if (parameters.expressions.size() == 1) return parameters.expressions.front().text;
-    std::u16string text;
-    for (const FindExpression& e : parameters.expressions) {
-        if (!text.empty()) text += parameters.allInOneLine ? u" & " : u" | ";
-        text += u'"' + e.text + u'"';
-    }
-    return text;
 }
 
 std::u16string Format(std::u16string_view pattern, const std::u16string& value) {
@@ -95,6 +87,52 @@ void FindInFilesProgress::Progress(int64_t total, int64_t done) {
         if (m_lastPosted.compare_exchange_weak(last, percent)) break;
     }
     if (m_post) m_post();
+}
+
+void FindInFilesProgress::BeginSearch(plat::Hwnd pane, uint32_t search) {
+    m_pane.store(uintptr_t(pane.ToLParam()));
+    m_search.store(search);
+    Reset();
+}
+
+void FindInFilesProgress::Started() {
+    const std::lock_guard lock(m_mutex);
+    m_running = true;
+}
+
+void FindInFilesProgress::WaitFinished() {
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [this]() VUNA_NO_THREAD_SAFETY_ANALYSIS { return !m_running; });
+}
+
+bool FindInFilesProgress::Running() {
+    const std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+void FindInFilesProgress::OnFileResult(const FindFileResult& result) {
+    auto post = std::make_unique<FindInFilesFilePost>();
+    post->search = m_search.load();
+    post->result = &result;
+    plat::PostedRecord::Post(plat::Hwnd::FromParam(m_pane.load()), FindInFilesIntermediateMessageId(), 0,
+                             std::move(post));
+}
+
+void FindInFilesProgress::OnProgress(std::uint64_t totalBytes, std::uint64_t searchedBytes) {
+    Progress(int64_t(std::min<std::uint64_t>(totalBytes, INT64_MAX)),
+             int64_t(std::min<std::uint64_t>(searchedBytes, INT64_MAX)));
+}
+
+void FindInFilesProgress::OnFinished(std::unique_ptr<FindInFilesResultSet> results) {
+    auto post = std::make_unique<FindInFilesFinalPost>();
+    post->search = m_search.load();
+    post->results = std::move(results);
+    // A pane that has gone frees the set with the record.
+    plat::PostedRecord::Post(plat::Hwnd::FromParam(m_pane.load()), FindInFilesFinalMessageId(), 0,
+                             std::move(post));
+    const std::lock_guard lock(m_mutex);
+    m_running = false;
+    m_finished.notify_all();
 }
 
 std::function<void()> CMainFrame::FindProgressPoster(CMainFrame* frame) {
@@ -179,7 +217,8 @@ void CMainFrame::BeginFindInFiles(const std::u16string& outputText, const FindPa
     m_findInFilesStop.store(false);
     // The id is registered here, on this thread, before any search thread posts it.
     FindInFilesProgressMessageId();
-    m_findInFilesProgress.Reset();
+    m_findInFilesProgress.BeginSearch(m_findInFilesPane.Client().GetHwnd(),
+                                      m_findInFilesPane.Client().SearchNumber());
     m_findInFilesRan = true;
 }
 
@@ -212,7 +251,7 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
             if (CLargeFileView* view = fileView->GetLogView()) paths.insert(view->GetFilePath());
         }
         if (paths.empty()) return;
-        BeginFindInFiles(Format(u"%s in all open files", ExpressionText(parameters)), parameters);
+        BeginFindInFiles(Format(u"%s in all open files", MakeFindStartText(parameters)), parameters);
         for (CFileView* fileView : m_views) {
             if (CLargeFileView* view = fileView->GetLogView()) {
                 m_findInFilesSearch->AddResultFile(view->GetFilePath(), &view->GetViewGuid());
@@ -225,7 +264,8 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
     if (scope == u"LastResults") {
         const std::vector<std::u16string> files = m_findInFilesSearch->ResultFiles();
         if (files.empty()) return;
-        BeginFindInFiles(Format(u"%s in all recent find results.", ExpressionText(parameters)), parameters);
+        BeginFindInFiles(Format(u"%s in all recent find results.", MakeFindStartText(parameters)),
+                         parameters);
         m_findInFilesSearch->StartFindInFileList(files, parameters, bufferSize, m_findInFilesStop,
                                                  m_findInFilesProgress);
         return;
@@ -233,7 +273,7 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
     // A folder with the patterns of its last element: "/var/log/*.log;*.txt".
     const std::u16string folder = ::FileSystem::getFileDirectory(scope);
     const std::vector<std::u16string> patterns = SplitPatterns(::FileSystem::getFileName(scope));
-    BeginFindInFiles(ExpressionText(parameters) + u" in \"" + scope + u"\"", parameters);
+    BeginFindInFiles(MakeFindStartText(parameters) + u" in \"" + scope + u"\"", parameters);
     m_findInFilesSearch->StartFolderSearch(folder, patterns, recursive, parameters, bufferSize,
                                            m_findInFilesStop, m_findInFilesProgress);
 }

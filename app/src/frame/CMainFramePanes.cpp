@@ -41,7 +41,11 @@ constexpr PaneRow kPaneRows[] = {
          return frame.FindPane().Create(parent, plat::Rect{0, 0, 100, 100}, name,
                                         CFindResultView::kPaneStyle);
      }},
-    // 1 "Find in files" takes its row here once its pane exists.
+    {1, u"Find in files", 10333,
+     [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
+         return frame.FindInFilesPane().Create(parent, plat::Rect{0, 0, 100, 100}, name,
+                                               CFindInFilesResultView::kPaneStyle);
+     }},
     {2, u"Macro", 10185,
      [](CMainFrame& frame, plat::Hwnd parent, const char16_t* name) {
          return frame.MacroPane().Create(parent, name);
@@ -101,7 +105,21 @@ plat::LResult AskPane(plat::Hwnd pane, int32_t code) {
 
 }  // namespace
 
+std::u16string FrameFindInFilesLink::GetViewTitleById(const FindViewId& id) {
+    return m_frame.GetViewTitleById(id);
+}
+
+void FrameFindInFilesLink::ShowViewById(const FindViewId& id, int64_t position, bool select) {
+    m_frame.ShowViewById(id, position, select);
+}
+
+void FrameFindInFilesLink::OpenFileAtPosition(const std::u16string& path, int64_t position) {
+    m_frame.OpenFileAtPosition(path, position);
+}
+
 void CMainFrame::CreatePanes() {
+    m_findInFilesLink = std::make_unique<FrameFindInFilesLink>(*this);
+    m_findInFilesPane.Client().SetFrame(m_findInFilesLink.get());
     for (const PaneRow& row : kPaneRows) {
         const plat::Hwnd window = row.create(*this, m_outputDockFrame.GetHwnd(), row.name);
         if (window) SetPaneWindow(row.index, window);
@@ -115,11 +133,19 @@ void CMainFrame::CreatePanes() {
             pane.DetachFile(log);
         }
     });
+    m_frameFindInFilesSearch = std::make_unique<FrameFindInFilesSearch>(
+        m_findInFilesPane.Client(), m_findInFilesProgress, m_findInFilesRunning,
+        [this] { BringPaneToFront(m_findInFilesPane.GetHwnd()); });
+    if (!m_findInFilesSearch) m_findInFilesSearch = m_frameFindInFilesSearch.get();
     // The floating line preview popup, after the panes.
     CreateLinePopup();
 }
 
 void CMainFrame::DestroyPanes() {
+    // A running search ends while the pane it reports to still exists.
+    if (m_findInFilesSearch == m_frameFindInFilesSearch.get()) m_findInFilesSearch = nullptr;
+    if (m_frameFindInFilesSearch) m_findInFilesStop.store(true);
+    m_frameFindInFilesSearch.reset();
     // The panes' windows go with the frame's; the list must not hand out their handles after.
     // The statistics panes, once they exist, are destroyed and deleted here.
     for (int32_t i = 0; i < kPaneWindowCount; ++i) SetPaneWindow(i, {});
@@ -173,6 +199,37 @@ void CMainFrame::ApplySettingsToPanes() {
 void CMainFrame::PrintToOutputPane(int32_t kind, const std::u16string& text) {
     m_outputPane.AddLine(text, kind);
     BringPaneToFront(m_outputPane.GetHwnd());
+}
+
+// The open view whose log view has the id (the view's own, not its file's).
+static CFileView* ViewWithGuid(const std::vector<CFileView*>& views, const CMainFrame::ViewId& id) {
+    for (CFileView* view : views) {
+        if (CLargeFileView* log = view->GetLogView(); log && log->GetViewGuid() == id) return view;
+    }
+    return nullptr;
+}
+
+std::u16string CMainFrame::GetViewTitleById(const ViewId& id) {
+    CFileView* view = ViewWithGuid(m_views, id);
+    return view ? view->GetLogView()->GetFilePath() : std::u16string();
+}
+
+void CMainFrame::ShowViewById(const ViewId& id, int64_t position, bool select) {
+    CFileView* view = ViewWithGuid(m_views, id);
+    if (!view) return;
+    ActivateView(view);
+    CLargeFileView* log = view->GetLogView();
+    if (position < 0 || !log) return;
+    // Going to the position makes its line the current one, which is the mark a selection gives.
+    (void)select;
+    log->GoToPosition(position);
+}
+
+CFileView* CMainFrame::OpenFileAtPosition(const std::u16string& path, int64_t position) {
+    CFileView* view = OpenFile(path, 0, true);
+    CLargeFileView* log = view ? view->GetLogView() : nullptr;
+    if (log && position >= 0) log->GoToPositionWhenValid(position);
+    return view;
 }
 
 bool CMainFrame::BringPaneToFront(plat::Hwnd pane) {
@@ -248,6 +305,9 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
                 m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
                                                   SearchPayload(*record));
             }
+            break;
+        case -2191:
+            m_findInFilesRunning.store(false);
             break;
         case -2192:
             if (selector < std::size(kSelectorPane)) BringPaneToFront(GetPaneWindow(kSelectorPane[selector]));

@@ -28,6 +28,7 @@
 #include "app/frame/ElevationCheck.h"
 #include "app/frame/FindInFilesProgress.h"
 #include "app/frame/FindInFilesSearch.h"
+#include "app/frame/FrameFindInFilesSearch.h"
 #include "app/frame/RecentDocumentList.h"
 #include "app/frame/docking/DockFrame.h"
 #include "app/frame/docking/DockLayout.h"
@@ -48,6 +49,7 @@
 #include "platform/windows/Window.h"
 #include "views/CLogView.h"
 #include "views/CValueView.h"
+#include "find/CFindInFilesResultView.h"
 #include "find/CFindResultView.h"
 #include "views/ViewDialogs.h"
 #include "views/ToolbarClientWindow.h"
@@ -687,6 +689,14 @@ public:
     CValueView& ValuePane() { return m_valuePane; }
     using FindPaneWindow = ToolbarClientWindow<CFindResultView>;
     FindPaneWindow& FindPane() { return m_findPane; }
+    using FindInFilesPaneWindow = ToolbarClientWindow<CFindInFilesResultView>;
+    FindInFilesPaneWindow& FindInFilesPane() { return m_findInFilesPane; }
+    // The title of the open view with that id; empty when none has it.
+    std::u16string GetViewTitleById(const ViewId& id);
+    // The view to the front; a position >= 0 is shown, and marked with select.
+    void ShowViewById(const ViewId& id, int64_t position, bool select);
+    // The file opened, or its open view reused; a position >= 0 is shown once it is loaded.
+    CFileView* OpenFileAtPosition(const std::u16string& path, int64_t position);
     void PrintToOutputPane(int32_t kind, const std::u16string& text) override;
     // "Vuna::UpdateViewSettings" to every pane.
     void ApplySettingsToPanes();
@@ -711,6 +721,10 @@ private:
     CLogView m_macroPane;
     CValueView m_valuePane;
     FindPaneWindow m_findPane;
+    FindInFilesPaneWindow m_findInFilesPane;
+    std::unique_ptr<FrameFindInFilesLink> m_findInFilesLink;
+    // Declared after the pane: a running search ends before the pane goes.
+    std::unique_ptr<FrameFindInFilesSearch> m_frameFindInFilesSearch;
     // ---- the values pane's side of the views: monitor counters and value lists ----
 public:
     void AddCounter(CLargeFileView* view, const std::shared_ptr<ValueCollector>& counter) override;

@@ -6,20 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/FindInFiles.h"
 #include "engine/FindParameters.h"
 
 namespace vuna {
 
-// What a running find in files reports back; called on the search's threads.
-class FindInFilesCallback {
-public:
-    virtual ~FindInFilesCallback() = default;
-    // Work units done of total.
-    virtual void Progress(int64_t total, int64_t done) = 0;
-};
-
 // The search over files and folders on the thread pool, its result pane and the output pane, as
-// the frame's find command uses them.
+// the frame's find command uses them. The callback reports from the search's threads; it and the
+// stop flag outlive the search.
 class FindInFilesSearch {
 public:
     using ViewId = std::array<uint8_t, 16>;
