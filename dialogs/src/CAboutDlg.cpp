@@ -125,6 +125,9 @@ void CAboutDlg::OnInit() {
     plat::SendRecord(credits, plat::EM_SETCHARFORMAT, plat::SCF_DEFAULT, format);
     m_linkRanges.clear();
     for (const CreditLink& link : kCreditLinks) MarkRichEditLink(link.text, text, credits, m_linkRanges, link.skip);
+    // No text shows selected when the box opens.
+    plat::CharRange none{0, 0};
+    plat::SendRecord(credits, plat::EM_EXSETSEL, 0, none);
 
     for (const int32_t id : {kWebLink, kSupportLink, kInfoLink}) {
         auto* hyperLink = dynamic_cast<HyperLink*>(plat::WindowFromHandle(plat::GetDlgItem(hwnd, id)));

@@ -34,6 +34,8 @@ CMainFrame::ToolDialogRunner& ToolRunner() {
 void CMainFrame::SetToolDialogRunner(ToolDialogRunner runner) { ToolRunner() = std::move(runner); }
 
 intptr_t CMainFrame::RunToolDialog(CToolDialog& dialog) {
+    // The window that had the focus has it again, whatever closed the dialog.
+    const FocusKeeper focus;
     dialog.mainWindow = GetHwnd();
     return ToolRunner() ? ToolRunner()(dialog, GetHwnd()) : dialog.DoModal(GetHwnd());
 }
@@ -52,7 +54,6 @@ std::optional<std::pair<int64_t, int64_t>> CMainFrame::AskDeltaTimeRange() {
 }
 
 plat::LResult CMainFrame::OnTimeSettings(MapCall&) {
-    const FocusKeeper focus;
     CFileView* fileView = GetActiveView(true);
     CLargeFileView* view = fileView ? fileView->GetLogView() : nullptr;
     if (!view || !view->HasTimestampFormat()) {
