@@ -61,14 +61,14 @@ plat::DialogTemplate CAboutDlg::MakeTemplate() {
         {u"Edit", u"", kSystemInfo, plat::ES_MULTILINE | plat::ES_READONLY | plat::WS_VSCROLL, 0,
          at(42, 27, 299, 98), {}},
         {u"Button", u"", 1148, plat::BS_GROUPBOX, 0, at(28, 73, 314, 126), {}},
-        {u"Static", u"Contributions:", 1149, 0, 0, at(33, 83, 44, 8), {}},
+        {u"Static", u"Contributions:", 1149, 0, 0, at(33, 83, 56, 8), {}},
         {u"RichEdit20W", u"", kCredits, plat::WS_VSCROLL, 0, at(61, 126, 222, 58),
          [] { return std::unique_ptr<plat::Window>(std::make_unique<plat::RichTextControl>()); }},
-        {u"Static", u"Support:", 1147, 0, 0, at(6, 208, 27, 8), {}},
+        {u"Static", u"Support:", 1147, 0, 0, at(6, 208, 38, 8), {}},
         {u"HyperLink", kSupportAddress, kSupportLink, 0, 0, at(60, 208, 136, 8), link},
-        {u"Static", u"Mail:", 1146, 0, 0, at(6, 222, 16, 8), {}},
+        {u"Static", u"Mail:", 1146, 0, 0, at(6, 222, 38, 8), {}},
         {u"HyperLink", kInfoAddress, kInfoLink, 0, 0, at(60, 222, 136, 8), link},
-        {u"Static", u"Web site:", 1145, 0, 0, at(6, 236, 28, 8), {}},
+        {u"Static", u"Web site:", 1145, 0, 0, at(6, 236, 38, 8), {}},
         {u"HyperLink", kWebAddress, kWebLink, 0, 0, at(60, 236, 131, 8), link},
     };
     return t;

@@ -6,6 +6,8 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Notifications.h"
 #include "platform/core/NotifyHeader.h"
+#include "platform/core/SysColor.h"
+#include "platform/drawing/Brush.h"
 #include "platform/drawing/DeviceContext.h"
 #include "platform/drawing/Painting.h"
 #include "platform/shell/Shell.h"
@@ -57,7 +59,8 @@ void HyperLink::Paint() {
     if (!dc) return;
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     const plat::Rect client = plat::GetClientRect(hwnd);
-    dc->FillRect(client, appearance.GetThemeColors()[ThemeColors::windowBack].GetBrush());
+    // The face colour dialogs are drawn in.
+    dc->FillRect(client, plat::GetSysColorBrush(plat::COLOR_BTNFACE));
     if (plat::HFont* font = appearance.GetDefaultFont()) dc->SelectObject(*font);
     const std::u16string text = plat::GetWindowText(hwnd);
     const plat::ColorRef color = m_visited ? m_visitedColor : m_link;
