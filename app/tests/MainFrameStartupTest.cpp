@@ -10,6 +10,7 @@
 
 #include "config/ConfigFiles.h"
 #include "app/MacroRuntime.h"
+#include "automation/MacroFlags.h"
 #include "config/AppConfigRoot.h"
 #include "engine/CodePages.h"
 #include "orvik/DebugMessenger.h"
@@ -288,6 +289,27 @@ TEST_F(MainFrameStartupTest, TraceLevelAndRemoveFolderSwitches) {
         ::setenv("HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("HOME");
+}
+
+// "/SCRIPTLOGGING" turns the automation's call traces on during the deferred start-up; the
+// frame's flags are the very objects whose addresses the bridges receive.
+TEST_F(MainFrameStartupTest, ScriptLoggingSwitchSetsTheAutomationFlag) {
+    EXPECT_EQ(&MacroRuntime::AutomationLogging(), &MacroFlags::Logging());
+    EXPECT_EQ(&MacroRuntime::StopRequested(), &MacroFlags::Stop());
+    EXPECT_EQ(&MacroRuntime::CallInProgress(), &MacroFlags::CallInProgress());
+    EXPECT_EQ(&MacroRuntime::MessageBoxesDisabled(), &MacroFlags::MessageBoxesDisabled());
+    for (const bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        MacroFlags::Logging() = false;
+        if (m_frame->IsWindow()) plat::SendMessage(m_frame->GetHwnd(), 0x0010 /* WM_CLOSE */, 0, 0);
+        plat::test::Drain();
+        m_frame = std::make_unique<CMainFrame>();
+        UsePaths(m_paths);
+        UseFolders(m_paths);
+        Start(logging ? std::vector<std::u16string>{u"/SCRIPTLOGGING"} : std::vector<std::u16string>{});
+        EXPECT_EQ(MacroFlags::Logging().load(), logging);
+    }
+    MacroFlags::Logging() = false;
 }
 
 }  // namespace

@@ -535,6 +535,15 @@ std::uint64_t VirtualLineFile::GetLineCount() {
     return m_index.LiveLineCount();
 }
 
+bool VirtualLineFile::IsLineIndexComplete() {
+    if (m_fixedRecordMode) return true;
+    BlockLockScope hold(*this);
+    const std::vector<BlockEntry>& live = m_index.Live();
+    return std::none_of(live.begin(), live.end(), [](const BlockEntry& block) { return block.IsEstimate(); });
+}
+
+std::int64_t VirtualLineFile::GetFirstTimestamp() { return HasTimePattern() ? GetTimeAtPosition(0) : -1; }
+
 std::vector<BlockEntry> VirtualLineFile::CopyBlockTable() {
     BlockLockScope hold(*this);
     return m_index.Live();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "orvik/MountTable.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -55,6 +56,18 @@ DriveEntry::DriveEntry(int driveIndex)
     : FileSystemEntry(0, nullptr, eDrive), m_rootPath(u"/"), m_driveIndex(driveIndex) {
     m_volumeName = volumeLabel("/");
     m_displayName = m_volumeName.empty() ? m_rootPath : m_rootPath + u" (" + m_volumeName + u")";
+}
+
+DriveEntry::DriveEntry(const Orvik::MountSource& source, int driveIndex)
+    : FileSystemEntry(0, nullptr, source.kind == Orvik::SourceKind::Network ? eShare : eDrive),
+      m_rootPath(source.root),
+      m_driveIndex(driveIndex) {
+    if (source.kind == Orvik::SourceKind::Network) {
+        m_displayName = source.displayName;
+    } else {
+        m_volumeName = source.displayName;
+        m_displayName = m_volumeName.empty() ? m_rootPath : m_rootPath + u" (" + m_volumeName + u")";
+    }
 }
 
 void DriveEntry::initChildren() {

@@ -1,6 +1,6 @@
 #include "orvik/FileSystemEntry.h"
 
-#include "NameCompare.h"
+#include "orvik/NameCompare.h"
 #include "FileSystemPosix.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/DirectoryEntry.h"

@@ -2,10 +2,11 @@
 
 #include <climits>
 
-#include "NameCompare.h"
+#include "orvik/NameCompare.h"
 #include "orvik/DriveEntry.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
+#include "orvik/MountTable.h"
 #include "orvik/ShareEntry.h"
 #include "orvik/SplitString.h"
 
@@ -28,8 +29,11 @@ std::vector<std::u16string> elementsOf(std::u16string_view text) {
 }  // namespace
 
 FileSystemTree::FileSystemTree() {
-    // Linux has a single root in place of drive letters.
-    m_rootEntries.push_back(std::make_shared<DriveEntry>(0));
+    // The sources of the mount snapshot in place of drive letters; the root "/" comes first.
+    const std::shared_ptr<const Orvik::MountTable> mounts = Orvik::MountTable::current();
+    int index = 0;
+    for (const Orvik::MountSource& source : mounts->sources())
+        m_rootEntries.push_back(std::make_shared<DriveEntry>(source, index++));
 }
 
 bool FileSystemTree::addShare(const char16_t* name, bool verify) {
@@ -39,8 +43,17 @@ bool FileSystemTree::addShare(const char16_t* name, bool verify) {
     for (const Ptr& root : m_rootEntries) {
         if (OrvikNames::equalsNoCase(root->path_element(), entry->path_element())) return true;
     }
-    if (verify && entry->children().empty()) return false;
+    // Linux browses no servers: verifying means the server has a mount.
+    if (verify && !Orvik::MountTable::current()->isHostMounted(name)) return false;
     m_rootEntries.push_back(std::move(entry));
+    return true;
+}
+
+bool FileSystemTree::addSource(const Orvik::MountSource& source) {
+    for (const Ptr& root : m_rootEntries) {
+        if (root->path() == source.root) return false;
+    }
+    m_rootEntries.push_back(std::make_shared<DriveEntry>(source, static_cast<int>(m_rootEntries.size())));
     return true;
 }
 
@@ -73,6 +86,11 @@ FileSystemTree::Ptr FileSystemTree::find(const char16_t* path) {
         if (!OrvikNames::equalsNoCase(root->path_element(), elements.front())) continue;
         if (elements.size() == 1) return root;
         if (Ptr found = root->find(elements, 1)) return found;
+    }
+    // A server path that no server root holds is looked up at its mounted share.
+    if (isServerPath(text)) {
+        const std::u16string local = Orvik::MountTable::current()->resolveNetworkPath(text);
+        if (!local.empty()) return find(local.c_str());
     }
     return nullptr;
 }

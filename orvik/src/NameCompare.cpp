@@ -1,4 +1,6 @@
-#include "NameCompare.h"
+#include "orvik/NameCompare.h"
+
+#include <algorithm>
 
 namespace OrvikNames {
 
@@ -21,6 +23,15 @@ bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
         if (foldCase(text[i]) != foldCase(prefix[i])) return false;
     }
     return true;
+}
+
+int compareNoCase(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = foldCase(a[i]), y = foldCase(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 }  // namespace OrvikNames

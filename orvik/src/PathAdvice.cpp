@@ -1,6 +1,6 @@
 #include "orvik/PathAdvice.h"
 
-#include "NameCompare.h"
+#include "orvik/NameCompare.h"
 #include "orvik/FileFind.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"

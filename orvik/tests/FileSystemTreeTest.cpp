@@ -10,6 +10,7 @@
 #include "orvik/FileEntry.h"
 #include "orvik/FileSystemTree.h"
 #include "orvik/Format.h"
+#include "orvik/MountTable.h"
 #include "orvik/PathAdvice.h"
 
 namespace {
@@ -21,8 +22,18 @@ std::vector<std::string> sortedNames(const std::vector<FileSystemEntry::Ptr>& en
     return names;
 }
 
+// The tree's roots come from the mount snapshot: these tests run on the root "/" alone, whatever
+// the machine mounts.
 class FileSystemTreeTest : public TempTree {
 protected:
+    struct RootOnly {
+        RootOnly() {
+            Orvik::MountTable::setCurrent(
+                std::make_shared<const Orvik::MountTable>(Orvik::MountTable::parse("", u"", nullptr)));
+        }
+        ~RootOnly() { Orvik::MountTable::setCurrent(nullptr); }
+    };
+
     void SetUp() override {
         TempTree::SetUp();
         for (const char* f : {"README", "archive.tar.gz", ".profile", "Logs/app.log", "Logs/app2.log",
@@ -30,6 +41,7 @@ protected:
             write(f, "data");
         for (const char* d : {"logs2", "Program Files", "ProgramData", "%HOME%/inside"}) mkdirs(d);
     }
+    RootOnly m_rootOnly;
     FileSystemTree m_tree;
 };
 

@@ -335,7 +335,10 @@ void LayoutCellDrawItems(const TreeListCellInfo& cell, ItemPaintContext& context
     if (context.column == 0 && !context.runMode) {
         CellDrawItem fill = MakeItem(context, eDrawItem_Fill,
                                      {0, 0, std::max(layout.visibleWidth, layout.columnsWidth), height});
-        fill.textColour = Theme(cell.selected ? ThemeColors::barBackShade : ThemeColors::windowBack);
+        // A list that draws in its own colours gives the row's background with its first cell.
+        fill.textColour = context.themeColours || cell.selected
+                              ? Theme(cell.selected ? ThemeColors::barBackShade : ThemeColors::windowBack)
+                              : cell.backColor;
         context.AddDrawItem(fill);
     }
     const plat::Rect cellRect = CellRect(context, cell.span);

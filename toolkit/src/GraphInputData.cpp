@@ -82,6 +82,14 @@ const Palettes& ThePalettes() {
 
 GraphInputData::GraphInputData() { ThePalettes(); }
 
+void GraphInputData::Reset() {
+    series.clear();
+    xAxis.type = kAxisNumber;
+    yAxis.type = kAxisNumber;
+    valueSeries = false;
+    timeValues = false;
+}
+
 bool IsLightColour(plat::ColorRef colour) { return Brightness(colour) > 127.5; }
 
 const std::vector<plat::ColorRef>& LightPalette() { return ThePalettes().light; }

@@ -422,6 +422,34 @@ TEST_F(CellLayoutTest, TextColoursComeFromTheThemeOrTheCell) {
     EXPECT_EQ(Lay(cell, 1, false, true)[0].backColour, theme[ThemeColors::barBackShade].GetColor());
 }
 
+// The row's fill of the first column: a list with its own colours gives it with the cell, the
+// theme gives it otherwise; a selected row always has the selection shade.
+TEST_F(CellLayoutTest, TheRowFillFollowsTheFirstCellInOwnColours) {
+    ThemeColors& theme = Manager().GetThemeColors();
+    TreeListCellInfo cell = TreeListCellInfo::Defaults(0, theme);
+    cell.text = u"x";
+    cell.backColor = 0x303030;
+    struct Case {
+        bool themeColours;
+        uint8_t selected;
+        plat::ColorRef fill;
+    };
+    const Case cases[] = {
+        {false, 0, 0x303030},
+        {true, 0, theme[ThemeColors::windowBack].GetColor()},
+        {false, 1, theme[ThemeColors::barBackShade].GetColor()},
+        {true, 1, theme[ThemeColors::barBackShade].GetColor()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.themeColours) + std::to_string(c.selected));
+        cell.selected = c.selected;
+        const auto items = Lay(cell, 0, false, c.themeColours);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].kind, eDrawItem_Fill);
+        EXPECT_EQ(items[0].textColour, c.fill);
+    }
+}
+
 TEST_F(CellLayoutTest, ATracedRowWritesItsItemsAtTheDebugLevel) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vuna-cell-trace-" + std::to_string(::getpid()) + ".log");

@@ -162,6 +162,10 @@ constexpr CommandInfo kCommands[] = {
     {"clipboard", "", "print the clipboard text", ScriptOp::Clipboard, Arguments::None},
     {"query", "FILE.cfg NAME", "run the query NAME of the configuration FILE.cfg as a find of the view",
      ScriptOp::Query, Arguments::PathName},
+    {"graph", "[FILE.cfg] NAME",
+     "evaluate the built-in query NAME, or the query NAME of FILE.cfg, over the file shown as a statistics "
+     "view does and print its chart data",
+     ScriptOp::Graph, Arguments::Text},
     {"split-threads", "[selection|this]",
      "split the file by thread (every thread, those of the selected lines, or the current line's) and "
      "print the parts",

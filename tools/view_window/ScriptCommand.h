@@ -70,6 +70,7 @@ enum class ScriptOp {
     Clipboard,
     // Queries, thread splits and delta times.
     Query,
+    Graph,
     SplitThreads,
     FindDeltas,
     // How well the window keeps answering.

@@ -261,6 +261,8 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             return true;
         case ScriptOp::Query:
             return RunQuery(step, *view);
+        case ScriptOp::Graph:
+            return RunGraph(step, *view);
         case ScriptOp::SplitThreads:
             return RunSplitThreads(step, *view);
         case ScriptOp::FindDeltas:

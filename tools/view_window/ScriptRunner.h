@@ -102,6 +102,8 @@ private:
     // "answer DIALOG=VALUE": a message box's answer to the frame, the others to its dialogs.
     void QueueAnswer(const std::string& word);
     bool RunQuery(const ScriptStep& step, CLargeFileView& view);
+    // "graph [FILE.cfg] NAME" (ScriptGraphs.cpp).
+    bool RunGraph(const ScriptStep& step, CLargeFileView& view);
     bool RunSplitThreads(const ScriptStep& step, CLargeFileView& view);
     bool RunFindDeltas(const ScriptStep& step, CLargeFileView& view);
     // A find started without an event (a query, the delta times): "wait find" waits until the

@@ -36,6 +36,7 @@ int cmdSplitFile(const Args& args);
 int cmdModify(const Args& args);
 int cmdMerge(const Args& args);
 int cmdExtract(const Args& args);
+int cmdFindInFiles(const Args& args);
 
 // Commands take the file as it is: no change checks, a background pass only where asked.
 inline vuna::OpenOptions withoutChangeChecks(bool analyseInBackground) {

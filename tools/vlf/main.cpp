@@ -103,6 +103,13 @@ const Command kCommands[] = {
      "       [--codepage NAME [--dir DIR]] EXPR...\n"
      "                                 the events of the find and its matches: line, position,\n"
      "                                 column and value\n"},
+    {"findinfiles", cmdFindInFiles,
+     "  findinfiles (--files LISTFILE | --folder DIR --mask M[;M...] [-r]) [--count] [--check]\n"
+     "       [--stop] [--regex] [--case] [--words] [--lines] [--queued] [--buffer KIB] [--max N]\n"
+     "       EXPR [EXPR...]\n"
+     "                                 searches the listed files (\"-\": stdin) or the folder on the\n"
+     "                                 thread pool: queued files, each result with its count (and\n"
+     "                                 lines), then the totals\n"},
     {"propose", cmdPropose,
      "  propose FILE                   a time-stamp pattern from the first lines, or that\n"
      "                                 there is none, and how many lines before the last\n"

@@ -8,7 +8,8 @@
 namespace vuna {
 
 // The flags and the entries of the macro runtime as the frame sees them. The flags are
-// process-wide; the .NET bridge and the script host read them from their own threads. The
+// process-wide, the automation layer's own objects; the .NET bridge and the script host read them
+// from their own threads. The
 // runner and the engine's hooks are set and called on the user-interface thread only.
 class MacroRuntime {
 public:
@@ -20,6 +21,8 @@ public:
     static std::atomic<bool>& CallInProgress();
     // Automation asked for no message boxes (Application.DisableMessageBoxes).
     static std::atomic<bool>& MessageBoxesDisabled();
+    // The automation layers write their call traces ("/SCRIPTLOGGING", Application.AutomationLogging).
+    static std::atomic<bool>& AutomationLogging();
 
     using Runner = std::function<void(const std::u16string& name)>;
     // Where the frame's macro runs go; without a runner a run does nothing.

@@ -14,6 +14,7 @@
 #include "app/StartupCleanup.h"
 #include "config/AppConfigRoot.h"
 #include "engine/SharedFileHandle.h"
+#include "graphs/QueryHelpers.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/BarConstants.h"
@@ -94,6 +95,7 @@ plat::LResult CMainFrame::OnCreate() {
         SharedFileHandle::SetReloadTimeout(int64_t(m_config.getReloadTimeout()));
     }
     PrepareConfiguration();
+    LoadDriveFolders();
 
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     plat::DeviceContext* dc = plat::GetDC(GetHwnd());
@@ -141,6 +143,8 @@ plat::LResult CMainFrame::OnCreate() {
     m_mainDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
     m_outputDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
     CreatePanes();
+    // The built-in queries exist before any pane or dialog looks for them.
+    GetBuiltInQuery(1, m_config);
     m_outputDockFrame.SetTabsAtBottom(true);
     LayoutOutputPanes();
     m_splitter.SetSplitterPanes(m_mainDockFrame.GetHwnd(), m_outputDockFrame.GetHwnd());

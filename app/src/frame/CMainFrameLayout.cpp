@@ -304,6 +304,7 @@ void CMainFrame::SaveOpenedFiles() {
     recent->SetRecentLayout(FormatDockLayout(m_mainDockFrame).c_str());
     recent->SetRecentOutputLayout(FormatDockLayout(m_outputDockFrame).c_str());
     recent->SetMainSplitterPos(ProportionOf(m_splitter.GetProportionalPos()));
+    SaveDriveFolders();
 }
 
 void CMainFrame::OpenStartupFiles() {

@@ -11,6 +11,7 @@
 
 #include "app/ConfigBackup.h"
 #include "app/InstallPaths.h"
+#include "app/MacroRuntime.h"
 #include "app/ProcessState.h"
 #include "app/KeyBindings.h"
 #include "app/StartupCleanup.h"
@@ -305,6 +306,7 @@ plat::LResult CMainFrame::RunDeferredStartup() {
     m_commandLine.ParseCommandLineFlags();
     Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
     log.setLevel(Orvik::eMessageLevel(m_commandLine.traceLevel));
+    if (m_commandLine.scriptLogging) MacroRuntime::AutomationLogging().store(true);
     if (!m_commandLine.traceOutputPath.empty())
         log.openDumpFile(m_commandLine.traceOutputPath.c_str(), false);
     if (!m_commandLine.folderToRemove.empty()) {

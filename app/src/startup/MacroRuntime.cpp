@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "automation/MacroFlags.h"
+
 namespace vuna {
 namespace {
 
@@ -24,20 +26,13 @@ std::atomic<bool>& MacroRuntime::Running() {
     return flag;
 }
 
-std::atomic<bool>& MacroRuntime::StopRequested() {
-    static std::atomic<bool> flag{false};
-    return flag;
-}
+std::atomic<bool>& MacroRuntime::StopRequested() { return MacroFlags::Stop(); }
 
-std::atomic<bool>& MacroRuntime::CallInProgress() {
-    static std::atomic<bool> flag{false};
-    return flag;
-}
+std::atomic<bool>& MacroRuntime::CallInProgress() { return MacroFlags::CallInProgress(); }
 
-std::atomic<bool>& MacroRuntime::MessageBoxesDisabled() {
-    static std::atomic<bool> flag{false};
-    return flag;
-}
+std::atomic<bool>& MacroRuntime::MessageBoxesDisabled() { return MacroFlags::MessageBoxesDisabled(); }
+
+std::atomic<bool>& MacroRuntime::AutomationLogging() { return MacroFlags::Logging(); }
 
 void MacroRuntime::SetRunner(Runner runner) { CurrentRunner() = std::move(runner); }
 

@@ -34,6 +34,8 @@ struct FindParameters {
     std::uint8_t option4 = 0;  // carried, not read
     std::uint8_t option5 = 0;  // carried, not read
     bool countOnly = false;
+    // Set with countOnly: only whether each file matches is asked (the find-files content search).
+    bool fileCheckOnly = false;
     std::uint8_t option7 = 1;  // carried, not read
     bool bytePattern = false;  // the first expression's text is a byte string in hex digits
     std::vector<FindExpression> expressions;

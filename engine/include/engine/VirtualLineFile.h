@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -119,6 +120,8 @@ public:
     void CommitBlockUpdates();
 
     std::uint64_t GetLineCount();
+    // Whether every block's lines are counted: none is an estimate any more.
+    bool IsLineIndexComplete();
     // The record of line n, or null when the file has no such line. The text of a line longer
     // than the page can grow to (kMaxPageBytes) is its first part. With maxBytes > 0 the caller
     // uses no more than the line's first maxBytes bytes: a longer line may come cut to at least
@@ -407,6 +410,11 @@ public:
     // The time of the last time-stamped line among the last 1,001 lines, -1 when none; cached
     // until the file changes.
     std::int64_t GetLastTimestamp();
+    // The time of the first time stamp from the file's start on, -1 without a pattern or a stamp.
+    std::int64_t GetFirstTimestamp();
+    // The lines per time interval ({x, y} per interval) a statistics view computed last, reused
+    // while their number fits. UI thread only.
+    std::vector<std::array<double, 2>> densityPoints;
     // Rebuilds the lists of the candidate patterns' texts (wide, and UTF-8).
     void BuildTimePatternTextLists();
     const std::vector<const char16_t*>& GetTimePatternTextsW() const { return m_patternTextsW; }

@@ -4,11 +4,17 @@
 
 #include "orvik/FileSystemEntry.h"
 
-// The root of the folder tree. Linux has a single root "/" in place of drive letters, so every
-// drive index names it; the label is the one of the file system mounted there, when it has one.
+namespace Orvik {
+struct MountSource;
+}
+
+// A root of the folder tree: a source of the mount table (the root "/", the home folder, a
+// mount) in place of a drive letter. The drive-index form makes the root "/" with the label of
+// the file system mounted there, when it has one. A network mount is a root of type eShare.
 class ORVIK_API DriveEntry : public FileSystemEntry {
 public:
     explicit DriveEntry(int driveIndex = 0);
+    DriveEntry(const Orvik::MountSource& source, int driveIndex);
 
     const char16_t* name() const override { return m_rootPath.c_str(); }
     const char16_t* ext() const override { return u""; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvik/FileSystemEntry.h"
+#include "orvik/MountTable.h"
 #include "orvik/OrvikApi.h"
 
 // The icon of a file: -1 where there is none.
@@ -17,9 +18,10 @@ struct FileInfoEx {
     std::int32_t iconIndex = -1;
 };
 
-// The roots of the folder tree: the root "/" made with the tree, then the servers the caller adds
-// by name ("//srv" paths). Finds the entry of a path, forgets what was read, and hands out file
-// icons through a process-wide cache by extension. One thread uses a tree at a time.
+// The roots of the folder tree: the sources of the mount snapshot made with the tree (the root
+// "/" first), then the servers the caller adds by name ("//srv" paths). Finds the entry of a path, forgets
+// what was read, and hands out file icons through a process-wide cache by extension. One thread uses a tree
+// at a time.
 class ORVIK_API FileSystemTree {
 public:
     using Ptr = FileSystemEntry::Ptr;
@@ -37,10 +39,13 @@ public:
     // changes nothing. With verify the server's shares are read at once and a server without
     // any is not added (false). A name with a separator is refused.
     bool addShare(const char16_t* name, bool verify);
+    // Appends a root for a source of the mount table; false when a root has its path already.
+    bool addSource(const Orvik::MountSource& source);
     // Removes the first server root of exactly that name; an unknown name changes nothing.
     void removeShare(const char16_t* name);
     // The entry of an absolute path ("/var/log", "//srv/share/x"); empty for a relative path or
-    // one that is not in the tree.
+    // one that is not in the tree. A server path without a server root goes through the mounted
+    // share of the mount snapshot.
     Ptr find(const char16_t* path);
     // Every root forgets its children; the roots stay.
     void clear();

@@ -48,6 +48,9 @@ struct GraphAxis {
     std::u16string title;
     // Number labels show tick value / divisor.
     double divisor = 1.0;
+    // Set by the query evaluation from the query; the chart does not read them.
+    bool hideEmptyX = true;
+    bool userChart = false;
 
     std::vector<std::u16string> labels;
     std::vector<int32_t> labelWidths;

@@ -45,6 +45,25 @@ struct GraphInputData {
     // Legend entries, or the column names of Columns.
     std::vector<std::u16string> names;
     GraphKind kind = kGraphNone;
+
+    // Set by the query evaluation; the chart itself reads none of these.
+    std::u16string extraText;
+    // The points are a value series of a query's own find.
+    bool valueSeries = false;
+    // Per point of the first series: the line a click shows and the earliest time that belongs to
+    // it; -1 for none.
+    std::vector<std::int64_t> pointLines;
+    std::vector<std::int64_t> pointTimes;
+    double xScale = 1.0;
+    double yScale = 1.0;
+    // The time of X value 0 of a time histogram; -1 for none.
+    std::int64_t timeOrigin = -1;
+    // Milliseconds of a steady clock at creation or the last reuse from a cache.
+    std::uint64_t lastUse = 0;
+
+    // Before a new evaluation: no series, no axis kinds, no value-series or time flag; titles,
+    // names, point lists, colours and the axis ranges stay.
+    void Reset();
 };
 
 using GraphInputDataPtr = std::shared_ptr<GraphInputData>;

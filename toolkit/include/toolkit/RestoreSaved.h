@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace vuna {
@@ -22,7 +23,25 @@ private:
     Value m_saved;
 };
 
+// The same for a flag that other threads read (the macro flags).
+template <class Value>
+class RestoreSaved<std::atomic<Value>> {
+public:
+    explicit RestoreSaved(std::atomic<Value>& variable) : m_variable(&variable), m_saved(variable.load()) {}
+    RestoreSaved(std::atomic<Value>& variable, Value value) : RestoreSaved(variable) {
+        variable.store(value);
+    }
+    RestoreSaved(const RestoreSaved&) = delete;
+    RestoreSaved& operator=(const RestoreSaved&) = delete;
+    ~RestoreSaved() { m_variable->store(m_saved); }
+
+private:
+    std::atomic<Value>* m_variable;
+    Value m_saved;
+};
+
 using RestoreSavedBool = RestoreSaved<bool>;
+using RestoreSavedAtomicBool = RestoreSaved<std::atomic<bool>>;
 using RestoreSavedInt = RestoreSaved<int32_t>;
 
 }  // namespace vuna

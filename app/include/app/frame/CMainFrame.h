@@ -67,6 +67,7 @@ class CWindowListDialog;
 class CUrlDialog;
 class CToolDialog;
 class CCredentialsDialog;
+class CExportImportDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -830,10 +831,14 @@ public:
     // Opens the set's files; with CloseOtherFiles the other views close first and the windows are
     // arranged by ArrangeMode afterwards.
     void OpenFavoriteSet(CIFavoriteSet set);
-    // The open dialog's memory of the last path used on each file system (by its mount point);
-    // a relative path is not remembered. FindDriveFolder is empty when nothing is remembered.
+    // The open dialog's memory of the last path used in each source (the root, the home folder, a
+    // mount); a relative path is not remembered. FindDriveFolder gives the source's root when
+    // nothing is remembered, and is empty for a path of no source.
     static void RememberDriveFolder(const std::u16string& path);
     static std::u16string FindDriveFolder(const std::u16string& path);
+    // "StoredOpenPaths" into the memory (start-up), and the memory back into it (save).
+    void LoadDriveFolders();
+    void SaveDriveFolders();
     // ---- remote files (CMainFrameOpenRemote.cpp) ----
     // Tests the connection of a filled remote entry and loads its copy under the progress window,
     // then opens it as a view (an open view of the address comes to the front); a failed test or
@@ -853,6 +858,9 @@ public:
     using CredentialsDialogRunner = std::function<intptr_t(CCredentialsDialog& dialog, plat::Hwnd owner)>;
     static void SetUrlDialogRunner(UrlDialogRunner runner);
     static void SetCredentialsDialogRunner(CredentialsDialogRunner runner);
+    // What runs the settings export and import dialog; the default runs it modally.
+    using ExportImportDialogRunner = std::function<intptr_t(CExportImportDialog& dialog, plat::Hwnd owner)>;
+    static void SetExportImportDialogRunner(ExportImportDialogRunner runner);
     // The handler whose connection is being tested, null otherwise.
     const std::shared_ptr<RemoteFileHandler>& RemoteUnderTest() const { return m_remoteUnderTest; }
     // ---- the own open dialog and the favorite-set menu (CMainFrameOpenDialog.cpp) ----
@@ -1015,6 +1023,8 @@ private:
     // The "Tray" menu at a screen point; "Exit" closes the frame, another choice runs as a command.
     void ShowTrayMenu(plat::Point at);
     plat::LResult OnAlwaysOnTop(MapCall& call);
+    plat::LResult OnExportSettings(MapCall& call);
+    plat::LResult OnImportSettings(MapCall& call);
     plat::LResult OnSharedMenuCommand(MapCall& call);
     plat::LResult OnCreatePortablePackage(MapCall& call);
     // The configuration's defaults and what the appearance takes from it, at window creation.

@@ -1,0 +1,23 @@
+#include "automation/ComTables.h"
+#include "platform/automation/ClassRegistry.h"
+
+namespace vuna {
+
+void RegisterAutomationClasses() {
+    struct Entry {
+        const char16_t* progId;
+        const plat::aut::Guid& clsid;
+        bool creatable;
+    };
+    // Application and ScriptHost get their factories with their classes; until then creating
+    // them reports the class as not registered.
+    const Entry entries[] = {
+        {u"Vuna.Application", kClsidApplication, true},  {u"Vuna.View", kClsidView, false},
+        {u"Vuna.Settings", kClsidSettings, false},       {u"Vuna.FileWriter", kClsidFileWriter, false},
+        {u"Vuna.MarshalTest", kClsidMarshalTest, false}, {u"Vuna.ScriptHost", kClsidScriptHost, true},
+    };
+    plat::aut::ClassRegistry& registry = plat::aut::ClassRegistry::Instance();
+    for (const Entry& e : entries) registry.Register(e.progId, e.clsid, e.creatable);
+}
+
+}  // namespace vuna
