@@ -205,7 +205,6 @@ TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
         {"highlight", [&] { return !dialogs.EditHighlightFilter({}).get(); }},
         {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
         {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},
-        {"process settings", [&] { return !dialogs.EditProcessSettings({}); }},
     };
     for (const auto& [name, ask] : cases) {
         m_frame->SetStatusPaneText(0, u"");

@@ -51,6 +51,11 @@ WorkTuning WorkTuningTable::Get(std::int32_t category) {
     return m_map.try_emplace(category, WorkTuning{}).first->second;
 }
 
+void WorkTuningTable::Set(std::int32_t category, const WorkTuning& tuning) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_map[category] = tuning;
+}
+
 void InitWorkTuningTable() { WorkTuningTable::Instance().Init(Orvik::ThreadPool::getCpuCount()); }
 
 }  // namespace vuna

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/WorkTuningTable.h"
 
 using namespace vuna;
@@ -40,3 +43,28 @@ TEST(WorkTuningTable, UnknownCategoryGetsTheDefault) {
 }
 
 }  // namespace
+
+// Set replaces a whole entry: readers on another thread see the old or the new one, never a mix.
+TEST(WorkTuningTable, SetReplacesWholeEntries) {
+    WorkTuningTable& table = WorkTuningTable::Instance();
+    table.Init(8);
+    table.Set(7, WorkTuning{1, 2, 3, 4});
+    EXPECT_EQ(table.Get(7), (WorkTuning{1, 2, 3, 4})) << "added when absent";
+    // Every entry the reader may see has four equal values.
+    table.Set(3, WorkTuning{0, 0, 0, 0});
+    std::atomic<bool> writing{true};
+    std::atomic<int> mixed{0};
+    std::thread reader([&] {
+        while (writing.load()) {
+            const WorkTuning t = table.Get(3);
+            if (!(t.blocks == t.size && t.size == t.threads && t.threads == t.divider)) ++mixed;
+        }
+    });
+    for (std::int32_t i = 0; i < 20000; ++i) table.Set(3, WorkTuning{i, i, i, i});
+    writing = false;
+    reader.join();
+    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_EQ(table.Get(3), (WorkTuning{19999, 19999, 19999, 19999}));
+    EXPECT_EQ(table.Get(2), (WorkTuning{4, 6, 7, 2})) << "other entries untouched";
+    table.Init(8);
+}

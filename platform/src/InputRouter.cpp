@@ -357,6 +357,11 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     const Hwnd hwnd = detail::HandleFromWidget(widget);
     if (!hwnd) {
+        // Keys pressed while an open menu has them still count for the command it sends.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            detail::KeyStateFromEvent(key, VirtualKey(key), event->type() == QEvent::KeyPress);
+        }
         return false;
     }
     // An event the layer took counts as accepted, even when a widget it went on to ignored it: Qt

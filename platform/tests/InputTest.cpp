@@ -349,6 +349,23 @@ TEST_F(InputTest, KeyStateTableTracksSides) {
     EXPECT_GE(GetKeyState(VK_RCONTROL), 0);
 }
 
+// Keys that go to a widget of no window of the layer (an open menu's popup) still count: the
+// command the menu sends reads them.
+TEST_F(InputTest, KeyStateFollowsKeysOfWidgetsOutsideTheLayer) {
+    ResetKeyState();
+    QWidget popup;
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(&popup, &shift);
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+    QApplication::sendEvent(&popup, &control);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier);
+    QApplication::sendEvent(&popup, &release);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    ResetKeyState();
+}
+
 }  // namespace
 }  // namespace plat::test
 

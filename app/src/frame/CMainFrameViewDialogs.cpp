@@ -23,9 +23,4 @@ std::optional<std::vector<std::u16string>> CMainFrame::ChooseAppendFiles(const s
     return std::nullopt;
 }
 
-bool CMainFrame::EditProcessSettings(const CIRecentFileSetting&) {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return false;
-}
-
 }  // namespace vuna

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/WorkTuning.h"
+#include "orvik/ThreadAnnotations.h"
 
 namespace vuna {
 
@@ -18,6 +19,9 @@ public:
     void Init(std::uint64_t cpuCount);
     // The entry of category, inserting the default when absent. Safe from any thread.
     WorkTuning Get(std::int32_t category);
+    // Replaces the whole entry of category (adding it when absent), so that a find reading the
+    // entry meanwhile sees either the old or the new values, never a mix.
+    void Set(std::int32_t category, const WorkTuning& tuning);
 
     // The rows Init would produce for cpuCount, without touching the table.
     static std::map<std::int32_t, WorkTuning> RowsFor(std::uint64_t cpuCount);
@@ -26,7 +30,7 @@ private:
     WorkTuningTable() = default;
 
     std::mutex m_lock;
-    std::map<std::int32_t, WorkTuning> m_map;
+    std::map<std::int32_t, WorkTuning> m_map VUNA_GUARDED_BY(m_lock);
 };
 
 // Start-up fill from the machine's processor count.

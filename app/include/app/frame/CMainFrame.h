@@ -68,6 +68,8 @@ class CUrlDialog;
 class CToolDialog;
 class CCredentialsDialog;
 class CExportImportDialog;
+class CPerfTestDlg;
+class CProcessDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -554,7 +556,6 @@ public:
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
     std::optional<std::vector<std::u16string>> ChooseAppendFiles(
         const std::vector<std::u16string>& files) override;
-    bool EditProcessSettings(const CIRecentFileSetting& entry) override;
     // ---- the small tool dialogs (CMainFrameToolDialogs.cpp) ----
     std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override;
     std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override;
@@ -1080,6 +1081,25 @@ private:
     void LoadMacroFolders();
     uint32_t m_changedSettings = 0;
     plat::ColorRef m_viewBackground = 0xFFFFFF;
+
+    // ---- the find-speed and process settings dialogs (CMainFrameSettingsDialogs.cpp) ----
+public:
+    // What runs the dialogs; the default runs them modally over the owner. Tests script the user.
+    using PerfTestDialogRunner = std::function<intptr_t(CPerfTestDlg& dialog, plat::Hwnd owner)>;
+    using ProcessDialogRunner = std::function<intptr_t(CProcessDialog& dialog, plat::Hwnd owner)>;
+    static void SetPerfTestDialogRunner(PerfTestDialogRunner runner);
+    static void SetProcessDialogRunner(ProcessDialogRunner runner);
+    // 33251: "Optimize find speed" over the active window.
+    plat::LResult OnPerformanceTest(MapCall& call);
+    // 32795: with Ctrl, Shift and Alt (or AltGr) held the find-speed dialog and nothing else.
+    plat::LResult OnPreferences(MapCall& call);
+    // 33070: a new process source from the process settings dialog; Cancel leaves no recent file.
+    plat::LResult OnOpenProcessView(MapCall& call);
+    // The process settings dialog over a performance view's entry; true on OK.
+    bool EditProcessSettings(const CIRecentFileSetting& entry) override;
+
+private:
+    intptr_t RunPerfTestDialog();
 };
 
 }  // namespace vuna

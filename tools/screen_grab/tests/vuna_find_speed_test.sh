@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# vuna started as a new user would on a virtual X display with a window manager: "Preferences..."
+# chosen from the Settings menu with Ctrl, AltGr and Shift held shows "Optimize find speed"; Escape
+# closes it; after the program ends its configuration holds the dialog's placement and list widths.
+# A picture of the dialog stays for people to look at.
+#   vuna_find_speed_test.sh VUNA SCREEN_GRAB OUTPUT.png
+set -uo pipefail
+vuna=$1 grab=$2 shot=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in xvfb-run openbox xdotool; do
+    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
+done
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+rm -f "$shot"
+
+cat > "$work/session.sh" <<SESSION
+#!/usr/bin/env bash
+openbox > "$work/openbox.out" 2>&1 &
+"$vuna" > "$work/vuna.out" 2>&1 &
+pid=\$!
+# Waits until a mapped window of exactly this title exists (1) or none does (0); at most 30 s.
+wait_window() {
+    for _ in \$(seq 300); do
+        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
+        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
+        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+main=\$(wait_window "Vuna.*" 1) || { echo "no main window" > "$work/result"; kill \$pid; exit 0; }
+dialog=""
+# The menu opened by its access key, Preferences reached by the arrows, chosen with Ctrl, Shift and
+# AltGr held (Alt itself would close an open menu); typed again while the window still starts up.
+for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync \$main 2>/dev/null
+    xdotool key --clearmodifiers alt+t
+    sleep 0.5
+    xdotool key Down Down Down Down
+    xdotool keydown Control_L keydown Shift_L keydown ISO_Level3_Shift
+    xdotool key Return
+    xdotool keyup ISO_Level3_Shift keyup Shift_L keyup Control_L
+    if dialog=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window 'Optimize find speed' 1"); then break; fi
+    dialog=""
+    xdotool key Escape Escape
+done
+if [ -z "\$dialog" ]; then
+    echo "Preferences opened no \"Optimize find speed\" (Ctrl, AltGr and Shift held)" > "$work/result"
+    kill \$pid; exit 0
+fi
+"$grab" "$shot" --title "Optimize find speed" --screen --settle 500 --timeout 30 > /dev/null
+xdotool key Escape
+if ! wait_window "Optimize find speed" 0; then
+    echo "Escape left the dialog open" > "$work/result"; kill \$pid; exit 0
+fi
+# File > Exit: the configuration is written.
+xdotool windowactivate --sync \$main 2>/dev/null
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key x
+for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then
+    kill -KILL \$pid 2>/dev/null
+    echo "File > Exit did not end the program" > "$work/result"; exit 0
+fi
+echo "done" > "$work/result"
+exit 0
+SESSION
+chmod +x "$work/session.sh"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+
+result=$(cat "$work/result" 2>/dev/null)
+[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+config=$XDG_CONFIG_HOME/vuna/vuna.cfg
+[ -s "$config" ] || fail "no configuration written"
+grep -q 'ExportImportDialog' "$config" || fail "the dialog's placement is not in $config"
+grep -q 'PerfTestDlg::List' "$config" || fail "the list widths are not in $config"
+[ -s "$shot" ] || fail "no picture of the dialog"
+echo "find speed: opened from Preferences with Ctrl, AltGr and Shift, closed by Escape; picture $shot"
