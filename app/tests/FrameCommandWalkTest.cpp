@@ -201,7 +201,6 @@ namespace {
 TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
     ViewDialogs& dialogs = *m_frame;
     const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
-        {"content filter", [&] { return !dialogs.EditContentFilter({}, u"x").get(); }},
         {"highlight", [&] { return !dialogs.EditHighlightFilter({}).get(); }},
         {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
         {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},

@@ -3,21 +3,14 @@
 #include "platform/core/Codes.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
-#include "platform/core/SystemMetrics.h"
-#include "platform/drawing/IconStore.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/DialogPlacement.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/TitleTip.h"
 
 namespace vuna {
-
-plat::LParam ProgramIconParam() {
-    static const plat::HIcon icon =
-        plat::IconStore::Load(CToolDialog::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
-    return plat::LParam(icon.ToLResult());
-}
 
 CToolDialog::CToolDialog(plat::DialogTemplate dialogTemplate, std::u16string placementName)
     : CCtlColored<plat::Dialog>(std::move(dialogTemplate)), m_placementName(std::move(placementName)) {}
@@ -57,7 +50,7 @@ bool CToolDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
     if (mapId != 0)
         return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     if (msg == plat::WM_INITDIALOG) {
-        plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_SMALL, ProgramIconParam());
+        plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_SMALL, plat::LParam(SmallProgramIcon().ToLResult()));
         if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
             plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
         ClearRules();

@@ -8,7 +8,7 @@
 #include "config/AppConfigRoot.h"
 #include "find/AskOutputFileName.h"
 #include "find/CFindList.h"
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "find/FindTexts.h"
 #include "orvik/FileSystem.h"
 #include "platform/core/Codes.h"
@@ -28,6 +28,7 @@
 #include "platform/windows/NotifyReflector.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/DialogPlacement.h"
 #include "toolkit/FileOrFolderSuggest.h"
 #include "toolkit/RedrawLock.h"
@@ -143,12 +144,6 @@ std::u16string AskSampleFileDefault(plat::Hwnd owner, const std::u16string& fold
 CFindDialog::SampleFileAsk& SampleFileAskSlot() {
     static CFindDialog::SampleFileAsk ask = &AskSampleFileDefault;
     return ask;
-}
-
-plat::HIcon ProgramIcon() {
-    static const plat::HIcon icon =
-        plat::IconStore::Load(CFindDialog::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
-    return icon;
 }
 
 }  // namespace
@@ -276,7 +271,7 @@ void CFindDialog::OnInitDialog() {
         }
     }
     // 4. The program icon.
-    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(ProgramIcon().ToLResult()));
+    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(SmallProgramIcon().ToLResult()));
     // 5. and 6. The list and its columns.
     m_list = dynamic_cast<CFindList*>(Control(kList));
     if (m_list) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "config/AppConfigRoot.h"
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/Keys.h"
 #include "platform/core/Messages.h"

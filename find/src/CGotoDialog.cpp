@@ -12,6 +12,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/DialogPlacement.h"
 #include "toolkit/TitleTip.h"
 
@@ -21,12 +22,6 @@ namespace {
 // Tried in this order: the longest first, so that a shorter one never takes the start of a
 // longer stamp.
 constexpr const char16_t* kTimePatterns[] = {u"hh:mm:ss.lll.iii", u"hh:mm:ss.lll", u"hh:mm:ss", u"hh:mm"};
-
-plat::HIcon ProgramIcon() {
-    static const plat::HIcon icon =
-        plat::IconStore::Load(CGotoDialog::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
-    return icon;
-}
 
 int32_t DigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -113,7 +108,7 @@ int64_t CGotoDialog::ParseTime(std::u16string_view text) {
 void CGotoDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
     AppearanceManager& appearance = AppearanceManager::GetInstance();
-    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(ProgramIcon().ToLResult()));
+    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = appearance.GetDefaultFont()) {
         plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
     }

@@ -1,6 +1,7 @@
 #include "toolkit/ContextMenus.h"
 
 #include "platform/windows/Menu.h"
+#include "platform/windows/Monitor.h"
 #include "platform/core/MenuConstants.h"
 
 namespace vuna {
@@ -35,6 +36,22 @@ void RegisterContextMenus() {
         return;
     }
     plat::RegisterMenuTable(kContextMenusResource, kContextMenus);
+}
+
+plat::Point FitMenuPointToMonitor(plat::Point point) {
+    if (plat::MonitorFromPoint(point, plat::MONITOR_DEFAULTTONULL)) {
+        return point;
+    }
+    plat::MonitorInfo info;
+    const plat::HMonitor nearest = plat::MonitorFromPoint(point, plat::MONITOR_DEFAULTTONEAREST);
+    if (nearest && plat::GetMonitorInfo(nearest, &info)) {
+        if (point.x < info.rcWork.left) {
+            point.x = info.rcWork.left;
+        } else if (point.x > info.rcWork.right) {
+            point.x = info.rcWork.right;
+        }
+    }
+    return point;
 }
 
 }  // namespace vuna

@@ -30,23 +30,6 @@ void SendCommand(plat::Hwnd list, uint32_t id) {
     plat::SendMessage(plat::GetParent(list), plat::WM_COMMAND, plat::MakeWParam(int32_t(id), 0), 0);
 }
 
-// A point on no monitor keeps its y but comes into the nearest work area horizontally.
-plat::Point FitToMonitor(plat::Point point) {
-    if (plat::MonitorFromPoint(point, plat::MONITOR_DEFAULTTONULL)) {
-        return point;
-    }
-    plat::MonitorInfo info;
-    const plat::HMonitor nearest = plat::MonitorFromPoint(point, plat::MONITOR_DEFAULTTONEAREST);
-    if (nearest && plat::GetMonitorInfo(nearest, &info)) {
-        if (point.x < info.rcWork.left) {
-            point.x = info.rcWork.left;
-        } else if (point.x > info.rcWork.right) {
-            point.x = info.rcWork.right;
-        }
-    }
-    return point;
-}
-
 }  // namespace
 
 void CMacroList::AddDialogColumns() {
@@ -175,7 +158,7 @@ void CMacroList::ShowMacroMenu(plat::Point screen) {
         return;
     }
     const plat::HMenu popup = plat::GetSubMenu(plat::GetSubMenu(menu, 0), kMacroContextMenu);
-    const plat::Point at = FitToMonitor(screen);
+    const plat::Point at = FitMenuPointToMonitor(screen);
     const uint32_t chosen =
         popup ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, GetHwnd()) : 0;
     plat::DestroyMenu(menu);

@@ -241,14 +241,15 @@ std::u16string CLargeFileView::GetFilterName() const {
     return m_find.contentFilter.get() ? std::u16string(m_find.contentFilter.getName()) : std::u16string();
 }
 
-void CLargeFileView::EditContentFilter() {
+void CLargeFileView::EditContentFilter() { EditContentFilter(m_quickHighlightText); }
+
+void CLargeFileView::EditContentFilter(const std::u16string& startText) {
     ViewDialogs* dialogs = GetViewDialogs();
     if (!dialogs) {
         return;
     }
     const plat::Hwnd focus = plat::GetFocus();
-    const CIStoredContentFilter edited =
-        dialogs->EditContentFilter(m_find.contentFilter, m_quickHighlightText);
+    const CIStoredContentFilter edited = dialogs->EditContentFilter(m_find.contentFilter, startText);
     if (edited.get()) {
         SetStoredContentFilter(edited);
     }

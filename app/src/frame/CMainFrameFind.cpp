@@ -9,7 +9,7 @@
 #include "find/CFindDialog.h"
 #include "find/CFindList.h"
 #include "find/CompileMultiFind.h"
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "orvik/FileSystem.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/windows/Focus.h"

@@ -251,7 +251,9 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
             break;
         case 32969:
             ActivateView(tabView);
+            m_contentFilterFromTab = true;
             frameCommand(32825);
+            m_contentFilterFromTab = false;
             break;
         case 32950:
             CloneView(tabView);

@@ -3,11 +3,6 @@
 
 namespace vuna {
 
-CIStoredContentFilter CMainFrame::EditContentFilter(const CIStoredContentFilter&, const std::u16string&) {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return {};
-}
-
 CIStoredHighlightFilter CMainFrame::EditHighlightFilter(const CIStoredHighlightFilter&) {
     SetStatusPaneText(0, kNotAvailablePrompt);
     return {};

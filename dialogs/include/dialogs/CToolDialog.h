@@ -16,8 +16,6 @@ namespace vuna {
 // to the main window. OK and Cancel go to OnCloseCmd; a dialog ends itself there.
 class CToolDialog : public CCtlColored<plat::Dialog>, public ResizableDialog::CResizableDialog<CToolDialog, 0> {
 public:
-    static constexpr uint32_t kProgramIcon = 128;
-
     // Without a placement name the dialog opens centred on its owner and keeps no placement.
     CToolDialog(plat::DialogTemplate dialogTemplate, std::u16string placementName);
     ~CToolDialog() override;
@@ -54,8 +52,5 @@ protected:
 private:
     std::u16string m_placementName;
 };
-
-// The small program icon every dialog shows, loaded once.
-plat::LParam ProgramIconParam();
 
 }  // namespace vuna

@@ -17,5 +17,11 @@ constexpr uint32_t ID_EDIT_REDO = 0xE12C;
 constexpr uint32_t ID_APP_ABOUT = 0xE140;
 constexpr uint32_t ID_APP_EXIT = 0xE141;
 constexpr uint32_t ID_HELP = 0xE146;
+// The buttons under the editable lists.
+constexpr uint32_t ID_MOVE_UP = 33205;
+constexpr uint32_t ID_MOVE_DOWN = 33206;
+constexpr uint32_t ID_ADD = 33208;
+constexpr uint32_t ID_DELETE = 33209;
+constexpr uint32_t ID_COPY_ENTRY = 33212;
 
 }  // namespace vuna

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Rect.h"
+
 namespace vuna {
 
 // The menu of the program's context menus: one popup whose popups the lists and views show.
@@ -17,5 +19,8 @@ constexpr uint32_t kMacroMenuEdit = 33002;
 // Registers the compiled-in table under kContextMenusResource unless a table is registered there
 // already (the program may register a fuller one first).
 void RegisterContextMenus();
+
+// A point on no monitor keeps its y but comes into the nearest work area horizontally.
+plat::Point FitMenuPointToMonitor(plat::Point point);
 
 }  // namespace vuna

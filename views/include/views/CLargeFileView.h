@@ -828,6 +828,8 @@ public:
     void BackToOriginalFile() { BackToOrigin(); }
     // Command 32825: the content-filter dialog over the view's filter.
     void EditContentFilter();
+    // The dialog opened with a text that becomes a new entry of the view's filter.
+    void EditContentFilter(const std::u16string& startText);
     // Show only what is appended from now on / the whole file again, without find results.
     void Clear();
     void Resume();

@@ -62,6 +62,7 @@ class CLargeFileView;
 class LinePreviewConnection;
 class CFindDialog;
 class CGotoDialog;
+class CNewFilterDialog;
 class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
@@ -494,6 +495,12 @@ public:
     void OpenGotoDialog(int32_t kind);
     using GotoDialogRunner = std::function<intptr_t(CGotoDialog& dialog, plat::Hwnd owner)>;
     static void SetGotoDialogRunner(GotoDialogRunner runner);
+    // Runs the "Content filter" dialog; the default runs it modally. Tests script the user with it.
+    using ContentFilterDialogRunner = std::function<intptr_t(CNewFilterDialog& dialog, plat::Hwnd owner)>;
+    static void SetContentFilterDialogRunner(ContentFilterDialogRunner runner);
+    // Edit > Filter content...: the active view's own dialog, with its quick-highlight text only
+    // from a tab's context menu; without a view the dialog edits the gallery alone.
+    plat::LResult OnFilterContent(MapCall& call);
     FindInFilesProgress& FindInFilesProgressRule() { return m_findInFilesProgress; }
     bool FindInFilesHasRun() const { return m_findInFilesRan; }
     const FindParameters& LastFindInFilesParameters() const { return m_lastFindInFilesParameters; }
@@ -510,6 +517,8 @@ private:
     std::atomic<bool> m_findInFilesStop{false};
     FindParameters m_lastFindInFilesParameters;
     bool m_findInFilesRan = false;
+    // Set while the tab menu's "Add to filter settings.." runs Edit > Filter content...
+    bool m_contentFilterFromTab = false;
 
     // The painted status bar: what its panes show for the active view, its notifications, the
     // find-in-files progress and a change of the screen DPI.
@@ -541,6 +550,9 @@ public:
     void ApplyUiFonts(bool notify);
 
     // ---- saving from the views (CMainFrameSave.cpp) ----
+    // The "Content filter" dialog over filter: the filter to apply after OK, else none.
+    CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,
+                                            const std::u16string& startText) override;
     // The views' save dialog: overwrite questions are the views' own.
     std::optional<std::u16string> ChooseSaveFile(const std::u16string& title, const std::u16string& filter,
                                                  const std::u16string& storageKey,
@@ -550,8 +562,6 @@ public:
     // ---- the views' dialogs whose work is not built (CMainFrameViewDialogs.cpp) ----
     // Each says "not available yet" on the status bar and answers as a cancel, so that a view's
     // button or key that reaches one is never silent.
-    CIStoredContentFilter EditContentFilter(const CIStoredContentFilter& filter,
-                                            const std::u16string& startText) override;
     CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) override;
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
     std::optional<std::vector<std::u16string>> ChooseAppendFiles(
