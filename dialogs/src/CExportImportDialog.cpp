@@ -18,18 +18,13 @@
 #include "platform/drawing/IconStore.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/FormatString.h"
 #include "toolkit/TitleTip.h"
 
 namespace vuna {
 namespace {
-
-plat::HIcon ProgramIcon() {
-    static const plat::HIcon icon =
-        plat::IconStore::Load(CExportImportDialog::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
-    return icon;
-}
 
 bool HasPattern(const CIAppConfig& config, std::u16string_view pattern) {
     for (uint64_t i = 0; i < config.getDateTimePatternCount(); ++i) {
@@ -129,7 +124,7 @@ void CExportImportDialog::AddLayoutRules() {
 void CExportImportDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
     AppearanceManager& appearance = AppearanceManager::GetInstance();
-    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(ProgramIcon().ToLResult()));
+    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = appearance.GetDefaultFont())
         plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
     plat::SetWindowText(hwnd, m_importMode ? u"Import settings" : u"Export settings");

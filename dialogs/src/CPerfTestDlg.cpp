@@ -20,6 +20,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/TimerService.h"
 #include "platform/windows/Window.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/DialogPlacement.h"
 #include "toolkit/FormatString.h"
@@ -34,12 +35,6 @@ constexpr std::uint64_t kMegabyte = 1'048'576;
 CIRecentSettings Recent() {
     const CIAppConfig root = config::GetAppConfigRoot();
     return root.get() ? root.getRecentSettings() : CIRecentSettings();
-}
-
-plat::HIcon ProgramIcon() {
-    static const plat::HIcon icon =
-        plat::IconStore::Load(CPerfTestDlg::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
-    return icon;
 }
 
 plat::Rect At(int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); }
@@ -109,7 +104,7 @@ plat::Hwnd CPerfTestDlg::PlacementReference() const {
 void CPerfTestDlg::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
     AppearanceManager& appearance = AppearanceManager::GetInstance();
-    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(ProgramIcon().ToLResult()));
+    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = appearance.GetDefaultFont())
         plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
     if (CPerfTestList* list = List()) {

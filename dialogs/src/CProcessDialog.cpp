@@ -18,6 +18,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/NotifyReflector.h"
 #include "platform/windows/Window.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/DialogPlacement.h"
 #include "toolkit/FormatString.h"
@@ -29,12 +30,6 @@ namespace {
 CIRecentSettings Recent() {
     const CIAppConfig root = config::GetAppConfigRoot();
     return root.get() ? root.getRecentSettings() : CIRecentSettings();
-}
-
-plat::HIcon ProgramIcon() {
-    static const plat::HIcon icon =
-        plat::IconStore::Load(CProcessDialog::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
-    return icon;
 }
 
 plat::Rect At(int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); }
@@ -127,7 +122,7 @@ plat::Hwnd CProcessDialog::PlacementReference() const {
 void CProcessDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
     AppearanceManager& appearance = AppearanceManager::GetInstance();
-    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(ProgramIcon().ToLResult()));
+    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = appearance.GetDefaultFont())
         plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
     const CIRecentSettings recent = Recent();

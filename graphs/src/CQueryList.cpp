@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "graphs/QueryHelpers.h"
 #include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"

@@ -5,7 +5,7 @@
 
 #include "QueryTestSupport.h"
 #include "WindowRecorder.h"
-#include "find/ExpressionCheck.h"
+#include "engine/ExpressionCheck.h"
 #include "graphs/CQueryList.h"
 #include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"
