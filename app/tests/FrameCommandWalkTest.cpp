@@ -203,8 +203,6 @@ TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
     const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
         {"highlight", [&] { return !dialogs.EditHighlightFilter({}).get(); }},
         {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
-        {"context lines", [&] { return !dialogs.AskContextLines(); }},
-        {"delta range", [&] { return !dialogs.AskDeltaTimeRange(); }},
         {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},
     };
     for (const auto& [name, ask] : cases) {
@@ -403,7 +401,6 @@ protected:
 // and do nothing here: they wait for their fix.
 const std::map<uint32_t, const char*> kWithoutVisibleEffect = {
     {32883, "moves the other view to the active one's time: both files have the same time stamps"},
-    {57664, "the About dialog is the program's: the frame passes the command on"},
     {32992, "the two views stand side by side already"},
     {32855, "no trigger is set in the fixture: there is nothing to switch on or off"},
 };

@@ -53,6 +53,16 @@ bool cancelled(const std::atomic<bool>* flag) {
 
 }  // namespace
 
+CurlLoader::LibraryVersions CurlLoader::getLibraryVersions() {
+    LibraryVersions versions;
+    if (const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW)) {
+        if (info->version) versions.curl = info->version;
+        if (info->ssl_version) versions.ssl = info->ssl_version;
+        if (info->age >= CURLVERSION_THIRD && info->libssh_version) versions.ssh = info->libssh_version;
+    }
+    return versions;
+}
+
 CurlLoader::CurlLoader(const std::u16string& localFile, const std::u16string& url, const ProxyInfo& proxy,
                        const LoginInfo& login, int timeoutMs, int connectTimeoutMs,
                        const std::atomic<bool>* cancel)

@@ -1,6 +1,7 @@
 #include "platform/controls/ButtonControl.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -47,6 +48,20 @@ void ClearGroup(Hwnd self) {
     }
 }
 
+// BS_NOTIFY: a double click on the button tells the parent as well.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, NativeHost& host) : QObject(parent), m_host(&host) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The widget may outlive the window and its host.
+        if (event->type() == QEvent::MouseButtonDblClick && m_host) m_host->Notify(BN_DOUBLECLICKED);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<NativeHost> m_host;
+};
+
 }  // namespace
 
 LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
@@ -89,6 +104,8 @@ LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                     }
                     m_impl->host.Notify(BN_CLICKED);
                 });
+                if (GetWindowLong(self, GWL_STYLE) & BS_NOTIFY)
+                    d.button->installEventFilter(new DoubleClickFilter(d.button, d.host));
                 widget = d.button;
             } else {
                 widget = d.group;

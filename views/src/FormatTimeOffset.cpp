@@ -16,10 +16,10 @@ std::u16string FormatTimeOffset(int64_t microseconds) {
     if (seconds % 60 != 0 || fraction != 0) {
         n += std::snprintf(text + n, sizeof text - size_t(n), ":%02llu", (unsigned long long)(seconds % 60));
     }
-    // Five decimals: a remainder below 10 microseconds shows no fraction.
-    uint64_t decimals = fraction / 10;
+    // Every microsecond shows, so that the text reads back as the same offset.
+    uint64_t decimals = fraction;
     if (decimals != 0) {
-        int digits = 5;
+        int digits = 6;
         while (decimals % 10 == 0) {
             decimals /= 10;
             --digits;

@@ -1,6 +1,7 @@
 #include "views/SocketLogSource.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,10 +33,26 @@ std::map<std::u16string, SourceEntry>& SourceTable() {
     return table;
 }
 
-void LogFailure(const char16_t* what, const std::string& address, uint16_t port, int error) {
-    Orvik::DebugMessenger::getInstance().writeMessage(u"Socket source %s:%d: %s failed: %s",
-                                                      Orvik::fromUtf8(address), int(port), what,
-                                                      Orvik::fromUtf8(std::strerror(error)));
+std::u16string LogFailure(const char16_t* what, const std::string& address, uint16_t port, int error) {
+    const std::u16string reason = std::u16string(what) + u" failed: " + Orvik::fromUtf8(std::strerror(error));
+    Orvik::DebugMessenger::getInstance().writeMessage(u"Socket source %s:%d: %s", Orvik::fromUtf8(address),
+                                                      int(port), reason);
+    return reason;
+}
+
+// Writes all of data; false (errno set) on a write error such as a full disk.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
 }
 
 // shutdown first: a thread blocked in accept or recv on the socket returns, which close alone
@@ -79,21 +96,21 @@ SocketLogSource::SocketLogSource(std::u16string captureFileName, uint16_t port, 
     where.sin_port = htons(port);
     // A dotted IPv4 number only: host names are not looked up.
     if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
-        LogFailure(u"address", address, port, EINVAL);
+        m_failure = LogFailure(u"address", address, port, EINVAL);
         return;
     }
     m_listenSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_listenSocket < 0) {
-        LogFailure(u"socket", address, port, errno);
+        m_failure = LogFailure(u"socket", address, port, errno);
         return;
     }
     if (::bind(m_listenSocket, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
-        LogFailure(u"bind", address, port, errno);
+        m_failure = LogFailure(u"bind", address, port, errno);
         ShutDownAndClose(m_listenSocket);
         return;
     }
     if (::listen(m_listenSocket, 1) != 0) {
-        LogFailure(u"listen", address, port, errno);
+        m_failure = LogFailure(u"listen", address, port, errno);
         ShutDownAndClose(m_listenSocket);
         return;
     }
@@ -151,8 +168,13 @@ void SocketLogSource::AcceptLoop() {
 }
 
 void SocketLogSource::ReceiveLoop(int client) {
-    // Each connection starts the capture afresh.
-    std::FILE* capture = std::fopen(Orvik::toUtf8(m_captureFileName).c_str(), "wb");
+    // Each connection starts the capture afresh. Never through a link someone put in its place,
+    // and readable by this user only: peers may send anything.
+    const std::string path = Orvik::toUtf8(m_captureFileName);
+    int capture = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (capture < 0) {
+        LogFailure(u"capture file", path, 0, errno);
+    }
     char buffer[kChunk];
     for (;;) {
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
@@ -162,15 +184,19 @@ void SocketLogSource::ReceiveLoop(int client) {
         if (n <= 0) {
             break;
         }
-        if (capture) {
-            // A NUL would end the line text in the view; everything else stays as received.
-            std::replace(buffer, buffer + n, '\0', ' ');
-            std::fwrite(buffer, 1, size_t(n), capture);
-            std::fflush(capture);
+        if (capture < 0) {
+            break;
+        }
+        // A NUL would end the line text in the view; everything else stays as received.
+        std::replace(buffer, buffer + n, '\0', ' ');
+        if (!WriteAll(capture, buffer, size_t(n))) {
+            // What cannot be kept ends this connection's capture, said in the log.
+            LogFailure(u"capture write", path, 0, errno);
+            break;
         }
     }
-    if (capture) {
-        std::fclose(capture);
+    if (capture >= 0) {
+        ::close(capture);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "FocusKeeper.h"
 #include "app/frame/CMainFrame.h"
 #include "dialogs/CCredentialsDialog.h"
 #include "dialogs/CUrlDialog.h"
@@ -40,20 +41,6 @@ CMainFrame::CredentialsDialogRunner& CredentialsRunner() {
 intptr_t RunUrlDialog(CUrlDialog& dialog, plat::Hwnd owner) {
     return UrlRunner() ? UrlRunner()(dialog, owner) : dialog.DoModal(owner);
 }
-
-// Gives the focus back to the window that had it, when it still exists.
-class FocusKeeper {
-public:
-    FocusKeeper() : m_focus(plat::GetFocus()) {}
-    ~FocusKeeper() {
-        if (m_focus && plat::IsWindow(m_focus)) plat::SetFocus(m_focus);
-    }
-    FocusKeeper(const FocusKeeper&) = delete;
-    FocusKeeper& operator=(const FocusKeeper&) = delete;
-
-private:
-    plat::Hwnd m_focus;
-};
 
 }  // namespace
 

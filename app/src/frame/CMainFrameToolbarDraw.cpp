@@ -35,16 +35,4 @@ plat::LResult CMainFrame::DrawToolBarItem(plat::NmTbCustomDraw& record) {
     return plat::TBCDRF_USECDCOLORS;
 }
 
-plat::LResult CMainFrame::OnAbout(MapCall& call) {
-    const bool overview = plat::GetKeyState(plat::VK_CONTROL) < 0 && plat::GetKeyState(plat::VK_SHIFT) < 0 &&
-                          std::getenv("AdditionalMacroPath") != nullptr;
-    if (overview) {
-        ShowIconView();
-        return 0;
-    }
-    // The About dialog is not the frame's: the command goes on.
-    call.handled = false;
-    return 0;
-}
-
 }  // namespace vuna

@@ -13,16 +13,6 @@ CIStoredAliases CMainFrame::EditAliases(const CIStoredAliases&) {
     return {};
 }
 
-std::optional<std::pair<uint32_t, uint32_t>> CMainFrame::AskContextLines() {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return std::nullopt;
-}
-
-std::optional<std::pair<int64_t, int64_t>> CMainFrame::AskDeltaTimeRange() {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return std::nullopt;
-}
-
 std::optional<std::vector<std::u16string>> CMainFrame::ChooseAppendFiles(const std::vector<std::u16string>&) {
     SetStatusPaneText(0, kNotAvailablePrompt);
     return std::nullopt;

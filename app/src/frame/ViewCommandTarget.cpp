@@ -70,8 +70,6 @@ constexpr uint32_t kWithoutWork[] = {
     kCut,
     kUnassignedAltU,
     kUnassignedAltA,
-    kFindDeltaTimes,
-    kSelectMatchesWithContext,
     kAppendMoreFiles,
 };
 

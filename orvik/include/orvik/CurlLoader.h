@@ -26,6 +26,15 @@ public:
     CurlLoader(const CurlLoader&) = delete;
     CurlLoader& operator=(const CurlLoader&) = delete;
 
+    // The versions of libcurl and of the TLS and SSH libraries it uses, as they report them at
+    // run time ("8.5.0", "OpenSSL/3.0.15", "libssh2/1.11.0"); empty for a library it lacks.
+    struct LibraryVersions {
+        std::string curl;
+        std::string ssl;
+        std::string ssh;
+    };
+    static LibraryVersions getLibraryVersions();
+
     bool isValid() const { return m_handle != nullptr; }
     bool hasError() const { return getLastResult() != 0; }
     int getLastResult() const { return m_lastResult.load(std::memory_order_relaxed); }

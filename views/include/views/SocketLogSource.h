@@ -26,6 +26,8 @@ public:
     bool IsListening() const { return m_listenSocket >= 0; }
     // The port listened on (the one given, or the system's choice for 0); 0 when not listening.
     uint16_t Port() const { return m_boundPort; }
+    // Why the source does not listen ("bind failed: Address already in use"); empty when it does.
+    const std::u16string& FailureReason() const { return m_failure; }
 
     // Splits "address:port" into its two pieces; false (with why) unless there are exactly two
     // and the port is a number from 1 to 65535.
@@ -39,6 +41,8 @@ private:
     void EndConnection();
 
     std::u16string m_captureFileName;
+    // Written by the constructor only, before any thread starts.
+    std::u16string m_failure;
     int m_listenSocket = -1;
     uint16_t m_boundPort = 0;
     std::thread m_acceptThread;

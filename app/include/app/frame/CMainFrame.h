@@ -68,6 +68,7 @@ class CNewFilterDialog;
 class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
+class CToolDialog;
 class CCredentialsDialog;
 class CExportImportDialog;
 class CPerfTestDlg;
@@ -565,10 +566,17 @@ public:
     // button or key that reaches one is never silent.
     CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) override;
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
-    std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override;
-    std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override;
     std::optional<std::vector<std::u16string>> ChooseAppendFiles(
         const std::vector<std::u16string>& files) override;
+    // ---- the small tool dialogs (CMainFrameToolDialogs.cpp) ----
+    std::optional<std::pair<uint32_t, uint32_t>> AskContextLines() override;
+    std::optional<std::pair<int64_t, int64_t>> AskDeltaTimeRange() override;
+    // Runs a tool dialog over the frame; tests script the user through the runner.
+    using ToolDialogRunner = std::function<intptr_t(CToolDialog& dialog, plat::Hwnd owner)>;
+    static void SetToolDialogRunner(ToolDialogRunner runner);
+    intptr_t RunToolDialog(CToolDialog& dialog);
+    plat::LResult OnTimeSettings(MapCall& call);
+    plat::LResult OnOpenSocketSource(MapCall& call);
 
 private:
     void ConfigureControlBar();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "config/ConfigWrappers.h"
+#include "dialogs/CToolDialog.h"
+
+namespace vuna {
+
+// "Select with context": how many lines before and behind each find match the view selects. The
+// counts come from and, on OK only, go back to the recent settings.
+class ContextLinesDialog : public CToolDialog {
+public:
+    static constexpr int32_t kTemplateId = 208;
+    static constexpr int32_t kBeforeId = 1027;
+    static constexpr int32_t kBehindId = 1007;
+    static constexpr char16_t kPlacementName[] = u"ContextLinesDialog";
+    static plat::DialogTemplate MakeTemplate();
+
+    explicit ContextLinesDialog(CIRecentSettings recent);
+
+    // An edit's count as the runtime's unsigned conversion reads it: leading blanks and a sign,
+    // digits up to the first other character, none giving 0, beyond 32 bits the largest 32-bit
+    // value; a minus wraps, so "-3" is a very large count.
+    static uint64_t ReadCount(std::u16string_view text);
+
+    uint64_t linesBefore = 10;
+    uint64_t linesBehind = 10;
+
+protected:
+    void OnInit() override;
+    void OnCloseCmd(int32_t id) override;
+
+private:
+    CIRecentSettings m_recent;
+};
+
+}  // namespace vuna
