@@ -110,6 +110,7 @@ void Evaluator::run(Program& program) {
     f.source = program.source;
     m_stackBase = static_cast<const char*>(__builtin_frame_address(0));
     m_place = {};
+    m_stopPlaced = false;
     execBlock(program.global, f);
 }
 
@@ -121,6 +122,7 @@ Value Evaluator::call(const std::u16string& folded, std::vector<Value> args) {
     f.source = proc->source;
     m_stackBase = static_cast<const char*>(__builtin_frame_address(0));
     m_place = {proc->source, proc->line, 0};
+    m_stopPlaced = false;
     return callProcedure(*proc, nullptr, &args, f);
 }
 
@@ -150,7 +152,8 @@ Evaluator::Flow Evaluator::execBlock(const Block& block, Frame& f) {
             m_errDescription = e.description;
             m_errSource = e.source;
         } catch (ScriptStop&) {
-            if (!m_place.source) m_place = {f.source, s->line, s->column};
+            if (!m_stopPlaced) m_place = {f.source, s->line, s->column};
+            m_stopPlaced = true;
             throw;
         }
     }

@@ -236,7 +236,6 @@ private:
         if (w == u"for") return forStatement(start);
         if (w == u"do") return doStatement(start);
         if (w == u"while") {
-            Depth depth(*this);
             next();
             auto s = make(StmtKind::While, start);
             s->value = expression();
@@ -259,7 +258,6 @@ private:
             return s;
         }
         if (w == u"with") {
-            Depth depth(*this);
             next();
             auto s = make(StmtKind::With, start);
             s->target = expression();
@@ -355,7 +353,6 @@ private:
     }
 
     std::unique_ptr<Stmt> ifStatement(const Token& start) {
-        Depth depth(*this);
         next();
         auto s = make(StmtKind::If, start);
         ExprPtr cond = expression();
@@ -409,7 +406,6 @@ private:
     }
 
     std::unique_ptr<Stmt> selectStatement(const Token& start) {
-        Depth depth(*this);
         next();
         expectWord(u"case", 1021);
         auto s = make(StmtKind::Select, start);
@@ -462,7 +458,6 @@ private:
     }
 
     std::unique_ptr<Stmt> forStatement(const Token& start) {
-        Depth depth(*this);
         next();
         std::unique_ptr<Stmt> s;
         if (isWord(u"each")) {
@@ -493,7 +488,6 @@ private:
     }
 
     std::unique_ptr<Stmt> doStatement(const Token& start) {
-        Depth depth(*this);
         next();
         auto s = make(StmtKind::Do, start);
         if (isWord(u"while") || isWord(u"until")) {
@@ -723,7 +717,6 @@ private:
         }
         for (;;) {
             if (isOp(u"(")) {
-                Depth depth(*this);
                 // "F (x)" at a statement's start is a call with a parenthesised argument; the
                 // caller decides.
                 const Token at = cur();
@@ -787,7 +780,6 @@ private:
                 return nameExpr();
             case TokenKind::Op:
                 if (start.text == u"(") {
-                    Depth depth(*this);
                     next();
                     ExprPtr inner = expression();
                     expectOp(u")", 1006);

@@ -63,6 +63,7 @@ private:
     std::vector<std::shared_ptr<Procedure>> m_order;
     std::function<bool()> m_interrupt;
     ErrorPlace m_place;
+    bool m_stopPlaced = false;
     const char* m_stackBase = nullptr;
     int32_t m_callDepth = 0;
 

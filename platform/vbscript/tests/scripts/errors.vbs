@@ -1,0 +1,57 @@
+'! --call EachFailure --call Raised --call RaisedDefault --call GotoZero --call Uncaught --call Nested
+Function EachFailure
+    On Error Resume Next
+    Dim r, a(1), s
+    r = 1 \ 0
+    s = Err.Number & ":" & Err.Description
+    r = 2 ^ 2000
+    s = s & "|" & Err.Number & ":" & Err.Description
+    r = a(5)
+    s = s & "|" & Err.Number & ":" & Err.Description
+    r = "x" * 2
+    s = s & "|" & Err.Number & ":" & Err.Description
+    r = 5 Mod 0
+    s = s & "|" & Err.Number & ":" & Err.Description & ":" & Err.Source
+    r = 1
+    s = s & "|" & Err.Number
+    Err.Clear
+    EachFailure = s & "|" & Err.Number & ":" & Err.Description
+End Function
+
+Function Raised
+    On Error Resume Next
+    Err.Raise 1000, "MyMacro", "Something broke"
+    Raised = Err.Number & " " & Err.Source & " " & Err.Description
+End Function
+
+Function RaisedDefault
+    On Error Resume Next
+    Err.Raise 13
+    RaisedDefault = Err.Number & " " & Err.Description
+End Function
+
+Function GotoZero
+    On Error Resume Next
+    Dim r
+    r = 1 / 0
+    On Error GoTo 0
+    GotoZero = "cleared " & Err.Number
+End Function
+
+Function Uncaught
+    Dim r
+    r = 1
+    Err.Raise 5000, "Outer", "Not caught"
+    Uncaught = "not reached"
+End Function
+
+Sub Fails
+    Dim r
+    r = CLng("x")
+End Sub
+
+Function Nested
+    On Error Resume Next
+    Fails
+    Nested = "after " & Err.Number
+End Function
