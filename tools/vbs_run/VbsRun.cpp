@@ -33,7 +33,8 @@ std::u16string Decode(const std::string& bytes) {
         return out;
     };
     if (bytes.empty()) return {};
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return Orvik::fromUtf8(std::string_view(bytes).substr(3));
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return Orvik::fromUtf8(std::string_view(bytes).substr(3));
     if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0) return wide(2, true);
     if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) return wide(2, false);
     if (bytes[0] == '\0') return wide(0, false);
@@ -63,10 +64,17 @@ std::string Format(const Variant& v) {
             return buffer;
         case VT_DATE:
             return Narrow(plat::vbs::FormatDate(v.RealValue()));
-        case VT_BSTR:
-            return "\"" + Narrow(v.Text()) + "\"";
-        case VT_DISPATCH:
-            return v.Object() ? "Object " + Narrow(v.Object()->Table().interfaceName) : "Nothing";
+        case VT_BSTR: {
+            std::string out(1, '"');
+            out.append(Narrow(v.Text())).push_back('"');
+            return out;
+        }
+        case VT_DISPATCH: {
+            if (!v.Object()) return "Nothing";
+            std::string out = "Object ";
+            out.append(Narrow(v.Object()->Table().interfaceName));
+            return out;
+        }
         default:
             break;
     }
@@ -76,11 +84,15 @@ std::string Format(const Variant& v) {
         std::string out = "Array(";
         for (uint32_t dim = 0; dim < a->Dimensions(); ++dim) {
             if (dim) out += ", ";
-            out += std::to_string(a->LowerBound(dim)) + " To " + std::to_string(a->UpperBound(dim));
+            out.append(std::to_string(a->LowerBound(dim)))
+                .append(" To ")
+                .append(std::to_string(a->UpperBound(dim)));
         }
         return out + ")";
     }
-    return "VarType " + std::to_string(v.Type());
+    std::string out = "VarType ";
+    out.append(std::to_string(v.Type()));
+    return out;
 }
 
 class PrintingSite : public plat::vbs::ScriptSite {
@@ -89,9 +101,12 @@ public:
                        std::u16string_view source, int32_t scode) override {
         // The language's own errors by their number, others (the stop) as their HRESULT.
         char number[16];
-        if ((uint32_t(scode) & 0xFFFF0000u) == 0x800A0000u) std::snprintf(number, sizeof number, "%d", scode & 0xFFFF);
-        else std::snprintf(number, sizeof number, "0x%08X", unsigned(scode));
-        std::printf("error %s %d:%d [%s] %s\n", number, line, column, Narrow(source).c_str(), Narrow(description).c_str());
+        if ((uint32_t(scode) & 0xFFFF0000u) == 0x800A0000u)
+            std::snprintf(number, sizeof number, "%d", scode & 0xFFFF);
+        else
+            std::snprintf(number, sizeof number, "0x%08X", unsigned(scode));
+        std::printf("error %s %d:%d [%s] %s\n", number, line, column, Narrow(source).c_str(),
+                    Narrow(description).c_str());
         ++errors;
     }
     int errors = 0;
@@ -161,8 +176,9 @@ int main(int argc, char** argv) {
             for (const ScriptFile& file : files) {
                 if (file.startLine <= p.line) home = &file;
             }
-            std::printf("procedure %s %s %d %s:%d\n", p.isFunction ? "Function" : "Sub", Narrow(p.name).c_str(),
-                        p.paramCount, home->path.c_str(), p.line - home->startLine + 1);
+            std::printf("procedure %s %s %d %s:%d\n", p.isFunction ? "Function" : "Sub",
+                        Narrow(p.name).c_str(), p.paramCount, home->path.c_str(),
+                        p.line - home->startLine + 1);
         }
     }
     DispatchObject* globals = engine.scriptDispatch();

@@ -200,8 +200,8 @@ Value* Evaluator::lookup(const Expr& name, Frame& f, bool create) {
     return &m_globals.back();
 }
 
-void Evaluator::dim(const DimItem& item, const std::vector<ExprPtr>* consts, size_t index, Frame& f, bool redim,
-                    bool preserve) {
+void Evaluator::dim(const DimItem& item, const std::vector<ExprPtr>* consts, size_t index, Frame& f,
+                    bool redim, bool preserve) {
     Value* var = nullptr;
     if (f.proc && item.slot >= 0) {
         var = f.vars[size_t(item.slot)];
@@ -238,7 +238,8 @@ void Evaluator::dim(const DimItem& item, const std::vector<ExprPtr>* consts, siz
         ArrayData& old = *var->arr;
         if (old.bounds.size() != bounds.size()) Fail(9);
         for (size_t dim = 0; dim + 1 < bounds.size(); ++dim) {
-            if (old.bounds[dim].count != bounds[dim].count || old.bounds[dim].lower != bounds[dim].lower) Fail(9);
+            if (old.bounds[dim].count != bounds[dim].count || old.bounds[dim].lower != bounds[dim].lower)
+                Fail(9);
         }
         Value fresh = MakeArray(bounds, false);
         const size_t keep = std::min(old.elements.size(), fresh.arr->elements.size());
@@ -252,6 +253,7 @@ void Evaluator::dim(const DimItem& item, const std::vector<ExprPtr>* consts, siz
 Evaluator::Flow Evaluator::exec(const Stmt& s, Frame& f) {
     switch (s.kind) {
         case StmtKind::Assign:
+            if (appendInPlace(s, f)) return Flow::Normal;
             assign(*s.target, eval(*s.value, f), f, false);
             return Flow::Normal;
         case StmtKind::Set:
@@ -259,9 +261,12 @@ Evaluator::Flow Evaluator::exec(const Stmt& s, Frame& f) {
             return Flow::Normal;
         case StmtKind::Call: {
             const Expr& t = *s.target;
-            if (t.kind == ExprKind::Call) evalCall(t, f);
-            else if (t.kind == ExprKind::Member) member(t, f, nullptr);
-            else eval(t, f);
+            if (t.kind == ExprKind::Call)
+                evalCall(t, f);
+            else if (t.kind == ExprKind::Member)
+                member(t, f, nullptr);
+            else
+                eval(t, f);
             return Flow::Normal;
         }
         case StmtKind::If:
@@ -335,9 +340,12 @@ Evaluator::Flow Evaluator::exec(const Stmt& s, Frame& f) {
             }
             return Flow::Normal;
         case StmtKind::Exit:
-            return s.exit == ExitKind::For ? Flow::ExitFor : s.exit == ExitKind::Do ? Flow::ExitDo : Flow::ExitProc;
+            return s.exit == ExitKind::For  ? Flow::ExitFor
+                   : s.exit == ExitKind::Do ? Flow::ExitDo
+                                            : Flow::ExitProc;
         case StmtKind::Dim:
-            for (size_t k = 0; k < s.dims.size(); ++k) dim(s.dims[k], s.consts.empty() ? nullptr : &s.consts, k, f, false, false);
+            for (size_t k = 0; k < s.dims.size(); ++k)
+                dim(s.dims[k], s.consts.empty() ? nullptr : &s.consts, k, f, false, false);
             return Flow::Normal;
         case StmtKind::ReDim:
             for (const DimItem& item : s.dims) dim(item, nullptr, 0, f, true, s.preserve);
@@ -374,12 +382,42 @@ Evaluator::Flow Evaluator::exec(const Stmt& s, Frame& f) {
     return Flow::Normal;
 }
 
+bool Evaluator::appendInPlace(const Stmt& s, Frame& f) {
+    // "s = s & part" grows the string where it is: copying it each time makes building a long
+    // text quadratic. Only a part without side effects qualifies, so the order of evaluation
+    // cannot show.
+    const Expr& value = *s.value;
+    if (s.target->kind != ExprKind::Name || value.kind != ExprKind::Binary || value.binOp != BinOp::Concat ||
+        value.left->kind != ExprKind::Name || value.left->folded != s.target->folded)
+        return false;
+    const Expr& part = *value.right;
+    Value* var = lookup(*s.target, f, false);
+    if (!var || (var->type != VType::String && var->type != VType::Empty)) return false;
+    if (part.kind == ExprKind::Literal) {
+        if (part.literal.type == VType::String) {
+            if (var->type == VType::Empty) *var = Value::String({});
+            var->s += part.literal.s;
+            return true;
+        }
+        return false;
+    }
+    if (part.kind != ExprKind::Name) return false;
+    const Value* other = lookup(part, f, false);
+    if (!other || other == var || other->type == VType::Object || other->type == VType::Array) return false;
+    std::u16string text = other->type == VType::Null ? std::u16string() : ToText(*other);
+    if (var->type == VType::Empty) *var = Value::String({});
+    var->s += text;
+    return true;
+}
+
 void Evaluator::assign(const Expr& target, Value v, Frame& f, bool isSet) {
     if (isSet) {
         if (v.type != VType::Object) Fail(424);
     } else if (v.type == VType::Object) {
-        if (v.errObject) v = Value::Long(m_errNumber);
-        else Fail(v.obj ? 438 : 91);
+        if (v.errObject)
+            v = Value::Long(m_errNumber);
+        else
+            Fail(v.obj ? 438 : 91);
     }
     switch (target.kind) {
         case ExprKind::Name: {
@@ -404,13 +442,18 @@ void Evaluator::assign(const Expr& target, Value v, Frame& f, bool isSet) {
             return;
         }
         case ExprKind::Member: {
-            const Value object = target.left ? eval(*target.left, f) : (f.withStack.empty() ? Value() : f.withStack.back());
+            const Value object =
+                target.left ? eval(*target.left, f) : (f.withStack.empty() ? Value() : f.withStack.back());
             if (object.type != VType::Object) Fail(424);
             if (!object.errObject) Fail(object.obj ? 438 : 424);
-            if (target.folded == u"number") m_errNumber = int32_t(ToLong(v));
-            else if (target.folded == u"description") m_errDescription = ToText(v);
-            else if (target.folded == u"source") m_errSource = ToText(v);
-            else Fail(438);
+            if (target.folded == u"number")
+                m_errNumber = int32_t(ToLong(v));
+            else if (target.folded == u"description")
+                m_errDescription = ToText(v);
+            else if (target.folded == u"source")
+                m_errSource = ToText(v);
+            else
+                Fail(438);
             return;
         }
         default:
@@ -445,15 +488,17 @@ Value Evaluator::member(const Expr& e, Frame& f, const std::vector<ExprPtr>* arg
         if (number <= 0 || number > 0xFFFF) Fail(5);
         ScriptError error = MakeRuntimeError(int32_t(number));
         if (source.type != VType::Empty) error.source = ToText(source);
-        if (description.type != VType::Empty) error.description = ToText(description);
-        else if (error.description.empty()) error.description = u"Unknown runtime error";
+        if (description.type != VType::Empty)
+            error.description = ToText(description);
+        else if (error.description.empty())
+            error.description = u"Unknown runtime error";
         throw error;
     }
     Fail(438);
 }
 
-Value Evaluator::callProcedure(const Procedure& proc, const std::vector<ExprPtr>* argExprs, std::vector<Value>* values,
-                               Frame& caller) {
+Value Evaluator::callProcedure(const Procedure& proc, const std::vector<ExprPtr>* argExprs,
+                               std::vector<Value>* values, Frame& caller) {
     enterCall();
     const size_t argc = argExprs ? argExprs->size() : values->size();
     if (argc != proc.params.size()) Fail(450);

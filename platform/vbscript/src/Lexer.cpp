@@ -52,7 +52,8 @@ bool ParseDate(std::u16string_view text, double& serial) {
         }
         while (*p == ' ') ++p;
         if (*p) {
-            if (std::sscanf(p, "%2s", ampm) != 1 || (std::string(ampm) != "AM" && std::string(ampm) != "PM")) return false;
+            if (std::sscanf(p, "%2s", ampm) != 1 || (std::string(ampm) != "AM" && std::string(ampm) != "PM"))
+                return false;
             p += 2;
             if (h < 1 || h > 12) return false;
             h = h % 12 + (ampm[0] == 'P' ? 12 : 0);
@@ -153,7 +154,8 @@ std::vector<Token> Tokenize(std::u16string_view text) {
             const size_t start = i;
             const size_t close = text.find(u']', i);
             const size_t eol = text.find_first_of(u"\r\n", i);
-            if (close == std::u16string_view::npos || close > eol) throw MakeCompileError(1032, line, int32_t(i - lineStart));
+            if (close == std::u16string_view::npos || close > eol)
+                throw MakeCompileError(1032, line, int32_t(i - lineStart));
             Token& t = push(TokenKind::Name, start);
             t.text = std::u16string(text.substr(i + 1, close - i - 1));
             t.folded = FoldName(t.text);
@@ -187,10 +189,12 @@ std::vector<Token> Tokenize(std::u16string_view text) {
             const double d = std::strtod(digits.c_str(), nullptr);
             if (!std::isfinite(d)) throw MakeCompileError(1002, t.line, t.column);
             t.value = real || d > 2147483647.0 ? Value::Double(d) : Value::Whole(int64_t(d));
-            if (i < n && (IsLetter(text[i]) || text[i] == u'_')) throw MakeCompileError(1025, line, int32_t(i - lineStart));
+            if (i < n && (IsLetter(text[i]) || text[i] == u'_'))
+                throw MakeCompileError(1025, line, int32_t(i - lineStart));
             continue;
         }
-        if (c == u'&' && i + 1 < n && (text[i + 1] == u'h' || text[i + 1] == u'H' || text[i + 1] == u'o' || text[i + 1] == u'O')) {
+        if (c == u'&' && i + 1 < n &&
+            (text[i + 1] == u'h' || text[i + 1] == u'H' || text[i + 1] == u'o' || text[i + 1] == u'O')) {
             const bool hex = text[i + 1] == u'h' || text[i + 1] == u'H';
             const size_t start = i;
             size_t j = i + 2;
@@ -199,9 +203,12 @@ std::vector<Token> Tokenize(std::u16string_view text) {
             while (j < n) {
                 const char16_t d = text[j];
                 int k = -1;
-                if (IsDigit(d)) k = d - u'0';
-                else if (hex && d >= u'a' && d <= u'f') k = d - u'a' + 10;
-                else if (hex && d >= u'A' && d <= u'F') k = d - u'A' + 10;
+                if (IsDigit(d))
+                    k = d - u'0';
+                else if (hex && d >= u'a' && d <= u'f')
+                    k = d - u'a' + 10;
+                else if (hex && d >= u'A' && d <= u'F')
+                    k = d - u'A' + 10;
                 if (k < 0 || k >= (hex ? 16 : 8)) break;
                 v = v * (hex ? 16 : 8) + uint64_t(k);
                 if (v > 0xFFFFFFFFull) throw MakeCompileError(1002, line, int32_t(start - lineStart));
@@ -211,7 +218,8 @@ std::vector<Token> Tokenize(std::u16string_view text) {
             if (digits > 0) {
                 if (j < n && text[j] == u'&') ++j;  // the Long suffix
                 Token& t = push(TokenKind::Number, start);
-                t.value = v <= 0xFFFF ? Value::Integer(int16_t(uint16_t(v))) : Value::Long(int32_t(uint32_t(v)));
+                t.value =
+                    v <= 0xFFFF ? Value::Integer(int16_t(uint16_t(v))) : Value::Long(int32_t(uint32_t(v)));
                 i = j;
                 continue;
             }
@@ -221,7 +229,8 @@ std::vector<Token> Tokenize(std::u16string_view text) {
             std::u16string s;
             ++i;
             for (;;) {
-                if (i >= n || text[i] == u'\r' || text[i] == u'\n') throw MakeCompileError(1033, line, int32_t(start - lineStart));
+                if (i >= n || text[i] == u'\r' || text[i] == u'\n')
+                    throw MakeCompileError(1033, line, int32_t(start - lineStart));
                 if (text[i] == u'"') {
                     if (i + 1 < n && text[i + 1] == u'"') {
                         s.push_back(u'"');
@@ -242,7 +251,8 @@ std::vector<Token> Tokenize(std::u16string_view text) {
             const size_t close = text.find(u'#', i + 1);
             const size_t eol = text.find_first_of(u"\r\n", i);
             double serial = 0;
-            if (close == std::u16string_view::npos || close > eol || !ParseDate(text.substr(i + 1, close - i - 1), serial))
+            if (close == std::u16string_view::npos || close > eol ||
+                !ParseDate(text.substr(i + 1, close - i - 1), serial))
                 throw MakeCompileError(1032, line, int32_t(start - lineStart));
             Token& t = push(TokenKind::Date, start);
             t.value = Value::Date(serial);

@@ -14,11 +14,12 @@ namespace {
 constexpr int32_t kMaxExprDepth = 1000;
 
 constexpr std::array<std::u16string_view, 52> kReserved{
-    u"and", u"byref", u"byval", u"call", u"case", u"class", u"const", u"dim", u"do", u"each", u"else",
-    u"elseif", u"empty", u"end", u"eqv", u"erase", u"error", u"exit", u"explicit", u"false", u"for",
-    u"function", u"get", u"goto", u"if", u"imp", u"in", u"is", u"let", u"loop", u"mod", u"new", u"next",
-    u"not", u"nothing", u"null", u"on", u"option", u"or", u"preserve", u"private", u"public", u"redim",
-    u"resume", u"select", u"set", u"sub", u"then", u"to", u"true", u"until", u"wend"};
+    u"and",      u"byref",  u"byval",  u"call",     u"case",    u"class",  u"const", u"dim",     u"do",
+    u"each",     u"else",   u"elseif", u"empty",    u"end",     u"eqv",    u"erase", u"error",   u"exit",
+    u"explicit", u"false",  u"for",    u"function", u"get",     u"goto",   u"if",    u"imp",     u"in",
+    u"is",       u"let",    u"loop",   u"mod",      u"new",     u"next",   u"not",   u"nothing", u"null",
+    u"on",       u"option", u"or",     u"preserve", u"private", u"public", u"redim", u"resume",  u"select",
+    u"set",      u"sub",    u"then",   u"to",       u"true",    u"until",  u"wend"};
 
 bool IsReserved(const std::u16string& folded) {
     return std::find(kReserved.begin(), kReserved.end(), folded) != kReserved.end() || folded == u"while" ||
@@ -50,14 +51,15 @@ public:
             if (isWord(u"private") || isWord(u"public")) {
                 isPrivate = isWord(u"private");
                 const Token& after = m_t[m_pos + 1];
-                if (after.kind == TokenKind::Name && (after.folded == u"sub" || after.folded == u"function")) next();
+                if (after.kind == TokenKind::Name && (after.folded == u"sub" || after.folded == u"function"))
+                    next();
             }
             if (isWord(u"sub") || isWord(u"function")) {
                 prog->procedures.push_back(procedure(isPrivate));
                 continue;
             }
-            if (isWord(u"end") || isWord(u"else") || isWord(u"elseif") || isWord(u"loop") || isWord(u"next") ||
-                isWord(u"wend") || isWord(u"case"))
+            if (isWord(u"end") || isWord(u"else") || isWord(u"elseif") || isWord(u"loop") ||
+                isWord(u"next") || isWord(u"wend") || isWord(u"case"))
                 fail(1024);
             prog->global.push_back(statement(false));
             endOfStatement();
@@ -93,7 +95,8 @@ private:
         next();
     }
     bool atEndOfStatement() const {
-        return at(TokenKind::EndLine) || at(TokenKind::Colon) || at(TokenKind::End) || (m_singleLineIf > 0 && isWord(u"else"));
+        return at(TokenKind::EndLine) || at(TokenKind::Colon) || at(TokenKind::End) ||
+               (m_singleLineIf > 0 && isWord(u"else"));
     }
     void endOfStatement() {
         if (!atEndOfStatement()) fail(1025);
@@ -148,8 +151,8 @@ private:
     }
 
     bool atBlockEnd() const {
-        return at(TokenKind::End) || isWord(u"end") || isWord(u"else") || isWord(u"elseif") || isWord(u"loop") ||
-               isWord(u"next") || isWord(u"wend") || isWord(u"case");
+        return at(TokenKind::End) || isWord(u"end") || isWord(u"else") || isWord(u"elseif") ||
+               isWord(u"loop") || isWord(u"next") || isWord(u"wend") || isWord(u"case");
     }
 
     Block block() {
@@ -249,11 +252,16 @@ private:
         if (w == u"exit") {
             next();
             auto s = make(StmtKind::Exit, start);
-            if (isWord(u"sub") && m_inProcedure == ExitKind::Sub) s->exit = ExitKind::Sub;
-            else if (isWord(u"function") && m_inProcedure == ExitKind::Function) s->exit = ExitKind::Function;
-            else if (isWord(u"for") && m_forDepth > 0) s->exit = ExitKind::For;
-            else if (isWord(u"do") && m_doDepth > 0) s->exit = ExitKind::Do;
-            else fail(1039);
+            if (isWord(u"sub") && m_inProcedure == ExitKind::Sub)
+                s->exit = ExitKind::Sub;
+            else if (isWord(u"function") && m_inProcedure == ExitKind::Function)
+                s->exit = ExitKind::Function;
+            else if (isWord(u"for") && m_forDepth > 0)
+                s->exit = ExitKind::For;
+            else if (isWord(u"do") && m_doDepth > 0)
+                s->exit = ExitKind::Do;
+            else
+                fail(1039);
             next();
             return s;
         }
@@ -276,7 +284,8 @@ private:
                 return make(StmtKind::OnErrorResume, start);
             }
             expectWord(u"goto", 1002);
-            if (!(at(TokenKind::Number) && cur().value.type == VType::Integer && cur().value.i == 0)) fail(1002);
+            if (!(at(TokenKind::Number) && cur().value.type == VType::Integer && cur().value.i == 0))
+                fail(1002);
             next();
             return make(StmtKind::OnErrorGoto0, start);
         }
@@ -284,7 +293,9 @@ private:
             next();
             auto s = make(StmtKind::Call, start);
             s->target = postfix(true);
-            if (s->target->kind != ExprKind::Name && s->target->kind != ExprKind::Call && s->target->kind != ExprKind::Member) fail(1002);
+            if (s->target->kind != ExprKind::Name && s->target->kind != ExprKind::Call &&
+                s->target->kind != ExprKind::Member)
+                fail(1002);
             return s;
         }
         if (w == u"set") {
@@ -399,7 +410,8 @@ private:
         Block body;
         for (;;) {
             while (at(TokenKind::Colon)) next();
-            if (at(TokenKind::EndLine) || at(TokenKind::End) || isWord(u"else") || isWord(u"end")) return body;
+            if (at(TokenKind::EndLine) || at(TokenKind::End) || isWord(u"else") || isWord(u"end"))
+                return body;
             body.push_back(statement(false));
             endOfStatement();
         }
@@ -586,7 +598,8 @@ private:
         ExprPtr l = concat();
         for (;;) {
             static constexpr std::pair<std::u16string_view, BinOp> kOps[] = {
-                {u"=", BinOp::Eq}, {u"<>", BinOp::Ne}, {u"<", BinOp::Lt}, {u">", BinOp::Gt}, {u"<=", BinOp::Le}, {u">=", BinOp::Ge}};
+                {u"=", BinOp::Eq}, {u"<>", BinOp::Ne}, {u"<", BinOp::Lt},
+                {u">", BinOp::Gt}, {u"<=", BinOp::Le}, {u">=", BinOp::Ge}};
             const Token at = cur();
             BinOp op = BinOp::Eq;
             bool found = false;
@@ -713,7 +726,8 @@ private:
             e = nameExpr();
         } else {
             e = primary();
-            if (e->kind != ExprKind::Name && !(e->kind == ExprKind::Unary && e->unaryOp == UnaryOp::Paren)) return e;
+            if (e->kind != ExprKind::Name && !(e->kind == ExprKind::Unary && e->unaryOp == UnaryOp::Paren))
+                return e;
         }
         for (;;) {
             if (isOp(u"(")) {

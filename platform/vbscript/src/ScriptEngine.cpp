@@ -52,7 +52,8 @@ public:
             }
             names.push_back(p.name);
             params.push_back(std::move(list));
-            members.push_back(MemberInfo{DispId(k + 1), names.back(), kMethod, params.back(), ParamType::Variant, {}, {}});
+            members.push_back(
+                MemberInfo{DispId(k + 1), names.back(), kMethod, params.back(), ParamType::Variant, {}, {}});
         }
         // Every name's storage may have moved with the vector.
         for (size_t k = 0; k < members.size(); ++k) {
@@ -106,8 +107,10 @@ void ScriptEngine::reportStop() {
     if (!m_site) return;
     const ErrorPlace& place = m_evaluator->place();
     const int32_t startLine = place.source ? place.source->startLine : 0;
-    const std::u16string_view text = place.source ? std::u16string_view(place.source->text) : std::u16string_view();
-    m_site->onScriptError(startLine + place.line, place.column, LineOf(text, place.line), kStopText, u"", kStopCode);
+    const std::u16string_view text =
+        place.source ? std::u16string_view(place.source->text) : std::u16string_view();
+    m_site->onScriptError(startLine + place.line, place.column, LineOf(text, place.line), kStopText, u"",
+                          kStopCode);
 }
 
 HRESULT ScriptEngine::parseScriptText(std::u16string_view text, int32_t startLine, uint32_t flags) {
@@ -165,7 +168,8 @@ DispatchObject* ScriptEngine::scriptDispatch() {
     return m_dispatch.get();
 }
 
-HRESULT ScriptEngine::callProcedure(std::u16string_view name, const std::vector<Variant>& args, Variant& result) {
+HRESULT ScriptEngine::callProcedure(std::u16string_view name, const std::vector<Variant>& args,
+                                    Variant& result) {
     if (m_state == ScriptState::Closed) return E_UNEXPECTED_STATE;
     std::vector<Value> values;
     for (const Variant& a : args) values.push_back(FromVariant(a));

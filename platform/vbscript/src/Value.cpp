@@ -38,7 +38,8 @@ bool ParseNumber(const std::u16string& text, double& out) {
     }
     // Only plain decimal forms: the C library's words (inf, nan, 0x…) are not numbers here.
     for (char c : narrow) {
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
             return false;
     }
     char* end = nullptr;
@@ -85,7 +86,9 @@ Rank RankOf(const Value& v) {
     }
 }
 
-double AsDouble(const Value& n) { return n.type == VType::Double || n.type == VType::Date ? n.d : double(n.i); }
+double AsDouble(const Value& n) {
+    return n.type == VType::Double || n.type == VType::Date ? n.d : double(n.i);
+}
 
 // An integer result in the narrowest type at least as wide as the operands', then Double.
 Value FitWhole(int64_t r, Rank rank) {
@@ -168,7 +171,8 @@ Value Logic(BinOp op, const Value& a, const Value& b) {
         const Value& other = a.type == VType::Null ? b : a;
         if (other.type != VType::Null) {
             const int64_t o = ToLong(other);
-            if (op == BinOp::And && o == 0) return other.type == VType::Boolean ? Value::Boolean(false) : Value::Whole(0);
+            if (op == BinOp::And && o == 0)
+                return other.type == VType::Boolean ? Value::Boolean(false) : Value::Whole(0);
             if (op == BinOp::Or && o == -1) return other;
         }
         return Value::Null();
@@ -308,12 +312,13 @@ std::u16string FormatDate(double serial) {
     const int64_t seconds = int64_t(std::llround((serial - dayPart) * 86400.0));
     char buffer[128];
     if (seconds == 0) {
-        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld", (long long)month, (long long)day, (long long)year);
+        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld", (long long)month, (long long)day,
+                      (long long)year);
     } else {
         const long long h = seconds / 3600;
-        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month, (long long)day,
-                      (long long)year, h % 12 == 0 ? 12 : h % 12, (long long)(seconds / 60 % 60),
-                      (long long)(seconds % 60), h < 12 ? "AM" : "PM");
+        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month,
+                      (long long)day, (long long)year, h % 12 == 0 ? 12 : h % 12,
+                      (long long)(seconds / 60 % 60), (long long)(seconds % 60), h < 12 ? "AM" : "PM");
     }
     return Widen(buffer);
 }
@@ -344,7 +349,8 @@ std::u16string ToText(const Value& v) {
 
 int Compare(const Value& a, const Value& b) {
     if (a.type == VType::Null || b.type == VType::Null) return 2;
-    if (a.type == VType::Object || b.type == VType::Object || a.type == VType::Array || b.type == VType::Array)
+    if (a.type == VType::Object || b.type == VType::Object || a.type == VType::Array ||
+        b.type == VType::Array)
         Fail(a.type == VType::Object || b.type == VType::Object ? 424 : 13);
     const bool as = a.type == VType::String;
     const bool bs = b.type == VType::String;
@@ -361,7 +367,8 @@ int Compare(const Value& a, const Value& b) {
     }
     const Value x = Numeric(a);
     const Value y = Numeric(b);
-    if (x.type <= VType::Long && y.type <= VType::Long && x.type != VType::Empty) return x.i < y.i ? -1 : x.i == y.i ? 0 : 1;
+    if (x.type <= VType::Long && y.type <= VType::Long && x.type != VType::Empty)
+        return x.i < y.i ? -1 : x.i == y.i ? 0 : 1;
     const double p = AsDouble(x);
     const double q = AsDouble(y);
     return p < q ? -1 : p == q ? 0 : 1;
@@ -394,7 +401,12 @@ Value Binary(BinOp op, const Value& a, const Value& b) {
         case BinOp::Ge: {
             const int c = Compare(a, b);
             if (c == 2) return Value::Null();
-            const bool r = op == BinOp::Eq ? c == 0 : op == BinOp::Ne ? c != 0 : op == BinOp::Lt ? c < 0 : op == BinOp::Gt ? c > 0 : op == BinOp::Le ? c <= 0 : c >= 0;
+            const bool r = op == BinOp::Eq   ? c == 0
+                           : op == BinOp::Ne ? c != 0
+                           : op == BinOp::Lt ? c < 0
+                           : op == BinOp::Gt ? c > 0
+                           : op == BinOp::Le ? c <= 0
+                                             : c >= 0;
             return Value::Boolean(r);
         }
         case BinOp::Is:
@@ -471,7 +483,8 @@ Value FromVariant(const plat::aut::Variant& v) {
         const SafeArray* a = v.ArrayValue();
         if (!a) return r;
         for (uint32_t dim = 0; dim < a->Dimensions(); ++dim)
-            r.arr->bounds.push_back({a->LowerBound(dim), int64_t(a->UpperBound(dim)) - a->LowerBound(dim) + 1});
+            r.arr->bounds.push_back(
+                {a->LowerBound(dim), int64_t(a->UpperBound(dim)) - a->LowerBound(dim) + 1});
         for (const Variant& e : a->Elements()) r.arr->elements.push_back(FromVariant(e));
         return r;
     }

@@ -18,13 +18,16 @@ const ValidCase kValid[] = {
     {"redim", u"Dim a()\nReDim a(5)\nReDim Preserve a(7)\nErase a\n"},
     {"block if", u"If a Then\n b = 1\nElseIf c Then\n b = 2\nElse\n b = 3\nEnd If\n"},
     {"single-line if with else", u"If a Then b = 1 Else b = 2\nIf a Then b = 1 : c = 2 Else d = 3 : e = 4\n"},
-    {"select with is and to", u"Select Case x\nCase 1, 2\nCase 3 To 5, 9\nCase Is > 10\nCase Else\nEnd Select\n"},
+    {"select with is and to",
+     u"Select Case x\nCase 1, 2\nCase 3 To 5, 9\nCase Is > 10\nCase Else\nEnd Select\n"},
     {"for step", u"For i = 10 To 1 Step -2\n  Exit For\nNext i\n"},
     {"for each", u"For Each v In arr\nNext\n"},
-    {"do forms", u"Do While a\nLoop\nDo Until a\n Exit Do\nLoop\nDo\nLoop While a\nDo\nLoop Until a\nDo : Loop\n"},
+    {"do forms",
+     u"Do While a\nLoop\nDo Until a\n Exit Do\nLoop\nDo\nLoop While a\nDo\nLoop Until a\nDo : Loop\n"},
     {"while wend", u"While a\n a = a - 1\nWend\n"},
-    {"procedures", u"Sub S(ByVal a, ByRef b, c())\n Exit Sub\nEnd Sub\nFunction F()\n F = 1\n Exit Function\nEnd Function\n"
-                   u"Private Sub P\nEnd Sub\nPublic Function Q\nEnd Function\n"},
+    {"procedures",
+     u"Sub S(ByVal a, ByRef b, c())\n Exit Sub\nEnd Sub\nFunction F()\n F = 1\n Exit Function\nEnd Function\n"
+     u"Private Sub P\nEnd Sub\nPublic Function Q\nEnd Function\n"},
     {"calls", u"S 1, 2\nCall S(1, 2)\nS (1)\nCall S\nx = F(1) + F()\n"},
     {"with and set", u"With Err\n .Number = 1\n .Clear\nEnd With\nSet o = Nothing\n"},
     {"errors", u"On Error Resume Next\nOn Error GoTo 0\nErr.Raise 5, \"src\", \"text\"\n"},
@@ -33,8 +36,10 @@ const ValidCase kValid[] = {
     {"line ends", u"x = 1\r\ny = 2\rz = 3\n"},
     {"literals", u"x = &HFF + &O7 + 1.5e-3 + .5 + #1/2/2003# + #13:30:00# + \"a\"\"b\"\n"},
     {"option explicit", u"Option Explicit\nDim a\n"},
-    {"operators", u"x = a ^ b - c * d / e \\ f Mod g + h & i\ny = a = b Or a <> b And a < b Xor a > b Eqv a <= b Imp Not a >= b\n"
-                  u"z = o Is Nothing\n"},
+    {"operators",
+     u"x = a ^ b - c * d / e \\ f Mod g + h & i\ny = a = b Or a <> b And a < b Xor a > b Eqv a <= b Imp Not "
+     u"a >= b\n"
+     u"z = o Is Nothing\n"},
 };
 
 TEST(VbsParser, ValidTextsParse) {

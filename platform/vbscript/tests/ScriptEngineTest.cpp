@@ -21,9 +21,10 @@ struct Reported {
 
 class RecordingSite : public ScriptSite {
 public:
-    void onScriptError(int32_t line, int32_t column, std::u16string_view sourceLine, std::u16string_view description,
-                       std::u16string_view source, int32_t scode) override {
-        errors.push_back({line, column, std::u16string(sourceLine), std::u16string(description), std::u16string(source), scode});
+    void onScriptError(int32_t line, int32_t column, std::u16string_view sourceLine,
+                       std::u16string_view description, std::u16string_view source, int32_t scode) override {
+        errors.push_back({line, column, std::u16string(sourceLine), std::u16string(description),
+                          std::u16string(source), scode});
     }
     std::vector<Reported> errors;
 };
@@ -72,22 +73,28 @@ TEST_F(VbsEngine, ErrorsAreNumberedByTheirOwnTextsStartLine) {
 
 TEST_F(VbsEngine, ACompileErrorAddsNothingOfItsText) {
     ASSERT_EQ(engine.parseScriptText(u"Function Keep\r\nKeep = 1\r\nEnd Function\r\n", 1, 0), S_OK);
-    EXPECT_EQ(engine.parseScriptText(u"Sub Lost\r\nEnd Sub\r\nv = 1\r\nIf v Then\r\n", 5, 0), SCRIPT_E_REPORTED);
+    EXPECT_EQ(engine.parseScriptText(u"Sub Lost\r\nEnd Sub\r\nv = 1\r\nIf v Then\r\n", 5, 0),
+              SCRIPT_E_REPORTED);
     ASSERT_EQ(site.errors.size(), 1u);
     EXPECT_EQ(site.errors[0].source, u"VBScript compilation error");
     EXPECT_EQ(site.errors[0].line, 9);
     EXPECT_EQ(names(), std::vector<std::u16string>{u"Keep"});
     // Its global code did not run either.
     ASSERT_EQ(engine.parseScriptText(u"Function V\r\nV = IsSet(v)\r\nEnd Function\r\n"
-                                     u"Function IsSet(x)\r\nIsSet = (x = 1)\r\nEnd Function\r\n", 20, 0), S_OK);
+                                     u"Function IsSet(x)\r\nIsSet = (x = 1)\r\nEnd Function\r\n",
+                                     20, 0),
+              S_OK);
     EXPECT_FALSE(call(u"V").BoolValue());
 }
 
 TEST_F(VbsEngine, ALaterDefinitionReplacesTheEarlierAcrossTexts) {
-    ASSERT_EQ(engine.parseScriptText(u"Function Which\r\nWhich = 1\r\nEnd Function\r\nSub Other\r\nEnd Sub\r\n", 1, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(
+                  u"Function Which\r\nWhich = 1\r\nEnd Function\r\nSub Other\r\nEnd Sub\r\n", 1, 0),
+              S_OK);
     DispId before = 0;
     ASSERT_EQ(engine.scriptDispatch()->getIDsOfNames(u"which", before), S_OK);
-    ASSERT_EQ(engine.parseScriptText(u"\r\nFunction WHICH(a)\r\nWHICH = a * 2\r\nEnd Function\r\n", 30, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(u"\r\nFunction WHICH(a)\r\nWHICH = a * 2\r\nEnd Function\r\n", 30, 0),
+              S_OK);
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"WHICH", u"Other"}));
     EXPECT_EQ(engine.globalProcedures()[0].line, 31);
     EXPECT_EQ(engine.globalProcedures()[0].paramCount, 1);
@@ -99,9 +106,11 @@ TEST_F(VbsEngine, ALaterDefinitionReplacesTheEarlierAcrossTexts) {
 
 TEST_F(VbsEngine, TextsShareGlobalsUntilClose) {
     ASSERT_EQ(engine.parseScriptText(u"Dim shared\r\nshared = 5\r\n", 1, 0), S_OK);
-    ASSERT_EQ(engine.parseScriptText(u"Function Current\r\nCurrent = shared + 1\r\nEnd Function\r\n", 3, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(u"Function Current\r\nCurrent = shared + 1\r\nEnd Function\r\n", 3, 0),
+              S_OK);
     // The dispatch made before a text was added still finds the text's procedures.
-    ASSERT_EQ(engine.parseScriptText(u"Function Later\r\nLater = shared * 3\r\nEnd Function\r\n", 6, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(u"Function Later\r\nLater = shared * 3\r\nEnd Function\r\n", 6, 0),
+              S_OK);
     EXPECT_EQ(call(u"Current").IntValue(), 6);
     EXPECT_EQ(call(u"Later").IntValue(), 15);
     engine.close();
@@ -110,7 +119,10 @@ TEST_F(VbsEngine, TextsShareGlobalsUntilClose) {
 }
 
 TEST_F(VbsEngine, DispatchCallsByDispidInDefinitionOrder) {
-    ASSERT_EQ(engine.parseScriptText(u"Sub First\r\nEnd Sub\r\nFunction Second(a, b)\r\nSecond = a & b\r\nEnd Function\r\n", 1, 0), S_OK);
+    ASSERT_EQ(
+        engine.parseScriptText(
+            u"Sub First\r\nEnd Sub\r\nFunction Second(a, b)\r\nSecond = a & b\r\nEnd Function\r\n", 1, 0),
+        S_OK);
     DispatchObject* globals = engine.scriptDispatch();
     ASSERT_EQ(globals->Table().members.size(), 2u);
     EXPECT_EQ(globals->Table().members[0].name, u"First");
@@ -118,7 +130,8 @@ TEST_F(VbsEngine, DispatchCallsByDispidInDefinitionOrder) {
     Variant result;
     ASSERT_EQ(globals->invoke(2, kMethod, {Variant::Bstr(u"a"), Variant::I4(1)}, &result), S_OK);
     EXPECT_EQ(result.Text(), u"a1");
-    EXPECT_EQ(globals->invoke(2, kMethod, {Variant::I4(1), Variant::I4(2), Variant::I4(3)}, &result), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(globals->invoke(2, kMethod, {Variant::I4(1), Variant::I4(2), Variant::I4(3)}, &result),
+              DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(globals->invoke(9, kMethod, {}, &result), DISP_E_MEMBERNOTFOUND);
     DispId id = 0;
     EXPECT_EQ(globals->getIDsOfNames(u"Third", id), DISP_E_UNKNOWNNAME);
@@ -143,7 +156,8 @@ TEST_F(VbsEngine, TheInterruptEndsALoopThatResumesOnErrors) {
     // Procedure entry asks too: a recursion without loops stops as well.
     asked = 900;
     site.errors.clear();
-    ASSERT_EQ(engine.parseScriptText(u"Sub R(n)\r\nOn Error Resume Next\r\nR n + 1\r\nEnd Sub\r\n", 10, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(u"Sub R(n)\r\nOn Error Resume Next\r\nR n + 1\r\nEnd Sub\r\n", 10, 0),
+              S_OK);
     Variant result;
     DispId id = 0;
     ASSERT_EQ(engine.scriptDispatch()->getIDsOfNames(u"R", id), S_OK);

@@ -47,7 +47,7 @@ End Function
 
 Sub Fails
     Dim r
-    r = CLng("x")
+    r = "x" * 1
 End Sub
 
 Function Nested

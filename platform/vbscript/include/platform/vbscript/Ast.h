@@ -35,7 +35,22 @@ struct Expr {
 using ExprPtr = std::unique_ptr<Expr>;
 
 enum class StmtKind : uint8_t {
-    Assign, Set, Call, If, Select, For, ForEach, Do, While, Exit, Dim, ReDim, Erase, With, OnErrorResume, OnErrorGoto0
+    Assign,
+    Set,
+    Call,
+    If,
+    Select,
+    For,
+    ForEach,
+    Do,
+    While,
+    Exit,
+    Dim,
+    ReDim,
+    Erase,
+    With,
+    OnErrorResume,
+    OnErrorGoto0
 };
 enum class ExitKind : uint8_t { None, Sub, Function, For, Do };
 
@@ -104,7 +119,7 @@ struct Procedure {
     bool isPrivate = false;
     std::vector<Param> params;
     Block body;
-    int32_t line = 0;  // zero-based in its text
+    int32_t line = 0;                                    // zero-based in its text
     std::unordered_map<std::u16string, int32_t> locals;  // parameters first
     int32_t slotCount = 0;
     std::shared_ptr<const SourceInfo> source;

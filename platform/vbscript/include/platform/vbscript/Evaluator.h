@@ -49,11 +49,13 @@ private:
     Value evalCall(const Expr& e, Frame& f);
     Value* lookup(const Expr& name, Frame& f, bool create);
     Value* lvalue(const Expr& target, Frame& f, std::vector<int64_t>* index);
-    Value callProcedure(const Procedure& proc, const std::vector<ExprPtr>* argExprs, std::vector<Value>* values,
-                        Frame& caller);
+    Value callProcedure(const Procedure& proc, const std::vector<ExprPtr>* argExprs,
+                        std::vector<Value>* values, Frame& caller);
     Value member(const Expr& e, Frame& f, const std::vector<ExprPtr>* args);
+    bool appendInPlace(const Stmt& s, Frame& f);
     void assign(const Expr& target, Value v, Frame& f, bool isSet);
-    void dim(const DimItem& item, const std::vector<ExprPtr>* consts, size_t index, Frame& f, bool redim, bool preserve);
+    void dim(const DimItem& item, const std::vector<ExprPtr>* consts, size_t index, Frame& f, bool redim,
+             bool preserve);
     void checkInterrupt();
     void enterCall();
 

@@ -13,7 +13,7 @@ enum class TokenKind : uint8_t { Name, Number, String, Date, Op, EndLine, Colon,
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::u16string text;   // Name: as written; Op: the operator
+    std::u16string text;    // Name: as written; Op: the operator
     std::u16string folded;  // Name: lower case
     Value value;            // Number, String, Date
     int32_t line = 0;       // zero-based in the text

@@ -37,7 +37,8 @@ public:
     }
     // line: the text's start line plus the zero-based line within it; column zero-based.
     virtual void onScriptError(int32_t line, int32_t column, std::u16string_view sourceLine,
-                               std::u16string_view description, std::u16string_view source, int32_t scode) = 0;
+                               std::u16string_view description, std::u16string_view source,
+                               int32_t scode) = 0;
     // Where message boxes go; null: nowhere.
     virtual void* userInterface() { return nullptr; }
     virtual uint32_t lcid() const { return 9; }

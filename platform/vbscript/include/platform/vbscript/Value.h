@@ -86,7 +86,28 @@ std::u16string ToText(const Value& v);
 std::u16string FormatDouble(double v);
 std::u16string FormatDate(double serial);
 
-enum class BinOp : uint8_t { Pow, Mul, Div, IntDiv, Mod, Add, Sub, Concat, Eq, Ne, Lt, Gt, Le, Ge, Is, And, Or, Xor, Eqv, Imp };
+enum class BinOp : uint8_t {
+    Pow,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Add,
+    Sub,
+    Concat,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Is,
+    And,
+    Or,
+    Xor,
+    Eqv,
+    Imp
+};
 
 Value Binary(BinOp op, const Value& a, const Value& b);
 Value Negate(const Value& v);
