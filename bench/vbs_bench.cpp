@@ -11,7 +11,8 @@ namespace {
 
 class QuietSite : public plat::vbs::ScriptSite {
 public:
-    void onScriptError(int32_t, int32_t, std::u16string_view, std::u16string_view, std::u16string_view, int32_t) override {
+    void onScriptError(int32_t, int32_t, std::u16string_view, std::u16string_view, std::u16string_view,
+                       int32_t) override {
         ++errors;
     }
     int errors = 0;
@@ -34,7 +35,8 @@ void RunScript(benchmark::State& state, const std::u16string& text, double state
 }
 
 void BM_TenMillionAdditions(benchmark::State& state) {
-    RunScript(state, u"Dim i, total\r\nFor i = 1 To 10000000\r\n  total = total + i\r\nNext\r\n", 2.0 * 10000000);
+    RunScript(state, u"Dim i, total\r\nFor i = 1 To 10000000\r\n  total = total + i\r\nNext\r\n",
+              2.0 * 10000000);
 }
 BENCHMARK(BM_TenMillionAdditions)->Unit(benchmark::kMillisecond)->Iterations(1);
 

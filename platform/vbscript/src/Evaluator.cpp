@@ -53,7 +53,7 @@ size_t ElementCount(const std::vector<ArrayBound>& bounds) {
 
 void Allocate(std::vector<Value>& elements, size_t count) {
     // Beyond what the machine can give, a script gets "Out of memory", never an abort.
-    if (count > (size_t(1) << 33) / sizeof(Value)) Fail(7);
+    if (count > (size_t(1) << 31) / sizeof(Value)) Fail(7);
     try {
         elements.resize(count);
     } catch (const std::bad_alloc&) {
@@ -86,6 +86,17 @@ struct Evaluator::Frame {
     std::vector<Value> withStack;
 };
 
+// The first entry into the evaluator sets the stack base; a nested one (a host called back from a
+// script) keeps it, so the budget covers the whole chain.
+struct Evaluator::Outermost {
+    explicit Outermost(Evaluator& e) : evaluator(e) {
+        if (evaluator.m_entries++ == 0)
+            evaluator.m_stackBase = static_cast<const char*>(__builtin_frame_address(0));
+    }
+    ~Outermost() { --evaluator.m_entries; }
+    Evaluator& evaluator;
+};
+
 Evaluator::Evaluator() = default;
 Evaluator::~Evaluator() = default;
 
@@ -108,7 +119,7 @@ void Evaluator::run(Program& program) {
     }
     Frame f;
     f.source = program.source;
-    m_stackBase = static_cast<const char*>(__builtin_frame_address(0));
+    const Outermost outermost(*this);
     m_place = {};
     m_stopPlaced = false;
     execBlock(program.global, f);
@@ -120,7 +131,7 @@ Value Evaluator::call(const std::u16string& folded, std::vector<Value> args) {
     std::shared_ptr<Procedure> proc = it->second;
     Frame f;
     f.source = proc->source;
-    m_stackBase = static_cast<const char*>(__builtin_frame_address(0));
+    const Outermost outermost(*this);
     m_place = {proc->source, proc->line, 0};
     m_stopPlaced = false;
     return callProcedure(*proc, nullptr, &args, f);

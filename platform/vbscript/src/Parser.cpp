@@ -32,7 +32,6 @@ public:
 
     std::unique_ptr<Program> program() {
         auto prog = std::make_unique<Program>();
-        m_program = prog.get();
         bool first = true;
         for (;;) {
             skipSeparators();
@@ -61,7 +60,7 @@ public:
             if (isWord(u"end") || isWord(u"else") || isWord(u"elseif") || isWord(u"loop") ||
                 isWord(u"next") || isWord(u"wend") || isWord(u"case"))
                 fail(1024);
-            prog->global.push_back(statement(false));
+            prog->global.push_back(statement());
             endOfStatement();
         }
         prog->source = std::make_shared<SourceInfo>();
@@ -162,7 +161,7 @@ private:
             skipSeparators();
             if (atBlockEnd()) return body;
             if (isWord(u"sub") || isWord(u"function") || isWord(u"option")) fail(1024);
-            body.push_back(statement(false));
+            body.push_back(statement());
             endOfStatement();
         }
     }
@@ -203,8 +202,7 @@ private:
         }
     }
 
-    std::unique_ptr<Stmt> statement(bool global) {
-        (void)global;
+    std::unique_ptr<Stmt> statement() {
         const Token start = cur();
         if (start.kind != TokenKind::Name && !isOp(u".")) fail(1024);
         const std::u16string& w = start.folded;
@@ -243,9 +241,7 @@ private:
             auto s = make(StmtKind::While, start);
             s->value = expression();
             endOfStatement();
-            ++m_loops;
             s->body = block();
-            --m_loops;
             expectWord(u"wend", 1018);
             return s;
         }
@@ -412,7 +408,7 @@ private:
             while (at(TokenKind::Colon)) next();
             if (at(TokenKind::EndLine) || at(TokenKind::End) || isWord(u"else") || isWord(u"end"))
                 return body;
-            body.push_back(statement(false));
+            body.push_back(statement());
             endOfStatement();
         }
     }
@@ -715,7 +711,6 @@ private:
         const Token start = cur();
         ExprPtr e;
         if (isOp(u".")) {
-            if (m_withDepthUnknown) fail(1002);
             next();
             e = std::make_unique<Expr>();
             e->kind = ExprKind::Member;
@@ -731,8 +726,7 @@ private:
         }
         for (;;) {
             if (isOp(u"(")) {
-                // "F (x)" at a statement's start is a call with a parenthesised argument; the
-                // caller decides.
+                // A call or an index: which one is known only when the name is looked up.
                 const Token at = cur();
                 next();
                 auto call = std::make_unique<Expr>();
@@ -810,13 +804,10 @@ private:
     size_t m_pos = 0;
     int m_depth = 0;
     int m_singleLineIf = 0;
-    int m_loops = 0;
     int m_forDepth = 0;
     int m_doDepth = 0;
-    bool m_withDepthUnknown = false;
     bool m_explicit = false;
     ExitKind m_inProcedure = ExitKind::None;
-    Program* m_program = nullptr;
 };
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 class CountingSite : public ScriptSite {
 public:
-    void onScriptError(int32_t, int32_t, std::u16string_view, std::u16string_view description, std::u16string_view,
-                       int32_t) override {
+    void onScriptError(int32_t, int32_t, std::u16string_view, std::u16string_view description,
+                       std::u16string_view, int32_t) override {
         EXPECT_FALSE(description.empty());
         ++errors;
     }
@@ -39,7 +39,8 @@ TEST(VbsFuzz, CutsAndFlipsOfTheCorpusEndInAResultOrAnError) {
             for (int k = 0; k < flips && !text.empty(); ++k) {
                 static constexpr char16_t kNoise[] = u"()\"#:_.,=&'\r\n xIfEndDoLoop(0)";
                 char16_t& c = text[random() % text.size()];
-                c = random() % 2 ? kNoise[random() % (std::size(kNoise) - 1)] : char16_t(c ^ (1u << (random() % 8)));
+                c = random() % 2 ? kNoise[random() % (std::size(kNoise) - 1)]
+                                 : char16_t(c ^ (1u << (random() % 8)));
             }
             CountingSite site;
             ScriptEngine engine;

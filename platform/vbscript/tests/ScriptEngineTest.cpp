@@ -108,10 +108,10 @@ TEST_F(VbsEngine, TextsShareGlobalsUntilClose) {
     ASSERT_EQ(engine.parseScriptText(u"Dim shared\r\nshared = 5\r\n", 1, 0), S_OK);
     ASSERT_EQ(engine.parseScriptText(u"Function Current\r\nCurrent = shared + 1\r\nEnd Function\r\n", 3, 0),
               S_OK);
-    // The dispatch made before a text was added still finds the text's procedures.
+    EXPECT_EQ(call(u"Current").IntValue(), 6);
+    // The dispatch, its names looked up before a text was added, still finds the text's procedures.
     ASSERT_EQ(engine.parseScriptText(u"Function Later\r\nLater = shared * 3\r\nEnd Function\r\n", 6, 0),
               S_OK);
-    EXPECT_EQ(call(u"Current").IntValue(), 6);
     EXPECT_EQ(call(u"Later").IntValue(), 15);
     engine.close();
     EXPECT_TRUE(engine.globalProcedures().empty());

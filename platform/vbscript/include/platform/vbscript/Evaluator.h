@@ -41,6 +41,7 @@ public:
 
 private:
     struct Frame;
+    struct Outermost;
     enum class Flow : uint8_t { Normal, ExitFor, ExitDo, ExitProc };
 
     Flow execBlock(const Block& block, Frame& f);
@@ -68,6 +69,7 @@ private:
     bool m_stopPlaced = false;
     const char* m_stackBase = nullptr;
     int32_t m_callDepth = 0;
+    int32_t m_entries = 0;
 
     // The Err object.
     int32_t m_errNumber = 0;
