@@ -1,5 +1,6 @@
 #include "platform/vbscript/Evaluator.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/vbscript/Errors.h"
@@ -29,6 +30,18 @@ size_t Offset(const ArrayData& a, const std::vector<int64_t>& index) {
         stride *= size_t(b.count);
     }
     return offset;
+}
+
+// Arrays held in arrays copy and free recursively: their nesting stays far from the stack's end.
+constexpr int32_t kMaxArrayNesting = 64;
+
+void Store(ArrayData& array, size_t offset, Value v) {
+    if (v.type == VType::Array) {
+        const int32_t depth = v.arr->depth + 1;
+        if (depth > kMaxArrayNesting) Fail(28);
+        array.depth = std::max(array.depth, depth);
+    }
+    array.elements[offset] = std::move(v);
 }
 
 std::vector<ArrayBound> BoundsOf(const std::vector<int64_t>& uppers) {
@@ -449,7 +462,7 @@ void Evaluator::assign(const Expr& target, Value v, Frame& f, bool isSet) {
                 Fail(13);
             }
             if (base->type != VType::Array) Fail(13);
-            base->arr->elements[Offset(*base->arr, index)] = std::move(v);
+            Store(*base->arr, Offset(*base->arr, index), std::move(v));
             return;
         }
         case ExprKind::Member: {
@@ -571,7 +584,7 @@ Value Evaluator::callProcedure(const Procedure& proc, const std::vector<ExprPtr>
             const ArrayBound& b = var->arr->bounds[dim];
             inside = inside && wb.index[dim] >= b.lower && wb.index[dim] < b.lower + b.count;
         }
-        if (inside) var->arr->elements[Offset(*var->arr, wb.index)] = std::move(f.own[wb.slot]);
+        if (inside) Store(*var->arr, Offset(*var->arr, wb.index), std::move(f.own[wb.slot]));
     }
     return std::move(f.result);
 }

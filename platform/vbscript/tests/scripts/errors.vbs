@@ -1,4 +1,4 @@
-'! --call EachFailure --call Raised --call RaisedDefault --call GotoZero --call Uncaught --call Nested
+'! --call EachFailure --call Raised --call RaisedDefault --call GotoZero --call Uncaught --call Nested --call Misuse --call NestedArrays
 Function EachFailure
     On Error Resume Next
     Dim r, a(1), s
@@ -54,4 +54,40 @@ Function Nested
     On Error Resume Next
     Fails
     Nested = "after " & Err.Number
+End Function
+
+Sub TwoParams(a, b)
+End Sub
+
+Function Misuse
+    On Error Resume Next
+    Dim r, o
+    TwoParams 1
+    Misuse = Err.Number
+    Err.Clear
+    TwoParams = 1
+    Misuse = Misuse & " " & Err.Number
+    Err.Clear
+    Set o = 5
+    Misuse = Misuse & " " & Err.Number
+    Err.Clear
+    r = Nothing
+    Misuse = Misuse & " " & Err.Number
+    Err.Clear
+    r = o.Anything
+    Misuse = Misuse & " " & Err.Number
+    Err.Clear
+    r = Err.NoSuchMember
+    Misuse = Misuse & " " & Err.Number
+End Function
+
+Function NestedArrays
+    On Error Resume Next
+    Dim a(0), b, i
+    For i = 1 To 1000
+        a(0) = b
+        b = a
+        If Err.Number <> 0 Then Exit For
+    Next
+    NestedArrays = i & " " & Err.Number
 End Function

@@ -75,6 +75,7 @@ struct ArrayData {
     std::vector<ArrayBound> bounds;  // empty: a dynamic array not yet dimensioned
     std::vector<Value> elements;     // the first dimension runs fastest
     bool fixed = false;              // Dim a(n): ReDim refuses it
+    int32_t depth = 1;               // at least the nesting of arrays held in it, itself included
 };
 
 // Conversions; each throws ScriptError (13, 6, 94 …) where the language does.
