@@ -110,11 +110,26 @@ HRESULT DispatchObject::GetTypeInfo(uint32_t index, const MemberTable** out) con
 }
 
 HRESULT DispatchObject::getIDsOfNames(std::u16string_view name, DispId& id) const {
+    const std::u16string folded = FoldCase(name);
     const auto& names = NamesOf(m_table);
-    const auto it = names.find(FoldCase(name));
-    if (it == names.end()) return DISP_E_UNKNOWNNAME;
-    id = it->second;
-    return S_OK;
+    const auto it = names.find(folded);
+    // The cache is a hint: a table that grows (a script's procedures) or a new table at a freed
+    // one's address must still answer from its own members.
+    if (it != names.end()) {
+        for (const MemberInfo& m : m_table.members) {
+            if (m.dispid == it->second && FoldCase(m.name) == folded) {
+                id = it->second;
+                return S_OK;
+            }
+        }
+    }
+    for (const MemberInfo& m : m_table.members) {
+        if (FoldCase(m.name) == folded) {
+            id = m.dispid;
+            return S_OK;
+        }
+    }
+    return DISP_E_UNKNOWNNAME;
 }
 
 const MemberInfo* DispatchObject::FindMember(DispId dispid, uint8_t kind) const {

@@ -1,0 +1,6 @@
+'! --stop-after 200
+Dim n
+On Error Resume Next
+Do
+    n = n + 1
+Loop

@@ -1,0 +1,6 @@
+'! --procedures
+Sub Good
+End Sub
+Sub Bad
+    If x Then
+End Sub
