@@ -135,7 +135,8 @@ TEST_F(MainFrameToolDialogsTest, ASocketTraceShowsWhatAPeerSendsOrSaysWhyItCanno
 
 TEST_F(MainFrameToolDialogsTest, TheTimeOffsetTakesTheDifferenceOfTwoPickedLines) {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "2026-12-31 10:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " x\n";
+    for (int i = 0; i < 40; ++i)
+        text += "2026-12-31 10:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " x\n";
     const std::string path = m_temp / "timed.log";
     WriteFile(path, text);
     CIAppConfig config = config::GetAppConfigRoot();

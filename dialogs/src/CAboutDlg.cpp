@@ -29,8 +29,8 @@ struct CreditLink {
     int32_t skip;
 };
 constexpr CreditLink kCreditLinks[] = {
-    {u"CURL", 0}, {u"OpenSSL", 0}, {u"see full license", 0}, {u"libssh2", 0}, {u"see full license", 1},
-    {u"Qt toolkit", 0},
+    {u"CURL", 0},    {u"OpenSSL", 0},          {u"see full license", 0},
+    {u"libssh2", 0}, {u"see full license", 1}, {u"Qt toolkit", 0},
 };
 
 // "OpenSSL/3.0.15" gives "3.0.15"; a text without a library name stays as it is.
@@ -52,14 +52,27 @@ plat::DialogTemplate CAboutDlg::MakeTemplate() {
     t.rect = plat::Rect::FromSize(0, 0, 356, 272);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
-    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); };
+    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return plat::Rect::FromSize(x, y, w, h);
+    };
     const auto link = [] { return std::unique_ptr<plat::Window>(std::make_unique<HyperLink>()); };
     t.items = {
-        {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, at(299, 252, 50, 12), {}},
+        {u"Button",
+         u"OK",
+         plat::IDOK,
+         plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+         0,
+         at(299, 252, 50, 12),
+         {}},
         {u"Button", u"", 1144, plat::BS_GROUPBOX, 0, at(35, 4, 314, 126), {}},
         {u"Static", u"System info:", 1150, 0, 0, at(42, 15, 38, 8), {}},
-        {u"Edit", u"", kSystemInfo, plat::ES_MULTILINE | plat::ES_READONLY | plat::WS_VSCROLL, 0,
-         at(42, 27, 299, 98), {}},
+        {u"Edit",
+         u"",
+         kSystemInfo,
+         plat::ES_MULTILINE | plat::ES_READONLY | plat::WS_VSCROLL,
+         0,
+         at(42, 27, 299, 98),
+         {}},
         {u"Button", u"", 1148, plat::BS_GROUPBOX, 0, at(28, 73, 314, 126), {}},
         {u"Static", u"Contributions:", 1149, 0, 0, at(33, 83, 56, 8), {}},
         {u"RichEdit20W", u"", kCredits, plat::WS_VSCROLL, 0, at(61, 126, 222, 58),
@@ -85,8 +98,8 @@ std::u16string CAboutDlg::CreditsText() {
            u"OpenSSL (version " +
            VersionPart(versions.ssl) + u") by the OpenSSL-project (see full license).\n\n" +
            u"libssh2 library (version " + VersionPart(versions.ssh) +
-           u") implementing the SSH2 protocol (see full license).\n\n" + u"The UI bases on the Qt toolkit (version " +
-           plat::ToolkitVersion() + u").\n";
+           u") implementing the SSH2 protocol (see full license).\n\n" +
+           u"The UI bases on the Qt toolkit (version " + plat::ToolkitVersion() + u").\n";
 }
 
 void CAboutDlg::OnInit() {
@@ -94,16 +107,36 @@ void CAboutDlg::OnInit() {
     const auto s = [](int32_t x) { return ResizableDialog::ScaleVertical(x); };
     AddButtonRowRules();
     const DialogLayoutRule rules[] = {
-        {kSystemInfo, 0, 5, -s(16), 0, {}},   {kSystemInfo, 0, 13, 400, 0, {}},  {1144, kSystemInfo, 12, s(8), 0, {}},
-        {1150, 1144, 14, s(12), 0, {}},       {kSystemInfo, 1150, 9, s(8), 0, {}}, {1144, 0, 5, -s(8), 0, {}},
-        {1145, 1144, 20, 0, 0, {}},           {1146, 1144, 20, 0, 0, {}},         {1147, 1144, 20, 0, 0, {}},
-        {1145, plat::IDOK, 17, -s(12), 0, {}}, {1146, 1145, 17, -s(12), 0, {}},   {1147, 1146, 17, -s(12), 0, {}},
-        {kWebLink, 1145, 21, s(8), 0, {}},    {kWebLink, 1145, 26, 0, 0, {}},     {kInfoLink, 1146, 21, s(8), 0, {}},
-        {kInfoLink, 1146, 26, 0, 0, {}},      {kSupportLink, 1147, 21, s(8), 0, {}}, {kSupportLink, 1147, 26, 0, 0, {}},
-        {kInfoLink, kWebLink, 20, 0, 0, {}},  {kSupportLink, kWebLink, 20, 0, 0, {}}, {1148, 1144, 9, s(4), 0, {}},
-        {1148, 1144, 5, 0, 0, {}},            {1148, 1144, 2, 0, 0, {}},          {1148, kSupportLink, 11, -s(12), 0, {}},
-        {kCredits, 1148, 2, s(8), 0, {}},     {kCredits, 1148, 5, -s(8), 0, {}},  {1149, 1148, 20, s(8), 0, {}},
-        {1149, 1148, 14, s(12), 0, {}},       {kCredits, 1148, 8, s(8), 0, {}},   {kCredits, 1149, 9, s(8), 0, {}},
+        {kSystemInfo, 0, 5, -s(16), 0, {}},
+        {kSystemInfo, 0, 13, 400, 0, {}},
+        {1144, kSystemInfo, 12, s(8), 0, {}},
+        {1150, 1144, 14, s(12), 0, {}},
+        {kSystemInfo, 1150, 9, s(8), 0, {}},
+        {1144, 0, 5, -s(8), 0, {}},
+        {1145, 1144, 20, 0, 0, {}},
+        {1146, 1144, 20, 0, 0, {}},
+        {1147, 1144, 20, 0, 0, {}},
+        {1145, plat::IDOK, 17, -s(12), 0, {}},
+        {1146, 1145, 17, -s(12), 0, {}},
+        {1147, 1146, 17, -s(12), 0, {}},
+        {kWebLink, 1145, 21, s(8), 0, {}},
+        {kWebLink, 1145, 26, 0, 0, {}},
+        {kInfoLink, 1146, 21, s(8), 0, {}},
+        {kInfoLink, 1146, 26, 0, 0, {}},
+        {kSupportLink, 1147, 21, s(8), 0, {}},
+        {kSupportLink, 1147, 26, 0, 0, {}},
+        {kInfoLink, kWebLink, 20, 0, 0, {}},
+        {kSupportLink, kWebLink, 20, 0, 0, {}},
+        {1148, 1144, 9, s(4), 0, {}},
+        {1148, 1144, 5, 0, 0, {}},
+        {1148, 1144, 2, 0, 0, {}},
+        {1148, kSupportLink, 11, -s(12), 0, {}},
+        {kCredits, 1148, 2, s(8), 0, {}},
+        {kCredits, 1148, 5, -s(8), 0, {}},
+        {1149, 1148, 20, s(8), 0, {}},
+        {1149, 1148, 14, s(12), 0, {}},
+        {kCredits, 1148, 8, s(8), 0, {}},
+        {kCredits, 1149, 9, s(8), 0, {}},
         {kCredits, 1148, 12, -s(8), 0, {}},
     };
     for (const DialogLayoutRule& rule : rules) AddRule(rule);
@@ -124,7 +157,8 @@ void CAboutDlg::OnInit() {
     format.textColor = dark ? kWhite : plat::GetSysColor(plat::COLOR_INFOTEXT);
     plat::SendRecord(credits, plat::EM_SETCHARFORMAT, plat::SCF_DEFAULT, format);
     m_linkRanges.clear();
-    for (const CreditLink& link : kCreditLinks) MarkRichEditLink(link.text, text, credits, m_linkRanges, link.skip);
+    for (const CreditLink& link : kCreditLinks)
+        MarkRichEditLink(link.text, text, credits, m_linkRanges, link.skip);
     // No text shows selected when the box opens.
     plat::CharRange none{0, 0};
     plat::SendRecord(credits, plat::EM_EXSETSEL, 0, none);

@@ -31,7 +31,9 @@ plat::DialogTemplate CDeltaTimeDialog::MakeTemplate() {
     t.rect = plat::Rect::FromSize(0, 0, 238, 64);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
-    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); };
+    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return plat::Rect::FromSize(x, y, w, h);
+    };
     t.items = {
         {u"Static", u"&From (min time in seconds)", 1028, 0, 0, at(7, 9, 140, 8), {}},
         {u"Edit", u"", kFromId, plat::WS_TABSTOP | plat::ES_AUTOHSCROLL, 0, at(150, 7, 81, 12), {}},

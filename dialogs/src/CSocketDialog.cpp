@@ -26,11 +26,18 @@ plat::DialogTemplate CSocketDialog::MakeTemplate() {
     t.rect = plat::Rect::FromSize(0, 0, 207, 53);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
-    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); };
+    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return plat::Rect::FromSize(x, y, w, h);
+    };
     t.items = {
         {u"Static", u"&Listener address:", 1028, 0, 0, at(7, 9, 62, 8), {}},
-        {u"ComboBox", u"", kAddressId, plat::WS_TABSTOP | plat::CBS_DROPDOWN | plat::CBS_AUTOHSCROLL, 0,
-         at(72, 7, 128, 80), {}},
+        {u"ComboBox",
+         u"",
+         kAddressId,
+         plat::WS_TABSTOP | plat::CBS_DROPDOWN | plat::CBS_AUTOHSCROLL,
+         0,
+         at(72, 7, 128, 80),
+         {}},
         {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, at(94, 34, 50, 12), {}},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, at(150, 34, 50, 12), {}},
     };

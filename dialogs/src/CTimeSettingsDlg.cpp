@@ -71,7 +71,9 @@ plat::DialogTemplate CTimeSettingsDlg::MakeTemplate() {
     t.rect = plat::Rect::FromSize(0, 0, 475, 192);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
-    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); };
+    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return plat::Rect::FromSize(x, y, w, h);
+    };
     const uint32_t radio = plat::WS_TABSTOP | plat::BS_AUTORADIOBUTTON | plat::BS_NOTIFY;
     const uint32_t check = plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX | plat::BS_NOTIFY;
     t.items = {
@@ -79,15 +81,38 @@ plat::DialogTemplate CTimeSettingsDlg::MakeTemplate() {
         {u"Button", u"&UTC to local", kUtcToLocal, radio, 0, at(7, 22, 108, 10), {}},
         {u"Button", u"&Local to UTC", kLocalToUtc, radio, 0, at(7, 36, 109, 10), {}},
         {u"Button", u"&Add time offset (e.g. +02:30)", kAddOffset, radio, 0, at(7, 48, 112, 10), {}},
-        {u"Edit", u"", kOffsetEdit, plat::WS_TABSTOP | plat::ES_AUTOHSCROLL | plat::WS_GROUP, 0,
-         at(125, 34, 93, 12), {}},
+        {u"Edit",
+         u"",
+         kOffsetEdit,
+         plat::WS_TABSTOP | plat::ES_AUTOHSCROLL | plat::WS_GROUP,
+         0,
+         at(125, 34, 93, 12),
+         {}},
         {u"Button", u"&Show changed timestamps", kShowChanged, check, 0, at(7, 67, 101, 10), {}},
-        {u"Static", u"Apply this to all files matching: ", kApplyLabel, plat::WS_DISABLED, 0, at(7, 82, 108, 8), {}},
+        {u"Static",
+         u"Apply this to all files matching: ",
+         kApplyLabel,
+         plat::WS_DISABLED,
+         0,
+         at(7, 82, 108, 8),
+         {}},
         {u"Edit", u"", kApplyPattern, plat::ES_AUTOHSCROLL | plat::WS_DISABLED, 0, at(140, 79, 137, 14), {}},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, at(260, 109, 50, 12), {}},
-        {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, at(203, 109, 50, 12), {}},
+        {u"Button",
+         u"OK",
+         plat::IDOK,
+         plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+         0,
+         at(203, 109, 50, 12),
+         {}},
         {u"Button", u"Help", kHelp, plat::WS_TABSTOP, 0, at(7, 109, 56, 12), {}},
-        {u"Button", u"&Change timestamps in clipboard copy", kCopyChanged, check, 0, at(112, 66, 180, 10), {}},
+        {u"Button",
+         u"&Change timestamps in clipboard copy",
+         kCopyChanged,
+         check,
+         0,
+         at(112, 66, 180, 10),
+         {}},
         {u"Button", u"Pick lines...", kPickLines, plat::WS_TABSTOP, 0, at(146, 109, 50, 12), {}},
     };
     return t;
@@ -218,8 +243,8 @@ bool CTimeSettingsDlg::OnCommand(int32_t id, uint16_t code) {
         OnCloseCmd(id);
         return true;
     }
-    if (code == plat::BN_DOUBLECLICKED &&
-        (id == kOriginal || id == kUtcToLocal || id == kLocalToUtc || id == kAddOffset || id == kShowChanged)) {
+    if (code == plat::BN_DOUBLECLICKED && (id == kOriginal || id == kUtcToLocal || id == kLocalToUtc ||
+                                           id == kAddOffset || id == kShowChanged)) {
         // The click before the double click has already checked the button.
         OnCloseCmd(plat::IDOK);
         return true;
@@ -246,8 +271,10 @@ void CTimeSettingsDlg::OnCloseCmd(int32_t id) {
             }
         }
         m_settings.setTimeOffsetType(type);
-        m_settings.setShowChangedTimestamps(plat::IsDlgButtonChecked(hwnd, kShowChanged) == plat::BST_CHECKED);
-        m_settings.setCopyChangedTimestamps(plat::IsDlgButtonChecked(hwnd, kCopyChanged) == plat::BST_CHECKED);
+        m_settings.setShowChangedTimestamps(plat::IsDlgButtonChecked(hwnd, kShowChanged) ==
+                                            plat::BST_CHECKED);
+        m_settings.setCopyChangedTimestamps(plat::IsDlgButtonChecked(hwnd, kCopyChanged) ==
+                                            plat::BST_CHECKED);
         std::optional<int64_t> offset;
         if (ParseOffset(ItemText(kOffsetEdit), offset) && offset) m_settings.setTimeOffset(*offset);
     } else if (m_settings.get() && id == kPickLines) {

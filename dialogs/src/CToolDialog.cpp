@@ -50,7 +50,8 @@ bool CToolDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
     if (mapId != 0)
         return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
     if (msg == plat::WM_INITDIALOG) {
-        plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_SMALL, plat::LParam(SmallProgramIcon().ToLResult()));
+        plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_SMALL,
+                          plat::LParam(SmallProgramIcon().ToLResult()));
         if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
             plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
         ClearRules();

@@ -17,7 +17,9 @@ plat::DialogTemplate ContextLinesDialog::MakeTemplate() {
     t.rect = plat::Rect::FromSize(0, 0, 169, 61);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
-    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) { return plat::Rect::FromSize(x, y, w, h); };
+    const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return plat::Rect::FromSize(x, y, w, h);
+    };
     t.items = {
         {u"Static", u"Lines before match:", -1, 0, 0, at(7, 9, 70, 8), {}},
         {u"Edit", u"", kBeforeId, plat::WS_TABSTOP | plat::ES_AUTOHSCROLL, 0, at(80, 7, 82, 12), {}},

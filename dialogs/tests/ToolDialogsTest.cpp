@@ -49,7 +49,8 @@ protected:
     }
     void Show(plat::Dialog& dialog) { ASSERT_TRUE(dialog.Create(Host())); }
     static void Press(plat::Dialog& dialog, int32_t id, uint16_t code = 0) {
-        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(uint32_t(id) | (uint32_t(code) << 16)), 0);
+        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND,
+                          plat::WParam(uint32_t(id) | (uint32_t(code) << 16)), 0);
     }
     static std::u16string Text(const plat::Dialog& dialog, int32_t id) {
         return plat::GetDlgItemText(dialog.GetHwnd(), id);
@@ -69,11 +70,20 @@ TEST(ToolDialogTexts, OffsetTextsReadAndWriteMicroseconds) {
         bool valid;
         std::optional<int64_t> offset;
     } reads[] = {
-        {u"+02:30", true, 9000000000},  {u"2:30", true, 9000000000},     {u"02:30", true, 9000000000},
-        {u"-1", true, -kHour},          {u"1.5", true, 1500000},          {u"1:30.5", true, 90500000},
-        {u"1:30.0", true, 5400000000},  {u"1.2.3", false, std::nullopt}, {u"--2", true, -2 * kHour},
-        {u"   ", true, std::nullopt},   {u"", true, std::nullopt},        {u"1:2:3:4", true, 0},
-        {u"1:2:3:4.5", true, 500000},   {u"99999999999999999999", false, std::nullopt},
+        {u"+02:30", true, 9000000000},
+        {u"2:30", true, 9000000000},
+        {u"02:30", true, 9000000000},
+        {u"-1", true, -kHour},
+        {u"1.5", true, 1500000},
+        {u"1:30.5", true, 90500000},
+        {u"1:30.0", true, 5400000000},
+        {u"1.2.3", false, std::nullopt},
+        {u"--2", true, -2 * kHour},
+        {u"   ", true, std::nullopt},
+        {u"", true, std::nullopt},
+        {u"1:2:3:4", true, 0},
+        {u"1:2:3:4.5", true, 500000},
+        {u"99999999999999999999", false, std::nullopt},
         {u"9999999999999", false, std::nullopt},
     };
     for (const auto& c : reads) {
@@ -87,11 +97,8 @@ TEST(ToolDialogTexts, OffsetTextsReadAndWriteMicroseconds) {
         int64_t offset;
         const char16_t* text;
     } writes[] = {
-        {9000000000, u"+02:30"},
-        {-90000000, u"-00:01:30"},
-        {1500000, u"+00:00:01.5"},
-        {1000010, u"+00:00:01.00001"},
-        {1000001, u"+00:00:01.000001"},
+        {9000000000, u"+02:30"},       {-90000000, u"-00:01:30"},      {1500000, u"+00:00:01.5"},
+        {1000010, u"+00:00:01.00001"}, {1000001, u"+00:00:01.000001"},
     };
     for (const auto& c : writes) EXPECT_EQ(FormatTimeOffset(c.offset), c.text) << c.offset;
 
@@ -110,14 +117,17 @@ TEST(ToolDialogTexts, CountsAndSecondsAsTheEditsGiveThem) {
     const struct {
         const char16_t* text;
         uint64_t count;
-    } counts[] = {{u"12abc", 12}, {u"-3", 4294967293u}, {u"", 0}, {u"abc", 0}, {u" +7", 7}, {u"99999999999", 4294967295u}};
-    for (const auto& c : counts) EXPECT_EQ(ContextLinesDialog::ReadCount(c.text), c.count) << Orvik::toUtf8(c.text);
+    } counts[] = {{u"12abc", 12}, {u"-3", 4294967293u}, {u"", 0},
+                  {u"abc", 0},    {u" +7", 7},          {u"99999999999", 4294967295u}};
+    for (const auto& c : counts)
+        EXPECT_EQ(ContextLinesDialog::ReadCount(c.text), c.count) << Orvik::toUtf8(c.text);
 
     const struct {
         double seconds;
         const char16_t* text;
     } formats[] = {{0.1, u"0.1"}, {10, u"10"}, {0.25, u"0.25"}, {-0.0000001, u"0"}, {1.5, u"1.5"}};
-    for (const auto& c : formats) EXPECT_EQ(CDeltaTimeDialog::FormatSeconds(c.seconds, 6), c.text) << c.seconds;
+    for (const auto& c : formats)
+        EXPECT_EQ(CDeltaTimeDialog::FormatSeconds(c.seconds, 6), c.text) << c.seconds;
 
     const struct {
         const char16_t* text;
@@ -133,7 +143,8 @@ TEST(ToolDialogTexts, CountsAndSecondsAsTheEditsGiveThem) {
         {u"nan", 0},
         {u"1e300", INT64_MAX},
     };
-    for (const auto& c : bounds) EXPECT_EQ(CDeltaTimeDialog::ReadBound(c.text), c.micro) << Orvik::toUtf8(c.text);
+    for (const auto& c : bounds)
+        EXPECT_EQ(CDeltaTimeDialog::ReadBound(c.text), c.micro) << Orvik::toUtf8(c.text);
 }
 
 TEST_F(ToolDialogsTest, ContextLinesAreStoredOnOkOnly) {
@@ -265,7 +276,8 @@ TEST_F(TimeSettingsDialogTest, ZoneCaptionsAndTheKindsTheButtonsWrite) {
         CTimeSettingsDlg dialog(settings);
         Show(dialog);
         plat::SetDlgItemText(dialog.GetHwnd(), CTimeSettingsDlg::kOffsetEdit, u"-1:30");
-        EXPECT_EQ(plat::IsDlgButtonChecked(dialog.GetHwnd(), CTimeSettingsDlg::kAddOffset), plat::BST_CHECKED);
+        EXPECT_EQ(plat::IsDlgButtonChecked(dialog.GetHwnd(), CTimeSettingsDlg::kAddOffset),
+                  plat::BST_CHECKED);
         plat::CheckDlgButton(dialog.GetHwnd(), CTimeSettingsDlg::kShowChanged, 1);
         Press(dialog, plat::IDOK);
     }
@@ -306,7 +318,8 @@ TEST_F(TimeSettingsDialogTest, PickedLinesOpenAsTheCustomOffset) {
 TEST_F(ToolDialogsTest, SocketAddressesAreKeptNewestLastAtMostTwenty) {
     const auto list = [this] {
         std::vector<std::u16string> all;
-        for (uint64_t i = 0; i < recent.getRecentSocketCount(); ++i) all.push_back(recent.getRecentSocketAt(i));
+        for (uint64_t i = 0; i < recent.getRecentSocketCount(); ++i)
+            all.push_back(recent.getRecentSocketAt(i));
         return all;
     };
     for (const char16_t* a : {u"a", u"b", u"c"}) recent.addRecentSocket(a, true);
@@ -331,7 +344,8 @@ TEST_F(ToolDialogsTest, SocketAddressesAreKeptNewestLastAtMostTwenty) {
     }
     EXPECT_EQ(list(), (std::vector<std::u16string>{u"a", u"b"}));
     while (recent.getRecentSocketCount() < 20)
-        recent.addRecentSocket(Orvik::fromUtf8("h:" + std::to_string(recent.getRecentSocketCount())).c_str(), true);
+        recent.addRecentSocket(Orvik::fromUtf8("h:" + std::to_string(recent.getRecentSocketCount())).c_str(),
+                               true);
     CSocketDialog dialog;
     Show(dialog);
     Type(dialog, CSocketDialog::kAddressId, u"127.0.0.1:5000");
@@ -356,7 +370,8 @@ TEST(ToolDialogTexts, LinkOccurrencesCountOverlaps) {
         {u"zz", u"aaa", 0, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindLinkOccurrence(c.pattern, c.text, c.skip), c.range) << Orvik::toUtf8(c.text) << " " << c.skip;
+        EXPECT_EQ(FindLinkOccurrence(c.pattern, c.text, c.skip), c.range)
+            << Orvik::toUtf8(c.text) << " " << c.skip;
 }
 
 TEST_F(ToolDialogsTest, AboutLinksReachTheirPagesTopicsAndMail) {
@@ -376,24 +391,27 @@ TEST_F(ToolDialogsTest, AboutLinksReachTheirPagesTopicsAndMail) {
     const std::u16string credits = CAboutDlg::CreditsText();
     const std::vector<LinkRange>& ranges = dialog.GetLinkRanges();
     ASSERT_EQ(ranges.size(), 6u);
-    const char16_t* words[] = {u"CURL", u"OpenSSL", u"see full license", u"libssh2", u"see full license", u"Qt toolkit"};
+    const char16_t* words[] = {u"CURL",    u"OpenSSL",          u"see full license",
+                               u"libssh2", u"see full license", u"Qt toolkit"};
     for (size_t i = 0; i < ranges.size(); ++i)
-        EXPECT_EQ(credits.substr(size_t(ranges[i].first), size_t(ranges[i].second - ranges[i].first)), words[i]);
+        EXPECT_EQ(credits.substr(size_t(ranges[i].first), size_t(ranges[i].second - ranges[i].first)),
+                  words[i]);
     EXPECT_GT(ranges[4].first, ranges[2].first) << "the second licence link is the second occurrence";
     const std::u16string info = Text(dialog, CAboutDlg::kSystemInfo);
     EXPECT_EQ(info.substr(0, info.find_first_of(u"\r\n")), u"Vuna version 1.2.3") << Orvik::toUtf8(info);
 
     for (const LinkRange& range : ranges) {
         plat::EnLink link;
-        link.hdr = {plat::GetDlgItem(dialog.GetHwnd(), CAboutDlg::kCredits), CAboutDlg::kCredits, plat::EN_LINK};
+        link.hdr = {plat::GetDlgItem(dialog.GetHwnd(), CAboutDlg::kCredits), CAboutDlg::kCredits,
+                    plat::EN_LINK};
         link.msg = plat::WM_LBUTTONDOWN;
         link.chrg = {range.first, range.second};
         plat::SendRecord(dialog.GetHwnd(), plat::WM_NOTIFY, link.hdr.idFrom, link);
     }
     // "OpenSSL" inside "OpenSSL-project" is no link.
     dialog.OnLink({int32_t(credits.find(u"OpenSSL-project")), int32_t(credits.find(u"OpenSSL-project")) + 7});
-    EXPECT_EQ(pages, (std::vector<std::u16string>{CAboutDlg::kCurlPage, CAboutDlg::kOpenSslPage, CAboutDlg::kSsh2Page,
-                                                  CAboutDlg::kToolkitPage}));
+    EXPECT_EQ(pages, (std::vector<std::u16string>{CAboutDlg::kCurlPage, CAboutDlg::kOpenSslPage,
+                                                  CAboutDlg::kSsh2Page, CAboutDlg::kToolkitPage}));
     EXPECT_EQ(topics,
               (std::vector<std::u16string>{CAboutDlg::kOpenSslLicenseTopic, CAboutDlg::kSsh2LicenseTopic}));
 
@@ -403,8 +421,9 @@ TEST_F(ToolDialogsTest, AboutLinksReachTheirPagesTopicsAndMail) {
         ASSERT_NE(link, nullptr) << id;
         link->Click();
     }
-    EXPECT_EQ(mails, (std::vector<std::u16string>{std::u16string(CAboutDlg::kSupportAddress) + u"|support query",
-                                                  std::u16string(CAboutDlg::kInfoAddress) + u"|information query"}));
+    EXPECT_EQ(mails,
+              (std::vector<std::u16string>{std::u16string(CAboutDlg::kSupportAddress) + u"|support query",
+                                           std::u16string(CAboutDlg::kInfoAddress) + u"|information query"}));
     EXPECT_EQ(pages, (std::vector<std::u16string>{CAboutDlg::kWebAddress}));
     HyperLink::SetOpener({});
     Press(dialog, plat::IDCANCEL);

@@ -6,7 +6,8 @@ namespace plat {
 
 std::u16string ToolkitVersion() {
     const char* version = qVersion();
-    return version ? std::u16string(version, version + std::char_traits<char>::length(version)) : std::u16string();
+    return version ? std::u16string(version, version + std::char_traits<char>::length(version))
+                   : std::u16string();
 }
 
 }  // namespace plat

@@ -73,8 +73,8 @@ void HyperLink::Paint() {
     plat::EndPaint(hwnd, &ps);
 }
 
-bool HyperLink::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                     plat::LResult& result, uint32_t mapId) {
+bool HyperLink::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                     plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     switch (msg) {
         case plat::WM_PAINT:
             Paint();

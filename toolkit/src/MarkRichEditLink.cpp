@@ -6,7 +6,8 @@
 
 namespace vuna {
 
-std::optional<LinkRange> FindLinkOccurrence(std::u16string_view pattern, std::u16string_view text, int32_t skip) {
+std::optional<LinkRange> FindLinkOccurrence(std::u16string_view pattern, std::u16string_view text,
+                                            int32_t skip) {
     if (pattern.empty()) return std::nullopt;
     size_t pos = 0;
     for (int32_t i = 0;; ++i) {

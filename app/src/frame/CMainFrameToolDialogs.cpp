@@ -61,7 +61,8 @@ plat::LResult CMainFrame::OnTimeSettings(MapCall&) {
         return 0;
     }
     const CIRecentFileSetting& entry = view->GetRecentFile();
-    CTimeSettingsDlg dialog(entry.get() ? CITimeSettings(entry.get()->GetTimeSettings(), false) : CITimeSettings());
+    CTimeSettingsDlg dialog(entry.get() ? CITimeSettings(entry.get()->GetTimeSettings(), false)
+                                        : CITimeSettings());
     dialog.showHelpTopic = [this](std::u16string_view topic) { ShowHelpTopic(topic); };
     const intptr_t result = RunToolDialog(dialog);
     if (result == plat::IDOK || result == CTimeSettingsDlg::kPickLines) view->ApplyTimeSettings();

@@ -65,12 +65,7 @@ enum ViewCommandId : uint32_t {
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
 // The operations of the last three ask for dialogs the program does not have yet.
 constexpr uint32_t kWithoutWork[] = {
-    kSplitFile,
-    kEditCurrentSession,
-    kCut,
-    kUnassignedAltU,
-    kUnassignedAltA,
-    kAppendMoreFiles,
+    kSplitFile, kEditCurrentSession, kCut, kUnassignedAltU, kUnassignedAltA, kAppendMoreFiles,
 };
 
 std::u16string FileNameOf(const std::u16string& path) {

@@ -14,7 +14,8 @@ namespace vuna {
 // What the small tool dialogs share: the program icon and the dialog font, the layout engine, the
 // dark-mode colours, the title tip hidden on a move, and a placement kept under one name relative
 // to the main window. OK and Cancel go to OnCloseCmd; a dialog ends itself there.
-class CToolDialog : public CCtlColored<plat::Dialog>, public ResizableDialog::CResizableDialog<CToolDialog, 0> {
+class CToolDialog : public CCtlColored<plat::Dialog>,
+                    public ResizableDialog::CResizableDialog<CToolDialog, 0> {
 public:
     // Without a placement name the dialog opens centred on its owner and keeps no placement.
     CToolDialog(plat::DialogTemplate dialogTemplate, std::u16string placementName);

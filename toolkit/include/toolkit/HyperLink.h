@@ -36,7 +36,7 @@ private:
 
     uint32_t m_style = 0;
     std::u16string m_target;
-    plat::ColorRef m_link = 0xFF0000;     // blue, as COLORREF 0x00BBGGRR
+    plat::ColorRef m_link = 0xFF0000;          // blue, as COLORREF 0x00BBGGRR
     plat::ColorRef m_visitedColor = 0x800080;  // purple
     bool m_visited = false;
 };
