@@ -55,7 +55,8 @@ bool FindFilesCriteria::Matches(std::u16string_view name, std::uint64_t size, st
     if (masks.empty()) return false;
     const std::size_t dot = name.rfind(u'.');
     const std::u16string base(dot == std::u16string_view::npos ? name : name.substr(0, dot));
-    const std::u16string extension(dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1));
+    const std::u16string extension(dot == std::u16string_view::npos ? std::u16string_view()
+                                                                    : name.substr(dot + 1));
     for (CompiledMask& mask : masks) {
         if (mask.namePattern.empty() || !Covers(mask.namePattern, base)) continue;
         if (mask.extensionPattern.empty()) {

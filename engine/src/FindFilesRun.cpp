@@ -29,9 +29,9 @@ std::u16string TrimSpaces(std::u16string_view text) {
 // Mount points of pseudo file systems, which a walk of the whole root must not enter.
 std::vector<std::u16string> PseudoMountPoints() {
     static const std::set<std::string> kPseudo = {
-        "proc",     "sysfs",   "devtmpfs", "devpts",      "cgroup",   "cgroup2",   "securityfs",
-        "debugfs",  "tracefs", "pstore",   "bpf",         "mqueue",   "hugetlbfs", "configfs",
-        "fusectl",  "autofs",  "efivarfs", "binfmt_misc", "selinuxfs", "rpc_pipefs", "nsfs"};
+        "proc",    "sysfs",   "devtmpfs", "devpts",      "cgroup",    "cgroup2",    "securityfs",
+        "debugfs", "tracefs", "pstore",   "bpf",         "mqueue",    "hugetlbfs",  "configfs",
+        "fusectl", "autofs",  "efivarfs", "binfmt_misc", "selinuxfs", "rpc_pipefs", "nsfs"};
     std::vector<std::u16string> points;
     std::ifstream in("/proc/self/mountinfo");
     std::string line;
@@ -63,7 +63,8 @@ std::vector<std::u16string> PseudoMountPoints() {
 // A local wall time in Calendar minutes as a UTC file time.
 std::uint64_t LocalMinutesToFileTime(std::uint32_t minutes) {
     const std::uint64_t local = Calendar::getFileTimeFromMinutes64(minutes);
-    const FILETIME asUtc{static_cast<std::uint32_t>(local & 0xFFFFFFFFu), static_cast<std::uint32_t>(local >> 32)};
+    const FILETIME asUtc{static_cast<std::uint32_t>(local & 0xFFFFFFFFu),
+                         static_cast<std::uint32_t>(local >> 32)};
     const std::uint64_t shifted = Calendar::filetimeTicks(Calendar::fileTimeToLocalFileTime(asUtc));
     // The zone offset at about that time; local = utc + offset.
     return local - (shifted - local);
@@ -98,14 +99,16 @@ private:
 };
 
 FindFilesRun::FindFilesRun(AddEntries addEntries, std::uint32_t bufferKiB)
-    : m_addEntries(std::move(addEntries)), m_bufferKiB(bufferKiB), m_stop(std::make_shared<std::atomic<bool>>(false)) {
+    : m_addEntries(std::move(addEntries)),
+      m_bufferKiB(bufferKiB),
+      m_stop(std::make_shared<std::atomic<bool>>(false)) {
     m_clock = [] {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());
     };
-    m_starter = [](const FindParameters& parameters, const std::vector<std::u16string>& files, std::uint32_t kib,
-                   std::atomic<bool>& stop, FindInFilesCallback& callback) {
+    m_starter = [](const FindParameters& parameters, const std::vector<std::u16string>& files,
+                   std::uint32_t kib, std::atomic<bool>& stop, FindInFilesCallback& callback) {
         StartFindInFileList(parameters, files, kib, stop, callback);
     };
 }
@@ -169,7 +172,8 @@ bool FindFilesRun::PrepareSearch(const CIFindFilesPattern& pattern) {
     const auto bound = [nowMinutes](std::uint32_t fixed, std::int32_t age) -> std::uint64_t {
         // An age counts back from now in UTC; a picked date is a local wall time.
         if (age != 0)
-            return Calendar::getFileTimeFromMinutes64(nowMinutes - static_cast<std::uint32_t>(AgeChoiceMinutes(age)));
+            return Calendar::getFileTimeFromMinutes64(nowMinutes -
+                                                      static_cast<std::uint32_t>(AgeChoiceMinutes(age)));
         return fixed != 0 ? LocalMinutesToFileTime(fixed) : 0;
     };
     m_criteria.minTime = bound(m_pattern.getMinTime(), m_pattern.getMinTimeDist());
@@ -194,8 +198,9 @@ bool FindFilesRun::PrepareSearch(const CIFindFilesPattern& pattern) {
 
     const FindFilesCriteria& p = m_previous;
     if (m_havePrevious && p.minTime == m_criteria.minTime && p.maxTime == m_criteria.maxTime &&
-        p.minSize == m_criteria.minSize && p.maxSize == m_criteria.maxSize && p.searchType == m_criteria.searchType &&
-        m_previousFolders == m_folders && p.maskText == m_criteria.maskText)
+        p.minSize == m_criteria.minSize && p.maxSize == m_criteria.maxSize &&
+        p.searchType == m_criteria.searchType && m_previousFolders == m_folders &&
+        p.maskText == m_criteria.maskText)
         m_folderTree.clear();
     m_previous = m_criteria;
     m_previousFolders = m_folders;
@@ -213,7 +218,8 @@ void FindFilesRun::RunFolderWalk() {
             if (!entry && FilePathString::isNetworkPath(folder)) {
                 std::vector<std::u16string> parts;
                 std::size_t start = 0;
-                for (std::size_t slash; (slash = folder.find(u'/', start)) != std::u16string::npos; start = slash + 1)
+                for (std::size_t slash; (slash = folder.find(u'/', start)) != std::u16string::npos;
+                     start = slash + 1)
                     parts.push_back(folder.substr(start, slash - start));
                 parts.push_back(folder.substr(start));
                 if (parts.size() >= 3) {
@@ -352,8 +358,9 @@ bool FindFilesRun::IsSearchIdle() {
 
 void FindFilesRun::UpdateProgressText() {
     std::lock_guard<TracedCriticalSection> guard(m_lock);
-    std::u16string text = Orvik::format(u"%u matches / %s", static_cast<std::uint32_t>(m_foundCount),
-                                        filelist::FormatFileSize(static_cast<std::int64_t>(m_foundSize)).c_str());
+    std::u16string text =
+        Orvik::format(u"%u matches / %s", static_cast<std::uint32_t>(m_foundCount),
+                      filelist::FormatFileSize(static_cast<std::int64_t>(m_foundSize)).c_str());
     if (!m_pendingContent.empty() && !m_contentQueue.empty())
         text += Orvik::format(u" -- content finds: %d",
                               static_cast<int>(m_pendingContent.size() + m_contentQueue.size()));

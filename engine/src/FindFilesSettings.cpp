@@ -79,7 +79,8 @@ void SetFolders(CIFindFilesPattern& pattern, std::u16string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t semi = text.find(u';', start);
-        parts.emplace_back(TrimSpaces(text.substr(start, semi == std::u16string_view::npos ? semi : semi - start)));
+        parts.emplace_back(
+            TrimSpaces(text.substr(start, semi == std::u16string_view::npos ? semi : semi - start)));
         if (semi == std::u16string_view::npos) break;
         start = semi + 1;
     }

@@ -30,19 +30,31 @@ TEST(FindFilesCriteria, NamesAgainstMasks) {
         bool matches;
     };
     const Case cases[] = {
-        {u"*", u"readme", true},        {u"*", u"a.txt", false},
-        {u"*.*", u"a.txt", true},       {u"*.*", u"readme", false},
-        {u"*.log", u"a.b.log", true},   {u"*.log", u"a.log.old", false},
-        {u"", u"a", false},             {u"", u"", false},
-        {u"*.LOG", u"x.log", true},     {u"X*", u"xyz", true},
-        {u"abc.", u"abc", true},        {u"abc.", u"abc.txt", false},
-        {u"abc.", u"abcd", false},      {u"a*", u"abc", true},
-        {u"a*", u"abc.log", false},     {u"x?z.txt", u"xyz.txt", true},
+        {u"*", u"readme", true},
+        {u"*", u"a.txt", false},
+        {u"*.*", u"a.txt", true},
+        {u"*.*", u"readme", false},
+        {u"*.log", u"a.b.log", true},
+        {u"*.log", u"a.log.old", false},
+        {u"", u"a", false},
+        {u"", u"", false},
+        {u"*.LOG", u"x.log", true},
+        {u"X*", u"xyz", true},
+        {u"abc.", u"abc", true},
+        {u"abc.", u"abc.txt", false},
+        {u"abc.", u"abcd", false},
+        {u"a*", u"abc", true},
+        {u"a*", u"abc.log", false},
+        {u"x?z.txt", u"xyz.txt", true},
         {u"x?z.txt", u"xyzz.txt", false},  // the whole base must be covered
-        {u"log", u"catalog", false},    {u"log.*", u"log.txt.gz", false},
-        {u"*.log;*.txt", u"a.txt", true},  {u"a;;b", u"b", true},
-        {u"a;;b", u"c", false},         {u"*.t?t", u"n.txt", true},
-        {u"*.t?t", u"n.text", false},   {u"*a*.log", u"xax.log", true},
+        {u"log", u"catalog", false},
+        {u"log.*", u"log.txt.gz", false},
+        {u"*.log;*.txt", u"a.txt", true},
+        {u"a;;b", u"b", true},
+        {u"a;;b", u"c", false},
+        {u"*.t?t", u"n.txt", true},
+        {u"*.t?t", u"n.text", false},
+        {u"*a*.log", u"xax.log", true},
     };
     for (const Case& c : cases) {
         FindFilesCriteria criteria;
@@ -75,10 +87,18 @@ TEST(FindFilesCriteria, BoundsAreInclusiveAndZeroIsNone) {
         bool matches;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0, true},           {100, 0, 0, 0, 100, 5, true},    {100, 0, 0, 0, 99, 5, false},
-        {0, 100, 0, 0, 100, 5, true},       {0, 100, 0, 0, 101, 5, false},   {0, 0, 50, 0, 1, 50, true},
-        {0, 0, 50, 0, 1, 49, false},        {0, 0, 0, 50, 1, 50, true},      {0, 0, 0, 50, 1, 51, false},
-        {10, 20, 30, 40, 15, 35, true},     {10, 20, 30, 40, 21, 35, false}, {0, 0, 0, 0, ~0ull, ~0ull, true},
+        {0, 0, 0, 0, 0, 0, true},
+        {100, 0, 0, 0, 100, 5, true},
+        {100, 0, 0, 0, 99, 5, false},
+        {0, 100, 0, 0, 100, 5, true},
+        {0, 100, 0, 0, 101, 5, false},
+        {0, 0, 50, 0, 1, 50, true},
+        {0, 0, 50, 0, 1, 49, false},
+        {0, 0, 0, 50, 1, 50, true},
+        {0, 0, 0, 50, 1, 51, false},
+        {10, 20, 30, 40, 15, 35, true},
+        {10, 20, 30, 40, 21, 35, false},
+        {0, 0, 0, 0, ~0ull, ~0ull, true},
         {0, ~0ull, 0, ~0ull, ~0ull, ~0ull, true},
     };
     for (const Case& c : cases) {
@@ -89,7 +109,8 @@ TEST(FindFilesCriteria, BoundsAreInclusiveAndZeroIsNone) {
         criteria.minTime = c.minTime;
         criteria.maxTime = c.maxTime;
         EXPECT_EQ(criteria.Matches(u"a.log", c.size, c.time), c.matches)
-            << c.minSize << " " << c.maxSize << " " << c.minTime << " " << c.maxTime << " " << c.size << " " << c.time;
+            << c.minSize << " " << c.maxSize << " " << c.minTime << " " << c.maxTime << " " << c.size << " "
+            << c.time;
     }
 }
 
@@ -181,11 +202,13 @@ TEST(FindFilesSettings, CheckTimes) {
         pattern.setMinTimeDist(c.minAge);
         pattern.setMaxTimeDist(c.maxAge);
         const SettingsCheck check = CheckTimes(pattern, kNow);
-        EXPECT_EQ(check.passed, c.passes) << c.minTime << " " << c.maxTime << " " << c.minAge << " " << c.maxAge;
+        EXPECT_EQ(check.passed, c.passes)
+            << c.minTime << " " << c.maxTime << " " << c.minAge << " " << c.maxAge;
         if (!check.passed) {
             EXPECT_EQ(check.row, 7);
             EXPECT_EQ(check.title, u"Invalid time settings");
-            EXPECT_EQ(check.text, u"Min-time and max time values are contradictory (min time is bigger than max time)");
+            EXPECT_EQ(check.text,
+                      u"Min-time and max time values are contradictory (min time is bigger than max time)");
         }
     }
     EXPECT_TRUE(CheckTimes(CIFindFilesPattern(), kNow).passed);

@@ -42,8 +42,8 @@ public:
     };
 
     FindFilesRun::ContentStarter Starter() {
-        return [this](const FindParameters& parameters, const std::vector<std::u16string>& files, std::uint32_t,
-                      std::atomic<bool>& stop, FindInFilesCallback& callback) {
+        return [this](const FindParameters& parameters, const std::vector<std::u16string>& files,
+                      std::uint32_t, std::atomic<bool>& stop, FindInFilesCallback& callback) {
             std::lock_guard<std::mutex> guard(m_lock);
             maxFiles = std::max(maxFiles, files.size());
             maxRunning = std::max(maxRunning, ++running);
@@ -67,7 +67,8 @@ public:
             std::lock_guard<std::mutex> guard(m_lock);
             runs.swap(m_held);
         }
-        for (Run& run : runs) StartFindInFileList(run.parameters, run.files, 64, stop ? *stop : *run.stop, *run.callback);
+        for (Run& run : runs)
+            StartFindInFileList(run.parameters, run.files, 64, stop ? *stop : *run.stop, *run.callback);
     }
     void WaitUntilNoneRuns() {
         std::unique_lock<std::mutex> guard(m_lock);
@@ -85,7 +86,9 @@ private:
     public:
         Forwarder(HeldRuns& owner, FindInFilesCallback& target) : m_owner(owner), m_target(target) {}
         void OnFileResult(const FindFileResult& result) override { m_target.OnFileResult(result); }
-        void OnProgress(std::uint64_t total, std::uint64_t searched) override { m_target.OnProgress(total, searched); }
+        void OnProgress(std::uint64_t total, std::uint64_t searched) override {
+            m_target.OnProgress(total, searched);
+        }
         void OnFinished(std::unique_ptr<FindInFilesResultSet> results) override {
             {
                 std::lock_guard<std::mutex> guard(m_owner.m_lock);
@@ -117,7 +120,9 @@ protected:
     }
 
     void Dir(const std::string& name) { ASSERT_EQ(::mkdir((root + "/" + name).c_str(), 0755), 0) << name; }
-    void File(const std::string& name, const std::string& content = "x") { WriteFile(root + "/" + name, content); }
+    void File(const std::string& name, const std::string& content = "x") {
+        WriteFile(root + "/" + name, content);
+    }
     std::u16string W(const std::string& text) const { return Orvik::fromUtf8(text); }
     void Folders(const std::string& text) { SetFolders(pattern, W(text)); }
 
@@ -178,12 +183,13 @@ TEST_F(FindFilesRunTest, ExcludesByNameByPathAndWithEnvironment) {
 
     // A full path excludes that folder alone.
     pattern.setExcludes(W(root + "/deep/skip").c_str());
-    EXPECT_EQ(Sorted(Search(*run)), (std::vector<std::string>{"deep/named/f.log", "deep/other/d.log", "keep/a.log",
-                                                               "named/e.log", "skip/b.log"}));
+    EXPECT_EQ(Sorted(Search(*run)), (std::vector<std::string>{"deep/named/f.log", "deep/other/d.log",
+                                                              "keep/a.log", "named/e.log", "skip/b.log"}));
     // Another letter case does not exclude.
     pattern.setExcludes(u"SKIP");
     EXPECT_EQ(Search(*run).size(), 6u);
-    EXPECT_EQ(run->StatusText().rfind(u"6 matches / 6 bytes -- took ", 0), 0u) << Orvik::toUtf8(run->StatusText());
+    EXPECT_EQ(run->StatusText().rfind(u"6 matches / 6 bytes -- took ", 0), 0u)
+        << Orvik::toUtf8(run->StatusText());
 }
 
 TEST_F(FindFilesRunTest, FoldersGivenTwiceOrNestedAreWalkedOnce) {
@@ -226,8 +232,8 @@ TEST_F(FindFilesRunTest, SearchTypesAndExcludedFoldersThatMatch) {
     // An excluded folder is listed itself; only its content is skipped.
     pattern.setSearchType(3);
     pattern.setExcludes(u"skip");
-    EXPECT_EQ(Sorted(Search(*run)),
-              (std::vector<std::string>{"logs", "logs/a.log", "logs/old", "logs/old/b.log", "plain", "skip"}));
+    EXPECT_EQ(Sorted(Search(*run)), (std::vector<std::string>{"logs", "logs/a.log", "logs/old",
+                                                              "logs/old/b.log", "plain", "skip"}));
     // A matching folder comes before anything inside it.
     pattern.setExcludes(u"");
     const auto order = Search(*run);
@@ -320,7 +326,6 @@ TEST_F(FindFilesRunTest, RunsOfAnEarlierSearchDoNotReportIntoTheNext) {
     found.clear();
     run->StartSearch(pattern);
     std::atomic<bool> running{false};
-    std::vector<HeldRuns::Run> none;
     while (run->WalkRunning()) run->Tick();
     runs.hold = false;
     runs.Release(&running);
@@ -342,8 +347,8 @@ TEST_F(FindFilesRunTest, StatusLineAndButtonCaption) {
     std::u16string buttonDuringWalk;
     const auto starter = runs.Starter();
     // The first run is started by the walk itself: the status seen from there is the walk's.
-    run->SetContentStarter([&](const FindParameters& p, const std::vector<std::u16string>& files, std::uint32_t kib,
-                               std::atomic<bool>& stop, FindInFilesCallback& cb) {
+    run->SetContentStarter([&](const FindParameters& p, const std::vector<std::u16string>& files,
+                               std::uint32_t kib, std::atomic<bool>& stop, FindInFilesCallback& cb) {
         if (duringWalk.empty()) {
             run->Tick();
             duringWalk = run->StatusText();
