@@ -305,6 +305,12 @@ TEST_F(FindFilesRunTest, UnchangedRepeatClearsTheFolderCacheAChangedMaskKeepsIt)
     found.clear();
     TickToEnd(*run);
     EXPECT_EQ(Sorted(found), (std::vector<std::string>{"a.log", "b.log", "c.log"}));
+    // Clear cache without a walk only clears: a changed search then reads the disk.
+    File("d.log");
+    EXPECT_FALSE(run->OnFindCommand(FindFilesRun::kClearCacheCommand, false, pattern));
+    EXPECT_TRUE(found.size() == 3 && run->IsSearchIdle());
+    pattern.setMask(u"*.log");
+    EXPECT_EQ(Sorted(Search(*run)), (std::vector<std::string>{"a.log", "b.log", "c.log", "d.log"}));
 }
 
 TEST_F(FindFilesRunTest, RunsOfAnEarlierSearchDoNotReportIntoTheNext) {
