@@ -26,14 +26,15 @@ std::u16string TrimSpaces(std::u16string_view text) {
     return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
 }
 
-// Mount points of pseudo file systems, which a walk of the whole root must not enter.
-std::vector<std::u16string> PseudoMountPoints() {
+}  // namespace
+
+std::vector<std::u16string> FindFilesRun::PseudoMountPoints(const char* mountInfo) {
     static const std::set<std::string> kPseudo = {
         "proc",    "sysfs",   "devtmpfs", "devpts",      "cgroup",    "cgroup2",    "securityfs",
         "debugfs", "tracefs", "pstore",   "bpf",         "mqueue",    "hugetlbfs",  "configfs",
         "fusectl", "autofs",  "efivarfs", "binfmt_misc", "selinuxfs", "rpc_pipefs", "nsfs"};
     std::vector<std::u16string> points;
-    std::ifstream in("/proc/self/mountinfo");
+    std::ifstream in(mountInfo);
     std::string line;
     while (std::getline(in, line)) {
         // id parent major:minor root mount-point options [optional...] - type source options
@@ -48,8 +49,10 @@ std::vector<std::u16string> PseudoMountPoints() {
         // Octal escapes (\040 for a blank) as the kernel writes them.
         std::string decoded;
         for (std::size_t i = 0; i < point.size(); ++i) {
-            if (point[i] == '\\' && i + 3 < point.size()) {
-                decoded += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
+            const auto octal = [&point](std::size_t at) { return point[at] >= '0' && point[at] <= '7'; };
+            if (point[i] == '\\' && i + 3 < point.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+                decoded += static_cast<char>((point[i + 1] - '0') * 64 + (point[i + 2] - '0') * 8 +
+                                             (point[i + 3] - '0'));
                 i += 3;
             } else {
                 decoded += point[i];
@@ -59,6 +62,8 @@ std::vector<std::u16string> PseudoMountPoints() {
     }
     return points;
 }
+
+namespace {
 
 // A local wall time in Calendar minutes as a UTC file time.
 std::uint64_t LocalMinutesToFileTime(std::uint32_t minutes) {
@@ -194,7 +199,8 @@ bool FindFilesRun::PrepareSearch(const CIFindFilesPattern& pattern) {
         m_pathMap[std::u16string(path)] = nullptr;
     }
     if (m_folders.empty())
-        for (const std::u16string& point : PseudoMountPoints()) m_pathMap[point] = nullptr;
+        for (const std::u16string& point : PseudoMountPoints("/proc/self/mountinfo"))
+            m_pathMap[point] = nullptr;
 
     const FindFilesCriteria& p = m_previous;
     if (m_havePrevious && p.minTime == m_criteria.minTime && p.maxTime == m_criteria.maxTime &&

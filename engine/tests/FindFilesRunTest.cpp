@@ -388,3 +388,20 @@ TEST_F(FindFilesRunTest, StatusLineAndButtonCaption) {
     EXPECT_EQ(run->ButtonCaption(), u"&Find");
     EXPECT_EQ(found.size(), 8u);
 }
+
+TEST_F(FindFilesRunTest, PseudoFileSystemMountPointsFromMountInfo) {
+    WriteFile(Path("mountinfo"),
+              "22 1 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
+              "23 1 0:22 / /sys rw,nosuid shared:2 - sysfs sysfs rw\n"
+              "24 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+              "25 23 0:23 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+              "26 1 0:5 / /dev rw - devtmpfs udev rw\n"
+              "27 1 8:2 / /home/my\\040data rw - ext4 /dev/sda2 rw\n"
+              "28 1 0:30 / /my\\040proc rw master:3 - proc proc rw\n"
+              "29 1 0:31 / /run rw - tmpfs tmpfs rw\n"
+              "30 1 0:32 / /odd\\9x rw - sysfs sysfs rw\n");
+    EXPECT_EQ(FindFilesRun::PseudoMountPoints(Path("mountinfo").c_str()),
+              (std::vector<std::u16string>{u"/proc", u"/sys", u"/sys/fs/cgroup", u"/dev", u"/my proc",
+                                           u"/odd\\9x"}));
+    EXPECT_TRUE(FindFilesRun::PseudoMountPoints(Path("missing").c_str()).empty());
+}

@@ -74,6 +74,10 @@ public:
     bool WalkRunning() const { return m_walkThread.joinable(); }
     FileSystemTree& FolderTree() { return m_folderTree; }
 
+    // Mount points of pseudo file systems (proc, sysfs, ...) in a mountinfo file; a walk of the
+    // whole root does not enter them.
+    static std::vector<std::u16string> PseudoMountPoints(const char* mountInfo);
+
     // The current search's side of the find-in-files callback.
     void OnFileResult(const FindFileResult& result) override;
     void OnProgress(std::uint64_t totalBytes, std::uint64_t searchedBytes) override;
