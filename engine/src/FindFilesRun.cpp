@@ -143,6 +143,8 @@ void FindFilesRun::StartSearch(const CIFindFilesPattern& pattern) {
 }
 
 bool FindFilesRun::PrepareSearch(const CIFindFilesPattern& pattern) {
+    // The walk reads what is prepared here without the lock.
+    if (m_walkThread.joinable()) StopSearch();
     {
         std::lock_guard<TracedCriticalSection> guard(m_lock);
         m_elapsedMs = -1;
