@@ -19,7 +19,17 @@ awk -v files="$FILES" -v folders="$FOLDERS" -v root="$T" 'BEGIN {
         d = i % folders; name = root "/d" int(d / 50) "/s" d "/f" i (i % 4 == 0 ? ".log" : ".txt");
         printf "%s line %d %s\n", "some text", i, (i % 20000 == 7 ? "needle" : "plain") > name; close(name) } }'
 
-drop_cache() { sync; find "$T" -type f -exec dd if={} iflag=nocache count=0 status=none \; ; }
+# Drops the pages of every file of the tree (posix_fadvise, no privileges), not the whole cache of
+# a machine that others use.
+drop_cache() {
+    sync
+    python3 -c 'import os, sys
+for d, _, names in os.walk(sys.argv[1]):
+    for n in names:
+        fd = os.open(os.path.join(d, n), os.O_RDONLY)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        os.close(fd)' "$T"
+}
 
 # label, then the command; prints seconds and the number of lines it printed.
 run() {
