@@ -37,6 +37,7 @@ int cmdModify(const Args& args);
 int cmdMerge(const Args& args);
 int cmdExtract(const Args& args);
 int cmdFindInFiles(const Args& args);
+int cmdFindFiles(const Args& args);
 
 // Commands take the file as it is: no change checks, a background pass only where asked.
 inline vuna::OpenOptions withoutChangeChecks(bool analyseInBackground) {

@@ -110,6 +110,12 @@ const Command kCommands[] = {
      "                                 searches the listed files (\"-\": stdin) or the folder on the\n"
      "                                 thread pool: queued files, each result with its count (and\n"
      "                                 lines), then the totals\n"},
+    {"findfiles", cmdFindFiles,
+     "  findfiles --folders \"A;B\" [--mask M] [--type 1|2|3] [--min-size TEXT] [--max-size TEXT]\n"
+     "       [--newer MINUTES|age:N] [--older MINUTES|age:N] [--exclude \"X;Y\"] [--content TEXT]\n"
+     "       [--twice]                 a find-files search with its timer ticks: each found entry in\n"
+     "                                 the order the result list takes it, then the status line and\n"
+     "                                 the start button's caption\n"},
     {"propose", cmdPropose,
      "  propose FILE                   a time-stamp pattern from the first lines, or that\n"
      "                                 there is none, and how many lines before the last\n"
