@@ -13,6 +13,8 @@
 #include "TestHarness.h"
 #include "app/frame/CReflectingRebar.h"
 #include "app/frame/IconViewWindow.h"
+#include "dialogs/CAboutDlg.h"
+#include "platform/core/Codes.h"
 #include "platform/core/BarConstants.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/drawing/ImageList.h"
@@ -345,6 +347,12 @@ TEST_F(DarkFrameBarsTest, ToolBarIsPaintedInTheBarColours) {
 // configured; otherwise the command is not the frame's to take.
 TEST_F(FrameBarsTest, AboutWithControlAndShiftShowsTheIconOverview) {
     Start();
+    // Otherwise the About box shows; the runner closes it as a user would.
+    int aboutBoxes = 0;
+    CMainFrame::SetToolDialogRunner([&](CToolDialog& dialog, plat::Hwnd) {
+        aboutBoxes += dynamic_cast<CAboutDlg*>(&dialog) != nullptr;
+        return intptr_t(plat::IDCANCEL);
+    });
     struct Case {
         const char* what;
         bool control, shift, variable;
@@ -358,6 +366,7 @@ TEST_F(FrameBarsTest, AboutWithControlAndShiftShowsTheIconOverview) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        aboutBoxes = 0;
         if (c.variable)
             ::setenv("AdditionalMacroPath", "/tmp", 1);
         else
@@ -369,7 +378,9 @@ TEST_F(FrameBarsTest, AboutWithControlAndShiftShowsTheIconOverview) {
         const bool shown =
             m_frame->IconView().IsWindow() && plat::IsWindowVisible(m_frame->IconView().GetHwnd());
         EXPECT_EQ(shown, c.overview);
+        EXPECT_EQ(aboutBoxes, c.overview ? 0 : 1);
     }
+    CMainFrame::SetToolDialogRunner({});
     ::unsetenv("AdditionalMacroPath");
 }
 
