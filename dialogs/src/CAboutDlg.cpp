@@ -46,12 +46,7 @@ constexpr plat::ColorRef kWhite = 0xFFFFFF;
 }  // namespace
 
 plat::DialogTemplate CAboutDlg::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"About";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME;
-    t.rect = plat::Rect::FromSize(0, 0, 356, 272);
-    t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
+    plat::DialogTemplate t = BaseTemplate(u"About", plat::WS_THICKFRAME, 356, 272);
     const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         return plat::Rect::FromSize(x, y, w, h);
     };

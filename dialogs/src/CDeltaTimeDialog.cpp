@@ -15,22 +15,8 @@
 #include "platform/core/Styles.h"
 
 namespace vuna {
-namespace {
-
-CIRecentSettings Recent() {
-    const CIAppConfig root = config::GetAppConfigRoot();
-    return root.get() ? root.getRecentSettings() : CIRecentSettings();
-}
-
-}  // namespace
-
 plat::DialogTemplate CDeltaTimeDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Find delta times in range";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 238, 64);
-    t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
+    plat::DialogTemplate t = BaseTemplate(u"Find delta times in range", plat::WS_CLIPCHILDREN, 238, 64);
     const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         return plat::Rect::FromSize(x, y, w, h);
     };
@@ -83,7 +69,7 @@ void CDeltaTimeDialog::OnInit() {
     AddButtonRowRules();
     AddRule({kFromId, 0, 5, -ResizableDialog::ScaleVertical(8), 0, {}});
     AddRule({kToId, 0, 5, -ResizableDialog::ScaleVertical(8), 0, {}});
-    const CIRecentSettings recent = Recent();
+    const CIRecentSettings recent = RecentSettings();
     const double from = recent.get() ? recent.getLastDeltaMin() : 0.1;
     const double to = recent.get() ? recent.getLastDeltaMax() : -1.0;
     if (from >= 0) SetItemText(kFromId, FormatSeconds(from, 6));
@@ -95,7 +81,7 @@ void CDeltaTimeDialog::OnCloseCmd(int32_t id) {
     maxDelta = ReadBound(ItemText(kToId));
     if (maxDelta >= 0 && maxDelta < minDelta) std::swap(minDelta, maxDelta);
     // Cancel remembers what was typed as well.
-    CIRecentSettings recent = Recent();
+    CIRecentSettings recent = RecentSettings();
     if (recent.get()) {
         recent.setLastDeltaMin(double(minDelta) / 1000000.0);
         recent.setLastDeltaMax(double(maxDelta) / 1000000.0);

@@ -10,22 +10,8 @@
 #include "platform/windows/MessageQueue.h"
 
 namespace vuna {
-namespace {
-
-CIRecentSettings Recent() {
-    const CIAppConfig root = config::GetAppConfigRoot();
-    return root.get() ? root.getRecentSettings() : CIRecentSettings();
-}
-
-}  // namespace
-
 plat::DialogTemplate CSocketDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Open socket trace";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME;
-    t.rect = plat::Rect::FromSize(0, 0, 207, 53);
-    t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
+    plat::DialogTemplate t = BaseTemplate(u"Open socket trace", plat::WS_THICKFRAME, 207, 53);
     const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         return plat::Rect::FromSize(x, y, w, h);
     };
@@ -49,7 +35,7 @@ CSocketDialog::CSocketDialog() : CToolDialog(MakeTemplate(), kPlacementName) {}
 void CSocketDialog::OnInit() {
     AddButtonRowRules();
     AddRule({kAddressId, 0, 5, -ResizableDialog::ScaleVertical(8), 0, {}});
-    const CIRecentSettings recent = Recent();
+    const CIRecentSettings recent = RecentSettings();
     const uint64_t count = recent.get() ? recent.getRecentSocketCount() : 0;
     for (uint64_t i = count; i > 0; --i) {
         const std::u16string entry = recent.getRecentSocketAt(i - 1);
@@ -61,7 +47,7 @@ void CSocketDialog::OnInit() {
 
 void CSocketDialog::OnCloseCmd(int32_t id) {
     address = ItemText(kAddressId);
-    CIRecentSettings recent = Recent();
+    CIRecentSettings recent = RecentSettings();
     if (recent.get()) {
         // Cancel drops an address shown in the box as well: it is only added back on OK.
         for (uint64_t i = recent.getRecentSocketCount(); i > 0; --i)

@@ -65,12 +65,7 @@ constexpr int64_t kHour = 60 * kMinute;
 }  // namespace
 
 plat::DialogTemplate CTimeSettingsDlg::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Time offset settings";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME;
-    t.rect = plat::Rect::FromSize(0, 0, 475, 192);
-    t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
+    plat::DialogTemplate t = BaseTemplate(u"Time offset settings", plat::WS_THICKFRAME, 475, 192);
     const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         return plat::Rect::FromSize(x, y, w, h);
     };

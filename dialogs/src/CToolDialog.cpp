@@ -1,5 +1,6 @@
 #include "dialogs/CToolDialog.h"
 
+#include "config/AppConfigRoot.h"
 #include "platform/core/Codes.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
@@ -11,6 +12,22 @@
 #include "toolkit/TitleTip.h"
 
 namespace vuna {
+
+plat::DialogTemplate CToolDialog::BaseTemplate(std::u16string title, uint32_t extraStyle, int32_t width,
+                                               int32_t height) {
+    plat::DialogTemplate t;
+    t.title = std::move(title);
+    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | extraStyle;
+    t.rect = plat::Rect::FromSize(0, 0, width, height);
+    t.fontFace = u"Segoe UI";
+    t.pointSize = 9;
+    return t;
+}
+
+CIRecentSettings CToolDialog::RecentSettings() {
+    const CIAppConfig root = config::GetAppConfigRoot();
+    return root.get() ? root.getRecentSettings() : CIRecentSettings();
+}
 
 CToolDialog::CToolDialog(plat::DialogTemplate dialogTemplate, std::u16string placementName)
     : CCtlColored<plat::Dialog>(std::move(dialogTemplate)), m_placementName(std::move(placementName)) {}

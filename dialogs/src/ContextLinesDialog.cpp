@@ -11,12 +11,7 @@
 namespace vuna {
 
 plat::DialogTemplate ContextLinesDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Select with context";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU;
-    t.rect = plat::Rect::FromSize(0, 0, 169, 61);
-    t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
+    plat::DialogTemplate t = BaseTemplate(u"Select with context", 0, 169, 61);
     const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         return plat::Rect::FromSize(x, y, w, h);
     };

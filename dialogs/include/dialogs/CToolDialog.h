@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/ConfigWrappers.h"
 #include "platform/core/MessageParams.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/DialogTemplate.h"
@@ -28,6 +29,13 @@ public:
                               plat::LResult& result, uint32_t mapId) override;
 
 protected:
+    // The template each starts from: a pop-up with caption and system menu (and extraStyle), in
+    // "Segoe UI" 9 pt, width x height dialog units.
+    static plat::DialogTemplate BaseTemplate(std::u16string title, uint32_t extraStyle, int32_t width,
+                                             int32_t height);
+    // The application configuration's recent settings; empty without a configuration.
+    static CIRecentSettings RecentSettings();
+
     // Icon, font; then the dialog's own rules and content (OnInit); then the layout and the
     // stored placement.
     virtual void OnInit() = 0;
