@@ -32,7 +32,8 @@ std::u16string PeriodLabel(int64_t start, int64_t period) {
     const SYSTEMTIME t =
         Calendar::fileTimeToSystemTime(FILETIME{uint32_t(ticks & 0xFFFFFFFFu), uint32_t(ticks >> 32)});
     if (t.wYear == 0) return {};
-    if (period == CFileList::kDay) return FormatString(u"%04d/%02d/%02d", int(t.wYear), int(t.wMonth), int(t.wDay));
+    if (period == CFileList::kDay)
+        return FormatString(u"%04d/%02d/%02d", int(t.wYear), int(t.wMonth), int(t.wDay));
     return FormatString(u"%04d/%02d/%02d - %02d", int(t.wYear), int(t.wMonth), int(t.wDay), int(t.wHour));
 }
 

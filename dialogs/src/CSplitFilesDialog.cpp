@@ -54,7 +54,8 @@ int64_t LeadingNumber(const std::u16string& text) {
     int64_t value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         const int digit = text[i] - u'0';
-        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) return negative ? 0 : std::numeric_limits<int64_t>::max();
+        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10)
+            return negative ? 0 : std::numeric_limits<int64_t>::max();
         value = value * 10 + digit;
     }
     return negative ? -value : value;
@@ -132,7 +133,8 @@ plat::DialogTemplate CSplitFilesDialog::MakeTemplate() {
     item(u"Edit", u"", kCountEditId, edit, plat::Rect::FromSize(190, 36, 60, 12));
     item(u"Button", u"Split by hours", kByHoursId, radio, plat::Rect::FromSize(260, 22, 80, 10));
     item(u"Button", u"Split by days", kByDaysId, radio, plat::Rect::FromSize(260, 38, 80, 10));
-    item(u"Button", u"To temp directory", kToTempId, radio | plat::WS_GROUP, plat::Rect::FromSize(7, 56, 80, 10));
+    item(u"Button", u"To temp directory", kToTempId, radio | plat::WS_GROUP,
+         plat::Rect::FromSize(7, 56, 80, 10));
     item(u"Button", u"Beside original file", kBesideId, radio, plat::Rect::FromSize(95, 56, 86, 10));
     item(u"Button", u"Custom directory", kCustomId, radio, plat::Rect::FromSize(190, 56, 80, 10));
     item(u"Button", u"Delete split file on close", kDeleteOnCloseId,
@@ -140,7 +142,8 @@ plat::DialogTemplate CSplitFilesDialog::MakeTemplate() {
     item(u"Static", u"Target files:", kTargetLabelId, 0, plat::Rect::FromSize(7, 72, 50, 8));
     item(u"Edit", u"", kTargetEditId, edit, plat::Rect::FromSize(7, 72, 320, 12));
     item(u"Button", u"...", kChooseDirId, plat::WS_TABSTOP, plat::Rect::FromSize(332, 72, 22, 12));
-    item(CFileList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP, plat::Rect::FromSize(7, 90, 347, 140));
+    item(CFileList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
+         plat::Rect::FromSize(7, 90, 347, 140));
     item(u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, plat::Rect::FromSize(7, 238, 50, 14));
     item(u"Button", u"Split", kSplitId, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
          plat::Rect::FromSize(248, 238, 50, 14));
@@ -383,8 +386,8 @@ void CSplitFilesDialog::OnChooseTargetDirectory() {
     const std::u16string proposed = FilePathString::combine(start, u"Dummy.txt");
     if (m_rememberedFolder.empty())
         m_rememberedFolder = start.empty() ? FilePathString::combine(proposed, u"..") : start;
-    CStoreDefaultFileDialog dialog(true, u"txt", u"Dummy.txt", plat::OFN_HIDEREADONLY, u"All Files (*.*)|*.*|",
-                                   hwnd, m_rememberedFolder, u"SaveFile");
+    CStoreDefaultFileDialog dialog(true, u"txt", u"Dummy.txt", plat::OFN_HIDEREADONLY,
+                                   u"All Files (*.*)|*.*|", hwnd, m_rememberedFolder, u"SaveFile");
     if (dialog.DoModal() == plat::IDOK) {
         m_rememberedFolder = FilePathString::combine(dialog.FileName(), u"..");
         // The change notice makes it the target and checks "Custom directory".
@@ -422,6 +425,7 @@ void CSplitFilesDialog::StoreSettings(uint64_t row) {
 
 void CSplitFilesDialog::End(int32_t result) {
     if (CFileList* list = List()) list->SaveColumnWidths(kListKey);
+    m_result = result;
     plat::EndDialog(GetHwnd(), result);
 }
 
@@ -435,7 +439,8 @@ void CSplitFilesDialog::OnSplitOrCancel(int32_t command) {
         CFileList* list = List();
         const std::u16string folder = TargetDirectory();
         if (m_recent.get()) {
-            if (CIDirectories dirs = m_recent.getDirectories(); dirs.get()) dirs.setSplitTargetDir(folder.c_str());
+            if (CIDirectories dirs = m_recent.getDirectories(); dirs.get())
+                dirs.setSplitTargetDir(folder.c_str());
         }
         m_errorText.clear();
         m_writtenParts = 0;
@@ -454,7 +459,7 @@ void CSplitFilesDialog::OnSplitOrCancel(int32_t command) {
         m_splitting = true;
         plat::EnableWindow(hwnd, false);
         RunWithProgress(task, [this, plan = std::move(plan), folder, &cancelByte](std::atomic<uint16_t>*,
-                                                                                   std::atomic<bool>*) {
+                                                                                  std::atomic<bool>*) {
             return SplitFiles(plan, folder, &cancelByte);
         });
         plat::EnableWindow(hwnd, true);
@@ -498,7 +503,8 @@ bool CSplitFilesDialog::SplitFiles(std::vector<SplitPart> plan, const std::u16st
     try {
         if (!FileSystem::existsDir(folder)) {
             if (folder.empty() || !FileSystem::createDirectory(folder, false)) {
-                m_errorText = FormatString(u"Target directory can not be created / does not exist:\n%s.", folder);
+                m_errorText =
+                    FormatString(u"Target directory can not be created / does not exist:\n%s.", folder);
                 return false;
             }
             created = true;
@@ -521,8 +527,8 @@ bool CSplitFilesDialog::SplitFiles(std::vector<SplitPart> plan, const std::u16st
         }
         if (!ok && !cancelled)
             m_errorText = FormatString(u"Not every part could be written into:\n%s.", folder);
-        if (m_doubleClickedPart.empty() && !plan.empty() && !cancelled && FileSystem::existsFile(plan[0].name) &&
-            showInFileManager)
+        if (m_doubleClickedPart.empty() && !plan.empty() && !cancelled &&
+            FileSystem::existsFile(plan[0].name) && showInFileManager)
             showInFileManager(plan[0].name);
     } catch (...) {
         flag.store(1);

@@ -69,10 +69,11 @@ protected:
         config::SetAppConfigRoot(program.get());
         // Real line heights, so that the list knows how many rows it shows.
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
-        plat::SetMessageBoxHook([this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
-            boxes.push_back(Orvik::toUtf8(caption) + "|" + Orvik::toUtf8(text));
-            return plat::IDOK;
-        });
+        plat::SetMessageBoxHook(
+            [this](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
+                boxes.push_back(Orvik::toUtf8(caption) + "|" + Orvik::toUtf8(text));
+                return plat::IDOK;
+            });
     }
     void TearDown() override {
         dialog.reset();
@@ -94,14 +95,16 @@ protected:
     CIRecentSettings Recent() { return program.getRecentSettings(); }
     CSplitFilesDialog& Dialog() {
         dialog = std::make_unique<CSplitFilesDialog>(file.get(), false);
-        dialog->showInFileManager = [this](const std::u16string& path) { shown.push_back(Orvik::toUtf8(path)); };
+        dialog->showInFileManager = [this](const std::u16string& path) {
+            shown.push_back(Orvik::toUtf8(path));
+        };
         EXPECT_TRUE(dialog->Create(Host()));
         plat::ShowWindow(dialog->GetHwnd(), plat::SW_SHOW);
         return *dialog;
     }
     void Command(int32_t id, uint16_t code = 0) {
-        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::WParam((uint32_t(code) << 16) | uint32_t(id)),
-                          0);
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND,
+                          plat::WParam((uint32_t(code) << 16) | uint32_t(id)), 0);
     }
     void Type(int32_t id, const std::u16string& text) {
         plat::SetDlgItemText(dialog->GetHwnd(), id, text);
@@ -269,7 +272,8 @@ TEST_F(SplitTest, MissingParentFolderShowsTheBoxAndKeepsTheDialog) {
     CSplitFilesDialog& d = Dialog();
     Command(CSplitFilesDialog::kSplitId);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Split failed!|Target directory can not be created / does not exist:\n" + target + ".");
+    EXPECT_EQ(boxes[0],
+              "Split failed!|Target directory can not be created / does not exist:\n" + target + ".");
     EXPECT_TRUE(Open());
     EXPECT_FALSE(fs::exists(dir / "missing"));
     EXPECT_TRUE(shown.empty());

@@ -25,7 +25,9 @@ std::u16string FormatFileSize(int64_t bytes) {
     constexpr int64_t kGiB = int64_t(1) << 30;
     if (bytes < kMiB) return FormatString(u"%lld bytes", (long long)bytes);
     // Thousandths without overflow for sizes up to the largest 64-bit value.
-    const auto thousandths = [bytes](int64_t unit) { return bytes / unit * 1000 + bytes % unit * 1000 / unit; };
+    const auto thousandths = [bytes](int64_t unit) {
+        return bytes / unit * 1000 + bytes % unit * 1000 / unit;
+    };
     if (bytes < kGiB) return GroupDigits(thousandths(kMiB)) + u" MB";
     return GroupDigits(thousandths(kGiB)) + u" GB";
 }

@@ -65,13 +65,7 @@ enum ViewCommandId : uint32_t {
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
 // The operations of the last three ask for dialogs the program does not have yet.
 constexpr uint32_t kWithoutWork[] = {
-    kSplitFile,
-    kEditCurrentSession,
-    kCut,
-    kUnassignedAltU,
-    kUnassignedAltA,
-    kFindDeltaTimes,
-    kSelectMatchesWithContext,
+    kEditCurrentSession, kCut, kUnassignedAltU, kUnassignedAltA, kFindDeltaTimes, kSelectMatchesWithContext,
     kAppendMoreFiles,
 };
 
@@ -183,6 +177,8 @@ std::optional<int64_t> RunFrameViewCommand(ViewCommandTarget& target, uint32_t i
     switch (id) {
         // Their dialogs come later, or the id stands for nothing.
         case kSplitFile:
+            target.SplitFile();
+            return 0;
         case kEditCurrentSession:
         case kCut:
         case kUnassignedAltU:

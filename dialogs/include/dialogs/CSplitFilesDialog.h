@@ -77,6 +77,8 @@ public:
     const std::u16string& ErrorText() const { return m_errorText; }
     std::u16string TargetDirectory() const;
     bool Splitting() const { return m_splitting; }
+    // 1086 or IDCANCEL once the dialog ended; 0 while it runs.
+    int32_t Result() const { return m_result; }
 
     std::u16string GetStatusText() override;
     void OnProgress(const std::u16string& target, int32_t percent) override;
@@ -122,6 +124,7 @@ private:
     bool m_initializing = true;
     bool m_changeGuard = false;
     bool m_splitting = false;
+    int32_t m_result = 0;
     std::u16string m_rememberedFolder;
 };
 
