@@ -28,16 +28,17 @@ protected:
     }
     // The user presses the button, or double-clicks the row when row >= 0.
     void Answer(int32_t button, int64_t row = -1) {
-        CMainFrame::SetSplitFilesDialogRunner([this, button, row](CSplitFilesDialog& dialog, plat::Hwnd owner) {
-            dialog.showInFileManager = [](const std::u16string&) {};
-            if (!dialog.Create(owner)) return intptr_t(-1);
-            ++runs;
-            if (row >= 0)
-                plat::SendMessage(dialog.GetHwnd(), FileListDoubleClickMessageId(), plat::WParam(row), 0);
-            else
-                plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(button), 0);
-            return intptr_t(dialog.Result());
-        });
+        CMainFrame::SetSplitFilesDialogRunner(
+            [this, button, row](CSplitFilesDialog& dialog, plat::Hwnd owner) {
+                dialog.showInFileManager = [](const std::u16string&) {};
+                if (!dialog.Create(owner)) return intptr_t(-1);
+                ++runs;
+                if (row >= 0)
+                    plat::SendMessage(dialog.GetHwnd(), FileListDoubleClickMessageId(), plat::WParam(row), 0);
+                else
+                    plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(button), 0);
+                return intptr_t(dialog.Result());
+            });
     }
     void Command(uint32_t id) { plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, id, 0); }
     // 100-byte lines up to the size.
@@ -65,7 +66,8 @@ TEST_F(MainFrameSplitFileTest, SplitRecordsOneEntryPerFolderAndFile) {
     Answer(CSplitFilesDialog::kSplitId);
     Command(kSplitCommand);
     EXPECT_EQ(runs, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::filesystem::exists(m_temp / ("big_" + std::to_string(i) + ".log")));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::filesystem::exists(m_temp / ("big_" + std::to_string(i) + ".log")));
     ASSERT_EQ(recent.get()->GetSplitInfoCount(), 1u);
     const CISplitInfo first(recent.get()->GetSplitInfoAt(0), false);
     EXPECT_EQ(first.getCount(), 3);

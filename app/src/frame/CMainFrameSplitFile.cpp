@@ -31,7 +31,8 @@ bool EqualNoCase(const char16_t* a, const std::u16string& b) {
 }
 
 // The new entry first; one older entry for the same folder and file goes; at most 50 stay.
-void RecordSplit(::RecentSettings& recent, int64_t count, const std::u16string& folder, const std::u16string& name) {
+void RecordSplit(::RecentSettings& recent, int64_t count, const std::u16string& folder,
+                 const std::u16string& name) {
     // The new child comes with a reference of its own.
     const CISplitInfo held(recent.AddNewSplitInfo(), false);
     ::SplitInfo* info = held.get();
@@ -68,8 +69,8 @@ void CMainFrame::SplitView(CFileView* view) {
     if (result != CSplitFilesDialog::kSplitId || dialog.WrittenParts() == 0) return;
     if (::RecentSettings* settings = recent.get()) {
         std::u16string path = list->GetFilePath();
-        if (const CIRecentFileSetting& entry = list->GetRecentFile(); entry.get() && entry.getCurrentPath() &&
-                                                                     *entry.getCurrentPath())
+        if (const CIRecentFileSetting& entry = list->GetRecentFile();
+            entry.get() && entry.getCurrentPath() && *entry.getCurrentPath())
             path = entry.getCurrentPath();
         RecordSplit(*settings, int64_t(dialog.WrittenParts()), dialog.TargetDirectory(),
                     FileSystem::getFileName(path));
