@@ -206,7 +206,6 @@ TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
         {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
         {"context lines", [&] { return !dialogs.AskContextLines(); }},
         {"delta range", [&] { return !dialogs.AskDeltaTimeRange(); }},
-        {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},
         {"process settings", [&] { return !dialogs.EditProcessSettings({}); }},
     };
     for (const auto& [name, ask] : cases) {

@@ -340,7 +340,7 @@ TEST(FrameViewCommandsTest, TheViewsTableRunsTheOperationOfEachCommand) {
 
 // Exactly the commands whose work (or whose operation's dialog) is not built yet lack work.
 TEST(FrameViewCommandsTest, OnlyCommandsWithoutTheirWorkAreReportedSo) {
-    const std::set<uint32_t> without = {33147, 57635, 32896, 32897, 32968, 32879, 32888};
+    const std::set<uint32_t> without = {33147, 57635, 32896, 32897, 32968, 32879};
     for (uint32_t id :
          {32797u, 32952u, 32852u, 33079u, 33147u, 57635u, 32896u, 32897u, 32968u, 32879u, 32888u, 57603u,
           57604u, 57611u, 32882u, 32826u, 57632u, 32950u, 32975u, 32883u, 32885u, 32957u, 32934u, 33082u,

@@ -49,7 +49,9 @@ private:
 }  // namespace
 
 CAppendFilesDialog::CAppendFilesDialog(std::u16string ownPath, std::vector<std::u16string> patterns)
-    : CCtlColored<plat::Dialog>(MakeTemplate()), m_ownPath(std::move(ownPath)), m_patterns(std::move(patterns)) {
+    : CCtlColored<plat::Dialog>(MakeTemplate()),
+      m_ownPath(std::move(ownPath)),
+      m_patterns(std::move(patterns)) {
     CAppendList::RegisterWindowClass();
 }
 
@@ -85,7 +87,8 @@ plat::DialogTemplate CAppendFilesDialog::MakeTemplate() {
     item(u"Button", u"Remove", kRemoveId, tab, plat::Rect::FromSize(337, 26, 50, 12));
     item(u"Button", u"Move up", kMoveUpId, tab, plat::Rect::FromSize(343, 107, 50, 12));
     item(u"Edit", u"", kInfoId,
-         tab | plat::ES_READONLY | plat::ES_MULTILINE | plat::ES_AUTOHSCROLL | plat::WS_VSCROLL | plat::WS_BORDER,
+         tab | plat::ES_READONLY | plat::ES_MULTILINE | plat::ES_AUTOHSCROLL | plat::WS_VSCROLL |
+             plat::WS_BORDER,
          plat::Rect::FromSize(7, 95, 328, 101));
     return t;
 }
@@ -245,9 +248,10 @@ bool CAppendFilesDialog::AddFiles(const std::vector<std::u16string>& paths) {
     const plat::Hwnd hwnd = GetHwnd();
     // Nothing of the dialog acts on the list while the worker fills the queue.
     plat::EnableWindow(hwnd, false);
-    const bool finished = RunWithProgress(task, [this](std::atomic<uint16_t>* percent, std::atomic<bool>* cancel) {
-        return PrepareFiles(percent, cancel);
-    });
+    const bool finished =
+        RunWithProgress(task, [this](std::atomic<uint16_t>* percent, std::atomic<bool>* cancel) {
+            return PrepareFiles(percent, cancel);
+        });
     plat::EnableWindow(hwnd, true);
     m_preparing = false;
     if (!finished) {

@@ -45,8 +45,8 @@ std::unique_ptr<AppendEntry> AppendEntry::Make(const std::u16string& path,
         entry->size = int64_t(st.stx_size);
         // Never the change time: it moves with every rename or permission change.
         entry->creationTime = (st.stx_mask & STATX_BTIME) ? Ticks(st.stx_btime) : Ticks(st.stx_mtime);
-        entry->creationLocal =
-            Calendar::fileTimeToSystemTime(Calendar::fileTimeToLocalFileTime(AsFileTime(entry->creationTime)));
+        entry->creationLocal = Calendar::fileTimeToSystemTime(
+            Calendar::fileTimeToLocalFileTime(AsFileTime(entry->creationTime)));
         VirtualLineFile file(false, name, 262144, 250, false, true);
         if (file.Open(nullptr, false, patterns, false, true) && file.HasTimePattern())
             entry->detectedTime = file.GetFirstTimestamp();
@@ -92,8 +92,8 @@ void CAppendList::AddFile(const std::u16string& path) {
 
 // Equal keys keep the order they had, so that a re-sort never shuffles files the user sees.
 void CAppendList::Sort() {
-    const bool allDetected = std::all_of(m_entries.begin(), m_entries.end(),
-                                         [](const auto& e) { return e->detectedTime >= 0; });
+    const bool allDetected =
+        std::all_of(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->detectedTime >= 0; });
     std::stable_sort(m_entries.begin(), m_entries.end(), [allDetected](const auto& a, const auto& b) {
         return allDetected ? a->detectedTime < b->detectedTime : a->creationTime < b->creationTime;
     });
@@ -112,9 +112,9 @@ void CAppendList::RemoveFile(const std::u16string& path) {
     if (it == m_index.end()) return;
     const AppendEntry* gone = it->second;
     m_index.erase(it);
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [gone](const auto& e) { return e.get() == gone; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [gone](const auto& e) { return e.get() == gone; }),
+        m_entries.end());
     Changed();
 }
 
@@ -130,7 +130,8 @@ void CAppendList::MoveSelected(int64_t delta) {
     if (delta > 0) std::reverse(lines.begin(), lines.end());
     for (size_t k = 0; k < lines.size(); ++k) {
         const int64_t from = lines[k];
-        const int64_t to = delta < 0 ? std::max(from + delta, int64_t(k)) : std::min(from + delta, n - 1 - int64_t(k));
+        const int64_t to =
+            delta < 0 ? std::max(from + delta, int64_t(k)) : std::min(from + delta, n - 1 - int64_t(k));
         auto item = std::move(m_entries[size_t(from)]);
         m_entries.erase(m_entries.begin() + from);
         m_entries.insert(m_entries.begin() + to, std::move(item));
@@ -148,8 +149,9 @@ std::u16string CAppendList::CellText(int64_t line, int32_t column) const {
     switch (column) {
         case 0: {
             const SYSTEMTIME& t = e.creationLocal;
-            return FormatString(u"%04d-%02d-%02d %02d:%02d:%02d.%03d", int(t.wYear), int(t.wMonth), int(t.wDay),
-                                int(t.wHour), int(t.wMinute), int(t.wSecond), int(t.wMilliseconds));
+            return FormatString(u"%04d-%02d-%02d %02d:%02d:%02d.%03d", int(t.wYear), int(t.wMonth),
+                                int(t.wDay), int(t.wHour), int(t.wMinute), int(t.wSecond),
+                                int(t.wMilliseconds));
         }
         case 1:
             if (e.detectedTime < 0) return u"n/a";

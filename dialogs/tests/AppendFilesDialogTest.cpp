@@ -50,12 +50,13 @@ protected:
         program = CIAppConfig(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false);
         config::SetAppConfigRoot(program.get());
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
-        plat::FileDialog::SetTestHook([this](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
-            requests.push_back(request);
-            if (chosen.empty()) return false;
-            answer.files = chosen;
-            return true;
-        });
+        plat::FileDialog::SetTestHook(
+            [this](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
+                requests.push_back(request);
+                if (chosen.empty()) return false;
+                answer.files = chosen;
+                return true;
+            });
     }
     void TearDown() override {
         dialog.reset();
@@ -100,7 +101,8 @@ protected:
     CAppendList& List() { return *dialog->List(); }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (const std::u16string& p : List().Paths()) names.push_back(fs::path(Orvik::toUtf8(p)).filename().string());
+        for (const std::u16string& p : List().Paths())
+            names.push_back(fs::path(Orvik::toUtf8(p)).filename().string());
         return names;
     }
     void Select(std::initializer_list<int64_t> lines) {
@@ -259,10 +261,8 @@ TEST_F(AppendFiveTest, KeysAndButtonStates) {
         bool remove, up, down;
     };
     const Case cases[] = {
-        {"the last two", {3, 4}, true, true, false},
-        {"lines 0 and 2", {0, 2}, true, true, true},
-        {"the first two", {0, 1}, true, false, true},
-        {"the own entry alone", {0}, false, false, true},
+        {"the last two", {3, 4}, true, true, false},  {"lines 0 and 2", {0, 2}, true, true, true},
+        {"the first two", {0, 1}, true, false, true}, {"the own entry alone", {0}, false, false, true},
         {"nothing", {}, false, false, false},
     };
     for (const Case& c : cases) {

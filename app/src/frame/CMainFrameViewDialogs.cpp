@@ -28,11 +28,6 @@ std::optional<std::pair<int64_t, int64_t>> CMainFrame::AskDeltaTimeRange() {
     return std::nullopt;
 }
 
-std::optional<std::vector<std::u16string>> CMainFrame::ChooseAppendFiles(const std::vector<std::u16string>&) {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return std::nullopt;
-}
-
 bool CMainFrame::EditProcessSettings(const CIRecentFileSetting&) {
     SetStatusPaneText(0, kNotAvailablePrompt);
     return false;

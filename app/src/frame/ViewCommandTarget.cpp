@@ -63,10 +63,9 @@ enum ViewCommandId : uint32_t {
 };
 
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
-// The operations of the last three ask for dialogs the program does not have yet.
+// The operations of the last two ask for dialogs the program does not have yet.
 constexpr uint32_t kWithoutWork[] = {
     kEditCurrentSession, kCut, kUnassignedAltU, kUnassignedAltA, kFindDeltaTimes, kSelectMatchesWithContext,
-    kAppendMoreFiles,
 };
 
 std::u16string FileNameOf(const std::u16string& path) {
