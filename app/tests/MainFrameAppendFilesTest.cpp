@@ -52,9 +52,10 @@ TEST_F(MainFrameAppendFilesTest, TheDialogListsTheViewsFileAndTheChosenOne) {
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0], Orvik::fromUtf8(first));
     EXPECT_EQ(listed[1], Orvik::fromUtf8(second));
-    EXPECT_FALSE(AppearanceManager::GetInstance()
-                     .GetStoredWindowRect(CAppendFilesDialog::kPlacementName, m_frame->GetHwnd(), plat::Rect())
-                     .IsEmpty());
+    EXPECT_FALSE(
+        AppearanceManager::GetInstance()
+            .GetStoredWindowRect(CAppendFilesDialog::kPlacementName, m_frame->GetHwnd(), plat::Rect())
+            .IsEmpty());
 }
 
 }  // namespace

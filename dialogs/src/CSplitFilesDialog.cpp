@@ -221,6 +221,9 @@ void CSplitFilesDialog::OnInitDialog() {
         list->AddColumn(u"Size", 120, 0, 2, -1, -1, 0);
         list->AddColumn(u"Filename", 350, 1, 0, -1, -1, 0);
     }
+    // Kept only for their states: the time radios, the target label and the delete check box.
+    for (const int32_t id : {kByHoursId, kByDaysId, kTargetLabelId, kDeleteOnCloseId})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), plat::SW_HIDE);
     int32_t mode = recent.get() ? recent.getRecentSplitMode() : 0;
     if (!m_hasTimestampFormat) {
         for (const int32_t id : {kByHoursId, kByDaysId}) {

@@ -220,6 +220,9 @@ TEST_F(SplitTest, SplitWritesPartsBesideTheFile) {
     Recent().setSpliTarget(1);
     CSplitFilesDialog& d = Dialog();
     ASSERT_EQ(d.List()->Rows().size(), 3u);
+    for (const int32_t id : {CSplitFilesDialog::kByHoursId, CSplitFilesDialog::kByDaysId,
+                             CSplitFilesDialog::kTargetLabelId, CSplitFilesDialog::kDeleteOnCloseId})
+        EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(d.GetHwnd(), id))) << id;
     EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(d.GetHwnd(), CSplitFilesDialog::kSplitId)));
     Command(CSplitFilesDialog::kSplitId);
     EXPECT_TRUE(boxes.empty());

@@ -18,7 +18,8 @@ CMainFrame::AppendFilesDialogRunner& Runner() {
 
 void CMainFrame::SetAppendFilesDialogRunner(AppendFilesDialogRunner runner) { Runner() = std::move(runner); }
 
-std::optional<std::vector<std::u16string>> CMainFrame::ChooseAppendFiles(const std::vector<std::u16string>& files) {
+std::optional<std::vector<std::u16string>> CMainFrame::ChooseAppendFiles(
+    const std::vector<std::u16string>& files) {
     if (files.empty()) return std::nullopt;
     std::vector<std::u16string> patterns;
     if (m_config.get())
