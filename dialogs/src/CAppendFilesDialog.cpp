@@ -16,7 +16,9 @@
 #include "platform/core/Styles.h"
 #include "platform/core/SystemMetrics.h"
 #include "platform/drawing/IconStore.h"
+#include "platform/shell/FileDrop.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/WindowOrder.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/TitleTip.h"
@@ -128,6 +130,7 @@ void CAppendFilesDialog::AddLayoutRules() {
 
 void CAppendFilesDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
+    plat::FileDrop::DragAcceptFiles(hwnd, true);
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     if (plat::HFont* font = appearance.GetDefaultFont())
         plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
@@ -288,6 +291,16 @@ void CAppendFilesDialog::OnAdd() {
     AddFiles(paths);
 }
 
+// Dropped names are read whole and added at once, without the progress dialog.
+void CAppendFilesDialog::OnDropFiles(uintptr_t drop) {
+    plat::SetForegroundWindow(GetHwnd());
+    CAppendList* list = List();
+    const uint32_t count = plat::FileDrop::DragQueryFileCount(drop);
+    if (list && !m_preparing)
+        for (uint32_t i = 0; i < count; ++i) list->AddFile(plat::FileDrop::DragQueryFile(drop, i));
+    plat::FileDrop::DragFinish(drop);
+}
+
 void CAppendFilesDialog::OnClose(int32_t id) {
     const plat::Hwnd hwnd = GetHwnd();
     if (CAppendList* list = List()) {
@@ -326,6 +339,11 @@ bool CAppendFilesDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, 
                                               plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     if (mapId != 0)
         return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    if (msg == plat::WM_DROPFILES) {
+        OnDropFiles(plat::HDrop(wParam));
+        result = 0;
+        return true;
+    }
     if (msg == plat::WM_INITDIALOG) {
         OnInitDialog();
         result = 1;

@@ -25,6 +25,7 @@
 #include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
+#include "platform/shell/FileDrop.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
@@ -278,6 +279,18 @@ TEST_F(AppendFiveTest, KeysAndButtonStates) {
     Select({0, 2, 4});
     plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, CAppendFilesDialog::kRemoveId, 0);
     EXPECT_EQ(Order(), (std::vector<std::string>{"0", "1", "3"}));
+}
+
+TEST_F(AppendTest, DroppedFilesAreAddedWithTheirWholeNames) {
+    Open(Stamped("own.log", 1));
+    // Longer than the 260 characters a fixed buffer would keep.
+    const std::string folder = std::string(150, 'd');
+    fs::create_directories(dir / folder);
+    const std::u16string longName = Stamped(folder + "/" + std::string(150, 'n') + ".log", 2);
+    plat::FileDrop::Deliver(dialog->GetHwnd(), {longName}, {5, 5});
+    plat::test::Drain();
+    ASSERT_EQ(List().Count(), 2u);
+    EXPECT_TRUE(List().Contains(longName));
 }
 
 TEST_F(AppendTest, CancelledPreparationAddsNothing) {

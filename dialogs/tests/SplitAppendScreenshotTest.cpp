@@ -53,7 +53,8 @@ protected:
     std::string WriteLog(const std::string& name, int64_t size) {
         std::string text;
         for (int64_t n = 0; int64_t(text.size()) + 100 <= size; ++n) {
-            std::string line = "2026-03-04 10:" + std::to_string(10 + n % 50) + ":00 event " + std::to_string(n);
+            std::string line =
+                "2026-03-04 10:" + std::to_string(10 + n % 50) + ":00 event " + std::to_string(n);
             line.resize(99, '.');
             text += line + "\n";
         }

@@ -73,6 +73,7 @@ private:
     void OnAdd();
     void OnSelChanged();
     void OnClose(int32_t id);
+    void OnDropFiles(uintptr_t drop);
     // The prepared entries into the list, on the user-interface thread.
     void DrainPrepared();
 
