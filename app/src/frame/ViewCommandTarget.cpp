@@ -64,9 +64,17 @@ enum ViewCommandId : uint32_t {
 
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
 // The operations of the last two ask for dialogs the program does not have yet.
+// One a line, so that an entry goes with its own line when its work is built.
+// clang-format off
 constexpr uint32_t kWithoutWork[] = {
-    kEditCurrentSession, kCut, kUnassignedAltU, kUnassignedAltA, kFindDeltaTimes, kSelectMatchesWithContext,
+    kEditCurrentSession,
+    kCut,
+    kUnassignedAltU,
+    kUnassignedAltA,
+    kFindDeltaTimes,
+    kSelectMatchesWithContext,
 };
+// clang-format on
 
 std::u16string FileNameOf(const std::u16string& path) {
     const size_t slash = path.find_last_of(u'/');
