@@ -203,7 +203,6 @@ TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
     const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
         {"highlight", [&] { return !dialogs.EditHighlightFilter({}).get(); }},
         {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
-        {"append files", [&] { return !dialogs.ChooseAppendFiles({u"/tmp/a.log"}); }},
     };
     for (const auto& [name, ask] : cases) {
         m_frame->SetStatusPaneText(0, u"");

@@ -80,6 +80,7 @@ public:
     void OpenGotoDialog(int32_t kind) override { Call("OpenGotoDialog " + std::to_string(kind)); }
     void CloneView() override { Call("CloneView"); }
     void OpenWindowList() override { Call("OpenWindowList"); }
+    void SplitFile() override { Call("SplitFile"); }
     void FollowTailAll() override { Call("FollowTailAll"); }
     bool AnyViewShows(const std::u16string& path) override { return shownPaths.count(path) > 0; }
     void OpenFile(const std::u16string& path) override { Call("OpenFile " + Text(path)); }
@@ -262,7 +263,7 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
         {"goto line", 32797, {"OpenGotoDialog 0"}},
         {"goto time", 32952, {"OpenGotoDialog 2"}},
         {"goto offset", 32852, {"OpenGotoDialog 1"}},
-        {"split file: its dialog comes later", 33079, {}},
+        {"split file", 33079, {"SplitFile"}},
         {"edit current session: its editor comes later", 33147, {}},
         {"without a view", 57603, {}, [](auto& t, auto&) { t.hasView = false; }},
     };
@@ -339,7 +340,7 @@ TEST(FrameViewCommandsTest, TheViewsTableRunsTheOperationOfEachCommand) {
 
 // Exactly the commands whose work (or whose operation's dialog) is not built yet lack work.
 TEST(FrameViewCommandsTest, OnlyCommandsWithoutTheirWorkAreReportedSo) {
-    const std::set<uint32_t> without = {33079, 33147, 57635, 32896, 32897, 32888};
+    const std::set<uint32_t> without = {33147, 57635, 32896, 32897};
     for (uint32_t id :
          {32797u, 32952u, 32852u, 33079u, 33147u, 57635u, 32896u, 32897u, 32968u, 32879u, 32888u, 57603u,
           57604u, 57611u, 32882u, 32826u, 57632u, 32950u, 32975u, 32883u, 32885u, 32957u, 32934u, 33082u,

@@ -136,6 +136,7 @@ public:
     void OpenGotoDialog(int32_t kind) override { m_frame.OpenGotoDialog(kind); }
     void CloneView() override { m_frame.CloneView(m_fileView); }
     void OpenWindowList() override { m_frame.OpenWindowList(); }
+    void SplitFile() override { m_frame.SplitView(m_fileView); }
     void FollowTailAll() override {
         // Views that follow already are left alone.
         for (CFileView* each : m_frame.Views())

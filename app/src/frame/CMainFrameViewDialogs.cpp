@@ -13,9 +13,4 @@ CIStoredAliases CMainFrame::EditAliases(const CIStoredAliases&) {
     return {};
 }
 
-std::optional<std::vector<std::u16string>> CMainFrame::ChooseAppendFiles(const std::vector<std::u16string>&) {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return std::nullopt;
-}
-
 }  // namespace vuna

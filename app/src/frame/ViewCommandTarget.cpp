@@ -63,10 +63,15 @@ enum ViewCommandId : uint32_t {
 };
 
 // The commands that reach nothing yet: their dialogs come later, or the id stands for nothing.
-// The operations of the last three ask for dialogs the program does not have yet.
+// One a line, so that an entry goes with its own line when its work is built.
+// clang-format off
 constexpr uint32_t kWithoutWork[] = {
-    kSplitFile, kEditCurrentSession, kCut, kUnassignedAltU, kUnassignedAltA, kAppendMoreFiles,
+    kEditCurrentSession,
+    kCut,
+    kUnassignedAltU,
+    kUnassignedAltA,
 };
+// clang-format on
 
 std::u16string FileNameOf(const std::u16string& path) {
     const size_t slash = path.find_last_of(u'/');
@@ -176,6 +181,8 @@ std::optional<int64_t> RunFrameViewCommand(ViewCommandTarget& target, uint32_t i
     switch (id) {
         // Their dialogs come later, or the id stands for nothing.
         case kSplitFile:
+            target.SplitFile();
+            return 0;
         case kEditCurrentSession:
         case kCut:
         case kUnassignedAltU:

@@ -73,6 +73,8 @@ class CCredentialsDialog;
 class CExportImportDialog;
 class CPerfTestDlg;
 class CProcessDialog;
+class CSplitFilesDialog;
+class CAppendFilesDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -771,6 +773,14 @@ public:
     void ShowFileTabMenu(const TabPointRecord& record);
     // Command 32891: the modeless window list, one at a time.
     void OpenWindowList();
+    // Command 33079: the split files dialog over the view; a split is recorded in the recent
+    // settings and a double-clicked part opened. The runner (default: modal) lets tests act.
+    void SplitView(CFileView* view);
+    using SplitFilesDialogRunner = std::function<intptr_t(CSplitFilesDialog& dialog, plat::Hwnd owner)>;
+    static void SetSplitFilesDialogRunner(SplitFilesDialogRunner runner);
+    // What runs the append files dialog of ChooseAppendFiles; the default runs it modally.
+    using AppendFilesDialogRunner = std::function<intptr_t(CAppendFilesDialog& dialog, plat::Hwnd owner)>;
+    static void SetAppendFilesDialogRunner(AppendFilesDialogRunner runner);
     CWindowListDialog* WindowListDialog() const { return m_windowList; }
     // The view's save-as without a preset target; false when it was cancelled or failed. The
     // view's own save-as is the default.

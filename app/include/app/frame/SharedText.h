@@ -6,15 +6,13 @@
 #include <tuple>
 
 #include "orvik/Format.h"
+#include "toolkit/FileSizeText.h"
 
 namespace vuna {
 
 // Text functions that the file lists, the split-files dialog and the temporary-file records share.
 // None of them depends on the locale.
 
-// Below 1 MiB "%lld bytes"; below 1 GiB thousandths of a MiB as "1.500 MB"; else thousandths of
-// a GiB as "2.000 GB" (digits grouped by three with ".").
-std::u16string FormatFileSize(int64_t bytes);
 // A file time (100 ns units since 1601, UTC) as local time "YYYY/MM/DD - hh:mm:ss"; empty for a
 // value with only its low 32 bits set.
 std::u16string FormatFileTime(uint64_t fileTime);

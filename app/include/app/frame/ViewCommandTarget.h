@@ -78,6 +78,8 @@ public:
     virtual void OpenGotoDialog(int32_t kind) = 0;
     virtual void CloneView() = 0;
     virtual void OpenWindowList() = 0;
+    // The split files dialog over the active view.
+    virtual void SplitFile() = 0;
     // Every open view that does not follow its tail starts following.
     virtual void FollowTailAll() = 0;
     // Whether an open view's CurrentPath is exactly path.

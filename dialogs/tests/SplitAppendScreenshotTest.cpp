@@ -1,0 +1,120 @@
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TestHarness.h"
+#include "config/AppConfigRoot.h"
+#include "config/ConfigWrappers.h"
+#include "config/XMLConfigFactoryImpl.h"
+#include "dialogs/CAppendFilesDialog.h"
+#include "dialogs/CFileList.h"
+#include "dialogs/CSplitFilesDialog.h"
+#include "engine/VirtualLineFile.h"
+#include "orvik/TextConvert.h"
+#include "platform/QtBridge.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Window.h"
+#include "toolkit/AppearanceManager.h"
+
+namespace vuna {
+namespace {
+
+// Pictures for people: the split files dialog over a 2.5 MiB file and the append files dialog
+// with two files, saved as $VUNA_SPLIT_SCREENSHOT and $VUNA_APPEND_SCREENSHOT. Skipped unless
+// those name where to save, as under xvfb-run with QT_QPA_PLATFORM=xcb.
+class SplitAppendScreenshotTest : public plat::test::ActiveWindowTest {
+protected:
+    void SetUp() override {
+        ActiveWindowTest::SetUp();
+        AppearanceManager::GetInstance().Initialize(nullptr, 96);
+        dir = std::filesystem::temp_directory_path() / ("vuna-split-shot-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        program = CIAppConfig(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false);
+        config::SetAppConfigRoot(program.get());
+        plat::SetWindowPos(Host(), {}, 0, 0, 1000, 700, plat::SWP_NOZORDER);
+    }
+    void TearDown() override {
+        config::SetAppConfigRoot(nullptr);
+        std::filesystem::remove_all(dir);
+        ActiveWindowTest::TearDown();
+    }
+    std::string WriteLog(const std::string& name, int64_t size) {
+        std::string text;
+        for (int64_t n = 0; int64_t(text.size()) + 100 <= size; ++n) {
+            std::string line =
+                "2026-03-04 10:" + std::to_string(10 + n % 50) + ":00 event " + std::to_string(n);
+            line.resize(99, '.');
+            text += line + "\n";
+        }
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // Until the window is on the screen and painted; then its frame saved.
+    static void Shoot(plat::Hwnd hwnd, const char* path) {
+        QWidget* widget = plat::WidgetOf(hwnd);
+        ASSERT_TRUE(widget);
+        while (!widget->windowHandle() || !widget->windowHandle()->isExposed()) {
+            QApplication::processEvents();
+            plat::test::Drain();
+        }
+        QApplication::processEvents();
+        plat::test::Drain();
+        const QRect frame = widget->frameGeometry();
+        QPixmap shot = widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        ASSERT_FALSE(shot.isNull());
+        const QImage image = shot.toImage();
+        EXPECT_FALSE(image.allGray());
+        EXPECT_TRUE(image.save(QString::fromUtf8(path)));
+    }
+    std::filesystem::path dir;
+    CIAppConfig program;
+};
+
+TEST_F(SplitAppendScreenshotTest, SplitBySizeBesideTheFile) {
+    const char* path = std::getenv("VUNA_SPLIT_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_SPLIT_SCREENSHOT names no file";
+    VirtualLineFile file(false, WriteLog("server.log", 2 * 1048576 + 524288), 4096, -1, true, false);
+    file.Open(nullptr, false, {}, false, true);
+    program.getRecentSettings().setRecentSplitMode(CFileList::kBySize);
+    program.getRecentSettings().setRecentSplitSize(1);
+    program.getRecentSettings().setSpliTarget(1);
+    CSplitFilesDialog dialog(&file, false);
+    ASSERT_TRUE(dialog.Create(Host()));
+    plat::SetWindowPos(dialog.GetHwnd(), {}, 40, 40, 640, 460, plat::SWP_NOZORDER);
+    plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
+    Shoot(dialog.GetHwnd(), path);
+}
+
+TEST_F(SplitAppendScreenshotTest, AppendWithTwoFiles) {
+    const char* path = std::getenv("VUNA_APPEND_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_APPEND_SCREENSHOT names no file";
+    const std::string own = WriteLog("today.log", 4000);
+    const std::string other = WriteLog("yesterday.log", 9000);
+    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest&, plat::FileDialogAnswer& answer) {
+        answer.files = {Orvik::fromUtf8(other)};
+        return true;
+    });
+    CAppendFilesDialog dialog(Orvik::fromUtf8(own), {u"YYYY-MM-DD hh:mm:ss"});
+    ASSERT_TRUE(dialog.Create(Host()));
+    plat::SetWindowPos(dialog.GetHwnd(), {}, 40, 40, 700, 420, plat::SWP_NOZORDER);
+    plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
+    while (dialog.List()->Count() < 2) plat::test::Drain();
+    plat::FileDialog::SetTestHook({});
+    Shoot(dialog.GetHwnd(), path);
+}
+
+}  // namespace
+}  // namespace vuna
