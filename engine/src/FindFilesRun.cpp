@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/FindFilesSettings.h"
+#include "engine/TracedLock.h"
 #include "engine/FormatFileSize.h"
 #include "orvik/Calendar.h"
 #include "orvik/DebugMessenger.h"
@@ -121,11 +122,11 @@ FindFilesRun::FindFilesRun(AddEntries addEntries, std::uint32_t bufferKiB)
 FindFilesRun::~FindFilesRun() {
     StopSearch();
     {
-        std::lock_guard<TracedCriticalSection> guard(m_lock);
+        TracedLock guard(m_lock);
         for (auto& run : m_runs) run->Stop().store(true);
     }
     while (m_runningRuns.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     m_runs.clear();
 }
 
@@ -135,7 +136,7 @@ void FindFilesRun::StartSearch(const CIFindFilesPattern& pattern) {
     // Never two walks over one tree.
     if (m_walkThread.joinable()) StopSearch();
     {
-        std::lock_guard<TracedCriticalSection> guard(m_lock);
+        TracedLock guard(m_lock);
         m_statusText.clear();
     }
     PrepareSearch(pattern);
@@ -146,7 +147,7 @@ bool FindFilesRun::PrepareSearch(const CIFindFilesPattern& pattern) {
     // The walk reads what is prepared here without the lock.
     if (m_walkThread.joinable()) StopSearch();
     {
-        std::lock_guard<TracedCriticalSection> guard(m_lock);
+        TracedLock guard(m_lock);
         m_elapsedMs = -1;
         m_walkFinished = false;
         // The runs of the previous search keep their own flag, raised here, and report nowhere.
@@ -187,7 +188,7 @@ bool FindFilesRun::PrepareSearch(const CIFindFilesPattern& pattern) {
     m_criteria.maxTime = bound(m_pattern.getMaxTime(), m_pattern.getMaxTimeDist());
     m_contentText = m_pattern.getContent();
     {
-        std::lock_guard<TracedCriticalSection> guard(m_lock);
+        TracedLock guard(m_lock);
         m_foundEntries.clear();
     }
     m_startMs = Now();
@@ -247,7 +248,7 @@ void FindFilesRun::FindFilesSearch(const EntryPtr& folder) {
     if (tracing()) Orvik::DebugMessenger::getInstance().writeMessage(u"Searching from %s!", path.c_str());
     const std::uint64_t now = Now();
     if (now - m_currentFolderTick > 100) {
-        std::lock_guard<TracedCriticalSection> guard(m_lock);
+        TracedLock guard(m_lock);
         m_currentFolder = path;
         m_currentFolderTick = now;
     }
@@ -258,7 +259,7 @@ void FindFilesRun::FindFilesSearch(const EntryPtr& folder) {
     for (const EntryPtr& child : children) {
         if (child->type() == eDirectory) {
             if ((m_criteria.searchType & 2) && MatchEntry(child)) {
-                std::lock_guard<TracedCriticalSection> guard(m_lock);
+                TracedLock guard(m_lock);
                 ++m_foundCount;
                 m_foundEntries.push_back(child);
             }
@@ -268,7 +269,7 @@ void FindFilesRun::FindFilesSearch(const EntryPtr& folder) {
             FindFilesSearch(child);
         } else if (child->type() == eFile) {
             if (m_criteria.searchType == 2 || !MatchEntry(child)) continue;
-            std::lock_guard<TracedCriticalSection> guard(m_lock);
+            TracedLock guard(m_lock);
             if (!m_contentText.empty()) {
                 m_contentQueue.insert(child);
                 FeedContentSearch();
@@ -295,7 +296,7 @@ void FindFilesRun::FeedContentSearch() {
     expression.type = eFindExpression_Text;
     request.expressions.push_back(std::move(expression));
 
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     if (m_contentQueue.empty()) return;
     std::vector<std::u16string> files;
     m_runningRuns.fetch_add(1);
@@ -320,7 +321,7 @@ void FindFilesRun::OnFinished(std::unique_ptr<FindInFilesResultSet> results) {
 
 void FindFilesRun::ContentResult(std::uint64_t search, const FindFileResult& result) {
     if (result.GetMatchCount() == 0) return;
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     if (search != m_search) return;
     const auto it = m_pendingContent.find(result.GetPath());
     if (it == m_pendingContent.end()) return;
@@ -331,7 +332,7 @@ void FindFilesRun::ContentResult(std::uint64_t search, const FindFileResult& res
 }
 
 void FindFilesRun::ContentFinished(std::uint64_t search, const FindInFilesResultSet* results) {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     if (search != m_search || !results) return;
     for (const std::u16string& path : results->fileNames) m_pendingContent.erase(path);
 }
@@ -350,7 +351,7 @@ void FindFilesRun::JoinWalk(bool raiseStop) {
 }
 
 void FindFilesRun::HandOver() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     if (m_foundEntries.empty()) return;
     EntryList entries;
     entries.swap(m_foundEntries);
@@ -360,12 +361,12 @@ void FindFilesRun::HandOver() {
 void FindFilesRun::StopSearch() { JoinWalk(true); }
 
 bool FindFilesRun::IsSearchIdle() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     return !m_walkThread.joinable() && m_pendingContent.empty() && m_contentQueue.empty();
 }
 
 void FindFilesRun::UpdateProgressText() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     std::u16string text =
         Orvik::format(u"%u matches / %s", static_cast<std::uint32_t>(m_foundCount),
                       filelist::FormatFileSize(static_cast<std::int64_t>(m_foundSize)).c_str());
@@ -385,7 +386,7 @@ void FindFilesRun::UpdateProgressText() {
 }
 
 bool FindFilesRun::Tick() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     ReleaseFinishedRuns();
     UpdateProgressText();
     if (m_runningRuns.load() == 0 && !m_contentQueue.empty()) FeedContentSearch();
@@ -426,22 +427,22 @@ bool FindFilesRun::OnFindCommand(std::int32_t command, bool shift, const CIFindF
 void FindFilesRun::ClearFolderTree() { m_folderTree.clear(); }
 
 std::u16string FindFilesRun::StatusText() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     return m_statusText;
 }
 
 std::u16string FindFilesRun::ButtonCaption() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     return m_buttonCaption;
 }
 
 std::int64_t FindFilesRun::FoundCount() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     return m_foundCount;
 }
 
 std::uint64_t FindFilesRun::FoundSize() {
-    std::lock_guard<TracedCriticalSection> guard(m_lock);
+    TracedLock guard(m_lock);
     return m_foundSize;
 }
 

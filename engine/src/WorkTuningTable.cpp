@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/TracedLock.h"
 #include "orvik/ThreadPool.h"
 
 namespace vuna {
@@ -41,18 +42,18 @@ std::map<std::int32_t, WorkTuning> WorkTuningTable::RowsFor(std::uint64_t cpuCou
 
 void WorkTuningTable::Init(std::uint64_t cpuCount) {
     auto rows = RowsFor(cpuCount);
-    std::lock_guard<std::mutex> hold(m_lock);
+    TracedLock hold(m_lock);
     m_map = std::move(rows);
 }
 
 WorkTuning WorkTuningTable::Get(std::int32_t category) {
     // Lookups of unknown categories insert, so even readers must hold the lock.
-    std::lock_guard<std::mutex> hold(m_lock);
+    TracedLock hold(m_lock);
     return m_map.try_emplace(category, WorkTuning{}).first->second;
 }
 
 void WorkTuningTable::Set(std::int32_t category, const WorkTuning& tuning) {
-    std::lock_guard<std::mutex> hold(m_lock);
+    TracedLock hold(m_lock);
     m_map[category] = tuning;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 
+#include "engine/TracedCriticalSection.h"
 #include "engine/WorkTuning.h"
 #include "orvik/ThreadAnnotations.h"
 
@@ -29,7 +29,7 @@ public:
 private:
     WorkTuningTable() = default;
 
-    std::mutex m_lock;
+    TracedCriticalSection m_lock;
     std::map<std::int32_t, WorkTuning> m_map VUNA_GUARDED_BY(m_lock);
 };
 
