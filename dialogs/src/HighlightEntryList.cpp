@@ -270,7 +270,7 @@ bool HighlightEntryList::HandleContextMenu(TreeListEvent& event) {
     plat::HMenu popup =
         menu ? plat::GetSubMenu(plat::GetSubMenu(menu, 0), kHighlightColorMenu) : plat::HMenu();
     // Without the program's table (a list outside the program) the two commands make the menu.
-    plat::HMenu own;
+    plat::HMenu own{};
     if (!popup || plat::GetMenuItemCount(popup) <= 0 || plat::GetMenuItemID(popup, 0) != ID_SWAP_COLORS) {
         own = plat::CreatePopupMenu();
         plat::AppendMenu(own, plat::MF_STRING, ID_SWAP_COLORS, u"Swap colors");

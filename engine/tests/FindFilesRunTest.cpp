@@ -373,8 +373,12 @@ TEST_F(FindFilesRunTest, StatusLineAndButtonCaption) {
     EXPECT_EQ(run->ButtonCaption(), u"Sto&p");
     runs.Release();
     runs.WaitUntilNoneRuns();
-    // The next tick feeds the queue into one run; with the queue empty no count is shown.
-    run->Tick();
+    // The next tick after the search has heard the five ends feeds the queue into one run; with
+    // the queue empty no count is shown. The fake's count drops just before the search hears.
+    for (int i = 0; i < 100000 && runs.HeldCount() == 0; ++i) {
+        run->Tick();
+        if (runs.HeldCount() == 0) std::this_thread::yield();
+    }
     ASSERT_EQ(runs.HeldCount(), 1u);
     run->Tick();
     EXPECT_EQ(run->StatusText(), u"5 matches / 20 bytes");

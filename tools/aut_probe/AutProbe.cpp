@@ -137,9 +137,19 @@ public:
     }
     Fields& Bool(const char* name, bool v) { return Add(name, v ? "1" : "0"); }
     Fields& Text(const char* name, const std::u16string& v) {
-        return Add(name, "\"" + Orvik::toUtf8(v) + "\"");
+        std::string text("\"");
+        text += Orvik::toUtf8(v);
+        text += '"';
+        return Add(name, text);
     }
-    Fields& List(const char* name, size_t size) { return Add(name, "[" + std::to_string(size) + "]"); }
+    Fields& List(const char* name, size_t size) {
+        // Texts here are built by appending: g++ 12 at -O3 warns falsely of an overlap in
+        // "literal" + std::string.
+        std::string text("[");
+        text += std::to_string(size);
+        text += ']';
+        return Add(name, text);
+    }
     Fields& Owned(const char* name, const void* p) { return Add(name, p ? "set" : "null"); }
     void Print() const { std::printf("%s\n", m_line.c_str()); }
 
@@ -473,10 +483,12 @@ int Members(const std::string& name) {
             params += p.name.empty() ? TypeText(p.type) : Orvik::toUtf8(p.name) + " " + TypeText(p.type);
             switch (p.defaultValue.kind) {
                 case plat::aut::ParamDefault::Long:
-                    params += "=" + std::to_string(p.defaultValue.longValue);
+                    params += '=';
+                    params += std::to_string(p.defaultValue.longValue);
                     break;
                 case plat::aut::ParamDefault::Double:
-                    params += "=" + std::to_string(p.defaultValue.doubleValue);
+                    params += '=';
+                    params += std::to_string(p.defaultValue.doubleValue);
                     break;
                 case plat::aut::ParamDefault::Bstr:
                     params += "=\"" + Orvik::toUtf8(p.defaultValue.text) + "\"";
