@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/DialogNumbers.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/Codes.h"
 #include "platform/core/ControlStyles.h"
@@ -29,21 +30,6 @@ plat::DialogTemplate ContextLinesDialog::MakeTemplate() {
 ContextLinesDialog::ContextLinesDialog(CIRecentSettings recent)
     : CToolDialog(MakeTemplate(), kPlacementName), m_recent(std::move(recent)) {}
 
-uint64_t ContextLinesDialog::ReadCount(std::u16string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    uint64_t value = 0;
-    bool overflow = false;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + uint64_t(text[i] - u'0');
-        if (value > UINT32_MAX) overflow = true, value = UINT32_MAX;
-    }
-    if (overflow) return UINT32_MAX;
-    return negative ? uint64_t(uint32_t(0u - uint32_t(value))) : value;
-}
-
 void ContextLinesDialog::OnInit() {
     const auto number = [](int32_t n) { return Orvik::fromUtf8(std::to_string(n)); };
     SetItemText(kBehindId, number(m_recent.get() ? m_recent.getContextLinesBehind() : 10));
@@ -55,8 +41,8 @@ void ContextLinesDialog::OnInit() {
 
 void ContextLinesDialog::OnCloseCmd(int32_t id) {
     if (id == plat::IDOK) {
-        linesBefore = ReadCount(ItemText(kBeforeId));
-        linesBehind = ReadCount(ItemText(kBehindId));
+        linesBefore = LeadingUnsigned(ItemText(kBeforeId));
+        linesBehind = LeadingUnsigned(ItemText(kBehindId));
         if (m_recent.get()) {
             m_recent.setContextLinesBehind(int32_t(uint32_t(linesBehind)));
             m_recent.setContextLinesBefore(int32_t(uint32_t(linesBefore)));

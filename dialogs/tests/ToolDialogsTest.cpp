@@ -17,6 +17,7 @@
 #include "dialogs/CSocketDialog.h"
 #include "dialogs/CTimeSettingsDlg.h"
 #include "dialogs/ContextLinesDialog.h"
+#include "dialogs/DialogNumbers.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/RichTextControl.h"
 #include "platform/core/Codes.h"
@@ -119,8 +120,7 @@ TEST(ToolDialogTexts, CountsAndSecondsAsTheEditsGiveThem) {
         uint64_t count;
     } counts[] = {{u"12abc", 12}, {u"-3", 4294967293u}, {u"", 0},
                   {u"abc", 0},    {u" +7", 7},          {u"99999999999", 4294967295u}};
-    for (const auto& c : counts)
-        EXPECT_EQ(ContextLinesDialog::ReadCount(c.text), c.count) << Orvik::toUtf8(c.text);
+    for (const auto& c : counts) EXPECT_EQ(LeadingUnsigned(c.text), c.count) << Orvik::toUtf8(c.text);
 
     const struct {
         double seconds;

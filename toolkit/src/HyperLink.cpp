@@ -44,7 +44,7 @@ void HyperLink::Click() {
         plat::SendRecord(plat::GetParent(hwnd), plat::WM_NOTIFY, header.idFrom, header);
         return;
     }
-    const std::u16string target = m_target.empty() ? plat::GetWindowText(hwnd) : m_target;
+    const std::u16string target = plat::GetWindowText(hwnd);
     if (CurrentOpener()) {
         CurrentOpener()(target);
     } else {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "config/ConfigWrappers.h"
 #include "dialogs/CToolDialog.h"
@@ -19,11 +18,6 @@ public:
     static plat::DialogTemplate MakeTemplate();
 
     explicit ContextLinesDialog(CIRecentSettings recent);
-
-    // An edit's count as the runtime's unsigned conversion reads it: leading blanks and a sign,
-    // digits up to the first other character, none giving 0, beyond 32 bits the largest 32-bit
-    // value; a minus wraps, so "-3" is a very large count.
-    static uint64_t ReadCount(std::u16string_view text);
 
     uint64_t linesBefore = 10;
     uint64_t linesBehind = 10;

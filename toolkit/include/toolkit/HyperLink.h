@@ -11,8 +11,8 @@
 namespace vuna {
 
 // A text that is a link: drawn underlined in the link colour (the visited colour once clicked),
-// with the hand pointer. A click opens the target (the window text unless set), or with the notify
-// style sends WM_NOTIFY NM_CLICK to the parent instead.
+// with the hand pointer. A click opens the window text, or with the notify style sends WM_NOTIFY
+// NM_CLICK to the parent instead.
 class HyperLink : public plat::Window {
 public:
     static constexpr uint32_t kNotifyButton = 0x0001;
@@ -22,7 +22,6 @@ public:
     static void SetOpener(Opener opener);
 
     void SetExtendedLinkStyle(uint32_t style) { m_style = style; }
-    void SetTarget(std::u16string target) { m_target = std::move(target); }
     void SetLinkColors(plat::ColorRef link, plat::ColorRef visited);
     bool IsVisited() const { return m_visited; }
     // What a click does, as a click of the user.
@@ -35,7 +34,6 @@ private:
     void Paint();
 
     uint32_t m_style = 0;
-    std::u16string m_target;
     plat::ColorRef m_link = 0xFF0000;          // blue, as COLORREF 0x00BBGGRR
     plat::ColorRef m_visitedColor = 0x800080;  // purple
     bool m_visited = false;
