@@ -364,18 +364,18 @@ void CFindInFilesResultView::PrepareRow(int64_t row, bool selected) {
     }
     m_rowText = std::move(expanded);
     if (match && match->expression >= 0 && size_t(match->expression) < m_highlighters.size()) {
-        // The matcher sees the line alone, so "^" holds at its start; its runs move by the prefix.
         PreparedLine prepared;
         prepared.selected = selected;
-        prepared.content = m_rowText.substr(size_t(prefix));
+        prepared.content = std::move(m_rowText);
+        prepared.searchStart = size_t(prefix);
         ApplyColorMatcher(m_highlighters[size_t(match->expression)], prepared);
         const int32_t size = int32_t(prepared.content.size());
         for (TreeListTextRun run : prepared.runs) {
             if (run.marked || run.start >= size || run.length <= 0) continue;
             run.length = std::min(run.length, size - run.start);
-            run.start += prefix;
             m_rowRuns.push_back(run);
         }
+        m_rowText = std::move(prepared.content);
     }
     if (result && result->stoppedEarly && prefix > 0) {
         TreeListTextRun warning;

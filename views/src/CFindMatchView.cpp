@@ -25,6 +25,7 @@
 #include "toolkit/ScreenDpi.h"
 #include "toolkit/FormatString.h"
 #include "views/CLargeFileView.h"
+#include "views/PaneSizes.h"
 #include "views/ViewHost.h"
 #include "views/ViewMessages.h"
 
@@ -179,13 +180,7 @@ void CFindMatchView::InitColumns() {
     UpdateLayout(-1, false);
 }
 
-void CFindMatchView::ScalePaneSizesForDpi() {
-    const ScreenDpi& dpi = AppearanceManager::GetInstance().GetScreenDpi();
-    m_layout.scrollBarSize = plat::MulDiv(16, dpi.horizontal, 96);
-    if (m_layout.splitBoxHeight > 0) {
-        m_layout.splitBoxHeight = plat::MulDiv(12, dpi.vertical, 96);
-    }
-}
+void CFindMatchView::ScalePaneSizesForDpi() { vuna::ScalePaneSizesForDpi(m_layout); }
 
 void CFindMatchView::OnUpdateViewSettings() {
     const CIAppConfig cfg = Config();

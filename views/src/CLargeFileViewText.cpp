@@ -9,6 +9,7 @@
 #include "toolkit/AppearanceManager.h"
 #include "toolkit/RedrawLock.h"
 #include "toolkit/ScreenDpi.h"
+#include "views/PaneSizes.h"
 #include "views/CLargeFileView.h"
 #include "ViewSupport.h"
 #include "views/ViewHost.h"
@@ -322,13 +323,7 @@ void CLargeFileView::SetStopWatchBase() {
 
 // ---- settings -----------------------------------------------------------------------------------
 
-void CLargeFileView::ScalePaneSizesForDpi() {
-    const ScreenDpi& dpi = AppearanceManager::GetInstance().GetScreenDpi();
-    m_layout.scrollBarSize = plat::MulDiv(16, dpi.horizontal, 96);
-    if (m_layout.splitBoxHeight > 0) {
-        m_layout.splitBoxHeight = plat::MulDiv(12, dpi.vertical, 96);
-    }
-}
+void CLargeFileView::ScalePaneSizesForDpi() { vuna::ScalePaneSizesForDpi(m_layout); }
 
 void CLargeFileView::UpdateViewSettings(uint32_t flags) {
     const CIAppConfig cfg = Config();

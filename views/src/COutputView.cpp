@@ -67,11 +67,6 @@ void SetCachedColour(GdiObjectPair& pair, plat::ColorRef colour) {
     pair.second = plat::CreatePen(plat::PS_SOLID, 1, colour);
 }
 
-int32_t OutputPaneScrollBarSize() {
-    const ScreenDpi& dpi = AppearanceManager::GetInstance().GetScreenDpi();
-    return plat::MulDiv(16, dpi.horizontal, 96);
-}
-
 void RequestPaneContextMenu(plat::Hwnd pane) {
     ViewHost* host = GetViewHost();
     const plat::Hwnd frame = host ? host->MainWindow() : TopLevelAncestor(pane);

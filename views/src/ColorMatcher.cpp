@@ -137,10 +137,17 @@ bool ApplyColorMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
     const plat::ColorRef fore = p.selected ? m.selectedForeground : m.foreground;
     bool any = false;
     bool wholeLineByThis = false;
+    const size_t skip = std::min(p.searchStart, p.content.size());
+    std::u16string tail;
+    const std::u16string* subject = &p.content;
+    if (skip > 0) {
+        tail.assign(p.content, skip);
+        subject = &tail;
+    }
     size_t from = 0;
     size_t begin = 0;
     size_t end = 0;
-    while (from <= p.content.size() && m.Find(p.content, from, begin, end)) {
+    while (from <= subject->size() && m.Find(*subject, from, begin, end)) {
         if (end <= begin) {
             // An empty match colours nothing; the search goes on one character later.
             from = begin + 1;
@@ -157,7 +164,7 @@ bool ApplyColorMatcher(ColorMatcher& m, PreparedLine& p, bool* shared) {
         if (!m.inlineRun && !m.allMatches) {
             break;
         }
-        p.runs.push_back(MakeColorRun(false, begin, end - begin,
+        p.runs.push_back(MakeColorRun(false, skip + begin, end - begin,
                                       wholeLineByThis ? ShadeColor(fore, 15) : fore,
                                       wholeLineByThis ? ShadeColor(back, 15) : back));
         if (!m.allMatches) {

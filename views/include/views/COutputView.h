@@ -16,6 +16,7 @@
 #include "views/FrameNotification.h"
 #include "views/PaneColorSet.h"
 #include "views/PaneOutput.h"
+#include "views/PaneSizes.h"
 #include "views/TreeListSelectionHandler.h"
 #include "views/ViewMessages.h"
 
@@ -47,8 +48,6 @@ plat::HFont* ConfiguredPaneFont();
 plat::HFont* PaneHeaderFont();
 // Keeps a brush and a pen of colour in pair; a colour equal to the cached one keeps both.
 void SetCachedColour(GdiObjectPair& pair, plat::ColorRef colour);
-// The scroll-bar thickness of a pane at the screen DPI.
-int32_t OutputPaneScrollBarSize();
 // Asks the main frame for the pane's context menu at the cursor.
 void RequestPaneContextMenu(plat::Hwnd pane);
 
@@ -138,7 +137,7 @@ protected:
 
     // Sizes for the screen DPI, colours, the last column's width and the font, from the settings.
     void ApplyPaneSettings() {
-        this->m_layout.scrollBarSize = OutputPaneScrollBarSize();
+        ScalePaneSizesForDpi(this->m_layout);
         m_colors = ReadPaneColorSet();
         SetCachedColour(this->m_backgroundBrush, m_colors.standardBg);
         SetCachedColour(this->m_extraBrushes, m_colors.selectedBg);

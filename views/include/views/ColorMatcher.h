@@ -67,10 +67,10 @@ private:
     std::shared_ptr<const TextSearcher<char16_t>> m_searcher;
 };
 
-// Appends the runs of one matcher over the prepared line's content (the selected colours for a
-// selected line): a whole-line run when the matcher colours whole lines and shared says no
-// earlier matcher did, then the matched characters (every match with allMatches). True when
-// the matcher matched.
+// Appends the runs of one matcher over the prepared line's content after its search start (the
+// selected colours for a selected line): a whole-line run when the matcher colours whole lines and shared
+// says no earlier matcher did, then the matched characters (every match with allMatches). True when the
+// matcher matched.
 bool ApplyColorMatcher(ColorMatcher& matcher, PreparedLine& prepared, bool* shared = nullptr);
 // A run of colours over [start, start + length) of a row, or over the whole row.
 ColorRun MakeColorRun(bool fullLine, size_t start, size_t length, plat::ColorRef fore, plat::ColorRef back);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct PreparedLine {
     // The characters of the line up to the right edge of the view (and a little more), at most
     // CLargeFileView::kMaxShownLineUnits; a line cut there for good ends in the cut mark.
     std::u16string content;
+    // Characters at the start of content that colouring skips (a prefix such as a file name and
+    // line number); matchers see the text after it as the line, so "^" holds where it starts.
+    std::size_t searchStart = 0;
     // How many characters the row can show when scrolled to its end, the cut mark included.
     int64_t shownUnits = 0;
     std::vector<TreeListTextRun> runs;
