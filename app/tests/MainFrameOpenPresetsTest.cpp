@@ -108,15 +108,24 @@ TEST_F(MainFrameOpenPresetsTest, TheGalleryPresetsOfANewView) {
     EXPECT_FALSE(plain->GetLogView()->GetContentFilter().get());
 }
 
-TEST_F(MainFrameOpenPresetsTest, APartOfASplitSetFindsItsSetByTheOriginalName) {
+TEST_F(MainFrameOpenPresetsTest, APartOfASplitSetFindsItsSetByFolderAndOriginalName) {
     Start();
     ::RecentSettings* recent = Config().getRecentSettings().get();
-    const std::u16string original = Orvik::fromUtf8(m_temp / "logs/Big.log");
-    for (const auto& [path, count] :
-         {std::pair{Orvik::fromUtf8(m_temp / "logs/other.log"), 3}, {original, 7}}) {
+    // A split records the target folder and the name of the file it split.
+    const std::u16string folder = Orvik::fromUtf8(m_temp / "logs");
+    struct Split {
+        std::u16string path;
+        std::u16string name;
+        int32_t count;
+    };
+    const Split splits[] = {{folder, u"other.log", 3},
+                            {Orvik::fromUtf8(m_temp / "elsewhere"), u"Big.log", 5},
+                            {folder, u"Big.log", 7}};
+    for (const Split& s : splits) {
         CISplitInfo info(recent->AddNewSplitInfo(), false);
-        info.setPath(path.c_str());
-        info.setCount(count);
+        info.setPath(s.path.c_str());
+        info.setName(s.name.c_str());
+        info.setCount(s.count);
     }
     struct Case {
         std::string file;
@@ -130,7 +139,8 @@ TEST_F(MainFrameOpenPresetsTest, APartOfASplitSetFindsItsSetByTheOriginalName) {
         EXPECT_EQ(view->GetLogView()->GetRecentFile().getSplitCount(), c.splitCount) << c.file;
     }
     const CISplitInfo first(recent->GetSplitInfoAt(0), false);
-    EXPECT_EQ(std::u16string(first.getPath()), original) << "the set found moves to the front";
+    EXPECT_EQ(std::u16string(first.getPath()), folder) << "the set found moves to the front";
+    EXPECT_EQ(std::u16string(first.getName()), u"Big.log");
 }
 
 TEST_F(MainFrameOpenPresetsTest, TheLocalFileAndLinePreviewOfANewView) {

@@ -117,7 +117,8 @@ void CMainFrame::ApplyViewPresets(CFileView* fileView) {
     if (CIStoredAliases aliases = FindGalleryAliases(std::u16string(entry.getAlias()), path); aliases.get())
         view->SetAliasSet(aliases);
 
-    // A part of a split set knows its set again by the name of the file it was split from.
+    // A part of a split set knows its set again by its folder (the split's target) and the name of
+    // the file it was split from.
     ::RecentSettings* settings = recent.get();
     if (!settings || entry.getSplitCount() != 0) return;
     const std::u16string base = SplitBaseTitle(FileSystem::getFileTitle(path));
@@ -127,10 +128,11 @@ void CMainFrame::ApplyViewPresets(CFileView* fileView) {
     const std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
     const size_t dot = name.find_last_of(u'.');
     const std::u16string extension = dot == std::u16string::npos ? std::u16string() : name.substr(dot);
-    const std::u16string original = (folder.empty() ? u"" : folder + u"/") + base + extension;
+    const std::u16string original = base + extension;
     for (uint64_t i = 0; i < settings->GetSplitInfoCount(); ++i) {
         const CISplitInfo info(settings->GetSplitInfoAt(i), false);
-        if (!info.get() || !EqualNoCase(info.getPath(), original)) continue;
+        if (!info.get() || !EqualNoCase(info.getPath(), folder) || !EqualNoCase(info.getName(), original))
+            continue;
         entry.setSplitCount(info.getCount());
         settings->MoveSplitInfo(i, 0);
         return;
