@@ -37,6 +37,8 @@ protected:
                     plat::SendMessage(dialog.GetHwnd(), FileListDoubleClickMessageId(), plat::WParam(row), 0);
                 else
                     plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(button), 0);
+                // As after a modal run, the frame reads the dialog once its window is gone.
+                if (dialog.IsWindow()) plat::DestroyWindow(dialog.GetHwnd());
                 return intptr_t(dialog.Result());
             });
     }

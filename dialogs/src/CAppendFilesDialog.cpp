@@ -275,6 +275,9 @@ void CAppendFilesDialog::OnAdd() {
     const KeepCurrentDirectory keep;
     plat::FileDialogRequest request;
     request.kind = plat::FileDialogRequest::Kind::Open;
+    // Owned by this dialog: asked for while it still starts, the chooser would otherwise belong to
+    // the main window, which comes back on top of this dialog when the chooser closes.
+    request.owner = GetHwnd();
     request.title = u"Select files to append:";
     FilePathString folder(m_ownPath);
     folder.changeDir(u"..");

@@ -164,7 +164,7 @@ plat::Hwnd CSplitFilesDialog::MainFrame() const { return plat::GetParent(GetHwnd
 
 std::u16string CSplitFilesDialog::TargetDirectory() const {
     const CFileList* list = List();
-    return list ? list->TargetDirectory() : std::u16string();
+    return list ? list->TargetDirectory() : m_splitDirectory;
 }
 
 uint32_t CSplitFilesDialog::ReadNumber(int32_t id) const {
@@ -441,6 +441,7 @@ void CSplitFilesDialog::OnSplitOrCancel(int32_t command) {
     if (command == kSplitId) {
         CFileList* list = List();
         const std::u16string folder = TargetDirectory();
+        m_splitDirectory = folder;
         if (m_recent.get()) {
             if (CIDirectories dirs = m_recent.getDirectories(); dirs.get())
                 dirs.setSplitTargetDir(folder.c_str());

@@ -113,6 +113,8 @@ private:
     CIRecentSettings m_recent;
     std::u16string m_fileSizeText;
     std::u16string m_doubleClickedPart;
+    // The folder of the last split, for the caller once the dialog's window is gone.
+    std::u16string m_splitDirectory;
     int64_t m_partCount = 0;
     int64_t m_partSize = 0;
     TracedCriticalSection m_statusLock;
