@@ -204,7 +204,7 @@ TEST_F(FrameCommandTableTest, ToolBarTipsShowTheSecondLineOfTheCommandPrompt) {
         std::u16string tip;
     };
     const Case onTheBar[] = {
-        {103, u"Toggle favorite state (add/remove to favorites) (not available yet)"},
+        {103, u"Toggle favorite state (add/remove to favorites)"},
         {57601, u"Open..."},
     };
     for (const Case& c : onTheBar) {
@@ -624,11 +624,12 @@ TEST_F(FrameCommandStateTest, StatesFollowTheViewAsTheTablesSay) {
     const std::vector<uint32_t> viewCommands = {57634, 32838, 32954, 32799, 33037, 32939,
                                                 32842, 57602, 32811, 32950, 33033, 32910};
     const Case cases[] = {
-        {"no view", &none, {32825, 32803, 32940, 103}, viewCommands},
-        {"no view", &none, {}, {32891, 32958}},
+        {"no view", &none, {32825, 32803, 32940}, viewCommands},
+        // Nothing to add to the favourites without a view.
+        {"no view", &none, {}, {32891, 32958, 103}},
         {"one view",
          &one,
-         {32891, 32958, 57634, 32842, 32939, 32910, 32919},
+         {32891, 32958, 57634, 32842, 32939, 32910, 32919, 103},
          {32990, 32991, 32992, 32993, 32996, 32997, 33181, 33182, 33041, 33040, 32883}},
         {"filtering", &filtering, {32932}, {32799, 32935}},
         {"utf-8", &utf8, {}, {32910, 32911, 32912, 32913, 32914, 32915, 32916, 32917, 32918, 32919}},

@@ -101,7 +101,19 @@ protected:
 
 }  // namespace
 
+namespace {
+
+HelpViewer::Hook& TopicHook() {
+    static HelpViewer::Hook hook;
+    return hook;
+}
+
+}  // namespace
+
+void HelpViewer::SetTestHook(Hook hook) { TopicHook() = std::move(hook); }
+
 bool HelpViewer::ShowTopic(std::u16string_view helpFolder, std::u16string_view topic) {
+    if (TopicHook()) return TopicHook()(helpFolder, topic);
     if (!MessageQueue::IsUiThread()) return false;
     QString relative = ToQString(topic);
     if (relative.startsWith(QStringLiteral("::"))) relative.remove(0, 2);

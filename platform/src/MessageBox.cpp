@@ -1,5 +1,6 @@
 #include "platform/controls/MessageBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -19,9 +20,26 @@ MessageBoxHook& Hook() {
     return hook;
 }
 
+MessageBeepHook& BeepHook() {
+    static MessageBeepHook hook;
+    return hook;
+}
+
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return std::exchange(Hook(), std::move(hook)); }
+
+MessageBeepHook SetMessageBeepHook(MessageBeepHook hook) {
+    return std::exchange(BeepHook(), std::move(hook));
+}
+
+void MessageBeep(uint32_t type) {
+    if (BeepHook()) {
+        BeepHook()(type);
+        return;
+    }
+    QApplication::beep();
+}
 
 int32_t MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, uint32_t type) {
     if (Hook()) {

@@ -107,8 +107,20 @@ bool Shell::StartProcess(const std::vector<std::u16string>& argv, std::u16string
     return n == 0;
 }
 
+namespace {
+
+Shell::OpenHook& OpenDocumentHook() {
+    static Shell::OpenHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void Shell::SetOpenDocumentHook(OpenHook hook) { OpenDocumentHook() = std::move(hook); }
+
 bool Shell::OpenDocument(std::u16string_view target) {
     if (target.empty()) return false;
+    if (OpenDocumentHook()) return OpenDocumentHook()(target);
     std::u16string argument(target);
     const bool isUrl = argument.find(u"://") != std::u16string::npos || argument.starts_with(u"mailto:");
     if (!isUrl) {

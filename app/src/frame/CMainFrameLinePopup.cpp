@@ -210,6 +210,11 @@ int32_t CMainFrame::ChooseFromPopupMenu(const std::vector<std::u16string>& texts
     return int32_t(chosen - kFirstChoiceId);
 }
 
+bool CMainFrame::HelpAvailable() {
+    if (m_helpOff) return false;
+    return IsFolder(m_helpFolder.empty() ? InstallPaths::Get().helpFolder : m_helpFolder);
+}
+
 bool CMainFrame::ShowHelpTopic(std::u16string_view topic) {
     if (m_helpOff) {
         return false;

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "app/frame/CMainFrame.h"
+#include "platform/controls/MessageBox.h"
 #include "app/frame/docking/SimpleTabControl.h"
 #include "orvik/ClipboardHelper.h"
 #include "orvik/FilePathString.h"
@@ -151,8 +152,10 @@ plat::LResult CMainFrame::OnMapOpenClipboardContent(MapCall&) {
 plat::LResult CMainFrame::OnMapRecentFile(MapCall& call) {
     const size_t index = call.CommandId() - m_recentFiles.FirstId();
     const auto& entries = m_recentFiles.Entries();
-    // This layer has no system sounds: a number past the list just does nothing.
-    if (index >= entries.size()) return 0;
+    if (index >= entries.size()) {
+        plat::MessageBeep(plat::MB_ICONERROR);
+        return 0;
+    }
     const RecentDocumentList::Entry entry = entries[index];
     OpenFile(entry.path, entry.type, false);
     return 0;

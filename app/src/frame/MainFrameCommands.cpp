@@ -108,7 +108,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Msg(kDeferredStartupMessage, H(OnMapDeferredStartup)),
         Msg(plat::WM_DROPFILES, H(OnMapDropFiles), MapFlag::Cracked),
         Reg(u"SimpleTabControl::CloseItemMessage", H(OnMapTabCloseItem)),
-        Cmd(33179, NOT_BUILT),
+        Cmd(33179, H(OnShowTabs)),
         Cmd(57665, H(OnAppExit)),
         Reg(u"COutputView::Activate", H(OnOutputViewActivate)),
         // The first command block.
@@ -141,20 +141,20 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32803, NOT_BUILT),
         Cmd(57601, H(OnMapFileOpen)),
         Cmd(33222, H(OnMapOpenClipboardContent)),
-        Cmds(kEventLogCommands, NOT_BUILT),
+        Cmds(kEventLogCommands, H(OnOpenEventLog)),
         Cmd(32973, H(OnMapOpenUrl)),
         Cmds(kSessionCommands, NOT_BUILT),
-        Cmd(33041, NOT_BUILT),
-        Cmd(33040, NOT_BUILT),
+        Cmd(33041, H(OnRotateViews)),
+        Cmd(33040, H(OnRotateViews)),
         Cmd(33223, 33242, H(OnSharedMenuCommand)),
         Cmd(32910, 32919, H(OnViewCommand)),
         Cmds(kArrangeCommands, H(OnMapArrangeViews)),
         Cmd(33077, H(OnTimeSettings)),
         Cmd(33165, H(OnExportSettings)),
         Cmd(33164, H(OnImportSettings)),
-        Cmd(103, NOT_BUILT),
+        Cmd(103, H(OnToggleFavorite)),
         Cmd(32875, H(OnAlwaysOnTop)),
-        Cmds(kSettingToggles, NOT_BUILT),
+        Cmds(kSettingToggles, H(OnSettingsToggle)),
         // Between the command blocks.
         Reg(u"UpdateAllViews", H(OnUpdateAllViews)),
         Reg(u"UserToolbar::ToolbarClick", H(OnToolbarClick)),
@@ -168,14 +168,14 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         // The second command block.
         Cmd(57664, H(OnAbout)),
         Cmd(33084, NOT_BUILT),
-        Cmd(32940, NOT_BUILT),
+        Cmd(32940, H(OnWhatsNew)),
         Cmd(32974, H(OnMapUpdateProgram)),
-        Cmd(57670, NOT_BUILT),
+        Cmd(57670, H(OnHelp)),
         Cmd(57616, 57631, H(OnMapRecentFile)),
         Cmd(33126, 33145, NOT_BUILT),
         Cmd(33184, 33203, H(OnMapFavoriteSet)),
         Cmd(33085, 33104, NOT_BUILT),
-        Cmd(33015, 33031, H(OnMapFavoriteFile)),
+        Cmd(33015, 33031, H(OnFavoriteFile)),
         Cmd(33211, H(OnFavoritePresetsButton)),
         // Keys of the accelerator table whose commands the program does not have yet.
         Cmds(kKeysWithoutCommands, NOT_BUILT),
@@ -333,14 +333,6 @@ plat::LResult CMainFrame::OnStopMacro(MapCall&) {
 plat::LResult CMainFrame::OnViewCommand(MapCall& call) {
     if (!ViewCommandHasWork(call.CommandId())) return OnNotAvailableYet(call);
     call.handled = ViewCommand(call.CommandId());
-    return 0;
-}
-
-plat::LResult CMainFrame::OnMapFavoriteFile(MapCall& call) {
-    const size_t index = call.CommandId() - m_favoriteFiles.FirstId();
-    if (index >= m_favoriteFiles.Entries().size()) return 0;
-    const RecentDocumentList::Entry entry = m_favoriteFiles.Entries()[index];
-    OpenFile(entry.path, entry.type, false);
     return 0;
 }
 

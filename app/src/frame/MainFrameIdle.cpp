@@ -297,6 +297,9 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
     // Until a new-version check offers an address, the download address of the environment does.
     in.newerVersion = !UpdateDownloadAddress().empty();
     in.topmost = (plat::GetWindowLong(GetHwnd(), plat::GWL_EXSTYLE) & plat::WS_EX_TOPMOST) != 0;
+    in.statusBar =
+        m_statusBar && (plat::GetWindowLong(m_statusBar->GetHwnd(), plat::GWL_STYLE) & plat::WS_VISIBLE);
+    in.help = HelpAvailable();
     if (::AppConfig* config = m_config.get()) {
         in.showTabs = config->GetShowTabs();
         in.selectInAllViews = config->GetBroadcastQuickSelects();
@@ -304,8 +307,12 @@ CommandStateInputs CMainFrame::GatherCommandStateInputs() {
         in.findInAllViews = config->GetQuickSelectFindEverywhere();
         in.extendedDoubleClick = config->GetQuickSelectExtendedDoubleClick();
         // Child getters hand out a reference of their own, which the wrappers release.
-        if (const CIAppearance appearance(config->GetAppearance(), false); appearance.get())
+        if (const CIAppearance appearance(config->GetAppearance(), false); appearance.get()) {
             in.showFullFileNames = appearance.getShowFullFileNames();
+            in.showLineNumbers = appearance.getShowLineNumbers();
+            in.showDeltaTimes = appearance.getShowDeltaTimeStamps();
+            in.ipHighlighting = appearance.getIpHighlighting();
+        }
         if (const CISharedConfig shared(config->GetSharedConfig(), false); shared.get()) {
             const char16_t* remote = shared.getRemoteId();
             const char16_t* key = shared.getEncryptionID();

@@ -43,6 +43,14 @@ void RecentDocumentList::MoveToFront(const std::u16string& path, int32_t type) {
     }
 }
 
+bool RecentDocumentList::Remove(const std::u16string& path, int32_t type) {
+    const size_t before = m_entries.size();
+    std::erase_if(m_entries, [&](const Entry& e) { return e.type == type && SamePath(e.path, path); });
+    if (m_entries.size() == before) return false;
+    UpdateMenu();
+    return true;
+}
+
 void RecentDocumentList::UpdateMenu() {
     if (!m_menu) return;
     while (plat::GetMenuItemCount(m_menu) > 0) plat::DeleteMenu(m_menu, 0, plat::MF_BYPOSITION);

@@ -654,7 +654,16 @@ public:
     plat::LResult OnToolbarClick(MapCall& call);
     plat::LResult OnToolBarDropDown(MapCall& call);
     plat::LResult OnFavoritePresetsButton(MapCall& call);
-    plat::LResult OnMapFavoriteFile(MapCall& call);
+    plat::LResult OnFavoriteFile(MapCall& call);
+    plat::LResult OnSettingsToggle(MapCall& call);
+    plat::LResult OnShowTabs(MapCall& call);
+    plat::LResult OnWhatsNew(MapCall& call);
+    plat::LResult OnHelp(MapCall& call);
+    plat::LResult OnToggleFavorite(MapCall& call);
+    plat::LResult OnOpenEventLog(MapCall& call);
+    plat::LResult OnRotateViews(MapCall& call);
+    // Shows or hides the tab bars of every strip below root.
+    static void ShowTabsAll(DockFrame& root, bool show);
     void ChooseFileFromList(const RecentDocumentList& list, plat::Point at);
     void ChooseGalleryEntry(bool filters, const ToolbarButtonClick& click);
     // ---- the views' tool bars (CMainFrameViewToolbar.cpp) ----
@@ -666,6 +675,10 @@ public:
     // The page of the help folder; false (and nothing shown) when it is missing. Without a help
     // folder help stays off for the rest of the run.
     bool ShowHelpTopic(std::u16string_view topic);
+    // Whether the help pages are there to show (Help is disabled without them).
+    bool HelpAvailable();
+    // The change-log page "What's new..." opens, named at build time.
+    static std::u16string_view ChangeLogAddress();
     bool HelpOff() const { return m_helpOff; }
     // The help folder in place of the program's one (empty: the program's).
     void SetHelpFolder(std::u16string folder) { m_helpFolder = std::move(folder); }

@@ -71,6 +71,11 @@ struct CommandStateInputs {
     bool startImmediateFind = false;
     bool findInAllViews = false;
     bool extendedDoubleClick = false;
+    bool statusBar = false;
+    bool showLineNumbers = false;
+    bool showDeltaTimes = false;
+    bool ipHighlighting = false;
+    bool help = false;
 };
 
 struct CommandState {

@@ -33,6 +33,10 @@ public:
     // entry on, goes to the front as (path, type); a first entry or none leaves the list.
     void MoveToFront(const std::u16string& path, int32_t type);
 
+    // Drops the entry of the type that names the path (letter case counts) and rebuilds the popup;
+    // false when there is none.
+    bool Remove(const std::u16string& path, int32_t type);
+
     // Rebuilds the popup from the entries.
     void UpdateMenu();
 

@@ -36,4 +36,10 @@ using MessageBoxHook =
     std::function<int32_t(Hwnd owner, std::u16string_view text, std::u16string_view caption, uint32_t type)>;
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
+// The desktop's bell for the kind of message (MB_ICONERROR, ...).
+void MessageBeep(uint32_t type);
+// Tests record beeps instead of sounding them; returns the previous hook.
+using MessageBeepHook = std::function<void(uint32_t type)>;
+MessageBeepHook SetMessageBeepHook(MessageBeepHook hook);
+
 }  // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
     // Topics name a page below the folder ("::/Files/<id>.html", "Files/<id>.html", with an
     // optional "#anchor"). False when the page does not exist or lies outside the folder.
     static bool ShowTopic(std::u16string_view helpFolder, std::u16string_view topic);
+    // Tests see the topics asked for instead of the viewer; an empty function shows them again.
+    using Hook = std::function<bool(std::u16string_view helpFolder, std::u16string_view topic)>;
+    static void SetTestHook(Hook hook);
     // Closes the viewer window.
     static void Close();
 

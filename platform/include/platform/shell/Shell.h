@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ public:
     // Opens a file or a URL with the user's default program (xdg-open). A relative path is made
     // absolute first, so that it cannot pass for an option.
     static bool OpenDocument(std::u16string_view target);
+    // Tests see what would be opened instead; an empty function opens again.
+    using OpenHook = std::function<bool(std::u16string_view target)>;
+    static void SetOpenDocumentHook(OpenHook hook);
     // The folder of the path (or the folder itself) in the file manager.
     static void ShowInFileManager(std::u16string_view path);
 
