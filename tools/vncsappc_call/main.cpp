@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
             input = new TrackedStream(&released);
             for (const Token& token : call.args) {
                 const auto object = objects.find(token.handleClass);
-                vncsappc::call::writeToken(*input, token,
-                                           object == objects.end() ? 0 : reinterpret_cast<uintptr_t>(object->second));
+                vncsappc::call::writeToken(
+                    *input, token, object == objects.end() ? 0 : reinterpret_cast<uintptr_t>(object->second));
             }
         }
         // Exports without arguments ignore the second one.

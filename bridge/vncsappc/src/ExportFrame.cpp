@@ -25,7 +25,8 @@ Registration& registration() {
 
 bool flagSet(const uint8_t* flag) { return flag && __atomic_load_n(flag, __ATOMIC_RELAXED) != 0; }
 
-InCallFlagGuard::InCallFlagGuard(uint8_t* flag) : m_flag(flag), m_saved(__atomic_load_n(flag, __ATOMIC_RELAXED)) {
+InCallFlagGuard::InCallFlagGuard(uint8_t* flag)
+    : m_flag(flag), m_saved(__atomic_load_n(flag, __ATOMIC_RELAXED)) {
     __atomic_store_n(m_flag, uint8_t{1}, __ATOMIC_RELAXED);
 }
 
@@ -124,7 +125,8 @@ CSStream* ExportCall::execute(bool haveObject, void* context, Body body) {
     const std::u16string_view frameSource;
     if (!haveObject || !record.inCall) return refuse(nullptr, kInvalidHandleText, frameSource);
     if (m_readFailed || (m_input && m_input->failed())) {
-        return refuse(nullptr, m_readFailure.empty() ? std::u16string_view(kInvalidStreamText) : m_readFailure,
+        return refuse(nullptr,
+                      m_readFailure.empty() ? std::u16string_view(kInvalidStreamText) : m_readFailure,
                       frameSource);
     }
     if (m_tracing && flagSet(record.trace)) {
@@ -138,7 +140,8 @@ CSStream* ExportCall::execute(bool haveObject, void* context, Body body) {
         if (!result) return nullptr;
     }
     try {
-        if (!m_member.unguarded && flagSet(record.stop)) return refuse(result.release(), kStoppedText, frameSource);
+        if (!m_member.unguarded && flagSet(record.stop))
+            return refuse(result.release(), kStoppedText, frameSource);
         std::optional<InCallFlagGuard> inCall;
         if (!m_member.unguarded) inCall.emplace(record.inCall);
         if (!result) result = std::make_unique<CSStream>();

@@ -54,11 +54,11 @@ VNCSAPPC_EXPORT CSStream* MarshalTest_EnumRetFunction(MarshalTest* self) noexcep
 }
 
 // The input functions: one argument named "s", no result.
-#define VNCSAPPC_INPUT_FUNCTION(Name, Type)                                         \
+#define VNCSAPPC_INPUT_FUNCTION(Name, Type)                                                     \
     VNCSAPPC_EXPORT CSStream* MarshalTest_##Name(MarshalTest* self, CSStream* input) noexcept { \
-        ExportCall call(op(u"" #Name), input);                                      \
-        auto s = call.arg<Type>(u"s");                                              \
-        return call.run(self, [&](MarshalTest& o) { o.Name(pass(s)); });            \
+        ExportCall call(op(u"" #Name), input);                                                  \
+        auto s = call.arg<Type>(u"s");                                                          \
+        return call.run(self, [&](MarshalTest& o) { o.Name(pass(s)); });                        \
     }
 VNCSAPPC_INPUT_FUNCTION(StringInputFunction, std::u16string)
 VNCSAPPC_INPUT_FUNCTION(StringArrayInputFunction, std::vector<std::u16string>)
@@ -70,16 +70,16 @@ VNCSAPPC_INPUT_FUNCTION(UIntArrayInputFunction, std::vector<uint32_t>)
 #undef VNCSAPPC_INPUT_FUNCTION
 
 // The twelve properties, a getter and a setter each.
-#define VNCSAPPC_PROPERTY(Property, Type)                                                       \
-    VNCSAPPC_EXPORT CSStream* MarshalTest_get##Property(MarshalTest* self) noexcept {           \
-        return ExportCall(getter(u"get" #Property)).run(self, [](MarshalTest& o) {              \
-            return o.get##Property();                                                           \
-        });                                                                                     \
-    }                                                                                           \
+#define VNCSAPPC_PROPERTY(Property, Type)                                                              \
+    VNCSAPPC_EXPORT CSStream* MarshalTest_get##Property(MarshalTest* self) noexcept {                  \
+        return ExportCall(getter(u"get" #Property)).run(self, [](MarshalTest& o) {                     \
+            return o.get##Property();                                                                  \
+        });                                                                                            \
+    }                                                                                                  \
     VNCSAPPC_EXPORT CSStream* MarshalTest_set##Property(MarshalTest* self, CSStream* input) noexcept { \
-        ExportCall call(setter(u"set" #Property), input);                                       \
-        auto value = call.arg<Type>(nullptr);                                                   \
-        return call.run(self, [&](MarshalTest& o) { o.set##Property(pass(value)); });           \
+        ExportCall call(setter(u"set" #Property), input);                                              \
+        auto value = call.arg<Type>(nullptr);                                                          \
+        return call.run(self, [&](MarshalTest& o) { o.set##Property(pass(value)); });                  \
     }
 VNCSAPPC_PROPERTY(IntValue, int32_t)
 VNCSAPPC_PROPERTY(IntValueArray, std::vector<int32_t>)

@@ -40,15 +40,23 @@ TEST_F(ExportFrameTest, StopRefusesEachVariantWithItsSourceAndLines) {
         std::vector<std::string> lines;
     };
     const StopCase cases[] = {
-        {"MarshalTest_IntArrayInputFunction", intArray3, u"MarshalTest::IntArrayInputFunction",
+        {"MarshalTest_IntArrayInputFunction",
+         intArray3,
+         u"MarshalTest::IntArrayInputFunction",
          {"DURAD -> MarshalTest::IntArrayInputFunction(s[3] =  arr )",
           "DURAD <- IntArrayInputFunction() : Exception : Macro execution is stopped"}},
-        {"MarshalTest_IntRetFunction", nullptr, u"MarshalTest::IntRetFunction",
+        {"MarshalTest_IntRetFunction",
+         nullptr,
+         u"MarshalTest::IntRetFunction",
          {"DURAD -> MarshalTest::IntRetFunction()",
           "DURAD <- IntRetFunction() : Exception : Macro execution is stopped"}},
-        {"MarshalTest_getIntValueArray", nullptr, u"MarshalTest::IntValueArray",
+        {"MarshalTest_getIntValueArray",
+         nullptr,
+         u"MarshalTest::IntValueArray",
          {"DURAD -> MarshalTest::getIntValueArray"}},
-        {"MarshalTest_setIntValue", [](CSStream& s) { s.appendInt(5); }, u"MarshalTest::IntValue",
+        {"MarshalTest_setIntValue",
+         [](CSStream& s) { s.appendInt(5); },
+         u"MarshalTest::IntValue",
          {"DURAD -> setIntValue()", "DURAD <- setIntValue() : Exception : Macro execution is stopped"}},
     };
     m_stop = 1;
@@ -146,8 +154,14 @@ TEST_F(ExportFrameTest, BadHandlesStreamsAndAMissingRegistrationAreRefused) {
         {"MarshalTest_setIntValue", false, {}, u"MarshalTest::IntValue"},
         {"MarshalTest_setIntValue", true, {1, 2, 3}, u"MarshalTest::IntValue"},
         {"MarshalTest_StringInputFunction", true, {'a', 0}, u"MarshalTest::StringInputFunction"},
-        {"MarshalTest_IntArrayInputFunction", true, {0xFF, 0xFF, 0xFF, 0xFF}, u"MarshalTest::IntArrayInputFunction"},
-        {"MarshalTest_StringArrayInputFunction", true, {2, 0, 0, 0, 'a', 0, 0, 0}, u"MarshalTest::StringArrayInputFunction"},
+        {"MarshalTest_IntArrayInputFunction",
+         true,
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         u"MarshalTest::IntArrayInputFunction"},
+        {"MarshalTest_StringArrayInputFunction",
+         true,
+         {2, 0, 0, 0, 'a', 0, 0, 0},
+         u"MarshalTest::StringArrayInputFunction"},
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +182,8 @@ TEST_F(ExportFrameTest, BadHandlesStreamsAndAMissingRegistrationAreRefused) {
     auto* failedWrites = new CSStream;
     failedWrites->appendInt(5);
     failedWrites->setFailed();
-    EXPECT_EQ(parse(raw("MarshalTest_setIntValue", &m_test, failedWrites)).message, u"Invalid argument stream");
+    EXPECT_EQ(parse(raw("MarshalTest_setIntValue", &m_test, failedWrites)).message,
+              u"Invalid argument stream");
 
     // Before registerApp there is no in-call flag to write through.
     library().symbol<Register>("registerApp")(nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -186,10 +201,13 @@ TEST_F(ExportFrameTest, TraceLinesFollowTheLevelAndKeepTheTextWhole) {
     m_capture.setLevel(3);
 
     // "%" is written as "/", while the operation gets the text as it came.
-    EXPECT_EQ(call("MarshalTest_StringInputFunction", &m_test, [](CSStream& s) { s.appendString(u"50% of %s"); }).status,
-              1);
-    EXPECT_EQ(traced(), (std::vector<std::string>{"DURAD -> MarshalTest::StringInputFunction(s = \"50/ of /s\")",
-                                                  "DURAD <- MarshalTest::StringInputFunction()"}));
+    EXPECT_EQ(
+        call("MarshalTest_StringInputFunction", &m_test, [](CSStream& s) { s.appendString(u"50% of %s"); })
+            .status,
+        1);
+    EXPECT_EQ(traced(),
+              (std::vector<std::string>{"DURAD -> MarshalTest::StringInputFunction(s = \"50/ of /s\")",
+                                        "DURAD <- MarshalTest::StringInputFunction()"}));
     EXPECT_EQ(calls(), (std::vector<std::string>{"MarshalTest::StringInputFunction(\"50% of %s\")"}));
 
     // A line beyond the 512 inline bytes is written whole.
@@ -217,30 +235,31 @@ TEST_F(ExportFrameTest, ReturnLinesShowTheValueForms) {
     const FormCase cases[] = {
         {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(2.5); }, "MarshalTest_getDoubleValue",
          "DURAD <- MarshalTest::getDoubleValue() :  : 2.5"},
-        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(3.0); }, "MarshalTest_DoubleRetFunction",
-         "DURAD <- MarshalTest::DoubleRetFunction() : 3"},
-        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(-0.0); }, "MarshalTest_DoubleRetFunction",
-         "DURAD <- MarshalTest::DoubleRetFunction() : 0"},
-        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(0.125); }, "MarshalTest_DoubleRetFunction",
-         "DURAD <- MarshalTest::DoubleRetFunction() : 0.125"},
-        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(1.000001); }, "MarshalTest_DoubleRetFunction",
-         "DURAD <- MarshalTest::DoubleRetFunction() : 1"},
+        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(3.0); },
+         "MarshalTest_DoubleRetFunction", "DURAD <- MarshalTest::DoubleRetFunction() : 3"},
+        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(-0.0); },
+         "MarshalTest_DoubleRetFunction", "DURAD <- MarshalTest::DoubleRetFunction() : 0"},
+        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(0.125); },
+         "MarshalTest_DoubleRetFunction", "DURAD <- MarshalTest::DoubleRetFunction() : 0.125"},
+        {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(1.000001); },
+         "MarshalTest_DoubleRetFunction", "DURAD <- MarshalTest::DoubleRetFunction() : 1"},
         {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(0.1); }, "MarshalTest_getDoubleValue",
          "DURAD <- MarshalTest::getDoubleValue() :  : 0.1"},
         {"MarshalTest_setDoubleValue", [](CSStream& s) { s.appendDouble(-1234567.000004); },
          "MarshalTest_DoubleRetFunction", "DURAD <- MarshalTest::DoubleRetFunction() : -1234567"},
-        {"MarshalTest_setUIntValue", [](CSStream& s) { s.appendUInt(4294967295u); }, "MarshalTest_getUIntValue",
-         "DURAD <- MarshalTest::getUIntValue() :  : 4294967295"},
+        {"MarshalTest_setUIntValue", [](CSStream& s) { s.appendUInt(4294967295u); },
+         "MarshalTest_getUIntValue", "DURAD <- MarshalTest::getUIntValue() :  : 4294967295"},
         {"MarshalTest_setInt64Value", [](CSStream& s) { s.appendLong(-1); }, "MarshalTest_Int64RetFunction",
          "DURAD <- MarshalTest::Int64RetFunction() : -1"},
         {"MarshalTest_setIntValue", [](CSStream& s) { s.appendInt(5); }, "MarshalTest_getIntValue",
          "DURAD <- MarshalTest::getIntValue() :  : 5"},
         {"MarshalTest_setBoolValue", [](CSStream& s) { s.appendBool(false); }, "MarshalTest_BoolRetFunction",
          "DURAD <- MarshalTest::BoolRetFunction() : false"},
-        {"MarshalTest_setBoolValueArray", [](CSStream& s) { s.appendInt(2), s.appendBool(true), s.appendBool(false); },
+        {"MarshalTest_setBoolValueArray",
+         [](CSStream& s) { s.appendInt(2), s.appendBool(true), s.appendBool(false); },
          "MarshalTest_getBoolValueArray", "DURAD <- MarshalTest::getBoolValueArray() :  : [2]"},
-        {"MarshalTest_setStringValue", [](CSStream& s) { s.appendString(u"abc"); }, "MarshalTest_StringRetFunction",
-         "DURAD <- MarshalTest::StringRetFunction() : \"abc\""},
+        {"MarshalTest_setStringValue", [](CSStream& s) { s.appendString(u"abc"); },
+         "MarshalTest_StringRetFunction", "DURAD <- MarshalTest::StringRetFunction() : \"abc\""},
         {"MarshalTest_setIntValue", [](CSStream& s) { s.appendInt(0); }, "MarshalTest_EnumRetFunction",
          "DURAD <- MarshalTest::EnumRetFunction()BarChart"},
     };
@@ -270,24 +289,31 @@ TEST_F(ExportFrameTest, MarshalTestStoresRoundTripByteForByte) {
     };
     const RoundTrip cases[] = {
         {"MarshalTest_IntArrayInputFunction",
-         [](CSStream& s) { s.appendInt32Array({1, -2, 2147483647}); }, "MarshalTest_IntArrayRetFunction",
+         [](CSStream& s) {
+             s.appendInt32Array({1, -2, 2147483647});
+         },
+         "MarshalTest_IntArrayRetFunction",
          bytes({1, 3, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"MarshalTest_StringArrayInputFunction", [](CSStream& s) { s.appendStringArray({u"a", u"", u"bc"}); },
+        {"MarshalTest_StringArrayInputFunction",
+         [](CSStream& s) {
+             s.appendStringArray({u"a", u"", u"bc"});
+         },
          "MarshalTest_getStringValueArray", bytes({1, 3, 0, 0, 0, 'a', 0, 0, 0, 0, 0, 'b', 0, 'c', 0, 0, 0})},
         {"MarshalTest_setIntValueArray", [](CSStream& s) { s.appendInt32Array({9}); },
          "MarshalTest_IntArrayRetFunction", bytes({1, 1, 0, 0, 0, 9, 0, 0, 0})},
-        {"MarshalTest_IntArrayInputFunction", [](CSStream& s) { s.appendInt(0); }, "MarshalTest_getIntValueArray",
-         bytes({1, 0, 0, 0, 0})},
-        {"MarshalTest_setUIntValue", [](CSStream& s) { s.appendUInt(4294967295u); }, "MarshalTest_UIntRetFunction",
-         bytes({1, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"MarshalTest_IntArrayInputFunction", [](CSStream& s) { s.appendInt(0); },
+         "MarshalTest_getIntValueArray", bytes({1, 0, 0, 0, 0})},
+        {"MarshalTest_setUIntValue", [](CSStream& s) { s.appendUInt(4294967295u); },
+         "MarshalTest_UIntRetFunction", bytes({1, 0xFF, 0xFF, 0xFF, 0xFF})},
         {"MarshalTest_setInt64Value", [](CSStream& s) { s.appendLong(-1); }, "MarshalTest_getInt64Value",
          bytes({1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"MarshalTest_StringInputFunction", [](CSStream& s) { s.appendString(u"hi"); }, "MarshalTest_getStringValue",
-         bytes({1, 'h', 0, 'i', 0, 0, 0})},
-        {"MarshalTest_BoolArrayInputFunction", [](CSStream& s) { s.appendInt(3), s.appendByte(1), s.appendByte(0), s.appendByte(2); },
+        {"MarshalTest_StringInputFunction", [](CSStream& s) { s.appendString(u"hi"); },
+         "MarshalTest_getStringValue", bytes({1, 'h', 0, 'i', 0, 0, 0})},
+        {"MarshalTest_BoolArrayInputFunction",
+         [](CSStream& s) { s.appendInt(3), s.appendByte(1), s.appendByte(0), s.appendByte(2); },
          "MarshalTest_BoolArrayRetFunction", bytes({1, 3, 0, 0, 0, 1, 0, 2})},
-        {"MarshalTest_setBoolValueArray", [](CSStream& s) { s.appendInt(0); }, "MarshalTest_getBoolValueArray",
-         bytes({1, 0, 0, 0, 0})},
+        {"MarshalTest_setBoolValueArray", [](CSStream& s) { s.appendInt(0); },
+         "MarshalTest_getBoolValueArray", bytes({1, 0, 0, 0, 0})},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(std::string(c.in) + " -> " + c.out);

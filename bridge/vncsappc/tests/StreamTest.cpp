@@ -53,13 +53,14 @@ const ValueCase kValueCases[] = {
      [](CSStream& s) { return s.readInt() == std::numeric_limits<int32_t>::min(); }, 4},
     {"IntMax", [](CSStream& s) { s.appendInt(std::numeric_limits<int32_t>::max()); },
      [](CSStream& s) { return s.readInt() == std::numeric_limits<int32_t>::max(); }, 4},
-    {"UIntMax", [](CSStream& s) { s.appendUInt(0xFFFFFFFFu); }, [](CSStream& s) { return s.readUInt() == 0xFFFFFFFFu; },
-     4},
+    {"UIntMax", [](CSStream& s) { s.appendUInt(0xFFFFFFFFu); },
+     [](CSStream& s) { return s.readUInt() == 0xFFFFFFFFu; }, 4},
     {"LongMin", [](CSStream& s) { s.appendLong(std::numeric_limits<int64_t>::min()); },
      [](CSStream& s) { return s.readLong() == std::numeric_limits<int64_t>::min(); }, 8},
-    {"ULongMax", [](CSStream& s) { s.appendULong(~0ull); }, [](CSStream& s) { return s.readULong() == ~0ull; }, 8},
-    {"UIntPtrMax", [](CSStream& s) { s.appendUIntPtr(~0ull); }, [](CSStream& s) { return s.readULong() == ~0ull; },
-     8},
+    {"ULongMax", [](CSStream& s) { s.appendULong(~0ull); },
+     [](CSStream& s) { return s.readULong() == ~0ull; }, 8},
+    {"UIntPtrMax", [](CSStream& s) { s.appendUIntPtr(~0ull); },
+     [](CSStream& s) { return s.readULong() == ~0ull; }, 8},
     {"DoubleNaNPayload", [](CSStream& s) { s.appendDouble(nanWithPayload()); },
      [](CSStream& s) { return bitsOf(s.readDouble()) == bitsOf(nanWithPayload()); }, 8},
     {"DoubleMinusZero", [](CSStream& s) { s.appendDouble(-0.0); },
@@ -196,7 +197,8 @@ TEST(StreamTest, ArraysAndRecordsHaveTheirLayout) {
     graph.Title = u"T";
     CSStream record;
     vncsappc::Wire<vna::GraphData>::write(record, graph);
-    EXPECT_EQ(bytesOf(record), (std::vector<uint8_t>{'T', 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(bytesOf(record),
+              (std::vector<uint8_t>{'T', 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     const vna::GraphData read = vncsappc::Wire<vna::GraphData>::read(record);
     EXPECT_EQ(record.readPosition(), record.length());
     EXPECT_EQ(read.Title, u"T");

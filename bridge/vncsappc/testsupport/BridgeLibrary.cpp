@@ -4,7 +4,8 @@
 
 namespace vncsappc::fakes {
 
-BridgeLibrary::BridgeLibrary(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+BridgeLibrary::BridgeLibrary(const std::string& path)
+    : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
     if (!m_handle) m_error = dlerror();
 }
 

@@ -27,7 +27,8 @@ std::string describe(const std::u16string& text) { return "\"" + Orvik::toUtf8(t
 std::string describe(const void* pointer) {
     if (!pointer) return "null";
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, reinterpret_cast<uintptr_t>(pointer), 16).ptr;
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, reinterpret_cast<uintptr_t>(pointer), 16).ptr;
     return "0x" + std::string(digits, end);
 }
 

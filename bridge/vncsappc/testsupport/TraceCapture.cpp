@@ -12,8 +12,7 @@
 
 namespace vncsappc::fakes {
 
-TraceCapture::TraceCapture(int level)
-    : m_levelBefore(Orvik::DebugMessenger::getInstance().getLevel()) {
+TraceCapture::TraceCapture(int level) : m_levelBefore(Orvik::DebugMessenger::getInstance().getLevel()) {
     static std::atomic<int> serial{0};
     const char* tmp = std::getenv("TMPDIR");
     m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vncsappc-trace-" + std::to_string(getpid()) + "-" +
@@ -30,7 +29,9 @@ TraceCapture::~TraceCapture() {
     std::remove(m_path.c_str());
 }
 
-void TraceCapture::setLevel(int level) { Orvik::DebugMessenger::getInstance().setLevel(Orvik::eMessageLevel(level)); }
+void TraceCapture::setLevel(int level) {
+    Orvik::DebugMessenger::getInstance().setLevel(Orvik::eMessageLevel(level));
+}
 
 std::vector<std::string> TraceCapture::take() {
     std::ifstream in(m_path, std::ios::binary);

@@ -87,14 +87,14 @@ enum class WireKind { Scalar, Text, Array, Record, Handle };
 template <class T, class = void>
 struct Wire;
 
-#define VNCSAPPC_SCALAR_WIRE(Type, readCall, writeCall, size)                            \
-    template <>                                                                          \
-    struct Wire<Type> {                                                                  \
-        static constexpr WireKind kind = WireKind::Scalar;                               \
-        static constexpr std::size_t minSize = size;                                     \
-        static Type read(CSStream& s) { return static_cast<Type>(s.readCall()); }        \
-        static void write(CSStream& s, const Type& v) { s.writeCall(v); }                \
-        static void trace(TraceLineBuilder& b, const Type& v) { b << v; }                \
+#define VNCSAPPC_SCALAR_WIRE(Type, readCall, writeCall, size)                     \
+    template <>                                                                   \
+    struct Wire<Type> {                                                           \
+        static constexpr WireKind kind = WireKind::Scalar;                        \
+        static constexpr std::size_t minSize = size;                              \
+        static Type read(CSStream& s) { return static_cast<Type>(s.readCall()); } \
+        static void write(CSStream& s, const Type& v) { s.writeCall(v); }         \
+        static void trace(TraceLineBuilder& b, const Type& v) { b << v; }         \
     };
 VNCSAPPC_SCALAR_WIRE(int32_t, readInt, appendInt, 4)
 VNCSAPPC_SCALAR_WIRE(uint32_t, readUInt, appendUInt, 4)

@@ -10,18 +10,18 @@ namespace vncsappc {
 template <class T>
 struct RecordFields;
 
-#define VNCSAPPC_RECORD(Type, size, ...)                   \
-    template <>                                            \
-    struct RecordFields<Type> {                            \
-        static constexpr std::size_t minSize = size;       \
-        template <class R, class F>                        \
-        static void visit(R& r, F&& f) {                   \
-            __VA_ARGS__;                                   \
-        }                                                  \
+#define VNCSAPPC_RECORD(Type, size, ...)             \
+    template <>                                      \
+    struct RecordFields<Type> {                      \
+        static constexpr std::size_t minSize = size; \
+        template <class R, class F>                  \
+        static void visit(R& r, F&& f) {             \
+            __VA_ARGS__;                             \
+        }                                            \
     };
 
-VNCSAPPC_RECORD(vna::Axis, 2 + 1 + 1 + 8 + 8 + 1 + 4, f(r.Label); f(r.AutoMax); f(r.AutoMin); f(r.Min); f(r.Max);
-                f(r.ShowScalings); f(r.RowLabels))
+VNCSAPPC_RECORD(vna::Axis, 2 + 1 + 1 + 8 + 8 + 1 + 4, f(r.Label); f(r.AutoMax); f(r.AutoMin); f(r.Min);
+                f(r.Max); f(r.ShowScalings); f(r.RowLabels))
 VNCSAPPC_RECORD(vna::XYValue, 8 + 8, f(r.X); f(r.Y))
 VNCSAPPC_RECORD(vna::XYRow, 4 + 4 + 2 + 8, f(r.Values); f(r.Color); f(r.Name); f(r.Factor))
 VNCSAPPC_RECORD(vna::SingleBarValue, 8 + 2 + 4, f(r.Value); f(r.Label); f(r.Color))
@@ -53,8 +53,8 @@ struct Wire<T, std::void_t<decltype(RecordFields<T>::minSize)>> {
         return record;
     }
     static void write(CSStream& s, const T& record) {
-        RecordFields<T>::visit(record,
-                               [&](const auto& field) { Wire<std::decay_t<decltype(field)>>::write(s, field); });
+        RecordFields<T>::visit(
+            record, [&](const auto& field) { Wire<std::decay_t<decltype(field)>>::write(s, field); });
     }
 };
 
