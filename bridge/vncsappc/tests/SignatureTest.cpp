@@ -147,19 +147,22 @@ Value readValue(CSStream& s, const std::string& code) {
     Value v;
     switch (code[0]) {
         case 'b':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<uint8_t>>::read(s)) : Value(s.readByte() != 0);
+            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<uint8_t>>::read(s))
+                                 : Value(s.readByte() != 0);
             break;
         case 'i':
             v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<int32_t>>::read(s)) : Value(s.readInt());
             break;
         case 'u':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<uint32_t>>::read(s)) : Value(s.readUInt());
+            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<uint32_t>>::read(s))
+                                 : Value(s.readUInt());
             break;
         case 'l':
             v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<int64_t>>::read(s)) : Value(s.readLong());
             break;
         case 'd':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<double>>::read(s)) : Value(s.readDouble());
+            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<double>>::read(s))
+                                 : Value(s.readDouble());
             break;
         default:
             v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<std::u16string>>::read(s))
@@ -285,7 +288,8 @@ TEST_F(SignatureTest, MutatedStreamsStayWithinTheirBytes) {
         std::vector<uint8_t> data(whole.buffer(), whole.buffer() + whole.length());
         switch (rng() % 5) {
             case 0:  // flipped bytes
-                for (int n = 0; n < 3 && !data.empty(); ++n) data[rng() % data.size()] ^= static_cast<uint8_t>(rng());
+                for (int n = 0; n < 3 && !data.empty(); ++n)
+                    data[rng() % data.size()] ^= static_cast<uint8_t>(rng());
                 break;
             case 1:  // cut short
                 data.resize(data.empty() ? 0 : rng() % data.size());

@@ -231,3 +231,48 @@ TEST(StreamTest, ImpossibleCountsSetTheFlag) {
     texts.readStringArray(back);
     EXPECT_TRUE(texts.failed()) << "two texts announced, one present";
 }
+
+// A graph with everything in it reads back to the same bytes, to the last one.
+TEST(StreamTest, AFullGraphRecordReadsBackWhole) {
+    vna::GraphData graph;
+    graph.Title = u"load";
+    graph.Type = 3;
+    graph.ShowValues = true;
+    graph.XAxis = std::make_unique<vna::Axis>();
+    graph.XAxis->Label = u"x";
+    graph.XAxis->RowLabels = {u"r1", u"r2"};
+    graph.YAxis = std::make_unique<vna::Axis>();
+    graph.YAxis->Min = -1.5;
+    graph.XYGraphData.resize(2);
+    graph.XYGraphData[0].Values = {{1.0, 2.0}, {3.0, 4.0}};
+    graph.XYGraphData[1].Name = u"second";
+    graph.XYGraphData[1].Color = 0x00FF00;
+    graph.SingleBarData = std::make_unique<vna::SingleBarRow>();
+    graph.SingleBarData->Values = {{5.0, u"five", 1}};
+    graph.MultiBarData.resize(2);
+    graph.MultiBarData[1].Values = {0.5, 0.25};
+    graph.MultiBarData[1].Name = u"m";
+
+    CSStream s;
+    vncsappc::Wire<vna::GraphData>::write(s, graph);
+    const vna::GraphData back = vncsappc::Wire<vna::GraphData>::read(s);
+    EXPECT_FALSE(s.failed());
+    EXPECT_EQ(s.readPosition(), s.length());
+    CSStream again;
+    vncsappc::Wire<vna::GraphData>::write(again, back);
+    EXPECT_EQ(bytesOf(again), bytesOf(s));
+    ASSERT_TRUE(back.XAxis && back.YAxis && back.SingleBarData);
+    EXPECT_EQ(back.XAxis->RowLabels, graph.XAxis->RowLabels);
+    EXPECT_EQ(back.YAxis->Min, -1.5);
+    EXPECT_EQ(back.XYGraphData[0].Values[1].Y, 4.0);
+    EXPECT_EQ(back.SingleBarData->Values[0].Label, u"five");
+    EXPECT_EQ(back.MultiBarData[1].Values, (std::vector<double>{0.5, 0.25}));
+
+    // Every prefix of it is refused.
+    for (uint64_t cut = 0; cut < s.length(); ++cut) {
+        CSStream part;
+        part.append(s.buffer(), cut);
+        vncsappc::Wire<vna::GraphData>::read(part);
+        ASSERT_TRUE(part.failed()) << cut;
+    }
+}
