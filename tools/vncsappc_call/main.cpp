@@ -16,6 +16,9 @@
 #include "CallRecorder.h"
 #include "FakeApplication.h"
 #include "FakeMarshalTest.h"
+#include "FakeSettings.h"
+#include "FakeView.h"
+#include "FakeFileWriter.h"
 #include "Tokens.h"
 #include "TraceCapture.h"
 #include "automation/Creator.h"
@@ -133,9 +136,14 @@ int main(int argc, char** argv) {
     registerApp(&application, nullptr, &stop, &trace, &inCall);
     // The driver's one object of each class, for the whole run.
     std::map<std::string, void*> objects{{"Application", &application}};
-    std::vector<std::unique_ptr<FakeMarshalTest>> owned;
-    owned.push_back(std::make_unique<FakeMarshalTest>());
-    objects["MarshalTest"] = owned.back().get();
+    FakeMarshalTest test;
+    FakeView view;
+    FakeSettings settings;
+    FakeFileWriter writer;
+    objects["MarshalTest"] = &test;
+    objects["View"] = &view;
+    objects["Settings"] = &settings;
+    objects["FileWriter"] = &writer;
 
     int status = 0;
     for (const Call& call : calls) {
@@ -163,12 +171,16 @@ int main(int argc, char** argv) {
         for (const std::string& line : log.take()) std::printf("call: %s\n", line.c_str());
         if (!result) {
             std::printf("result: null\n");
+            std::fflush(stdout);
             continue;
         }
         std::printf("result:");
         for (uint64_t at = 0; at < result->length(); ++at) std::printf(" %02X", result->buffer()[at]);
         std::printf("\n");
         releaseStream(result);
+        std::fflush(stdout);
     }
+    // The objects that results handed out are the caller's, here the driver's.
+    deleteLiveObjects({&application, &test, &view, &settings, &writer});
     return status;
 }

@@ -1,5 +1,6 @@
 #include "vncsappc/ExportFrame.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -91,6 +92,34 @@ int32_t ExportCall::enumArg(const char16_t* name, const EnumTable& table) {
     return value;
 }
 
+std::u16string maskUrlPassword(std::u16string_view address) {
+    std::u16string masked(address);
+    const std::size_t scheme = masked.find(u"://");
+    if (scheme == std::u16string::npos) return masked;
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(masked.find(u'/', start), masked.size());
+    const std::size_t at = masked.rfind(u'@', end == 0 ? 0 : end - 1);
+    if (at == std::u16string::npos || at < start) return masked;
+    const std::size_t colon = masked.find(u':', start);
+    if (colon == std::u16string::npos || colon > at) return masked;
+    masked.replace(colon + 1, at - colon - 1, u"*****");
+    return masked;
+}
+
+std::u16string ExportCall::urlArg(const char16_t* name) {
+    std::u16string value = arg<std::u16string>(nullptr);
+    if (m_tracing && !input().failed()) {
+        if (m_arguments++ > 0) m_callLine << u", ";
+        try {
+            m_callLine << name << u" = ";
+            m_callLine.appendQuoted(maskUrlPassword(value));
+        } catch (...) {
+            noteReadFailure();
+        }
+    }
+    return value;
+}
+
 void ExportCall::writeExceptionLine(std::u16string_view message) {
     if (m_member.variant == Variant::Getter || !flagSet(registration().trace)) return;
     TraceLineBuilder line;
@@ -133,6 +162,7 @@ CSStream* ExportCall::execute(bool haveObject, void* context, Body body) {
         if (m_member.variant == Variant::Operation) m_callLine << u")";
         m_callLine.write();
     }
+    if (m_required) return refuse(nullptr, m_required, frameSource);
 
     std::unique_ptr<CSStream> result;
     if (m_member.variant == Variant::Getter) {

@@ -1,29 +1,22 @@
 // The marshalling-test object: every value and array type there and back, by functions and by
 // properties on the same stores.
+#include "ExportHelpers.h"
 #include "automation/MarshalTest.h"
-#include "vncsappc/ExportFrame.h"
-#include "vncsappc/Records.h"
 
 using vna::MarshalTest;
 using vncsappc::CSStream;
 using vncsappc::Enumerated;
 using vncsappc::ExportCall;
 using vncsappc::Member;
-using vncsappc::Variant;
+
+using vncsappc::pass;
 
 namespace {
 
 constexpr char16_t kClass[] = u"MarshalTest";
-Member op(const char16_t* name) { return {kClass, name, Variant::Operation}; }
-Member getter(const char16_t* name) { return {kClass, name, Variant::Getter}; }
-Member setter(const char16_t* name) { return {kClass, name, Variant::Setter}; }
-
-// How a read argument is handed to the operation: texts as zero-terminated, lists moved.
-const char16_t* pass(std::u16string& text) { return text.c_str(); }
-template <class T>
-T pass(T& value) {
-    return std::move(value);
-}
+Member op(const char16_t* name) { return vncsappc::operation(kClass, name); }
+Member getter(const char16_t* name) { return vncsappc::getter(kClass, name); }
+Member setter(const char16_t* name) { return vncsappc::setter(kClass, name); }
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <set>
 #include <sstream>
+
+#include "orvik/TextConvert.h"
 
 #include "BridgeFixture.h"
 #include "vncsappc/Records.h"
@@ -15,7 +18,10 @@ using vncsappc::fakes::Value;
 namespace {
 
 // Argument and result types: b Bool, i Int, u UInt, l Long, d Double, s String; a trailing "a"
-// makes an array of it.
+// makes an array of it. ui: a UInt on the wire that the interface takes as an Int. Optional
+// parts behind a presence byte: ohV a view handle, og a graph record, osi a source-info record.
+// Results only: hV, hS, hF, hM a new view, settings, file-writer or test object; g the record of a
+// new graph; fa find-in-files match records.
 struct Signature {
     const char* name;     // the export
     const char* args;     // in stream order, blank-separated
@@ -24,6 +30,7 @@ struct Signature {
 };
 
 const Signature kSignatures[] = {
+    // marshalling test
     {"MarshalTest_StringRetFunction", "", "s", 'O'},
     {"MarshalTest_StringInputFunction", "s", "", 'O'},
     {"MarshalTest_StringArrayRetFunction", "", "sa", 'O'},
@@ -68,6 +75,93 @@ const Signature kSignatures[] = {
     {"MarshalTest_setUIntValue", "u", "", 'S'},
     {"MarshalTest_getUIntValueArray", "", "ua", 'G'},
     {"MarshalTest_setUIntValueArray", "ua", "", 'S'},
+    // application: windows and views
+    {"Application_ArrangeWindows", "i", "", 'O'},
+    {"Application_CloseAll", "", "", 'O'},
+    {"Application_GetView", "i", "hV", 'O'},
+    {"Application_GetViewByPath", "s", "hV", 'O'},
+    {"Application_IsOpen", "s", "b", 'O'},
+    {"Application_Maximize", "", "", 'O'},
+    {"Application_Minimize", "", "", 'O'},
+    {"Application_Open", "s b b b", "hV", 'O'},
+    {"Application_OpenClipboard", "s", "hV", 'O'},
+    {"Application_OpenUrl", "s s s b i", "hV", 'O'},
+    {"Application_Quit", "", "", 'O'},
+    {"Application_RotateViews", "b", "", 'O'},
+    {"Application_Show", "", "", 'O'},
+    {"Application_UpdateWindow", "", "", 'O'},
+    {"Application_getActiveView", "", "hV", 'G'},
+    {"Application_getDisableMessageBoxes", "", "b", 'G'},
+    {"Application_getDisablePaint", "", "b", 'G'},
+    {"Application_getPaneCount", "", "i", 'G'},
+    {"Application_getViewCount", "", "i", 'G'},
+    {"Application_setActiveView", "ohV", "", 'S'},
+    {"Application_setDisableMessageBoxes", "b", "", 'S'},
+    {"Application_setDisablePaint", "b", "", 'S'},
+    // application: files
+    {"Application_ChangeEncoding", "s", "", 'O'},
+    {"Application_ClearRecentSettings", "s", "", 'O'},
+    {"Application_CompareFiles", "s s", "b", 'O'},
+    {"Application_ConcatFiles", "s sa", "", 'O'},
+    {"Application_MergeFiles", "s sa b b", "", 'O'},
+    {"Application_SplitFile", "s i", "", 'O'},
+    {"Application_MakePath", "s", "s", 'O'},
+    {"Application_ModifyFileName", "s s s s", "s", 'O'},
+    {"Application_SaveImage", "s", "s", 'O'},
+    {"Application_CreateTestFile", "i i b b b b b", "s", 'O'},
+    {"Application_CreateTimingTestFile", "i i b b", "s", 'O'},
+    // application: find in files, matching, queries, graphs
+    {"Application_FindInFiles", "s s i b b b b b", "", 'O'},
+    {"Application_SelectFindInFilesMatch", "i", "", 'O'},
+    {"Application_getFindInFileMatches", "", "i", 'G'},
+    {"Application_getFindInFilesFiles", "", "sa", 'G'},
+    {"Application_getFindInFileMatchInfos", "", "fa", 'G'},
+    {"Application_IsMatch", "s s", "b", 'O'},
+    {"Application_ExtractValue", "s s s", "s", 'O'},
+    {"Application_SelectQuery", "i s", "b", 'O'},
+    {"Application_CreateGraphData", "", "g", 'O'},
+    {"Application_ShowGraph", "i og", "", 'O'},
+    // application: messages and logging
+    {"Application_WriteMessage", "s i osi", "", 'O'},
+    {"Application_WriteLastMessage", "s i", "", 'O'},
+    {"Application_ClearMacroOutput", "", "", 'O'},
+    {"Application_getMacroOutput", "", "s", 'G'},
+    {"Application_WriteLogMessage", "s", "", 'O'},
+    {"Application_StartLogging", "s i", "", 'O'},
+    {"Application_RestartLogging", "", "", 'O'},
+    {"Application_getAutomationLogging", "", "b", 'G'},
+    {"Application_setAutomationLogging", "b", "", 'S'},
+    // application: programs, timing, properties, new objects
+    {"Application_Run", "s", "", 'O'},
+    {"Application_ScheduleRun", "s ui", "", 'O'},
+    {"Application_Sleep", "i", "", 'O'},
+    {"Application_StartProcess", "s s s b", "", 'O'},
+    {"Application_queryUserInput", "s s", "s", 'O'},
+    {"Application_getClipboard", "", "s", 'G'},
+    {"Application_setClipboard", "s", "", 'S'},
+    {"Application_getReturnValue", "", "i", 'G'},
+    {"Application_setReturnValue", "i", "", 'S'},
+    {"Application_getDateString", "", "s", 'G'},
+    {"Application_getTimeString", "", "s", 'G'},
+    {"Application_getTimeDateString", "", "s", 'G'},
+    {"Application_getTicks", "", "i", 'G'},
+    {"Application_getVersion", "", "s", 'G'},
+    {"Application_getSixtyFour", "", "b", 'G'},
+    {"Application_getSettings", "", "hS", 'G'},
+    {"Application_CreateFileWriter", "", "hF", 'O'},
+    {"Application_CreateMarshalTest", "", "hM", 'O'},
+    // file writer
+    {"FileWriter_CreateFile", "s b", "s", 'O'},
+    {"FileWriter_WriteLines", "i", "", 'O'},
+    {"FileWriter_Reset", "", "", 'O'},
+    {"FileWriter_Close", "b", "", 'O'},
+    {"FileWriter_StartWriting", "ui ui", "", 'O'},
+    {"FileWriter_Stop", "", "", 'O'},
+    {"FileWriter_WriteLine", "s b", "", 'O'},
+    {"FileWriter_Write", "s b", "", 'O'},
+    {"FileWriter_setPaused", "b", "", 'S'},
+    {"FileWriter_getPaused", "", "b", 'G'},
+    {"FileWriter_getPath", "", "s", 'G'},
 };
 
 std::vector<std::string> codes(const char* list) {
@@ -116,7 +210,7 @@ Value randomValue(Rng& rng, bool array) {
 }
 
 Value randomOf(const std::string& code, Rng& rng) {
-    const bool array = code.size() == 2;
+    const bool array = code.size() == 2 && code[1] == 'a';
     switch (code[0]) {
         case 'b':
             return array ? randomValue<uint8_t>(rng, true) : randomValue<bool>(rng, false);
@@ -142,33 +236,162 @@ void writeValue(CSStream& s, const Value& value) {
         value);
 }
 
-// Reads one value of the code, as the .NET side would.
-Value readValue(CSStream& s, const std::string& code) {
-    Value v;
+vna::Axis randomAxis(Rng& rng) {
+    vna::Axis axis;
+    axis.Label = randomText(rng);
+    axis.AutoMax = rng() % 2;
+    axis.AutoMin = rng() % 2;
+    axis.Min = randomScalar<double>(rng);
+    axis.Max = randomScalar<double>(rng);
+    axis.ShowScalings = rng() % 2;
+    axis.RowLabels.resize(rng() % 3);
+    for (auto& label : axis.RowLabels) label = randomText(rng);
+    return axis;
+}
+
+vna::GraphData randomGraph(Rng& rng) {
+    vna::GraphData graph;
+    graph.Title = randomText(rng);
+    graph.Type = static_cast<int32_t>(rng() % 6);
+    graph.ShowValues = rng() % 2;
+    graph.HorizontalXAxis = rng() % 2;
+    if (rng() % 2) graph.XAxis = std::make_unique<vna::Axis>(randomAxis(rng));
+    if (rng() % 2) graph.YAxis = std::make_unique<vna::Axis>(randomAxis(rng));
+    graph.XYGraphData.resize(rng() % 3);
+    for (auto& row : graph.XYGraphData) {
+        row.Values.resize(rng() % 4);
+        for (auto& point : row.Values) point = {randomScalar<double>(rng), randomScalar<double>(rng)};
+        row.Color = randomScalar<int32_t>(rng);
+        row.Name = randomText(rng);
+        row.Factor = randomScalar<double>(rng);
+    }
+    if (rng() % 2) {
+        graph.SingleBarData = std::make_unique<vna::SingleBarRow>();
+        graph.SingleBarData->Values.resize(rng() % 3);
+        for (auto& bar : graph.SingleBarData->Values)
+            bar = {randomScalar<double>(rng), randomText(rng), randomScalar<int32_t>(rng)};
+    }
+    graph.MultiBarData.resize(rng() % 3);
+    for (auto& row : graph.MultiBarData) {
+        row.Values.resize(rng() % 4);
+        for (auto& v : row.Values) v = randomScalar<double>(rng);
+        row.Color = randomScalar<int32_t>(rng);
+        row.Name = randomText(rng);
+    }
+    return graph;
+}
+
+// Writes a random argument of the code and gives what the fake is to record of it. Optional
+// parts are present unless absentAllowed lets the coin decide.
+std::string writeArgument(CSStream& s, const std::string& code, Rng& rng, void* view, bool absentAllowed) {
+    using vncsappc::fakes::describe;
+    const bool present = !absentAllowed || rng() % 2;
+    if (code == "ui") {
+        const uint32_t v = randomScalar<uint32_t>(rng);
+        s.appendUInt(v);
+        return describe(static_cast<int32_t>(v));
+    }
+    if (code == "ohV") {
+        s.appendBool(present);
+        if (!present) return "null";
+        s.appendUIntPtr(reinterpret_cast<uintptr_t>(view));
+        return describe(static_cast<const void*>(view));
+    }
+    if (code == "og") {
+        std::unique_ptr<vna::GraphData> graph;
+        if (present) graph = std::make_unique<vna::GraphData>(randomGraph(rng));
+        vncsappc::Wire<std::unique_ptr<vna::GraphData>>::write(s, graph);
+        return describe(graph);
+    }
+    if (code == "osi") {
+        std::unique_ptr<vna::SourceInfo> source;
+        if (present)
+            source = std::make_unique<vna::SourceInfo>(
+                vna::SourceInfo{randomText(rng), randomScalar<int64_t>(rng)});
+        vncsappc::Wire<std::unique_ptr<vna::SourceInfo>>::write(s, source);
+        return describe(source);
+    }
+    const Value v = randomOf(code, rng);
+    writeValue(s, v);
+    return describe(v);
+}
+
+// What a result of the code must be: a told answer for plain values, the fake's default for
+// records, any new object for handles.
+struct ExpectedResult {
+    bool told = false;
+    Value answer;
+    std::vector<uint8_t> bytes;  // after the status byte, when known
+};
+
+ExpectedResult expectResult(const std::string& code, Rng& rng) {
+    ExpectedResult expected;
+    CSStream s;
+    if (code == "g") {
+        vncsappc::Wire<vna::GraphData>::write(s, vna::GraphData{});
+    } else if (code == "fa") {
+        s.appendInt(0);
+    } else if (code[0] == 'h') {
+        return expected;
+    } else {
+        expected.told = true;
+        expected.answer = randomOf(code, rng);
+        writeValue(s, expected.answer);
+    }
+    expected.bytes.assign(s.buffer(), s.buffer() + s.length());
+    return expected;
+}
+
+const char* releaseOf(char kind) {
+    switch (kind) {
+        case 'V':
+            return "Release_View";
+        case 'S':
+            return "Release_Settings";
+        case 'F':
+            return "Release_FileWriter";
+        default:
+            return "Release_MarshalTest";
+    }
+}
+
+// Reads one result of the code, as the .NET side would; handles are released with their kind's
+// export.
+void readResult(CSStream& s, const std::string& code, const vncsappc::fakes::BridgeLibrary& library) {
+    using namespace vncsappc;
+    if (code[0] == 'h') {
+        void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(s.readULong()));
+        if (!s.failed()) library.symbol<void(void*)>(releaseOf(code[1]))(handle);
+        return;
+    }
+    if (code == "g") {
+        Wire<vna::GraphData>::read(s);
+        return;
+    }
+    if (code == "fa") {
+        Wire<std::vector<vna::FindInFileMatchInfo>>::read(s);
+        return;
+    }
+    const bool array = code.size() == 2;
     switch (code[0]) {
         case 'b':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<uint8_t>>::read(s))
-                                 : Value(s.readByte() != 0);
+            array ? (void)Wire<std::vector<uint8_t>>::read(s) : (void)s.readByte();
             break;
         case 'i':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<int32_t>>::read(s)) : Value(s.readInt());
+            array ? (void)Wire<std::vector<int32_t>>::read(s) : (void)s.readInt();
             break;
         case 'u':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<uint32_t>>::read(s))
-                                 : Value(s.readUInt());
+            array ? (void)Wire<std::vector<uint32_t>>::read(s) : (void)s.readUInt();
             break;
         case 'l':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<int64_t>>::read(s)) : Value(s.readLong());
+            array ? (void)Wire<std::vector<int64_t>>::read(s) : (void)s.readLong();
             break;
         case 'd':
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<double>>::read(s))
-                                 : Value(s.readDouble());
+            array ? (void)Wire<std::vector<double>>::read(s) : (void)s.readDouble();
             break;
         default:
-            v = code.size() == 2 ? Value(vncsappc::Wire<std::vector<std::u16string>>::read(s))
-                                 : Value(s.readWideString());
+            array ? (void)Wire<std::vector<std::u16string>>::read(s) : (void)s.readWideString();
     }
-    return v;
 }
 
 std::string memberOf(const Signature& row) {
@@ -195,7 +418,12 @@ private:
 
 class SignatureTest : public BridgeTest {
 protected:
-    void* objectOf(const Signature&) { return &m_test; }
+    void* objectOf(const Signature& row) {
+        const std::string owner = classOf(row);
+        if (owner == "Application") return &m_application;
+        if (owner == "FileWriter") return &m_writer;
+        return &m_test;
+    }
 
     // The result as the .NET side reads it: false when it does not end exactly at its length.
     ::testing::AssertionResult parsesToItsEnd(const std::vector<uint8_t>& bytes, const Signature& row) {
@@ -203,7 +431,7 @@ protected:
         s.append(bytes.data(), bytes.size());
         const uint8_t status = s.readByte();
         if (status == 1) {
-            for (const std::string& code : codes(row.results)) readValue(s, code);
+            for (const std::string& code : codes(row.results)) readResult(s, code, library());
         } else if (status == 0) {
             s.readWideString();
             s.readWideString();
@@ -214,6 +442,9 @@ protected:
             return ::testing::AssertionFailure() << s.remaining() << " bytes left, failed " << s.failed();
         return ::testing::AssertionSuccess();
     }
+
+    vncsappc::fakes::FakeFileWriter m_writer;
+    vncsappc::fakes::FakeView m_view;
 };
 
 TEST_F(SignatureTest, EveryExportReadsItsArgumentsWritesItsResultsAndRefusesEveryPrefix) {
@@ -226,21 +457,14 @@ TEST_F(SignatureTest, EveryExportReadsItsArgumentsWritesItsResultsAndRefusesEver
             std::string expectedCall = classOf(row) + "::" + memberOf(row) + "(";
             bool first = true;
             for (const std::string& code : codes(row.args)) {
-                const Value v = randomOf(code, rng);
-                writeValue(whole, v);
-                expectedCall += (first ? "" : ", ") + vncsappc::fakes::describe(v);
+                expectedCall += (first ? "" : ", ") + writeArgument(whole, code, rng, &m_view, false);
                 first = false;
             }
             expectedCall += ")";
-            std::vector<uint8_t> expectedResult{1};
             const std::vector<std::string> results = codes(row.results);
-            if (!results.empty()) {
-                const Value answer = randomOf(results[0], rng);
-                recorder().answer(memberOf(row), answer);
-                CSStream r;
-                writeValue(r, answer);
-                expectedResult.insert(expectedResult.end(), r.buffer(), r.buffer() + r.length());
-            }
+            ExpectedResult expected;
+            if (!results.empty()) expected = expectResult(results[0], rng);
+            if (expected.told) recorder().answer(memberOf(row), expected.answer);
 
             int64_t unread = -1;
             CSStream* input = nullptr;
@@ -257,7 +481,14 @@ TEST_F(SignatureTest, EveryExportReadsItsArgumentsWritesItsResultsAndRefusesEver
                 EXPECT_TRUE(result.null);
             } else {
                 ASSERT_FALSE(result.null);
-                EXPECT_EQ(result.bytes, expectedResult);
+                ASSERT_GE(result.bytes.size(), 1u);
+                EXPECT_EQ(result.bytes[0], 1);
+                if (results.empty() || !expected.bytes.empty() || expected.told) {
+                    EXPECT_EQ(std::vector<uint8_t>(result.bytes.begin() + 1, result.bytes.end()),
+                              expected.bytes);
+                } else {
+                    EXPECT_EQ(result.bytes.size(), 9u) << "a handle";
+                }
                 EXPECT_TRUE(parsesToItsEnd(result.bytes, row));
             }
 
@@ -284,7 +515,7 @@ TEST_F(SignatureTest, MutatedStreamsStayWithinTheirBytes) {
     for (int i = 0; i < 100000; ++i) {
         const Signature& row = kSignatures[rng() % rows];
         CSStream whole;
-        for (const std::string& code : codes(row.args)) writeValue(whole, randomOf(code, rng));
+        for (const std::string& code : codes(row.args)) writeArgument(whole, code, rng, &m_view, true);
         std::vector<uint8_t> data(whole.buffer(), whole.buffer() + whole.length());
         switch (rng() % 5) {
             case 0:  // flipped bytes
@@ -329,4 +560,42 @@ TEST_F(SignatureTest, MutatedStreamsStayWithinTheirBytes) {
         recorder().calls.clear();
     }
     traced();
+}
+
+// While macros are stopped only the unguarded exports act, and they leave the in-call flag as it
+// is; every other export is refused with the source of its variant and calls nothing.
+TEST_F(SignatureTest, StopRefusesAllButTheUnguardedExports) {
+    const std::set<std::string> unguarded = {"Application_Quit",           "Application_Show",
+                                             "Application_WriteMessage",   "Application_getReturnValue",
+                                             "Application_setReturnValue", "FileWriter_Close"};
+    Rng rng(73);
+    m_stop = 1;
+    for (const Signature& row : kSignatures) {
+        SCOPED_TRACE(row.name);
+        for (const uint8_t before : {uint8_t{0}, uint8_t{1}}) {
+            m_inCall = before;
+            std::vector<uint8_t> seen;
+            recorder().onCall = [&](const std::string&) { seen.push_back(m_inCall); };
+            CSStream* input = nullptr;
+            if (*row.args) {
+                input = new CSStream;
+                for (const std::string& code : codes(row.args))
+                    writeArgument(*input, code, rng, &m_view, false);
+            }
+            const Parsed result = parse(raw(row.name, objectOf(row), input));
+            const std::vector<std::string> made = calls();
+            if (unguarded.count(row.name)) {
+                EXPECT_EQ(made.size(), 1u);
+                EXPECT_EQ(seen, std::vector<uint8_t>{before}) << "the in-call flag is left alone";
+                EXPECT_TRUE(row.variant == 'S' ? result.null : result.status == 1);
+            } else {
+                std::string source = classOf(row) + "::" + memberOf(row);
+                if (row.variant != 'O') source = classOf(row) + "::" + memberOf(row).substr(3);
+                EXPECT_TRUE(made.empty());
+                EXPECT_EQ(result.message, u"Macro execution is stopped");
+                EXPECT_EQ(Orvik::toUtf8(result.source), source);
+            }
+            EXPECT_EQ(m_inCall, before);
+        }
+    }
 }

@@ -13,9 +13,16 @@ TEST(TraceLineTest, NumbersHaveTheirFixedForms) {
         double value;
         const char* text;
     };
-    const DoubleCase doubles[] = {{2.5, "2.5"},       {3.0, "3"},         {-0.0, "0"},        {0.125, "0.125"},
-                                  {1.000001, "1"},    {-0.000001, "0"},   {100.0, "100"},     {-2.25, "-2.25"},
-                                  {0.000005, "0.00001"}, {1e20, "100000000000000000000"},
+    const DoubleCase doubles[] = {{2.5, "2.5"},
+                                  {3.0, "3"},
+                                  {-0.0, "0"},
+                                  {0.125, "0.125"},
+                                  {1.000001, "1"},
+                                  {-0.000001, "0"},
+                                  {100.0, "100"},
+                                  {-2.25, "-2.25"},
+                                  {0.000005, "0.00001"},
+                                  {1e20, "100000000000000000000"},
                                   {std::numeric_limits<double>::quiet_NaN(), "nan"},
                                   {-std::numeric_limits<double>::infinity(), "-inf"}};
     for (const DoubleCase& c : doubles) {

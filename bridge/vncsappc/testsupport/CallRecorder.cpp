@@ -46,6 +46,7 @@ std::string describe(const Value& value) {
 
 void CallRecorder::reset() {
     calls.clear();
+    onCall = nullptr;
     m_answers.clear();
     m_raises.clear();
     m_badAllocs.clear();
@@ -63,6 +64,27 @@ void CallRecorder::raiseIfTold(const char* member) const {
     if (found != m_raises.end()) {
         throw new vna::AutomationException(found->second, u"fake", vna::kAutomationErrorCode);
     }
+}
+
+namespace {
+std::set<LiveObject*>& liveObjects() {
+    static std::set<LiveObject*> objects;
+    return objects;
+}
+}  // namespace
+
+LiveObject::LiveObject() { liveObjects().insert(this); }
+LiveObject::~LiveObject() { liveObjects().erase(this); }
+
+std::size_t deleteLiveObjects(const std::vector<const LiveObject*>& keep) {
+    std::vector<LiveObject*> doomed;
+    for (LiveObject* object : liveObjects()) {
+        bool kept = false;
+        for (const LiveObject* k : keep) kept = kept || k == object;
+        if (!kept) doomed.push_back(object);
+    }
+    for (LiveObject* object : doomed) delete object;
+    return doomed.size();
 }
 
 CallRecorder& recorder() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "automation/AutomationException.h"
+#include "vncsappc/Records.h"
 
 namespace vncsappc::fakes {
 
@@ -29,6 +32,22 @@ std::string describe(const char16_t* text);
 std::string describe(const std::u16string& text);
 std::string describe(const void* pointer);
 template <class T>
+inline constexpr bool kIsRecord = false;
+template <class T>
+requires requires { RecordFields<T>::minSize; }
+inline constexpr bool kIsRecord<T> = true;
+
+// Records as their fields in braces; a record pointer as null or its record.
+template <class T>
+requires kIsRecord<T> std::string describe(const T& record);
+template <class T>
+requires kIsRecord<T> std::string describe(const T* record);
+template <class T>
+std::string describe(const std::unique_ptr<T>& record);
+template <class T>
+std::string describe(const std::vector<T>& values);
+
+template <class T>
 std::string describe(const std::vector<T>& values) {
     std::string out = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -41,12 +60,36 @@ std::string describe(const std::vector<T>& values) {
     }
     return out + "]";
 }
+
+template <class T>
+requires kIsRecord<T> std::string describe(const T& record) {
+    std::string out = "{";
+    bool first = true;
+    RecordFields<T>::visit(record, [&](const auto& field) {
+        out += (first ? "" : ", ") + describe(field);
+        first = false;
+    });
+    return out + "}";
+}
+
+template <class T>
+requires kIsRecord<T> std::string describe(const T* record) {
+    return record ? describe(*record) : std::string("null");
+}
+
+template <class T>
+std::string describe(const std::unique_ptr<T>& record) {
+    return record ? describe(*record) : std::string("null");
+}
+
 std::string describe(const Value& value);
 
 // The one log of every fake, in call order, with what the fakes are told to answer or to throw.
 class CallRecorder {
 public:
     std::vector<std::string> calls;
+    // Called with the member at every call, before the fake answers.
+    std::function<void(const std::string&)> onCall;
 
     void answer(const std::string& member, Value value) { m_answers[member] = std::move(value); }
     // An AutomationException with the text and the source "fake".
@@ -61,6 +104,7 @@ public:
         bool first = true;
         ((line += (first ? "" : ", ") + describe(args), first = false), ...);
         calls.push_back(line + ")");
+        if (onCall) onCall(member);
         raiseIfTold(member);
     }
 
@@ -103,6 +147,17 @@ private:
 };
 
 CallRecorder& recorder();
+
+// Every fake object alive, so that a driver can free the objects it handed out and never got back.
+class LiveObject {
+public:
+    LiveObject();
+    LiveObject(const LiveObject&) = delete;
+    LiveObject& operator=(const LiveObject&) = delete;
+    virtual ~LiveObject();
+};
+// Deletes every fake object still alive but the given ones; gives their number.
+std::size_t deleteLiveObjects(const std::vector<const LiveObject*>& keep);
 
 // Records the call, throws when told, answers when told, and otherwise gives fallback().
 template <class R, class F, class... A>

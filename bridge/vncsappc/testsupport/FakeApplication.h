@@ -1,7 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "CallRecorder.h"
+#include "FakeFileWriter.h"
 #include "FakeMarshalTest.h"
+#include "FakeSettings.h"
+#include "FakeView.h"
 #include "automation/Application.h"
 
 namespace vncsappc::fakes {
@@ -12,19 +17,18 @@ using vna::GraphData;
 using vna::MarshalTest;
 using vna::Settings;
 using vna::SourceInfo;
-using vna::View;
 
-// Answers as a new application object would: zeros, empty texts and lists, a new graph record, a
-// new test object; objects without a fake of their own are null.
-class FakeApplication : public vna::Application {
+// Answers as a new application object would: zeros, empty texts and lists, new objects and a new
+// graph record.
+class FakeApplication : public vna::Application, public LiveObject {
 public:
     void Quit() override {
         return recordCall<void>("Application", "Quit", [] {});
     }
     View* Open(const char16_t* FilePath, bool WantsSecondView, bool MustExist, bool DontWait) override {
         return recordCall<View*>(
-            "Application", "Open", [&] { return static_cast<View*>(nullptr); }, FilePath, WantsSecondView,
-            MustExist, DontWait);
+            "Application", "Open", [&] { return new FakeView; }, FilePath, WantsSecondView, MustExist,
+            DontWait);
     }
     std::u16string CreateTimingTestFile(int32_t Period, int32_t Delta, bool AddDate, bool Unicode) override {
         return recordCall<std::u16string>(
@@ -57,7 +61,7 @@ public:
     }
     View* GetView(int32_t Index) override {
         return recordCall<View*>(
-            "Application", "GetView", [&] { return static_cast<View*>(nullptr); }, Index);
+            "Application", "GetView", [&] { return new FakeView; }, Index);
     }
     bool IsMatch(const char16_t* Value, const char16_t* Expression) override {
         return recordCall<bool>(
@@ -82,7 +86,7 @@ public:
     }
     View* GetViewByPath(const char16_t* Path) override {
         return recordCall<View*>(
-            "Application", "GetViewByPath", [&] { return static_cast<View*>(nullptr); }, Path);
+            "Application", "GetViewByPath", [&] { return new FakeView; }, Path);
     }
     void WriteMessage(const char16_t* Message, int32_t Type, const SourceInfo* source) override {
         return recordCall<void>(
@@ -98,8 +102,7 @@ public:
             matchCase, recursive, wait);
     }
     FileWriter* CreateFileWriter() override {
-        return recordCall<FileWriter*>("Application", "CreateFileWriter",
-                                       [&] { return static_cast<FileWriter*>(nullptr); });
+        return recordCall<FileWriter*>("Application", "CreateFileWriter", [&] { return new FakeFileWriter; });
     }
     void WriteLastMessage(const char16_t* Message, int32_t Type) override {
         return recordCall<void>(
@@ -159,8 +162,8 @@ public:
     View* OpenUrl(const char16_t* FilePath, const char16_t* User, const char16_t* Password, bool AutoUpdate,
                   int32_t UpdateInterval) override {
         return recordCall<View*>(
-            "Application", "OpenUrl", [&] { return static_cast<View*>(nullptr); }, FilePath, User, Password,
-            AutoUpdate, UpdateInterval);
+            "Application", "OpenUrl", [&] { return new FakeView; }, FilePath, User, Password, AutoUpdate,
+            UpdateInterval);
     }
     bool SelectQuery(int32_t ViewIndex, const char16_t* Query) override {
         return recordCall<bool>(
@@ -179,7 +182,7 @@ public:
     }
     View* OpenClipboard(const char16_t* FilePath) override {
         return recordCall<View*>(
-            "Application", "OpenClipboard", [&] { return static_cast<View*>(nullptr); }, FilePath);
+            "Application", "OpenClipboard", [&] { return new FakeView; }, FilePath);
     }
     bool ScheduleRun(const char16_t* Name, int32_t Timeout) override {
         return recordCall<bool>(
@@ -208,7 +211,7 @@ public:
             "Application", "setActiveView", [] {}, view);
     }
     View* getActiveView() override {
-        return recordCall<View*>("Application", "getActiveView", [&] { return static_cast<View*>(nullptr); });
+        return recordCall<View*>("Application", "getActiveView", [&] { return new FakeView; });
     }
     std::u16string getTimeString() override {
         return recordCall<std::u16string>("Application", "getTimeString", [&] { return std::u16string{}; });
@@ -228,8 +231,7 @@ public:
         return recordCall<bool>("Application", "getDisablePaint", [&] { return bool{}; });
     }
     Settings* getSettings() override {
-        return recordCall<Settings*>("Application", "getSettings",
-                                     [&] { return static_cast<Settings*>(nullptr); });
+        return recordCall<Settings*>("Application", "getSettings", [&] { return new FakeSettings; });
     }
     void setClipboard(const char16_t* value) override {
         return recordCall<void>(

@@ -6,7 +6,7 @@
 namespace vncsappc::fakes {
 
 // Keeps the twelve stores of a new test object; every call is recorded first.
-class FakeMarshalTest : public vna::MarshalTestImpl {
+class FakeMarshalTest : public vna::MarshalTestImpl, public LiveObject {
 public:
     std::u16string StringRetFunction() override {
         return recordCall<std::u16string>("MarshalTest", "StringRetFunction",

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The marshalling-test examples run from the command line: their trace lines, the calls the
+# Examples run from the command line: their trace lines, the calls the
 # fakes received and the result bytes.
 #   examples.sh VNCSAPPC_CALL
 set -uo pipefail
@@ -94,5 +94,40 @@ trace: DURAD -> MarshalTest::StringInputFunction(s = "100/")
 trace: DURAD <- MarshalTest::StringInputFunction()
 call: MarshalTest::StringInputFunction("100%")
 result: 01
+EOF
+
+expect "application refusals and failures" --trace --throw GetView='Invalid index for view access!' \
+  Application_setActiveView b:0 -- Application_ShowGraph i:0 b:0 -- Application_GetView i:-1 -- Application_CreateGraphData <<'EOF'
+trace: DURAD -> setActiveView()
+trace: DURAD <- setActiveView() : Exception : No view given
+result: 00 4E 00 6F 00 20 00 76 00 69 00 65 00 77 00 20 00 67 00 69 00 76 00 65 00 6E 00 00 00 41 00 70 00 70 00 6C 00 69 00 63 00 61 00 74 00 69 00 6F 00 6E 00 3A 00 3A 00 41 00 63 00 74 00 69 00 76 00 65 00 56 00 69 00 65 00 77 00 00 00
+trace: DURAD -> Application::ShowGraph(outputIndex = 0, graphicData = 0000000000000000)
+trace: DURAD <- ShowGraph() : Exception : No graph data given
+result: 00 4E 00 6F 00 20 00 67 00 72 00 61 00 70 00 68 00 20 00 64 00 61 00 74 00 61 00 20 00 67 00 69 00 76 00 65 00 6E 00 00 00 41 00 70 00 70 00 6C 00 69 00 63 00 61 00 74 00 69 00 6F 00 6E 00 3A 00 3A 00 53 00 68 00 6F 00 77 00 47 00 72 00 61 00 70 00 68 00 00 00
+trace: DURAD -> Application::GetView(Index = -1)
+trace: DURAD <- GetView() : Exception : Invalid index for view access!
+call: Application::GetView(-1)
+result: 00 49 00 6E 00 76 00 61 00 6C 00 69 00 64 00 20 00 69 00 6E 00 64 00 65 00 78 00 20 00 66 00 6F 00 72 00 20 00 76 00 69 00 65 00 77 00 20 00 61 00 63 00 63 00 65 00 73 00 73 00 21 00 00 00 66 00 61 00 6B 00 65 00 00 00
+trace: DURAD -> Application::CreateGraphData()
+trace: DURAD <- Application::CreateGraphData()
+call: Application::CreateGraphData()
+result: 01 00 00 01 00 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00
+EOF
+
+expect "file writer while stopped" --trace --stop FileWriter_StartWriting u:5 u:250 -- FileWriter_Close b:1 -- \
+  FileWriter_getPath -- Application_getReturnValue <<'EOF'
+trace: DURAD -> FileWriter::StartWriting(Lines = 5, Interval = 250)
+trace: DURAD <- StartWriting() : Exception : Macro execution is stopped
+result: 00 4D 00 61 00 63 00 72 00 6F 00 20 00 65 00 78 00 65 00 63 00 75 00 74 00 69 00 6F 00 6E 00 20 00 69 00 73 00 20 00 73 00 74 00 6F 00 70 00 70 00 65 00 64 00 00 00 46 00 69 00 6C 00 65 00 57 00 72 00 69 00 74 00 65 00 72 00 3A 00 3A 00 53 00 74 00 61 00 72 00 74 00 57 00 72 00 69 00 74 00 69 00 6E 00 67 00 00 00
+trace: DURAD -> FileWriter::Close(erase = true)
+trace: DURAD <- FileWriter::Close()
+call: FileWriter::Close(true)
+result: 01
+trace: DURAD -> FileWriter::getPath
+result: 00 4D 00 61 00 63 00 72 00 6F 00 20 00 65 00 78 00 65 00 63 00 75 00 74 00 69 00 6F 00 6E 00 20 00 69 00 73 00 20 00 73 00 74 00 6F 00 70 00 70 00 65 00 64 00 00 00 46 00 69 00 6C 00 65 00 57 00 72 00 69 00 74 00 65 00 72 00 3A 00 3A 00 50 00 61 00 74 00 68 00 00 00
+trace: DURAD -> Application::getReturnValue
+trace: DURAD <- Application::getReturnValue() :  : 0
+call: Application::getReturnValue()
+result: 01 00 00 00 00
 EOF
 exit $fail

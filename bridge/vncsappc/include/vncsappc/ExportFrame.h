@@ -207,6 +207,9 @@ struct Member {
     bool unguarded = false;
 };
 
+// The address with the password of its "user:password@" part as "*****".
+std::u16string maskUrlPassword(std::u16string_view address);
+
 // The frame of one export call. Arguments are read in stream order with arg(), each named one
 // also going into the call line; run() refuses a bad stream, handle or a stopped macro, calls the
 // operation with the in-call flag set and turns its result or its failure into the result stream.
@@ -234,6 +237,23 @@ public:
     }
     // An enumeration argument: an Int, traced by its name.
     int32_t enumArg(const char16_t* name, const EnumTable& table);
+    // An argument whose value never reaches the trace: its name stands alone ("Password = ").
+    template <class T>
+    T secretArg(const char16_t* name) {
+        T value = arg<T>(nullptr);
+        if (m_tracing && !input().failed()) {
+            if (m_arguments++ > 0) m_callLine << u", ";
+            m_callLine << name << u" = ";
+        }
+        return value;
+    }
+    // A String that may be an address: traced with the password of "user:password@" as "*****".
+    std::u16string urlArg(const char16_t* name);
+    // Unless ok, the call is refused with the message and the frame's source after its call line;
+    // the operation is not called.
+    void require(bool ok, const char16_t* message) {
+        if (!ok && !m_required) m_required = message;
+    }
 
     // op(object) does the one operation and gives the results (void, a value or a tuple-less
     // single value whose Wire writes and traces it).
@@ -313,6 +333,7 @@ private:
     bool m_takesInput;
     bool m_readFailed = false;
     std::u16string m_readFailure;
+    const char16_t* m_required = nullptr;
     bool m_tracing;
     TraceLineBuilder m_callLine;
     int m_arguments = 0;

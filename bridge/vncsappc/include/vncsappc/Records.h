@@ -58,9 +58,4 @@ struct Wire<T, std::void_t<decltype(RecordFields<T>::minSize)>> {
     }
 };
 
-// The graph types.
-inline constexpr EnumName kGraphTypeNames[] = {
-    {1, u"XYGraph"}, {2, u"BarChart"}, {3, u"MultiBarChart"}, {4, u"SplitBarChart"}};
-inline constexpr EnumTable kGraphTypes = makeEnumTable(kGraphTypeNames);
-
 }  // namespace vncsappc
