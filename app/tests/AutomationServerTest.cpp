@@ -116,7 +116,8 @@ void AppendSpec(sd_bus_message* m, std::string_view spec, bool asVariant) {
             ASSERT_GE(sd_bus_message_open_container(m, 'v', "av"), 0);
         }
         ASSERT_GE(sd_bus_message_open_container(m, 'a', "v"), 0);
-        for (const std::string_view part : SplitTop(spec.substr(3, spec.size() - 4))) AppendSpec(m, part, true);
+        for (const std::string_view part : SplitTop(spec.substr(3, spec.size() - 4)))
+            AppendSpec(m, part, true);
         ASSERT_GE(sd_bus_message_close_container(m), 0);
         if (asVariant) {
             ASSERT_GE(sd_bus_message_close_container(m), 0);
@@ -127,8 +128,8 @@ void AppendSpec(sd_bus_message* m, std::string_view spec, bool asVariant) {
     const std::string value(spec.substr(2));
     const char signature[2] = {type, 0};
     if (asVariant) {
-            ASSERT_GE(sd_bus_message_open_container(m, 'v', signature), 0);
-        }
+        ASSERT_GE(sd_bus_message_open_container(m, 'v', signature), 0);
+    }
     switch (type) {
         case 's':
         case 'o':
@@ -171,8 +172,8 @@ void AppendSpec(sd_bus_message* m, std::string_view spec, bool asVariant) {
         }
     }
     if (asVariant) {
-            ASSERT_GE(sd_bus_message_close_container(m), 0);
-        }
+        ASSERT_GE(sd_bus_message_close_container(m), 0);
+    }
 }
 
 // The next complete value; a variant prints as what it holds.
@@ -255,18 +256,21 @@ public:
 
     sd_bus_message* NewCall(const std::string& path, const char* iface, const char* member) {
         sd_bus_message* m = nullptr;
-        EXPECT_GE(sd_bus_message_new_method_call(m_bus, &m, "Vuna.Application", path.c_str(), iface, member), 0);
+        EXPECT_GE(sd_bus_message_new_method_call(m_bus, &m, "Vuna.Application", path.c_str(), iface, member),
+                  0);
         return m;
     }
 
     // The call with its arguments given as value texts (each appended bare).
-    Answer Call(const std::string& path, const char* iface, const char* member, std::vector<std::string> args = {}) {
+    Answer Call(const std::string& path, const char* iface, const char* member,
+                std::vector<std::string> args = {}) {
         sd_bus_message* m = NewCall(path, iface, member);
         for (const std::string& arg : args) AppendSpec(m, arg, false);
         return Send(m);
     }
     // Invoke(member, kind, args) of the dispatch interface.
-    Answer Invoke(const std::string& path, const char* member, uint8_t kind, const std::string& args = "av[]") {
+    Answer Invoke(const std::string& path, const char* member, uint8_t kind,
+                  const std::string& args = "av[]") {
         sd_bus_message* m = NewCall(path, bus::kDispatchInterface, "Invoke");
         sd_bus_message_append(m, "sy", member, kind);
         AppendSpec(m, args, false);
@@ -279,11 +283,13 @@ public:
         return Send(m);
     }
     Answer Get(const std::string& path, const char* iface, const char* property) {
-        return Call(path, "org.freedesktop.DBus.Properties", "Get", {std::string("s:") + iface, std::string("s:") + property});
+        return Call(path, "org.freedesktop.DBus.Properties", "Get",
+                    {std::string("s:") + iface, std::string("s:") + property});
     }
     // A new object of the class, its path; "" when refused.
     std::string Create(const char* progId) {
-        const Answer a = Call(bus::kRootPath, bus::kServerInterface, "CreateObject", {std::string("s:") + progId});
+        const Answer a =
+            Call(bus::kRootPath, bus::kServerInterface, "CreateObject", {std::string("s:") + progId});
         EXPECT_EQ(a.error, "") << progId << ": " << a.description;
         return a.body.substr(0, 2) == "o:" ? a.body.substr(2) : std::string();
     }
@@ -357,7 +363,10 @@ constexpr plat::aut::MemberInfo kWaiterMembers[] = {
     {1, u"WaitForFlag", plat::aut::kMethod, {}, plat::aut::ParamType::Long},
     {2, u"SetFlag", plat::aut::kMethod, {}, plat::aut::ParamType::Long},
 };
-constexpr plat::aut::MemberTable kWaiterTable{u"IWaiter", {0x6E1B0C10, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x10}}, kWaiterMembers};
+constexpr plat::aut::MemberTable kWaiterTable{
+    u"IWaiter",
+    {0x6E1B0C10, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x10}},
+    kWaiterMembers};
 
 class Waiter : public DispatchObject {
 public:
@@ -388,13 +397,23 @@ struct TestClass {
 
 const std::vector<TestClass>& TestClasses() {
     static const std::vector<TestClass> classes = {
-        {u"VunaTest.MarshalTest", {0x6E1B0C01, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x01}},
-         [] { return Ref<DispatchObject>(WrapComObject<CComMarshalTest>(static_cast<vna::MarshalTest*>(new vna::MarshalTestImpl))); }},
-        {u"VunaTest.FileWriter", {0x6E1B0C02, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x02}},
-         [] { return Ref<DispatchObject>(WrapComObject<CComFileWriter>(static_cast<vna::FileWriter*>(new vna::FileWriterImpl))); }},
-        {u"VunaTest.GraphData", {0x6E1B0C03, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x03}},
+        {u"VunaTest.MarshalTest",
+         {0x6E1B0C01, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x01}},
+         [] {
+             return Ref<DispatchObject>(
+                 WrapComObject<CComMarshalTest>(static_cast<vna::MarshalTest*>(new vna::MarshalTestImpl)));
+         }},
+        {u"VunaTest.FileWriter",
+         {0x6E1B0C02, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x02}},
+         [] {
+             return Ref<DispatchObject>(
+                 WrapComObject<CComFileWriter>(static_cast<vna::FileWriter*>(new vna::FileWriterImpl)));
+         }},
+        {u"VunaTest.GraphData",
+         {0x6E1B0C03, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x03}},
          [] { return Ref<DispatchObject>(WrapComObject<CComGraphData>(new vna::GraphData())); }},
-        {u"VunaTest.Waiter", {0x6E1B0C04, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x04}},
+        {u"VunaTest.Waiter",
+         {0x6E1B0C04, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x04}},
          [] { return Ref<DispatchObject>(new Waiter()); }},
     };
     return classes;
@@ -405,10 +424,11 @@ protected:
     void SetUp() override {
         if (!PrivateBus::Get().Failure().empty()) GTEST_SKIP() << PrivateBus::Get().Failure();
         for (const TestClass& c : TestClasses()) {
-            plat::aut::ClassRegistry::Instance().Register(c.progId, c.clsid, true, [make = c.make](Ref<DispatchObject>& out) {
-                out = make();
-                return plat::aut::S_OK;
-            });
+            plat::aut::ClassRegistry::Instance().Register(c.progId, c.clsid, true,
+                                                          [make = c.make](Ref<DispatchObject>& out) {
+                                                              out = make();
+                                                              return plat::aut::S_OK;
+                                                          });
         }
         ASSERT_TRUE(m_server.Start(PrivateBus::Get().Address()));
         ASSERT_EQ(m_server.Bus().OwnedNames().size(), 2u);
@@ -459,11 +479,13 @@ TEST_F(AutomationServerTest, EveryValueKindRoundTripsTypedAndLateBound) {
         {"BoolValue", "i:0", "i:0", "av[i:0]"},
         {"Int64Value", "i:-7", "i:-7", "av[i:-7]"},
         {"UIntValue", "i:-1", "i:-1", "av[i:-1]"},
-        {"IntValueArray", "av[i:1,n:-2,q:65535,u:4294967295]", "av[i:1,i:-2,i:65535,i:-1]", "av[ai[i:1,i:-2,i:65535,i:-1]]"},
+        {"IntValueArray", "av[i:1,n:-2,q:65535,u:4294967295]", "av[i:1,i:-2,i:65535,i:-1]",
+         "av[ai[i:1,i:-2,i:65535,i:-1]]"},
         {"IntValueArray", "av[]", "av[]", "av[]"},
         {"IntValueArray", longList, longList, "av[ai" + longList.substr(2) + "]"},
         {"Int64ValueArray", "av[x:9007199254740993,x:-9223372036854775808]",
-         "av[x:9007199254740993,x:-9223372036854775808]", "av[ax[x:9007199254740993,x:-9223372036854775808]]"},
+         "av[x:9007199254740993,x:-9223372036854775808]",
+         "av[ax[x:9007199254740993,x:-9223372036854775808]]"},
         {"StringValueArray", "av[s:ä,s:,s:𝄞]", "av[s:ä,s:,s:𝄞]", "av[as[s:ä,s:,s:𝄞]]"},
         {"StringValueArray", "av[]", "av[]", "av[]"},
         {"DoubleValueArray", "av[d:0.5,i:3]", "av[d:0.5,d:3]", "av[av[d:0.5,d:3]]"},
@@ -484,7 +506,8 @@ TEST_F(AutomationServerTest, EveryValueKindRoundTripsTypedAndLateBound) {
         // Put through Invoke, names in any letter case, read back through a typed method.
         EXPECT_EQ(client.Invoke(path, "stringVALUE", plat::aut::kPut, "av[s:𝄞 via Invoke]").error, "");
         EXPECT_EQ(client.Call(path, kMarshal, "StringRetFunction").body, "s:𝄞 via Invoke");
-        EXPECT_EQ(client.Invoke(path, "Int64ValueArray", plat::aut::kPut, "av[av[x:-5,x:4294967296]]").error, "");
+        EXPECT_EQ(client.Invoke(path, "Int64ValueArray", plat::aut::kPut, "av[av[x:-5,x:4294967296]]").error,
+                  "");
         EXPECT_EQ(client.Call(path, kMarshal, "Int64ArrayRetFunction").body, "av[x:-5,x:4294967296]");
         EXPECT_EQ(client.Call(path, kMarshal, "IntArrayInputFunction", {"av[i:9,d:-1.9]"}).error, "");
         EXPECT_EQ(client.Invoke(path, "IntArrayRetFunction", plat::aut::kMethod | plat::aut::kGet).body,
@@ -502,7 +525,8 @@ TEST_F(AutomationServerTest, ErrorsCarryNameDescriptionSourceAndCode) {
         const std::string marshal = client.Create("VunaTest.MarshalTest");
         const std::string graph = client.Create("VunaTest.GraphData");
         // Both defaults of CreateFile: the file in the folder that "tmp" names, not Unicode.
-        EXPECT_EQ(client.Invoke(writer, "createfile", plat::aut::kMethod).body, "av[s:" + tmp.Path() + "/file.txt]");
+        EXPECT_EQ(client.Invoke(writer, "createfile", plat::aut::kMethod).body,
+                  "av[s:" + tmp.Path() + "/file.txt]");
         EXPECT_EQ(client.Invoke(writer, "Close", plat::aut::kMethod).error, "");
 
         struct Case {
@@ -514,21 +538,27 @@ TEST_F(AutomationServerTest, ErrorsCarryNameDescriptionSourceAndCode) {
             const char* source;
         };
         const std::vector<Case> cases = {
-            {"unknown member", [&] { return client.Invoke(marshal, "Nope", plat::aut::kMethod); }, bus::kErrorUnknownMember,
-             plat::aut::DISP_E_UNKNOWNNAME, "Unknown name.", ""},
-            {"get of a method", [&] { return client.Invoke(marshal, "StringInputFunction", plat::aut::kGet); },
+            {"unknown member", [&] { return client.Invoke(marshal, "Nope", plat::aut::kMethod); },
+             bus::kErrorUnknownMember, plat::aut::DISP_E_UNKNOWNNAME, "Unknown name.", ""},
+            {"get of a method",
+             [&] { return client.Invoke(marshal, "StringInputFunction", plat::aut::kGet); },
              bus::kErrorUnknownMember, plat::aut::DISP_E_MEMBERNOTFOUND, "Member not found.", ""},
-            {"typed unknown member", [&] { return client.Call(marshal, kMarshal, "Nope"); }, bus::kErrorUnknownMember,
-             plat::aut::DISP_E_UNKNOWNNAME, "Unknown name.", ""},
-            {"a MarshalTest for an Axis", [&] { return client.Invoke(graph, "XAxis", plat::aut::kPut, "av[o:" + marshal + "]"); },
+            {"typed unknown member", [&] { return client.Call(marshal, kMarshal, "Nope"); },
+             bus::kErrorUnknownMember, plat::aut::DISP_E_UNKNOWNNAME, "Unknown name.", ""},
+            {"a MarshalTest for an Axis",
+             [&] { return client.Invoke(graph, "XAxis", plat::aut::kPut, "av[o:" + marshal + "]"); },
              bus::kErrorFailed, plat::aut::E_FAIL, "Invalid object (not a Axis)", "VunaApplication"},
-            {"the same through Set", [&] { return client.Set(graph, "vuna.Automation1.GraphData", "XAxis", "o:" + marshal); },
+            {"the same through Set",
+             [&] { return client.Set(graph, "vuna.Automation1.GraphData", "XAxis", "o:" + marshal); },
              bus::kErrorFailed, plat::aut::E_FAIL, "Invalid object (not a Axis)", "VunaApplication"},
-            {"too many arguments", [&] { return client.Invoke(marshal, "IntRetFunction", plat::aut::kMethod, "av[i:1]"); },
+            {"too many arguments",
+             [&] { return client.Invoke(marshal, "IntRetFunction", plat::aut::kMethod, "av[i:1]"); },
              bus::kErrorBadParamCount, plat::aut::DISP_E_BADPARAMCOUNT, "Invalid number of parameters.", ""},
-            {"typed: an argument left out", [&] { return client.Call(marshal, kMarshal, "StringInputFunction"); },
-             bus::kErrorBadParamCount, plat::aut::DISP_E_BADPARAMCOUNT, "Invalid number of parameters.", ""},
-            {"typed: a number for a text", [&] { return client.Call(marshal, kMarshal, "StringInputFunction", {"i:5"}); },
+            {"typed: an argument left out",
+             [&] { return client.Call(marshal, kMarshal, "StringInputFunction"); }, bus::kErrorBadParamCount,
+             plat::aut::DISP_E_BADPARAMCOUNT, "Invalid number of parameters.", ""},
+            {"typed: a number for a text",
+             [&] { return client.Call(marshal, kMarshal, "StringInputFunction", {"i:5"}); },
              bus::kErrorTypeMismatch, plat::aut::DISP_E_TYPEMISMATCH, "Type mismatch.", ""},
             {"typed: a list of texts for a list of variants",
              [&] {
@@ -537,9 +567,10 @@ TEST_F(AutomationServerTest, ErrorsCarryNameDescriptionSourceAndCode) {
                  return client.Send(m);
              },
              bus::kErrorTypeMismatch, plat::aut::DISP_E_TYPEMISMATCH, "Type mismatch.", ""},
-            {"Set: a text for a long", [&] { return client.Set(marshal, kMarshal, "IntValue", "s:5"); }, bus::kErrorTypeMismatch,
-             plat::aut::DISP_E_TYPEMISMATCH, "Type mismatch.", ""},
-            {"late: a text that is no number", [&] { return client.Invoke(marshal, "IntValue", plat::aut::kPut, "av[s:x]"); },
+            {"Set: a text for a long", [&] { return client.Set(marshal, kMarshal, "IntValue", "s:5"); },
+             bus::kErrorTypeMismatch, plat::aut::DISP_E_TYPEMISMATCH, "Type mismatch.", ""},
+            {"late: a text that is no number",
+             [&] { return client.Invoke(marshal, "IntValue", plat::aut::kPut, "av[s:x]"); },
              bus::kErrorTypeMismatch, plat::aut::DISP_E_TYPEMISMATCH, "Type mismatch.", ""},
             {"late: a structure",
              [&] {
@@ -548,17 +579,34 @@ TEST_F(AutomationServerTest, ErrorsCarryNameDescriptionSourceAndCode) {
                  return client.Send(m);
              },
              bus::kErrorTypeMismatch, plat::aut::DISP_E_TYPEMISMATCH, "Type mismatch.", ""},
-            {"a class that cannot be created", [&] { return client.Call(bus::kRootPath, bus::kServerInterface, "CreateObject", {"s:Vuna.View"}); },
+            {"a class that cannot be created",
+             [&] {
+                 return client.Call(bus::kRootPath, bus::kServerInterface, "CreateObject", {"s:Vuna.View"});
+             },
              bus::kErrorFailed, plat::aut::REGDB_E_CLASSNOTREG, "Class not registered", ""},
-            {"an unknown class", [&] { return client.Call(bus::kRootPath, bus::kServerInterface, "CreateObject", {"s:Nope.Nothing"}); },
+            {"an unknown class",
+             [&] {
+                 return client.Call(bus::kRootPath, bus::kServerInterface, "CreateObject",
+                                    {"s:Nope.Nothing"});
+             },
              bus::kErrorFailed, plat::aut::CO_E_CLASSSTRING, "Invalid class string", ""},
-            {"no running object", [&] { return client.Call(bus::kRootPath, bus::kServerInterface, "GetActiveObject", {"s:Vuna.Application"}); },
+            {"no running object",
+             [&] {
+                 return client.Call(bus::kRootPath, bus::kServerInterface, "GetActiveObject",
+                                    {"s:Vuna.Application"});
+             },
              bus::kErrorFailed, plat::aut::MK_E_UNAVAILABLE, "Operation unavailable", ""},
-            {"an unknown path", [&] { return client.Invoke("/vuna/obj/999999", "IntValue", plat::aut::kGet); }, bus::kErrorUnknownObject,
-             plat::aut::E_FAIL, "No such object: /vuna/obj/999999", ""},
-            {"an unknown path as argument", [&] { return client.Invoke(graph, "XAxis", plat::aut::kPut, "av[o:/vuna/obj/999999]"); },
+            {"an unknown path",
+             [&] { return client.Invoke("/vuna/obj/999999", "IntValue", plat::aut::kGet); },
              bus::kErrorUnknownObject, plat::aut::E_FAIL, "No such object: /vuna/obj/999999", ""},
-            {"GetAll", [&] { return client.Call(marshal, "org.freedesktop.DBus.Properties", "GetAll", {std::string("s:") + kMarshal}); },
+            {"an unknown path as argument",
+             [&] { return client.Invoke(graph, "XAxis", plat::aut::kPut, "av[o:/vuna/obj/999999]"); },
+             bus::kErrorUnknownObject, plat::aut::E_FAIL, "No such object: /vuna/obj/999999", ""},
+            {"GetAll",
+             [&] {
+                 return client.Call(marshal, "org.freedesktop.DBus.Properties", "GetAll",
+                                    {std::string("s:") + kMarshal});
+             },
              bus::kErrorNotSupported, plat::aut::E_NOTIMPL, "Properties are read one at a time.", ""},
         };
         for (const Case& c : cases) {
@@ -587,11 +635,13 @@ TEST_F(AutomationServerTest, ObjectsLiveWithTheirClient) {
         for (int i = 0; i < 100; ++i) paths.push_back(client.Create("VunaTest.MarshalTest"));
     });
     // The client left: its hundred objects go with it.
-    EXPECT_TRUE(PumpUntil([&] { return m_server.Bus().LiveObjects() == start; })) << m_server.Bus().LiveObjects();
+    EXPECT_TRUE(PumpUntil([&] { return m_server.Bus().LiveObjects() == start; }))
+        << m_server.Bus().LiveObjects();
     WithClient([&](Client& client) {
         const std::string a = client.Create("VunaTest.MarshalTest");
         const std::string b = client.Create("VunaTest.MarshalTest");
-        EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).count(a), 0u) << "a path is never used twice";
+        EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).count(a), 0u)
+            << "a path is never used twice";
         EXPECT_EQ(client.Call(a, bus::kDispatchInterface, "Release").error, "");
         EXPECT_EQ(client.Invoke(a, "IntValue", plat::aut::kGet).error, bus::kErrorUnknownObject);
         EXPECT_EQ(client.Invoke(b, "IntValue", plat::aut::kGet).body, "av[i:0]");
@@ -656,7 +706,8 @@ TEST_F(AutomationServerTest, ACallThatWaitsPumpingLetsALaterCallRunNested) {
                     Client client(PrivateBus::Get().Address());
                     const std::string path = client.Create("VunaTest.Waiter");
                     // Once the first call is inside its member.
-                    while (!MacroFlags::CallInProgress().load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    while (!MacroFlags::CallInProgress().load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     setterAnswer = client.Invoke(path, "SetFlag", plat::aut::kMethod).body;
                     setterDone = ++order;
                 }});
@@ -708,7 +759,8 @@ TEST_F(AutomationServerTest, IntrospectionNamesEveryMemberOfTheTable) {
             const std::string method = part.substr(at, part.find("</method>", at) - at);
             for (const plat::aut::ParamInfo& p : m.params) {
                 const char* type = p.type == plat::aut::ParamType::Bstr ? "s" : "av";
-                EXPECT_NE(method.find("<arg name=\"" + Orvik::toUtf8(p.name) + "\" type=\"" + type + "\" direction=\"in\"/>"),
+                EXPECT_NE(method.find("<arg name=\"" + Orvik::toUtf8(p.name) + "\" type=\"" + type +
+                                      "\" direction=\"in\"/>"),
                           std::string::npos)
                     << method;
             }
@@ -719,7 +771,8 @@ TEST_F(AutomationServerTest, IntrospectionNamesEveryMemberOfTheTable) {
             EXPECT_NE(part.find("<property name=\"" + name + "\" type=\""), std::string::npos) << name;
         }
     }
-    EXPECT_NE(part.find("<property name=\"Int64ValueArray\" type=\"av\" access=\"readwrite\"/>"), std::string::npos);
+    EXPECT_NE(part.find("<property name=\"Int64ValueArray\" type=\"av\" access=\"readwrite\"/>"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ std::string IntrospectObject(const MemberTable& table) {
     xml += "<node>\n";
     xml += kStandardInterfaces;
     xml += kPropertiesInterface;
-    xml += std::string(" <interface name=\"") + kDispatchInterface + "\">\n" + kDispatchMembers + " </interface>\n";
+    xml += std::string(" <interface name=\"") + kDispatchInterface + "\">\n" + kDispatchMembers +
+           " </interface>\n";
     xml += " <interface name=\"" + TypedInterfaceName(table) + "\">\n";
     struct Property {
         const char* type = "";
@@ -125,7 +126,8 @@ std::string IntrospectObject(const MemberTable& table) {
     for (const MemberInfo& member : table.members) {
         if (member.kind == kMethod) {
             xml += "  <method name=\"" + Escaped(member.name) + "\">\n";
-            for (const ParamInfo& param : member.params) AppendArg(xml, param.name, SignatureOf(param.type), "in");
+            for (const ParamInfo& param : member.params)
+                AppendArg(xml, param.name, SignatureOf(param.type), "in");
             if (member.result != ParamType::Void)
                 AppendArg(xml, kReturnValueName, SignatureOf(member.result), "out");
             xml += "  </method>\n";
@@ -144,7 +146,8 @@ std::string IntrospectObject(const MemberTable& table) {
     for (const std::u16string_view name : propertyOrder) {
         const Property& p = properties[name];
         const char* access = p.read && p.write ? "readwrite" : p.read ? "read" : "write";
-        xml += "  <property name=\"" + Escaped(name) + "\" type=\"" + p.type + "\" access=\"" + access + "\"/>\n";
+        xml += "  <property name=\"" + Escaped(name) + "\" type=\"" + p.type + "\" access=\"" + access +
+               "\"/>\n";
     }
     xml += " </interface>\n</node>\n";
     return xml;
@@ -154,7 +157,8 @@ std::string IntrospectRoot(const std::vector<std::string>& children) {
     std::string xml = kHeader;
     xml += "<node>\n";
     xml += kStandardInterfaces;
-    xml += std::string(" <interface name=\"") + kServerInterface + "\">\n" + kServerMembers + " </interface>\n";
+    xml +=
+        std::string(" <interface name=\"") + kServerInterface + "\">\n" + kServerMembers + " </interface>\n";
     for (const std::string& child : children) xml += " <node name=\"" + child + "\"/>\n";
     xml += "</node>\n";
     return xml;

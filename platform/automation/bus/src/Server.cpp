@@ -87,7 +87,8 @@ int SendError(sd_bus* bus, sd_bus_message* call, const CallError& error) {
     e.message = description.c_str();
     sd_bus_message* reply = nullptr;
     int r = sd_bus_message_new_method_error(call, &reply, &e);
-    if (r >= 0) r = sd_bus_message_append(reply, "sis", source.c_str(), int32_t(error.code), interfaceName.c_str());
+    if (r >= 0)
+        r = sd_bus_message_append(reply, "sis", source.c_str(), int32_t(error.code), interfaceName.c_str());
     if (r >= 0) r = sd_bus_send(bus, reply, nullptr);
     sd_bus_message_unref(reply);
     return r;
@@ -108,7 +109,8 @@ public:
 
 private:
     void RunRoot(const char* iface, const char* member);
-    void RunOnObject(const Ref<DispatchObject>& object, uint64_t serial, const char* iface, const char* member);
+    void RunOnObject(const Ref<DispatchObject>& object, uint64_t serial, const char* iface,
+                     const char* member);
     void RunInvoke(const Ref<DispatchObject>& object);
     void RunTyped(const Ref<DispatchObject>& object, const char* member);
     void RunProperty(const Ref<DispatchObject>& object, const char* member);
@@ -356,7 +358,8 @@ Ref<DispatchObject> CallContext::Find(std::string_view path, uint64_t& serial, C
     if (path.substr(0, prefix.size()) == prefix) {
         const std::string digits(path.substr(prefix.size()));
         char* end = nullptr;
-        const unsigned long long n = digits.empty() || digits[0] == '0' ? 0 : std::strtoull(digits.c_str(), &end, 10);
+        const unsigned long long n =
+            digits.empty() || digits[0] == '0' ? 0 : std::strtoull(digits.c_str(), &end, 10);
         if (n != 0 && end && *end == 0) {
             const auto it = m_server.m_objects.find(n);
             // Another client's object is not this caller's to use.
@@ -481,8 +484,9 @@ void CallContext::RunRoot(const char* iface, const char* member) {
         });
     }
     if (iface && !Is(iface, kServerInterface)) {
-        return ReplyError(Named(kErrorUnknownInterface, E_NOINTERFACE,
-                                u"No interface " + Orvik::fromUtf8(iface) + u" on " + Orvik::fromUtf8(kRootPath)));
+        return ReplyError(
+            Named(kErrorUnknownInterface, E_NOINTERFACE,
+                  u"No interface " + Orvik::fromUtf8(iface) + u" on " + Orvik::fromUtf8(kRootPath)));
     }
     const bool create = Is(member, "CreateObject");
     if (!create && !Is(member, "GetActiveObject")) {
@@ -490,7 +494,8 @@ void CallContext::RunRoot(const char* iface, const char* member) {
     }
     if (!HasSignature("s")) return;
     const char* progId = nullptr;
-    if (const int r = sd_bus_message_read_basic(m_message, 's', &progId); r < 0) return ReplyError(BusFailure(r));
+    if (const int r = sd_bus_message_read_basic(m_message, 's', &progId); r < 0)
+        return ReplyError(BusFailure(r));
     Guid clsid;
     HRESULT hr = ClassRegistry::Instance().CLSIDFromProgID(Orvik::fromUtf8(progId), clsid);
     Ref<DispatchObject> object;
@@ -532,7 +537,8 @@ void CallContext::RunOnObject(const Ref<DispatchObject>& object, uint64_t serial
         if (Is(member, "GetIDsOfNames")) {
             if (!HasSignature("s")) return;
             const char* name = nullptr;
-            if (const int r = sd_bus_message_read_basic(m_message, 's', &name); r < 0) return ReplyError(BusFailure(r));
+            if (const int r = sd_bus_message_read_basic(m_message, 's', &name); r < 0)
+                return ReplyError(BusFailure(r));
             DispId id = 0;
             const HRESULT hr = object->getIDsOfNames(Orvik::fromUtf8(name), id);
             if (Failed(hr)) return ReplyError(ErrorOf(hr, table.interfaceName));
@@ -574,8 +580,9 @@ void CallContext::RunInvoke(const Ref<DispatchObject>& object) {
     int r = sd_bus_message_read(m_message, "sy", &name, &kind);
     if (r < 0) return ReplyError(BusFailure(r));
     if (kind != kMethod && kind != kGet && kind != (kMethod | kGet) && kind != kPut && kind != kPutRef) {
-        return ReplyError(Named(kErrorInvalidArgs, E_INVALIDARG,
-                                u"The kind is 1 (method), 2 (get), 3 (either), 4 (put) or 8 (put by reference)."));
+        return ReplyError(
+            Named(kErrorInvalidArgs, E_INVALIDARG,
+                  u"The kind is 1 (method), 2 (get), 3 (either), 4 (put) or 8 (put by reference)."));
     }
     DispId id = 0;
     HRESULT hr = object->getIDsOfNames(Orvik::fromUtf8(name), id);
@@ -601,8 +608,9 @@ void CallContext::RunInvoke(const Ref<DispatchObject>& object) {
     Reply([&](sd_bus_message* reply, CallError& e) {
         int rr = sd_bus_message_open_container(reply, 'a', "v");
         // Void, Empty and an absent or empty array give no result.
-        const bool none = result.IsEmpty() || result.Type() == VT_NULL ||
-                          (result.IsArray() && (!result.ArrayValue() || result.ArrayValue()->ElementCount() == 0));
+        const bool none =
+            result.IsEmpty() || result.Type() == VT_NULL ||
+            (result.IsArray() && (!result.ArrayValue() || result.ArrayValue()->ElementCount() == 0));
         if (rr >= 0 && !none && !AppendVariant(reply, result, *this, e)) return false;
         if (rr >= 0) rr = sd_bus_message_close_container(reply);
         if (rr < 0) e = BusFailure(rr);
@@ -642,7 +650,9 @@ void CallContext::RunTyped(const Ref<DispatchObject>& object, const char* member
     Variant result;
     const HRESULT hr = object->invoke(info->dispid, kMethod, args, &result);
     if (Failed(hr)) return ReplyError(ErrorOf(hr, table.interfaceName));
-    Reply([&](sd_bus_message* reply, CallError& error) { return AppendTyped(reply, info->result, result, *this, error); });
+    Reply([&](sd_bus_message* reply, CallError& error) {
+        return AppendTyped(reply, info->result, result, *this, error);
+    });
 }
 
 void CallContext::RunProperty(const Ref<DispatchObject>& object, const char* member) {
@@ -655,13 +665,16 @@ void CallContext::RunProperty(const Ref<DispatchObject>& object, const char* mem
         return ReplyError(error);
     }
     const bool get = Is(member, "Get");
-    if (!get && !Is(member, "Set")) return ReplyError(Named(kErrorUnknownMethod, E_FAIL, u"No method " + Orvik::fromUtf8(member)));
+    if (!get && !Is(member, "Set"))
+        return ReplyError(Named(kErrorUnknownMethod, E_FAIL, u"No method " + Orvik::fromUtf8(member)));
     if (!HasSignature(get ? "ss" : "ssv")) return;
     const char* iface = nullptr;
     const char* property = nullptr;
-    if (const int r = sd_bus_message_read(m_message, "ss", &iface, &property); r < 0) return ReplyError(BusFailure(r));
+    if (const int r = sd_bus_message_read(m_message, "ss", &iface, &property); r < 0)
+        return ReplyError(BusFailure(r));
     if (*iface && typed != iface) {
-        return ReplyError(Named(kErrorUnknownInterface, E_NOINTERFACE, u"No interface " + Orvik::fromUtf8(iface)));
+        return ReplyError(
+            Named(kErrorUnknownInterface, E_NOINTERFACE, u"No interface " + Orvik::fromUtf8(iface)));
     }
     const std::u16string name = Orvik::fromUtf8(property);
     const MemberInfo* getter = nullptr;
@@ -670,12 +683,14 @@ void CallContext::RunProperty(const Ref<DispatchObject>& object, const char* mem
         if (m.name != name) continue;
         if (m.kind == kGet && m.params.empty()) getter = &m;
         // A put by reference serves object properties; a plain put everything else.
-        if ((m.kind == kPut || m.kind == kPutRef) && m.params.size() == 1 && (!setter || m.kind == kPutRef)) setter = &m;
+        if ((m.kind == kPut || m.kind == kPutRef) && m.params.size() == 1 && (!setter || m.kind == kPutRef))
+            setter = &m;
     }
     if (get ? !getter : !setter) {
         const bool readOnly = !get && getter;
-        CallError error = Named(readOnly ? kErrorPropertyReadOnly : kErrorUnknownProperty, DISP_E_MEMBERNOTFOUND,
-                                (readOnly ? u"Read-only property " : u"No property ") + name);
+        CallError error =
+            Named(readOnly ? kErrorPropertyReadOnly : kErrorUnknownProperty, DISP_E_MEMBERNOTFOUND,
+                  (readOnly ? u"Read-only property " : u"No property ") + name);
         error.interfaceName = table.interfaceName;
         return ReplyError(error);
     }

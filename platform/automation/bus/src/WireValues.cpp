@@ -131,7 +131,8 @@ bool ReadValueAt(sd_bus_message* m, ObjectMap& objects, Variant& out, CallError&
             return Check(sd_bus_message_exit_container(m), error);
         }
         case SD_BUS_TYPE_ARRAY: {
-            if (depth >= kMaxDepth || !contents || contents[0] == SD_BUS_TYPE_DICT_ENTRY_BEGIN) return Mismatch(error);
+            if (depth >= kMaxDepth || !contents || contents[0] == SD_BUS_TYPE_DICT_ENTRY_BEGIN)
+                return Mismatch(error);
             const std::string elementSignature = contents;
             if (!Check(sd_bus_message_enter_container(m, SD_BUS_TYPE_ARRAY, contents), error)) return false;
             std::vector<Variant> elements;
@@ -292,7 +293,8 @@ bool AppendBare(sd_bus_message* m, const Variant& value, ObjectMap& objects, Cal
 CallError BusFailure(int r) {
     CallError error;
     error.code = r == -ENOMEM ? E_OUTOFMEMORY : E_FAIL;
-    if (r != -ENOMEM) error.description = u"The message could not be read or built: " + Orvik::fromUtf8(std::strerror(-r));
+    if (r != -ENOMEM)
+        error.description = u"The message could not be read or built: " + Orvik::fromUtf8(std::strerror(-r));
     return error;
 }
 
@@ -370,7 +372,8 @@ bool AppendVariant(sd_bus_message* m, const Variant& value, ObjectMap& objects, 
     return Check(sd_bus_message_close_container(m), error);
 }
 
-bool AppendTyped(sd_bus_message* m, ParamType type, const Variant& value, ObjectMap& objects, CallError& error) {
+bool AppendTyped(sd_bus_message* m, ParamType type, const Variant& value, ObjectMap& objects,
+                 CallError& error) {
     switch (type) {
         case ParamType::Void:
             return true;
@@ -390,7 +393,9 @@ bool AppendTyped(sd_bus_message* m, ParamType type, const Variant& value, Object
             return AppendObject(m, value.Object(), objects, error);
         default: {
             // The member's result is its declared type; a frame that left it otherwise is coerced.
-            const VarType want = type == ParamType::Long ? VT_I4 : type == ParamType::Double ? VT_R8 : VT_BSTR;
+            const VarType want = type == ParamType::Long     ? VT_I4
+                                 : type == ParamType::Double ? VT_R8
+                                                             : VT_BSTR;
             Variant coerced;
             if (Failed(changeType(value, want, coerced))) {
                 error = {};

@@ -46,7 +46,8 @@ bool ReadTyped(sd_bus_message* m, ParamType type, ObjectMap& objects, Variant& o
 // A value inside a variant. Empty and Null travel as an empty "av".
 bool AppendVariant(sd_bus_message* m, const Variant& value, ObjectMap& objects, CallError& error);
 // A value as its declared type.
-bool AppendTyped(sd_bus_message* m, ParamType type, const Variant& value, ObjectMap& objects, CallError& error);
+bool AppendTyped(sd_bus_message* m, ParamType type, const Variant& value, ObjectMap& objects,
+                 CallError& error);
 
 // A failure of sd-bus itself (a negative errno) as a call error.
 CallError BusFailure(int r);
