@@ -358,6 +358,8 @@ void RunClients(std::vector<std::function<void()>> clients) {
 
 // The waits of a member that pumps: the first call waits until a second one sets the flag.
 std::atomic<bool> g_flag{false};
+// Waiters made so far.
+std::atomic<int> g_waitersMade{0};
 
 constexpr plat::aut::MemberInfo kWaiterMembers[] = {
     {1, u"WaitForFlag", plat::aut::kMethod, {}, plat::aut::ParamType::Long},
@@ -414,7 +416,10 @@ const std::vector<TestClass>& TestClasses() {
          [] { return Ref<DispatchObject>(WrapComObject<CComGraphData>(new vna::GraphData())); }},
         {u"VunaTest.Waiter",
          {0x6E1B0C04, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x04}},
-         [] { return Ref<DispatchObject>(new Waiter()); }},
+         [] {
+             ++g_waitersMade;
+             return Ref<DispatchObject>(new Waiter());
+         }},
     };
     return classes;
 }
@@ -738,6 +743,37 @@ TEST_F(AutomationServerTest, CallsQueuedAtTheCloseAreAnsweredWithTheStopText) {
     caller.join();
     EXPECT_EQ(answer.error, bus::kErrorFailed);
     EXPECT_EQ(answer.description, Orvik::toUtf8(kMacroStoppedText));
+}
+
+TEST_F(AutomationServerTest, ACallerThatLeftBeforeItsTurnIsNotServed) {
+    const size_t start = m_server.Bus().LiveObjects();
+    std::thread caller([&] {
+        Client client(PrivateBus::Get().Address());
+        client.Create("VunaTest.MarshalTest");
+        sd_bus_message* m = client.NewCall(bus::kRootPath, bus::kServerInterface, "CreateObject");
+        sd_bus_message_append(m, "s", "VunaTest.Waiter");
+        sd_bus_send(client.Bus(), m, nullptr);
+        sd_bus_message_unref(m);
+        // Leaves without waiting for the answer.
+    });
+    // The first call is served; the second is only read, and the bus tells of the leaving.
+    bool servedFirst = false;
+    for (int i = 0; i < 4000 && !(servedFirst && m_server.Bus().HasQueuedCalls()); ++i) {
+        m_server.Bus().Process();
+        if (!servedFirst) servedFirst = m_server.Bus().RunOneCall();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    caller.join();
+    ASSERT_TRUE(m_server.Bus().HasQueuedCalls());
+    for (int i = 0; i < 4000 && m_server.Bus().LiveObjects() != start; ++i) {
+        m_server.Bus().Process();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(m_server.Bus().LiveObjects(), start) << "the leaver's object went with it";
+    const int made = g_waitersMade.load();
+    EXPECT_TRUE(m_server.Bus().RunOneCall());
+    EXPECT_EQ(g_waitersMade.load(), made) << "its queued call did not run";
+    EXPECT_EQ(m_server.Bus().LiveObjects(), start);
 }
 
 TEST_F(AutomationServerTest, IntrospectionNamesEveryMemberOfTheTable) {
