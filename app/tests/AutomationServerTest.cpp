@@ -31,6 +31,7 @@
 #include "automation/MessagePumps.h"
 #include "orvik/TextConvert.h"
 #include "platform/automation/ClassRegistry.h"
+#include "platform/automation/RunningObjects.h"
 #include "platform/automation/bus/BusErrors.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/UiWaitEvent.h"
@@ -414,6 +415,9 @@ const std::vector<TestClass>& TestClasses() {
         {u"VunaTest.GraphData",
          {0x6E1B0C03, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x03}},
          [] { return Ref<DispatchObject>(WrapComObject<CComGraphData>(new vna::GraphData())); }},
+        {u"VunaTest.Axis",
+         {0x6E1B0C05, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x05}},
+         [] { return Ref<DispatchObject>(WrapComObject<CComAxis>(new vna::Axis())); }},
         {u"VunaTest.Waiter",
          {0x6E1B0C04, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x04}},
          [] {
@@ -774,6 +778,67 @@ TEST_F(AutomationServerTest, ACallerThatLeftBeforeItsTurnIsNotServed) {
     EXPECT_TRUE(m_server.Bus().RunOneCall());
     EXPECT_EQ(g_waitersMade.load(), made) << "its queued call did not run";
     EXPECT_EQ(m_server.Bus().LiveObjects(), start);
+}
+
+TEST_F(AutomationServerTest, OwnPathsAreObjectsAsArgumentsAndResults) {
+    WithClient([&](Client& client) {
+        const std::string graph = client.Create("VunaTest.GraphData");
+        const std::string axis = client.Create("VunaTest.Axis");
+        EXPECT_EQ(client.Set(axis, "vuna.Automation1.Axis", "Label", "s:Zeit").error, "");
+        // The cast step takes the server's own object for an Axis.
+        const Answer put = client.Invoke(graph, "XAxis", plat::aut::kPut, "av[o:" + axis + "]");
+        EXPECT_EQ(put.error, "") << put.description;
+        // Read back, the graph's axis is an object of its own at a new path.
+        const Answer got = client.Get(graph, "vuna.Automation1.GraphData", "XAxis");
+        ASSERT_EQ(got.body.rfind(std::string("o:") + bus::kObjectPathPrefix, 0), 0u) << got.body;
+        EXPECT_NE(got.body, "o:" + axis);
+        EXPECT_EQ(client.Get(got.body.substr(2), "vuna.Automation1.Axis", "Label").body, "s:Zeit");
+        // Nothing is "/".
+        EXPECT_EQ(client.Invoke(graph, "XAxis", plat::aut::kPut, "av[o:/]").description,
+                  "Unknown error - unexpected type not usable for cast");
+    });
+}
+
+TEST_F(AutomationServerTest, ANameAnotherConnectionOwnsIsLeftToIt) {
+    AutomationServer second;
+    std::vector<std::string> traces;
+    second.Bus().SetTrace([&](const std::string& line) { traces.push_back(line); });
+    ASSERT_TRUE(second.Start(PrivateBus::Get().Address()));
+    EXPECT_TRUE(second.Bus().OwnedNames().empty());
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[0], "the bus name Vuna.Application belongs to another connection and is left to it");
+    WithClient([&](Client& client) {
+        // The first server still answers under the name.
+        EXPECT_EQ(client.Call(bus::kRootPath, bus::kServerInterface, "CreateObject", {"s:Nope.Nothing"})
+                      .description,
+                  "Invalid class string");
+    });
+}
+
+TEST_F(AutomationServerTest, TheRunningObjectBelongsToNoClient) {
+    // A stand-in for the engine's Application object.
+    const Ref<DispatchObject> running = TestClasses()[0].make();
+    const uint32_t cookie = plat::aut::RunningObjects::Instance().Register(kClsidApplication, running.get());
+    for (int round = 0; round < 2; ++round) {
+        WithClient([&](Client& client) {
+            const Answer active =
+                client.Call(bus::kRootPath, bus::kServerInterface, "GetActiveObject", {"s:Vuna.Application"});
+            EXPECT_EQ(active.body, "o:/vuna/Application");
+            if (round == 0) {
+                EXPECT_EQ(client.Invoke("/vuna/Application", "IntValue", plat::aut::kPut, "av[i:42]").error,
+                          "");
+            }
+            // Kept from the first client's call: neither its Release nor its leaving dropped it.
+            EXPECT_EQ(client.Invoke("/vuna/Application", "IntValue", plat::aut::kGet).body, "av[i:42]");
+            EXPECT_EQ(client.Call("/vuna/Application", bus::kDispatchInterface, "Release").error, "");
+        });
+    }
+    EXPECT_EQ(m_server.Bus().LiveObjects(), 0u);
+    plat::aut::RunningObjects::Instance().Revoke(cookie);
+    WithClient([&](Client& client) {
+        EXPECT_EQ(client.Invoke("/vuna/Application", "IntValue", plat::aut::kGet).error,
+                  bus::kErrorUnknownObject);
+    });
 }
 
 TEST_F(AutomationServerTest, IntrospectionNamesEveryMemberOfTheTable) {
