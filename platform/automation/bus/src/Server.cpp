@@ -194,7 +194,9 @@ void Server::Close() {
         sd_bus_message* m = m_queue.front();
         m_queue.pop_front();
         const char* sender = sd_bus_message_get_sender(m);
-        if (sd_bus_message_get_expect_reply(m) > 0 && ClientAlive(sender ? sender : "")) {
+        const auto client = m_clients.find(sender ? sender : "");
+        const bool knownGone = client != m_clients.end() && client->second->gone;
+        if (sd_bus_message_get_expect_reply(m) > 0 && !knownGone) {
             const int r = SendError(m_bus, m, Named(kErrorFailed, E_FAIL, m_options.stopText));
             if (r < 0) Trace(std::string("a closing answer could not be sent: ") + std::strerror(-r));
         }
@@ -254,8 +256,6 @@ bool Server::RunOneCall() {
 }
 
 void Server::Queue(sd_bus_message* m) {
-    const char* sender = sd_bus_message_get_sender(m);
-    NoteClient(sender ? sender : "");
     // Only referenced here: the call runs in its own turn of the owner's loop.
     m_queue.push_back(sd_bus_message_ref(m));
     if (m_callQueued) m_callQueued();
@@ -267,14 +267,17 @@ void Server::ClientGone(sd_bus_track* track) {
     }
 }
 
-void Server::NoteClient(const std::string& sender) {
-    if (sender.empty() || m_clients.count(sender)) return;
+bool Server::NoteClient(const std::string& sender) {
+    if (sender.empty()) return true;
+    if (const auto it = m_clients.find(sender); it != m_clients.end()) return !it->second->gone;
+    // Tracking a name asks the bus for its owner: a client that left already is gone at once.
     auto client = std::make_unique<Client>();
-    // A client that left before its first call could be noted is gone at once.
     if (sd_bus_track_new(m_bus, &client->track, &ServerCallbacks::OnClientGone, this) < 0 ||
         sd_bus_track_add_name(client->track, sender.c_str()) < 0)
         client->gone = true;
+    const bool alive = !client->gone;
     m_clients.emplace(sender, std::move(client));
+    return alive;
 }
 
 void Server::SweepGoneClients() {
@@ -315,7 +318,7 @@ void Server::DropObjects(const std::string& owner) {
 void Server::RunCall(sd_bus_message* m) {
     const char* sender = sd_bus_message_get_sender(m);
     // A caller that left the bus meanwhile gets no answer; its objects went with it.
-    if (!ClientAlive(sender ? sender : "")) return;
+    if (!NoteClient(sender ? sender : "")) return;
     CallContext call(*this, m, sender ? sender : "");
     call.Run();
 }

@@ -87,18 +87,19 @@ public:
     // One line per event worth a trace (a name left to its owner, a failed reply).
     void SetTrace(std::function<void(const std::string&)> trace) { m_trace = std::move(trace); }
 
+private:
     struct Exported {
         Ref<DispatchObject> object;
         std::string owner;
     };
     struct Client;
 
-private:
     // Queues a method call of the served subtree.
     void Queue(sd_bus_message* m);
     void ClientGone(sd_bus_track* track);
 
-    void NoteClient(const std::string& sender);
+    // Tracks the caller from its first call on; false for one that left the bus.
+    bool NoteClient(const std::string& sender);
     void SweepGoneClients();
     bool ClientAlive(const std::string& sender) const;
     void RunCall(sd_bus_message* m);
