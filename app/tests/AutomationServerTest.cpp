@@ -365,6 +365,7 @@ std::atomic<int> g_waitersMade{0};
 constexpr plat::aut::MemberInfo kWaiterMembers[] = {
     {1, u"WaitForFlag", plat::aut::kMethod, {}, plat::aut::ParamType::Long},
     {2, u"SetFlag", plat::aut::kMethod, {}, plat::aut::ParamType::Long},
+    {3, u"HalfAPair", plat::aut::kMethod, {}, plat::aut::ParamType::Bstr},
 };
 constexpr plat::aut::MemberTable kWaiterTable{
     u"IWaiter",
@@ -381,6 +382,7 @@ protected:
                                     plat::aut::Variant& result) override {
         const ComMember who{u"Waiter", u"IWaiter", member.name};
         return RunComMember(who, [&] {
+            if (member.dispid == 3) return ReturnText(result, std::u16string(u"a") + char16_t(0xD83D) + u"b");
             if (member.dispid == 1) {
                 while (!g_flag.load()) DrainMessages();
             } else {
@@ -523,6 +525,10 @@ TEST_F(AutomationServerTest, EveryValueKindRoundTripsTypedAndLateBound) {
                   "av[ai[i:9,i:-1]]");
         EXPECT_EQ(client.Call(path, kMarshal, "EnumRetFunction").body, "i:2");
         EXPECT_EQ(client.Call(path, bus::kDispatchInterface, "GetIDsOfNames", {"s:int64VALUE"}).body, "i:9");
+        // Half a surrogate pair cannot travel as UTF-8: it arrives as U+FFFD.
+        const std::string waiter = client.Create("VunaTest.Waiter");
+        EXPECT_EQ(client.Invoke(waiter, "HalfAPair", plat::aut::kMethod).body, "av[s:a\uFFFDb]");
+        EXPECT_EQ(client.Call(waiter, "vuna.Automation1.Waiter", "HalfAPair").body, "s:a\uFFFDb");
     });
 }
 

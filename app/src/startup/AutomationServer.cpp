@@ -77,7 +77,13 @@ void AutomationServer::Stop() {
 }
 
 void AutomationServer::Rearm() {
-    if (!m_server.IsOpen() || !m_watch) return;
+    if (!m_server.IsOpen()) {
+        // The bus went away: its descriptor is closed and must not be watched any more.
+        m_watch.reset();
+        if (GetHwnd()) plat::KillTimer(GetHwnd(), kBusTimer);
+        return;
+    }
+    if (!m_watch) return;
     m_watch->Rearm((m_server.Events() & POLLOUT) != 0);
     const uint64_t due = m_server.Timeout();
     if (due == UINT64_MAX) {
