@@ -500,7 +500,7 @@ TEST_F(AutomationServerTest, EveryValueKindRoundTripsTypedAndLateBound) {
         {"StringValueArray", "av[s:ä,s:,s:𝄞]", "av[s:ä,s:,s:𝄞]", "av[as[s:ä,s:,s:𝄞]]"},
         {"StringValueArray", "av[]", "av[]", "av[]"},
         {"DoubleValueArray", "av[d:0.5,i:3]", "av[d:0.5,d:3]", "av[av[d:0.5,d:3]]"},
-        {"BoolValueArray", "av[b:1,i:0,i:-1]", "av[i:1,i:0,i:1]", "av[ai[i:1,i:0,i:1]]"},
+        {"BoolValueArray", "av[i:1,i:0,i:-1]", "av[i:1,i:0,i:1]", "av[ai[i:1,i:0,i:1]]"},
         {"UIntValueArray", "av[u:4294967295,i:7]", "av[i:-1,i:7]", "av[ai[i:-1,i:7]]"},
     };
     WithClient([&](Client& client) {
@@ -517,6 +517,9 @@ TEST_F(AutomationServerTest, EveryValueKindRoundTripsTypedAndLateBound) {
         // Put through Invoke, names in any letter case, read back through a typed method.
         EXPECT_EQ(client.Invoke(path, "stringVALUE", plat::aut::kPut, "av[s:𝄞 via Invoke]").error, "");
         EXPECT_EQ(client.Call(path, kMarshal, "StringRetFunction").body, "s:𝄞 via Invoke");
+        // A flag of the wire is a BOOL: true arrives as -1.
+        EXPECT_EQ(client.Invoke(path, "BoolValue", plat::aut::kPut, "av[b:1]").error, "");
+        EXPECT_EQ(client.Call(path, kMarshal, "BoolRetFunction").body, "i:-1");
         EXPECT_EQ(client.Invoke(path, "Int64ValueArray", plat::aut::kPut, "av[av[x:-5,x:4294967296]]").error,
                   "");
         EXPECT_EQ(client.Call(path, kMarshal, "Int64ArrayRetFunction").body, "av[x:-5,x:4294967296]");

@@ -82,7 +82,7 @@ cases = [
     ("StringValueArray", dbus.Array([dbus.String("ä"), dbus.String(""), dbus.String("𝄞")], signature="v"), ["ä", "", "𝄞"], "as"),
     ("StringValueArray", dbus.Array([], signature="v"), [], None),
     ("DoubleValueArray", dbus.Array([dbus.Double(0.5), dbus.Int32(3)], signature="v"), [0.5, 3.0], "av"),
-    ("BoolValueArray", dbus.Array([dbus.Boolean(True), dbus.Int32(0)], signature="v"), [1, 0], "ai"),
+    ("BoolValueArray", dbus.Array([dbus.Int32(1), dbus.Int32(0)], signature="v"), [1, 0], "ai"),
 ]
 for name, put, want, late_signature in cases:
     props.Set(IFACE, name, put)
@@ -96,6 +96,8 @@ for name, put, want, late_signature in cases:
 
 late.Invoke("stringvalue", dbus.Byte(4), [dbus.String("𝄞 via Invoke")])
 check("typed method after a put through Invoke", plain(typed.StringRetFunction()), "𝄞 via Invoke")
+late.Invoke("BoolValue", dbus.Byte(4), [dbus.Boolean(True)])
+check("a flag of the wire arrives as -1", plain(typed.BoolRetFunction()), -1)
 typed.Int64ArrayInputFunction(dbus.Array([dbus.Int64(-5), dbus.Int64(2**32)], signature="v"))
 check("Int64ArrayRetFunction", plain(typed.Int64ArrayRetFunction()), [-5, 2**32])
 
