@@ -9,6 +9,7 @@
 #include "automation/ComTables.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/core/Styles.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/FdWatch.h"
@@ -57,7 +58,10 @@ bool AutomationServer::Start(const std::string& address) {
     m_busReady = plat::RegisterWindowMessage(u"Automation::BusReady");
     m_call = plat::RegisterWindowMessage(u"Automation::Call");
     if (!GetHwnd() && !Create({}, {0, 0, 1, 1}, u"automation server", plat::WS_POPUP)) return false;
-    RegisterAutomationClasses();
+    // Entered once: entering them again would drop factories that others added since.
+    plat::aut::Guid known;
+    if (plat::aut::Failed(plat::aut::ClassRegistry::Instance().CLSIDFromProgID(u"Vuna.Application", known)))
+        RegisterAutomationClasses();
     std::string error;
     if (!m_server.Open(address, error)) {
         Trace(error + "; the program goes on without it");
