@@ -1,8 +1,13 @@
 // Developer driver of the automation layer: conversions, the file writer, the value records and
 // the marshalling test object, from the shell.
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +20,18 @@
 
 #include "automation/ComFileWriter.h"
 #include "automation/ComMarshalTest.h"
+#include "automation/ComTables.h"
 #include "automation/ComValueClasses.h"
 #include "automation/CreatorImpl.h"
 #include "automation/FileWriterImpl.h"
 #include "automation/MarshalTestImpl.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ErrorRecord.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/automation/Variant.h"
+#include "platform/automation/bus/Server.h"
 
 namespace {
 
@@ -51,7 +59,8 @@ int Usage() {
         "       aut_probe [--trace] [--stopped] invoke CLASS CALL...   (CALL: get NAME | put NAME LITERAL | "
         "call NAME LITERAL... ;\n"
         "         LITERAL also missing, arr:[LITERAL,...], obj:CLASS)\n"
-        "       aut_probe marshal\n",
+        "       aut_probe marshal\n"
+        "       aut_probe serve   (the automation server on the session bus, without a window)\n",
         stderr);
     return 2;
 }
@@ -689,6 +698,78 @@ int Invoke(const std::vector<std::string>& args, size_t first, bool trace) {
     return status;
 }
 
+// The test classes the server offers beside the registry's own: creatable and frame-free.
+struct TestProgId {
+    const char16_t* progId;
+    const char* className;
+    plat::aut::Guid clsid;
+};
+const TestProgId kTestProgIds[] = {
+    {u"VunaTest.MarshalTest",
+     "MarshalTest",
+     {0x6E1B0C01, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x01}}},
+    {u"VunaTest.FileWriter",
+     "FileWriter",
+     {0x6E1B0C02, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x02}}},
+    {u"VunaTest.GraphData",
+     "GraphData",
+     {0x6E1B0C03, 0x5D2A, 0x4C11, {0x9A, 0x10, 0x21, 0x33, 0x45, 0x57, 0x69, 0x03}}},
+};
+
+int Serve() {
+    vuna::RegisterAutomationClasses();
+    for (const TestProgId& test : kTestProgIds) {
+        const ComClass* c = FindClass(test.className);
+        plat::aut::ClassRegistry::Instance().Register(test.progId, test.clsid, true,
+                                                      [c](plat::aut::Ref<plat::aut::DispatchObject>& out) {
+                                                          out = c->make();
+                                                          return plat::aut::S_OK;
+                                                      });
+    }
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGINT);
+    sigprocmask(SIG_BLOCK, &mask, nullptr);
+    const int signals = signalfd(-1, &mask, SFD_CLOEXEC);
+
+    plat::aut::bus::ServerOptions options;
+    options.names = {"Vuna.Application", "Vuna.ScriptHost"};
+    options.runningObjects = {{"Application", vuna::kClsidApplication}};
+    plat::aut::bus::Server server(options);
+    server.SetTrace([](const std::string& line) { std::fprintf(stderr, "aut_probe: %s\n", line.c_str()); });
+    server.SetObjectsChanged([](size_t n) {
+        std::printf("objects %zu\n", n);
+        std::fflush(stdout);
+    });
+    std::string error;
+    if (!server.Open("", error)) {
+        std::fprintf(stderr, "aut_probe: %s\n", error.c_str());
+        return 1;
+    }
+    if (server.OwnedNames().size() != options.names.size()) return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        server.Process();
+        while (server.RunOneCall()) {
+        }
+        if (!server.IsOpen()) return 1;
+        int timeoutMs = -1;
+        if (const uint64_t due = server.Timeout(); due != UINT64_MAX) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const uint64_t nowUs = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+            timeoutMs = due <= nowUs ? 0 : int(std::min<uint64_t>((due - nowUs + 999) / 1000, 60000));
+        }
+        pollfd fds[2] = {{server.Fd(), short(server.Events()), 0}, {signals, POLLIN, 0}};
+        if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return 1;
+        if (fds[1].revents & POLLIN) break;
+    }
+    server.Close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -698,6 +779,7 @@ int main(int argc, char** argv) {
         return Writer(args[1], args[2], args.size() == 4);
     if (args.size() == 1 && args[0] == "records") return Records();
     if (args.size() == 1 && args[0] == "marshal") return Marshal();
+    if (args.size() == 1 && args[0] == "serve") return Serve();
     if (args.size() == 2 && args[0] == "members") return Members(args[1]);
     if (args.size() == 3 && args[0] == "dispid") return DispId(args[1], args[2]);
     bool trace = false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AutomationServer.h"
 #include "app/CommandLineHandOver.h"
 #include "app/EntrySwitch.h"
 #include "app/InstallPaths.h"
@@ -38,8 +39,12 @@ int RunApplication(const RunRequest& request) {
             // Hand-overs are taken once there is a window to show them in.
             const std::unique_ptr<plat::SingleInstance> instance =
                 CommandLineHandOver::Listen(frame.GetHwnd(), request.executable, std::move(claim));
+            // Served from the loop on; without a session bus the program runs without it.
+            AutomationServer automation;
+            automation.Start();
             if (request.started) request.started(frame);
             exitCode = ProcessState::ExitCode(loop.Run());
+            automation.Stop();
         }
     }
     run.End();
