@@ -16,16 +16,16 @@ Member op(const char16_t* name) { return vncsappc::operation(kClass, name); }
 
 // A property of the settings object: its getter and its setter. Wire is its type on the bridge,
 // Held its type in the interface (the counts and sizes cross as UInts).
-#define VNCSAPPC_SETTINGS_PROPERTY(Property, Wire, Held)                                              \
-    VNCSAPPC_EXPORT CSStream* Settings_get##Property(Settings* self) noexcept {                       \
-        return ExportCall(vncsappc::getter(kClass, u"get" #Property)).run(self, [](Settings& o) {     \
-            return static_cast<Wire>(o.get##Property());                                              \
-        });                                                                                           \
-    }                                                                                                 \
-    VNCSAPPC_EXPORT CSStream* Settings_set##Property(Settings* self, CSStream* input) noexcept {       \
-        ExportCall call(vncsappc::setter(kClass, u"set" #Property), input);                           \
-        const auto value = call.arg<Wire>(nullptr);                                                   \
-        return call.run(self, [&](Settings& o) { o.set##Property(static_cast<Held>(value)); });      \
+#define VNCSAPPC_SETTINGS_PROPERTY(Property, Wire, Held)                                          \
+    VNCSAPPC_EXPORT CSStream* Settings_get##Property(Settings* self) noexcept {                   \
+        return ExportCall(vncsappc::getter(kClass, u"get" #Property)).run(self, [](Settings& o) { \
+            return static_cast<Wire>(o.get##Property());                                          \
+        });                                                                                       \
+    }                                                                                             \
+    VNCSAPPC_EXPORT CSStream* Settings_set##Property(Settings* self, CSStream* input) noexcept {  \
+        ExportCall call(vncsappc::setter(kClass, u"set" #Property), input);                       \
+        const auto value = call.arg<Wire>(nullptr);                                               \
+        return call.run(self, [&](Settings& o) { o.set##Property(static_cast<Held>(value)); });   \
     }
 
 // The engine settings.

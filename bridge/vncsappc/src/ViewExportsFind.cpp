@@ -74,7 +74,8 @@ VNCSAPPC_EXPORT CSStream* View_Find(View* self, CSStream* input) noexcept {
     const int32_t collectType = call.enumArg(u"collectType", vncsappc::kCollectTypes);
     const auto keepPosition = call.arg<bool>(u"suppressPositionChange");
     return call.run(self, [&](View& o) {
-        return static_cast<uint32_t>(o.Find(expression.c_str(), matchCase, searchType, collectType, keepPosition));
+        return static_cast<uint32_t>(
+            o.Find(expression.c_str(), matchCase, searchType, collectType, keepPosition));
     });
 }
 

@@ -14,9 +14,9 @@ Member op(const char16_t* name) { return vncsappc::operation(u"View", name); }
 }  // namespace
 
 // Whether the view closed is not passed on.
-#define VNCSAPPC_VIEW_PLAIN(Name)                                                         \
-    VNCSAPPC_EXPORT CSStream* View_##Name(View* self) noexcept {                          \
-        return ExportCall(op(u"" #Name)).run(self, [](View& o) { (void)o.Name(); });      \
+#define VNCSAPPC_VIEW_PLAIN(Name)                                                    \
+    VNCSAPPC_EXPORT CSStream* View_##Name(View* self) noexcept {                     \
+        return ExportCall(op(u"" #Name)).run(self, [](View& o) { (void)o.Name(); }); \
     }
 VNCSAPPC_VIEW_PLAIN(BackToOrigin)
 VNCSAPPC_VIEW_PLAIN(Clear)

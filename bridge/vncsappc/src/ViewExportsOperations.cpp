@@ -15,9 +15,9 @@ Member op(const char16_t* name) { return vncsappc::viewOperation(name); }
 }  // namespace
 
 // The operations without arguments; what some of them give is not passed on.
-#define VNCSAPPC_VIEW_PLAIN(Name)                                                         \
-    VNCSAPPC_EXPORT CSStream* View_##Name(View* self) noexcept {                          \
-        return ExportCall(op(u"" #Name)).run(self, [](View& o) { (void)o.Name(); });      \
+#define VNCSAPPC_VIEW_PLAIN(Name)                                                    \
+    VNCSAPPC_EXPORT CSStream* View_##Name(View* self) noexcept {                     \
+        return ExportCall(op(u"" #Name)).run(self, [](View& o) { (void)o.Name(); }); \
     }
 VNCSAPPC_VIEW_PLAIN(KeepSelectionOnly)
 VNCSAPPC_VIEW_PLAIN(RemoveAllValues)
@@ -141,5 +141,6 @@ VNCSAPPC_EXPORT CSStream* View_StartFind(View* self, CSStream* input) noexcept {
     const auto matchCase = call.arg<bool>(u"matchCase");
     const int32_t searchType = call.enumArg(u"searchType", vncsappc::kSearchTypes);
     const int32_t collectType = call.enumArg(u"collectType", vncsappc::kCollectTypes);
-    return call.run(self, [&](View& o) { o.StartFind(expression.c_str(), matchCase, searchType, collectType); });
+    return call.run(self,
+                    [&](View& o) { o.StartFind(expression.c_str(), matchCase, searchType, collectType); });
 }

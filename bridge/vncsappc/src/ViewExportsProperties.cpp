@@ -7,11 +7,11 @@ using vncsappc::CSStream;
 using vncsappc::ExportCall;
 
 // A getter; Shown is the type whose form the trace and the stream take.
-#define VNCSAPPC_VIEW_GETTER(Property, Shown)                                                       \
-    VNCSAPPC_EXPORT CSStream* View_get##Property(View* self) noexcept {                             \
-        return ExportCall(vncsappc::viewGetter(u"get" #Property)).run(self, [](View& o) {           \
-            return static_cast<Shown>(o.get##Property());                                           \
-        });                                                                                         \
+#define VNCSAPPC_VIEW_GETTER(Property, Shown)                                             \
+    VNCSAPPC_EXPORT CSStream* View_get##Property(View* self) noexcept {                   \
+        return ExportCall(vncsappc::viewGetter(u"get" #Property)).run(self, [](View& o) { \
+            return static_cast<Shown>(o.get##Property());                                 \
+        });                                                                               \
     }
 VNCSAPPC_VIEW_GETTER(CurrentLine, int64_t)
 VNCSAPPC_VIEW_GETTER(CurrentLineContent, std::u16string)
@@ -46,11 +46,11 @@ VNCSAPPC_VIEW_GETTER(VisibleLines, int32_t)
 #undef VNCSAPPC_VIEW_GETTER
 
 // A setter of the value read as Read; a result of the operation is not passed on.
-#define VNCSAPPC_VIEW_SETTER(Property, Read)                                                        \
-    VNCSAPPC_EXPORT CSStream* View_set##Property(View* self, CSStream* input) noexcept {            \
-        ExportCall call(vncsappc::viewSetter(u"set" #Property), input);                             \
-        auto value = call.arg<Read>(nullptr);                                                       \
-        return call.run(self, [&](View& o) { (void)o.set##Property(vncsappc::pass(value)); });      \
+#define VNCSAPPC_VIEW_SETTER(Property, Read)                                                   \
+    VNCSAPPC_EXPORT CSStream* View_set##Property(View* self, CSStream* input) noexcept {       \
+        ExportCall call(vncsappc::viewSetter(u"set" #Property), input);                        \
+        auto value = call.arg<Read>(nullptr);                                                  \
+        return call.run(self, [&](View& o) { (void)o.set##Property(vncsappc::pass(value)); }); \
     }
 VNCSAPPC_VIEW_SETTER(CurrentLine, int64_t)
 VNCSAPPC_VIEW_SETTER(DeleteOnClose, bool)

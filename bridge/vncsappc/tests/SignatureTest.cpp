@@ -816,6 +816,7 @@ TEST_F(SignatureTest, StopRefusesAllButTheUnguardedExports) {
                                              "Settings_Pop"};
     Rng rng(73);
     m_stop = 1;
+    m_trace = 1;
     for (const Signature& row : kSignatures) {
         SCOPED_TRACE(row.name);
         for (const uint8_t before : {uint8_t{0}, uint8_t{1}}) {
@@ -842,7 +843,16 @@ TEST_F(SignatureTest, StopRefusesAllButTheUnguardedExports) {
                 EXPECT_TRUE(made.empty());
                 EXPECT_EQ(result.message, u"Macro execution is stopped");
                 EXPECT_EQ(Orvik::toUtf8(result.source), source);
+                // A refused getter writes its call line only; the others add their exception line.
+                const std::vector<std::string> lines = traced();
+                ASSERT_EQ(lines.size(), row.variant == 'G' ? 1u : 2u);
+                EXPECT_EQ(lines[0].rfind("DURAD -> ", 0), 0u);
+                if (row.variant != 'G') {
+                    EXPECT_NE(lines[1].find("() : Exception : Macro execution is stopped"),
+                              std::string::npos);
+                }
             }
+            traced();
             EXPECT_EQ(m_inCall, before);
         }
     }
