@@ -81,17 +81,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
         } else if ((arg == "--answer" || arg == "--throw") && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const std::size_t eq = spec.find('=');
-            if (eq == std::string::npos) return usage("expected MEMBER=VALUE: " + spec);
-            const std::string member = spec.substr(0, eq);
+            const std::string given = argv[++i];
+            const std::size_t eq = given.find('=');
+            if (eq == std::string::npos) return usage("expected MEMBER=VALUE: " + given);
+            const std::string member = given.substr(0, eq);
             if (arg == "--throw") {
-                log.raise(member, Orvik::fromUtf8(spec.substr(eq + 1)));
+                log.raise(member, Orvik::fromUtf8(given.substr(eq + 1)));
                 continue;
             }
             Token token;
             std::string error;
-            if (!vncsappc::call::parseToken(spec.substr(eq + 1), token, error)) return usage(error);
+            if (!vncsappc::call::parseToken(given.substr(eq + 1), token, error)) return usage(error);
             log.answer(member, token.value);
         } else {
             break;

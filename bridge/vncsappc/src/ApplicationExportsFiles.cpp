@@ -46,8 +46,8 @@ VNCSAPPC_EXPORT CSStream* Application_MergeFiles(Application* self, CSStream* in
     auto inputs = call.arg<Texts>(u"InputFiles");
     const auto continuous = call.arg<bool>(u"continuousMerge");
     const auto onlyNew = call.arg<bool>(u"onlyNewData");
-    return call.run(self,
-                    [&](Application& o) { o.MergeFiles(target.c_str(), std::move(inputs), continuous, onlyNew); });
+    return call.run(
+        self, [&](Application& o) { o.MergeFiles(target.c_str(), std::move(inputs), continuous, onlyNew); });
 }
 
 VNCSAPPC_EXPORT CSStream* Application_SplitFile(Application* self, CSStream* input) noexcept {

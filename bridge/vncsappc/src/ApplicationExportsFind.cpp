@@ -28,8 +28,8 @@ VNCSAPPC_EXPORT CSStream* Application_FindInFiles(Application* self, CSStream* i
     const auto recursive = call.arg<bool>(u"recursive");
     const auto wait = call.arg<bool>(u"wait");
     return call.run(self, [&](Application& o) {
-        o.FindInFiles(expression.c_str(), mask.c_str(), searchType, countOnly, matchWords, matchCase, recursive,
-                      wait);
+        o.FindInFiles(expression.c_str(), mask.c_str(), searchType, countOnly, matchWords, matchCase,
+                      recursive, wait);
     });
 }
 
@@ -77,8 +77,8 @@ VNCSAPPC_EXPORT CSStream* Application_ExtractValue(Application* self, CSStream* 
     auto value = call.arg<std::u16string>(u"Value");
     auto first = call.arg<std::u16string>(u"FirstExpression");
     auto second = call.arg<std::u16string>(u"SecondExpression");
-    return call.run(self,
-                    [&](Application& o) { return o.ExtractValue(value.c_str(), first.c_str(), second.c_str()); });
+    return call.run(
+        self, [&](Application& o) { return o.ExtractValue(value.c_str(), first.c_str(), second.c_str()); });
 }
 
 VNCSAPPC_EXPORT CSStream* Application_SelectQuery(Application* self, CSStream* input) noexcept {

@@ -27,7 +27,8 @@ VNCSAPPC_EXPORT CSStream* Application_ScheduleRun(Application* self, CSStream* i
     ExportCall call(op(u"ScheduleRun"), input);
     auto name = call.arg<std::u16string>(u"Name");
     const auto timeout = call.arg<uint32_t>(u"Timeout");
-    return call.run(self, [&](Application& o) { o.ScheduleRun(name.c_str(), static_cast<int32_t>(timeout)); });
+    return call.run(self,
+                    [&](Application& o) { o.ScheduleRun(name.c_str(), static_cast<int32_t>(timeout)); });
 }
 
 VNCSAPPC_EXPORT CSStream* Application_Sleep(Application* self, CSStream* input) noexcept {
@@ -73,8 +74,8 @@ VNCSAPPC_EXPORT CSStream* Application_setReturnValue(Application* self, CSStream
 }
 
 // The getters without arguments; Ticks crosses and is traced as an Int.
-#define VNCSAPPC_GETTER(Name, expression)                                                                \
-    VNCSAPPC_EXPORT CSStream* Application_##Name(Application* self) noexcept {                           \
+#define VNCSAPPC_GETTER(Name, expression)                                                          \
+    VNCSAPPC_EXPORT CSStream* Application_##Name(Application* self) noexcept {                     \
         return ExportCall(getter(u"" #Name)).run(self, [](Application& o) { return expression; }); \
     }
 VNCSAPPC_GETTER(getClipboard, o.getClipboard())
@@ -91,5 +92,7 @@ VNCSAPPC_EXPORT CSStream* Application_CreateFileWriter(Application* self) noexce
     return ExportCall(op(u"CreateFileWriter")).run(self, [](Application& o) { return o.CreateFileWriter(); });
 }
 VNCSAPPC_EXPORT CSStream* Application_CreateMarshalTest(Application* self) noexcept {
-    return ExportCall(op(u"CreateMarshalTest")).run(self, [](Application& o) { return o.CreateMarshalTest(); });
+    return ExportCall(op(u"CreateMarshalTest")).run(self, [](Application& o) {
+        return o.CreateMarshalTest();
+    });
 }

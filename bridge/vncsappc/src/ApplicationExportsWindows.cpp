@@ -18,9 +18,9 @@ Member setter(const char16_t* name) { return vncsappc::setter(kClass, name); }
 }  // namespace
 
 // The operations without arguments or results.
-#define VNCSAPPC_PLAIN_OPERATION(Name, member)                                        \
-    VNCSAPPC_EXPORT CSStream* Application_##Name(Application* self) noexcept {        \
-        return ExportCall(member).run(self, [](Application& o) { o.Name(); });        \
+#define VNCSAPPC_PLAIN_OPERATION(Name, member)                                 \
+    VNCSAPPC_EXPORT CSStream* Application_##Name(Application* self) noexcept { \
+        return ExportCall(member).run(self, [](Application& o) { o.Name(); }); \
     }
 VNCSAPPC_PLAIN_OPERATION(CloseAll, op(u"CloseAll"))
 VNCSAPPC_PLAIN_OPERATION(Maximize, op(u"Maximize"))
@@ -60,7 +60,8 @@ VNCSAPPC_EXPORT CSStream* Application_Open(Application* self, CSStream* input) n
     const auto secondView = call.arg<bool>(u"WantsSecondView");
     const auto mustExist = call.arg<bool>(u"MustExist");
     const auto dontWait = call.arg<bool>(u"DontWait");
-    return call.run(self, [&](Application& o) { return o.Open(path.c_str(), secondView, mustExist, dontWait); });
+    return call.run(self,
+                    [&](Application& o) { return o.Open(path.c_str(), secondView, mustExist, dontWait); });
 }
 
 VNCSAPPC_EXPORT CSStream* Application_OpenClipboard(Application* self, CSStream* input) noexcept {
@@ -97,7 +98,9 @@ VNCSAPPC_EXPORT CSStream* Application_getDisableMessageBoxes(Application* self) 
     });
 }
 VNCSAPPC_EXPORT CSStream* Application_getDisablePaint(Application* self) noexcept {
-    return ExportCall(getter(u"getDisablePaint")).run(self, [](Application& o) { return o.getDisablePaint(); });
+    return ExportCall(getter(u"getDisablePaint")).run(self, [](Application& o) {
+        return o.getDisablePaint();
+    });
 }
 // The counts cross and are traced as Ints.
 VNCSAPPC_EXPORT CSStream* Application_getPaneCount(Application* self) noexcept {

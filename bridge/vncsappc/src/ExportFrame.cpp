@@ -123,7 +123,17 @@ std::u16string ExportCall::urlArg(const char16_t* name) {
 void ExportCall::writeExceptionLine(std::u16string_view message) {
     if (m_member.variant == Variant::Getter || !flagSet(registration().trace)) return;
     TraceLineBuilder line;
-    line << u"DURAD <- " << m_member.name << u"() : Exception : " << message;
+    if (m_member.viewProperty && m_member.variant == Variant::Setter) {
+        // The entry line's text after its arrow, as the view's setters write it.
+        TraceLineBuilder entry;
+        entry << m_member.name << u"()";
+        line << u"DURAD <- " << entry.view() << u" : Exception : " << message;
+    } else if (m_member.classInExceptionLine) {
+        line << u"DURAD <- " << m_member.className << u"::" << m_member.name << u"() : Exception : "
+             << message;
+    } else {
+        line << u"DURAD <- " << m_member.name << u"() : Exception : " << message;
+    }
     line.write();
 }
 
@@ -181,7 +191,8 @@ CSStream* ExportCall::execute(bool haveObject, void* context, Body body) {
             returnLine << u"DURAD <- " << m_member.className << u"::" << m_member.name
                        << (m_member.variant == Variant::Getter ? u"() : " : u"()");
         }
-        body(context, *result, traceReturn ? &returnLine : nullptr);
+        body(context, *result, traceReturn ? &returnLine : nullptr,
+             m_member.viewProperty && m_member.variant == Variant::Getter);
         if (result->failed()) throw std::bad_alloc();
         if (m_member.variant == Variant::Setter) return nullptr;
         if (traceReturn) returnLine.write();

@@ -73,9 +73,13 @@ VNCSAPPC_EXPORT CSStream* FileWriter_setPaused(FileWriter* self, CSStream* input
 }
 
 VNCSAPPC_EXPORT CSStream* FileWriter_getPaused(FileWriter* self) noexcept {
-    return ExportCall(vncsappc::getter(kClass, u"getPaused")).run(self, [](FileWriter& o) { return o.getPaused(); });
+    return ExportCall(vncsappc::getter(kClass, u"getPaused")).run(self, [](FileWriter& o) {
+        return o.getPaused();
+    });
 }
 
 VNCSAPPC_EXPORT CSStream* FileWriter_getPath(FileWriter* self) noexcept {
-    return ExportCall(vncsappc::getter(kClass, u"getPath")).run(self, [](FileWriter& o) { return o.getPath(); });
+    return ExportCall(vncsappc::getter(kClass, u"getPath")).run(self, [](FileWriter& o) {
+        return o.getPath();
+    });
 }

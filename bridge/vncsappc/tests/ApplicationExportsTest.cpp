@@ -34,7 +34,8 @@ class TwoMatchApplication : public vncsappc::fakes::FakeApplication {
 public:
     std::vector<vna::FindInFileMatchInfo*> getFindInFileMatchInfos() override {
         FakeApplication::getFindInFileMatchInfos();
-        return {new vna::FindInFileMatchInfo{u"/logs/a.log", 0}, new vna::FindInFileMatchInfo{u"/logs/a.log", 5}};
+        return {new vna::FindInFileMatchInfo{u"/logs/a.log", 0},
+                new vna::FindInFileMatchInfo{u"/logs/a.log", 5}};
     }
 };
 
@@ -59,83 +60,145 @@ TEST_F(ApplicationExportsTest, TraceLinesOfEachKind) {
         std::function<void()> tell = nullptr;
     };
     const TraceCase cases[] = {
-        {"Application_Open", false,
-         [](CSStream& s) { strings(s, {u"/logs/a.log"}), s.appendBool(true), s.appendBool(false), s.appendBool(true); },
+        {"Application_Open",
+         false,
+         [](CSStream& s) {
+             strings(s, {u"/logs/a.log"}), s.appendBool(true), s.appendBool(false), s.appendBool(true);
+         },
          {"DURAD -> Application::Open(FilePath = \"/logs/a.log\", WantsSecondView = true, MustExist = false, "
           "DontWait = true)",
           "DURAD <- Application::Open()"}},
-        {"Application_CreateTestFile", false,
+        {"Application_CreateTestFile",
+         false,
          [](CSStream& s) {
              s.appendInt(2), s.appendInt(-1);
              for (bool b : {true, false, false, true, true}) s.appendBool(b);
          },
-         {"DURAD -> Application::CreateTestFile(Lines = 2, Size = -1, LineNumbers = true, TimeStamps = false, "
+         {"DURAD -> Application::CreateTestFile(Lines = 2, Size = -1, LineNumbers = true, TimeStamps = "
+          "false, "
           "Values = false, Unicode = true, BomHeader = true)",
           "DURAD <- Application::CreateTestFile() : \"/tmp/t.txt\""},
          [] { recorder().answer("CreateTestFile", std::u16string(u"/tmp/t.txt")); }},
-        {"Application_ArrangeWindows", false, [](CSStream& s) { s.appendInt(7); },
-         {"DURAD -> Application::ArrangeWindows(Mode = TopAndTabbed)", "DURAD <- Application::ArrangeWindows()"}},
-        {"Application_ArrangeWindows", false, [](CSStream& s) { s.appendInt(8); },
+        {"Application_ArrangeWindows",
+         false,
+         [](CSStream& s) { s.appendInt(7); },
+         {"DURAD -> Application::ArrangeWindows(Mode = TopAndTabbed)",
+          "DURAD <- Application::ArrangeWindows()"}},
+        {"Application_ArrangeWindows",
+         false,
+         [](CSStream& s) { s.appendInt(8); },
          {"DURAD -> Application::ArrangeWindows(Mode = <unknown value>)",
           "DURAD <- ArrangeWindows() : Exception : Unsupported alignment value!"},
          [] { recorder().raise("ArrangeWindows", u"Unsupported alignment value!"); }},
-        {"Application_FindInFiles", false,
+        {"Application_FindInFiles",
+         false,
          [](CSStream& s) {
              strings(s, {u"err", u"/logs/*.log"}), s.appendInt(7);
              for (int i = 0; i < 5; ++i) s.appendBool(i % 2);
          },
-         {"DURAD -> Application::FindInFiles(expression = \"err\", fileMask = \"/logs/*.log\", searchType = <unknown "
+         {"DURAD -> Application::FindInFiles(expression = \"err\", fileMask = \"/logs/*.log\", searchType = "
+          "<unknown "
           "value>, countOnly = false, matchWords = true, matchCase = false, recursive = true, wait = false)",
           "DURAD <- Application::FindInFiles()"}},
-        {"Application_StartLogging", false, [](CSStream& s) { strings(s, {u"C:\\log.txt"}), s.appendInt(3); },
+        {"Application_StartLogging",
+         false,
+         [](CSStream& s) { strings(s, {u"C:\\log.txt"}), s.appendInt(3); },
          {"DURAD -> Application::StartLogging(FilePath = \"C:\\log.txt\", Level = Info)",
           "DURAD <- Application::StartLogging()"}},
-        {"Application_WriteLastMessage", false, [](CSStream& s) { strings(s, {u"done"}), s.appendInt(2); },
+        {"Application_WriteLastMessage",
+         false,
+         [](CSStream& s) { strings(s, {u"done"}), s.appendInt(2); },
          {"DURAD -> Application::WriteLastMessage(Message = \"done\", Type = Warning)",
           "DURAD <- Application::WriteLastMessage()"}},
-        {"Application_ConcatFiles", false, [](CSStream& s) { strings(s, {u"/t"}), s.appendStringArray({u"/a", u"/b"}); },
+        {"Application_ConcatFiles",
+         false,
+         [](CSStream& s) {
+             strings(s, {u"/t"}), s.appendStringArray({u"/a", u"/b"});
+         },
          {"DURAD -> Application::ConcatFiles(TargetFile = \"/t\", InputFiles[2] =  arr )",
           "DURAD <- Application::ConcatFiles()"}},
-        {"Application_ScheduleRun", false, [](CSStream& s) { strings(s, {u"m"}), s.appendUInt(4000000000u); },
+        {"Application_ScheduleRun",
+         false,
+         [](CSStream& s) { strings(s, {u"m"}), s.appendUInt(4000000000u); },
          {"DURAD -> Application::ScheduleRun(Name = \"m\", Timeout = 4000000000)",
           "DURAD <- Application::ScheduleRun()"}},
-        {"Application_getViewCount", false, nullptr,
+        {"Application_getViewCount",
+         false,
+         nullptr,
          {"DURAD -> Application::getViewCount", "DURAD <- Application::getViewCount() :  : 2"},
          [] { recorder().answer("getViewCount", int32_t{2}); }},
-        {"Application_getDisablePaint", false, nullptr,
+        {"Application_getDisablePaint",
+         false,
+         nullptr,
          {"DURAD -> Application::getDisablePaint", "DURAD <- Application::getDisablePaint() :  : true"},
          [] { recorder().answer("getDisablePaint", true); }},
-        {"Application_getVersion", false, nullptr,
+        {"Application_getVersion",
+         false,
+         nullptr,
          {"DURAD -> Application::getVersion", "DURAD <- Application::getVersion() :  : \"1.02.3243\""},
          [] { recorder().answer("getVersion", std::u16string(u"1.02.3243")); }},
-        {"Application_getTicks", false, nullptr,
+        {"Application_getTicks",
+         false,
+         nullptr,
          {"DURAD -> Application::getTicks", "DURAD <- Application::getTicks() :  : -1"},
          [] { recorder().answer("getTicks", uint32_t{0xFFFFFFFFu}); }},
-        {"Application_getFindInFilesFiles", false, nullptr,
-         {"DURAD -> Application::getFindInFilesFiles", "DURAD <- Application::getFindInFilesFiles() :  : [3]"},
-         [] { recorder().answer("getFindInFilesFiles", std::vector<std::u16string>{u"a", u"b", u"c"}); }},
-        {"Application_getFindInFileMatchInfos", false, nullptr,
-         {"DURAD -> Application::getFindInFileMatchInfos", "DURAD <- Application::getFindInFileMatchInfos() :  : [0]"}},
-        {"Application_setDisablePaint", false, [](CSStream& s) { s.appendBool(true); }, {"DURAD -> setDisablePaint()"}},
-        {"Application_WriteMessage", false,
-         [](CSStream& s) { strings(s, {u"50%"}), s.appendInt(1), s.appendBool(true), strings(s, {u"v1"}), s.appendLong(4); },
+        {"Application_getFindInFilesFiles",
+         false,
+         nullptr,
+         {"DURAD -> Application::getFindInFilesFiles",
+          "DURAD <- Application::getFindInFilesFiles() :  : [3]"},
+         [] {
+             recorder().answer("getFindInFilesFiles", std::vector<std::u16string>{u"a", u"b", u"c"});
+         }},
+        {"Application_getFindInFileMatchInfos",
+         false,
+         nullptr,
+         {"DURAD -> Application::getFindInFileMatchInfos",
+          "DURAD <- Application::getFindInFileMatchInfos() :  : [0]"}},
+        {"Application_setDisablePaint",
+         false,
+         [](CSStream& s) { s.appendBool(true); },
+         {"DURAD -> setDisablePaint()"}},
+        {"Application_WriteMessage",
+         false,
+         [](CSStream& s) {
+             strings(s, {u"50%"}), s.appendInt(1), s.appendBool(true), strings(s, {u"v1"}), s.appendLong(4);
+         },
          {"DURAD -> Application::WriteMessage(Message = \"50/\", Type = Success, SourceInfo = <address>)",
           "DURAD <- Application::WriteMessage()"}},
-        {"Application_WriteMessage", false, [](CSStream& s) { strings(s, {u"x"}), s.appendInt(0), s.appendBool(false); },
-         {"DURAD -> Application::WriteMessage(Message = \"x\", Type = Standard, SourceInfo = 0000000000000000)",
+        {"Application_WriteMessage",
+         false,
+         [](CSStream& s) { strings(s, {u"x"}), s.appendInt(0), s.appendBool(false); },
+         {"DURAD -> Application::WriteMessage(Message = \"x\", Type = Standard, SourceInfo = "
+          "0000000000000000)",
           "DURAD <- Application::WriteMessage()"}},
-        {"Application_ShowGraph", false,
-         [](CSStream& s) { s.appendInt(1), vncsappc::Wire<vna::GraphData>::write((s.appendBool(true), s), vna::GraphData{}); },
-         {"DURAD -> Application::ShowGraph(outputIndex = 1, graphicData = <address>)", "DURAD <- Application::ShowGraph()"}},
-        {"Application_queryUserInput", false, [](CSStream& s) { strings(s, {u"Title", u"preset"}); },
+        {"Application_ShowGraph",
+         false,
+         [](CSStream& s) {
+             s.appendInt(1), vncsappc::Wire<vna::GraphData>::write((s.appendBool(true), s), vna::GraphData{});
+         },
+         {"DURAD -> Application::ShowGraph(outputIndex = 1, graphicData = <address>)",
+          "DURAD <- Application::ShowGraph()"}},
+        {"Application_queryUserInput",
+         false,
+         [](CSStream& s) {
+             strings(s, {u"Title", u"preset"});
+         },
          {"DURAD -> Application::queryUserInput(Title = \"Title\", DefaultValue = \"preset\")",
           "DURAD <- Application::queryUserInput() : \"\""}},
-        {"FileWriter_StartWriting", true, [](CSStream& s) { s.appendUInt(5), s.appendUInt(250); },
-         {"DURAD -> FileWriter::StartWriting(Lines = 5, Interval = 250)", "DURAD <- FileWriter::StartWriting()"}},
-        {"FileWriter_getPath", true, nullptr,
+        {"FileWriter_StartWriting",
+         true,
+         [](CSStream& s) { s.appendUInt(5), s.appendUInt(250); },
+         {"DURAD -> FileWriter::StartWriting(Lines = 5, Interval = 250)",
+          "DURAD <- FileWriter::StartWriting()"}},
+        {"FileWriter_getPath",
+         true,
+         nullptr,
          {"DURAD -> FileWriter::getPath", "DURAD <- FileWriter::getPath() :  : \"/tmp/file.txt\""},
          [] { recorder().answer("getPath", std::u16string(u"/tmp/file.txt")); }},
-        {"FileWriter_Close", true, [](CSStream& s) { s.appendBool(true); },
+        {"FileWriter_Close",
+         true,
+         [](CSStream& s) { s.appendBool(true); },
          {"DURAD -> FileWriter::Close(erase = true)", "DURAD <- FileWriter::Close()"}},
     };
     m_trace = 1;
@@ -156,7 +219,8 @@ TEST_F(ApplicationExportsTest, TraceLinesOfEachKind) {
     EXPECT_EQ(traced(), (std::vector<std::string>{"DURAD -> Application::getActiveView",
                                                   "DURAD <- Application::getActiveView() : "}));
     result->readByte();
-    library().symbol<void(void*)>("Release_View")(reinterpret_cast<void*>(static_cast<uintptr_t>(result->readULong())));
+    library().symbol<void(void*)>("Release_View")(
+        reinterpret_cast<void*>(static_cast<uintptr_t>(result->readULong())));
     library().symbol<void(CSStream*)>("releaseStream")(result);
 }
 
@@ -172,12 +236,14 @@ TEST_F(ApplicationExportsTest, PasswordsNeverReachTheTrace) {
     for (const char* name : {"Application_Open", "Application_IsOpen", "Application_GetViewByPath"}) {
         const Parsed result = call(name, &m_application, [&](CSStream& s) {
             s.appendString(url);
-            if (std::string(name) == "Application_Open") s.appendBool(false), s.appendBool(false), s.appendBool(false);
+            if (std::string(name) == "Application_Open")
+                s.appendBool(false), s.appendBool(false), s.appendBool(false);
         });
         if (result.bytes.size() == 9) {
             uint64_t handle = 0;
             std::memcpy(&handle, result.bytes.data() + 1, 8);
-            library().symbol<void(void*)>("Release_View")(reinterpret_cast<void*>(static_cast<uintptr_t>(handle)));
+            library().symbol<void(void*)>("Release_View")(
+                reinterpret_cast<void*>(static_cast<uintptr_t>(handle)));
         }
         keepLines();
     }
@@ -191,11 +257,14 @@ TEST_F(ApplicationExportsTest, PasswordsNeverReachTheTrace) {
     ASSERT_EQ(lines.size(), 8u);
     for (const std::string& line : lines) EXPECT_EQ(line.find("pw123"), std::string::npos) << line;
     EXPECT_EQ(lines[6],
-              "DURAD -> Application::OpenUrl(FilePath = \"sftp://bob:*****@host:22/var/log/x.log\", User = \"bob\", "
+              "DURAD -> Application::OpenUrl(FilePath = \"sftp://bob:*****@host:22/var/log/x.log\", User = "
+              "\"bob\", "
               "Password = , AutoUpdate = true, UpdateInterval = 60)");
     const std::vector<std::string> made = calls();
     ASSERT_EQ(made.size(), 4u);
-    EXPECT_EQ(made[3], "Application::OpenUrl(\"sftp://bob:pw123@host:22/var/log/x.log\", \"bob\", \"pw123\", true, 60)");
+    EXPECT_EQ(
+        made[3],
+        "Application::OpenUrl(\"sftp://bob:pw123@host:22/var/log/x.log\", \"bob\", \"pw123\", true, 60)");
 
     // Addresses without a password, and paths, stay as they are.
     EXPECT_EQ(vncsappc::maskUrlPassword(u"http://host/a:b@c"), u"http://host/a:b@c");
@@ -207,8 +276,8 @@ TEST_F(ApplicationExportsTest, PasswordsNeverReachTheTrace) {
 TEST_F(ApplicationExportsTest, ResultsToTheByte) {
     // The record of a new graph.
     EXPECT_EQ(call("Application_CreateGraphData", &m_application).bytes,
-              bytes({0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                     0x00, 0x00, 0x00}));
+              bytes({0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 
     // Two matches: the count and two (String, Long) records; the entries are freed (LeakSanitizer).
     TwoMatchApplication twoMatches;
@@ -223,7 +292,11 @@ TEST_F(ApplicationExportsTest, ResultsToTheByte) {
               std::vector<uint8_t>(expected.buffer(), expected.buffer() + expected.length()));
 
     // A cancelled query: status 1 and an empty String.
-    EXPECT_EQ(call("Application_queryUserInput", &m_application, [](CSStream& s) { strings(s, {u"t", u"d"}); }).bytes,
+    EXPECT_EQ(call("Application_queryUserInput", &m_application,
+                   [](CSStream& s) {
+                       strings(s, {u"t", u"d"});
+                   })
+                  .bytes,
               bytes({1, 0, 0}));
     calls();
 
@@ -244,9 +317,11 @@ TEST_F(ApplicationExportsTest, ResultsToTheByte) {
     graph.Type = 3;
     graph.ShowValues = true;
     graph.HorizontalXAxis = false;
-    graph.XAxis = std::make_unique<vna::Axis>(vna::Axis{u"time", false, true, -1.5, 2.5, false, {u"a", u"b"}});
+    graph.XAxis =
+        std::make_unique<vna::Axis>(vna::Axis{u"time", false, true, -1.5, 2.5, false, {u"a", u"b"}});
     graph.YAxis = std::make_unique<vna::Axis>(vna::Axis{u"n", true, false, 0, 100, true, {}});
-    graph.XYGraphData = {vna::XYRow{{{1, 2}, {3, 4}}, 0x0000FF, u"first", 0.5}, vna::XYRow{{{5, 6}}, -1, u"second", 2}};
+    graph.XYGraphData = {vna::XYRow{{{1, 2}, {3, 4}}, 0x0000FF, u"first", 0.5},
+                         vna::XYRow{{{5, 6}}, -1, u"second", 2}};
     graph.SingleBarData = std::make_unique<vna::SingleBarRow>();
     graph.SingleBarData->Values = {{7.5, u"bar", 0x00FF00}};
     graph.MultiBarData = {vna::MultiBarRow{{0.25, 0.75}, 1, u"m1"}, vna::MultiBarRow{{}, 2, u"m2"}};
@@ -258,26 +333,31 @@ TEST_F(ApplicationExportsTest, ResultsToTheByte) {
                    })
                   .bytes,
               bytes({1}));
-    EXPECT_EQ(calls(), std::vector<std::string>{"Application::ShowGraph(0, " + vncsappc::fakes::describe(graph) + ")"});
-    EXPECT_EQ(vncsappc::fakes::describe(graph),
-              "{\"load\", 3, true, false, {\"time\", false, true, -1.5, 2.5, false, [\"a\", \"b\"]}, "
-              "{\"n\", true, false, 0, 100, true, []}, [{[{1, 2}, {3, 4}], 255, \"first\", 0.5}, {[{5, 6}], -1, "
-              "\"second\", 2}], {[{7.5, \"bar\", 65280}]}, [{[0.25, 0.75], 1, \"m1\"}, {[], 2, \"m2\"}]}");
+    EXPECT_EQ(calls(), std::vector<std::string>{"Application::ShowGraph(0, " +
+                                                vncsappc::fakes::describe(graph) + ")"});
+    EXPECT_EQ(
+        vncsappc::fakes::describe(graph),
+        "{\"load\", 3, true, false, {\"time\", false, true, -1.5, 2.5, false, [\"a\", \"b\"]}, "
+        "{\"n\", true, false, 0, 100, true, []}, [{[{1, 2}, {3, 4}], 255, \"first\", 0.5}, {[{5, 6}], -1, "
+        "\"second\", 2}], {[{7.5, \"bar\", 65280}]}, [{[0.25, 0.75], 1, \"m1\"}, {[], 2, \"m2\"}]}");
 }
 
 // The bridge's own refusals, and the failures of the operations passing through untouched, even
 // where a text looks unfinished.
 TEST_F(ApplicationExportsTest, RefusalsAndFailuresComeBackWithMessageAndSource) {
     m_trace = 1;
-    Parsed result = call("Application_setActiveView", &m_application, [](CSStream& s) { s.appendBool(false); });
+    Parsed result =
+        call("Application_setActiveView", &m_application, [](CSStream& s) { s.appendBool(false); });
     EXPECT_EQ(result.bytes, failureBytes(u"No view given", u"Application::ActiveView"));
-    result = call("Application_ShowGraph", &m_application, [](CSStream& s) { s.appendInt(0), s.appendBool(false); });
+    result = call("Application_ShowGraph", &m_application,
+                  [](CSStream& s) { s.appendInt(0), s.appendBool(false); });
     EXPECT_EQ(result.bytes, failureBytes(u"No graph data given", u"Application::ShowGraph"));
     EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(traced(), (std::vector<std::string>{
-                            "DURAD -> setActiveView()", "DURAD <- setActiveView() : Exception : No view given",
-                            "DURAD -> Application::ShowGraph(outputIndex = 0, graphicData = 0000000000000000)",
-                            "DURAD <- ShowGraph() : Exception : No graph data given"}));
+    EXPECT_EQ(traced(),
+              (std::vector<std::string>{
+                  "DURAD -> setActiveView()", "DURAD <- setActiveView() : Exception : No view given",
+                  "DURAD -> Application::ShowGraph(outputIndex = 0, graphicData = 0000000000000000)",
+                  "DURAD <- ShowGraph() : Exception : No graph data given"}));
     m_trace = 0;
 
     struct FailureCase {
@@ -289,17 +369,25 @@ TEST_F(ApplicationExportsTest, RefusalsAndFailuresComeBackWithMessageAndSource) 
     const FailureCase cases[] = {
         {"Application_ArrangeWindows", "ArrangeWindows", [](CSStream& s) { s.appendInt(8); },
          u"Unsupported alignment value!"},
-        {"Application_GetView", "GetView", [](CSStream& s) { s.appendInt(-1); }, u"Invalid index for view access!"},
+        {"Application_GetView", "GetView", [](CSStream& s) { s.appendInt(-1); },
+         u"Invalid index for view access!"},
         {"Application_GetViewByPath", "GetViewByPath", [](CSStream& s) { s.appendString(u"/x"); },
          u"File is not opened!"},
         {"Application_Open", "Open",
-         [](CSStream& s) { s.appendString(u"/x/50%.log"), s.appendBool(false), s.appendBool(true), s.appendBool(false); },
+         [](CSStream& s) {
+             s.appendString(u"/x/50%.log"), s.appendBool(false), s.appendBool(true), s.appendBool(false);
+         },
          u"No such file: \"/x/50%.log\""},
         {"Application_OpenUrl", "OpenUrl",
-         [](CSStream& s) { strings(s, {u"ftp://h/x", u"", u""}), s.appendBool(false), s.appendInt(0); },
+         [](CSStream& s) {
+             strings(s, {u"ftp://h/x", u"", u""}), s.appendBool(false), s.appendInt(0);
+         },
          u"Open of remote file failed"},
         {"Application_getActiveView", "getActiveView", nullptr, u"No view is active!"},
-        {"Application_CompareFiles", "CompareFiles", [](CSStream& s) { strings(s, {u"/a", u"/b"}); },
+        {"Application_CompareFiles", "CompareFiles",
+         [](CSStream& s) {
+             strings(s, {u"/a", u"/b"});
+         },
          u"File \"/b\" can not be found!"},
         {"Application_SelectQuery", "SelectQuery", [](CSStream& s) { s.appendInt(3), s.appendString(u"q"); },
          u"Invalid index \"3\" for graphic output (only 2 views are available"},

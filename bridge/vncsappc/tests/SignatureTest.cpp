@@ -20,8 +20,10 @@ namespace {
 // Argument and result types: b Bool, i Int, u UInt, l Long, d Double, s String; a trailing "a"
 // makes an array of it. ui: a UInt on the wire that the interface takes as an Int. Optional
 // parts behind a presence byte: ohV a view handle, og a graph record, osi a source-info record.
-// Results only: hV, hS, hF, hM a new view, settings, file-writer or test object; g the record of a
-// new graph; fa find-in-files match records.
+// iu: an Int on the wire that the interface takes as a UInt. Record arrays: fsa filter records, ma
+// modifications; oov an optional output value. Results only: hV, hS, hF, hM a new view, settings,
+// file-writer or test object; g the record of a new graph; fa find-in-files match records; ov an
+// output value, fmi a find-match record, dva decorated values.
 struct Signature {
     const char* name;     // the export
     const char* args;     // in stream order, blank-separated
@@ -162,6 +164,191 @@ const Signature kSignatures[] = {
     {"FileWriter_setPaused", "b", "", 'S'},
     {"FileWriter_getPaused", "", "b", 'G'},
     {"FileWriter_getPath", "", "s", 'G'},
+    // settings: engine settings, the stack, the colours
+    {"Settings_ResetColors", "", "", 'O'},
+    {"Settings_AddTimePattern", "s", "", 'O'},
+    {"Settings_Push", "", "", 'O'},
+    {"Settings_Pop", "", "", 'O'},
+    {"Settings_getFindBlockSize", "", "u", 'G'},
+    {"Settings_setFindBlockSize", "u", "", 'S'},
+    {"Settings_getFindBlockCount", "", "u", 'G'},
+    {"Settings_setFindBlockCount", "u", "", 'S'},
+    {"Settings_getFindBlockDivider", "", "u", 'G'},
+    {"Settings_setFindBlockDivider", "u", "", 'S'},
+    {"Settings_getMaxFindMatchCount", "", "u", 'G'},
+    {"Settings_setMaxFindMatchCount", "ui", "", 'S'},
+    {"Settings_getBufferSize", "", "u", 'G'},
+    {"Settings_setBufferSize", "ui", "", 'S'},
+    {"Settings_getUpdateInterval", "", "u", 'G'},
+    {"Settings_setUpdateInterval", "ui", "", 'S'},
+    {"Settings_getStandardBackgroundColor", "", "u", 'G'},
+    {"Settings_setStandardBackgroundColor", "u", "", 'S'},
+    {"Settings_getStandardForegroundColor", "", "u", 'G'},
+    {"Settings_setStandardForegroundColor", "u", "", 'S'},
+    {"Settings_getExactLineForegroundColor", "", "u", 'G'},
+    {"Settings_setExactLineForegroundColor", "u", "", 'S'},
+    {"Settings_getExactLineBackgroundColor", "", "u", 'G'},
+    {"Settings_setExactLineBackgroundColor", "u", "", 'S'},
+    {"Settings_getFindMatchForegroundColor", "", "u", 'G'},
+    {"Settings_setFindMatchForegroundColor", "u", "", 'S'},
+    {"Settings_getFindMatchBackgroundColor", "", "u", 'G'},
+    {"Settings_setFindMatchBackgroundColor", "u", "", 'S'},
+    {"Settings_getCurrentLineForegroundColor", "", "u", 'G'},
+    {"Settings_setCurrentLineForegroundColor", "u", "", 'S'},
+    {"Settings_getCurrentLineBackgroundColor", "", "u", 'G'},
+    {"Settings_setCurrentLineBackgroundColor", "u", "", 'S'},
+    {"Settings_getEstimatedLineForegroundColor", "", "u", 'G'},
+    {"Settings_setEstimatedLineForegroundColor", "u", "", 'S'},
+    {"Settings_getEstimatedLineBackgroundColor", "", "u", 'G'},
+    {"Settings_setEstimatedLineBackgroundColor", "u", "", 'S'},
+    {"Settings_getDeltaTimeForegroundColor", "", "u", 'G'},
+    {"Settings_setDeltaTimeForegroundColor", "u", "", 'S'},
+    {"Settings_getDeltaTimeBackgroundColor", "", "u", 'G'},
+    {"Settings_setDeltaTimeBackgroundColor", "u", "", 'S'},
+    {"Settings_getOutputGoodForegroundColor", "", "u", 'G'},
+    {"Settings_setOutputGoodForegroundColor", "u", "", 'S'},
+    {"Settings_getOutputGoodBackgroundColor", "", "u", 'G'},
+    {"Settings_setOutputGoodBackgroundColor", "u", "", 'S'},
+    {"Settings_getOutputWarningForegroundColor", "", "u", 'G'},
+    {"Settings_setOutputWarningForegroundColor", "u", "", 'S'},
+    {"Settings_getOutputWarningBackgroundColor", "", "u", 'G'},
+    {"Settings_setOutputWarningBackgroundColor", "u", "", 'S'},
+    {"Settings_getOutputErrorForegroundColor", "", "u", 'G'},
+    {"Settings_setOutputErrorForegroundColor", "u", "", 'S'},
+    {"Settings_getOutputErrorBackgroundColor", "", "u", 'G'},
+    {"Settings_setOutputErrorBackgroundColor", "u", "", 'S'},
+    {"Settings_getSelectionForegroundColor", "", "u", 'G'},
+    {"Settings_setSelectionForegroundColor", "u", "", 'S'},
+    {"Settings_getSelectionBackgroundColor", "", "u", 'G'},
+    {"Settings_setSelectionBackgroundColor", "u", "", 'S'},
+    {"Settings_getFindMarkupColor", "", "u", 'G'},
+    {"Settings_setFindMarkupColor", "u", "", 'S'},
+    {"Settings_getBookmarkMarkupColor", "", "u", 'G'},
+    {"Settings_setBookmarkMarkupColor", "u", "", 'S'},
+    {"Settings_getOutputStandardForegroundColor", "", "u", 'G'},
+    {"Settings_setOutputStandardForegroundColor", "u", "", 'S'},
+    {"Settings_getOutputStandardBackgroundColor", "", "u", 'G'},
+    {"Settings_setOutputStandardBackgroundColor", "u", "", 'S'},
+    {"Settings_getHighlightForegroundColor", "", "u", 'G'},
+    {"Settings_setHighlightForegroundColor", "u", "", 'S'},
+    {"Settings_getHighlightBackgroundColor", "", "u", 'G'},
+    {"Settings_setHighlightBackgroundColor", "u", "", 'S'},
+    {"Settings_getStoreLineInfos", "", "b", 'G'},
+    {"Settings_setStoreLineInfos", "b", "", 'S'},
+    {"Settings_getThreadSplitBufferSize", "", "u", 'G'},
+    {"Settings_setThreadSplitBufferSize", "ui", "", 'S'},
+    {"Settings_getLineThreads", "", "u", 'G'},
+    {"Settings_setLineThreads", "u", "", 'S'},
+    {"Settings_getDumpOutputToStdout", "", "b", 'G'},
+    {"Settings_setDumpOutputToStdout", "b", "", 'S'},
+    {"Settings_getTailOpen", "", "b", 'G'},
+    {"Settings_setTailOpen", "b", "", 'S'},
+    {"Settings_getReloadFilters", "", "b", 'G'},
+    {"Settings_setReloadFilters", "b", "", 'S'},
+    {"Settings_getDetectPatterns", "", "b", 'G'},
+    {"Settings_setDetectPatterns", "b", "", 'S'},
+    // view: snippets, lifecycle, filters and find, values and time, operations
+    {"View_AddBookmarksToSnippets", "", "", 'O'},
+    {"View_AddFindMatchesToSnippets", "", "", 'O'},
+    {"View_AddLineToSnippets", "l", "", 'O'},
+    {"View_AddLinesToSnippets", "la", "", 'O'},
+    {"View_AddSelectionToSnippets", "", "", 'O'},
+    {"View_ClearSelection", "", "", 'O'},
+    {"View_ClearSnippets", "", "", 'O'},
+    {"View_CopySelection", "b", "b", 'O'},
+    {"View_DeleteSelection", "", "", 'O'},
+    {"View_FindMatchesToBookmarks", "", "", 'O'},
+    {"View_GetLineContent", "l", "s", 'O'},
+    {"View_GetSelectedLine", "i", "l", 'O'},
+    {"View_InvertSelection", "", "", 'O'},
+    {"View_AppendFile", "s", "", 'O'},
+    {"View_BackToOrigin", "", "", 'O'},
+    {"View_Clear", "", "", 'O'},
+    {"View_Close", "", "", 'O'},
+    {"View_CloseAllButThis", "", "", 'O'},
+    {"View_CloseAndDelete", "", "", 'O'},
+    {"View_Duplicate", "", "hV", 'O'},
+    {"View_Edit", "", "", 'O'},
+    {"View_AddFilter", "s b i", "", 'O'},
+    {"View_ApplyFilter", "b b", "", 'O'},
+    {"View_ClearFilters", "", "", 'O'},
+    {"View_ClearFindResults", "", "", 'O'},
+    {"View_FilterContent", "s b b", "", 'O'},
+    {"View_FilterContentEx", "fsa b b", "", 'O'},
+    {"View_Find", "s b i i b", "u", 'O'},
+    {"View_GetFindMatch", "u", "l", 'O'},
+    {"View_GetFindMatchInfo", "u", "fmi", 'O'},
+    {"View_GetMatchCount", "u", "u", 'O'},
+    {"View_CreateValue", "", "ov", 'O'},
+    {"View_AddValue", "oov", "", 'O'},
+    {"View_ClearValue", "s", "", 'O'},
+    {"View_ClearAllValues", "", "", 'O'},
+    {"View_GetTime", "l", "l", 'O'},
+    {"View_GetDeltaTime", "l", "l", 'O'},
+    {"View_DetectTimePattern", "", "s", 'O'},
+    {"View_GetDoubleValues", "i", "da", 'O'},
+    {"View_GetTimeStampValues", "i", "da", 'O'},
+    {"View_GetStringCountValues", "", "dva", 'O'},
+    {"View_KeepSelectionOnly", "", "", 'O'},
+    {"View_Modify", "ma b", "", 'O'},
+    {"View_Move", "i ohV i i", "", 'O'},
+    {"View_MultiFind", "sa b i i b", "i", 'O'},
+    {"View_Open", "s", "", 'O'},
+    {"View_RemoveAllValues", "", "", 'O'},
+    {"View_RemoveValue", "s", "", 'O'},
+    {"View_Resume", "", "", 'O'},
+    {"View_Save", "", "", 'O'},
+    {"View_SaveAs", "s", "", 'O'},
+    {"View_SaveCopyAs", "s b", "hV", 'O'},
+    {"View_SaveSelectionAs", "s b", "hV", 'O'},
+    {"View_Select", "l b b", "", 'O'},
+    {"View_SelectAll", "", "", 'O'},
+    {"View_SelectFindMatches", "iu iu", "", 'O'},
+    {"View_SendPositionSync", "", "", 'O'},
+    {"View_SplitFile", "b iu", "sa", 'O'},
+    {"View_SplitThreads", "b", "", 'O'},
+    {"View_StartFind", "s b i i", "", 'O'},
+    {"View_StopFilter", "", "", 'O'},
+    {"View_StopFind", "", "", 'O'},
+    {"View_SyncBlock", "", "", 'O'},
+    {"View_ToggleBookmark", "", "", 'O'},
+    {"View_WaitForValidLines", "", "", 'O'},
+    // view: properties
+    {"View_getCurrentLine", "", "l", 'G'},
+    {"View_getCurrentLineContent", "", "s", 'G'},
+    {"View_getCurrentLineOffset", "", "i", 'G'},
+    {"View_getDeleteOnClose", "", "b", 'G'},
+    {"View_getFilter", "", "s", 'G'},
+    {"View_getFilterRunning", "", "b", 'G'},
+    {"View_getFindMatches", "", "u", 'G'},
+    {"View_getFindRunning", "", "b", 'G'},
+    {"View_getHighlighting", "", "s", 'G'},
+    {"View_getID", "", "s", 'G'},
+    {"View_getIndexRunning", "", "b", 'G'},
+    {"View_getLastSearchTime", "", "d", 'G'},
+    {"View_getLinePositionsValid", "", "b", 'G'},
+    {"View_getLines", "", "l", 'G'},
+    {"View_getMonotoneTimestamps", "", "b", 'G'},
+    {"View_getName", "", "s", 'G'},
+    {"View_getPaneIndex", "", "i", 'G'},
+    {"View_getPath", "", "s", 'G'},
+    {"View_getPatternMatchCounts", "", "ua", 'G'},
+    {"View_getQuickHighlightString", "", "s", 'G'},
+    {"View_getScrollOffset", "", "l", 'G'},
+    {"View_getSelectedLines", "", "i", 'G'},
+    {"View_getSize", "", "l", 'G'},
+    {"View_getSnippetView", "", "hV", 'G'},
+    {"View_getSyncLock", "", "b", 'G'},
+    {"View_getTabIndex", "", "i", 'G'},
+    {"View_getTitle", "", "s", 'G'},
+    {"View_getVisibleLines", "", "i", 'G'},
+    {"View_setCurrentLine", "l", "", 'S'},
+    {"View_setDeleteOnClose", "b", "", 'S'},
+    {"View_setFilter", "s", "", 'S'},
+    {"View_setHighlighting", "s", "", 'S'},
+    {"View_setQuickHighlightString", "s", "", 'S'},
+    {"View_setScrollOffset", "l", "", 'S'},
+    {"View_setSyncLock", "b", "", 'S'},
 };
 
 std::vector<std::string> codes(const char* list) {
@@ -291,6 +478,38 @@ std::string writeArgument(CSStream& s, const std::string& code, Rng& rng, void* 
         s.appendUInt(v);
         return describe(static_cast<int32_t>(v));
     }
+    if (code == "iu") {
+        const int32_t v = randomScalar<int32_t>(rng);
+        s.appendInt(v);
+        return describe(static_cast<uint32_t>(v));
+    }
+    if (code == "fsa") {
+        std::vector<vna::FilterSetting> filters(rng() % 4);
+        for (auto& f : filters) f = {randomText(rng), randomScalar<int32_t>(rng), rng() % 2 == 1};
+        vncsappc::Wire<std::vector<vna::FilterSetting>>::write(s, filters);
+        return describe(filters);
+    }
+    if (code == "ma") {
+        std::vector<vna::Modification> changes(rng() % 4);
+        for (auto& c : changes) {
+            c.StartLine = randomScalar<int64_t>(rng);
+            c.EndLine = randomScalar<int64_t>(rng);
+            c.Lines.resize(rng() % 3);
+            for (auto& line : c.Lines) line = randomText(rng);
+        }
+        vncsappc::Wire<std::vector<vna::Modification>>::write(s, changes);
+        return describe(changes);
+    }
+    if (code == "oov") {
+        std::unique_ptr<vna::OutputValue> value;
+        if (present) {
+            value = std::make_unique<vna::OutputValue>(
+                vna::OutputValue{randomText(rng), randomText(rng), randomScalar<int32_t>(rng), rng() % 2 == 1,
+                                 randomScalar<int32_t>(rng), randomScalar<int64_t>(rng)});
+        }
+        vncsappc::Wire<std::unique_ptr<vna::OutputValue>>::write(s, value);
+        return describe(value);
+    }
     if (code == "ohV") {
         s.appendBool(present);
         if (!present) return "null";
@@ -329,8 +548,15 @@ ExpectedResult expectResult(const std::string& code, Rng& rng) {
     CSStream s;
     if (code == "g") {
         vncsappc::Wire<vna::GraphData>::write(s, vna::GraphData{});
-    } else if (code == "fa") {
+    } else if (code == "fa" || code == "dva") {
         s.appendInt(0);
+    } else if (code == "ov") {
+        vncsappc::Wire<vna::OutputValue>::write(s, vna::OutputValue{});
+    } else if (code == "fmi") {
+        vna::FindMatchInfo beyond;
+        beyond.TimeStamp = -1;
+        beyond.PatternIndex = -1;
+        vncsappc::Wire<vna::FindMatchInfo>::write(s, beyond);
     } else if (code[0] == 'h') {
         return expected;
     } else {
@@ -370,6 +596,18 @@ void readResult(CSStream& s, const std::string& code, const vncsappc::fakes::Bri
     }
     if (code == "fa") {
         Wire<std::vector<vna::FindInFileMatchInfo>>::read(s);
+        return;
+    }
+    if (code == "dva") {
+        Wire<std::vector<vna::DecoratedValue>>::read(s);
+        return;
+    }
+    if (code == "ov") {
+        Wire<vna::OutputValue>::read(s);
+        return;
+    }
+    if (code == "fmi") {
+        Wire<vna::FindMatchInfo>::read(s);
         return;
     }
     const bool array = code.size() == 2;
@@ -422,6 +660,8 @@ protected:
         const std::string owner = classOf(row);
         if (owner == "Application") return &m_application;
         if (owner == "FileWriter") return &m_writer;
+        if (owner == "View") return &m_view;
+        if (owner == "Settings") return &m_settings;
         return &m_test;
     }
 
@@ -445,6 +685,7 @@ protected:
 
     vncsappc::fakes::FakeFileWriter m_writer;
     vncsappc::fakes::FakeView m_view;
+    vncsappc::fakes::FakeSettings m_settings;
 };
 
 TEST_F(SignatureTest, EveryExportReadsItsArgumentsWritesItsResultsAndRefusesEveryPrefix) {
@@ -565,24 +806,32 @@ TEST_F(SignatureTest, MutatedStreamsStayWithinTheirBytes) {
 // While macros are stopped only the unguarded exports act, and they leave the in-call flag as it
 // is; every other export is refused with the source of its variant and calls nothing.
 TEST_F(SignatureTest, StopRefusesAllButTheUnguardedExports) {
-    const std::set<std::string> unguarded = {"Application_Quit",           "Application_Show",
-                                             "Application_WriteMessage",   "Application_getReturnValue",
-                                             "Application_setReturnValue", "FileWriter_Close"};
+    const std::set<std::string> unguarded = {"Application_Quit",
+                                             "Application_Show",
+                                             "Application_WriteMessage",
+                                             "Application_getReturnValue",
+                                             "Application_setReturnValue",
+                                             "FileWriter_Close",
+                                             "Settings_Push",
+                                             "Settings_Pop"};
     Rng rng(73);
     m_stop = 1;
+    m_trace = 1;
     for (const Signature& row : kSignatures) {
         SCOPED_TRACE(row.name);
         for (const uint8_t before : {uint8_t{0}, uint8_t{1}}) {
             m_inCall = before;
             std::vector<uint8_t> seen;
             recorder().onCall = [&](const std::string&) { seen.push_back(m_inCall); };
+            bool released = false;
             CSStream* input = nullptr;
             if (*row.args) {
-                input = new CSStream;
+                input = new TrackedStream(&released);
                 for (const std::string& code : codes(row.args))
                     writeArgument(*input, code, rng, &m_view, false);
             }
             const Parsed result = parse(raw(row.name, objectOf(row), input));
+            EXPECT_EQ(released, input != nullptr) << "the argument stream is freed";
             const std::vector<std::string> made = calls();
             if (unguarded.count(row.name)) {
                 EXPECT_EQ(made.size(), 1u);
@@ -594,8 +843,44 @@ TEST_F(SignatureTest, StopRefusesAllButTheUnguardedExports) {
                 EXPECT_TRUE(made.empty());
                 EXPECT_EQ(result.message, u"Macro execution is stopped");
                 EXPECT_EQ(Orvik::toUtf8(result.source), source);
+                // A refused getter writes its call line only; the others add their exception line.
+                const std::vector<std::string> lines = traced();
+                ASSERT_EQ(lines.size(), row.variant == 'G' ? 1u : 2u);
+                EXPECT_EQ(lines[0].rfind("DURAD -> ", 0), 0u);
+                if (row.variant != 'G') {
+                    EXPECT_NE(lines[1].find("() : Exception : Macro execution is stopped"),
+                              std::string::npos);
+                }
             }
+            traced();
             EXPECT_EQ(m_inCall, before);
         }
     }
+}
+
+// Once its view is closed, a view object fails every operation but the three that do not consult
+// the view; its handle is still released.
+TEST_F(SignatureTest, AClosedViewFailsAllButTheThreeThatDoNotConsultIt) {
+    const std::set<std::string> withoutView = {"View_AddFilter", "View_ClearFilters", "View_CreateValue"};
+    Rng rng(74);
+    m_view.closed = true;
+    for (const Signature& row : kSignatures) {
+        if (classOf(row) != "View") continue;
+        SCOPED_TRACE(row.name);
+        CSStream* input = nullptr;
+        if (*row.args) {
+            input = new CSStream;
+            for (const std::string& code : codes(row.args)) writeArgument(*input, code, rng, &m_view, false);
+        }
+        const Parsed result = parse(raw(row.name, &m_view, input));
+        if (withoutView.count(row.name)) {
+            EXPECT_EQ(result.status, 1);
+        } else {
+            EXPECT_EQ(result.bytes, failureBytes(u"No such view -- might be closed", vna::kSourceView));
+        }
+        calls();
+    }
+    auto* closed = new vncsappc::fakes::FakeView;
+    closed->closed = true;
+    library().symbol<void(vna::View*)>("Release_View")(closed);  // LeakSanitizer sees it otherwise
 }

@@ -19,17 +19,27 @@ std::string describe(double value) {
     return std::string(digits, end);
 }
 
-std::string describe(const char16_t* text) {
-    return text ? "\"" + Orvik::toUtf8(text) + "\"" : std::string("null");
+namespace {
+// Appended piece by piece: g++ 12 warns of a false overlap in "\"" + text + "\"".
+std::string quoted(std::u16string_view text) {
+    std::string out(1, '"');
+    out += Orvik::toUtf8(text);
+    out += '"';
+    return out;
 }
-std::string describe(const std::u16string& text) { return "\"" + Orvik::toUtf8(text) + "\""; }
+}  // namespace
+
+std::string describe(const char16_t* text) { return text ? quoted(text) : std::string("null"); }
+std::string describe(const std::u16string& text) { return quoted(text); }
 
 std::string describe(const void* pointer) {
     if (!pointer) return "null";
     char digits[32];
     const auto end =
         std::to_chars(digits, digits + sizeof digits, reinterpret_cast<uintptr_t>(pointer), 16).ptr;
-    return "0x" + std::string(digits, end);
+    std::string out("0x");
+    out.append(digits, end);
+    return out;
 }
 
 std::string describe(const Value& value) {

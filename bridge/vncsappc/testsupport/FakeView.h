@@ -22,8 +22,8 @@ inline FindMatchInfo* newFindMatchInfo() {
     return info;
 }
 
-// A view as a new object answers; once closed, every operation but the three that do not consult
-// the view throws as a closed view's object does.
+// A view as a new object answers (a copy saved without opening gives no view); once closed, every operation
+// but the three that do not consult the view throws as a closed view's object does.
 class FakeView : public vna::View, public LiveObject {
 public:
     bool closed = false;
@@ -32,17 +32,22 @@ public:
         checkOpen("Close");
         return recordCall<bool>("View", "Close", [&] { return bool{}; });
     }
-    int64_t Find(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType, bool suppressPositionChange) override {
+    int64_t Find(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType,
+                 bool suppressPositionChange) override {
         checkOpen("Find");
-        return recordCall<int64_t>("View", "Find", [&] { return int64_t{}; }, expression, matchCase, searchType, collectType, suppressPositionChange);
+        return recordCall<int64_t>(
+            "View", "Find", [&] { return int64_t{}; }, expression, matchCase, searchType, collectType,
+            suppressPositionChange);
     }
     void StopFind() override {
         checkOpen("StopFind");
         return recordCall<void>("View", "StopFind", [] {});
     }
-    void StartFind(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType) override {
+    void StartFind(const char16_t* expression, bool matchCase, int32_t searchType,
+                   int32_t collectType) override {
         checkOpen("StartFind");
-        return recordCall<void>("View", "StartFind", [] {}, expression, matchCase, searchType, collectType);
+        return recordCall<void>(
+            "View", "StartFind", [] {}, expression, matchCase, searchType, collectType);
     }
     void FindMatchesToBookmarks() override {
         checkOpen("FindMatchesToBookmarks");
@@ -50,7 +55,8 @@ public:
     }
     void SelectFindMatches(uint32_t LinesBefore, uint32_t LinesAfter) override {
         checkOpen("SelectFindMatches");
-        return recordCall<void>("View", "SelectFindMatches", [] {}, LinesBefore, LinesAfter);
+        return recordCall<void>(
+            "View", "SelectFindMatches", [] {}, LinesBefore, LinesAfter);
     }
     int32_t KeepSelectionOnly() override {
         checkOpen("KeepSelectionOnly");
@@ -62,7 +68,8 @@ public:
     }
     View* SaveSelectionAs(const char16_t* FileName, bool OverwriteExisting) override {
         checkOpen("SaveSelectionAs");
-        return recordCall<View*>("View", "SaveSelectionAs", [&] { return new FakeView; }, FileName, OverwriteExisting);
+        return recordCall<View*>(
+            "View", "SaveSelectionAs", [&] { return new FakeView; }, FileName, OverwriteExisting);
     }
     void Resume() override {
         checkOpen("Resume");
@@ -77,11 +84,13 @@ public:
         return recordCall<View*>("View", "Duplicate", [&] { return new FakeView; });
     }
     void AddFilter(const char16_t* expression, bool matchCase, int32_t searchType) override {
-        return recordCall<void>("View", "AddFilter", [] {}, expression, matchCase, searchType);
+        return recordCall<void>(
+            "View", "AddFilter", [] {}, expression, matchCase, searchType);
     }
     int32_t ApplyFilter(bool RemoveMatches, bool Wait) override {
         checkOpen("ApplyFilter");
-        return recordCall<int32_t>("View", "ApplyFilter", [&] { return int32_t{}; }, RemoveMatches, Wait);
+        return recordCall<int32_t>(
+            "View", "ApplyFilter", [&] { return int32_t{}; }, RemoveMatches, Wait);
     }
     void ClearFilters() override {
         return recordCall<void>("View", "ClearFilters", [] {});
@@ -92,15 +101,18 @@ public:
     }
     int64_t GetSelectedLine(int32_t Index) override {
         checkOpen("GetSelectedLine");
-        return recordCall<int64_t>("View", "GetSelectedLine", [&] { return int64_t{}; }, Index);
+        return recordCall<int64_t>(
+            "View", "GetSelectedLine", [&] { return int64_t{}; }, Index);
     }
     int64_t GetTime(int64_t Index) override {
         checkOpen("GetTime");
-        return recordCall<int64_t>("View", "GetTime", [&] { return int64_t{}; }, Index);
+        return recordCall<int64_t>(
+            "View", "GetTime", [&] { return int64_t{}; }, Index);
     }
     std::u16string GetLineContent(int64_t Line) override {
         checkOpen("GetLineContent");
-        return recordCall<std::u16string>("View", "GetLineContent", [&] { return std::u16string{}; }, Line);
+        return recordCall<std::u16string>(
+            "View", "GetLineContent", [&] { return std::u16string{}; }, Line);
     }
     void AddFindMatchesToSnippets() override {
         checkOpen("AddFindMatchesToSnippets");
@@ -116,7 +128,8 @@ public:
     }
     void Select(int64_t line, bool extend, bool add) override {
         checkOpen("Select");
-        return recordCall<void>("View", "Select", [] {}, line, extend, add);
+        return recordCall<void>(
+            "View", "Select", [] {}, line, extend, add);
     }
     void ClearFindResults() override {
         checkOpen("ClearFindResults");
@@ -128,7 +141,8 @@ public:
     }
     void SaveAs(const char16_t* FileName) override {
         checkOpen("SaveAs");
-        return recordCall<void>("View", "SaveAs", [] {}, FileName);
+        return recordCall<void>(
+            "View", "SaveAs", [] {}, FileName);
     }
     bool Save() override {
         checkOpen("Save");
@@ -152,15 +166,18 @@ public:
     }
     double SplitThreads(bool OpenFiles) override {
         checkOpen("SplitThreads");
-        return recordCall<double>("View", "SplitThreads", [&] { return double{}; }, OpenFiles);
+        return recordCall<double>(
+            "View", "SplitThreads", [&] { return double{}; }, OpenFiles);
     }
     FindMatchInfo* GetFindMatchInfo(uint32_t index) override {
         checkOpen("GetFindMatchInfo");
-        return recordCall<FindMatchInfo*>("View", "GetFindMatchInfo", [&] { return newFindMatchInfo(); }, index);
+        return recordCall<FindMatchInfo*>(
+            "View", "GetFindMatchInfo", [&] { return newFindMatchInfo(); }, index);
     }
     bool AppendFile(const char16_t* filePath) override {
         checkOpen("AppendFile");
-        return recordCall<bool>("View", "AppendFile", [&] { return bool{}; }, filePath);
+        return recordCall<bool>(
+            "View", "AppendFile", [&] { return bool{}; }, filePath);
     }
     void CloseAllButThis() override {
         checkOpen("CloseAllButThis");
@@ -172,11 +189,15 @@ public:
     }
     std::vector<DecoratedValue*> GetStringCountValues() override {
         checkOpen("GetStringCountValues");
-        return recordCall<std::vector<DecoratedValue*>>("View", "GetStringCountValues", [&] { return std::vector<DecoratedValue*>{}; });
+        return recordCall<std::vector<DecoratedValue*>>("View", "GetStringCountValues",
+                                                        [&] { return std::vector<DecoratedValue*>{}; });
     }
-    int64_t MultiFind(std::vector<std::u16string> expressions, bool matchCase, int32_t searchType, int32_t collectType, bool suppressPositionChange) override {
+    int64_t MultiFind(std::vector<std::u16string> expressions, bool matchCase, int32_t searchType,
+                      int32_t collectType, bool suppressPositionChange) override {
         checkOpen("MultiFind");
-        return recordCall<int64_t>("View", "MultiFind", [&] { return int64_t{}; }, expressions, matchCase, searchType, collectType, suppressPositionChange);
+        return recordCall<int64_t>(
+            "View", "MultiFind", [&] { return int64_t{}; }, expressions, matchCase, searchType, collectType,
+            suppressPositionChange);
     }
     void SendPositionSync() override {
         checkOpen("SendPositionSync");
@@ -184,15 +205,18 @@ public:
     }
     int64_t GetFindMatch(uint32_t index) override {
         checkOpen("GetFindMatch");
-        return recordCall<int64_t>("View", "GetFindMatch", [&] { return int64_t{}; }, index);
+        return recordCall<int64_t>(
+            "View", "GetFindMatch", [&] { return int64_t{}; }, index);
     }
     std::vector<double> GetDoubleValues(int32_t patternIndex) override {
         checkOpen("GetDoubleValues");
-        return recordCall<std::vector<double>>("View", "GetDoubleValues", [&] { return std::vector<double>{}; }, patternIndex);
+        return recordCall<std::vector<double>>(
+            "View", "GetDoubleValues", [&] { return std::vector<double>{}; }, patternIndex);
     }
     std::vector<double> GetTimeStampValues(int32_t patternIndex) override {
         checkOpen("GetTimeStampValues");
-        return recordCall<std::vector<double>>("View", "GetTimeStampValues", [&] { return std::vector<double>{}; }, patternIndex);
+        return recordCall<std::vector<double>>(
+            "View", "GetTimeStampValues", [&] { return std::vector<double>{}; }, patternIndex);
     }
     int32_t WaitForValidLines() override {
         checkOpen("WaitForValidLines");
@@ -207,11 +231,13 @@ public:
     }
     void RemoveValue(const char16_t* value) override {
         checkOpen("RemoveValue");
-        return recordCall<void>("View", "RemoveValue", [] {}, value);
+        return recordCall<void>(
+            "View", "RemoveValue", [] {}, value);
     }
     void AddValue(const OutputValue* value) override {
         checkOpen("AddValue");
-        return recordCall<void>("View", "AddValue", [] {}, value);
+        return recordCall<void>(
+            "View", "AddValue", [] {}, value);
     }
     void RemoveAllValues() override {
         checkOpen("RemoveAllValues");
@@ -219,11 +245,13 @@ public:
     }
     void FilterContent(const char16_t* Expression, bool Remove, bool Wait) override {
         checkOpen("FilterContent");
-        return recordCall<void>("View", "FilterContent", [] {}, Expression, Remove, Wait);
+        return recordCall<void>(
+            "View", "FilterContent", [] {}, Expression, Remove, Wait);
     }
     int64_t GetDeltaTime(int64_t Index) override {
         checkOpen("GetDeltaTime");
-        return recordCall<int64_t>("View", "GetDeltaTime", [&] { return int64_t{}; }, Index);
+        return recordCall<int64_t>(
+            "View", "GetDeltaTime", [&] { return int64_t{}; }, Index);
     }
     void StopFilter() override {
         checkOpen("StopFilter");
@@ -231,7 +259,8 @@ public:
     }
     int32_t GetMatchCount(uint32_t index) override {
         checkOpen("GetMatchCount");
-        return recordCall<int32_t>("View", "GetMatchCount", [&] { return int32_t{}; }, index);
+        return recordCall<int32_t>(
+            "View", "GetMatchCount", [&] { return int32_t{}; }, index);
     }
     void ClearAllValues() override {
         checkOpen("ClearAllValues");
@@ -239,31 +268,38 @@ public:
     }
     void ClearValue(const char16_t* value) override {
         checkOpen("ClearValue");
-        return recordCall<void>("View", "ClearValue", [] {}, value);
+        return recordCall<void>(
+            "View", "ClearValue", [] {}, value);
     }
     void Move(int32_t targetPane, View* targetView, int32_t dockMode, int32_t targetTabIndex) override {
         checkOpen("Move");
-        return recordCall<void>("View", "Move", [] {}, targetPane, targetView, dockMode, targetTabIndex);
+        return recordCall<void>(
+            "View", "Move", [] {}, targetPane, targetView, dockMode, targetTabIndex);
     }
     void AddLineToSnippets(int64_t line) override {
         checkOpen("AddLineToSnippets");
-        return recordCall<void>("View", "AddLineToSnippets", [] {}, line);
+        return recordCall<void>(
+            "View", "AddLineToSnippets", [] {}, line);
     }
     void AddLinesToSnippets(std::vector<int64_t> line) override {
         checkOpen("AddLinesToSnippets");
-        return recordCall<void>("View", "AddLinesToSnippets", [] {}, line);
+        return recordCall<void>(
+            "View", "AddLinesToSnippets", [] {}, line);
     }
     bool CopySelection(bool Add) override {
         checkOpen("CopySelection");
-        return recordCall<bool>("View", "CopySelection", [&] { return bool{}; }, Add);
+        return recordCall<bool>(
+            "View", "CopySelection", [&] { return bool{}; }, Add);
     }
     View* SaveCopyAs(const char16_t* FileName, bool Open) override {
         checkOpen("SaveCopyAs");
-        return recordCall<View*>("View", "SaveCopyAs", [&] { return new FakeView; }, FileName, Open);
+        return recordCall<View*>(
+            "View", "SaveCopyAs", [&] { return Open ? new FakeView : nullptr; }, FileName, Open);
     }
     void Modify(std::vector<const Modification*> changes, bool wait) override {
         checkOpen("Modify");
-        return recordCall<void>("View", "Modify", [] {}, changes, wait);
+        return recordCall<void>(
+            "View", "Modify", [] {}, changes, wait);
     }
     void Edit() override {
         checkOpen("Edit");
@@ -271,7 +307,8 @@ public:
     }
     void FilterContentEx(std::vector<const FilterSetting*> Filters, bool Remove, bool Wait) override {
         checkOpen("FilterContentEx");
-        return recordCall<void>("View", "FilterContentEx", [] {}, Filters, Remove, Wait);
+        return recordCall<void>(
+            "View", "FilterContentEx", [] {}, Filters, Remove, Wait);
     }
     std::u16string DetectTimePattern() override {
         checkOpen("DetectTimePattern");
@@ -279,15 +316,18 @@ public:
     }
     std::vector<std::u16string> SplitFile(bool UseTempDir, uint32_t Count) override {
         checkOpen("SplitFile");
-        return recordCall<std::vector<std::u16string>>("View", "SplitFile", [&] { return std::vector<std::u16string>{}; }, UseTempDir, Count);
+        return recordCall<std::vector<std::u16string>>(
+            "View", "SplitFile", [&] { return std::vector<std::u16string>{}; }, UseTempDir, Count);
     }
     int64_t Open(const char16_t* FilePath) override {
         checkOpen("Open");
-        return recordCall<int64_t>("View", "Open", [&] { return int64_t{}; }, FilePath);
+        return recordCall<int64_t>(
+            "View", "Open", [&] { return int64_t{}; }, FilePath);
     }
     void setCurrentLine(int64_t line) override {
         checkOpen("setCurrentLine");
-        return recordCall<void>("View", "setCurrentLine", [] {}, line);
+        return recordCall<void>(
+            "View", "setCurrentLine", [] {}, line);
     }
     int64_t getCurrentLine() override {
         checkOpen("getCurrentLine");
@@ -307,7 +347,8 @@ public:
     }
     void setDeleteOnClose(bool value) override {
         checkOpen("setDeleteOnClose");
-        return recordCall<void>("View", "setDeleteOnClose", [] {}, value);
+        return recordCall<void>(
+            "View", "setDeleteOnClose", [] {}, value);
     }
     bool getDeleteOnClose() override {
         checkOpen("getDeleteOnClose");
@@ -347,11 +388,13 @@ public:
     }
     std::vector<uint32_t> getPatternMatchCounts() override {
         checkOpen("getPatternMatchCounts");
-        return recordCall<std::vector<uint32_t>>("View", "getPatternMatchCounts", [&] { return std::vector<uint32_t>{}; });
+        return recordCall<std::vector<uint32_t>>("View", "getPatternMatchCounts",
+                                                 [&] { return std::vector<uint32_t>{}; });
     }
     void setFilter(const char16_t* value) override {
         checkOpen("setFilter");
-        return recordCall<void>("View", "setFilter", [] {}, value);
+        return recordCall<void>(
+            "View", "setFilter", [] {}, value);
     }
     std::u16string getFilter() override {
         checkOpen("getFilter");
@@ -359,7 +402,8 @@ public:
     }
     int32_t setHighlighting(const char16_t* value) override {
         checkOpen("setHighlighting");
-        return recordCall<int32_t>("View", "setHighlighting", [&] { return int32_t{}; }, value);
+        return recordCall<int32_t>(
+            "View", "setHighlighting", [&] { return int32_t{}; }, value);
     }
     std::u16string getHighlighting() override {
         checkOpen("getHighlighting");
@@ -379,7 +423,8 @@ public:
     }
     void setScrollOffset(int64_t line) override {
         checkOpen("setScrollOffset");
-        return recordCall<void>("View", "setScrollOffset", [] {}, line);
+        return recordCall<void>(
+            "View", "setScrollOffset", [] {}, line);
     }
     int64_t getScrollOffset() override {
         checkOpen("getScrollOffset");
@@ -395,7 +440,8 @@ public:
     }
     void setSyncLock(bool value) override {
         checkOpen("setSyncLock");
-        return recordCall<void>("View", "setSyncLock", [] {}, value);
+        return recordCall<void>(
+            "View", "setSyncLock", [] {}, value);
     }
     bool getSyncLock() override {
         checkOpen("getSyncLock");
@@ -411,11 +457,13 @@ public:
     }
     void setQuickHighlightString(const char16_t* value) override {
         checkOpen("setQuickHighlightString");
-        return recordCall<void>("View", "setQuickHighlightString", [] {}, value);
+        return recordCall<void>(
+            "View", "setQuickHighlightString", [] {}, value);
     }
     std::u16string getQuickHighlightString() override {
         checkOpen("getQuickHighlightString");
-        return recordCall<std::u16string>("View", "getQuickHighlightString", [&] { return std::u16string{}; });
+        return recordCall<std::u16string>("View", "getQuickHighlightString",
+                                          [&] { return std::u16string{}; });
     }
     std::u16string getID() override {
         checkOpen("getID");

@@ -130,4 +130,50 @@ trace: DURAD <- Application::getReturnValue() :  : 0
 call: Application::getReturnValue()
 result: 01 00 00 00 00
 EOF
+
+expect "view: a setter, its getter, an operation" --trace --answer getCurrentLine=l:12 View_setCurrentLine l:12 -- View_getCurrentLine -- View_Select l:1200 b:0 b:1 -- View_MultiFind sa:a+\,b b:1 i:1 i:0 b:0 <<'EOF'
+trace: DURAD -> setCurrentLine()
+call: View::setCurrentLine(12)
+result: null
+trace: DURAD -> View::getCurrentLine
+trace: DURAD <- View::getCurrentLine() : 12
+call: View::getCurrentLine()
+result: 01 0C 00 00 00 00 00 00 00
+trace: DURAD -> View::Select(line = 1200, extend = false, add = true)
+trace: DURAD <- View::Select()
+call: View::Select(1200, false, true)
+result: 01
+trace: DURAD -> View::MultiFind(expressions[2] =  arr , matchCase = true, searchType = Regex, collectType = Nothing, suppressPositionChange = false)
+trace: DURAD <- View::MultiFind() : 0
+call: View::MultiFind(["a+", "b"], true, 1, 0, false)
+result: 01 00 00 00 00
+EOF
+
+expect "settings: a setter, its getter, the stack" --trace --answer getLineThreads=u:1 Settings_setLineThreads u:0 -- Settings_getLineThreads -- Settings_Push <<'EOF'
+trace: DURAD -> setLineThreads()
+call: Settings::setLineThreads(0)
+result: null
+trace: DURAD -> Settings::getLineThreads
+trace: DURAD <- Settings::getLineThreads() :  : 1
+call: Settings::getLineThreads()
+result: 01 01 00 00 00
+trace: DURAD -> Settings::Push()
+trace: DURAD <- Settings::Push()
+call: Settings::Push()
+result: 01
+EOF
+
+expect "view and settings while stopped" --stop --trace View_SaveAs s:/tmp/x.log -- Settings_Push -- Settings_getBufferSize -- View_getLines <<'EOF'
+trace: DURAD -> View::SaveAs(FileName = "/tmp/x.log")
+trace: DURAD <- View::SaveAs() : Exception : Macro execution is stopped
+result: 00 4D 00 61 00 63 00 72 00 6F 00 20 00 65 00 78 00 65 00 63 00 75 00 74 00 69 00 6F 00 6E 00 20 00 69 00 73 00 20 00 73 00 74 00 6F 00 70 00 70 00 65 00 64 00 00 00 56 00 69 00 65 00 77 00 3A 00 3A 00 53 00 61 00 76 00 65 00 41 00 73 00 00 00
+trace: DURAD -> Settings::Push()
+trace: DURAD <- Settings::Push()
+call: Settings::Push()
+result: 01
+trace: DURAD -> Settings::getBufferSize
+result: 00 4D 00 61 00 63 00 72 00 6F 00 20 00 65 00 78 00 65 00 63 00 75 00 74 00 69 00 6F 00 6E 00 20 00 69 00 73 00 20 00 73 00 74 00 6F 00 70 00 70 00 65 00 64 00 00 00 53 00 65 00 74 00 74 00 69 00 6E 00 67 00 73 00 3A 00 3A 00 42 00 75 00 66 00 66 00 65 00 72 00 53 00 69 00 7A 00 65 00 00 00
+trace: DURAD -> View::getLines
+result: 00 4D 00 61 00 63 00 72 00 6F 00 20 00 65 00 78 00 65 00 63 00 75 00 74 00 69 00 6F 00 6E 00 20 00 69 00 73 00 20 00 73 00 74 00 6F 00 70 00 70 00 65 00 64 00 00 00 56 00 69 00 65 00 77 00 3A 00 3A 00 4C 00 69 00 6E 00 65 00 73 00 00 00
+EOF
 exit $fail

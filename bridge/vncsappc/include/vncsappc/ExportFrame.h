@@ -199,12 +199,16 @@ struct Wire<OptionalHandle<T>> {
 enum class Variant { Operation, Getter, Setter };
 
 // Who an export calls: the class and the member as the export names it ("getViewCount"); the
-// unguarded ones (variant U) skip the stop test and the in-call flag.
+// unguarded ones (variant U) skip the stop test and the in-call flag. The view's properties write
+// forms of their own: a getter's value follows its "() : " directly, and a setter's exception line
+// repeats the text of its entry line. The view's operations name their class in the exception line.
 struct Member {
     const char16_t* className;
     const char16_t* name;
     Variant variant = Variant::Operation;
     bool unguarded = false;
+    bool viewProperty = false;
+    bool classInExceptionLine = false;
 };
 
 // The address with the password of its "user:password@" part as "*****".
@@ -249,6 +253,13 @@ public:
     }
     // A String that may be an address: traced with the password of "user:password@" as "*****".
     std::u16string urlArg(const char16_t* name);
+    // The call line with the separator of a next argument written, for an argument whose trace
+    // form is its export's own; null while not tracing.
+    TraceLineBuilder* argumentLine() {
+        if (!m_tracing || (m_input && m_input->failed())) return nullptr;
+        if (m_arguments++ > 0) m_callLine << u", ";
+        return &m_callLine;
+    }
     // Unless ok, the call is refused with the message and the frame's source after its call line;
     // the operation is not called.
     void require(bool ok, const char16_t* message) {
@@ -264,27 +275,26 @@ public:
             Object* object;
             Op* op;
         } context{object, &op};
-        return execute(object != nullptr, &context, [](void* raw, CSStream& result, TraceLineBuilder* line) {
-            auto& c = *static_cast<Context*>(raw);
-            if constexpr (std::is_void_v<Result>) {
-                (*c.op)(*c.object);
-                result.appendBool(true);
-            } else {
-                const Result value = (*c.op)(*c.object);
-                result.appendBool(true);
-                Wire<std::decay_t<Result>>::write(result, value);
-                if (line) traceResult(*line, value);
-            }
-        });
+        return execute(object != nullptr, &context,
+                       [](void* raw, CSStream& result, TraceLineBuilder* line, bool bare) {
+                           auto& c = *static_cast<Context*>(raw);
+                           if constexpr (std::is_void_v<Result>) {
+                               (*c.op)(*c.object);
+                               result.appendBool(true);
+                           } else {
+                               const Result value = (*c.op)(*c.object);
+                               result.appendBool(true);
+                               Wire<std::decay_t<Result>>::write(result, value);
+                               if (line) traceResult(*line, value, bare);
+                           }
+                       });
     }
 
 private:
-    using Body = void (*)(void*, CSStream&, TraceLineBuilder*);
+    using Body = void (*)(void*, CSStream&, TraceLineBuilder*, bool);
     CSStream* execute(bool haveObject, void* context, Body body);
     CSStream& input();
     void noteReadFailure();
-    void beginArgument(const char16_t* name);
-    std::u16string stopSource() const;
     void writeExceptionLine(std::u16string_view message);
     CSStream* refuse(CSStream* result, std::u16string_view message, std::u16string_view source);
 
@@ -312,25 +322,25 @@ private:
         return &record;
     }
 
+    // The result part of a return line: " : " and the value form, or the form alone when bare.
     template <class T>
-    static void traceResult(TraceLineBuilder& b, const T& value) {
+    static void traceResult(TraceLineBuilder& b, const T& value, bool bare) {
         using W = Wire<std::decay_t<T>>;
-        if constexpr (W::kind == WireKind::Array) {
-            b << u" : [" << static_cast<uint32_t>(value.size()) << u"]";
-        } else if constexpr (W::kind == WireKind::Record || W::kind == WireKind::Handle) {
+        if constexpr (W::kind == WireKind::Record || W::kind == WireKind::Handle) {
             // Records and handles are not shown.
-        } else if constexpr (std::is_same_v<std::decay_t<T>, Enumerated>) {
-            if (!value.bare) b << u" : ";
-            W::trace(b, value);
         } else {
-            b << u" : ";
-            W::trace(b, value);
+            if constexpr (std::is_same_v<std::decay_t<T>, Enumerated>) bare = bare || value.bare;
+            if (!bare) b << u" : ";
+            if constexpr (W::kind == WireKind::Array) {
+                b << u"[" << static_cast<uint32_t>(value.size()) << u"]";
+            } else {
+                W::trace(b, value);
+            }
         }
     }
 
     Member m_member;
     std::unique_ptr<CSStream> m_input;
-    bool m_takesInput;
     bool m_readFailed = false;
     std::u16string m_readFailure;
     const char16_t* m_required = nullptr;
