@@ -16,6 +16,18 @@
 namespace vuna::test {
 namespace {
 
+TEST(FrameTextsTest, ExtensionsAndTextLists) {
+    const struct {
+        const char16_t* typed;
+        const char16_t* normal;
+    } extensions[] = {{u"* .log", u".log"}, {u"log", u".log"}, {u"*", u""},        {u".txt", u".txt"},
+                      {u"  ", u""},         {u"*.*", u"."},    {u"t x t", u".txt"}};
+    for (const auto& c : extensions)
+        EXPECT_EQ(NormaliseExtension(c.typed), c.normal) << Orvik::toUtf8(std::u16string(c.typed));
+    const std::array<std::u16string_view, 5> table = {u"a", u"", u"c", u"d", u"e"};
+    EXPECT_EQ(MakeTextList(table), (std::vector<std::u16string>{u"a", u"", u"c", u"d", u"e"}));
+}
+
 TEST(FrameTextsTest, IndentAndNumbers) {
     EXPECT_EQ(IndentText(0), u"");
     EXPECT_EQ(IndentText(1), u"   ");

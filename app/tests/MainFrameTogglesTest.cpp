@@ -295,6 +295,40 @@ TEST_F(MainFrameTogglesTest, HelpEventLogsAndWhatsNew) {
     EXPECT_TRUE(CMainFrame::ChangeLogAddress().starts_with(u"http"));
 }
 
+// A stored filter reaches every view and its gallery entry comes first; none brings every view
+// back to its own file. A stored highlight set the same.
+TEST_F(MainFrameTogglesTest, StoredFiltersReachEveryView) {
+    Start({Orvik::fromUtf8(WriteLog("a.log", 30)), Orvik::fromUtf8(WriteLog("b.log", 30))});
+    CIGallery gallery = Config().getGallery();
+    gallery.createFilter().setName(u"other");
+    CIStoredContentFilter filter = gallery.createFilter();
+    filter.setName(u"sevens");
+    CIFilterSetting entry = filter.createFilterSetting();
+    entry.setActive(true);
+    entry.getStartMatch().setExpression(u"line 7");
+    ASSERT_EQ(std::u16string(gallery.getFilterAt(0).getName()), u"other");
+    const int64_t lines = m_frame->Views()[0]->GetLogView()->GetLineCount();
+    const auto allIn = [&](int32_t state) {
+        return std::all_of(m_frame->Views().begin(), m_frame->Views().end(),
+                           [&](CFileView* v) { return v->GetLogView()->GetContentState() == state; });
+    };
+    m_frame->ApplyStoredContentFilter(filter);
+    ASSERT_TRUE(PumpUntil([&] { return allIn(CLargeFileView::kContentFiltered); }));
+    EXPECT_EQ(std::u16string(gallery.getFilterAt(0).getName()), u"sevens");
+    for (CFileView* view : m_frame->Views()) EXPECT_NE(view->GetLogView()->GetLineCount(), lines);
+    m_frame->ApplyStoredContentFilter(CIStoredContentFilter());
+    ASSERT_TRUE(PumpUntil([&] { return allIn(0); }));
+    for (CFileView* view : m_frame->Views()) EXPECT_EQ(view->GetLogView()->GetLineCount(), lines);
+
+    gallery.createHighlightFilter().setName(u"first");
+    CIStoredHighlightFilter set = gallery.createHighlightFilter();
+    set.setName(u"second");
+    m_frame->ApplyStoredHighlightFilter(set);
+    for (CFileView* view : m_frame->Views())
+        EXPECT_EQ(view->GetLogView()->GetHighlightFilter().get(), set.get());
+    EXPECT_EQ(std::u16string(gallery.getHighlightFilterAt(0).getName()), u"second");
+}
+
 // Without help pages Help is shown disabled, not enabled and silent.
 TEST_F(MainFrameTogglesTest, HelpIsDisabledWithoutItsPages) {
     Start();

@@ -165,7 +165,12 @@ void CMainFrame::ChooseGalleryEntry(bool filters, const ToolbarButtonClick& clic
     // The gallery may have changed while the menu was open.
     const uint64_t now = filters ? gallery.getFilterCount() : gallery.getHighlightFilterCount();
     if (index >= 0 && uint64_t(index) >= now) return;
-    if (filters) {
+    if (all && filters) {
+        ApplyStoredContentFilter(index < 0 ? CIStoredContentFilter() : gallery.getFilterAt(uint64_t(index)));
+    } else if (all) {
+        ApplyStoredHighlightFilter(index < 0 ? CIStoredHighlightFilter()
+                                             : gallery.getHighlightFilterAt(uint64_t(index)));
+    } else if (filters) {
         const CIStoredContentFilter filter =
             index < 0 ? CIStoredContentFilter() : gallery.getFilterAt(uint64_t(index));
         for (CLargeFileView* view : targets) view->SetStoredContentFilter(filter);
@@ -176,6 +181,29 @@ void CMainFrame::ChooseGalleryEntry(bool filters, const ToolbarButtonClick& clic
         for (CLargeFileView* view : targets) view->SetHighlightFilter(set);
         if (index > 0) gallery.moveHighlightFilter(uint64_t(index), 0);
     }
+}
+
+void CMainFrame::ApplyStoredContentFilter(const CIStoredContentFilter& filter) {
+    for (CFileView* view : m_views) {
+        CLargeFileView* log = view->GetLogView();
+        if (!log) continue;
+        // Without a filter every view shows its own file again, whatever it was derived by.
+        if (!filter.get() && log->GetContentState() != 0) log->BackToOriginalFile();
+        log->SetStoredContentFilter(filter);
+    }
+    CIGallery gallery = m_config.get() ? m_config.getGallery() : CIGallery();
+    if (!filter.get() || !gallery.get()) return;
+    if (const int index = gallery.get()->IndexOfFilter(filter.get()); index > 0)
+        gallery.moveFilter(uint64_t(index), 0);
+}
+
+void CMainFrame::ApplyStoredHighlightFilter(const CIStoredHighlightFilter& filter) {
+    for (CFileView* view : m_views)
+        if (CLargeFileView* log = view->GetLogView()) log->SetHighlightFilter(filter);
+    CIGallery gallery = m_config.get() ? m_config.getGallery() : CIGallery();
+    if (!filter.get() || !gallery.get()) return;
+    if (const int index = gallery.get()->IndexOfHighlightFilter(filter.get()); index > 0)
+        gallery.moveHighlightFilter(uint64_t(index), 0);
 }
 
 }  // namespace vuna

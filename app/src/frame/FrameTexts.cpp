@@ -35,4 +35,16 @@ std::u16string FormatInt(int64_t number) {
     return negative ? u"-" + digits : digits;
 }
 
+std::u16string NormaliseExtension(std::u16string_view text) {
+    std::u16string out;
+    for (const char16_t c : text)
+        if (c != u'*' && c != u' ') out += c;
+    if (!out.empty() && out.front() != u'.') out.insert(out.begin(), u'.');
+    return out;
+}
+
+std::vector<std::u16string> MakeTextList(const std::array<std::u16string_view, 5>& texts) {
+    return {texts.begin(), texts.end()};
+}
+
 }  // namespace vuna

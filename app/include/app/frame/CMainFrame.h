@@ -655,6 +655,10 @@ public:
     plat::LResult OnToolBarDropDown(MapCall& call);
     plat::LResult OnFavoritePresetsButton(MapCall& call);
     plat::LResult OnFavoriteFile(MapCall& call);
+    // Every view takes the stored filter (none: each view back on its own file) and the gallery's
+    // entry of it comes first, as the one chosen last.
+    void ApplyStoredContentFilter(const CIStoredContentFilter& filter);
+    void ApplyStoredHighlightFilter(const CIStoredHighlightFilter& filter);
     plat::LResult OnSettingsToggle(MapCall& call);
     plat::LResult OnShowTabs(MapCall& call);
     plat::LResult OnWhatsNew(MapCall& call);
