@@ -42,8 +42,8 @@ for _ in 1 2 3 4 5; do
     xdotool windowactivate --sync \$main 2>/dev/null
     xdotool key --clearmodifiers alt+t
     sleep 0.5
-    # The menu's first enabled item: the display toggles above it are disabled.
-    xdotool key Down
+    # The fourth item, below the three display toggles.
+    xdotool key Down Down Down Down
     xdotool keydown Control_L keydown Shift_L keydown ISO_Level3_Shift
     xdotool key Return
     xdotool keyup ISO_Level3_Shift keyup Shift_L keyup Control_L
