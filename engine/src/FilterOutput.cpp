@@ -72,7 +72,14 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
 }
 
 std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
-    if (m_summary.writeFailed || m_summary.canceled) return 0;
+    if (m_summary.writeFailed || m_summary.canceled || m_summary.readFailed) return 0;
+    if (job.readError != 0) {
+        m_summary.readFailed = true;
+        m_summary.readError = job.readError;
+        return 0;
+    }
+    // Its range lies inside a line that an earlier portion holds whole.
+    if (job.empty) return 0;
     FilterCoreOutput& out = job.output;
     if (out.canceled) {
         // Its text ends where the search stopped: nothing from here on is committed.

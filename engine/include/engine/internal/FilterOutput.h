@@ -44,6 +44,8 @@ public:
         std::int64_t cutLines = 0;  // lines a regex's limits cut short in the committed jobs
         bool canceled = false;      // a job the cancel flag cut short ended the commits
         int writeError = 0;         // errno of the failed write
+        bool readFailed = false;    // a portion could not be read: the commits ended before it
+        int readError = 0;
         // The unterminated last line of the last committed job: its length and whether it passed.
         std::size_t tailLength = 0;
         bool tailPassed = false;
