@@ -36,6 +36,7 @@ FilterOutput::~FilterOutput() = default;
 std::unique_ptr<FilterJob> FilterOutput::TakeJob() {
     {
         TracedLock hold(m_lock);
+        ++m_outstanding;
         if (!m_free.empty()) {
             auto job = std::move(m_free.back());
             m_free.pop_back();
@@ -48,6 +49,18 @@ std::unique_ptr<FilterJob> FilterOutput::TakeJob() {
 void FilterOutput::Recycle(std::unique_ptr<FilterJob> job) {
     job->Clear();
     m_free.push_back(std::move(job));
+    if (m_outstanding > 0) --m_outstanding;
+    m_jobBack.set();
+}
+
+bool FilterOutput::WaitForJobsBelow(std::size_t limit, std::uint32_t timeoutMs) {
+    for (;;) {
+        {
+            TracedLock hold(m_lock);
+            if (m_outstanding < limit) return true;
+        }
+        if (!m_jobBack.wait(timeoutMs)) return false;
+    }
 }
 
 void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {

@@ -200,6 +200,9 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
         }
         if (tracing()) log.writeMessage(u"Filter thread : Moving to %lld", pos);
 
+        // Memory stays at a few portions per thread however the packages finish; the wait is
+        // short, so that a cancel is seen.
+        if (!output.WaitForJobsBelow(threads + threads / 2 + 2, 50)) continue;
         // Into the job's own buffer, which a recycled job brings at its full size: a fresh one
         // per portion would fault its pages in again.
         std::unique_ptr<FilterJob> job = output.TakeJob();
