@@ -86,7 +86,9 @@ echo
 printf '| %-34s | %7s | %-18s | %7s | %5s | %-12s | %5s |' "task" "vlf s" "peer" "peer s" "ratio" "goal" "load"
 [ -z "$BEFORE" ] || printf ' %7s |' "before"
 echo
-echo "|------------------------------------|---------|--------------------|---------|-------|--------------|-------|"
+printf '|------------------------------------|---------|--------------------|---------|-------|--------------|-------|'
+[ -z "$BEFORE" ] || printf -- '---------|'
+echo
 
 vlf_s=$(median "$VLF" index "$LOG")
 check "line count" "$(awk '$1 == "lines" { print $2 }' "$DIR/out")" "$lines" "wc -l"
