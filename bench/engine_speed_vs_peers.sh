@@ -1,162 +1,186 @@
 #!/usr/bin/env bash
 # The line engine through the vlf driver (release build) against the command-line tools a user
-# compares it with, side by side in one run on generated logs in the page cache (SIZES in GiB):
-#   - vlf index vs wc -l (target: ratio at most 1.0), and both under taskset on 1, 2, 4, 8 and
-#     all processors
-#   - vlf find --count of a word, of the same word ignoring case and of a regex vs
-#     rg --count-matches and grep -c (targets: at most 1.5x rg, ahead of grep)
-#   - vlf filter into its output file vs grep > file and rg > file (same targets)
-#   - peak resident size of indexing and of counting (targets: under 64 MB and 128 MB), and the
-#     first and last 50 lines through the driver beside the driver's bare start
-# Every time is the best of RUNS (default 3) in seconds; every count must equal grep's (a
-# mismatch is reported and makes the script fail). With BEFORE set to another vlf (an earlier
-# build), its times stand beside in the same run. Sizes that do not fit the free space of /tmp
-# are left out. Generated files live in a temporary folder that is removed at the end.
-# usage: bench/engine_speed_vs_peers.sh [VLF] [SIZES...]   (defaults: build/release/bin/vlf, 1 4)
+# compares it with, side by side in one run on a generated log in the page cache:
+#   - vlf index vs wc -l
+#   - vlf find --count of a word, of a word ignoring case and of a regex vs rg -c and grep -c
+#   - vlf filter into its output file vs rg > file and grep > file
+# each with the ratio to the peer, the goal of that ratio and the load average when the row was
+# timed; then the exactness table: the counts of vlf find --count (matches) and of vlf match
+# (lines) at 1, 2, 8 and 15 threads beside rg's and grep's, and the index on 1 to THREADS
+# processors, the peak resident sizes and the first and last lines.
+# Every process runs on processors 0..THREADS-1 (default 8, so that the figures leave the rest of
+# the machine to others) and vlf searches with THREADS threads. Every time is the median of RUNS
+# (default 3) in seconds. Every count must equal the peers' (a mismatch is reported and makes the
+# script fail). With BEFORE set to another vlf (an earlier build) its times stand beside. The log
+# (bench/gen_peer_log.sh, seed SEED, default 1) lives in a folder under WORKDIR (default /tmp)
+# that is removed at the end.
+# usage: bench/engine_speed_vs_peers.sh [VLF] [GIB]   (defaults: build/release/bin/vlf, 4)
 set -eu
 set -f  # the patterns below are passed as they stand
 VLF=${1:-build/release/bin/vlf}
-shift $(($# > 0 ? 1 : 0))
-SIZES=${*:-1 4}
+GIB=${2:-4}
 RUNS=${RUNS:-3}
+THREADS=${THREADS:-8}
+SEED=${SEED:-1}
 RG=${RG:-/usr/bin/rg}
 HERE=$(dirname "$0")
 [ -x "$VLF" ] || { echo "no driver at $VLF (build with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 2; }
+[ -x "$RG" ] || { echo "needs ripgrep at $RG" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time) for the peak resident size" >&2; exit 2; }
-have_rg=0; [ -x "$RG" ] && have_rg=1
 BEFORE=${BEFORE:-}
 [ -z "$BEFORE" ] || [ -x "$BEFORE" ] || { echo "no earlier driver at $BEFORE" >&2; exit 2; }
-DIR=$(mktemp -d /tmp/vuna-peers-XXXXXX)
+cpus=$(nproc)
+[ "$THREADS" -le "$cpus" ] || THREADS=$cpus
+PIN="taskset -c 0-$((THREADS - 1))"
+DIR=$(mktemp -d "${WORKDIR:-/tmp}/vuna-peers-XXXXXX")
 trap 'rm -rf "$DIR"' EXIT INT TERM
+LOG=$DIR/log
 mismatches=0
 
-# best COMMAND...: the best wall time of RUNS runs, the output of the last one in $DIR/out.
-best() {
-    local b="" t0 t1 t
+# median COMMAND...: the median wall time of RUNS runs, the output of the last one in $DIR/out.
+median() {
+    local t0 t1 times=""
     for _ in $(seq "$RUNS"); do
         t0=$(date +%s%N)
-        "$@" > "$DIR/out" 2> /dev/null || true
+        $PIN "$@" > "$DIR/out" 2> /dev/null || true
         t1=$(date +%s%N)
-        t=$((t1 - t0))
-        if [ -z "$b" ] || [ "$t" -lt "$b" ]; then b=$t; fi
+        times="$times $((t1 - t0))"
     done
-    awk -v n="$b" 'BEGIN { printf "%.3f", n / 1e9 }'
+    # shellcheck disable=SC2086
+    printf '%s\n' $times | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] / 1e9 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-# row TASK VLF_S PEER_S [BEFORE_S]: the ratio is vlf to peer.
+load() { cut -d ' ' -f 1 /proc/loadavg; }
+# row TASK VLF_S PEER PEER_S GOAL [BEFORE_S]: the ratio is vlf to peer; "met" when within the goal.
 row() {
-    if [ -n "$BEFORE" ]; then
-        printf '%-34s %9s %9s %9s %7s\n' "$1" "${4:--}" "$2" "$3" "$(ratio "$2" "$3")"
-    else
-        printf '%-34s %9s %9s %7s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"
-    fi
+    local r verdict=""
+    r=$(ratio "$2" "$4")
+    [ "$5" = "-" ] || verdict=$(awk -v r="$r" -v g="$5" 'BEGIN { print (r <= g ? "met" : "NOT met") }')
+    printf '| %-34s | %7s | %-18s | %7s | %5s | %-4s %-7s | %5s |' "$1" "$2" "$3" "$4" "$r" "$5" "$verdict" "$(load)"
+    [ -z "$BEFORE" ] || printf ' %7s |' "${6:--}"
+    echo
 }
-# before ARGS...: the earlier driver's best time, empty without one.
-before() { [ -z "$BEFORE" ] || best "$BEFORE" "$@"; }
-peak_mb() { /usr/bin/time -f '%M' "$@" 2>&1 > /dev/null | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'; }
-check() {  # what, got, want
+before() { [ -z "$BEFORE" ] || median "$BEFORE" "$@"; }
+check() {  # what, got, want, whose
     if [ "$2" != "$3" ]; then
-        echo "MISMATCH $1: vlf $2, grep $3"
+        echo "MISMATCH $1: vlf $2, $4 $3"
         mismatches=$((mismatches + 1))
     fi
 }
+total() { awk '$1 == "total" { print $2 }' "$DIR/out"; }
 
-# What a count is compared on: label, vlf find arguments, rg arguments, grep arguments.
-COUNTS=(
-    "word|--count ERROR|--count-matches ERROR|-c ERROR"
-    "word ignoring case|--count --ignore-case error|--count-matches -i error|-c -i error"
-    "regex|--count --regex ERROR.*id=[0-9]{4}|--count-matches ERROR.*id=[0-9]{4}|-c -E ERROR.*id=[0-9]{4}"
-)
-
+free_kb=$(df -Pk "$DIR" | awk 'NR == 2 { print $4 }')
+# The log and the largest output beside it, with room to spare.
+if [ "$free_kb" -lt $((GIB * 1024 * 1024 * 3 / 2)) ]; then
+    echo "$GIB GiB do not fit: $DIR has $((free_kb / 1024)) MiB free" >&2
+    exit 2
+fi
+"$HERE/gen_peer_log.sh" "$LOG" $((GIB * 1024)) "$SEED"
+cat "$LOG" > /dev/null  # into the page cache
+lines=$(wc -l < "$LOG")
+echo "driver: $VLF${BEFORE:+, before: $BEFORE}, $("$RG" --version | head -1), $(grep --version | head -1)"
+echo "log: $(awk -v b="$(stat -c %s "$LOG")" 'BEGIN { printf "%.2f", b / 1073741824 }') GiB, $lines lines," \
+     "seed $SEED; processors 0-$((THREADS - 1)) of $cpus, vlf with $THREADS threads, median of $RUNS"
 "$HERE/load_average.sh" before
-echo "driver: $VLF${BEFORE:+, before: $BEFORE}, rg: $([ $have_rg = 1 ] && "$RG" --version | head -1 || echo none), runs: $RUNS"
-"$HERE/gen_log.sh" "$DIR/part" 256
-for gib in $SIZES; do
-    free_kb=$(df -Pk /tmp | awk 'NR == 2 { print $4 }')
-    # The log and the largest output beside it, with room to spare.
-    if [ "$free_kb" -lt $((gib * 1024 * 1024 * 2)) ]; then
-        echo "== $gib GiB: left out, /tmp has $((free_kb / 1024)) MiB free"
-        continue
-    fi
-    LOG=$DIR/log
-    rm -f "$LOG"
-    for _ in $(seq $((gib * 4))); do cat "$DIR/part"; done > "$LOG"
-    cat "$LOG" > /dev/null  # into the page cache
-    echo
-    echo "== $(awk -v b="$(stat -c %s "$LOG")" 'BEGIN { printf "%.2f", b / 1073741824 }') GiB, $(wc -l < "$LOG") lines"
-    "$HERE/load_average.sh" "at $gib GiB"
-    if [ -n "$BEFORE" ]; then
-        printf '%-34s %9s %9s %9s %7s\n' "task" "before s" "vlf s" "peer s" "ratio"
-    else
-        printf '%-34s %9s %9s %7s\n' "task" "vlf s" "peer s" "ratio"
-    fi
+echo
+printf '| %-34s | %7s | %-18s | %7s | %5s | %-12s | %5s |' "task" "vlf s" "peer" "peer s" "ratio" "goal" "load"
+[ -z "$BEFORE" ] || printf ' %7s |' "before"
+echo
+printf '|------------------------------------|---------|--------------------|---------|-------|--------------|-------|'
+[ -z "$BEFORE" ] || printf -- '---------|'
+echo
 
-    wc_s=$(best wc -l "$LOG")
-    want=$(awk '{ print $1 }' "$DIR/out")
-    lines=$want
-    old_s=$(before index "$LOG")
-    vlf_s=$(best "$VLF" index "$LOG")
-    check "line count" "$(awk '$1 == "lines" { print $2 }' "$DIR/out")" "$want"
-    row "index vs wc -l" "$vlf_s" "$wc_s" "$old_s"
+vlf_s=$(median "$VLF" index "$LOG")
+check "line count" "$(awk '$1 == "lines" { print $2 }' "$DIR/out")" "$lines" "wc -l"
+old_s=$(before index "$LOG")
+wc_s=$(median wc -l "$LOG")
+row "line index" "$vlf_s" "wc -l" "$wc_s" 0.30 "$old_s"
 
-    for entry in "${COUNTS[@]}"; do
-        IFS='|' read -r label vargs rargs gargs <<< "$entry"
-        # shellcheck disable=SC2086
-        grep_s=$(best grep $gargs "$LOG")
-        want=$(cat "$DIR/out")
-        # shellcheck disable=SC2086
-        old_s=$(before find "$LOG" $vargs)
-        # shellcheck disable=SC2086
-        vlf_s=$(best "$VLF" find "$LOG" $vargs)
-        check "$label" "$(awk '$1 == "total" { print $2 }' "$DIR/out")" "$want"
-        if [ $have_rg = 1 ]; then
-            # shellcheck disable=SC2086
-            rg_s=$(best "$RG" $rargs "$LOG")
-            check "$label (rg)" "$(cat "$DIR/out")" "$want"
-            row "count $label vs rg" "$vlf_s" "$rg_s" "$old_s"
-        fi
-        row "count $label vs grep" "$vlf_s" "$grep_s" "$old_s"
-    done
-
-    grep_s=$(best sh -c 'grep ERROR "$1" > "$2"' sh "$LOG" "$DIR/grep.out")
-    want=$(wc -l < "$DIR/grep.out")
-    rm -f "$DIR/grep.out"
-    old_s=$(before filter "$LOG" ERROR)
-    vlf_s=$(best "$VLF" filter "$LOG" ERROR)
-    check "filter" "$(awk '$1 == "lines:" { print $2 }' "$DIR/out")" "$want"
-    if [ $have_rg = 1 ]; then
-        rg_s=$(best sh -c '"$0" ERROR "$1" > "$2"' "$RG" "$LOG" "$DIR/rg.out")
-        rm -f "$DIR/rg.out"
-        row "filter into a file vs rg > file" "$vlf_s" "$rg_s" "$old_s"
-    fi
-    row "filter into a file vs grep > file" "$vlf_s" "$grep_s" "$old_s"
-
-    cpus=$(nproc)
-    for n in 1 2 4 8 "$cpus"; do
-        [ "$n" -le "$cpus" ] || continue
-        wc_s=$(best taskset -c "0-$((n - 1))" wc -l "$LOG")
-        old_s=""
-        [ -z "$BEFORE" ] || old_s=$(best taskset -c "0-$((n - 1))" "$BEFORE" index "$LOG")
-        vlf_s=$(best taskset -c "0-$((n - 1))" "$VLF" index "$LOG")
-        row "index on $n processors vs wc -l" "$vlf_s" "$wc_s" "$old_s"
-    done
-
-    echo "peak memory: index $(peak_mb "$VLF" index "$LOG") MB, count $(peak_mb "$VLF" find "$LOG" --count ERROR) MB," \
-         "count ignoring case $(peak_mb "$VLF" find "$LOG" --count --ignore-case error) MB," \
-         "regex count $(peak_mb "$VLF" find "$LOG" --count --regex 'ERROR.*id=[0-9]{4}') MB"
-    start_s=$(best "$VLF" tuning)
-    first_s=$(best "$VLF" lines "$LOG" 0 49)
-    head -50 "$LOG" | cmp -s - "$DIR/out" || check "first 50 lines" "differ" "same"
-    last_s=$(best "$VLF" lines "$LOG" -50 -1)
-    tail -50 "$LOG" | cmp -s - "$DIR/out" || check "last 50 lines" "differ" "same"
-    echo "first 50 lines $first_s s, last 50 lines $last_s s (the driver's bare start: $start_s s)"
-    if [ -n "$BEFORE" ]; then
-        # The earlier driver has no numbers from the end: it is given the exact ones.
-        echo "before: first 50 lines $(before lines "$LOG" 0 49) s," \
-             "last 50 lines $(before lines "$LOG" $((lines - 50)) $((lines - 1))) s"
-    fi
-    rm -f "$LOG"
+# What is counted: label, vlf find arguments, the peer's pattern arguments, goal against rg -c,
+# goal against grep -c, grep's arguments.
+COUNTS=(
+    'count lines with "ERROR"|ERROR|ERROR|0.40|0.50|-c ERROR'
+    'count ignoring case ("zürich")|--ignore-case zürich|-i zürich|0.30|-|-c -i zürich'
+    'count a regex (status=5[0-9]{3}\b)|--regex status=5[0-9]{3}\b|status=5[0-9]{3}\b|0.60|-|-cP status=5[0-9]{3}\b'
+)
+for entry in "${COUNTS[@]}"; do
+    IFS='|' read -r label vargs rargs rgoal ggoal gargs <<< "$entry"
+    # shellcheck disable=SC2086
+    vlf_s=$(median "$VLF" find "$LOG" --count --threads "$THREADS" $vargs)
+    got=$(total)
+    # shellcheck disable=SC2086
+    old_s=$(before find "$LOG" --count --threads "$THREADS" $vargs)
+    # shellcheck disable=SC2086
+    rg_s=$(median "$RG" -c $rargs "$LOG")
+    check "$label" "$got" "$(cat "$DIR/out")" "rg -c"
+    row "$label" "$vlf_s" "rg -c" "$rg_s" "$rgoal" "$old_s"
+    # shellcheck disable=SC2086
+    grep_s=$(median grep $gargs "$LOG")
+    check "$label" "$got" "$(cat "$DIR/out")" "grep -c"
+    row "" "$vlf_s" "grep ${gargs% *}" "$grep_s" "$ggoal"
 done
+
+vlf_s=$(median "$VLF" filter "$LOG" --threads "$THREADS" ERROR)
+got=$(awk '$1 == "lines:" { print $2 }' "$DIR/out")
+old_s=$(before filter "$LOG" --threads "$THREADS" ERROR)
+rg_s=$(median sh -c '"$0" ERROR "$1" > "$2"' "$RG" "$LOG" "$DIR/peer.out")
+check "filter" "$got" "$(wc -l < "$DIR/peer.out")" "rg"
+row 'filter "ERROR" into a file' "$vlf_s" "rg ERROR > f" "$rg_s" 0.50 "$old_s"
+grep_s=$(median sh -c 'grep ERROR "$0" > "$1"' "$LOG" "$DIR/peer.out")
+check "filter" "$got" "$(wc -l < "$DIR/peer.out")" "grep"
+row "" "$vlf_s" "grep ERROR > f" "$grep_s" -
+"$VLF" filter "$LOG" --threads "$THREADS" --copy "$DIR/vlf.out" ERROR > /dev/null
+cmp -s "$DIR/vlf.out" "$DIR/peer.out" || check "filtered text" "differs" "same" "grep"
+rm -f "$DIR/vlf.out" "$DIR/peer.out"
+
+echo
+echo "exactness: vlf find --count (matches) and vlf match (lines) beside rg and grep"
+printf '| %-22s | %10s | %10s | %10s | %-40s |\n' "search" "rg matches" "rg -c" "grep -c" "vlf find --count / vlf match at 1 2 8 15 threads"
+EXACT=(
+    'plain|ERROR|ERROR|text|-c ERROR|'
+    'ignore case|--ignore-case zürich|-i zürich|text|-c -i zürich|--nocase'
+    'regex|--regex status=5[0-9]{3}\b|status=5[0-9]{3}\b|regex|-cP status=5[0-9]{3}\b|'
+)
+for entry in "${EXACT[@]}"; do
+    IFS='|' read -r label vargs rargs mode gargs mflag <<< "$entry"
+    # shellcheck disable=SC2086
+    rg_matches=$($PIN "$RG" --count-matches $rargs "$LOG")
+    # shellcheck disable=SC2086
+    rg_lines=$($PIN "$RG" -c $rargs "$LOG")
+    # shellcheck disable=SC2086
+    grep_lines=$($PIN grep $gargs "$LOG")
+    check "$label" "$rg_lines" "$grep_lines" "rg -c against grep -c:"
+    cells=""
+    pattern=${rargs#-i }
+    for n in 1 2 8 15; do
+        # shellcheck disable=SC2086
+        found=$($PIN "$VLF" find "$LOG" --count --threads "$n" $vargs | awk '$1 == "total" { print $2 }')
+        # shellcheck disable=SC2086
+        matched=$($PIN "$VLF" match "$pattern" "$mode" "$LOG" --threads "$n" $mflag)
+        check "$label count at $n threads" "$found" "$rg_matches" "rg --count-matches"
+        check "$label lines at $n threads" "$matched" "$grep_lines" "grep -c"
+        cells="$cells $found/$matched"
+    done
+    printf '| %-22s | %10s | %10s | %10s | %-40s |\n' "$label" "$rg_matches" "$rg_lines" "$grep_lines" "${cells# }"
+done
+
+echo
+for n in 1 2 4 8 16; do
+    [ "$n" -le "$THREADS" ] || continue
+    idx_s=$(PIN="taskset -c 0-$((n - 1))" median "$VLF" index "$LOG")
+    wc1_s=$(PIN="taskset -c 0-$((n - 1))" median wc -l "$LOG")
+    echo "index on $n processors: vlf $idx_s s, wc -l $wc1_s s, ratio $(ratio "$idx_s" "$wc1_s") (load $(load))"
+done
+peak_mb() { /usr/bin/time -f '%M' $PIN "$@" 2>&1 > /dev/null | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'; }
+echo "peak memory: index $(peak_mb "$VLF" index "$LOG") MB, count $(peak_mb "$VLF" find "$LOG" --count ERROR) MB," \
+     "regex count $(peak_mb "$VLF" find "$LOG" --count --regex 'status=5[0-9]{3}\b') MB," \
+     "filter $(peak_mb "$VLF" filter "$LOG" ERROR) MB"
+start_s=$(median "$VLF" tuning)
+first_s=$(median "$VLF" lines "$LOG" 0 49)
+head -50 "$LOG" | cmp -s - "$DIR/out" || check "first 50 lines" "differ" "same" "head"
+last_s=$(median "$VLF" lines "$LOG" -50 -1)
+tail -50 "$LOG" | cmp -s - "$DIR/out" || check "last 50 lines" "differ" "same" "tail"
+echo "first 50 lines $first_s s, last 50 lines $last_s s (the driver's bare start: $start_s s)"
 echo
 "$HERE/load_average.sh" after
-[ "$mismatches" -eq 0 ] || { echo "$mismatches counts differ from grep's"; exit 1; }
+[ "$mismatches" -eq 0 ] || { echo "$mismatches counts differ from the peers'"; exit 1; }

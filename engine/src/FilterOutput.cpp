@@ -36,6 +36,7 @@ FilterOutput::~FilterOutput() = default;
 std::unique_ptr<FilterJob> FilterOutput::TakeJob() {
     {
         TracedLock hold(m_lock);
+        ++m_outstanding;
         if (!m_free.empty()) {
             auto job = std::move(m_free.back());
             m_free.pop_back();
@@ -48,6 +49,18 @@ std::unique_ptr<FilterJob> FilterOutput::TakeJob() {
 void FilterOutput::Recycle(std::unique_ptr<FilterJob> job) {
     job->Clear();
     m_free.push_back(std::move(job));
+    if (m_outstanding > 0) --m_outstanding;
+    m_jobBack.set();
+}
+
+bool FilterOutput::WaitForJobsBelow(std::size_t limit, std::uint32_t timeoutMs) {
+    for (;;) {
+        {
+            TracedLock hold(m_lock);
+            if (m_outstanding < limit) return true;
+        }
+        if (!m_jobBack.wait(timeoutMs)) return false;
+    }
 }
 
 void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
@@ -72,7 +85,14 @@ void FilterOutput::Commit(std::unique_ptr<FilterJob> job) {
 }
 
 std::int64_t FilterOutput::AppendBlock(FilterJob& job) {
-    if (m_summary.writeFailed || m_summary.canceled) return 0;
+    if (m_summary.writeFailed || m_summary.canceled || m_summary.readFailed) return 0;
+    if (job.readError != 0) {
+        m_summary.readFailed = true;
+        m_summary.readError = job.readError;
+        return 0;
+    }
+    // Its range lies inside a line that an earlier portion holds whole.
+    if (job.empty) return 0;
     FilterCoreOutput& out = job.output;
     if (out.canceled) {
         // Its text ends where the search stopped: nothing from here on is committed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "engine/internal/FilterExpressionSet.h"
@@ -18,14 +19,116 @@ namespace {
 
 bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
-// Bytes up to and including the last line feed of text, 0 when it holds none.
+// Where a portion's text lies in the file: its nominal range [from, to), the first line start of
+// the section and the end of the pass.
+struct PortionRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    std::int64_t start = 0;
+    std::int64_t size = 0;
+};
+
+// Reads the lines that begin in the portion's range into the job, on the package's own thread,
+// so that the pass reads as many portions at once as it filters. The lines are those whose first
+// unit lies in [from, to): the text begins after the first line feed at or after from - 1 unit
+// (at from itself for the first portion) and ends with the first line feed at or after to - 1
+// unit, or at the end of the pass. Neighbouring portions agree on both ends without knowing of
+// each other, and a line longer than a portion belongs to the one portion it begins in.
 template <class CharT>
-std::size_t lastLineEnd(const FilterText& text) {
-    const auto* units = reinterpret_cast<const CharT*>(text.data());
-    std::size_t n = text.size() / sizeof(CharT);
-    while (n > 0 && units[n - 1] != CharT('\n')) --n;
-    return n * sizeof(CharT);
+void readPortion(SharedFileHandle& file, std::int64_t sectionStart, const PortionRange& range,
+                 FilterJob& job) {
+    constexpr auto unit = static_cast<std::int64_t>(sizeof(CharT));
+    constexpr std::int64_t kStep = 16384;
+    FilterText& text = job.text;
+    const std::int64_t first = range.from > range.start ? range.from - unit : range.from;
+    // Reads up to want bytes more, never past the pass's end; false on a failed read (a file
+    // that became shorter only ends the text).
+    bool shorter = false;
+    auto readMore = [&](std::int64_t want) {
+        const auto have = static_cast<std::int64_t>(text.size());
+        want = std::min(want, range.size - first - have);
+        if (want <= 0 || shorter) return true;
+        text.resize(static_cast<std::size_t>(have + want));
+        const std::int64_t got = file.Read(text.data() + have, want, first + have);
+        text.resize(static_cast<std::size_t>(have + std::max<std::int64_t>(got, 0)));
+        if (got < want) {
+            if (file.GetFileSize() - sectionStart >= first + have + want) {
+                job.readError = EIO;
+                return false;
+            }
+            shorter = true;
+        }
+        return true;
+    };
+    auto unitAt = [&](std::size_t byte) {
+        CharT c;
+        std::memcpy(&c, text.data() + byte, sizeof c);
+        return c;
+    };
+    text.clear();
+    if (!readMore(range.to - first)) return;
+    std::size_t begin = 0;
+    if (range.from > range.start) {
+        // The line feed that ends the line running into the range.
+        std::size_t at = 0;
+        const std::size_t inRange = text.size() - text.size() % sizeof(CharT);
+        while (at < inRange && unitAt(at) != CharT('\n')) at += sizeof(CharT);
+        if (at >= inRange || first + static_cast<std::int64_t>(at) + unit >= range.to) {
+            job.empty = true;
+            return;
+        }
+        begin = at + sizeof(CharT);
+    }
+    // The line feed at or after to - 1 unit ends the text.
+    auto scanFrom = static_cast<std::size_t>(std::max<std::int64_t>(range.to - unit - first, 0));
+    scanFrom = std::max(scanFrom, begin);
+    std::size_t end = 0;
+    for (;;) {
+        const std::size_t whole = text.size() - text.size() % sizeof(CharT);
+        std::size_t at = scanFrom;
+        while (at < whole && unitAt(at) != CharT('\n')) at += sizeof(CharT);
+        if (at < whole) {
+            end = at + sizeof(CharT);
+            break;
+        }
+        const auto before = text.size();
+        // A little at first, as most lines end soon; doubling keeps a very long line linear.
+        const std::int64_t beyond = first + static_cast<std::int64_t>(text.size()) - range.to;
+        if (!readMore(std::max(kStep, beyond))) return;
+        if (text.size() == before) {
+            end = text.size() - text.size() % sizeof(CharT);  // the pass's (or the file's) end
+            break;
+        }
+        scanFrom = whole;
+    }
+    text.resize(end);
+    text.insert(text.end(), 2, '\0');
+    job.textOffset = begin;
+    job.position = first + static_cast<std::int64_t>(begin);
+    if (end == begin) job.empty = true;
 }
+
+// A filter package that first reads its portion.
+template <class CharT>
+class FilterReadPackage : public FilterWorkPackage<CharT> {
+public:
+    FilterReadPackage(FilterOutput& output, FilterExpressionSets<CharT>& sets, std::unique_ptr<FilterJob> job,
+                      SharedFileHandle& file, std::int64_t sectionStart, const PortionRange& range)
+        : FilterWorkPackage<CharT>(output, sets, std::move(job)),
+          m_file(file),
+          m_sectionStart(sectionStart),
+          m_range(range) {}
+    void run(std::int32_t threadIndex) override {
+        this->Job().position = m_range.from;
+        readPortion<CharT>(m_file, m_sectionStart, m_range, this->Job());
+        FilterWorkPackage<CharT>::run(threadIndex);
+    }
+
+private:
+    SharedFileHandle& m_file;
+    std::int64_t m_sectionStart;
+    PortionRange m_range;
+};
 
 }  // namespace
 
@@ -70,7 +173,6 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
 
     std::int64_t lastProgress = UpdateChecker::Now() - 2500;
     std::int64_t lastPermille = 0;
-    FilterText rest;  // read beyond the last line end of the previous portion
     std::int64_t sequence = 0;
     while (pos < size) {
         if (input.cancel != nullptr && input.cancel->load() != 0) {
@@ -80,74 +182,42 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
             result.canceled = true;
             break;
         }
-        // A full disk: reading on would only fill the pool with work that cannot be written.
-        if (output.GetSummary().writeFailed) {
+        // A full disk or a failed read: going on would only fill the pool with work that is
+        // never committed.
+        const FilterOutput::Summary now = output.GetSummary();
+        if (now.writeFailed || now.readFailed) {
             pool.clear();
             pool.waitForFinished();
             break;
         }
-        const std::int64_t now = UpdateChecker::Now();
-        const auto permille = static_cast<std::int64_t>(output.GetSummary().doneJobs) * 1000 / portions;
-        if (((now >= lastProgress + 1000 && permille - lastPermille > 50) || now > lastProgress + 5000) &&
+        const std::int64_t clock = UpdateChecker::Now();
+        const auto permille = static_cast<std::int64_t>(now.doneJobs) * 1000 / portions;
+        if (((clock >= lastProgress + 1000 && permille - lastPermille > 50) || clock > lastProgress + 5000) &&
             input.progress) {
             input.progress(static_cast<std::uint16_t>(std::min<std::int64_t>(permille / 10, 100)));
-            lastProgress = now;
+            lastProgress = clock;
             lastPermille = permille;
         }
         if (tracing()) log.writeMessage(u"Filter thread : Moving to %lld", pos);
 
-        std::unique_ptr<FilterJob> job = output.TakeJob();
-        FilterText& text = job->text;
+        // Memory stays at a few portions per thread however the packages finish; the wait is
+        // short, so that a cancel is seen.
+        if (!output.WaitForJobsBelow(threads + threads / 2 + 2, 50)) continue;
         // Into the job's own buffer, which a recycled job brings at its full size: a fresh one
         // per portion would fault its pages in again.
-        text.assign(rest.begin(), rest.end());
-        rest.clear();
-        std::int64_t want = std::min(portion, size - pos);
-        bool final = false;
-        std::size_t cut = 0;
-        for (;;) {
-            const auto have = static_cast<std::int64_t>(text.size());
-            if (want > have) {
-                text.resize(static_cast<std::size_t>(want));
-                const std::int64_t got = reader.Read(text.data() + have, want - have, pos + have, false);
-                text.resize(static_cast<std::size_t>(have + std::max<std::int64_t>(got, 0)));
-                if (got < want - have) {
-                    // Either the file became shorter than it was, or the read failed.
-                    if (reader.GetHandle().GetFileSize() - input.sectionStart >= pos + want) {
-                        readFailure(EIO);
-                        break;
-                    }
-                    final = true;
-                }
-            }
-            if (result.readFailed) break;
-            if (pos + static_cast<std::int64_t>(text.size()) >= size) final = true;
-            if (final) {
-                cut = text.size() - text.size() % sizeof(CharT);
-                break;
-            }
-            cut = lastLineEnd<CharT>(text);
-            if (cut > 0) break;
-            // A line longer than a portion: the portion grows until the line ends.
-            want = std::min(static_cast<std::int64_t>(text.size()) + portion, size - pos);
-        }
-        if (result.readFailed) {
-            pool.clear();
-            pool.waitForFinished();
-            break;
-        }
-        rest.assign(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end());
-        text.resize(cut);
-        text.insert(text.end(), 2, '\0');
-        job->position = pos;
+        std::unique_ptr<FilterJob> job = output.TakeJob();
+        PortionRange range;
+        range.from = pos;
+        range.to = std::min(pos + portion, size);
+        range.start = start;
+        range.size = size;
         job->trackedPosition = input.trackedPosition;
         job->sequence = sequence++;
         job->exclude = input.exclude;
         pool.waitForFillLevel(static_cast<int>(threads / 2));
-        pool.addPackage(new FilterWorkPackage<CharT>(output, sets, std::move(job)));
-        if (cut == 0) break;
-        pos += static_cast<std::int64_t>(cut);
-        if (final) break;
+        pool.addPackage(new FilterReadPackage<CharT>(output, sets, std::move(job), reader.GetHandle(),
+                                                     input.sectionStart, range));
+        pos = range.to;
     }
     pool.waitForFinished();
 
@@ -156,6 +226,7 @@ FilterPassResult FilterPassDriver<CharT>::Run(const FilterPassInput& input, Orvi
     result.cutLines = summary.cutLines;
     result.canceled = result.canceled || summary.canceled;
     result.writeError = summary.writeError;
+    if (summary.readFailed) readFailure(summary.readError);
     result.runs = output.TakeRuns();
     MakeFilterRunsAbsolute(result.runs);
     result.filteredLines = summary.filteredLines;

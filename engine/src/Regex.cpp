@@ -1,5 +1,7 @@
 #include "engine/Regex.h"
 
+#include "engine/TextSearcher.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
@@ -143,6 +145,40 @@ bool seesBeyondMatch(std::basic_string_view<CharT> pattern) {
     return false;
 }
 
+// The literal a match of the pattern must begin with: the characters up to the first one with a
+// meaning of its own, less a last one that a quantifier follows. Empty where an alternative, a
+// group option or a look-behind could change what begins a match.
+template <class CharT>
+std::basic_string<CharT> literalPrefix(std::basic_string_view<CharT> pattern) {
+    std::basic_string<CharT> literal;
+    for (const CharT c : pattern)
+        if (c == CharT('|')) return literal;
+    std::size_t i = !pattern.empty() && pattern[0] == CharT('^') ? 1 : 0;
+    const std::basic_string_view<CharT> special = [] {
+        static const CharT text[] = {'\\', '^', '$', '.', '|', '?', '*', '+',
+                                     '(',  ')', '[', ']', '{', '}', 0};
+        return std::basic_string_view<CharT>(text);
+    }();
+    for (; i < pattern.size() && special.find(pattern[i]) == special.npos; ++i) literal.push_back(pattern[i]);
+    if (i < pattern.size() && !literal.empty()) {
+        const CharT next = pattern[i];
+        if (next == CharT('?') || next == CharT('*') || next == CharT('+') || next == CharT('{')) {
+            literal.pop_back();
+            // A quantified character may be one of several units.
+            if constexpr (sizeof(CharT) == 1)
+                while (!literal.empty() && (static_cast<unsigned char>(literal.back()) & 0xC0) == 0x80)
+                    literal.pop_back();
+            if constexpr (sizeof(CharT) == 1)
+                if (!literal.empty() && static_cast<unsigned char>(literal.back()) >= 0xC0)
+                    literal.pop_back();
+            if constexpr (sizeof(CharT) == 2)
+                if (!literal.empty() && literal.back() >= 0xD800 && literal.back() <= 0xDBFF)
+                    literal.pop_back();
+        }
+    }
+    return literal;
+}
+
 }  // namespace
 
 template <class CharT>
@@ -152,6 +188,7 @@ struct Regex<CharT>::Code {
     bool jit = false;
     bool seesBeyondMatch = false;
     std::uint32_t groups = 0;
+    std::unique_ptr<TextSearcher<CharT>> prefix;
 
     ~Code() {
         if (code != nullptr) P::codeFree(code);
@@ -187,6 +224,11 @@ Regex<CharT>::Regex(View pattern, bool ignoreCase, bool utf, bool jit) {
     compiled->code = code;
     compiled->seesBeyondMatch = seesBeyondMatch(pattern);
     compiled->groups = P::captureCount(code);
+    if (!ignoreCase) {
+        // One unit is no better than the JIT's own first-unit scan.
+        const std::basic_string<CharT> literal = literalPrefix(pattern);
+        if (literal.size() >= 2) compiled->prefix = std::make_unique<TextSearcher<CharT>>(literal, true);
+    }
     compiled->jit = jit && P::jitCompile(code) && P::isJit(code);
     m_code = std::move(compiled);
 }
@@ -199,6 +241,11 @@ bool Regex<CharT>::UsesJit() const {
 template <class CharT>
 std::uint32_t Regex<CharT>::GroupCount() const {
     return m_code != nullptr ? m_code->groups : 0;
+}
+
+template <class CharT>
+const TextSearcher<CharT>* Regex<CharT>::LiteralPrefix() const {
+    return m_code != nullptr ? m_code->prefix.get() : nullptr;
 }
 
 template <class CharT>

@@ -58,8 +58,31 @@ bool RegexLineSearch<CharT>::NextByLine(const CharT* from, RegexMatch& match) {
 }
 
 template <class CharT>
+bool RegexLineSearch<CharT>::NextByPrefix(const TextSearcher<CharT>& prefix, const CharT* from,
+                                          RegexMatch& match) {
+    while (from < m_end) {
+        if (m_cancel != nullptr && m_cancel->load() != 0) {
+            m_canceled = true;
+            return false;
+        }
+        const CharT* candidate = prefix.Find(from, m_end);
+        if (candidate == nullptr) return false;
+        // The first match in the line at or after the candidate is the first one after from.
+        const CharT* lineEnd = TextSearcher<CharT>::LineEnd(candidate, m_end);
+        if (SearchLine(TextSearcher<CharT>::LineStart(m_begin, candidate), lineEnd, candidate, match) ==
+            eRegex_Match)
+            return true;
+        if (lineEnd >= m_end) return false;
+        from = lineEnd + 1;
+    }
+    return false;
+}
+
+template <class CharT>
 bool RegexLineSearch<CharT>::Next(const CharT* from, RegexMatch& match) {
     if (from > m_end || m_canceled) return false;
+    if (const TextSearcher<CharT>* prefix = m_regex.LiteralPrefix())
+        return NextByPrefix(*prefix, from, match);
     const std::basic_string_view<CharT> text(m_begin, static_cast<std::size_t>(m_end - m_begin));
     while (!m_byLine) {
         if (m_cancel != nullptr && m_cancel->load() != 0) {

@@ -229,6 +229,17 @@ std::int64_t countInParts(const SearchTerm<CharT>& term, const CharT* base, cons
     return total;
 }
 
+// The line feeds of [begin, end), by the vector counter: between two distant matches the
+// counting reads as much text as the search.
+template <class CharT>
+std::int64_t lineFeeds(const CharT* begin, const CharT* end) {
+    if (end <= begin) return 0;
+    const auto bytes = static_cast<std::size_t>(end - begin) * sizeof(CharT);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(begin);
+    return static_cast<std::int64_t>(sizeof(CharT) == 1 ? BlockLineCounter::Count8(raw, bytes).lineFeeds
+                                                        : BlockLineCounter::Count16(raw, bytes).lineFeeds);
+}
+
 }  // namespace
 
 template <class CharT>
@@ -286,7 +297,7 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
             // counted is a line start; from may lie inside the line after a skipped hit.
             const CharT* lineStart = TextSearcher<CharT>::LineStart(counted, hit.begin);
             const CharT* lineEnd = TextSearcher<CharT>::LineEnd(hit.begin, end);
-            line += std::count(counted, lineStart, CharT('\n'));
+            line += lineFeeds(counted, lineStart);
             counted = lineStart;
             FindMatch m;
             m.position = chunk.position + (lineStart - base) * unit;
@@ -310,16 +321,11 @@ std::shared_ptr<TextSearchResult> SearchChunk(const Chunk<CharT>& chunk, const S
         }
         result->expressionCounts.push_back(found);
         result->cutLines += search.CutLines();
+        // Lines number the matches of later chunks; a count has none. The first term counted
+        // the line feeds before counted already.
+        if (!setup.countOnly && i == 0) result->lines = line + lineFeeds(counted, end) + 1;
     }
-    // Lines number the matches of later chunks; a count has none.
-    if (!setup.countOnly) {
-        const auto bytes = static_cast<std::size_t>(end - base) * sizeof(CharT);
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(base);
-        result->lines =
-            static_cast<std::int64_t>(sizeof(CharT) == 1 ? BlockLineCounter::Count8(raw, bytes).lineFeeds
-                                                         : BlockLineCounter::Count16(raw, bytes).lineFeeds) +
-            1;
-    }
+    if (!setup.countOnly && setup.terms.empty()) result->lines = lineFeeds(base, end) + 1;
     if (setup.terms.size() > 1 && result->matches.size() > 1)
         std::stable_sort(
             result->matches.begin(), result->matches.end(), [](const FindMatch& a, const FindMatch& b) {

@@ -137,14 +137,19 @@ TextSearcher<CharT>::TextSearcher(View needle, bool matchCase, const CodePageTab
                     c = m_unitFolds[c];
             }
         } else {
-            for (std::size_t i = 0; i < m_folded.size(); ++i) {
-                const std::uint32_t c = m_folded[i];
-                if (c < 0x80 && !HasForeignFold(c)) {
+            // The longest run of letters that only their own two ASCII cases fold to: a hit holds
+            // it byte for byte in one case or the other, and a longer run has fewer false hits.
+            for (std::size_t i = 0; i < m_folded.size();) {
+                std::size_t n = 0;
+                while (i + n < m_folded.size() && m_folded[i + n] < 0x80 && !HasForeignFold(m_folded[i + n]))
+                    ++n;
+                if (n > m_anchorRun.size()) {
                     m_anchor = i;
-                    m_anchorLower = static_cast<CharT>(c);
-                    m_anchorUpper = static_cast<CharT>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-                    break;
+                    m_anchorRun.clear();
+                    for (std::size_t k = 0; k < n; ++k)
+                        m_anchorRun.push_back(static_cast<CharT>(m_folded[i + k]));
                 }
+                i += n + 1;
             }
         }
     }
@@ -242,6 +247,47 @@ const CharT* TextSearcher<CharT>::MatchCodePointsAt(const CharT* at, const CharT
 }
 
 template <class CharT>
+const CharT* TextSearcher<CharT>::FindAnchorRun(const CharT* p, const CharT* end) const {
+    const std::size_t m = m_anchorRun.size();
+    const CharT* run = m_anchorRun.data();
+    auto upper = [](CharT c) {
+        return c >= CharT('a') && c <= CharT('z') ? static_cast<CharT>(c - ('a' - 'A')) : c;
+    };
+    auto lower = [](CharT c) {
+        return c >= CharT('A') && c <= CharT('Z') ? static_cast<CharT>(c + ('a' - 'A')) : c;
+    };
+    if (m == 1) return findEither(p, end, run[0], upper(run[0]));
+    auto matchesAt = [&](const CharT* at) {
+        for (std::size_t i = 1; i + 1 < m; ++i)
+            if (lower(at[i]) != run[i]) return false;
+        return true;
+    };
+    const auto lastOffset = static_cast<std::ptrdiff_t>(m - 1);
+#if VUNA_SSE2
+    constexpr std::ptrdiff_t kStep = 16 / sizeof(CharT);
+    const __m128i f0 = broadcast(run[0]);
+    const __m128i f1 = broadcast(upper(run[0]));
+    const __m128i l0 = broadcast(run[m - 1]);
+    const __m128i l1 = broadcast(upper(run[m - 1]));
+    for (; end - p >= lastOffset + kStep; p += kStep) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + lastOffset));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(equalsEither<CharT>(head, f0, f1), equalsEither<CharT>(tail, l0, l1))));
+        if constexpr (sizeof(CharT) == 2) mask &= 0x5555u;  // one bit per unit
+        while (mask != 0) {
+            const CharT* at = p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
+            if (matchesAt(at)) return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; end - p > lastOffset; ++p)
+        if (lower(p[0]) == run[0] && lower(p[lastOffset]) == run[m - 1] && matchesAt(p)) return p;
+    return end;
+}
+
+template <class CharT>
 const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT* end,
                                                  const CharT** matchEnd) const {
     if (m_anchor == std::u32string::npos) {
@@ -258,7 +304,7 @@ const CharT* TextSearcher<CharT>::FindCodePoints(const CharT* begin, const CharT
     }
     // Hits in order of their anchors are hits in order of their starts.
     for (const CharT* a = begin; a < end; ++a) {
-        a = findEither(a, end, m_anchorLower, m_anchorUpper);
+        a = FindAnchorRun(a, end);
         if (a == end) break;
         const CharT* start = a;
         std::size_t back = 0;

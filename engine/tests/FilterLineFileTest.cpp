@@ -665,3 +665,46 @@ TEST_F(FilterLineFileTest, AStopDuringARunawayRegexReturnsPromptlyAndCommitsNoPa
     const std::string written = ReadAll(file->GetFilteredOutputPath());
     EXPECT_EQ(expected.compare(0, written.size(), written), 0) << "whole portions only";
 }
+
+// Portions are read by the packages themselves, each finding its first and last line on its own:
+// at every portion size the lines kept are those a line-by-line filter keeps, whether a line feed
+// falls on a portion's first or last byte, a line spans many portions or the last one has none.
+TEST_F(FilterLineFileTest, EveryPortionSizeKeepsTheLinesOfALineByLineFilter) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string longHit = std::string(70, 'x') + "hit" + std::string(50, 'y') + "\n";
+    const std::vector<Case> cases = {
+        {"short lines", "hit\nno\nhit\n\n\nhit hit\nno\n" + Lines(60, {0, 7, 8, 9, 31, 59})},
+        {"line feeds first", "\nhit\n\nhit\n\n\n\nno\n\nhit\n"},
+        {"CR LF", "hit\r\nno\r\n\r\nx hit\r\n" + std::string(40, 'n') + "\r\nhit\r\n"},
+        {"long lines", "no\n" + longHit + std::string(90, 'z') + "\n" + longHit + "hit\n"},
+        {"no last line feed", "no\nhit\nno\nlast hit"},
+        {"invalid UTF-8", "\xC0\xFFhit\n\xC3\n\x80hit\xC3\n\xE2\x82no\n"},
+    };
+    // A line-by-line filter: each line with "hit" is kept as it stands.
+    auto byLine = [](const std::string& text) {
+        std::string kept;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string line = text.substr(at, end - at);
+            if (line.find("hit") != std::string::npos) kept += line;
+            at = end;
+        }
+        return kept;
+    };
+    int finished = 0;
+    for (const Case& c : cases) {
+        const std::string path = Path("portions.log");
+        WriteFile(path, c.text);
+        for (std::uint32_t page : {16u, 24u, 32u, 40u, 64u, 256u, 8192u}) {
+            auto file = Open(path, -1, page);
+            file->SetFilterThreads(page % 3 + 2);
+            file->StartFilter({Entry("hit")}, false, -1);
+            m_events.Finished(++finished);
+            EXPECT_EQ(ReadAll(file->GetFilteredOutputPath()), byLine(c.text)) << c.name << ", page " << page;
+        }
+    }
+}

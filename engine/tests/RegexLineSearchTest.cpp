@@ -1,5 +1,7 @@
 #include <atomic>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,46 @@ TEST(RegexLineSearch, MatchesStayWithinTheirLine) {
         EXPECT_EQ(wideFound.matches, c.matches) << "16-bit " << c.pattern;
         EXPECT_EQ(wideFound.cut, c.cut) << "16-bit " << c.pattern;
     }
+}
+
+// A pattern that begins with a literal is searched by scanning for the literal first: the matches
+// are those of a search of each line on its own, also where a quantifier, an alternative or a
+// character of several units makes the literal shorter than it looks, or there is none.
+TEST(RegexLineSearch, ALiteralFirstSearchFindsWhatEachLineHolds) {
+    const char* patterns[] = {
+        "ab?c",    "ab*c", "ab+c",   "ab{0,2}c", "a\u00fc?c", "b\u00fc*",     "^ab",    "abc|ba",
+        "ab(c|$)", "a-b",  "ab\\Kc", "bc(?=a)",  "ab(?i)C",   "ba[bc]{2}\\b", "ab.*c$",
+    };
+    const std::vector<std::string> alphabet = {"a", "b", "c", "\u00fc", "-", "\n", "B", "\xC3"};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        for (int i = 0, n = static_cast<int>(rng() % 600); i < n; ++i)
+            text += alphabet[rng() % alphabet.size()];
+        for (const char* pattern : patterns) {
+            // Each line as a subject of its own, matches taken as counting takes them.
+            std::string want;
+            const Regex8 re(pattern, false);
+            ASSERT_TRUE(re.IsValid()) << pattern;
+            for (std::size_t start = 0; start <= text.size();) {
+                std::size_t end = text.find('\n', start);
+                if (end == std::string::npos) end = text.size();
+                const std::string_view line(text.data() + start, end - start);
+                RegexMatch m;
+                for (std::size_t at = 0; at <= line.size() && re.Search(line, at, m) == eRegex_Match;) {
+                    if (!want.empty()) want += ' ';
+                    want += std::to_string(start + m.begin) + "-" + std::to_string(start + m.end);
+                    at = m.end > m.begin ? m.end : m.begin + 1;
+                }
+                start = end + 1;
+            }
+            EXPECT_EQ(AllMatches<char>(re, text).matches, want) << pattern << " in round " << round;
+        }
+    }
+    // UTF-16 text takes the same path.
+    const std::u16string wide = u"xab\nac\nabbbc ac\nüabc";
+    EXPECT_EQ(AllMatches<char16_t>(Regex16(u"ab?c", false), wide).matches, "4-6 13-15 17-20");
+    EXPECT_EQ(AllMatches<char16_t>(Regex16(u"üa", false), wide).matches, "16-18");
 }
 
 TEST(RegexLineSearch, ALeadingDotStarFindsAMatchAfterAnInvalidUnit) {

@@ -91,6 +91,88 @@ TEST(TextSearcher, AgreesWithLineByLineSearch) {
     CompareWithNaive<char16_t>(2);
 }
 
+// Ignoring case with letters outside ASCII the text is compared by code points around a run of
+// ASCII letters found first: random texts of letters that fold across scripts (KELVIN SIGN to k,
+// LONG S to s), a byte that starts no sequence and line feeds, against a search symbol by symbol.
+template <class CharT>
+void CompareCodePointsWithNaive(std::uint32_t seed) {
+    struct Symbol {
+        const char* utf8;
+        char32_t folded;
+    };
+    const std::vector<Symbol> alphabet = {
+        {"a", U'a'}, {"A", U'a'}, {"k", U'k'},      {"K", U'k'},           {"\u212A", U'k'},
+        {"s", U's'}, {"S", U's'}, {"\u017F", U's'}, {"\u00FC", U'\u00FC'}, {"\u00DC", U'\u00FC'},
+        {"r", U'r'}, {"R", U'r'}, {"-", U'-'},      {"\n", U'\n'},         {"\xC3", 0},
+    };
+    const std::size_t invalid = alphabet.size() - 1;  // UTF-8 only; it equals nothing
+    const std::size_t lineFeed = alphabet.size() - 2;
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::size_t> symbols(rng() % 400);
+        const std::size_t letters = sizeof(CharT) == 1 ? alphabet.size() : alphabet.size() - 1;
+        for (std::size_t& k : symbols) k = rng() % letters;
+        std::vector<std::size_t> needle(1 + rng() % 6);
+        for (std::size_t& k : needle) k = rng() % lineFeed;
+        needle[rng() % needle.size()] = 8 + rng() % 2;  // ü or Ü: compared by code points
+        for (int plant = 0; plant < 3 && needle.size() <= symbols.size(); ++plant) {
+            const std::size_t at = rng() % (symbols.size() - needle.size() + 1);
+            for (std::size_t i = 0; i < needle.size(); ++i) {
+                std::size_t k = needle[i];
+                for (std::size_t other = 0; other < lineFeed; ++other)
+                    if (alphabet[other].folded == alphabet[k].folded && rng() % 2 == 0) k = other;
+                symbols[at + i] = k;
+            }
+        }
+        // The text in the searcher's units, where each symbol starts, and the naive line starts.
+        std::basic_string<CharT> text;
+        std::vector<std::size_t> starts;
+        auto encode = [](const char* utf8) {
+            if constexpr (sizeof(CharT) == 1)
+                return std::string(utf8);
+            else
+                return Orvik::fromUtf8(utf8);
+        };
+        for (std::size_t k : symbols) {
+            starts.push_back(text.size());
+            text += encode(alphabet[k].utf8);
+        }
+        std::basic_string<CharT> pattern;
+        for (std::size_t k : needle) pattern += encode(alphabet[k].utf8);
+        std::vector<std::size_t> want;
+        std::size_t lineStart = 0;
+        bool found = false;
+        for (std::size_t j = 0; j <= symbols.size(); ++j) {
+            if (j == symbols.size() || symbols[j] == lineFeed) {
+                lineStart = j == symbols.size() ? 0 : starts[j] + 1;
+                found = false;
+                continue;
+            }
+            bool same = !found && j + needle.size() <= symbols.size();
+            for (std::size_t i = 0; same && i < needle.size(); ++i)
+                same = symbols[j + i] != invalid &&
+                       alphabet[symbols[j + i]].folded == alphabet[needle[i]].folded;
+            if (same) {
+                want.push_back(lineStart);
+                found = true;
+            }
+        }
+        const TextSearcher<CharT> searcher(pattern, false);
+        std::vector<std::size_t> got;
+        const CharT* base = text.data();
+        searcher.ForEachLine(base, base + text.size(), [&](const CharT* b, const CharT*, const CharT*) {
+            got.push_back(static_cast<std::size_t>(b - base));
+            return true;
+        });
+        ASSERT_EQ(got, want) << "round " << round;
+    }
+}
+
+TEST(TextSearcher, CodePointFoldingAgreesWithSymbolBySymbolSearch) {
+    CompareCodePointsWithNaive<char>(3);
+    CompareCodePointsWithNaive<char16_t>(4);
+}
+
 TEST(TextSearcher, LinesAndEdges) {
     const std::string text = "alpha\r\nbeta ERROR x error\nERROR";
     const TextSearcher<char> searcher("error", false);

@@ -74,7 +74,7 @@ bool GapProbe::Report() {
     }
     const double p99 = gaps[std::min(gaps.size() - 1, gaps.size() * 99 / 100)];
     std::printf(
-        "gaps: %zu answered in %.1f s, largest %.1f ms, 99th percentile %.1f ms (posted every %lld ms)\n",
+        "gaps: %zu answered in %.3f s, largest %.1f ms, 99th percentile %.1f ms (posted every %lld ms)\n",
         gaps.size(), seconds, gaps.back(), p99, (long long)kInterval.count());
     std::printf("gaps: load average %s\n", load.c_str());
     std::fflush(stdout);

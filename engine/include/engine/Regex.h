@@ -8,6 +8,9 @@
 
 namespace vuna {
 
+template <class CharT>
+class TextSearcher;
+
 enum eRegexResult {
     eRegex_NoMatch = 0,
     eRegex_Match = 1,
@@ -70,6 +73,11 @@ public:
     // Whether a match depends on text outside it (look-arounds, \A, \z, \G): such a pattern is
     // only right when each line is its own subject.
     bool SeesBeyondMatch() const;
+
+    // The literal text every match begins with (after a leading '^'), as a case-sensitive
+    // searcher; null when the pattern ignores case or starts otherwise. A match can only begin
+    // where it stands, so the text is scanned for it first.
+    const TextSearcher<CharT>* LiteralPrefix() const;
 
     struct Code;
 

@@ -8,7 +8,9 @@
 namespace vuna {
 
 // The matches of a regular expression in a text of whole lines, each match within one line as
-// grep has it. The whole text is searched at once, which keeps the JIT's fast scanning; a
+// grep has it. A pattern that begins with a literal is found by a substring scan for it, and only
+// the lines that hold it are matched. Otherwise the whole text is searched at once, which keeps
+// the JIT's fast scanning; a
 // candidate that crosses a line end is tried again within its own line, and where the whole-text
 // search runs out of its budget (or the pattern looks beyond its match) the rest of the text is
 // searched line by line, each line with limits of its own. A line those limits cut short has no
@@ -31,6 +33,8 @@ public:
 
 private:
     bool NextByLine(const CharT* from, RegexMatch& match);
+    // Each line that holds the pattern's literal prefix is searched on its own, from there.
+    bool NextByPrefix(const TextSearcher<CharT>& prefix, const CharT* from, RegexMatch& match);
     // Searches the line [lineBegin, lineEnd) from from; counts it when it is cut short.
     eRegexResult SearchLine(const CharT* lineBegin, const CharT* lineEnd, const CharT* from,
                             RegexMatch& match);

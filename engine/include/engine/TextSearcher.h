@@ -64,6 +64,8 @@ private:
     template <class FoldUnit>
     const CharT* ScanEnds(const CharT* begin, const CharT* end, FoldUnit fold) const;
     const CharT* FindCodePoints(const CharT* begin, const CharT* end, const CharT** matchEnd) const;
+    // The first place at or after p where the anchor run stands in either case, or end.
+    const CharT* FindAnchorRun(const CharT* p, const CharT* end) const;
     const CharT* MatchCodePointsAt(const CharT* at, const CharT* end) const;
 
     std::basic_string<CharT> m_needle;  // folded unit by unit in kFoldedUnits
@@ -77,12 +79,12 @@ private:
     bool m_endScan = false;
     CharT m_first[2] = {};
     CharT m_last[2] = {};
-    // kCodePoints: the folded code points, and the first of them that only its own ASCII
-    // letters fold to (found by a byte scan, the match then checked around it), if any.
+    // kCodePoints: the folded code points, and the longest run of them that only their own
+    // ASCII letters fold to (found by a vector scan, the match then checked around it), if any:
+    // where it starts among the code points, and its letters in lower case.
     std::u32string m_folded;
     std::size_t m_anchor = std::u32string::npos;
-    CharT m_anchorLower = 0;
-    CharT m_anchorUpper = 0;
+    std::basic_string<CharT> m_anchorRun;
 };
 
 extern template class TextSearcher<char>;

@@ -35,18 +35,24 @@ using FilterText = std::vector<char, UninitialisedAllocator<char>>;
 
 // One portion of a filter pass: whole lines of the file, filtered by one package.
 struct FilterJob {
-    FilterText text;            // the portion's bytes followed by two NUL bytes
-    std::int64_t position = 0;  // section position of the portion
+    FilterText text;             // the portion's bytes followed by two NUL bytes
+    std::size_t textOffset = 0;  // where the portion's lines begin in text
+    std::int64_t position = 0;   // section position of the portion
     std::int64_t trackedPosition = -1;
     std::int64_t sequence = 0;  // portions are numbered from 0 in file order
     bool exclude = false;
     std::int32_t threadIndex = -1;
     FilterCoreOutput output;
     std::int64_t result = 0;  // section position after the consumed text
+    bool empty = false;       // no line starts in the portion: nothing to commit
+    int readError = 0;        // errno of a failed read: the pass ends before this portion
 
     // Empties the job for reuse, keeping its buffers.
     void Clear() {
         text.clear();
+        textOffset = 0;
+        empty = false;
+        readError = 0;
         output.text.clear();
         output.runs.clear();
         output.lines = 0;

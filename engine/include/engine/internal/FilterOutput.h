@@ -8,6 +8,7 @@
 #include "engine/internal/FilterJob.h"
 #include "engine/FilterRun.h"
 #include "engine/TracedCriticalSection.h"
+#include "orvik/EventEx.h"
 
 namespace vuna {
 
@@ -27,6 +28,9 @@ public:
 
     // A job from the free list, or a new one.
     std::unique_ptr<FilterJob> TakeJob();
+    // Waits up to timeoutMs until fewer than limit jobs are taken and not yet committed; false
+    // when the time ran out. Jobs parked for their turn count: out of order they would pile up.
+    bool WaitForJobsBelow(std::size_t limit, std::uint32_t timeoutMs);
     // Commits the job when its turn has come (and every parked job whose turn follows), else
     // parks it. Any thread.
     void Commit(std::unique_ptr<FilterJob> job);
@@ -44,6 +48,8 @@ public:
         std::int64_t cutLines = 0;  // lines a regex's limits cut short in the committed jobs
         bool canceled = false;      // a job the cancel flag cut short ended the commits
         int writeError = 0;         // errno of the failed write
+        bool readFailed = false;    // a portion could not be read: the commits ended before it
+        int readError = 0;
         // The unterminated last line of the last committed job: its length and whether it passed.
         std::size_t tailLength = 0;
         bool tailPassed = false;
@@ -55,7 +61,7 @@ public:
 private:
     // Writes one job and joins its runs; the bytes written.
     std::int64_t AppendBlock(FilterJob& job);
-    void Recycle(std::unique_ptr<FilterJob> job);
+    void Recycle(std::unique_ptr<FilterJob> job) VUNA_REQUIRES(m_lock);
 
     TracedCriticalSection m_lock;
     int m_fd;
@@ -63,6 +69,8 @@ private:
     std::int64_t m_nextSequence = 0;
     std::map<std::int64_t, std::unique_ptr<FilterJob>> m_waiting;
     std::vector<std::unique_ptr<FilterJob>> m_free;
+    std::size_t m_outstanding VUNA_GUARDED_BY(m_lock) = 0;  // taken, not yet back
+    EventEx m_jobBack{false, false};                        // set whenever one comes back
     Summary m_summary;
     std::uint64_t m_gap = 0;  // source lines since the last committed run
     std::vector<FilterRun> m_runs;

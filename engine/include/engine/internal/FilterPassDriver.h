@@ -50,8 +50,8 @@ struct FilterPassResult {
 };
 
 // One pass over the section: portions of whole lines (a line longer than a portion makes its
-// portion longer), filtered by packages on pool while at most half the pool waits queued,
-// committed in file order. Cancelling drops the queued packages and returns what was committed.
+// portion longer), each read and filtered by a package on pool while at most half the pool waits
+// queued, committed in file order. Cancelling drops the queued packages and returns what was committed.
 template <class CharT>
 class FilterPassDriver {
 public:

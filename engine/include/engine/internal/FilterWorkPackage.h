@@ -19,6 +19,9 @@ public:
         : WorkPackage(true), m_output(output), m_sets(sets), m_job(std::move(job)) {}
     void run(std::int32_t threadIndex) override;
 
+protected:
+    FilterJob& Job() { return *m_job; }
+
 private:
     FilterOutput& m_output;
     FilterExpressionSets<CharT>& m_sets;
