@@ -126,17 +126,26 @@ Value Replace(BuiltinContext&, const Args& a) {
     if (size_t(start - 1) >= s.size()) return Value::String({});
     std::u16string_view rest = std::u16string_view(s).substr(size_t(start - 1));
     if (find.empty() || count == 0) return Value::String(std::u16string(rest));
-    std::u16string out;
-    size_t pos = 0;
-    while (count != 0) {
+    // The size is known before anything is built, so an oversized result costs no memory.
+    std::vector<size_t> hits;
+    for (size_t pos = 0; count != 0;) {
         const size_t at = Find(rest, find, pos, text);
         if (at == std::u16string_view::npos) break;
-        CheckSize(out.size() + (at - pos) + with.size());
-        out.append(rest.substr(pos, at - pos)).append(with);
+        hits.push_back(at);
         pos = at + find.size();
         if (count > 0) --count;
     }
-    CheckSize(out.size() + rest.size() - pos);
+    const size_t kept = rest.size() - hits.size() * find.size();
+    if (!hits.empty() && with.size() > (kMaxBuiltinText - std::min(kept, kMaxBuiltinText)) / hits.size())
+        BuiltinFail(5);
+    CheckSize(kept + hits.size() * with.size());
+    std::u16string out;
+    out.reserve(kept + hits.size() * with.size());
+    size_t pos = 0;
+    for (size_t at : hits) {
+        out.append(rest.substr(pos, at - pos)).append(with);
+        pos = at + find.size();
+    }
     out.append(rest.substr(pos));
     return Value::String(std::move(out));
 }
@@ -176,13 +185,18 @@ Value Split(BuiltinContext&, const Args& a) {
 Value Join(BuiltinContext&, const Args& a) {
     if (a[0].type != VType::Array || a[0].arr->bounds.size() > 1) BuiltinFail(13);
     const std::u16string delimiter = a.has(1) ? ToText(a[1]) : std::u16string(u" ");
-    std::u16string out;
-    bool first = true;
+    std::vector<std::u16string> parts;
+    size_t total = 0;
     for (const Value& e : a[0].arr->elements) {
-        if (!first) out += delimiter;
-        first = false;
-        if (!IsNullValue(e)) out += ToText(e);
-        CheckSize(out.size());
+        parts.push_back(IsNullValue(e) ? std::u16string() : ToText(e));
+        total += parts.back().size() + (parts.size() > 1 ? delimiter.size() : 0);
+        CheckSize(total);
+    }
+    std::u16string out;
+    out.reserve(total);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += delimiter;
+        out += parts[k];
     }
     return Value::String(std::move(out));
 }

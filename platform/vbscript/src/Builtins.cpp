@@ -114,7 +114,8 @@ Value CreateObject(BuiltinContext&, const Args& a) {
     plat::aut::Guid clsid{};
     plat::aut::Ref<plat::aut::DispatchObject> object;
     plat::aut::ErrorRecord::Clear();
-    if (plat::aut::Succeeded(registry.CLSIDFromProgID(progId, clsid)) &&
+    if (plat::aut::ClassRegistry::IsOwnProgId(progId) &&
+        plat::aut::Succeeded(registry.CLSIDFromProgID(progId, clsid)) &&
         plat::aut::Succeeded(registry.CreateInstance(clsid, object)) && object) {
         Value r = Value::Nothing();
         r.obj = std::move(object);

@@ -787,7 +787,17 @@ Value Evaluator::callProcedure(const Procedure& proc, const std::vector<ExprPtr>
 Value Evaluator::evalCall(const Expr& e, Frame& f) {
     const Expr& base = *e.left;
     if (base.kind == ExprKind::Member) return member(base, f, &e.args);
-    if (base.kind != ExprKind::Name) Fail(13);
+    if (base.kind != ExprKind::Name) {
+        // Split(s)(0), obj.List()(1): the index of what a call gave.
+        const Value array = eval(base, f);
+        if (array.type != VType::Array) Fail(13);
+        std::vector<int64_t> index;
+        for (const ExprPtr& a : e.args) {
+            if (!a) Fail(450);
+            index.push_back(ToLong(eval(*a, f)));
+        }
+        return array.arr->elements[Offset(*array.arr, index)];
+    }
     const bool self = f.proc && f.proc->isFunction && base.folded == f.proc->folded && !e.args.empty();
     if (!self) {
         if (Value* var = lookup(base, f, false)) {

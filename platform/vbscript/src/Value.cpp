@@ -328,11 +328,15 @@ std::u16string FormatDate(double serial) {
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     const int64_t seconds = int64_t(std::llround((serial - dayPart) * 86400.0));
     char buffer[128];
-    if (seconds == 0) {
+    const long long h = seconds / 3600;
+    if (dayPart == 0 && seconds != 0) {
+        // A time alone shows no date.
+        std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld %s", h % 12 == 0 ? 12 : h % 12,
+                      (long long)(seconds / 60 % 60), (long long)(seconds % 60), h < 12 ? "AM" : "PM");
+    } else if (seconds == 0) {
         std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld", (long long)month, (long long)day,
                       (long long)year);
     } else {
-        const long long h = seconds / 3600;
         std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month,
                       (long long)day, (long long)year, h % 12 == 0 ? 12 : h % 12,
                       (long long)(seconds / 60 % 60), (long long)(seconds % 60), h < 12 ? "AM" : "PM");
