@@ -509,7 +509,11 @@ Value FromVariant(const plat::aut::Variant& v) {
         r.type = VType::Array;
         r.arr = std::make_unique<ArrayData>();
         const SafeArray* a = v.ArrayValue();
-        if (!a) return r;
+        // A null array reads as one without elements: UBound -1, nothing to walk.
+        if (!a) {
+            r.arr->bounds.push_back({0, 0});
+            return r;
+        }
         for (uint32_t dim = 0; dim < a->Dimensions(); ++dim)
             r.arr->bounds.push_back(
                 {a->LowerBound(dim), int64_t(a->UpperBound(dim)) - a->LowerBound(dim) + 1});

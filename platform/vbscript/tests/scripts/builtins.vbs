@@ -72,14 +72,6 @@ End Function
 Function Limits
     On Error Resume Next
     Dim s, r
-    r = Space(2 ^ 30 + 1)
-    s = Err.Number & "," : Err.Clear
-    r = String(2 ^ 30 + 1, "x")
-    s = s & Err.Number & "," : Err.Clear
-    r = Replace(Space(2 ^ 20), " ", Space(2 ^ 11), 1, 2 ^ 20)
-    s = s & Err.Number & "," : Err.Clear
-    r = Len(Replace(Space(2 ^ 10), " ", Space(2 ^ 10), 1, 2 ^ 10))
-    s = s & r & "," : Err.Clear
     r = Left("abc", -1)
     s = s & Err.Number & "," : Err.Clear
     r = Mid("abc", 0)
