@@ -14,6 +14,7 @@
 #include "automation/ComTables.h"
 #include "automation/ScriptErrorList.h"
 #include "automation/ScriptHost.h"
+#include "orvik/Format.h"
 #include "orvik/TextConvert.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/vbscript/ScriptEngine.h"
@@ -51,7 +52,6 @@ std::u16string Decode(const std::string& bytes) {
 std::string Narrow(std::u16string_view text) { return Orvik::toUtf8(text); }
 
 std::string Format(const Variant& v) {
-    char buffer[64];
     switch (v.Type()) {
         case VT_EMPTY:
             return "Empty";
@@ -67,8 +67,7 @@ std::string Format(const Variant& v) {
             return std::to_string(v.IntValue());
         case VT_R4:
         case VT_R8:
-            std::snprintf(buffer, sizeof buffer, "%.15g", v.RealValue());
-            return buffer;
+            return Orvik::format("%.15g", v.RealValue());
         case VT_DATE:
             return Narrow(plat::vbs::FormatDate(v.RealValue()));
         case VT_BSTR: {
