@@ -21,7 +21,9 @@ void RegisterAutomationClasses() {
     plat::aut::ClassRegistry& registry = plat::aut::ClassRegistry::Instance();
     for (const Entry& e : entries) registry.Register(e.progId, e.clsid, e.creatable);
     registry.Register(u"Vuna.ScriptHost", kClsidScriptHost, true,
-                      [](plat::aut::Ref<plat::aut::DispatchObject>& out) { return CScriptHost::CreateInstance(nullptr, out); });
+                      [](plat::aut::Ref<plat::aut::DispatchObject>& out) {
+                          return CScriptHost::CreateInstance(nullptr, out);
+                      });
     // The engine the host creates by its ProgID.
     plat::vbs::RegisterEngineClass();
 }

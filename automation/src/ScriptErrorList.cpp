@@ -12,7 +12,8 @@ ScriptErrorList& ScriptErrorList::Instance() {
 
 void ScriptErrorList::Append(ScriptError error) {
     // The count travels as a 32-bit integer.
-    if (m_errors.size() >= size_t(std::numeric_limits<int32_t>::max())) throw std::length_error("list too long");
+    if (m_errors.size() >= size_t(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("list too long");
     m_errors.push_back(std::move(error));
 }
 

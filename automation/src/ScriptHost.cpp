@@ -18,7 +18,8 @@ public:
     int32_t MessageBox(std::u16string_view text, std::u16string_view caption, uint32_t type) override {
         return plat::MessageBox(plat::Hwnd(), text, caption, type);
     }
-    std::u16string InputBox(std::u16string_view, std::u16string_view, std::u16string_view defaultText) override {
+    std::u16string InputBox(std::u16string_view, std::u16string_view,
+                            std::u16string_view defaultText) override {
         return std::u16string(defaultText);
     }
 };
@@ -57,7 +58,8 @@ HRESULT CScriptHost::CreateEngine(std::u16string_view progId) {
     Ref<DispatchObject> created;
     bool ok = Succeeded(registry.CreateInstance(clsid, created)) && created;
     if (!ok) m_ui->MessageBox(kEngineFailedText, kEngineFailedCaption, plat::MB_OK | plat::MB_ICONWARNING);
-    plat::vbs::EngineObject* engineObject = ok ? DispatchCast<plat::vbs::EngineObject>(created.get()) : nullptr;
+    plat::vbs::EngineObject* engineObject =
+        ok ? DispatchCast<plat::vbs::EngineObject>(created.get()) : nullptr;
     ok = engineObject != nullptr;
     if (ok) {
         m_engineObject = created;

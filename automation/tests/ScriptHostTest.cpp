@@ -27,7 +27,8 @@ public:
         boxes.push_back({std::u16string(text), std::u16string(caption), type});
         return 1;
     }
-    std::u16string InputBox(std::u16string_view prompt, std::u16string_view title, std::u16string_view) override {
+    std::u16string InputBox(std::u16string_view prompt, std::u16string_view title,
+                            std::u16string_view) override {
         boxes.push_back({std::u16string(prompt), std::u16string(title), 0});
         return u"typed";
     }
@@ -170,7 +171,8 @@ TEST_F(ScriptHostFixture, CreateObjectMakesOnlyTheProgramsOwnCreatableClasses) {
 
 TEST_F(ScriptHostFixture, AScriptThatReleasesItsOwnEngineFinishesFirst) {
     ASSERT_EQ(host->CreateEngine(u"VBScript"), S_OK);
-    ASSERT_EQ(host->AddScriptCode(u"Function Drop\r\n  ReleaseObjects\r\n  Drop = \"still running\"\r\nEnd Function\r\n", 1),
+    ASSERT_EQ(host->AddScriptCode(
+                  u"Function Drop\r\n  ReleaseObjects\r\n  Drop = \"still running\"\r\nEnd Function\r\n", 1),
               S_OK);
     Ref<DispatchObject> script;
     ASSERT_EQ(host->GetScript(script), S_OK);

@@ -34,29 +34,33 @@ constexpr MemberInfo kMembers[] = {
 };
 static_assert(DispIdsInOrder(kMembers));
 
-constexpr MemberTable kTable{
-    u"IApplication", {0x6D1C0B55, 0x3E43, 0x4B8E, {0x9F, 0x0A, 0x51, 0x1D, 0x7C, 0x2E, 0x60, 0x01}}, kMembers};
+constexpr MemberTable kTable{u"IApplication",
+                             {0x6D1C0B55, 0x3E43, 0x4B8E, {0x9F, 0x0A, 0x51, 0x1D, 0x7C, 0x2E, 0x60, 0x01}},
+                             kMembers};
 
 }  // namespace
 
 DriverApplication::DriverApplication(std::function<bool()> stopCheck)
     : DispatchObject(kTable, &kClassTag), m_stopCheck(std::move(stopCheck)) {}
 
-HRESULT DriverApplication::invokeMember(const MemberInfo& member, std::vector<Variant>& args, Variant& result) {
+HRESULT DriverApplication::invokeMember(const MemberInfo& member, std::vector<Variant>& args,
+                                        Variant& result) {
     switch (member.dispid) {
         case kWriteMessage:
             std::printf("message %s\n", Orvik::toUtf8(args[0].Text()).c_str());
             std::fflush(stdout);
             return S_OK;
         case kCreateMarshalTest:
-            result = Variant::Dispatch(vuna::WrapComObject<vuna::CComMarshalTest>(new vna::MarshalTestImpl()).get());
+            result = Variant::Dispatch(
+                vuna::WrapComObject<vuna::CComMarshalTest>(new vna::MarshalTestImpl()).get());
             return S_OK;
         case kCreateGraphData:
             result = Variant::Dispatch(
                 vuna::WrapComObject<vuna::CComValue<vna::GraphData>>(new vna::GraphData()).get());
             return S_OK;
         case kCreateFileWriter:
-            result = Variant::Dispatch(vuna::WrapComObject<vuna::CComFileWriter>(new vna::FileWriterImpl()).get());
+            result =
+                Variant::Dispatch(vuna::WrapComObject<vuna::CComFileWriter>(new vna::FileWriterImpl()).get());
             return S_OK;
         case kSleep: {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(args[0].IntValue());

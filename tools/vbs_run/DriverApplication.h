@@ -17,7 +17,8 @@ public:
     explicit DriverApplication(std::function<bool()> stopCheck);
 
 protected:
-    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
+    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member,
+                                    std::vector<plat::aut::Variant>& args,
                                     plat::aut::Variant& result) override;
 
 private:

@@ -112,7 +112,7 @@ public:
             const char* name;
             int32_t id;
         };
-        static constexpr Button kButtons[] = {{"OK", 1},    {"Cancel", 2}, {"Abort", 3}, {"Retry", 4},
+        static constexpr Button kButtons[] = {{"OK", 1},     {"Cancel", 2}, {"Abort", 3}, {"Retry", 4},
                                               {"Ignore", 5}, {"Yes", 6},    {"No", 7}};
         const std::string answer = take();
         for (const Button& b : kButtons) {
@@ -151,8 +151,9 @@ int PrintNewErrors() {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: vbs_run [--procedures] [--call NAME]... [--stop-after MS] [--answer VALUE]... FILE...\n");
+    std::fprintf(
+        stderr,
+        "usage: vbs_run [--procedures] [--call NAME]... [--stop-after MS] [--answer VALUE]... FILE...\n");
     return 2;
 }
 

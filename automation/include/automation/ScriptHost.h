@@ -14,12 +14,13 @@ namespace vuna {
 
 inline constexpr char16_t kScriptHostItem[] = u"ScriptHost";
 inline constexpr char16_t kEngineFailedText[] =
-    u"Create of script engine failed (check registration of VBScript.dll)\r\nScripting will not be available!";
+    u"Create of script engine failed (check registration of VBScript.dll)\r\nScripting will not be "
+    u"available!";
 inline constexpr char16_t kEngineFailedCaption[] = u"Create of script engine failed";
 inline constexpr char16_t kDisplayCaption[] = u"ScriptHost";
 
 // The flags of the named items and of the script text the host adds.
-inline constexpr uint32_t kScriptItemFlags = 14;  // visible, source, global members
+inline constexpr uint32_t kScriptItemFlags = 14;    // visible, source, global members
 inline constexpr uint32_t kScriptTextFlags = 0x42;  // visible, persistent
 
 // What GetItemInfo is asked for.
@@ -47,11 +48,13 @@ public:
 
     static plat::aut::Ref<CScriptHost> Create(ScriptHostUi* ui = nullptr);
     // The registry's factory: an outer object is refused with CLASS_E_NOAGGREGATION.
-    static plat::aut::HRESULT CreateInstance(plat::aut::DispatchObject* outer, plat::aut::Ref<plat::aut::DispatchObject>& out);
+    static plat::aut::HRESULT CreateInstance(plat::aut::DispatchObject* outer,
+                                             plat::aut::Ref<plat::aut::DispatchObject>& out);
 
     // IScriptHost; failures are E_FAIL.
     plat::aut::HRESULT CreateEngine(std::u16string_view progId);
-    plat::aut::HRESULT CreateObject(std::u16string_view progId, plat::aut::Ref<plat::aut::DispatchObject>& out);
+    plat::aut::HRESULT CreateObject(std::u16string_view progId,
+                                    plat::aut::Ref<plat::aut::DispatchObject>& out);
     plat::aut::HRESULT AddScriptItem(std::u16string_view name, plat::aut::DispatchObject* object);
     plat::aut::HRESULT AddScriptCode(std::u16string_view code, int32_t startLine);
     plat::aut::HRESULT AddScriptlet(std::u16string_view defaultName, std::u16string_view code,
@@ -66,7 +69,8 @@ public:
     // The site.
     plat::aut::HRESULT GetLCID(uint32_t& lcid) const;
     // mask: kScriptInfoUnknown and kScriptInfoTypeInfo; object gets a new reference.
-    plat::aut::HRESULT GetItemInfo(std::u16string_view name, uint32_t mask, plat::aut::DispatchObject** object,
+    plat::aut::HRESULT GetItemInfo(std::u16string_view name, uint32_t mask,
+                                   plat::aut::DispatchObject** object,
                                    const plat::aut::MemberTable** typeInfo);
     plat::aut::HRESULT GetDocVersionString(std::u16string& version) const;
     // Borrowed: the entry of exactly that name, or null.
@@ -80,15 +84,16 @@ public:
 protected:
     explicit CScriptHost(ScriptHostUi* ui);
     ~CScriptHost() override;
-    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
+    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member,
+                                    std::vector<plat::aut::Variant>& args,
                                     plat::aut::Variant& result) override;
 
 private:
     void CloseEngine();
     // ScriptSite
     plat::aut::DispatchObject* lookupItem(std::u16string_view name) override { return FindNamedItem(name); }
-    void onScriptError(int32_t line, int32_t column, std::u16string_view sourceLine, std::u16string_view description,
-                       std::u16string_view source, int32_t scode) override;
+    void onScriptError(int32_t line, int32_t column, std::u16string_view sourceLine,
+                       std::u16string_view description, std::u16string_view source, int32_t scode) override;
     int32_t messageBox(std::u16string_view text, std::u16string_view caption, uint32_t type) override;
     std::u16string inputBox(std::u16string_view prompt, std::u16string_view title,
                             std::u16string_view defaultText) override;

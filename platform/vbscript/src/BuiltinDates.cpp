@@ -83,8 +83,10 @@ Value Timer(BuiltinContext&, const Args&) {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return Value::Single(float(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + float(ms) / 1000.0f);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return Value::Single(float(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
+                         float(ms) / 1000.0f);
 }
 
 Value Part(const Value& v, int part) {

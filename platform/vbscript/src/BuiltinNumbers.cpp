@@ -99,8 +99,8 @@ Value Round(BuiltinContext&, const Args& a) {
 Value Abs(BuiltinContext&, const Args& a) {
     const Value& v = a[0];
     if (IsNullValue(v)) return Value::Null();
-    if (v.type == VType::Integer || v.type == VType::Long || v.type == VType::Byte || v.type == VType::Boolean ||
-        v.type == VType::Empty)
+    if (v.type == VType::Integer || v.type == VType::Long || v.type == VType::Byte ||
+        v.type == VType::Boolean || v.type == VType::Empty)
         return Value::Whole(v.i < 0 ? -v.i : v.i);
     if (v.type == VType::Single) return Value::Single(float(std::fabs(v.d)));
     return Value::Double(std::fabs(ToDouble(v)));
@@ -175,11 +175,16 @@ Value Randomize(BuiltinContext& c, const Args& a) {
 }
 
 constexpr Builtin kNumbers[] = {
-    {u"cstr", 1, 1, CStr},   {u"cint", 1, 1, CInt},      {u"clng", 1, 1, CLng},   {u"cdbl", 1, 1, CDbl},
-    {u"csng", 1, 1, CSng},   {u"cbool", 1, 1, CBool},    {u"cbyte", 1, 1, CByte}, {u"cdate", 1, 1, CDate},
-    {u"int", 1, 1, Int},     {u"fix", 1, 1, Fix},        {u"round", 1, 2, Round}, {u"abs", 1, 1, Abs},
-    {u"sgn", 1, 1, Sgn},     {u"sqr", 1, 1, Sqr},        {u"exp", 1, 1, Exp},     {u"log", 1, 1, Log},
-    {u"sin", 1, 1, Sin},     {u"cos", 1, 1, Cos},        {u"tan", 1, 1, Tan},     {u"atn", 1, 1, Atn},
+    {u"cstr", 1, 1, CStr},   {u"cint", 1, 1, CInt},
+    {u"clng", 1, 1, CLng},   {u"cdbl", 1, 1, CDbl},
+    {u"csng", 1, 1, CSng},   {u"cbool", 1, 1, CBool},
+    {u"cbyte", 1, 1, CByte}, {u"cdate", 1, 1, CDate},
+    {u"int", 1, 1, Int},     {u"fix", 1, 1, Fix},
+    {u"round", 1, 2, Round}, {u"abs", 1, 1, Abs},
+    {u"sgn", 1, 1, Sgn},     {u"sqr", 1, 1, Sqr},
+    {u"exp", 1, 1, Exp},     {u"log", 1, 1, Log},
+    {u"sin", 1, 1, Sin},     {u"cos", 1, 1, Cos},
+    {u"tan", 1, 1, Tan},     {u"atn", 1, 1, Atn},
     {u"rnd", 0, 1, Rnd},     {u"randomize", 0, 1, Randomize},
 };
 

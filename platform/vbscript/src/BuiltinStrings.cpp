@@ -314,14 +314,14 @@ Value Hex(BuiltinContext&, const Args& a) { return Radix(a, u"%X"); }
 Value Oct(BuiltinContext&, const Args& a) { return Radix(a, u"%o"); }
 
 constexpr Builtin kStrings[] = {
-    {u"len", 1, 1, Len},           {u"left", 2, 2, Left},         {u"right", 2, 2, Right},
-    {u"mid", 2, 3, Mid},           {u"instr", 2, 4, InStr},       {u"instrrev", 2, 4, InStrRev},
-    {u"replace", 3, 6, Replace},   {u"split", 1, 4, Split},       {u"join", 1, 2, Join},
-    {u"ucase", 1, 1, UCase},       {u"lcase", 1, 1, LCase},       {u"trim", 1, 1, Trim},
-    {u"ltrim", 1, 1, LTrim},       {u"rtrim", 1, 1, RTrim},       {u"space", 1, 1, Space},
-    {u"string", 2, 2, String},     {u"strcomp", 2, 3, StrComp},   {u"strreverse", 1, 1, StrReverse},
-    {u"chr", 1, 1, Chr},           {u"chrw", 1, 1, ChrW},         {u"asc", 1, 1, Asc},
-    {u"ascw", 1, 1, AscW},         {u"hex", 1, 1, Hex},           {u"oct", 1, 1, Oct},
+    {u"len", 1, 1, Len},         {u"left", 2, 2, Left},       {u"right", 2, 2, Right},
+    {u"mid", 2, 3, Mid},         {u"instr", 2, 4, InStr},     {u"instrrev", 2, 4, InStrRev},
+    {u"replace", 3, 6, Replace}, {u"split", 1, 4, Split},     {u"join", 1, 2, Join},
+    {u"ucase", 1, 1, UCase},     {u"lcase", 1, 1, LCase},     {u"trim", 1, 1, Trim},
+    {u"ltrim", 1, 1, LTrim},     {u"rtrim", 1, 1, RTrim},     {u"space", 1, 1, Space},
+    {u"string", 2, 2, String},   {u"strcomp", 2, 3, StrComp}, {u"strreverse", 1, 1, StrReverse},
+    {u"chr", 1, 1, Chr},         {u"chrw", 1, 1, ChrW},       {u"asc", 1, 1, Asc},
+    {u"ascw", 1, 1, AscW},       {u"hex", 1, 1, Hex},         {u"oct", 1, 1, Oct},
 };
 
 }  // namespace

@@ -48,9 +48,9 @@ Value TypeName(BuiltinContext&, const Args& a) {
         std::u16string_view name;
     };
     static constexpr Row kNames[] = {
-        {VType::Empty, u"Empty"},   {VType::Null, u"Null"},     {VType::Integer, u"Integer"},
-        {VType::Long, u"Long"},     {VType::Single, u"Single"}, {VType::Double, u"Double"},
-        {VType::Date, u"Date"},     {VType::String, u"String"}, {VType::Boolean, u"Boolean"},
+        {VType::Empty, u"Empty"},     {VType::Null, u"Null"},     {VType::Integer, u"Integer"},
+        {VType::Long, u"Long"},       {VType::Single, u"Single"}, {VType::Double, u"Double"},
+        {VType::Date, u"Date"},       {VType::String, u"String"}, {VType::Boolean, u"Boolean"},
         {VType::Array, u"Variant()"}, {VType::Byte, u"Byte"},
     };
     if (a[0].type == VType::Object) return Value::String(ClassNameOf(a[0]));
@@ -130,11 +130,13 @@ Value CreateObject(BuiltinContext&, const Args& a) {
 }
 
 constexpr Builtin kInspection[] = {
-    {u"isempty", 1, 1, IsEmpty},   {u"isnull", 1, 1, IsNull},         {u"isnumeric", 1, 1, IsNumeric},
-    {u"isarray", 1, 1, IsArray},   {u"isobject", 1, 1, IsObject},     {u"isdate", 1, 1, IsDate},
-    {u"typename", 1, 1, TypeName}, {u"vartype", 1, 1, VarType},       {u"array", 0, 255, Array},
-    {u"ubound", 1, 2, UBound},     {u"lbound", 1, 2, LBound},         {u"msgbox", 1, 5, MsgBox},
-    {u"inputbox", 1, 7, InputBox}, {u"createobject", 1, 2, CreateObject},
+    {u"isempty", 1, 1, IsEmpty},     {u"isnull", 1, 1, IsNull},
+    {u"isnumeric", 1, 1, IsNumeric}, {u"isarray", 1, 1, IsArray},
+    {u"isobject", 1, 1, IsObject},   {u"isdate", 1, 1, IsDate},
+    {u"typename", 1, 1, TypeName},   {u"vartype", 1, 1, VarType},
+    {u"array", 0, 255, Array},       {u"ubound", 1, 2, UBound},
+    {u"lbound", 1, 2, LBound},       {u"msgbox", 1, 5, MsgBox},
+    {u"inputbox", 1, 7, InputBox},   {u"createobject", 1, 2, CreateObject},
 };
 
 template <int64_t N>

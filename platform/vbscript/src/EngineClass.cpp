@@ -13,7 +13,8 @@ constexpr MemberTable kEngineTable{
 
 }  // namespace
 
-EngineObject::EngineObject() : DispatchObject(kEngineTable, &kClassTag), m_engine(std::make_shared<ScriptEngine>()) {}
+EngineObject::EngineObject()
+    : DispatchObject(kEngineTable, &kClassTag), m_engine(std::make_shared<ScriptEngine>()) {}
 
 Ref<EngineObject> EngineObject::Create() { return Ref<EngineObject>(new EngineObject()); }
 

@@ -114,10 +114,10 @@ Value ObjectValue(DispatchObject* object) {
         int32_t number;
     };
     static constexpr Row kRows[] = {
-        {plat::aut::DISP_E_MEMBERNOTFOUND, 438},   {plat::aut::DISP_E_UNKNOWNNAME, 438},
-        {plat::aut::DISP_E_BADPARAMCOUNT, 450},    {plat::aut::DISP_E_PARAMNOTOPTIONAL, 450},
-        {plat::aut::DISP_E_TYPEMISMATCH, 13},      {plat::aut::DISP_E_OVERFLOW, 6},
-        {plat::aut::DISP_E_BADINDEX, 9},           {plat::aut::E_OUTOFMEMORY, 7},
+        {plat::aut::DISP_E_MEMBERNOTFOUND, 438}, {plat::aut::DISP_E_UNKNOWNNAME, 438},
+        {plat::aut::DISP_E_BADPARAMCOUNT, 450},  {plat::aut::DISP_E_PARAMNOTOPTIONAL, 450},
+        {plat::aut::DISP_E_TYPEMISMATCH, 13},    {plat::aut::DISP_E_OVERFLOW, 6},
+        {plat::aut::DISP_E_BADINDEX, 9},         {plat::aut::E_OUTOFMEMORY, 7},
     };
     for (const Row& row : kRows) {
         if (row.code == hr) Fail(row.number);
@@ -273,8 +273,8 @@ Value Evaluator::invokeObject(DispatchObject* object, const std::u16string& name
     return FromVariant(result);
 }
 
-void Evaluator::putObject(DispatchObject* object, const std::u16string& name, std::vector<Variant> args, Value v,
-                          bool isSet) {
+void Evaluator::putObject(DispatchObject* object, const std::u16string& name, std::vector<Variant> args,
+                          Value v, bool isSet) {
     plat::aut::DispId id = 0;
     if (plat::aut::Failed(object->getIDsOfNames(name, id))) Fail(438);
     const plat::aut::Ref<DispatchObject> keep(object);
@@ -683,7 +683,8 @@ Value Evaluator::member(const Expr& e, Frame& f, const std::vector<ExprPtr>* arg
     const Value object = e.left ? eval(*e.left, f) : f.withStack.back();
     if (object.type != VType::Object) Fail(424);
     if (object.obj)
-        return invokeObject(object.obj.get(), e.name, plat::aut::kMethod | plat::aut::kGet, objectArgs(args, f));
+        return invokeObject(object.obj.get(), e.name, plat::aut::kMethod | plat::aut::kGet,
+                            objectArgs(args, f));
     if (!object.errObject) Fail(424);
     const size_t argc = args ? args->size() : 0;
     auto arg = [&](size_t k) { return k < argc && (*args)[k] ? eval(*(*args)[k], f) : Value(); };

@@ -126,7 +126,8 @@ private:
     std::shared_ptr<ScriptEngine> m_keep;
 };
 
-ScriptEngine::ScriptEngine() : m_evaluator(std::make_unique<Evaluator>()), m_host(std::make_unique<Host>(*this)) {
+ScriptEngine::ScriptEngine()
+    : m_evaluator(std::make_unique<Evaluator>()), m_host(std::make_unique<Host>(*this)) {
     m_evaluator->setHost(m_host.get());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vbscript/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -326,22 +327,19 @@ std::u16string FormatDate(double serial) {
     const int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    const int64_t seconds = int64_t(std::llround((serial - dayPart) * 86400.0));
-    char buffer[128];
+    const int64_t seconds = std::min<int64_t>(std::llround((serial - dayPart) * 86400.0), 86399);
     const long long h = seconds / 3600;
-    if (dayPart == 0 && seconds != 0) {
-        // A time alone shows no date.
-        std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld %s", h % 12 == 0 ? 12 : h % 12,
-                      (long long)(seconds / 60 % 60), (long long)(seconds % 60), h < 12 ? "AM" : "PM");
-    } else if (seconds == 0) {
-        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld", (long long)month, (long long)day,
-                      (long long)year);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month,
-                      (long long)day, (long long)year, h % 12 == 0 ? 12 : h % 12,
-                      (long long)(seconds / 60 % 60), (long long)(seconds % 60), h < 12 ? "AM" : "PM");
-    }
-    return Widen(buffer);
+    const long long hour12 = h % 12 == 0 ? 12 : h % 12;
+    const char16_t* half = h < 12 ? u"AM" : u"PM";
+    // A time alone shows no date, a date at midnight no time.
+    if (dayPart == 0 && seconds != 0)
+        return Orvik::format(u"%lld:%02lld:%02lld %s", hour12, (long long)(seconds / 60 % 60),
+                             (long long)(seconds % 60), half);
+    if (seconds == 0)
+        return Orvik::format(u"%lld/%lld/%lld", (long long)month, (long long)day, (long long)year);
+    return Orvik::format(u"%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month, (long long)day,
+                         (long long)year, hour12, (long long)(seconds / 60 % 60), (long long)(seconds % 60),
+                         half);
 }
 
 std::u16string ToText(const Value& v) {

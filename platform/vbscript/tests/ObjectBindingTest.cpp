@@ -148,9 +148,11 @@ TEST_F(VbsObjects, LeftOutArgumentsTakeTheTablesDefaults) {
         {u"First.Three(1, 2)", u"1,2,missing"},
         {u"Three(4, , )", u"4,7,missing"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eval(c.call), c.expected) << std::string(c.call.begin(), c.call.end());
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(c.call), c.expected) << std::string(c.call.begin(), c.call.end());
     // Statement forms: with and without parentheses, with Call.
-    ASSERT_EQ(engine.parseScriptText(u"First.Three 1, , 3\r\nCall First.Three(2)\r\nThree 3\r\n", 1, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(u"First.Three 1, , 3\r\nCall First.Three(2)\r\nThree 3\r\n", 1, 0),
+              S_OK);
     EXPECT_EQ(first->calls, (std::vector<std::u16string>(7, u"Three method")));
 }
 
@@ -158,7 +160,8 @@ TEST_F(VbsObjects, GlobalNamesResolveVariablesProceduresThenItemsInOrder) {
     EXPECT_EQ(eval(u"Shared"), u"first");
     EXPECT_EQ(eval(u"Second.Shared & First.Shared"), u"secondfirst");
     // A procedure, then a global variable, hides the members.
-    ASSERT_EQ(engine.parseScriptText(u"Function Shared\r\nShared = \"procedure\"\r\nEnd Function\r\n", 1, 0), S_OK);
+    ASSERT_EQ(engine.parseScriptText(u"Function Shared\r\nShared = \"procedure\"\r\nEnd Function\r\n", 1, 0),
+              S_OK);
     EXPECT_EQ(eval(u"Shared"), u"procedure");
     ASSERT_EQ(engine.parseScriptText(u"Dim Value\r\nValue = \"variable\"\r\n", 1, 0), S_OK);
     EXPECT_EQ(eval(u"Value"), u"variable");
@@ -166,21 +169,23 @@ TEST_F(VbsObjects, GlobalNamesResolveVariablesProceduresThenItemsInOrder) {
 }
 
 TEST_F(VbsObjects, SetReachesPutRefOrPutAndThePutWithoutSetTakesObjects) {
-    ASSERT_EQ(engine.parseScriptText(u"Set First.Ref = Second\r\nSet First.Child = Second\r\nFirst.Child = First\r\n"
-                                     u"Set Child = Nothing\r\n",
-                                     1, 0),
+    ASSERT_EQ(engine.parseScriptText(
+                  u"Set First.Ref = Second\r\nSet First.Child = Second\r\nFirst.Child = First\r\n"
+                  u"Set Child = Nothing\r\n",
+                  1, 0),
               S_OK);
     EXPECT_EQ(first->calls,
               (std::vector<std::u16string>{u"Ref putref", u"Child put", u"Child put", u"Child put"}));
     EXPECT_FALSE(first->child);
-    EXPECT_EQ(eval(u"TypeName(First) & (First.Child Is Nothing)", u"Set First.Child = Second"), u"ProbeFalse");
+    EXPECT_EQ(eval(u"TypeName(First) & (First.Child Is Nothing)", u"Set First.Child = Second"),
+              u"ProbeFalse");
     EXPECT_EQ(eval(u"(First.Child Is Second) & (x Is First)", u"Set x = First.Child"), u"TrueFalse");
 }
 
 TEST_F(VbsObjects, AutomationErrorsArriveAsTheirHresultWithTheRecord) {
-    EXPECT_EQ(eval(u"Err.Number & \"|\" & Err.Description & \"|\" & Err.Source",
-                   u"On Error Resume Next\r\nBroken"),
-              u"-2147467259|It broke|ProbeSource");
+    EXPECT_EQ(
+        eval(u"Err.Number & \"|\" & Err.Description & \"|\" & Err.Source", u"On Error Resume Next\r\nBroken"),
+        u"-2147467259|It broke|ProbeSource");
     ASSERT_EQ(engine.parseScriptText(u"x = 1\r\n  First.Broken\r\n", 10, 0), SCRIPT_E_REPORTED);
     ASSERT_EQ(site.errors.size(), 1u);
     EXPECT_EQ(site.errors[0].line, 11);
@@ -189,16 +194,18 @@ TEST_F(VbsObjects, AutomationErrorsArriveAsTheirHresultWithTheRecord) {
     EXPECT_EQ(site.errors[0].source, u"ProbeSource");
     EXPECT_EQ(site.errors[0].scode, E_FAIL);
     // The language's own numbers for what the dispatch refuses.
-    EXPECT_EQ(eval(u"s", u"On Error Resume Next\r\nFirst.Nope\r\ns = Err.Number : Err.Clear\r\n"
-                        u"First.Three 1, 2, 3, 4\r\ns = s & \" \" & Err.Number : Err.Clear\r\n"
-                        u"First.Three\r\ns = s & \" \" & Err.Number : Err.Clear\r\n"
-                        u"x = 3 : x.Three 1\r\ns = s & \" \" & Err.Number : Err.Clear\r\n"
-                        u"First.Three \"text\"\r\ns = s & \" \" & Err.Number"),
+    EXPECT_EQ(eval(u"s",
+                   u"On Error Resume Next\r\nFirst.Nope\r\ns = Err.Number : Err.Clear\r\n"
+                   u"First.Three 1, 2, 3, 4\r\ns = s & \" \" & Err.Number : Err.Clear\r\n"
+                   u"First.Three\r\ns = s & \" \" & Err.Number : Err.Clear\r\n"
+                   u"x = 3 : x.Three 1\r\ns = s & \" \" & Err.Number : Err.Clear\r\n"
+                   u"First.Three \"text\"\r\ns = s & \" \" & Err.Number"),
               u"438 450 450 424 13");
 }
 
 TEST_F(VbsObjects, ArraysGoInAsVariantArraysAndComeBackIndexable) {
-    EXPECT_EQ(eval(u"First.Value(1) & UBound(First.Value) & TypeName(First.Value)", u"First.Value = Array(1, \"b\", 3)"),
+    EXPECT_EQ(eval(u"First.Value(1) & UBound(First.Value) & TypeName(First.Value)",
+                   u"First.Value = Array(1, \"b\", 3)"),
               u"b2Variant()");
     EXPECT_EQ(first->value.Type(), VT_ARRAY | VT_VARIANT);
     EXPECT_EQ(eval(u"First.Value(1, 0).Shared", u"Dim a(1, 1)\r\nSet a(1, 0) = Second\r\nFirst.Value = a"),
@@ -207,7 +214,8 @@ TEST_F(VbsObjects, ArraysGoInAsVariantArraysAndComeBackIndexable) {
 }
 
 TEST_F(VbsObjects, WithWorksOnObjects) {
-    EXPECT_EQ(eval(u"s", u"With First\r\n.Value = 5\r\ns = .Value + 1 & .Three(2)\r\nEnd With"), u"62,7,missing");
+    EXPECT_EQ(eval(u"s", u"With First\r\n.Value = 5\r\ns = .Value + 1 & .Three(2)\r\nEnd With"),
+              u"62,7,missing");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ public:
 
 protected:
     EngineObject();
-    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
+    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member,
+                                    std::vector<plat::aut::Variant>& args,
                                     plat::aut::Variant& result) override;
 
 private:

@@ -83,8 +83,8 @@ private:
     std::vector<plat::aut::Variant> objectArgs(const std::vector<ExprPtr>* args, Frame& f);
     Value invokeObject(plat::aut::DispatchObject* object, const std::u16string& name, uint8_t kind,
                        std::vector<plat::aut::Variant> args);
-    void putObject(plat::aut::DispatchObject* object, const std::u16string& name, std::vector<plat::aut::Variant> args,
-                   Value v, bool isSet);
+    void putObject(plat::aut::DispatchObject* object, const std::u16string& name,
+                   std::vector<plat::aut::Variant> args, Value v, bool isSet);
     Value errNumberIfErr(Value v) const;
 
     std::unordered_map<std::u16string, int32_t> m_globalIndex;
