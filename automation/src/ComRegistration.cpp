@@ -1,5 +1,7 @@
 #include "automation/ComTables.h"
+#include "automation/ScriptHost.h"
 #include "platform/automation/ClassRegistry.h"
+#include "platform/vbscript/EngineClass.h"
 
 namespace vuna {
 
@@ -18,6 +20,12 @@ void RegisterAutomationClasses() {
     };
     plat::aut::ClassRegistry& registry = plat::aut::ClassRegistry::Instance();
     for (const Entry& e : entries) registry.Register(e.progId, e.clsid, e.creatable);
+    registry.Register(u"Vuna.ScriptHost", kClsidScriptHost, true,
+                      [](plat::aut::Ref<plat::aut::DispatchObject>& out) {
+                          return CScriptHost::CreateInstance(nullptr, out);
+                      });
+    // The engine the host creates by its ProgID.
+    plat::vbs::RegisterEngineClass();
 }
 
 }  // namespace vuna

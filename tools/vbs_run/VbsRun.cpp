@@ -1,5 +1,6 @@
-// Runs VBScript files through the engine the way the macro host loads them, and prints what the
-// host would see: errors, the procedure catalogue and results of calls.
+// Runs VBScript files through the script host the way the macro engine loads them, with an
+// "Application" of the driver's own, and prints what the host sees: errors, message boxes, the
+// procedure catalogue and results of calls.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <clocale>
+
+#include "DriverApplication.h"
+#include "automation/ComTables.h"
+#include "automation/ScriptErrorList.h"
+#include "automation/ScriptHost.h"
+#include "orvik/Format.h"
 #include "orvik/TextConvert.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/vbscript/ScriptEngine.h"
@@ -44,7 +52,6 @@ std::u16string Decode(const std::string& bytes) {
 std::string Narrow(std::u16string_view text) { return Orvik::toUtf8(text); }
 
 std::string Format(const Variant& v) {
-    char buffer[64];
     switch (v.Type()) {
         case VT_EMPTY:
             return "Empty";
@@ -60,8 +67,7 @@ std::string Format(const Variant& v) {
             return std::to_string(v.IntValue());
         case VT_R4:
         case VT_R8:
-            std::snprintf(buffer, sizeof buffer, "%.15g", v.RealValue());
-            return buffer;
+            return Orvik::format("%.15g", v.RealValue());
         case VT_DATE:
             return Narrow(plat::vbs::FormatDate(v.RealValue()));
         case VT_BSTR: {
@@ -95,25 +101,59 @@ std::string Format(const Variant& v) {
     return out;
 }
 
-class PrintingSite : public plat::vbs::ScriptSite {
+// The host's boxes: each printed, answered from --answer in turn, then with OK or the default text.
+class PrintingUi : public vuna::ScriptHostUi {
 public:
-    void onScriptError(int32_t line, int32_t column, std::u16string_view, std::u16string_view description,
-                       std::u16string_view source, int32_t scode) override {
-        // The language's own errors by their number, others (the stop) as their HRESULT.
-        char number[16];
-        if ((uint32_t(scode) & 0xFFFF0000u) == 0x800A0000u)
-            std::snprintf(number, sizeof number, "%d", scode & 0xFFFF);
-        else
-            std::snprintf(number, sizeof number, "0x%08X", unsigned(scode));
-        std::printf("error %s %d:%d [%s] %s\n", number, line, column, Narrow(source).c_str(),
-                    Narrow(description).c_str());
-        ++errors;
+    explicit PrintingUi(std::vector<std::string> answers) : m_answers(std::move(answers)) {}
+
+    int32_t MessageBox(std::u16string_view text, std::u16string_view caption, uint32_t) override {
+        print(text, caption);
+        struct Button {
+            const char* name;
+            int32_t id;
+        };
+        static constexpr Button kButtons[] = {{"OK", 1},     {"Cancel", 2}, {"Abort", 3}, {"Retry", 4},
+                                              {"Ignore", 5}, {"Yes", 6},    {"No", 7}};
+        const std::string answer = take();
+        for (const Button& b : kButtons) {
+            if (answer == b.name) return b.id;
+        }
+        return 1;
     }
-    int errors = 0;
+    std::u16string InputBox(std::u16string_view prompt, std::u16string_view title,
+                            std::u16string_view defaultText) override {
+        print(prompt, title);
+        if (m_next >= m_answers.size()) return std::u16string(defaultText);
+        return Orvik::fromUtf8(take());
+    }
+
+private:
+    static void print(std::u16string_view text, std::u16string_view caption) {
+        std::printf("msgbox [%s] %s\n", Narrow(caption).c_str(), Narrow(text).c_str());
+    }
+    std::string take() { return m_next < m_answers.size() ? m_answers[m_next++] : std::string(); }
+
+    std::vector<std::string> m_answers;
+    size_t m_next = 0;
 };
 
+// Prints the errors the host recorded since the last call; gives how many.
+int PrintNewErrors() {
+    static int32_t printed = 0;
+    const vuna::ScriptErrorList& list = vuna::ScriptErrorList::Instance();
+    int count = 0;
+    for (; printed < list.Count(); ++printed, ++count) {
+        const vuna::ScriptError& e = list.Errors()[size_t(printed)];
+        std::printf("error %d:%d [%s] %s\n", e.Line, e.Column, Narrow(e.Source).c_str(),
+                    Narrow(e.Description).c_str());
+    }
+    return count;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: vbs_run [--procedures] [--call NAME]... [--stop-after MS] FILE...\n");
+    std::fprintf(
+        stderr,
+        "usage: vbs_run [--procedures] [--call NAME]... [--stop-after MS] [--answer VALUE]... FILE...\n");
     return 2;
 }
 
@@ -123,6 +163,7 @@ int main(int argc, char** argv) {
     bool procedures = false;
     long stopAfter = -1;
     std::vector<std::string> calls;
+    std::vector<std::string> answers;
     std::vector<ScriptFile> files;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
@@ -130,6 +171,8 @@ int main(int argc, char** argv) {
             procedures = true;
         } else if (arg == "--call" && k + 1 < argc) {
             calls.emplace_back(argv[++k]);
+        } else if (arg == "--answer" && k + 1 < argc) {
+            answers.emplace_back(argv[++k]);
         } else if (arg == "--stop-after" && k + 1 < argc) {
             char* end = nullptr;
             stopAfter = std::strtol(argv[++k], &end, 10);
@@ -157,20 +200,35 @@ int main(int argc, char** argv) {
         nextLine += feeds;
     }
 
-    PrintingSite site;
-    plat::vbs::ScriptEngine engine;
-    engine.setSite(site);
-    const auto start = std::chrono::steady_clock::now();
-    if (stopAfter >= 0) {
-        engine.setInterruptCheck([start, stopAfter] {
-            return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(stopAfter);
-        });
+    // As the program does once its application object exists: the scripts' numbers and dates
+    // must not follow the environment's locale.
+    std::setlocale(LC_ALL, "");
+    vuna::RegisterAutomationClasses();
+    vuna::ScriptErrorList::Instance().Clear();
+    PrintingUi ui(std::move(answers));
+    const Ref<vuna::CScriptHost> host = vuna::CScriptHost::Create(&ui);
+    if (Failed(host->CreateEngine(u"VBScript"))) {
+        std::fprintf(stderr, "vbs_run: no script engine\n");
+        return 2;
     }
-    engine.setState(plat::vbs::ScriptState::Started);
-    for (const ScriptFile& file : files) engine.parseScriptText(file.text, file.startLine, 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::function<bool()> stop;
+    if (stopAfter >= 0) {
+        stop = [start, stopAfter] {
+            return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(stopAfter);
+        };
+        host->Engine()->setInterruptCheck(stop);
+    }
+    const Ref<vbsrun::DriverApplication> application(new vbsrun::DriverApplication(stop));
+    host->AddScriptItem(u"Application", application.get());
+    int errors = 0;
+    for (const ScriptFile& file : files) {
+        host->AddScriptCode(file.text, file.startLine);
+        errors += PrintNewErrors();
+    }
 
     if (procedures) {
-        for (const plat::vbs::ProcedureInfo& p : engine.globalProcedures()) {
+        for (const plat::vbs::ProcedureInfo& p : host->Engine()->globalProcedures()) {
             if (p.paramCount != 0) continue;  // only what the macro catalogue takes
             const ScriptFile* home = &files.front();
             for (const ScriptFile& file : files) {
@@ -181,24 +239,30 @@ int main(int argc, char** argv) {
                         p.line - home->startLine + 1);
         }
     }
-    DispatchObject* globals = engine.scriptDispatch();
+    Ref<DispatchObject> globals;
+    host->GetScript(globals);
     for (const std::string& name : calls) {
         DispId id = 0;
         Variant result;
         const std::u16string wide = Orvik::fromUtf8(name);
         if (Failed(globals->getIDsOfNames(wide, id))) {
             std::printf("call %s: unknown name\n", name.c_str());
-            ++site.errors;
+            ++errors;
             continue;
         }
         const HRESULT hr = globals->invoke(id, kMethod | kGet, {}, &result);
-        if (hr == plat::vbs::SCRIPT_E_REPORTED) continue;
+        if (hr == plat::vbs::SCRIPT_E_REPORTED) {
+            errors += PrintNewErrors();
+            continue;
+        }
         if (Failed(hr)) {
             std::printf("call %s: error 0x%08X\n", name.c_str(), unsigned(hr));
-            ++site.errors;
+            ++errors;
             continue;
         }
         std::printf("call %s = %s\n", name.c_str(), Format(result).c_str());
     }
-    return site.errors ? 1 : 0;
+    globals.reset();
+    host->ReleaseObjects();
+    return errors ? 1 : 0;
 }

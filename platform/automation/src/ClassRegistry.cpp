@@ -16,6 +16,11 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+bool ClassRegistry::IsOwnProgId(std::u16string_view progId) {
+    constexpr std::u16string_view kPrefix = u"vuna.";
+    return progId.size() > kPrefix.size() && EqualsNoCase(progId.substr(0, kPrefix.size()), kPrefix);
+}
+
 ClassRegistry& ClassRegistry::Instance() {
     static ClassRegistry registry;
     return registry;

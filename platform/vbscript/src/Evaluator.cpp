@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "Builtins.h"
+#include "platform/automation/ErrorRecord.h"
 #include "platform/vbscript/Errors.h"
 
 namespace plat::vbs {
@@ -86,7 +88,59 @@ Value MakeArray(std::vector<ArrayBound> bounds, bool fixed) {
     return v;
 }
 
+using plat::aut::DispatchObject;
+using plat::aut::HRESULT;
+using plat::aut::Variant;
+
+Value ObjectValue(DispatchObject* object) {
+    Value v = Value::Nothing();
+    v.obj = plat::aut::Ref<DispatchObject>(object);
+    return v;
+}
+
+// A failed automation call as the script sees it: the call's own record when it left one, the
+// language's error for the dispatch codes, else the HRESULT itself.
+[[noreturn]] void FailAutomation(HRESULT hr) {
+    std::optional<plat::aut::ErrorRecord> record = plat::aut::ErrorRecord::Take();
+    const bool control = (uint32_t(hr) & 0xFFFF0000u) == 0x800A0000u;
+    const int32_t number = control ? int32_t(uint32_t(hr) & 0xFFFFu) : hr;
+    if (record && (!record->description.empty() || !record->source.empty())) {
+        ScriptError error{number, record->description, record->source, -1, -1};
+        if (error.description.empty()) error.description = std::u16string(plat::aut::HresultText(hr));
+        throw error;
+    }
+    struct Row {
+        HRESULT code;
+        int32_t number;
+    };
+    static constexpr Row kRows[] = {
+        {plat::aut::DISP_E_MEMBERNOTFOUND, 438}, {plat::aut::DISP_E_UNKNOWNNAME, 438},
+        {plat::aut::DISP_E_BADPARAMCOUNT, 450},  {plat::aut::DISP_E_PARAMNOTOPTIONAL, 450},
+        {plat::aut::DISP_E_TYPEMISMATCH, 13},    {plat::aut::DISP_E_OVERFLOW, 6},
+        {plat::aut::DISP_E_BADINDEX, 9},         {plat::aut::E_OUTOFMEMORY, 7},
+    };
+    for (const Row& row : kRows) {
+        if (row.code == hr) Fail(row.number);
+    }
+    if (control) Fail(number);
+    throw ScriptError{hr, std::u16string(plat::aut::HresultText(hr)), u"", -1, -1};
+}
+
 }  // namespace
+
+struct Evaluator::Library : BuiltinContext {
+    int32_t messageBox(std::u16string_view text, std::u16string_view caption, uint32_t type) override {
+        return host ? host->messageBox(text, caption, type) : 1;
+    }
+    std::u16string inputBox(std::u16string_view prompt, std::u16string_view title,
+                            std::u16string_view defaultText) override {
+        return host ? host->inputBox(prompt, title, defaultText) : std::u16string(defaultText);
+    }
+    RandomState& random() override { return rnd; }
+
+    EvaluatorHost* host = nullptr;
+    RandomState rnd;
+};
 
 struct Evaluator::Frame {
     const Procedure* proc = nullptr;  // null: global code
@@ -110,8 +164,128 @@ struct Evaluator::Outermost {
     Evaluator& evaluator;
 };
 
-Evaluator::Evaluator() = default;
+Evaluator::Evaluator() : m_library(std::make_unique<Library>()) {}
 Evaluator::~Evaluator() = default;
+
+void Evaluator::setHost(EvaluatorHost* host) { m_library->host = host; }
+
+Value Evaluator::errNumberIfErr(Value v) const {
+    if (v.type == VType::Object && v.errObject) return Value::Long(m_errNumber);
+    return v;
+}
+
+bool Evaluator::resolveName(const Expr& name, const std::vector<ExprPtr>* args, Frame& f, Value& out) {
+    EvaluatorHost* host = m_library->host;
+    if (host && (!args || args->empty())) {
+        if (DispatchObject* item = host->namedItem(name.folded)) {
+            out = ObjectValue(item);
+            return true;
+        }
+    }
+    if (const BuiltinConstant* constant = FindConstant(name.folded)) {
+        if (args && !args->empty()) Fail(13);
+        out = constant->make();
+        return true;
+    }
+    if (const Builtin* builtin = FindBuiltin(name.folded)) {
+        out = callBuiltin(builtin, args, f);
+        return true;
+    }
+    if (!host) return false;
+    for (DispatchObject* item : host->globalMemberItems()) {
+        plat::aut::DispId id = 0;
+        if (plat::aut::Failed(item->getIDsOfNames(name.name, id))) continue;
+        const plat::aut::Ref<DispatchObject> keep(item);
+        out = invokeObject(item, name.name, plat::aut::kMethod | plat::aut::kGet, objectArgs(args, f));
+        return true;
+    }
+    return false;
+}
+
+bool Evaluator::putGlobalMember(const Expr& name, Value& v, bool isSet, Frame& f) {
+    (void)f;
+    EvaluatorHost* host = m_library->host;
+    if (!host) return false;
+    for (DispatchObject* item : host->globalMemberItems()) {
+        plat::aut::DispId id = 0;
+        if (plat::aut::Failed(item->getIDsOfNames(name.name, id))) continue;
+        const plat::aut::Ref<DispatchObject> keep(item);
+        putObject(item, name.name, {}, std::move(v), isSet);
+        return true;
+    }
+    return false;
+}
+
+Value Evaluator::callBuiltin(const void* entry, const std::vector<ExprPtr>* args, Frame& f) {
+    const Builtin& builtin = *static_cast<const Builtin*>(entry);
+    BuiltinArgs values;
+    const size_t argc = args ? args->size() : 0;
+    if (argc < builtin.minArgs || argc > builtin.maxArgs) Fail(450);
+    // The inspection functions see the Err object itself; the others its number.
+    const bool raw = builtin.name == u"typename" || builtin.name == u"isobject" || builtin.name == u"vartype";
+    for (size_t k = 0; k < argc; ++k) {
+        const Expr* a = (*args)[k].get();
+        values.given.push_back(a != nullptr);
+        if (!a) {
+            if (k < builtin.minArgs) Fail(450);
+            values.values.emplace_back();
+            continue;
+        }
+        Value v = eval(*a, f);
+        values.values.push_back(raw ? std::move(v) : errNumberIfErr(std::move(v)));
+    }
+    return builtin.fn(*m_library, values);
+}
+
+std::vector<Variant> Evaluator::objectArgs(const std::vector<ExprPtr>* args, Frame& f) {
+    std::vector<Variant> out;
+    if (!args) return out;
+    for (const ExprPtr& a : *args) {
+        // A left-out argument travels as "missing", so the member's default applies.
+        out.push_back(a ? ToVariant(errNumberIfErr(eval(*a, f))) : Variant::Missing());
+    }
+    return out;
+}
+
+Value Evaluator::invokeObject(DispatchObject* object, const std::u16string& name, uint8_t kind,
+                              std::vector<Variant> args) {
+    plat::aut::DispId id = 0;
+    if (plat::aut::Failed(object->getIDsOfNames(name, id))) Fail(438);
+    const plat::aut::Ref<DispatchObject> keep(object);
+    plat::aut::ErrorRecord::Clear();
+    Variant result;
+    HRESULT hr = object->invoke(id, kind, args, &result);
+    if (hr == plat::aut::DISP_E_BADPARAMCOUNT && !args.empty()) {
+        // obj.List(2): a property without parameters whose array is indexed.
+        Variant whole;
+        plat::aut::ErrorRecord::Clear();
+        if (plat::aut::Succeeded(object->invoke(id, kind, {}, &whole)) && whole.IsArray()) {
+            const Value array = FromVariant(whole);
+            std::vector<int64_t> index;
+            for (const Variant& a : args) {
+                if (a.IsMissing()) Fail(450);
+                index.push_back(ToLong(FromVariant(a)));
+            }
+            return array.arr->elements[Offset(*array.arr, index)];
+        }
+    }
+    if (plat::aut::Failed(hr)) FailAutomation(hr);
+    return FromVariant(result);
+}
+
+void Evaluator::putObject(DispatchObject* object, const std::u16string& name, std::vector<Variant> args,
+                          Value v, bool isSet) {
+    plat::aut::DispId id = 0;
+    if (plat::aut::Failed(object->getIDsOfNames(name, id))) Fail(438);
+    const plat::aut::Ref<DispatchObject> keep(object);
+    args.push_back(ToVariant(errNumberIfErr(std::move(v))));
+    plat::aut::ErrorRecord::Clear();
+    HRESULT hr = plat::aut::DISP_E_MEMBERNOTFOUND;
+    // Set reaches a put by reference where the class has one, else its put.
+    if (isSet) hr = object->invoke(id, plat::aut::kPutRef, args, nullptr);
+    if (hr == plat::aut::DISP_E_MEMBERNOTFOUND) hr = object->invoke(id, plat::aut::kPut, args, nullptr);
+    if (plat::aut::Failed(hr)) FailAutomation(hr);
+}
 
 const std::shared_ptr<Procedure>* Evaluator::findProcedure(const std::u16string& folded) const {
     auto it = m_procedures.find(folded);
@@ -437,19 +611,34 @@ bool Evaluator::appendInPlace(const Stmt& s, Frame& f) {
 void Evaluator::assign(const Expr& target, Value v, Frame& f, bool isSet) {
     if (isSet) {
         if (v.type != VType::Object) Fail(424);
-    } else if (v.type == VType::Object) {
-        if (v.errObject)
-            v = Value::Long(m_errNumber);
-        else
-            Fail(v.obj ? 438 : 91);
+    } else if (v.type == VType::Object && v.errObject) {
+        v = Value::Long(m_errNumber);
     }
+    // A put of an object property takes an object with or without Set; a variable does not.
+    auto plainValue = [&] {
+        if (!isSet && v.type == VType::Object) Fail(v.obj ? 438 : 91);
+    };
     switch (target.kind) {
         case ExprKind::Name: {
-            if (!lookup(target, f, false) && findProcedure(target.folded)) Fail(501);
+            if (!lookup(target, f, false)) {
+                if (findProcedure(target.folded) || FindConstant(target.folded) || FindBuiltin(target.folded))
+                    Fail(501);
+                if (putGlobalMember(target, v, isSet, f)) return;
+            }
+            plainValue();
             *lookup(target, f, true) = std::move(v);
             return;
         }
         case ExprKind::Call: {
+            if (target.left->kind == ExprKind::Member) {
+                const Expr& m = *target.left;
+                if (!m.left && f.withStack.empty()) Fail(424);
+                const Value object = m.left ? eval(*m.left, f) : f.withStack.back();
+                if (object.type != VType::Object || !object.obj) Fail(424);
+                putObject(object.obj.get(), m.name, objectArgs(&target.args, f), std::move(v), isSet);
+                return;
+            }
+            plainValue();
             std::vector<int64_t> index;
             for (const ExprPtr& a : target.args) {
                 if (!a) Fail(450);
@@ -469,7 +658,11 @@ void Evaluator::assign(const Expr& target, Value v, Frame& f, bool isSet) {
             const Value object =
                 target.left ? eval(*target.left, f) : (f.withStack.empty() ? Value() : f.withStack.back());
             if (object.type != VType::Object) Fail(424);
-            if (!object.errObject) Fail(object.obj ? 438 : 424);
+            if (object.obj) {
+                putObject(object.obj.get(), target.name, {}, std::move(v), isSet);
+                return;
+            }
+            if (!object.errObject) Fail(424);
             if (target.folded == u"number")
                 m_errNumber = int32_t(ToLong(v));
             else if (target.folded == u"description")
@@ -489,7 +682,10 @@ Value Evaluator::member(const Expr& e, Frame& f, const std::vector<ExprPtr>* arg
     if (!e.left && f.withStack.empty()) Fail(424);
     const Value object = e.left ? eval(*e.left, f) : f.withStack.back();
     if (object.type != VType::Object) Fail(424);
-    if (!object.errObject) Fail(object.obj ? 438 : 424);
+    if (object.obj)
+        return invokeObject(object.obj.get(), e.name, plat::aut::kMethod | plat::aut::kGet,
+                            objectArgs(args, f));
+    if (!object.errObject) Fail(424);
     const size_t argc = args ? args->size() : 0;
     auto arg = [&](size_t k) { return k < argc && (*args)[k] ? eval(*(*args)[k], f) : Value(); };
     if (e.folded == u"number" || e.folded == u"description" || e.folded == u"source") {
@@ -592,7 +788,17 @@ Value Evaluator::callProcedure(const Procedure& proc, const std::vector<ExprPtr>
 Value Evaluator::evalCall(const Expr& e, Frame& f) {
     const Expr& base = *e.left;
     if (base.kind == ExprKind::Member) return member(base, f, &e.args);
-    if (base.kind != ExprKind::Name) Fail(13);
+    if (base.kind != ExprKind::Name) {
+        // Split(s)(0), obj.List()(1): the index of what a call gave.
+        const Value array = eval(base, f);
+        if (array.type != VType::Array) Fail(13);
+        std::vector<int64_t> index;
+        for (const ExprPtr& a : e.args) {
+            if (!a) Fail(450);
+            index.push_back(ToLong(eval(*a, f)));
+        }
+        return array.arr->elements[Offset(*array.arr, index)];
+    }
     const bool self = f.proc && f.proc->isFunction && base.folded == f.proc->folded && !e.args.empty();
     if (!self) {
         if (Value* var = lookup(base, f, false)) {
@@ -614,6 +820,8 @@ Value Evaluator::evalCall(const Expr& e, Frame& f) {
         return callProcedure(*keep, &e.args, nullptr, f);
     }
     if (base.folded == u"err" && e.args.empty()) return Value::Long(m_errNumber);
+    Value resolved;
+    if (resolveName(base, &e.args, f, resolved)) return resolved;
     if (f.source && f.source->optionExplicit) Fail(500);
     Fail(13);
 }
@@ -635,6 +843,8 @@ Value Evaluator::eval(const Expr& e, Frame& f) {
                 err.errObject = true;
                 return err;
             }
+            Value resolved;
+            if (resolveName(e, nullptr, f, resolved)) return resolved;
             if (f.source && f.source->optionExplicit) Fail(500);
             return {};
         }

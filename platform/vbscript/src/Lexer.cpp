@@ -183,11 +183,11 @@ std::vector<Token> Tokenize(std::u16string_view text) {
                     while (i < n && IsDigit(text[i])) ++i;
                 }
             }
-            std::string digits;
-            for (size_t k = start; k < i; ++k) digits.push_back(char(text[k]));
             Token& t = push(TokenKind::Number, start);
-            const double d = std::strtod(digits.c_str(), nullptr);
-            if (!std::isfinite(d)) throw MakeCompileError(1002, t.line, t.column);
+            // The C locale's point, whatever the process locale says.
+            double d = 0;
+            if (!ParseNumber(text.substr(start, i - start), d))
+                throw MakeCompileError(1002, t.line, t.column);
             t.value = real || d > 2147483647.0 ? Value::Double(d) : Value::Whole(int64_t(d));
             if (i < n && (IsLetter(text[i]) || text[i] == u'_'))
                 throw MakeCompileError(1025, line, int32_t(i - lineStart));

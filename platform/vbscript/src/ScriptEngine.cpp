@@ -74,18 +74,83 @@ private:
     ScriptEngine* m_engine;
 };
 
-ScriptEngine::ScriptEngine() : m_evaluator(std::make_unique<Evaluator>()) {}
+// The named items the engine was told of, looked up at the site by the name as it was added.
+class ScriptEngine::Host : public EvaluatorHost {
+public:
+    explicit Host(ScriptEngine& engine) : m_engine(engine) {}
 
-ScriptEngine::~ScriptEngine() { close(); }
+    DispatchObject* namedItem(const std::u16string& folded) override {
+        if (!m_engine.m_site) return nullptr;
+        for (const auto& [name, flags] : m_engine.m_items) {
+            if (FoldName(name) == folded) return m_engine.m_site->lookupItem(name);
+        }
+        return nullptr;
+    }
+    std::vector<DispatchObject*> globalMemberItems() override {
+        std::vector<DispatchObject*> out;
+        if (!m_engine.m_site) return out;
+        for (const auto& [name, flags] : m_engine.m_items) {
+            if ((flags & kItemGlobalMembers) == 0) continue;
+            if (DispatchObject* object = m_engine.m_site->lookupItem(name)) out.push_back(object);
+        }
+        return out;
+    }
+    int32_t messageBox(std::u16string_view text, std::u16string_view caption, uint32_t type) override {
+        return m_engine.m_site ? m_engine.m_site->messageBox(text, caption, type) : 1;
+    }
+    std::u16string inputBox(std::u16string_view prompt, std::u16string_view title,
+                            std::u16string_view defaultText) override {
+        return m_engine.m_site ? m_engine.m_site->inputBox(prompt, title, defaultText)
+                               : std::u16string(defaultText);
+    }
+
+private:
+    ScriptEngine& m_engine;
+};
+
+// One call into the engine: keeps a shared engine alive and runs a close asked for meanwhile
+// when the outermost call ends.
+class ScriptEngine::Entry {
+public:
+    explicit Entry(ScriptEngine& engine) : m_engine(engine), m_keep(engine.weak_from_this().lock()) {
+        ++m_engine.m_depth;
+    }
+    ~Entry() {
+        if (--m_engine.m_depth == 0 && m_engine.m_closePending) m_engine.finishClose();
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+private:
+    ScriptEngine& m_engine;
+    std::shared_ptr<ScriptEngine> m_keep;
+};
+
+ScriptEngine::ScriptEngine()
+    : m_evaluator(std::make_unique<Evaluator>()), m_host(std::make_unique<Host>(*this)) {
+    m_evaluator->setHost(m_host.get());
+}
+
+ScriptEngine::~ScriptEngine() { finishClose(); }
 
 HRESULT ScriptEngine::addNamedItem(std::u16string_view name, uint32_t flags) {
     if (name.empty()) return E_INVALIDARG;
+    if (m_state == ScriptState::Closed) return E_UNEXPECTED_STATE;
+    // A name told again keeps its place in the order of the global members.
+    for (auto& [known, knownFlags] : m_items) {
+        if (FoldName(known) == FoldName(name)) {
+            knownFlags |= flags;
+            return S_OK;
+        }
+    }
     m_items.emplace_back(std::u16string(name), flags);
     return S_OK;
 }
 
+bool ScriptEngine::running() const { return m_depth > 0; }
+
 HRESULT ScriptEngine::setState(ScriptState state) {
-    if (m_state == ScriptState::Closed) return E_UNEXPECTED_STATE;
+    if (m_state == ScriptState::Closed || m_closePending) return E_UNEXPECTED_STATE;
     if (state == ScriptState::Closed) return close();
     m_state = state;
     return S_OK;
@@ -115,7 +180,8 @@ void ScriptEngine::reportStop() {
 
 HRESULT ScriptEngine::parseScriptText(std::u16string_view text, int32_t startLine, uint32_t flags) {
     (void)flags;
-    if (m_state == ScriptState::Closed) return E_UNEXPECTED_STATE;
+    if (m_state == ScriptState::Closed || m_closePending) return E_UNEXPECTED_STATE;
+    const Entry entry(*this);
     std::unique_ptr<Program> program;
     try {
         program = Parse(text, startLine);
@@ -170,7 +236,8 @@ DispatchObject* ScriptEngine::scriptDispatch() {
 
 HRESULT ScriptEngine::callProcedure(std::u16string_view name, const std::vector<Variant>& args,
                                     Variant& result) {
-    if (m_state == ScriptState::Closed) return E_UNEXPECTED_STATE;
+    if (m_state == ScriptState::Closed || m_closePending) return E_UNEXPECTED_STATE;
+    const Entry entry(*this);
     std::vector<Value> values;
     for (const Variant& a : args) values.push_back(FromVariant(a));
     try {
@@ -188,15 +255,25 @@ HRESULT ScriptEngine::callProcedure(std::u16string_view name, const std::vector<
 }
 
 HRESULT ScriptEngine::close() {
+    if (m_depth > 0) {
+        m_closePending = true;
+        return S_OK;
+    }
+    finishClose();
+    return S_OK;
+}
+
+void ScriptEngine::finishClose() {
+    m_closePending = false;
     if (m_dispatch) {
         m_dispatch->detach();
         m_dispatch.reset();
     }
     m_evaluator = std::make_unique<Evaluator>();
     m_evaluator->setInterruptCheck(m_interrupt);
+    m_evaluator->setHost(m_host.get());
     m_items.clear();
     m_state = ScriptState::Closed;
-    return S_OK;
 }
 
 }  // namespace plat::vbs

@@ -1,9 +1,13 @@
 #include "platform/vbscript/Value.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include "orvik/Format.h"
 
 #include "platform/automation/SafeArray.h"
 #include "platform/vbscript/Errors.h"
@@ -19,34 +23,6 @@ std::u16string Widen(const char* text) {
     return out;
 }
 
-bool ParseNumber(const std::u16string& text, double& out) {
-    std::string narrow;
-    for (char16_t c : text) {
-        if (c > 0x7F) return false;
-        narrow.push_back(char(c));
-    }
-    size_t b = narrow.find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
-    size_t e = narrow.find_last_not_of(" \t");
-    narrow = narrow.substr(b, e - b + 1);
-    if (narrow.size() > 2 && narrow[0] == '&' && (narrow[1] == 'H' || narrow[1] == 'h')) {
-        char* end = nullptr;
-        const unsigned long long v = std::strtoull(narrow.c_str() + 2, &end, 16);
-        if (*end != '\0') return false;
-        out = double(v);
-        return true;
-    }
-    // Only plain decimal forms: the C library's words (inf, nan, 0x…) are not numbers here.
-    for (char c : narrow) {
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E'))
-            return false;
-    }
-    char* end = nullptr;
-    out = std::strtod(narrow.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
-}
-
 enum class Rank { Integer, Long, Double, Date };
 
 // The numeric form of an operand of arithmetic: Boolean and Empty as Integer, strings as Double.
@@ -55,7 +31,10 @@ Value Numeric(const Value& v) {
         case VType::Empty:
             return Value::Integer(0);
         case VType::Boolean:
+        case VType::Byte:
             return Value::Integer(v.i);
+        case VType::Single:
+            return Value::Double(v.d);
         case VType::Integer:
         case VType::Long:
         case VType::Double:
@@ -160,6 +139,8 @@ bool IsNumberLike(const Value& v) {
         case VType::Double:
         case VType::Date:
         case VType::Boolean:
+        case VType::Single:
+        case VType::Byte:
             return true;
         default:
             return false;
@@ -228,6 +209,12 @@ Value Value::Double(double v) {
     return r;
 }
 
+Value Value::Single(float v) {
+    Value r = Double(v);
+    r.type = VType::Single;
+    return r;
+}
+
 Value Value::Date(double v) {
     Value r = Double(v);
     r.type = VType::Date;
@@ -273,8 +260,10 @@ bool ToBool(const Value& v) {
         case VType::Boolean:
         case VType::Integer:
         case VType::Long:
+        case VType::Byte:
             return v.i != 0;
         case VType::Double:
+        case VType::Single:
         case VType::Date:
             return v.d != 0;
         case VType::String: {
@@ -291,10 +280,39 @@ bool ToBool(const Value& v) {
     }
 }
 
-std::u16string FormatDouble(double v) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", v);
-    return Widen(buffer);
+std::u16string FormatDouble(double v) { return Orvik::format(u"%.15G", v); }
+
+std::u16string FormatSingle(float v) { return Orvik::format(u"%.7G", double(v)); }
+
+bool ParseNumber(std::u16string_view text, double& out) {
+    std::string narrow;
+    for (char16_t c : text) {
+        if (c > 0x7F) return false;
+        narrow.push_back(char(c));
+    }
+    size_t b = narrow.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    size_t e = narrow.find_last_not_of(" \t");
+    narrow = narrow.substr(b, e - b + 1);
+    if (narrow.size() > 2 && narrow[0] == '&' && (narrow[1] == 'H' || narrow[1] == 'h')) {
+        unsigned long long v = 0;
+        const auto [end, ec] = std::from_chars(narrow.data() + 2, narrow.data() + narrow.size(), v, 16);
+        if (ec != std::errc() || end != narrow.data() + narrow.size()) return false;
+        out = double(v);
+        return true;
+    }
+    // Only plain decimal forms: the C library's words (inf, nan, 0x…) are not numbers here;
+    // from_chars reads the C locale's point whatever the process locale says.
+    for (char c : narrow) {
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
+            return false;
+    }
+    const char* first = narrow.data();
+    const char* last = first + narrow.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && std::isfinite(out);
 }
 
 std::u16string FormatDate(double serial) {
@@ -309,18 +327,19 @@ std::u16string FormatDate(double serial) {
     const int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    const int64_t seconds = int64_t(std::llround((serial - dayPart) * 86400.0));
-    char buffer[128];
-    if (seconds == 0) {
-        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld", (long long)month, (long long)day,
-                      (long long)year);
-    } else {
-        const long long h = seconds / 3600;
-        std::snprintf(buffer, sizeof buffer, "%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month,
-                      (long long)day, (long long)year, h % 12 == 0 ? 12 : h % 12,
-                      (long long)(seconds / 60 % 60), (long long)(seconds % 60), h < 12 ? "AM" : "PM");
-    }
-    return Widen(buffer);
+    const int64_t seconds = std::min<int64_t>(std::llround((serial - dayPart) * 86400.0), 86399);
+    const long long h = seconds / 3600;
+    const long long hour12 = h % 12 == 0 ? 12 : h % 12;
+    const char16_t* half = h < 12 ? u"AM" : u"PM";
+    // A time alone shows no date, a date at midnight no time.
+    if (dayPart == 0 && seconds != 0)
+        return Orvik::format(u"%lld:%02lld:%02lld %s", hour12, (long long)(seconds / 60 % 60),
+                             (long long)(seconds % 60), half);
+    if (seconds == 0)
+        return Orvik::format(u"%lld/%lld/%lld", (long long)month, (long long)day, (long long)year);
+    return Orvik::format(u"%lld/%lld/%lld %lld:%02lld:%02lld %s", (long long)month, (long long)day,
+                         (long long)year, hour12, (long long)(seconds / 60 % 60), (long long)(seconds % 60),
+                         half);
 }
 
 std::u16string ToText(const Value& v) {
@@ -333,9 +352,12 @@ std::u16string ToText(const Value& v) {
             return v.i ? u"True" : u"False";
         case VType::Integer:
         case VType::Long:
+        case VType::Byte:
             return Widen(std::to_string(v.i).c_str());
         case VType::Double:
             return FormatDouble(v.d);
+        case VType::Single:
+            return FormatSingle(float(v.d));
         case VType::Date:
             return FormatDate(v.d);
         case VType::String:
@@ -447,6 +469,10 @@ plat::aut::Variant ToVariant(const Value& v) {
             return Variant::Bool(v.i != 0);
         case VType::Double:
             return Variant::R8(v.d);
+        case VType::Single:
+            return Variant::R4(float(v.d));
+        case VType::Byte:
+            return Variant::I2(int16_t(v.i));
         case VType::Date:
             return Variant::Date(v.d);
         case VType::String:
@@ -481,7 +507,11 @@ Value FromVariant(const plat::aut::Variant& v) {
         r.type = VType::Array;
         r.arr = std::make_unique<ArrayData>();
         const SafeArray* a = v.ArrayValue();
-        if (!a) return r;
+        // A null array reads as one without elements: UBound -1, nothing to walk.
+        if (!a) {
+            r.arr->bounds.push_back({0, 0});
+            return r;
+        }
         for (uint32_t dim = 0; dim < a->Dimensions(); ++dim)
             r.arr->bounds.push_back(
                 {a->LowerBound(dim), int64_t(a->UpperBound(dim)) - a->LowerBound(dim) + 1});

@@ -23,6 +23,10 @@ public:
     void Register(std::u16string_view progId, const Guid& clsid, bool creatable, Factory factory = {});
     void Unregister(const Guid& clsid);
 
+    // The program's own classes ("Vuna.<Class>"): the only ones a script or an outside client
+    // may create, as a local server serves them.
+    static bool IsOwnProgId(std::u16string_view progId);
+
     // CO_E_CLASSSTRING for a ProgID nobody registered.
     HRESULT CLSIDFromProgID(std::u16string_view progId, Guid& clsid) const;
     // REGDB_E_CLASSNOTREG for an unknown class, one that is not creatable or one without factory.

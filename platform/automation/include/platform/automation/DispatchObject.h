@@ -31,8 +31,10 @@ public:
     uint32_t GetTypeInfoCount() const { return 1; }
     // Index 0 only (DISP_E_BADINDEX otherwise); E_POINTER without out.
     HRESULT GetTypeInfo(uint32_t index, const MemberTable** out) const;
-    // S_OK for the object's own interface, S_FALSE for any other.
-    HRESULT InterfaceSupportsErrorInfo(const Guid& iid) const { return iid == m_table.iid ? S_OK : S_FALSE; }
+    // S_OK for the object's own interface, S_FALSE for any other; a class may answer otherwise.
+    virtual HRESULT InterfaceSupportsErrorInfo(const Guid& iid) const {
+        return iid == m_table.iid ? S_OK : S_FALSE;
+    }
     // The class's own tag: the cast steps test it before they take the object for their class.
     const void* ClassTag() const { return m_classTag; }
 

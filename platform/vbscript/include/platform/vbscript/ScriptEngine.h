@@ -39,8 +39,17 @@ public:
     virtual void onScriptError(int32_t line, int32_t column, std::u16string_view sourceLine,
                                std::u16string_view description, std::u16string_view source,
                                int32_t scode) = 0;
-    // Where message boxes go; null: nowhere.
-    virtual void* userInterface() { return nullptr; }
+    // MsgBox and InputBox of the scripts: a site without a user interface answers OK and the
+    // default text.
+    virtual int32_t messageBox(std::u16string_view text, std::u16string_view caption, uint32_t type) {
+        (void)text, (void)caption, (void)type;
+        return 1;
+    }
+    virtual std::u16string inputBox(std::u16string_view prompt, std::u16string_view title,
+                                    std::u16string_view defaultText) {
+        (void)prompt, (void)title;
+        return std::u16string(defaultText);
+    }
     virtual uint32_t lcid() const { return 9; }
 };
 
@@ -54,8 +63,9 @@ struct ProcedureInfo {
     int32_t line = 0;  // in the engine's numbering
 };
 
-// The engine the script host drives: texts share one global namespace until close().
-class ScriptEngine {
+// The engine the script host drives: texts share one global namespace until close(). A host
+// that holds it in a shared_ptr may drop it during a call into it: the call keeps it alive.
+class ScriptEngine : public std::enable_shared_from_this<ScriptEngine> {
 public:
     ScriptEngine();
     ~ScriptEngine();
@@ -77,7 +87,10 @@ public:
     plat::aut::DispatchObject* scriptDispatch();
     // Asked at every loop back-edge and procedure entry; true ends the script.
     void setInterruptCheck(std::function<bool()> check);
+    // Closing while a script runs (a script that closes its own engine) waits until the
+    // outermost call into the engine returns.
     plat::aut::HRESULT close();
+    bool running() const;
 
     // The dispatch's call: runs the procedure, reporting its errors to the site.
     plat::aut::HRESULT callProcedure(std::u16string_view name, const std::vector<plat::aut::Variant>& args,
@@ -85,6 +98,9 @@ public:
 
 private:
     class Dispatch;
+    class Host;
+    class Entry;
+    void finishClose();
     void report(const ScriptError& error, std::u16string_view text, int32_t startLine);
     void reportStop();
     void syncDispatch();
@@ -95,6 +111,9 @@ private:
     std::function<bool()> m_interrupt;
     std::vector<std::pair<std::u16string, uint32_t>> m_items;
     plat::aut::Ref<Dispatch> m_dispatch;
+    std::unique_ptr<Host> m_host;
+    int32_t m_depth = 0;
+    bool m_closePending = false;
 };
 
 }  // namespace plat::vbs

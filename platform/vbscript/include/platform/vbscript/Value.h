@@ -17,12 +17,14 @@ enum class VType : uint8_t {
     Null = 1,
     Integer = 2,
     Long = 3,
+    Single = 4,
     Double = 5,
     Date = 7,
     String = 8,
     Object = 9,
     Boolean = 11,
     Array = 12,  // of variants
+    Byte = 17,
 };
 
 struct ArrayData;
@@ -31,8 +33,8 @@ struct ArrayData;
 struct Value {
     VType type = VType::Empty;
     bool errObject = false;  // the Err object, an Object with no dispatch
-    int64_t i = 0;           // Integer, Long, Boolean (-1/0)
-    double d = 0.0;          // Double, Date
+    int64_t i = 0;           // Integer, Long, Byte, Boolean (-1/0)
+    double d = 0.0;          // Double, Single, Date
     std::u16string s;
     std::unique_ptr<ArrayData> arr;
     plat::aut::Ref<plat::aut::DispatchObject> obj;
@@ -49,6 +51,8 @@ struct Value {
     static Value Boolean(bool v) { return Of(VType::Boolean, v ? -1 : 0); }
     static Value Double(double v);
     static Value Date(double v);
+    static Value Single(float v);
+    static Value Byte(uint8_t v) { return Of(VType::Byte, v); }
     static Value String(std::u16string v);
     static Value Null() { return Of(VType::Null, 0); }
     static Value Nothing() { return Of(VType::Object, 0); }
@@ -83,8 +87,12 @@ double ToDouble(const Value& v);
 int64_t ToLong(const Value& v);  // rounded half to even, error 6 outside 32 bits
 bool ToBool(const Value& v);
 std::u16string ToText(const Value& v);
-// A double in the language's way: up to 15 significant digits, C locale.
+// A double in the language's way: up to 15 significant digits (a Single's 7), C locale.
 std::u16string FormatDouble(double v);
+std::u16string FormatSingle(float v);
+// A number text in the C locale whatever the process locale ("&H" hexadecimal too); false for
+// anything else.
+bool ParseNumber(std::u16string_view text, double& out);
 std::u16string FormatDate(double serial);
 
 enum class BinOp : uint8_t {
