@@ -47,7 +47,10 @@ done
 xdotool key Escape
 for _ in \$(seq 300); do [ -z "\$(xdotool search --onlyvisible --name '^About\$' 2>/dev/null)" ] && break; sleep 0.1; done
 xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+n alt+d alt+d
+for keys in alt+n alt+d alt+d; do
+    xdotool windowactivate --sync \$main 2>/dev/null
+    xdotool key --clearmodifiers --delay 50 \$keys
+done
 # File > Favorite files > 1: the stored favourite. The keys are taken in order, so Exit comes
 # after it opened; the files open at Exit show it.
 xdotool key --clearmodifiers alt+f v 1
@@ -60,7 +63,9 @@ echo "done" >> "$home/result"
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+# No key repeat: on a loaded machine xdotool may be held up between a press and its release long
+# enough for the server to repeat the key, and each repeat is one more toggle.
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
 result=$(cat "$home/result" 2>/dev/null)
 [ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
 cfg=$home/config/vuna/vuna.cfg
