@@ -2,7 +2,10 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MenuLabels.h"
+#include "dialogs/CFavoritesSetupDialog.h"
+#include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/Menu.h"
 
 namespace vuna {
@@ -49,7 +52,15 @@ void CMainFrame::UpdateFavoritesMenu() {
 plat::LResult CMainFrame::OnMapFavoriteSet(MapCall& call) {
     const size_t index = call.CommandId() - kFirstFavoriteSetId;
     // A number past the menu's sets does nothing.
-    if (index < m_menuFavoriteSets.size()) OpenFavoriteSet(m_menuFavoriteSets[index]);
+    if (index >= m_menuFavoriteSets.size()) return 0;
+    const CIFavoriteSet set = m_menuFavoriteSets[index];
+    // With Ctrl held the set is edited first; its files open after either button.
+    if (plat::GetKeyState(plat::VK_CONTROL) < 0) {
+        CFavoritesSetupDialog dialog(set, GetHwnd());
+        dialog.Run(GetHwnd());
+        UpdateFavoritesMenu();
+    }
+    OpenFavoriteSet(set);
     return 0;
 }
 
