@@ -74,7 +74,9 @@ plat::DialogItem CheckBox(const char16_t* text, int32_t id, plat::Rect rect) {
     return {u"Button", text, id, plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX, 0, rect, {}};
 }
 
-bool IsChecked(plat::Hwnd dialog, int32_t id) { return plat::IsDlgButtonChecked(dialog, id) == plat::BST_CHECKED; }
+bool IsChecked(plat::Hwnd dialog, int32_t id) {
+    return plat::IsDlgButtonChecked(dialog, id) == plat::BST_CHECKED;
+}
 
 }  // namespace
 
@@ -88,20 +90,36 @@ plat::DialogTemplate CFavoritesSetupDialog::MakeTemplate() {
     t.pointSize = 9;
     t.items = {
         {u"Static", u"Name:", kNameLabel, 0, 0, At(7, 9, 22, 8), {}},
-        {u"Edit", u"", kNameEdit, plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL, 0,
-         At(33, 7, 150, 12), {}},
+        {u"Edit",
+         u"",
+         kNameEdit,
+         plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
+         0,
+         At(33, 7, 150, 12),
+         {}},
         CheckBox(u"Add to menu", kAddToMenu, At(190, 8, 58, 10)),
         CheckBox(u"Close opened files", kCloseOpenedFiles, At(252, 8, 72, 10)),
         CheckBox(u"Allow date / time patterns", kAllowPatterns, At(7, 24, 110, 10)),
         {u"Static", u"Arrange windows:", kArrangeLabel, 0, 0, At(7, 40, 60, 8), {}},
-        {u"ComboBox", u"", kArrangeCombo, plat::WS_TABSTOP | plat::WS_VSCROLL | plat::CBS_DROPDOWNLIST, 0,
-         At(70, 38, 130, 120), {}},
+        {u"ComboBox",
+         u"",
+         kArrangeCombo,
+         plat::WS_TABSTOP | plat::WS_VSCROLL | plat::CBS_DROPDOWNLIST,
+         0,
+         At(70, 38, 130, 120),
+         {}},
         {FavoriteEntryList::GetWndClassName(), u"ListCtrl", kEntryList, plat::WS_TABSTOP, 0,
          At(7, 54, 316, 108), [] { return FavoriteEntryList::MakeDialogControl(); }},
         {ListButtonBar::kClassName, u"Custom1", kButtonBar, 0, 0, At(7, 162, 316, 12),
          [] { return std::make_unique<ListButtonBar>(); }},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, At(273, 180, 50, 12), {}},
-        {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, At(215, 180, 50, 12), {}},
+        {u"Button",
+         u"OK",
+         plat::IDOK,
+         plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+         0,
+         At(215, 180, 50, 12),
+         {}},
         {u"Button", u"Help", kHelp, plat::WS_TABSTOP, 0, At(7, 180, 50, 12), {}},
     };
     return t;
@@ -126,7 +144,9 @@ intptr_t CFavoritesSetupDialog::Run(plat::Hwnd owner) {
 FavoriteEntryList* CFavoritesSetupDialog::EntryList() const {
     return dynamic_cast<FavoriteEntryList*>(Control(kEntryList));
 }
-ListButtonBar* CFavoritesSetupDialog::Bar() const { return dynamic_cast<ListButtonBar*>(Control(kButtonBar)); }
+ListButtonBar* CFavoritesSetupDialog::Bar() const {
+    return dynamic_cast<ListButtonBar*>(Control(kButtonBar));
+}
 
 void CFavoritesSetupDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
@@ -146,7 +166,8 @@ void CFavoritesSetupDialog::OnInitDialog() {
     if (list) {
         const plat::Hwnd window = list->GetHwnd();
         const uint32_t style = uint32_t(plat::GetWindowLong(window, plat::GWL_STYLE));
-        if (!(style & plat::WS_BORDER)) plat::SetWindowLong(window, plat::GWL_STYLE, int32_t(style | plat::WS_BORDER));
+        if (!(style & plat::WS_BORDER))
+            plat::SetWindowLong(window, plat::GWL_STYLE, int32_t(style | plat::WS_BORDER));
         list->InitializeMetrics();
         list->AttachParent(m_set);
         if (bar) {
@@ -155,7 +176,8 @@ void CFavoritesSetupDialog::OnInitDialog() {
         }
     }
     for (const char16_t* text : kArrangeTexts)
-        plat::SendDlgItemMessage(hwnd, kArrangeCombo, plat::CB_ADDSTRING, 0, plat::PackPointer<plat::LParam>(text));
+        plat::SendDlgItemMessage(hwnd, kArrangeCombo, plat::CB_ADDSTRING, 0,
+                                 plat::PackPointer<plat::LParam>(text));
     if (list) list->LoadColumnWidths(kFavoriteEntryWidthsKey, kColumnDefaults);
     ExchangeData(false);
     plat::EnableWindow(plat::GetDlgItem(hwnd, kHelp), HasDialogHelp());
@@ -181,7 +203,7 @@ void CFavoritesSetupDialog::ExchangeData(bool save) {
         m_set.setCloseOtherFiles(IsChecked(hwnd, kCloseOpenedFiles));
         const plat::LResult index = plat::SendDlgItemMessage(hwnd, kArrangeCombo, plat::CB_GETCURSEL);
         m_set.setArrangeMode(index >= 0 && size_t(index) < std::size(kArrangeValues) ? kArrangeValues[index]
-                                                                                      : kArrangeValues[0]);
+                                                                                     : kArrangeValues[0]);
     } else {
         plat::SetDlgItemText(hwnd, kNameEdit, m_set.getName() ? m_set.getName() : u"");
         plat::CheckDlgButton(hwnd, kAddToMenu, m_set.getShowInMenu() ? plat::BST_CHECKED : 0);

@@ -27,8 +27,8 @@ std::u16string& NumberText() {
 const std::vector<TimeFilterChoice>& TimeFilterChoices() {
     // "30 days" has always been 45600 minutes; stored values depend on it.
     static const std::vector<TimeFilterChoice> choices{
-        {u" none ", 0},       {u"1 hour", 60},     {u"24 hours", 1440},  {u"48 hours", 2880},
-        {u"1 week", 10080},   {u"30 days", 45600}, {u"1 year", 525600},
+        {u" none ", 0},     {u"1 hour", 60},     {u"24 hours", 1440}, {u"48 hours", 2880},
+        {u"1 week", 10080}, {u"30 days", 45600}, {u"1 year", 525600},
     };
     return choices;
 }

@@ -40,7 +40,8 @@ protected:
     void Commit(int64_t line, int32_t columnId, const char16_t* text) {
         t->Edit(line, columnId);
         TreeListEvent end;
-        MakeTreeListTextEvent(end, TreeListEventKind::EditEnded, text, 0, line, t->ColumnOf(columnId), columnId);
+        MakeTreeListTextEvent(end, TreeListEventKind::EditEnded, text, 0, line, t->ColumnOf(columnId),
+                              columnId);
         t->list.HandleListEvent(end);
         if (t->list.m_edit.IsWindow()) plat::SendMessage(t->list.m_edit.GetHwnd(), plat::WM_CLOSE);
         if (t->list.m_combo.IsWindow()) plat::SendMessage(t->list.m_combo.GetHwnd(), plat::WM_CLOSE);
@@ -85,8 +86,9 @@ TEST_F(FavoriteEntryListTest, CellsShowTheEntry) {
         SCOPED_TRACE(c.line);
         const TreeListCellInfo pattern = t->Cell(c.line, kFavoriteColumnPattern);
         EXPECT_EQ(std::u16string(pattern.text), std::u16string(Entry(uint64_t(c.line)).getPattern()));
-        EXPECT_EQ(pattern.imageCount == 1 && pattern.imagesAfterText && int32_t(*pattern.images & 0xFFFF) == folder,
-                  c.icon);
+        EXPECT_EQ(
+            pattern.imageCount == 1 && pattern.imagesAfterText && int32_t(*pattern.images & 0xFFFF) == folder,
+            c.icon);
         EXPECT_EQ(t->Text(c.line, kFavoriteColumnTimeFilter), c.time);
         EXPECT_EQ(t->Text(c.line, kFavoriteColumnDateOffset), c.date);
         EXPECT_EQ(t->Cell(c.line, kFavoriteColumnOpen).kind, eCellKind_CheckBox);
@@ -102,8 +104,12 @@ TEST_F(FavoriteEntryListTest, EditsStoreTheReadValueAndTellTheDialog) {
         const char16_t* text;
         int value;
     };
-    const Case dates[] = {{u"-2", -2},  {u" -3", -3},         {u"12abc", 12},
-                          {u"abc", 0}, {u"99999999999", INT_MAX}, {u"-99999999999", INT_MIN}};
+    const Case dates[] = {{u"-2", -2},
+                          {u" -3", -3},
+                          {u"12abc", 12},
+                          {u"abc", 0},
+                          {u"99999999999", INT_MAX},
+                          {u"-99999999999", INT_MIN}};
     for (const Case& c : dates) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
         const int before = notices;

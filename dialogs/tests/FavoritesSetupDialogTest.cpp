@@ -62,7 +62,9 @@ protected:
         ASSERT_TRUE(dialog->Create(parent.GetHwnd()));
         plat::test::Drain();
     }
-    void Press(int32_t id) { plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(id, 0), 0); }
+    void Press(int32_t id) {
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(id, 0), 0);
+    }
     plat::Hwnd Item(int32_t id) const { return plat::GetDlgItem(dialog->GetHwnd(), id); }
     intptr_t ComboIndex() const {
         return plat::SendDlgItemMessage(dialog->GetHwnd(), D::kArrangeCombo, plat::CB_GETCURSEL);
@@ -175,9 +177,9 @@ TEST_F(FavoritesSetupDialogTest, TheBarAndTheNoticesOfTheList) {
     Open();
     ListButtonBar* bar = dialog->Bar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetCommandIds(), (std::vector<int32_t>{int32_t(ID_ADD), int32_t(ID_DELETE),
-                                                          int32_t(ID_COPY_ENTRY), int32_t(ID_MOVE_UP),
-                                                          int32_t(ID_MOVE_DOWN)}));
+    EXPECT_EQ(bar->GetCommandIds(),
+              (std::vector<int32_t>{int32_t(ID_ADD), int32_t(ID_DELETE), int32_t(ID_COPY_ENTRY),
+                                    int32_t(ID_MOVE_UP), int32_t(ID_MOVE_DOWN)}));
     for (const uint32_t id : {ID_ADD, ID_DELETE, ID_COPY_ENTRY, ID_MOVE_UP, ID_MOVE_DOWN})
         EXPECT_TRUE(Enabled(*bar, id)) << id;
     FavoriteEntryList* list = dialog->EntryList();

@@ -15,12 +15,19 @@ constexpr uint32_t kFirstFavoriteSetId = 33184;
 constexpr size_t kMaxFavoriteSets = 20;
 constexpr int32_t kFavoriteSetsPosition = 8;
 
+CMainFrame::FavoritesSetupRunner& SetupRunner() {
+    static CMainFrame::FavoritesSetupRunner runner;
+    return runner;
+}
+
 CMainFrame::OwnOpenDialogRunner& OwnDialogRunner() {
     static CMainFrame::OwnOpenDialogRunner runner;
     return runner;
 }
 
 }  // namespace
+
+void CMainFrame::SetFavoritesSetupRunner(FavoritesSetupRunner runner) { SetupRunner() = std::move(runner); }
 
 void CMainFrame::SetOwnOpenDialogRunner(OwnOpenDialogRunner runner) { OwnDialogRunner() = std::move(runner); }
 
@@ -57,7 +64,10 @@ plat::LResult CMainFrame::OnMapFavoriteSet(MapCall& call) {
     // With Ctrl held the set is edited first; its files open after either button.
     if (plat::GetKeyState(plat::VK_CONTROL) < 0) {
         CFavoritesSetupDialog dialog(set, GetHwnd());
-        dialog.Run(GetHwnd());
+        if (SetupRunner())
+            SetupRunner()(dialog, GetHwnd());
+        else
+            dialog.Run(GetHwnd());
         UpdateFavoritesMenu();
     }
     OpenFavoriteSet(set);

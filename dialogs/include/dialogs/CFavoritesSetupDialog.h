@@ -36,10 +36,10 @@ public:
 
     // The arrangement combo's texts in index order, and the ArrangeMode value of each index.
     static constexpr const char16_t* kArrangeTexts[] = {
-        u"All in a single tab",        u"Grid",
-        u"Horizontal tiles",           u"Vertical tiles",
-        u"One left - others as grid",  u"One left - others in single tab",
-        u"One top - others as grid",   u"One top - others in single tab",
+        u"All in a single tab",       u"Grid",
+        u"Horizontal tiles",          u"Vertical tiles",
+        u"One left - others as grid", u"One left - others in single tab",
+        u"One top - others as grid",  u"One top - others in single tab",
     };
     static constexpr int32_t kArrangeValues[] = {1, 0, 3, 2, 4, 6, 5, 7};
 

@@ -65,6 +65,7 @@ class LinePreviewConnection;
 class CFindDialog;
 class CGotoDialog;
 class CNewFilterDialog;
+class CFavoritesSetupDialog;
 class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
@@ -917,6 +918,9 @@ public:
     // "Favorite s&ets" of the File menu: the sets marked for the menu, at most 20, numbered.
     void UpdateFavoritesMenu();
     const std::vector<CIFavoriteSet>& MenuFavoriteSets() const { return m_menuFavoriteSets; }
+    // Runs "Favorite set definition" for a set chosen with Ctrl held; the default runs it modally.
+    using FavoritesSetupRunner = std::function<intptr_t(CFavoritesSetupDialog& dialog, plat::Hwnd owner)>;
+    static void SetFavoritesSetupRunner(FavoritesSetupRunner runner);
 
 private:
     plat::LResult OnMapFavoriteSet(MapCall& call);
