@@ -1,11 +1,14 @@
 // The program's own open dialog as the open command sees it, and the menu of favorite sets.
 
+#include "app/InstallPaths.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MenuLabels.h"
 #include "dialogs/CFavoritesSetupDialog.h"
+#include "dialogs/DialogHelp.h"
 #include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/windows/Input.h"
+#include "platform/shell/HelpViewer.h"
 #include "platform/windows/Menu.h"
 
 namespace vuna {
@@ -63,6 +66,9 @@ plat::LResult CMainFrame::OnMapFavoriteSet(MapCall& call) {
     const CIFavoriteSet set = m_menuFavoriteSets[index];
     // With Ctrl held the set is edited first; its files open after either button.
     if (plat::GetKeyState(plat::VK_CONTROL) < 0) {
+        SetDialogHelpHandler([](std::u16string_view topic) {
+            plat::HelpViewer::ShowTopic(InstallPaths::Get().helpFolder, topic);
+        });
         CFavoritesSetupDialog dialog(set, GetHwnd());
         if (SetupRunner())
             SetupRunner()(dialog, GetHwnd());
