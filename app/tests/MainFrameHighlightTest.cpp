@@ -28,18 +28,19 @@ protected:
     };
     void SetUp() override {
         MainFrameFixture::SetUp();
-        CMainFrame::SetHighlightDialogRunner([this](CNewHighlightDialog& dialog, plat::Hwnd owner) -> intptr_t {
-            if (!dialog.Create(owner)) return -1;
-            Seen s;
-            s.hadFilter = dialog.ResultFilter().get() != nullptr;
-            s.text = dialog.InitialText();
-            s.busy = *m_frame->EditDialogBusyFlag();
-            seen.push_back(s);
-            if (before) before(dialog);
-            plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(button, 0), 0);
-            plat::DestroyWindow(dialog.GetHwnd());
-            return button;
-        });
+        CMainFrame::SetHighlightDialogRunner(
+            [this](CNewHighlightDialog& dialog, plat::Hwnd owner) -> intptr_t {
+                if (!dialog.Create(owner)) return -1;
+                Seen s;
+                s.hadFilter = dialog.ResultFilter().get() != nullptr;
+                s.text = dialog.InitialText();
+                s.busy = *m_frame->EditDialogBusyFlag();
+                seen.push_back(s);
+                if (before) before(dialog);
+                plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(button, 0), 0);
+                plat::DestroyWindow(dialog.GetHwnd());
+                return button;
+            });
     }
     void TearDown() override {
         CMainFrame::SetHighlightDialogRunner({});

@@ -108,7 +108,13 @@ plat::DialogTemplate CNewHighlightDialog::MakeTemplate() {
          [] { return std::make_unique<ListButtonBar>(); }},
         {ListButtonBar::kClassName, u"Custom1", kEntryBar, 0, 0, At(204, 159, 189, 14),
          [] { return std::make_unique<ListButtonBar>(); }},
-        {u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON, 0, At(288, 179, 50, 12), {}},
+        {u"Button",
+         u"OK",
+         plat::IDOK,
+         plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+         0,
+         At(288, 179, 50, 12),
+         {}},
         {u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, 0, At(344, 179, 50, 12), {}},
         {u"Button", u"Help", kHelp, plat::WS_TABSTOP, 0, At(7, 179, 50, 12), {}},
         {u"Button", u"&Apply", kApply, plat::WS_TABSTOP, 0, At(230, 179, 50, 12), {}},
@@ -139,7 +145,9 @@ HighlightEntryList* CNewHighlightDialog::EntryList() const {
 HighlightGalleryList* CNewHighlightDialog::GalleryList() const {
     return dynamic_cast<HighlightGalleryList*>(Control(kGalleryList));
 }
-ListButtonBar* CNewHighlightDialog::Bar(int32_t id) const { return dynamic_cast<ListButtonBar*>(Control(id)); }
+ListButtonBar* CNewHighlightDialog::Bar(int32_t id) const {
+    return dynamic_cast<ListButtonBar*>(Control(id));
+}
 
 void CNewHighlightDialog::ClearBusyFlag() {
     bool* flag = m_host ? m_host->EditDialogBusyFlag() : nullptr;
@@ -246,18 +254,21 @@ void CNewHighlightDialog::OnApply() {
     if (!m_resultFilter.get()) return;
     if (HighlightGalleryList* galleryList = GalleryList()) m_resultFilter = galleryList->GetSelectedEntry();
     if (m_notifyWindow)
-        plat::SendMessage(m_notifyWindow, HighlightDialogApplyMessageId(), 0, plat::PackPointer<plat::LParam>(this));
+        plat::SendMessage(m_notifyWindow, HighlightDialogApplyMessageId(), 0,
+                          plat::PackPointer<plat::LParam>(this));
 }
 
 void CNewHighlightDialog::OnTimer(uintptr_t id) {
     if (id == kNameEditorTimer) {
         plat::KillTimer(GetHwnd(), kNameEditorTimer);
         HighlightGalleryList* galleryList = GalleryList();
-        const std::vector<int64_t> lines = galleryList ? galleryList->GetSelectedLines() : std::vector<int64_t>();
+        const std::vector<int64_t> lines =
+            galleryList ? galleryList->GetSelectedLines() : std::vector<int64_t>();
         if (m_newFilter && !lines.empty()) {
             TreeListEvent open;
-            MakeTreeListTextEvent(open, TreeListEventKind::DoubleClick, u"", 0, lines.front(), 0,
-                                  galleryList->Layout().columns.empty() ? -1 : galleryList->Layout().columns[0].id);
+            MakeTreeListTextEvent(
+                open, TreeListEventKind::DoubleClick, u"", 0, lines.front(), 0,
+                galleryList->Layout().columns.empty() ? -1 : galleryList->Layout().columns[0].id);
             galleryList->HandleListEvent(open);
         }
     } else if (id == kChangeTimer) {

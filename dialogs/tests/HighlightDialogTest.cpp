@@ -51,7 +51,8 @@ protected:
         notify.handler = [this](plat::MsgId msg, plat::WParam, plat::LParam lParam, plat::LResult&) {
             if (msg != HighlightDialogApplyMessageId()) return false;
             const auto* sender = plat::UnpackPointer<const D>(lParam);
-            applied.push_back(sender && sender->ResultFilter().get() ? sender->ResultFilter().getName() : u"");
+            applied.push_back(sender && sender->ResultFilter().get() ? sender->ResultFilter().getName()
+                                                                     : u"");
             return true;
         };
     }
@@ -65,7 +66,9 @@ protected:
         ASSERT_TRUE(dialog->Create(Host()));
         plat::test::Drain();
     }
-    void Press(int32_t id) { plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(id, 0), 0); }
+    void Press(int32_t id) {
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(id, 0), 0);
+    }
     static void Wait(uint64_t ms) {
         plat::test::Clock().Advance(ms);
         plat::test::Drain();

@@ -23,7 +23,9 @@ class FrameDialogHost : public EditDialogHost {
 public:
     explicit FrameDialogHost(CMainFrame& frame) : m_frame(frame) {}
     bool* EditDialogBusyFlag() override { return m_frame.EditDialogBusyFlag(); }
-    void BroadcastChangeHighlights(const std::u16string& uid) override { m_frame.BroadcastChangeHighlights(uid); }
+    void BroadcastChangeHighlights(const std::u16string& uid) override {
+        m_frame.BroadcastChangeHighlights(uid);
+    }
     void ShowHelpTopic(std::u16string_view topic) override { m_frame.ShowHelpTopic(topic); }
     plat::Hwnd MainWindow() override { return m_frame.GetHwnd(); }
 
