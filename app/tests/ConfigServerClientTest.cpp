@@ -4,7 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeConfigServer.h"
@@ -187,10 +189,37 @@ TEST_F(ConfigServerWire, UntrustedCertificateIsRefusedLikeNoConnection) {
     // Without the test's certificate the server is not trusted.
     ConfigServerClient client(u"127.0.0.1", server.Port());
     EXPECT_TRUE(RaisedCode([&] { client.downloadConfigFile(u"a", u"user.bin", u""); }).has_value());
-    const RegisterReply registered = client.registerConfigClient(u"a", u"s");
-    EXPECT_EQ(registered.error, 0);
-    EXPECT_TRUE(registered.uploadId.empty());
+    EXPECT_TRUE(RaisedCode([&] { client.registerConfigClient(u"a", u"s"); }).has_value());
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// A redirect is not followed: its status raises after the one request. Replies come unencoded.
+TEST_F(ConfigServerWire, ARedirectRaisesAfterOneRequest) {
+    auto client = server.Client();
+    server.SetReplyLocation("/user/config?moved=1");
+    server.SetResponder([](const httplib::Request&) { return CannedReply{302, "{}"}; });
+    EXPECT_EQ(RaisedCode([&] { client->downloadConfigFile(u"a", u"user.bin", u""); }), 302);
+    const std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].acceptEncoding.empty() || requests[0].acceptEncoding == "identity")
+        << requests[0].acceptEncoding;
+}
+
+// A reply over 64 MiB is refused while it arrives, for every kind.
+TEST_F(ConfigServerWire, AnOversizedReplyIsRefused) {
+    auto client = server.Client();
+    const std::string huge = R"({"Content":")" + std::string(65u << 20, 'A') + "\"}";
+    server.SetResponder([&huge](const httplib::Request&) { return CannedReply{200, huge}; });
+    for (const int32_t kind : {ConfigServerClient::kGet, ConfigServerClient::kPost}) {
+        EXPECT_TRUE(RaisedCode([&] {
+                        client->sendRequest(kind, u"/user/config", {{u"a", u"1"}});
+                    }).has_value())
+            << "kind " << kind;
+    }
+    // Just under the limit is read.
+    const std::string fits = R"({"Error":"4","Pad":")" + std::string((64u << 20) - 64, 'B') + "\"}";
+    server.SetResponder([&fits](const httplib::Request&) { return CannedReply{200, fits}; });
+    EXPECT_EQ(client->unregisterConfigClient(u"a"), 4);
 }
 
 TEST(ConfigServerTransport, CertificateForAnotherNameIsRefused) {
@@ -201,17 +230,17 @@ TEST(ConfigServerTransport, CertificateForAnotherNameIsRefused) {
     EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
-TEST(ConfigServerTransport, NoConnectionRaisesForGetAndPutOnly) {
+// Without a connection every kind raises: an empty reply would report a failed registration as
+// error 0 and a failed removal as success.
+TEST(ConfigServerTransport, NoConnectionRaisesForEveryKind) {
     ConfigServerClient client(u"127.0.0.1", ClosedPort());
-    EXPECT_TRUE(RaisedCode([&] { client.downloadConfigFile(u"a", u"user.bin", u""); }).has_value());
-    EXPECT_TRUE(RaisedCode([&] { client.uploadConfigFile(u"a", u"u", u"user.bin", {1}); }).has_value());
-    RegisterReply registered{7, u"x", u"y"};
-    EXPECT_FALSE(RaisedCode([&] { registered = client.registerConfigClient(u"a", u"s"); }).has_value());
-    EXPECT_EQ(registered.error, 0);
-    EXPECT_TRUE(registered.uploadId.empty() && registered.clientId.empty());
-    int32_t removed = 7;
-    EXPECT_FALSE(RaisedCode([&] { removed = client.unregisterConfigClient(u"a"); }).has_value());
-    EXPECT_EQ(removed, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"GET", [&] { client.downloadConfigFile(u"a", u"user.bin", u""); }},
+        {"PUT", [&] { client.uploadConfigFile(u"a", u"u", u"user.bin", {1}); }},
+        {"POST", [&] { client.registerConfigClient(u"a", u"s"); }},
+        {"DELETE", [&] { client.unregisterConfigClient(u"a"); }},
+    };
+    for (const auto& [name, call] : calls) EXPECT_TRUE(RaisedCode(call).has_value()) << name;
 }
 
 }  // namespace

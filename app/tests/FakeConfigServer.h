@@ -29,6 +29,7 @@ struct RecordedRequest {
     std::string target;  // path and query as sent
     std::string body;
     std::string contentType;
+    std::string acceptEncoding;
     httplib::Params params;  // the query or form parameters as the server read them
 };
 
@@ -83,6 +84,11 @@ public:
         m_responder = std::move(responder);
     }
     // The upload identity a PUT must carry; others get Error -11.
+    // The Location header of the responder's replies; empty for none.
+    void SetReplyLocation(std::string location) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_location = std::move(location);
+    }
     void SetUploadId(std::string uploadId) {
         std::lock_guard<std::mutex> lock(m_lock);
         m_uploadId = std::move(uploadId);
@@ -120,11 +126,12 @@ private:
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_requests.push_back(
-            {req.method, req.target, req.body, req.get_header_value("Content-Type"), req.params});
+        m_requests.push_back({req.method, req.target, req.body, req.get_header_value("Content-Type"),
+                              req.get_header_value("Accept-Encoding"), req.params});
         if (m_responder) {
             const CannedReply reply = m_responder(req);
             res.status = reply.status;
+            if (!m_location.empty()) res.set_header("Location", m_location);
             res.set_content(reply.body, "application/json");
             return;
         }
@@ -158,6 +165,7 @@ private:
     mutable std::mutex m_lock;  // guards everything below
     std::function<CannedReply(const httplib::Request&)> m_responder;
     std::string m_uploadId = "upload-1";
+    std::string m_location;
     std::map<std::string, Stored> m_files;
     std::vector<RecordedRequest> m_requests;
     int m_nextId = 0;

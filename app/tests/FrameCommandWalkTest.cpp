@@ -201,7 +201,6 @@ namespace {
 TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
     ViewDialogs& dialogs = *m_frame;
     const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
-        {"highlight", [&] { return !dialogs.EditHighlightFilter({}).get(); }},
         {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
     };
     for (const auto& [name, ask] : cases) {

@@ -11,9 +11,13 @@
 
 #include "MainFrameSupport.h"
 #include "config/AppConfigRoot.h"
+#include "dialogs/CFavoritesSetupDialog.h"
 #include "orvik/Calendar.h"
 #include "orvik/FileSystem.h"
+#include "platform/core/Codes.h"
+#include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/WindowSubclass.h"
 #include "views/CFileView.h"
@@ -264,6 +268,47 @@ TEST_F(MainFrameOpenPresetsTest, OpenedFilesAreRememberedForTheirFileSystemOnceT
     CMainFrame::RememberDriveFolder(u"relative/c.log");
     EXPECT_EQ(CMainFrame::FindDriveFolder(later), later) << "a relative path is not remembered";
     EXPECT_EQ(CMainFrame::FindDriveFolder(u"relative/c.log"), u"");
+}
+
+// A set chosen from the menu with Ctrl held is edited first, and its files open after either
+// button; without Ctrl they open at once.
+TEST_F(MainFrameOpenPresetsTest, CtrlEditsTheChosenFavoriteSetFirst) {
+    Start();
+    const std::u16string a = Log("menu/a.log");
+    const std::u16string b = Log("menu/b.log");
+    CIFavoriteSet set = NewSet();
+    set.setName(u"Menu set");
+    AddPattern(set, a);
+    m_frame->UpdateFavoritesMenu();
+    ASSERT_EQ(m_frame->MenuFavoriteSets().size(), 1u);
+    std::vector<std::u16string> editedNames;
+    std::vector<size_t> viewsWhileEditing;
+    CMainFrame::SetFavoritesSetupRunner([&](CFavoritesSetupDialog& dialog, plat::Hwnd owner) {
+        EXPECT_EQ(owner, m_frame->GetHwnd());
+        EXPECT_TRUE(dialog.Create(owner));
+        editedNames.push_back(plat::GetDlgItemText(dialog.GetHwnd(), CFavoritesSetupDialog::kNameEdit));
+        viewsWhileEditing.push_back(m_frame->Views().size());
+        // The user adds the second file and cancels: the set opens as it was.
+        dialog.EntryList()->InsertNewEntry();
+        set.getFilePatternAt(1).setPattern(b.c_str());
+        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::IDCANCEL, 0);
+        return intptr_t(plat::IDCANCEL);
+    });
+    plat::SetKeyDown(plat::VK_CONTROL, true);
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 33184, 0);
+    plat::ResetKeyState();
+    plat::test::Drain();
+    ASSERT_EQ(editedNames, std::vector<std::u16string>{u"Menu set"});
+    EXPECT_EQ(viewsWhileEditing, std::vector<size_t>{0}) << "the editor comes before the files";
+    EXPECT_EQ(ViewPaths(), std::vector<std::u16string>{a});
+    EXPECT_EQ(set.getFilePatternCount(), 1u);
+
+    // Without Ctrl no editor; a number past the sets does nothing.
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 33184, 0);
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 33185, 0);
+    plat::test::Drain();
+    EXPECT_EQ(editedNames.size(), 1u);
+    CMainFrame::SetFavoritesSetupRunner({});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "FilterListTestSupport.h"
 #include "dialogs/ContentFilterEntryList.h"
 #include "dialogs/ContentFilterGalleryList.h"
+#include "dialogs/FavoriteEntryList.h"
 #include "dialogs/HighlightEntryList.h"
 #include "dialogs/HighlightGalleryList.h"
 #include "toolkit/CommandIds.h"
@@ -54,6 +55,19 @@ struct HighlightGallery {
         return gallery;
     }
     static std::u16string LabelOf(const CIStoredHighlightFilter& c) { return c.getName(); }
+};
+
+struct FavoriteEntries {
+    using List = FavoriteEntryList;
+    static constexpr bool kGallery = false;
+    static CIFavoriteSet MakeParent(CIGallery, int n) {
+        CIAppConfig root = config::GetAppConfigRoot();
+        CIFavoriteSetCollection collection(root.get()->AddNewFavoriteSetCollection(), false);
+        CIFavoriteSet set = collection.createFavoriteSet();
+        for (int i = 0; i < n; ++i) set.createFilePattern().setPattern(ContentEntries::Label(i).c_str());
+        return set;
+    }
+    static std::u16string LabelOf(const CIFavoriteFileEntry& c) { return c.getPattern(); }
 };
 
 template <class L>
@@ -138,7 +152,8 @@ protected:
     bool attached = false;
 };
 
-using ListKinds = ::testing::Types<ContentEntries, ContentGallery, HighlightEntries, HighlightGallery>;
+using ListKinds =
+    ::testing::Types<ContentEntries, ContentGallery, HighlightEntries, HighlightGallery, FavoriteEntries>;
 TYPED_TEST_SUITE(FilterListCommandsTest, ListKinds);
 
 // The commands of the bar and the keys on eight children a..h: what the configuration holds
@@ -159,6 +174,11 @@ TYPED_TEST(FilterListCommandsTest, CommandsChangeTheChildrenAndTheSelection) {
     const Case cases[] = {
         {"add after the selection", {2, 3}, ID_ADD, 0, false, false, u"abcd_efgh", {4}, true},
         {"add at the end", {}, ID_ADD, 0, false, false, u"abcdefgh_", {8}, true},
+        {"add after the last block", {2, 3, 7}, ID_ADD, 0, false, false, u"abcdefgh_", {8}, true},
+        {"delete the last lines", {6, 7}, ID_DELETE, 0, false, false, u"abcdef", {5}, false},
+        {"move up with 0, 1 and 3", {0, 1, 3}, ID_MOVE_UP, 0, false, false, u"abdcefgh", {0, 1, 2}, false},
+        {"Up without Alt moves the focus", {4}, 0, plat::VK_UP, false, false, u"abcdefgh", {3}, false},
+        {"Alt+Down like the button", {2, 5}, 0, plat::VK_DOWN, true, false, u"abdcegfh", {3, 6}, false},
         {"Insert adds too", {7}, 0, plat::VK_INSERT, false, false, u"abcdefgh_", {8}, true},
         {"delete several", {1, 2, 5}, ID_DELETE, 0, false, false, u"adegh", {1}, false},
         {"delete the last", {7}, ID_DELETE, 0, false, false, u"abcdefg", {6}, false},
@@ -177,15 +197,7 @@ TYPED_TEST(FilterListCommandsTest, CommandsChangeTheChildrenAndTheSelection) {
          false},
         {"Alt+Down of the last changes nothing", {7}, 0, plat::VK_DOWN, true, false, u"abcdefgh", {7}, false},
         {"copy of one line goes to the end", {2}, ID_COPY_ENTRY, 0, false, false, u"abcdefghc", {8}, false},
-        {"copy of two lines copies nothing",
-         {2, 3},
-         ID_COPY_ENTRY,
-         0,
-         false,
-         false,
-         u"abcdefgh",
-         {2, 3},
-         false},
+        {"copy of two lines adds defaults", {2, 3}, ID_COPY_ENTRY, 0, false, false, u"abcdefgh_", {8}, false},
         {"Ctrl+A", {2}, 0, 'A', false, true, u"abcdefgh", {0, 1, 2, 3, 4, 5, 6, 7}, false},
         {"Space selects the focus line alone",
          {2, 4},

@@ -18,6 +18,9 @@
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CAppendFilesDialog.h"
+#include "dialogs/CFavoritesSetupDialog.h"
+#include "dialogs/CNewHighlightDialog.h"
+#include "dialogs/FilterListSupport.h"
 #include "dialogs/CFileList.h"
 #include "dialogs/CSplitFilesDialog.h"
 #include "engine/VirtualLineFile.h"
@@ -113,6 +116,82 @@ TEST_F(SplitAppendScreenshotTest, AppendWithTwoFiles) {
     plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
     while (dialog.List()->Count() < 2) plat::test::Drain();
     plat::FileDialog::SetTestHook({});
+    Shoot(dialog.GetHwnd(), path);
+}
+
+// The favourite-set editor with a local entry, a URL and an entry with a time filter.
+TEST_F(SplitAppendScreenshotTest, FavoriteSetWithThreeEntries) {
+    const char* path = std::getenv("VUNA_FAVORITES_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_FAVORITES_SCREENSHOT names no file";
+    CIFavoriteSetCollection collection(program.get()->AddNewFavoriteSetCollection(), false);
+    CIFavoriteSet set = collection.createFavoriteSet();
+    set.setName(u"Web servers");
+    set.setCloseOtherFiles(true);
+    set.setArrangeMode(3);
+    set.createFilePattern().setPattern(u"/var/log/nginx/access.log");
+    set.createFilePattern().setPattern(u"https://logs.example.org/app/server.log");
+    CIFavoriteFileEntry recent = set.createFilePattern();
+    recent.setPattern(u"/var/log/app/*.log");
+    recent.setTimeOffset(1440);
+    recent.setDateOffset(-1);
+    recent.setOpen(false);
+    // The bar's pictures, as the program maps them at its start.
+    for (const auto& [command, icon] : {std::pair{33208u, 10026u},
+                                        {33209u, 10074u},
+                                        {33212u, 10066u},
+                                        {33205u, 10113u},
+                                        {33206u, 10109u}}) {
+        AppearanceManager::GetInstance().GetImageIndex(icon);
+        AppearanceManager::GetInstance().MapCommandToIcon(command, icon);
+    }
+    CFavoritesSetupDialog dialog(set, Host());
+    ASSERT_TRUE(dialog.Create(Host()));
+    plat::SetWindowPos(dialog.GetHwnd(), {}, 40, 40, 640, 400, plat::SWP_NOZORDER);
+    plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
+    dialog.EntryList()->SelectLine(2, 0, false, false);
+    Shoot(dialog.GetHwnd(), path);
+}
+
+// The highlight dialog with two filters and four rules, one of them coloured.
+TEST_F(SplitAppendScreenshotTest, HighlightSettingsWithTwoFilters) {
+    const char* path = std::getenv("VUNA_HIGHLIGHT_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_HIGHLIGHT_SCREENSHOT names no file";
+    for (const auto& [command, icon] : {std::pair{33208u, 10026u},
+                                        {33209u, 10074u},
+                                        {33212u, 10066u},
+                                        {33205u, 10113u},
+                                        {33206u, 10109u}}) {
+        AppearanceManager::GetInstance().GetImageIndex(icon);
+        AppearanceManager::GetInstance().MapCommandToIcon(command, icon);
+    }
+    CIGallery gallery = program.getGallery();
+    CIStoredHighlightFilter server = gallery.createHighlightFilter();
+    server.setName(u"Server errors");
+    server.setFilePattern(u".*\\.log");
+    AssignNewUid(server);
+    const struct {
+        const char16_t* match;
+        const char16_t* description;
+        int foreground, background;
+    } rules[] = {{u"ERROR", u"errors in red", 0xFFFFFF, 0x2020C0},
+                 {u"WARN", u"warnings", 0, 0xFFFFFF},
+                 {u"timeout", u"time-outs", 0, 0xFFFFFF},
+                 {u"^\\[debug\\]", u"debug lines", 0, 0xFFFFFF}};
+    for (const auto& r : rules) {
+        CIHighlightSetting rule = server.createHighlightSetting();
+        rule.getMatch().setExpression(r.match);
+        rule.setDescription(r.description);
+        rule.setForeground(r.foreground);
+        rule.setBackground(r.background);
+    }
+    server.getHighlightSettingAt(3).getMatch().setType(1);
+    CIStoredHighlightFilter client = gallery.createHighlightFilter();
+    client.setName(u"Client");
+    AssignNewUid(client);
+    CNewHighlightDialog dialog(server, nullptr, {}, nullptr);
+    ASSERT_TRUE(dialog.Create(Host()));
+    plat::SetWindowPos(dialog.GetHwnd(), {}, 40, 40, 900, 420, plat::SWP_NOZORDER);
+    plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
     Shoot(dialog.GetHwnd(), path);
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/FocusAndSelectionHandler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/windows/MessageQueue.h"
@@ -128,6 +129,28 @@ void InvalidateShownSelection(TreeListControlCore& control, const SelectionBlock
             }
         }
     }
+}
+
+}  // namespace vuna
+
+namespace vuna {
+
+SelectionMoves ComputeSelectionMoves(const std::vector<int64_t>& ascending, int64_t count, bool down) {
+    SelectionMoves result;
+    std::vector<int64_t> lines = ascending;
+    if (down) std::reverse(lines.begin(), lines.end());
+    int64_t bound = down ? count - 1 : 0;
+    for (const int64_t line : lines) {
+        if (down ? line < bound : line > bound) {
+            const int64_t to = down ? line + 1 : line - 1;
+            result.moves.emplace_back(line, to);
+            result.selected.push_back(to);
+        } else {
+            result.selected.push_back(line);
+            bound += down ? -1 : 1;
+        }
+    }
+    return result;
 }
 
 }  // namespace vuna

@@ -820,23 +820,28 @@ bool UserToolbar::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::W
         case kMsgEnable:
             for (ToolbarItem& item : m_items) {
                 if (item.command != int32_t(wParam)) continue;
+                const uint32_t before = item.state;
                 if (lParam)
                     item.state &= ~uint32_t(eToolbarState_Disabled);
                 else
                     item.state |= eToolbarState_Disabled;
-                InvalidateItem(item.index, 10);
+                if (item.state != before) InvalidateItem(item.index, 10);
             }
+            result = 0;
             return true;
         case kMsgCheck:
             if (ToolbarItem* item = FindItem(int32_t(wParam))) {
+                const uint32_t before = item->state;
                 if (lParam)
                     item->state |= eToolbarState_Checked;
                 else
                     item->state &= ~uint32_t(eToolbarState_Checked);
-                InvalidateItem(item->index, 0);
+                if (item->state != before) InvalidateItem(item->index, 0);
             }
+            result = 0;
             return true;
         case kMsgGetHeight:
+            result = 0;
             if (wParam && lParam) {
                 plat::UnpackPointer<plat::Size>(lParam)->cy = m_iconSize.cy + 2 * m_gap2;
                 result = 1;

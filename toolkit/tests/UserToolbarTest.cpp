@@ -19,6 +19,7 @@
 #include "platform/core/Styles.h"
 #include "platform/windows/TimerService.h"
 #include "toolkit/ColorShading.h"
+#include "toolkit/ListButtonBar.h"
 #include "toolkit/TitleTip.h"
 #include "toolkit/UserToolbar.h"
 
@@ -102,6 +103,7 @@ protected:
     }
 
     Hwnd Bar() const { return bar->GetHwnd(); }
+    Hwnd Receiver() const { return m_receiver.GetHwnd(); }
     const ToolbarItem& Item(size_t i) const { return bar->GetItems()[i]; }
     static Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -975,6 +977,49 @@ TEST_F(UserToolbarPopupTest, ClosingOrEndingTheBarTakesItsFieldAndListAlong) {
     EXPECT_FALSE(plat::IsWindow(edit));
     EXPECT_FALSE(plat::IsWindow(popup));
     EXPECT_EQ(plat::GetCapture(), Hwnd{});
+}
+
+}  // namespace
+}  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+// The bar under the editable lists: framed, five buttons, a repeated press dropped, a press
+// between the buttons reported without an item, the private messages answered.
+TEST_F(UserToolbarTest, TheListButtonBar) {
+    bar = std::make_unique<ListButtonBar>();
+    ASSERT_TRUE(bar->Create(Host(), kBarRect));
+    bar->SetNotifyWindow(Receiver());
+    for (const int32_t command : {kOpen, kSave, kFind, kFilter, kReload}) bar->AddTextButton(command, u"", 0);
+    bar->UpdateLayout();
+    plat::test::Drain();
+    const plat::ColorRef frame = ShadeColor(ThemeColor(ThemeColors::barBack), 50);
+    const QImage shot = Shot();
+    for (const Point p : {Point{150, 0}, Point{150, 27}, Point{299, 14}})
+        EXPECT_EQ(ColourAt(shot, p.x, p.y), frame);
+
+    Wait(100);
+    Send(plat::WM_LBUTTONDOWN, Centre(Item(1).rect));
+    Wait(30);
+    Send(plat::WM_LBUTTONDOWN, Centre(Item(1).rect));
+    ASSERT_EQ(clicks.size(), 1u) << "two presses 30 ms apart are one click";
+    EXPECT_EQ(clicks[0].command, plat::WParam(kSave));
+    Wait(100);
+    Send(plat::WM_LBUTTONDOWN, {Item(4).rect.right + 20, 14});
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1].command, 0u);
+    EXPECT_EQ(clicks[1].info.item, nullptr);
+
+    EXPECT_EQ(plat::SendMessage(Bar(), UserToolbar::kMsgEnable, kFind, 0), 0);
+    EXPECT_NE(Item(2).state & eToolbarState_Disabled, 0u);
+    EXPECT_EQ(plat::SendMessage(Bar(), UserToolbar::kMsgCheck, kFind, 1), 0);
+    EXPECT_NE(Item(2).state & eToolbarState_Checked, 0u);
+    plat::Size size{0, 0};
+    EXPECT_EQ(plat::SendMessage(Bar(), UserToolbar::kMsgGetHeight, 0, plat::PackPointer(&size)), 0);
+    EXPECT_EQ(size.cy, 0);
+    EXPECT_EQ(plat::SendMessage(Bar(), UserToolbar::kMsgGetHeight, 1, plat::PackPointer(&size)), 1);
+    EXPECT_EQ(size.cy, bar->GetIconSize().cy + 2 * bar->GetGap2());
 }
 
 }  // namespace

@@ -405,25 +405,28 @@ plat::LResult CLargeFileView::OnProgress(int32_t kind, int32_t percent) {
     return 0;
 }
 
-void CLargeFileView::OnChangeHighlights(const std::u16string& name) {
+// The sender names the changed set by UID: names repeat, and a copy differs from its source only
+// by its UID.
+void CLargeFileView::OnChangeHighlights(const std::u16string& uid) {
     const CIAppConfig cfg = Config();
     const CIGallery gallery = cfg.get() ? cfg.getGallery() : CIGallery();
-    if (!gallery.get() || name.empty()) {
+    if (!gallery.get() || uid.empty()) {
         return;
     }
-    if (m_highlightFilter.get() && name == m_highlightFilter.getName()) {
+    const auto same = [&uid](const char16_t* own) { return own && uid == own; };
+    if (m_highlightFilter.get() && same(m_highlightFilter.getUID())) {
         for (uint64_t i = 0; i < gallery.getHighlightFilterCount(); ++i) {
             const CIStoredHighlightFilter f = gallery.getHighlightFilterAt(i);
-            if (f.get() && name == f.getName()) {
+            if (f.get() && same(f.getUID())) {
                 SetHighlightFilter(f);
                 break;
             }
         }
     }
-    if (m_aliasSet.get() && name == m_aliasSet.getName()) {
+    if (m_aliasSet.get() && same(m_aliasSet.getUID())) {
         for (uint64_t i = 0; i < gallery.getStoredAliasCount(); ++i) {
             const CIStoredAliases a = gallery.getStoredAliasAt(i);
-            if (a.get() && name == a.getName()) {
+            if (a.get() && same(a.getUID())) {
                 SetAliasSet(a);
                 break;
             }

@@ -383,6 +383,17 @@ void CLargeFileView::OnToolbarItemClick(int32_t command, ToolbarClickInfo& info)
     }
 }
 
+void CLargeFileView::EditHighlightSettings(const std::u16string& text) {
+    ViewDialogs* dialogs = GetViewDialogs();
+    if (!dialogs) {
+        return;
+    }
+    const CIStoredHighlightFilter edited = dialogs->EditHighlightFilter(m_highlightFilter, text, GetHwnd());
+    if (edited.get()) {
+        SetHighlightFilter(edited);
+    }
+}
+
 void CLargeFileView::OnSelectorClick(int32_t command, ToolbarClickInfo& info) {
     const CIAppConfig cfg = Config();
     const CIGallery gallery = cfg.get() ? cfg.getGallery() : CIGallery();
@@ -425,10 +436,7 @@ void CLargeFileView::OnSelectorClick(int32_t command, ToolbarClickInfo& info) {
         }
         const plat::Hwnd focus = plat::GetFocus();
         if (command == kCmdHighlight) {
-            const CIStoredHighlightFilter edited = dialogs->EditHighlightFilter(m_highlightFilter);
-            if (edited.get()) {
-                SetHighlightFilter(edited);
-            }
+            EditHighlightSettings(u"");
         } else {
             const CIStoredAliases edited = dialogs->EditAliases(m_aliasSet);
             if (edited.get()) {

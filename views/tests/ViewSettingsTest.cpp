@@ -5,7 +5,7 @@
 namespace vuna::test {
 namespace {
 
-constexpr plat::ColorRef kRule = 0x3030F0, kChanged = 0x30F030, kNewStandard = 0x203040;
+constexpr plat::ColorRef kRule = 0x3030F0, kChanged = 0x30F030, kOther = 0x808020, kNewStandard = 0x203040;
 
 class ViewSettingsTest : public ViewFixture {
 protected:
@@ -13,9 +13,11 @@ protected:
         return dialog == 77 ? dialogFilter : CIStoredHighlightFilter();
     }
 
-    CIStoredHighlightFilter AddFilter(const std::u16string& name, plat::ColorRef back) {
+    CIStoredHighlightFilter AddFilter(const std::u16string& name, plat::ColorRef back,
+                                      const std::u16string& uid = {}) {
         CIStoredHighlightFilter filter = Config().getGallery().createHighlightFilter();
         filter.setName(name.c_str());
+        filter.setUID(uid.c_str());
         CIHighlightSetting rule = filter.createHighlightSetting();
         rule.setBackground(int32_t(back));
         rule.getMatch().setExpression(u"ERROR");
@@ -110,7 +112,7 @@ TEST_F(ViewSettingsTest, ThePaintBufferSwitchReachesAnOpenView) {
 
 TEST_F(ViewSettingsTest, HighlightDialogAndGalleryChanges) {
     const std::string path = WriteLines("gallery.log", 2, Line);
-    CIStoredHighlightFilter first = AddFilter(u"Errors", kRule);
+    CIStoredHighlightFilter first = AddFilter(u"Errors", kRule, u"A1");
     OpenView(path, NewEntry(path));
     ASSERT_TRUE(PumpUntilIndexed());
     EXPECT_EQ(Back(0), view->GetColorRecord().standardBg);
@@ -121,21 +123,22 @@ TEST_F(ViewSettingsTest, HighlightDialogAndGalleryChanges) {
     EXPECT_EQ(view->GetHighlightFilterName(), u"Errors");
     EXPECT_EQ(Back(0), kRule);
 
-    // The gallery replaced the stored filter of that name: the view takes the new version; a
-    // change of another name leaves it.
+    // The gallery replaced the stored filter of that UID: the view takes the new version, never a
+    // namesake before it (a copy differs only by UID); a change of another UID leaves it.
     RemoveFilter(u"Errors");
-    AddFilter(u"Errors", kChanged);
-    AddFilter(u"Other", kRule);
-    const std::u16string other = u"Other";
+    AddFilter(u"Errors", kOther, u"C3");
+    AddFilter(u"Errors", kChanged, u"A1");
+    const std::u16string other = u"C3";
     Send(ChangeHighlightsMessageId(), 0, plat::PackPointer(other.c_str()));
     EXPECT_EQ(Back(0), kRule);
-    const std::u16string name = u"Errors";
-    Send(ChangeHighlightsMessageId(), 0, plat::PackPointer(name.c_str()));
+    const std::u16string uid = u"A1";
+    Send(ChangeHighlightsMessageId(), 0, plat::PackPointer(uid.c_str()));
     EXPECT_EQ(Back(0), kChanged);
 
     // The same for the alias set.
     CIStoredAliases aliases = Config().getGallery().createStoredAlias();
     aliases.setName(u"Short");
+    aliases.setUID(u"S5");
     CIAlias alias = aliases.createAlias();
     alias.setText(u"second");
     alias.setReplace(u"2nd");
@@ -144,8 +147,8 @@ TEST_F(ViewSettingsTest, HighlightDialogAndGalleryChanges) {
     ASSERT_GE(before.size(), 3u);
     EXPECT_EQ(before[2], u"[10:00:01.000] plain 2nd");
     alias.setReplace(u"#2");
-    const std::u16string shortName = u"Short";
-    Send(ChangeHighlightsMessageId(), 0, plat::PackPointer(shortName.c_str()));
+    const std::u16string aliasUid = u"S5";
+    Send(ChangeHighlightsMessageId(), 0, plat::PackPointer(aliasUid.c_str()));
     EXPECT_EQ(view->GetCellTexts(1).at(2), u"[10:00:01.000] plain #2");
 }
 

@@ -1,8 +1,14 @@
 // The program's own open dialog as the open command sees it, and the menu of favorite sets.
 
+#include "app/InstallPaths.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MenuLabels.h"
+#include "dialogs/CFavoritesSetupDialog.h"
+#include "dialogs/DialogHelp.h"
+#include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"
+#include "platform/windows/Input.h"
+#include "platform/shell/HelpViewer.h"
 #include "platform/windows/Menu.h"
 
 namespace vuna {
@@ -12,12 +18,19 @@ constexpr uint32_t kFirstFavoriteSetId = 33184;
 constexpr size_t kMaxFavoriteSets = 20;
 constexpr int32_t kFavoriteSetsPosition = 8;
 
+CMainFrame::FavoritesSetupRunner& SetupRunner() {
+    static CMainFrame::FavoritesSetupRunner runner;
+    return runner;
+}
+
 CMainFrame::OwnOpenDialogRunner& OwnDialogRunner() {
     static CMainFrame::OwnOpenDialogRunner runner;
     return runner;
 }
 
 }  // namespace
+
+void CMainFrame::SetFavoritesSetupRunner(FavoritesSetupRunner runner) { SetupRunner() = std::move(runner); }
 
 void CMainFrame::SetOwnOpenDialogRunner(OwnOpenDialogRunner runner) { OwnDialogRunner() = std::move(runner); }
 
@@ -49,7 +62,21 @@ void CMainFrame::UpdateFavoritesMenu() {
 plat::LResult CMainFrame::OnMapFavoriteSet(MapCall& call) {
     const size_t index = call.CommandId() - kFirstFavoriteSetId;
     // A number past the menu's sets does nothing.
-    if (index < m_menuFavoriteSets.size()) OpenFavoriteSet(m_menuFavoriteSets[index]);
+    if (index >= m_menuFavoriteSets.size()) return 0;
+    const CIFavoriteSet set = m_menuFavoriteSets[index];
+    // With Ctrl held the set is edited first; its files open after either button.
+    if (plat::GetKeyState(plat::VK_CONTROL) < 0) {
+        SetDialogHelpHandler([](std::u16string_view topic) {
+            plat::HelpViewer::ShowTopic(InstallPaths::Get().helpFolder, topic);
+        });
+        CFavoritesSetupDialog dialog(set, GetHwnd());
+        if (SetupRunner())
+            SetupRunner()(dialog, GetHwnd());
+        else
+            dialog.Run(GetHwnd());
+        UpdateFavoritesMenu();
+    }
+    OpenFavoriteSet(set);
     return 0;
 }
 

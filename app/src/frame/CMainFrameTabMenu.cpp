@@ -246,7 +246,9 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
         }
         case 32946:
             ActivateView(tabView);
+            m_highlightFromTab = true;
             frameCommand(32803);
+            m_highlightFromTab = false;
             if (ViewFromWindow(record.window) == tabView) view->SetQuickHighlightString(u"", true);
             break;
         case 32969:

@@ -3,11 +3,6 @@
 
 namespace vuna {
 
-CIStoredHighlightFilter CMainFrame::EditHighlightFilter(const CIStoredHighlightFilter&) {
-    SetStatusPaneText(0, kNotAvailablePrompt);
-    return {};
-}
-
 CIStoredAliases CMainFrame::EditAliases(const CIStoredAliases&) {
     SetStatusPaneText(0, kNotAvailablePrompt);
     return {};

@@ -269,11 +269,10 @@ void CMainFrame::BroadcastReloadExtensions(bool flag) {
         if (pane) plat::SendMessage(pane, id, plat::WParam(flag), 0);
 }
 
-void CMainFrame::BroadcastChangeHighlights(const std::u16string& name) {
+void CMainFrame::BroadcastChangeHighlights(const std::u16string& uid) {
     static const plat::MsgId id = Registered(u"Vuna::ChangeHighlights");
     for (CFileView* view : m_views)
-        plat::SendMessage(view->GetLogView()->GetHwnd(), id, 0,
-                          plat::PackPointer<plat::LParam>(name.c_str()));
+        plat::SendMessage(view->GetLogView()->GetHwnd(), id, 0, plat::PackPointer<plat::LParam>(uid.c_str()));
 }
 
 void CMainFrame::BroadcastTimePatternTest(const char16_t* pattern) {

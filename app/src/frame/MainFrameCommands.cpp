@@ -138,7 +138,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32986, NOT_BUILT),
         Cmd(33251, H(OnPerformanceTest)),
         Cmd(32795, H(OnPreferences)),
-        Cmd(32803, NOT_BUILT),
+        Cmd(32803, H(OnHighlightSettings)),
         Cmd(57601, H(OnMapFileOpen)),
         Cmd(33222, H(OnMapOpenClipboardContent)),
         Cmds(kEventLogCommands, H(OnOpenEventLog)),

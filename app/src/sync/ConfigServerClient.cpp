@@ -1,6 +1,7 @@
 #include "app/sync/ConfigServerClient.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <cstdio>
 
@@ -241,9 +242,13 @@ int32_t replyError(const ConfigServerReply& reply) {
 
 ConfigServerClient::ConfigServerClient(std::u16string host, int port, std::string caFile)
     : m_host(std::move(host)), m_client(std::make_unique<httplib::SSLClient>(Orvik::toUtf8(m_host), port)) {
-    // Whatever the library's default: the server proves who it is.
+    // Whatever the library's default: the server proves who it is, over TLS 1.2 or later, answers
+    // where it was asked (no redirects) and in plain bytes.
     m_client->enable_server_certificate_verification(true);
     if (!caFile.empty()) m_client->set_ca_cert_path(caFile.c_str());
+    if (SSL_CTX* context = m_client->ssl_context()) SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    m_client->set_follow_location(false);
+    m_client->set_decompress(false);
 }
 
 ConfigServerClient::~ConfigServerClient() = default;
@@ -282,28 +287,52 @@ ConfigServerReply ConfigServerClient::sendRequest(int32_t kind, std::u16string_v
         slashed += target;
         target = std::move(slashed);
     }
-    const httplib::Params params = toQueryParams(parameters);
-    auto send = [&]() -> httplib::Result {
-        switch (kind) {
-            case kGet:
-                return m_client->Get(httplib::append_query_params(target, params));
-            case kPut:
-                return m_client->Put(target, Orvik::toUtf8(formatJsonObject(parameters)), "application/text");
-            case kPost:
-                return m_client->Post(target, httplib::detail::params_to_query_str(params),
-                                      "application/x-www-form-urlencoded");
-            default:
-                return m_client->Delete(httplib::append_query_params(target, params));
-        }
-    };
     if (kind < kGet || kind > kDelete) return {};
-    const httplib::Result result = send();
-    if (!result) {
-        if (kind == kGet || kind == kPut) throw int32_t(result.error());
-        return {};
+    const httplib::Params params = toQueryParams(parameters);
+    httplib::Request request;
+    switch (kind) {
+        case kGet:
+            request.method = "GET";
+            request.path = httplib::append_query_params(target, params);
+            break;
+        case kPut:
+            request.method = "PUT";
+            request.path = target;
+            request.body = Orvik::toUtf8(formatJsonObject(parameters));
+            request.set_header("Content-Type", "application/text");
+            break;
+        case kPost:
+            request.method = "POST";
+            request.path = target;
+            request.body = httplib::detail::params_to_query_str(params);
+            request.set_header("Content-Type", "application/x-www-form-urlencoded");
+            break;
+        default:
+            request.method = "DELETE";
+            request.path = httplib::append_query_params(target, params);
+            break;
     }
-    if (result->status >= 300) throw int32_t(result->status);
-    return parseJsonReply(result->body);
+    request.set_header("Accept-Encoding", "identity");
+    // The body is taken as it arrives, so that an oversized reply ends the transfer instead of
+    // filling the memory.
+    std::string body;
+    bool tooLarge = false;
+    request.content_receiver = [&body, &tooLarge](const char* data, size_t length, uint64_t, uint64_t) {
+        if (body.size() + length > kMaxReplyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    // Every kind raises the transport's error: an empty reply would read as success.
+    if (!m_client->send(request, response, error))
+        throw int32_t(error == httplib::Error::Success ? httplib::Error::Unknown : error);
+    if (tooLarge) throw int32_t(httplib::Error::Canceled);
+    if (response.status >= 300) throw int32_t(response.status);
+    return parseJsonReply(body);
 }
 
 RegisterReply ConfigServerClient::registerConfigClient(const std::u16string& accountId,

@@ -10,6 +10,7 @@
 #include "engine/ExpressionCheck.h"
 #include "platform/core/Keys.h"
 #include "platform/core/MessageParams.h"
+#include "platform/core/NotifyHeader.h"
 #include "platform/drawing/Painting.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/MessageQueue.h"
@@ -35,6 +36,8 @@ inline constexpr uint32_t kInvalidExpressionIcon = 10256;
 inline constexpr char16_t kInvalidExpressionTitle[] = u"Invalid expression";
 inline constexpr char16_t kInvalidExpressionText[] =
     u"Regex check returned an error  -- please check the expression:\n";
+// The compiler's text when it gives none.
+inline constexpr char16_t kUnknownRegexError[] = u"Unknown exception";
 
 // The editable list of the children of one configuration object P, each a C, reached only through
 // the five members of P's wrapper given as template arguments. The template does the selection,
@@ -251,13 +254,14 @@ public:
         this->InvalidateAll();
     }
 
-    // Only from exactly one selected line: a copy from an empty source is never made.
+    // The values of exactly one selected line; with any other selection the new child keeps its
+    // defaults (never an Assign from an empty source).
     void CopySelectedEntry() {
+        if (!m_parent.get()) return;
         const C source = GetSelectedEntry();
-        if (!source.get()) return;
         C created((m_parent.*CreateChild)());
         if (!created.get()) return;
-        created.get()->Assign(source.get());
+        if (source.get()) created.get()->Assign(source.get());
         const int64_t count = int64_t(Count());
         this->SetLineCount(count);
         SelectOnly(count - 1);
@@ -333,10 +337,23 @@ protected:
         return rect;
     }
     // The cell shows the error icon.
-    void MarkCellInvalid(TreeListCellInfo& cell) {
-        m_errorImage = uint32_t(AppearanceManager::GetInstance().GetImageIndex(kInvalidExpressionIcon));
+    void MarkCellInvalid(TreeListCellInfo& cell) { ShowCellIcon(cell, kInvalidExpressionIcon); }
+    // The cell shows the icon; valid until the next cell is asked for.
+    void ShowCellIcon(TreeListCellInfo& cell, uint32_t icon) {
+        m_cellImage = uint32_t(AppearanceManager::GetInstance().GetImageIndex(icon));
         cell.imageCount = 1;
-        cell.images = &m_errorImage;
+        cell.images = &m_cellImage;
+    }
+    // WM_NOTIFY to the parent window, sent: a value was stored in a child.
+    void NotifyParentChanged() {
+        const plat::Hwnd parent = plat::GetParent(this->GetHwnd());
+        if (!parent) return;
+        plat::NotifyHeader header;
+        header.hwndFrom = this->GetHwnd();
+        header.idFrom = uintptr_t(plat::GetDlgCtrlID(this->GetHwnd()));
+        header.code = TreeListControlCore::kEditEndNotify;
+        plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(header.idFrom),
+                          plat::PackPointer<plat::LParam>(&header));
     }
     void MarkSelection(int64_t line, TreeListCellInfo& cell) const {
         cell.selected = this->IsLineSelected(line) ? 1 : 0;
@@ -455,25 +472,11 @@ private:
         this->SelectLine(line, 0, false, false);
     }
 
-    // Packed lines at the edge stay; every other selected line moves one step past its neighbour.
     void MoveSelected(bool down) {
         if (!m_parent.get()) return;
-        const int64_t count = int64_t(Count());
-        std::vector<int64_t> lines = this->GetSelectedLines();
-        if (down) std::reverse(lines.begin(), lines.end());
-        int64_t bound = down ? count - 1 : 0;
-        std::vector<std::pair<int64_t, int64_t>> moves;
-        std::vector<int64_t> selected;
-        for (const int64_t line : lines) {
-            if (down ? line < bound : line > bound) {
-                const int64_t to = down ? line + 1 : line - 1;
-                moves.emplace_back(line, to);
-                selected.push_back(to);
-            } else {
-                selected.push_back(line);
-                bound += down ? -1 : 1;
-            }
-        }
+        const SelectionMoves computed = down ? this->MoveSelectionDown() : this->MoveSelectionUp();
+        const auto& moves = computed.moves;
+        const auto& selected = computed.selected;
         if (moves.empty()) return;
         EndOpenEditor();
         // The order changes before the selection, so that no notification names a moving child.
@@ -498,10 +501,12 @@ private:
             this->m_edit.keepOnFocusLoss = true;
             const plat::Rect editor = plat::GetWindowRect(this->m_edit.GetHwnd());
             const plat::Point at{editor.left + int32_t(double(editor.Width()) * 5.0 / 100.0), editor.bottom};
-            ShowTitleTip(&at, true, this->m_edit.GetHwnd(), kInvalidExpressionText + error,
-                         kInvalidExpressionTitle,
-                         AppearanceManager::GetInstance().GetImageIndex(kInvalidExpressionIcon),
-                         CTitleTip::kPointerAtTop);
+            ShowTitleTip(
+                &at, true, this->m_edit.GetHwnd(),
+                kInvalidExpressionText + (error.empty() ? std::u16string(kUnknownRegexError) : error),
+                kInvalidExpressionTitle,
+                AppearanceManager::GetInstance().GetImageIndex(kInvalidExpressionIcon),
+                CTitleTip::kPointerAtTop);
             this->m_edit.keepOnFocusLoss = keep;
         }
         return false;
@@ -524,7 +529,7 @@ private:
     static inline int s_constructed = 0;
     std::u16string m_name;
     C m_editChild;
-    uint32_t m_errorImage = 0;
+    uint32_t m_cellImage = 0;
 };
 
 }  // namespace vuna

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MessageParams.h"
@@ -12,6 +13,16 @@
 namespace vuna {
 
 using SelectionBlocks = CachedArray<SelectionBlock, 128>;
+
+// The moves of the selected lines one step up or down, each (from, to) in the order to apply
+// them, and the lines selected afterwards in the order to select them.
+struct SelectionMoves {
+    std::vector<std::pair<int64_t, int64_t>> moves;
+    std::vector<int64_t> selected;
+};
+// A block of selected lines packed against the edge stays; every other selected line moves one
+// step past its neighbour, and none overtakes another. count is the number of lines.
+SelectionMoves ComputeSelectionMoves(const std::vector<int64_t>& ascending, int64_t count, bool down);
 
 // The id of "FileList::UpdateList", which the file list sends its parent after its selection
 // changed; registered on the first call and kept for the process.
@@ -116,6 +127,13 @@ public:
 
     void MergeBlocks() { MergeSelectionBlocks(*this); }
 
+    SelectionMoves MoveSelectionUp() const {
+        return ComputeSelectionMoves(GetSelectedLines(), ControlConst().Layout().lineCount, false);
+    }
+    SelectionMoves MoveSelectionDown() const {
+        return ComputeSelectionMoves(GetSelectedLines(), ControlConst().Layout().lineCount, true);
+    }
+
 protected:
     FocusAndSelectionHandler() = default;
 
@@ -125,6 +143,7 @@ protected:
 
 private:
     TreeListControlCore& Control() { return static_cast<T&>(*this); }
+    const TreeListControlCore& ControlConst() const { return static_cast<const T&>(*this); }
 
     void SelectBlock(SelectionBlock block) {
         if (InsertSelectionBlock(*this, block)) {

@@ -590,7 +590,7 @@ private:
     bool CallDisplayLine(const std::u16string& text, int64_t line, std::optional<std::u16string>& result);
     bool HasDisplayLineHandler() const;
     // The gallery changed the stored highlight filter or alias set of that name.
-    void OnChangeHighlights(const std::u16string& name);
+    void OnChangeHighlights(const std::u16string& uid);
     // Posts for the engine side when the window accepts notifications.
     bool Accepting() const { return m_acceptingNotifications.load(std::memory_order_acquire); }
     int64_t ActivePaneIndex() const;
@@ -828,6 +828,9 @@ public:
     void BackToOriginalFile() { BackToOrigin(); }
     // Command 32825: the content-filter dialog over the view's filter.
     void EditContentFilter();
+    // The dialog "Highlight settings" over the view's filter; a non-empty text becomes a new rule.
+    // The filter chosen with OK becomes the view's.
+    void EditHighlightSettings(const std::u16string& text);
     // The dialog opened with a text that becomes a new entry of the view's filter.
     void EditContentFilter(const std::u16string& startText);
     // Show only what is appended from now on / the whole file again, without find results.

@@ -53,6 +53,13 @@ public:
         (void)filter;
         return {};
     }
+    // The same dialog opened with a text that becomes a new rule (empty: none); notify hears of
+    // Apply ("CNewHighlightDialog::Apply").
+    virtual CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter,
+                                                        const std::u16string& text, plat::Hwnd notify) {
+        (void)text, (void)notify;
+        return EditHighlightFilter(filter);
+    }
     // The dialog "Alias settings (text replacements)", the same way.
     virtual CIStoredAliases EditAliases(const CIStoredAliases& aliases) {
         (void)aliases;

@@ -65,6 +65,8 @@ class LinePreviewConnection;
 class CFindDialog;
 class CGotoDialog;
 class CNewFilterDialog;
+class CFavoritesSetupDialog;
+class CNewHighlightDialog;
 class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
@@ -209,7 +211,7 @@ public:
     void ReleasePaintBuffersOverLimit();
     void BroadcastReloadExtensions(bool flag);
     // The name of the highlight set that changed, and the time pattern to try (null: none).
-    void BroadcastChangeHighlights(const std::u16string& name);
+    void BroadcastChangeHighlights(const std::u16string& uid);
     void BroadcastTimePatternTest(const char16_t* pattern);
     bool IsGlobalSnippetView(const CLargeFileView* view) override;
     // ---- snippet views for the log views (CMainFrameSnippets.cpp) ----
@@ -505,6 +507,16 @@ public:
     // Edit > Filter content...: the active view's own dialog, with its quick-highlight text only
     // from a tab's context menu; without a view the dialog edits the gallery alone.
     plat::LResult OnFilterContent(MapCall& call);
+    // Runs "Highlight settings"; the default runs it modally. Tests script the user with it.
+    using HighlightDialogRunner = std::function<intptr_t(CNewHighlightDialog& dialog, plat::Hwnd owner)>;
+    static void SetHighlightDialogRunner(HighlightDialogRunner runner);
+    // View > Highlight settings... (Ctrl+I): the active view's own dialog, with its quick-highlight
+    // text only from a tab's context menu; without a view the dialog edits the gallery alone.
+    plat::LResult OnHighlightSettings(MapCall& call);
+    // The highlight dialog over filter with a text for a new rule; the chosen filter on OK.
+    CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter,
+                                                const std::u16string& text, plat::Hwnd notify) override;
+    CIStoredHighlightFilter HighlightDialogFilter(plat::LParam dialog) override;
     FindInFilesProgress& FindInFilesProgressRule() { return m_findInFilesProgress; }
     bool FindInFilesHasRun() const { return m_findInFilesRan; }
     const FindParameters& LastFindInFilesParameters() const { return m_lastFindInFilesParameters; }
@@ -523,6 +535,8 @@ private:
     bool m_findInFilesRan = false;
     // Set while the tab menu's "Add to filter settings.." runs Edit > Filter content...
     bool m_contentFilterFromTab = false;
+    // The same for "Add to highlight settings.." and View > Highlight settings...
+    bool m_highlightFromTab = false;
 
     // The painted status bar: what its panes show for the active view, its notifications, the
     // find-in-files progress and a change of the screen DPI.
@@ -563,10 +577,10 @@ public:
                                                  const std::u16string& defaultExtension,
                                                  const std::u16string& proposedName,
                                                  const std::u16string& folder) override;
+    CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) override;
     // ---- the views' dialogs whose work is not built (CMainFrameViewDialogs.cpp) ----
     // Each says "not available yet" on the status bar and answers as a cancel, so that a view's
     // button or key that reaches one is never silent.
-    CIStoredHighlightFilter EditHighlightFilter(const CIStoredHighlightFilter& filter) override;
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
     std::optional<std::vector<std::u16string>> ChooseAppendFiles(
         const std::vector<std::u16string>& files) override;
@@ -934,6 +948,9 @@ public:
     // "Favorite s&ets" of the File menu: the sets marked for the menu, at most 20, numbered.
     void UpdateFavoritesMenu();
     const std::vector<CIFavoriteSet>& MenuFavoriteSets() const { return m_menuFavoriteSets; }
+    // Runs "Favorite set definition" for a set chosen with Ctrl held; the default runs it modally.
+    using FavoritesSetupRunner = std::function<intptr_t(CFavoritesSetupDialog& dialog, plat::Hwnd owner)>;
+    static void SetFavoritesSetupRunner(FavoritesSetupRunner runner);
 
 private:
     plat::LResult OnMapFavoriteSet(MapCall& call);

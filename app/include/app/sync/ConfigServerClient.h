@@ -44,6 +44,8 @@ struct DownloadReply {
 class ConfigServerClient {
 public:
     enum Kind : int32_t { kGet = 0, kPut = 1, kPost = 2, kDelete = 3 };
+    // A reply body longer than this is refused while it arrives.
+    static constexpr size_t kMaxReplyBytes = size_t(64) << 20;
 
     // caFile: the trusted certificates (PEM); empty for the system's roots. The server's
     // certificate and host name are always verified.
@@ -55,8 +57,8 @@ public:
     // The process's one client, for the host the program was built with.
     static ConfigServerClient& Instance();
 
-    // Raises the status of a reply of 300 or more; without a reply GET and PUT raise the
-    // transport's error number, POST and DELETE give an empty reply.
+    // Raises the status of a reply of 300 or more (a redirect is not followed); without a reply,
+    // or with one over kMaxReplyBytes, every kind raises the transport's error number.
     ConfigServerReply sendRequest(int32_t kind, std::u16string_view path,
                                   const ConfigServerParameters& parameters);
 
