@@ -104,7 +104,8 @@ std::vector<MatchingFile>& ScanFileGroupEntries(std::vector<MatchingFile>& resul
                 if (d == from || text != lastPath || stopped) {
                     found = finder.Find(text, entry.recursive, stop);
                     foundKeys.clear();
-                    for (const Orvik::FileFind::Entry& file : found) foundKeys.push_back(MatchingFilePath(file));
+                    for (const Orvik::FileFind::Entry& file : found)
+                        foundKeys.push_back(MatchingFilePath(file));
                     lastPath = text;
                 }
             }
@@ -130,8 +131,8 @@ std::vector<MatchingFile>& ScanFileGroupEntries(std::vector<MatchingFile>& resul
     for (const auto& list : collected) {
         for (const Orvik::FileFind::Entry& file : list) {
             const std::u16string full = MatchingFilePath(file);
-            MatchingFile match{file, ExpandIndexPlaceholders(rawPrefixes[k++], full, nameWidth,
-                                                             int64_t(result.size()))};
+            MatchingFile match{
+                file, ExpandIndexPlaceholders(rawPrefixes[k++], full, nameWidth, int64_t(result.size()))};
             result.push_back(std::move(match));
         }
     }

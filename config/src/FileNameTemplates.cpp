@@ -110,7 +110,8 @@ std::u16string ExpandIndexPlaceholders(std::u16string_view pattern, std::u16stri
 bool isRemoteUrl(std::u16string_view text) {
     // "ftps://" too: the remote access opens FTPS, and a local search for such a text finds
     // nothing, so an entry of that kind would silently open nothing.
-    for (std::u16string_view prefix : {u"sftp://", u"scp://", u"ftp://", u"ftps://", u"http://", u"https://"}) {
+    for (std::u16string_view prefix :
+         {u"sftp://", u"scp://", u"ftp://", u"ftps://", u"http://", u"https://"}) {
         if (text.size() < prefix.size()) continue;
         bool same = true;
         for (size_t i = 0; i < prefix.size() && same; ++i) same = Lower(text[i]) == prefix[i];

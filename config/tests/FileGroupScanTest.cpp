@@ -29,9 +29,10 @@ class FileGroupScanTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        for (const char* name : {"logs/20240308.log", "logs/20240309.log", "logs/20240310.log", "logs/app.log",
-                                 "logs/App.log", "logs/other.txt", "tree/a.log", "tree/x/b.log", "tree/x/y/c.log",
-                                 "tree/z/d.log", "sample/20240310.log", "sample/app.log"})
+        for (const char* name :
+             {"logs/20240308.log", "logs/20240309.log", "logs/20240310.log", "logs/app.log", "logs/App.log",
+              "logs/other.txt", "tree/a.log", "tree/x/b.log", "tree/x/y/c.log", "tree/z/d.log",
+              "sample/20240310.log", "sample/app.log"})
             Write(name);
     }
     void Write(const std::string& name) {
@@ -57,7 +58,8 @@ protected:
         return rows;
     }
     std::vector<MatchingFile> Scan(const std::vector<FileGroupEntryValues>& entries, bool expand = true,
-                                   const std::u16string& sample = {}, const std::atomic<bool>* stop = nullptr) {
+                                   const std::u16string& sample = {},
+                                   const std::atomic<bool>* stop = nullptr) {
         std::vector<MatchingFile> result(3);  // emptied first
         ScanFileGroupEntries(result, kReference, entries, sample.c_str(), expand, stop);
         return result;
@@ -150,7 +152,8 @@ TEST_F(FileGroupScanTest, RecursionIsDepthFirstOverGroupAndSession) {
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].substr(rows[i].find('|')), "|[" + std::to_string(i) + "]");
     EXPECT_EQ(rows[0], "tree/a.log|[0]");
-    const auto b = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("tree/x/b", 0) == 0; });
+    const auto b = std::find_if(rows.begin(), rows.end(),
+                                [](const std::string& r) { return r.rfind("tree/x/b", 0) == 0; });
     ASSERT_TRUE(b != rows.end() && b + 1 != rows.end());
     EXPECT_EQ((b + 1)->rfind("tree/x/y/c.log", 0), 0u) << "the subfolder of x follows x";
     EXPECT_EQ(Listed(fromSession), rows);

@@ -28,6 +28,11 @@ plat::HIcon ProgramIcon() {
     return icon;
 }
 
+plat::MsgId RefocusMessageId() {
+    static const plat::MsgId id = plat::RegisterWindowMessage(u"CFileGroupDialog::Refocus");
+    return id;
+}
+
 // Process-wide: a call made while one runs (through the notices it causes) does nothing.
 bool g_updatingControls = false;
 
@@ -70,30 +75,37 @@ plat::DialogTemplate CFileGroupDialog::MakeTemplate() {
     const uint32_t check = plat::BS_AUTOCHECKBOX | tab;
     using R = plat::Rect;
     item(u"Static", u"&Groups:", kGroupsLabelId, plat::SS_LEFT, R::FromSize(7, 8, 24, 9));
-    item(CFileGroupList::kWindowClass, u"ListCtrl", kGroupListId, tab | plat::WS_BORDER, R::FromSize(114, 7, 314, 58));
+    item(CFileGroupList::kWindowClass, u"ListCtrl", kGroupListId, tab | plat::WS_BORDER,
+         R::FromSize(114, 7, 314, 58));
     item(u"Button", u"&Add", kAddGroupId, tab, R::FromSize(249, 70, 50, 12));
     item(u"Button", u"&Delete", kDeleteGroupId, tab, R::FromSize(378, 70, 50, 12));
     item(u"Static", u"", kSeparatorId, plat::SS_LEFT | plat::WS_BORDER, R::FromSize(14, 104, 337, 1));
     item(u"Static", u"&Files:", kFilesLabelId, plat::SS_LEFT, R::FromSize(8, 108, 24, 9));
-    item(EntryList::kWindowClass, u"ListCtrl", kEntryListId, tab | plat::WS_BORDER, R::FromSize(115, 108, 313, 51));
+    item(EntryList::kWindowClass, u"ListCtrl", kEntryListId, tab | plat::WS_BORDER,
+         R::FromSize(115, 108, 313, 51));
     item(u"Button", u"A&dd file", kAddFileId, tab, R::FromSize(251, 183, 50, 12));
     item(u"Button", u"&Remove", kRemoveFileId, tab, R::FromSize(378, 183, 50, 12));
     item(u"Button", u"Close current files", kCloseFilesId, check, R::FromSize(14, 205, 72, 10));
-    item(u"Button", u"Browse for sample", kBrowseSampleId, check | plat::WS_DISABLED, R::FromSize(164, 206, 75, 10));
+    item(u"Button", u"Browse for sample", kBrowseSampleId, check | plat::WS_DISABLED,
+         R::FromSize(164, 206, 75, 10));
     item(u"Button", u"Merge files", kMergeFilesId, check, R::FromSize(164, 218, 51, 10));
     item(u"Button", u"Auto delete target", kAutoDeleteId, check, R::FromSize(226, 217, 51, 10));
     item(u"Static", u"Target file:", kTargetLabelId, plat::SS_LEFT, R::FromSize(14, 232, 33, 8));
-    item(u"Edit", u"", kTargetFileId, tab | plat::WS_BORDER | plat::ES_AUTOHSCROLL, R::FromSize(144, 236, 48, 12));
+    item(u"Edit", u"", kTargetFileId, tab | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
+         R::FromSize(144, 236, 48, 12));
     item(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON, R::FromSize(378, 249, 50, 12));
     item(u"Button", u"&Open", kOpenId, tab, R::FromSize(248, 249, 50, 12));
     item(u"Button", u"Help", kHelpId, tab, R::FromSize(7, 249, 50, 12));
-    item(MatchList::kWindowClass, u"ListCtrl", kMatchListId, tab | plat::WS_BORDER, R::FromSize(115, 166, 313, 25));
+    item(MatchList::kWindowClass, u"ListCtrl", kMatchListId, tab | plat::WS_BORDER,
+         R::FromSize(115, 166, 313, 25));
     item(u"Static", u"&Current matches:", kMatchesLabelId, plat::SS_LEFT, R::FromSize(7, 165, 55, 9));
     item(u"Button", u"Merge by timestamps", kMergeTimeStampsId, check, R::FromSize(232, 221, 85, 10));
     return t;
 }
 
-CFileGroupList* CFileGroupDialog::Groups() const { return static_cast<CFileGroupList*>(Control(kGroupListId)); }
+CFileGroupList* CFileGroupDialog::Groups() const {
+    return static_cast<CFileGroupList*>(Control(kGroupListId));
+}
 CFileGroupDialog::EntryList* CFileGroupDialog::Entries() const {
     return static_cast<EntryList*>(Control(kEntryListId));
 }
@@ -160,8 +172,8 @@ void CFileGroupDialog::AddLayoutRules() {
         int32_t last;
     };
     constexpr Cell kCells[] = {
-        {kCloseFilesId, kOptionRow1Id, 1, 1},     {kBrowseSampleId, kOptionRow1Id, 2, 2},
-        {kAutoDeleteId, kOptionRow1Id, 3, 5},     {kMergeFilesId, kOptionRow2Id, 1, 1},
+        {kCloseFilesId, kOptionRow1Id, 1, 1},      {kBrowseSampleId, kOptionRow1Id, 2, 2},
+        {kAutoDeleteId, kOptionRow1Id, 3, 5},      {kMergeFilesId, kOptionRow2Id, 1, 1},
         {kMergeTimeStampsId, kOptionRow2Id, 2, 2}, {kTargetLabelId, kOptionRow2Id, 3, 3},
         {kTargetFileId, kOptionRow2Id, 4, 5},
     };
@@ -237,20 +249,24 @@ void CFileGroupDialog::UpdateControls() {
         int32_t id;
         bool on;
     } checks[] = {
-        {kCloseFilesId, has && g.getCloseOtherFiles()},   {kBrowseSampleId, has && g.getBrowseForFile()},
-        {kMergeFilesId, has && g.getMergeToSingleFile()}, {kMergeTimeStampsId, has && g.getMergeTimeStamps()},
+        {kCloseFilesId, has && g.getCloseOtherFiles()},
+        {kBrowseSampleId, has && g.getBrowseForFile()},
+        {kMergeFilesId, has && g.getMergeToSingleFile()},
+        {kMergeTimeStampsId, has && g.getMergeTimeStamps()},
         {kAutoDeleteId, has && g.getAutoDeleteMergeTarget()},
     };
     for (const auto& c : checks) plat::CheckDlgButton(hwnd, c.id, c.on ? uint32_t(plat::BST_CHECKED) : 0u);
     const std::u16string target = has ? std::u16string(g.getTargetFile()) : std::u16string();
-    if (plat::GetDlgItemText(hwnd, kTargetFileId) != target) plat::SetDlgItemText(hwnd, kTargetFileId, target);
+    if (plat::GetDlgItemText(hwnd, kTargetFileId) != target)
+        plat::SetDlgItemText(hwnd, kTargetFileId, target);
     const bool merges = has && g.getMergeToSingleFile();
     for (const int32_t id : {kAddFileId, kCloseFilesId, kBrowseSampleId, kMergeFilesId})
         plat::EnableWindow(plat::GetDlgItem(hwnd, id), has);
     plat::EnableWindow(plat::GetDlgItem(hwnd, kTargetFileId), merges);
     plat::EnableWindow(plat::GetDlgItem(hwnd, kAutoDeleteId), merges);
     const EntryList* entries = Entries();
-    plat::EnableWindow(plat::GetDlgItem(hwnd, kRemoveFileId), entries && entries->GetSelectedLines().size() == 1);
+    plat::EnableWindow(plat::GetDlgItem(hwnd, kRemoveFileId),
+                       entries && entries->GetSelectedLines().size() == 1);
 
     bool inverted = false;
     if (entries)
@@ -429,6 +445,20 @@ bool CFileGroupDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
             result = 0;
             return true;
         }
+    }
+    if (msg == plat::WM_ACTIVATE && plat::LoWord(wParam) != 0) {
+    }
+    if (msg == plat::WM_SHOWWINDOW && wParam != 0) plat::PostMessage(hwnd, RefocusMessageId(), 0, 0);
+    if (msg == RefocusMessageId()) {
+        // The focus was given to the control while the window was hidden; the window system
+        // only takes it once the window shows.
+        const plat::Hwnd focus = plat::GetFocus();
+        if (focus && plat::GetParent(focus) == hwnd) {
+            plat::SetFocus({});
+            plat::SetFocus(focus);
+        }
+        result = 0;
+        return true;
     }
     if (msg == plat::WM_MOVE) HideTitleTip();
     if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;

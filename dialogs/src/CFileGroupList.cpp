@@ -30,7 +30,9 @@ void CFileGroupList::RegisterWindowClass() {
     (void)registered;
 }
 
-int64_t CFileGroupList::Count() const { return m_groups.get() ? int64_t(m_groups.get()->GetGroupCount()) : 0; }
+int64_t CFileGroupList::Count() const {
+    return m_groups.get() ? int64_t(m_groups.get()->GetGroupCount()) : 0;
+}
 
 CIFileGroup CFileGroupList::GroupAt(int64_t line) const {
     if (line < 0 || line >= Count()) return {};
@@ -96,7 +98,8 @@ bool CFileGroupList::OnKey(const TreeListEvent& event) {
             }
             break;
         case plat::VK_F2:
-            if (const CIFileGroup group = GroupAt(focus); group.get()) EditCell(focus, 0, group.getName(), false);
+            if (const CIFileGroup group = GroupAt(focus); group.get())
+                EditCell(focus, 0, group.getName(), false);
             break;
         default:
             break;

@@ -16,7 +16,8 @@ void SendFileGroupLineChanged(plat::Hwnd list) {
     record.header.idFrom = uintptr_t(id);
     record.header.code = kFileGroupLineChangedCode;
     if (const plat::Hwnd parent = plat::GetParent(list))
-        plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(id), plat::PackPointer<plat::LParam>(&record));
+        plat::SendMessage(parent, plat::WM_NOTIFY, plat::WParam(id),
+                          plat::PackPointer<plat::LParam>(&record));
 }
 
 plat::MsgId MatchingFileListUpdateMessageId() {

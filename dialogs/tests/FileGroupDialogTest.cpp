@@ -30,6 +30,7 @@
 #include "platform/core/Styles.h"
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/UiCall.h"
 #include "platform/windows/Window.h"
@@ -150,10 +151,10 @@ TEST_F(FileGroupDialogTest, WithoutGroupsNothingIsEnabledAndNoThreadStarts) {
     EXPECT_EQ(dialog->Entries()->Count(), 0);
     EXPECT_EQ(dialog->Matches()->LineCount(), 0);
     EXPECT_FALSE(dialog->CurrentGroup().get());
-    for (const int32_t id : {CFileGroupDialog::kAddFileId, CFileGroupDialog::kCloseFilesId,
-                             CFileGroupDialog::kBrowseSampleId, CFileGroupDialog::kMergeFilesId,
-                             CFileGroupDialog::kTargetFileId, CFileGroupDialog::kAutoDeleteId,
-                             CFileGroupDialog::kRemoveFileId}) {
+    for (const int32_t id :
+         {CFileGroupDialog::kAddFileId, CFileGroupDialog::kCloseFilesId, CFileGroupDialog::kBrowseSampleId,
+          CFileGroupDialog::kMergeFilesId, CFileGroupDialog::kTargetFileId, CFileGroupDialog::kAutoDeleteId,
+          CFileGroupDialog::kRemoveFileId}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(Enabled(id));
     }
@@ -305,10 +306,32 @@ TEST_F(FileGroupDialogTest, OpenMovesTheGroupFirstAndTipsOnlyWarn) {
     EXPECT_EQ(LoadListColumns(CFileGroupDialog::kListKey).size(), 1u);
     EXPECT_EQ(LoadListColumns(CFileGroupDialog::kEntryListKey).size(), 5u);
     EXPECT_EQ(LoadListColumns(CFileGroupDialog::kMatchListKey).size(), 3u);
-    const plat::Rect stored =
-        AppearanceManager::GetInstance().GetStoredWindowRect(CFileGroupDialog::kPlacementName, Host(), plat::Rect());
+    const plat::Rect stored = AppearanceManager::GetInstance().GetStoredWindowRect(
+        CFileGroupDialog::kPlacementName, Host(), plat::Rect());
     EXPECT_GT(stored.Width(), 0);
     EXPECT_TRUE(dialog->TipTitle().empty());
+}
+
+}  // namespace
+}  // namespace vuna
+
+namespace vuna {
+namespace {
+
+// The group list has the focus when the dialog opens; Down makes the next group current, and the
+// character '-' (WM_CHAR 45) at the dialog adds a group with its name editor open.
+TEST_F(FileGroupDialogTest, KeysOfTheGroupList) {
+    AddGroups(2);
+    finder.released.store(true);
+    Open();
+    EXPECT_EQ(plat::GetFocus(), dialog->Groups()->GetHwnd());
+    plat::SendMessage(dialog->Groups()->GetHwnd(), plat::WM_KEYDOWN, plat::VK_DOWN, 0);
+    ASSERT_TRUE(dialog->CurrentGroup().get());
+    EXPECT_EQ(std::u16string(dialog->CurrentGroup().getName()), u"g1");
+    plat::SendMessage(hwnd, plat::WM_CHAR, 45, 0);
+    EXPECT_EQ(groups.get()->GetGroupCount(), 3u);
+    EXPECT_EQ(dialog->Groups()->GetSelectedLines(), std::vector<int64_t>{2});
+    WaitIdle();
 }
 
 }  // namespace

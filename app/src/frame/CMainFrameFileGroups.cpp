@@ -29,7 +29,8 @@ plat::LResult CMainFrame::OnFileGroupSettings(MapCall&) {
     plat::Hwnd owner = plat::GetForegroundWindow();
     if (!owner || !plat::IsWindow(owner)) owner = GetHwnd();
     const intptr_t result = Runner() ? Runner()(dialog, owner) : dialog.DoModal(owner);
-    if (result == CFileGroupDialog::kOpenId && dialog.CurrentGroup().get()) OpenFileGroup(dialog.CurrentGroup());
+    if (result == CFileGroupDialog::kOpenId && dialog.CurrentGroup().get())
+        OpenFileGroup(dialog.CurrentGroup());
     return 0;
 }
 

@@ -98,13 +98,16 @@ public:
         switch (event.kind) {
             case Kind::LeftDown:
             case Kind::DoubleClick:
-                if (event.line >= 0 && event.line < count) this->SelectLine(event.line, 0, event.shift, event.ctrl);
+                if (event.line >= 0 && event.line < count)
+                    this->SelectLine(event.line, 0, event.shift, event.ctrl);
                 return true;
             case Kind::KeyDown: {
                 const std::vector<int64_t> selected = this->GetSelectedLines();
                 const int64_t focus = selected.empty() ? -1 : selected.back();
-                if (uint32_t(event.value) == plat::VK_UP && focus > 0) this->SelectLine(focus - 1, 0, event.shift, false);
-                if (uint32_t(event.value) == plat::VK_DOWN) this->SelectLine(focus + 1, 0, event.shift, false);
+                if (uint32_t(event.value) == plat::VK_UP && focus > 0)
+                    this->SelectLine(focus - 1, 0, event.shift, false);
+                if (uint32_t(event.value) == plat::VK_DOWN)
+                    this->SelectLine(focus + 1, 0, event.shift, false);
                 return true;
             }
             default:
