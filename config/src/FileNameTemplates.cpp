@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "orvik/Calendar.h"
 #include "orvik/FileSystem.h"
 
 namespace vuna {
@@ -80,6 +81,24 @@ std::u16string expandOutputFileName(const SYSTEMTIME& date, std::u16string_view 
     ReplaceAll(out, u"${YYYY}", Number("%04u", date.wYear));
     ReplaceAll(out, u"${YY}", Number("%02u", unsigned(date.wYear) % 100));
     return out;
+}
+
+bool HasDatePlaceholder(std::u16string_view text) {
+    if (text.find(u"${") == std::u16string_view::npos) return false;
+    for (std::u16string_view p : {u"${MM}", u"${M}", u"${DD}", u"${D}", u"${YYYY}", u"${YY}"})
+        if (text.find(p) != std::u16string_view::npos) return true;
+    return false;
+}
+
+std::u16string ExpandPlaceholdersNow(std::u16string_view text) {
+    return expandOutputFileName(Calendar::getLocalTime(), text);
+}
+
+void ResolveRecentFilePath(CIRecentFileSetting setting) {
+    if (!setting.get()) return;
+    const std::u16string path = setting.getFilePath();
+    const std::u16string current = setting.getUsePatterns() ? ExpandPlaceholdersNow(path) : path;
+    setting.setCurrentPath(current.c_str());
 }
 
 std::u16string ExpandIndexPlaceholders(std::u16string_view pattern, std::u16string_view fullPath,

@@ -50,8 +50,8 @@ TEST_F(FileGroupScreenshotTest, TwoGroupsThreeEntriesAndTheirFiles) {
         group.setName(name);
         return group;
     };
-    const auto addEntry = [&](CIFileGroup& group, const std::string& pattern, const char16_t* prefix, int start,
-                              int end, bool recursive) {
+    const auto addEntry = [&](CIFileGroup& group, const std::string& pattern, const char16_t* prefix,
+                              int start, int end, bool recursive) {
         CIFileGroupEntry entry(group.get()->AddNewEntry(), false);
         entry.setFilePattern(Orvik::fromUtf8((dir / pattern).string()).c_str());
         entry.setMergePrefix(prefix);
@@ -80,7 +80,8 @@ TEST_F(FileGroupScreenshotTest, TwoGroupsThreeEntriesAndTheirFiles) {
         QApplication::processEvents();
         plat::test::Drain();
         const QRect frame = widget->frameGeometry();
-        const QPixmap shot = widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QPixmap shot =
+            widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.toImage().save(QString::fromUtf8(path)));
     }

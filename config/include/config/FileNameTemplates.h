@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/ConfigWrappers.h"
 #include "orvik/TimeTypes.h"
 
 namespace vuna {
@@ -12,6 +13,28 @@ namespace vuna {
 // "${MMM}" by the month's three-letter name in mixed, lower and upper case, "${MM}" and "${M}" by
 // the month, "${DD}" and "${D}" by the day, "${YYYY}" and "${YY}" by the year.
 std::u16string expandOutputFileName(const SYSTEMTIME& date, std::u16string_view text);
+
+// The text holds "${" and one of "${MM}", "${M}", "${DD}", "${D}", "${YYYY}", "${YY}"; month
+// names alone do not date a path.
+bool HasDatePlaceholder(std::u16string_view text);
+
+// Some entry's FilePattern of the group (or session) is dated.
+template <class Owner>
+bool FileGroupHasDatePlaceholders(Owner group) {
+    auto* raw = group.get();
+    if (!raw) return false;
+    for (uint64_t i = 0; i < raw->GetEntryCount(); ++i) {
+        const CIFileGroupEntry entry(raw->GetEntryAt(i), false);
+        if (entry.get() && HasDatePlaceholder(entry.getFilePattern())) return true;
+    }
+    return false;
+}
+
+// expandOutputFileName at the local time now.
+std::u16string ExpandPlaceholdersNow(std::u16string_view text);
+
+// CurrentPath from FilePath: expanded for now when the setting's UsePatterns is set, else copied.
+void ResolveRecentFilePath(CIRecentFileSetting setting);
 
 // The first "${Index...}" of the template replaced by index, right-aligned to the width after a
 // colon and zero-padded when the template holds "Index:0"; then the first "${Name...}" by the
