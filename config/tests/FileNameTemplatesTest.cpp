@@ -62,7 +62,8 @@ TEST(FileNameTemplatesTest, IndexAndNameAsTable) {
         {u"plain", 8, 3, u"plain"},
         // Widths are user text: cut to 4096 characters instead of building a gigabyte string.
         {u"${Index:999999999}", 0, 1, std::u16string(size_t(kMaxPlaceholderWidth) - 1, u' ') + u"1"},
-        {u"${Index:099999999999999999999}", 0, 1, std::u16string(size_t(kMaxPlaceholderWidth) - 1, u'0') + u"1"},
+        {u"${Index:099999999999999999999}", 0, 1,
+         std::u16string(size_t(kMaxPlaceholderWidth) - 1, u'0') + u"1"},
         {u"${Name}", 2000000000, 0, u"app.log" + std::u16string(size_t(kMaxPlaceholderWidth) - 7, u' ')},
     };
     for (const Case& c : cases) {
@@ -72,8 +73,8 @@ TEST(FileNameTemplatesTest, IndexAndNameAsTable) {
 }
 
 TEST(FileNameTemplatesTest, RemoteAddressesWithoutCase) {
-    for (const char16_t* text : {u"sftp://h/a", u"SCP://h/a", u"FTP://h", u"ftp://h", u"Http://h", u"https://h/x.log",
-                                 u"ftps://h/a.log"})
+    for (const char16_t* text : {u"sftp://h/a", u"SCP://h/a", u"FTP://h", u"ftp://h", u"Http://h",
+                                 u"https://h/x.log", u"ftps://h/a.log"})
         EXPECT_TRUE(isRemoteUrl(text)) << u8(text);
     for (const char16_t* text : {u"/var/log/x", u"file:///x", u"sftp:/h", u"http", u"", u"xhttp://h"})
         EXPECT_FALSE(isRemoteUrl(text)) << u8(text);

@@ -1,0 +1,123 @@
+// config_probe COMMAND ARGS...: prints what the configuration's name templates and file
+// collections compute.
+//   expand-name TEMPLATE YYYY-MM-DD          the template expanded for the day
+//   expand-index TEMPLATE PATH WIDTH INDEX   the merge-target name
+//   dated TEXT | remote PATH                 true or false
+//   files FILE YYYY-MM-DD [--base DIR] [--group NAME] [--debug]
+//       FILE is a session file, or with --group a configuration file and one of its file groups;
+//       one line per collected file, "label<TAB>full path", in result order. --base replaces the
+//       patterns' folder; --debug sets the debug level to 3 and writes the debug log to stderr.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "config/ConfigWrappers.h"
+#include "config/FileGroupScan.h"
+#include "config/FileNameTemplates.h"
+#include "config/XMLConfigFactoryImpl.h"
+#include "orvik/ConfigBasePtr.h"
+#include "orvik/DebugMessenger.h"
+#include "orvik/TextConvert.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: config_probe expand-name TEMPLATE YYYY-MM-DD | expand-index TEMPLATE PATH WIDTH INDEX |\n"
+                 "       dated TEXT | remote PATH | files FILE YYYY-MM-DD [--base DIR] [--group NAME] [--debug]\n");
+    return 2;
+}
+
+bool parseDate(const std::string& text, SYSTEMTIME& date) {
+    unsigned y = 0, m = 0, d = 0;
+    if (std::sscanf(text.c_str(), "%4u-%2u-%2u", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    date = SYSTEMTIME{};
+    date.wYear = static_cast<unsigned short>(y);
+    date.wMonth = static_cast<unsigned short>(m);
+    date.wDay = static_cast<unsigned short>(d);
+    return true;
+}
+
+void printLine(const std::u16string& text) { std::printf("%s\n", Orvik::toUtf8(text).c_str()); }
+
+int files(const std::vector<std::string>& args) {
+    if (args.size() < 2) return usage();
+    SYSTEMTIME date{};
+    if (!parseDate(args[1], date)) return usage();
+    std::u16string base, group;
+    bool debug = false;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--base" && i + 1 < args.size())
+            base = Orvik::fromUtf8(args[++i]);
+        else if (args[i] == "--group" && i + 1 < args.size())
+            group = Orvik::fromUtf8(args[++i]);
+        else if (args[i] == "--debug")
+            debug = true;
+        else
+            return usage();
+    }
+    ConfigBasePtr file = createConfigBase();
+    const std::u16string name = Orvik::fromUtf8(args[0]);
+    if (!file->load(name.c_str(), GetConfigFactory())) {
+        std::fprintf(stderr, "%s: not loaded\n", args[0].c_str());
+        return 1;
+    }
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    if (debug) {
+        log.setLevel(Orvik::eLevelDebug);
+        log.openDumpFile(u"/dev/stderr", true);
+    } else {
+        log.setLevel(Orvik::eLevelNone);
+    }
+    std::vector<vuna::MatchingFile> found;
+    if (group.empty()) {
+        const CISession session(file->getRoot(), false);
+        if (!session.get()) {
+            std::fprintf(stderr, "%s: no session\n", args[0].c_str());
+            return 1;
+        }
+        vuna::ScanFileGroup(found, date, session, base.c_str(), session.getUsePatterns(), nullptr);
+    } else {
+        const CIAppConfig root(file->getRoot(), false);
+        const CIFileGroups groups = root.get() ? root.getFileGroups() : CIFileGroups();
+        const CIFileGroup chosen(groups.get() ? groups.get()->FindGroupByName(group.c_str()) : nullptr, false);
+        if (!chosen.get()) {
+            std::fprintf(stderr, "%s: no file group \"%s\"\n", args[0].c_str(), Orvik::toUtf8(group).c_str());
+            return 1;
+        }
+        vuna::ScanFileGroup(found, date, chosen, base.c_str(), chosen.getUsePatterns(), nullptr);
+    }
+    if (debug) log.closeDumpFile();
+    for (const vuna::MatchingFile& f : found) printLine(f.prefix + u"\t" + vuna::MatchingFilePath(f.entry));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage();
+    const std::string command = args.front();
+    args.erase(args.begin());
+    const auto wide = [&](size_t i) { return Orvik::fromUtf8(args[i]); };
+    if (command == "expand-name" && args.size() == 2) {
+        SYSTEMTIME date{};
+        if (!parseDate(args[1], date)) return usage();
+        printLine(vuna::expandOutputFileName(date, wide(0)));
+        return 0;
+    }
+    if (command == "expand-index" && args.size() == 4) {
+        printLine(vuna::ExpandIndexPlaceholders(wide(0), wide(1), std::atoi(args[2].c_str()),
+                                                std::atoll(args[3].c_str())));
+        return 0;
+    }
+    if ((command == "dated" || command == "remote") && args.size() == 1) {
+        const bool yes = command == "dated" ? vuna::HasDatePlaceholder(wide(0)) : vuna::isRemoteUrl(wide(0));
+        std::printf("%s\n", yes ? "true" : "false");
+        return 0;
+    }
+    if (command == "files") return files(args);
+    return usage();
+}
