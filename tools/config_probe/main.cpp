@@ -7,6 +7,8 @@
 //       FILE is a session file, or with --group a configuration file and one of its file groups;
 //       one line per collected file, "label<TAB>full path", in result order. --base replaces the
 //       patterns' folder; --debug sets the debug level to 3 and writes the debug log to stderr.
+//   dictionary CONFIG PREFIX KEY=VALUE...    stores the pairs into the Dictionary of the recent
+//       settings, saves the file and prints every entry as "Text<TAB>DisplayName" in order
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "config/ConfigWrappers.h"
+#include "config/DictionaryTranslations.h"
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
 #include "config/XMLConfigFactoryImpl.h"
@@ -24,15 +27,18 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: config_probe expand-name TEMPLATE YYYY-MM-DD | expand-index TEMPLATE PATH WIDTH INDEX |\n"
-                 "       dated TEXT | remote PATH | files FILE YYYY-MM-DD [--base DIR] [--group NAME] [--debug]\n");
+    std::fprintf(
+        stderr,
+        "usage: config_probe expand-name TEMPLATE YYYY-MM-DD | expand-index TEMPLATE PATH WIDTH INDEX |\n"
+        "       dated TEXT | remote PATH | files FILE YYYY-MM-DD [--base DIR] [--group NAME] [--debug] |\n"
+        "       dictionary CONFIG PREFIX KEY=VALUE...\n");
     return 2;
 }
 
 bool parseDate(const std::string& text, SYSTEMTIME& date) {
     unsigned y = 0, m = 0, d = 0;
-    if (std::sscanf(text.c_str(), "%4u-%2u-%2u", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    if (std::sscanf(text.c_str(), "%4u-%2u-%2u", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
     date = SYSTEMTIME{};
     date.wYear = static_cast<unsigned short>(y);
     date.wMonth = static_cast<unsigned short>(m);
@@ -82,7 +88,8 @@ int files(const std::vector<std::string>& args) {
     } else {
         const CIAppConfig root(file->getRoot(), false);
         const CIFileGroups groups = root.get() ? root.getFileGroups() : CIFileGroups();
-        const CIFileGroup chosen(groups.get() ? groups.get()->FindGroupByName(group.c_str()) : nullptr, false);
+        const CIFileGroup chosen(groups.get() ? groups.get()->FindGroupByName(group.c_str()) : nullptr,
+                                 false);
         if (!chosen.get()) {
             std::fprintf(stderr, "%s: no file group \"%s\"\n", args[0].c_str(), Orvik::toUtf8(group).c_str());
             return 1;
@@ -91,6 +98,43 @@ int files(const std::vector<std::string>& args) {
     }
     if (debug) log.closeDumpFile();
     for (const vuna::MatchingFile& f : found) printLine(f.prefix + u"\t" + vuna::MatchingFilePath(f.entry));
+    return 0;
+}
+
+int dictionary(const std::vector<std::string>& args) {
+    if (args.size() < 2) return usage();
+    ConfigBasePtr file = createConfigBase();
+    const std::u16string name = Orvik::fromUtf8(args[0]);
+    CIAppConfig root;
+    if (file->load(name.c_str(), GetConfigFactory())) root = CIAppConfig(file->getRoot(), false);
+    if (!root.get()) {
+        file = createConfigBase();
+        if (ConfigObject* made = file->createRoot(name.c_str(), GetConfigFactory(), AppConfig::kTypeId))
+            made->Release();
+        root = CIAppConfig(file->getRoot(), false);
+    }
+    const CIRecentSettings recent = root.get() ? root.getRecentSettings() : CIRecentSettings();
+    const CIDictionary dict(recent.get() ? recent.get()->GetDictionary() : nullptr, false);
+    if (!dict.get()) {
+        std::fprintf(stderr, "%s: no dictionary\n", args[0].c_str());
+        return 1;
+    }
+    std::vector<std::u16string> keys, values;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const size_t eq = args[i].find('=');
+        if (eq == std::string::npos) return usage();
+        keys.push_back(Orvik::fromUtf8(args[i].substr(0, eq)));
+        values.push_back(Orvik::fromUtf8(args[i].substr(eq + 1)));
+    }
+    vuna::StoreDictionaryTranslations(dict, keys, values, Orvik::fromUtf8(args[1]));
+    if (!file->save()) {
+        std::fprintf(stderr, "%s: not saved\n", args[0].c_str());
+        return 1;
+    }
+    for (uint64_t i = 0; i < dict.get()->GetTranslationCount(); ++i) {
+        const CITranslate entry(dict.get()->GetTranslationAt(i), false);
+        if (entry.get()) printLine(std::u16string(entry.getText()) + u"\t" + entry.getDisplayName());
+    }
     return 0;
 }
 
@@ -119,5 +163,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "files") return files(args);
+    if (command == "dictionary") return dictionary(args);
     return usage();
 }

@@ -48,4 +48,9 @@ CFG
 expect "group with base" "$(printf '\t%s' "$work/base/app.log")" \
     "$("$probe" files "$work/vuna.cfg" 2024-03-10 --group web --base "$work/base")"
 "$probe" files "$work/vuna.cfg" 2024-03-10 --group nothing 2> /dev/null && fail "an unknown group was found"
+# The dictionary: stored, saved, and a second store updates the saved entries.
+"$probe" dictionary "$work/dict.cfg" "CounterUnit::" CPU=% Disk=MB/s > /dev/null || fail "dictionary store failed"
+expect "dictionary" "$(printf 'CounterUnit::CPU\tms\nCounterUnit::Disk\tMB/s\nCounterUnit::cpu\tx')" \
+    "$("$probe" dictionary "$work/dict.cfg" "CounterUnit::" CPU=ms cpu=x)"
+grep -q "CounterUnit::Disk" "$work/dict.cfg" || fail "the dictionary was not saved"
 echo "ok"
