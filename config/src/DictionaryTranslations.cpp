@@ -16,7 +16,8 @@ void StoreDictionaryTranslations(CIDictionary dictionary, const std::vector<std:
     for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
         const std::u16string key = std::u16string(prefix) + keys[i];
         const auto it = index.find(key);
-        CITranslate entry(it != index.end() ? d->GetTranslationAt(it->second) : d->AddNewTranslation(), false);
+        CITranslate entry(it != index.end() ? d->GetTranslationAt(it->second) : d->AddNewTranslation(),
+                          false);
         if (!entry.get()) continue;
         if (it == index.end()) entry.setText(key.c_str());
         entry.setDisplayName(values[i].c_str());

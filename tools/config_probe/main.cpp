@@ -2,7 +2,7 @@
 // collections compute.
 //   expand-name TEMPLATE YYYY-MM-DD          the template expanded for the day
 //   expand-index TEMPLATE PATH WIDTH INDEX   the merge-target name
-//   dated TEXT | remote PATH                 true or false
+//   dated TEXT | remote PATH | regex EXPRESSION TEXT   true or false
 //   files FILE YYYY-MM-DD [--base DIR] [--group NAME] [--debug]
 //       FILE is a session file, or with --group a configuration file and one of its file groups;
 //       one line per collected file, "label<TAB>full path", in result order. --base replaces the
@@ -20,6 +20,7 @@
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
 #include "config/XMLConfigFactoryImpl.h"
+#include "engine/MatchesRegex.h"
 #include "orvik/ConfigBasePtr.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
@@ -30,7 +31,8 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: config_probe expand-name TEMPLATE YYYY-MM-DD | expand-index TEMPLATE PATH WIDTH INDEX |\n"
-        "       dated TEXT | remote PATH | files FILE YYYY-MM-DD [--base DIR] [--group NAME] [--debug] |\n"
+        "       dated TEXT | remote PATH | regex EXPRESSION TEXT | files FILE YYYY-MM-DD [--base DIR] "
+        "[--group NAME] [--debug] |\n"
         "       dictionary CONFIG PREFIX KEY=VALUE...\n");
     return 2;
 }
@@ -160,6 +162,10 @@ int main(int argc, char** argv) {
     if ((command == "dated" || command == "remote") && args.size() == 1) {
         const bool yes = command == "dated" ? vuna::HasDatePlaceholder(wide(0)) : vuna::isRemoteUrl(wide(0));
         std::printf("%s\n", yes ? "true" : "false");
+        return 0;
+    }
+    if (command == "regex" && args.size() == 2) {
+        std::printf("%s\n", vuna::MatchesRegex(wide(0), wide(1)) ? "true" : "false");
         return 0;
     }
     if (command == "files") return files(args);

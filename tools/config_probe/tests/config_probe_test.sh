@@ -22,6 +22,9 @@ width=$("$probe" expand-index '${Index:999999999}' /logs/app.log 0 1 | wc -c)
 expect "dated" "true" "$("$probe" dated '/x/${MM}.log')"
 expect "not dated" "false" "$("$probe" dated '/x/${Mmm}.log')"
 expect "remote" "true" "$("$probe" remote 'FTPS://h/x.log')"
+expect "regex whole" "true" "$("$probe" regex '.*\.log' /var/app.log)"
+expect "regex not whole" "false" "$("$probe" regex '.*\.log' /var/app.log.1)"
+expect "regex bad" "false" "$("$probe" regex '(x' '(x')"
 expect "local" "false" "$("$probe" remote '/srv/x.log')"
 
 mkdir -p "$work/logs" "$work/base"
