@@ -32,12 +32,12 @@ bool MatchesRegex(std::u16string_view expression, std::u16string_view text) {
     if (!compileContext) return false;
     pcre2_set_compile_extra_options_16(compileContext.get(), PCRE2_EXTRA_ALT_BSUX);
     // The program's ECMAScript options without multi-line; anchored at both ends for a whole match.
-    const uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_UTF |
-                             PCRE2_MATCH_INVALID_UTF | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    const uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
+                             PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    const Code code(pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(expression.data()), expression.size(), options,
-                                     &error, &offset, compileContext.get()));
+    const Code code(pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(expression.data()), expression.size(),
+                                     options, &error, &offset, compileContext.get()));
     if (!code) return false;
     const MatchContext matchContext(pcre2_match_context_create_16(nullptr));
     const MatchData data(pcre2_match_data_create_from_pattern_16(code.get(), nullptr));

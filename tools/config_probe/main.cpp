@@ -7,6 +7,8 @@
 //       FILE is a session file, or with --group a configuration file and one of its file groups;
 //       one line per collected file, "label<TAB>full path", in result order. --base replaces the
 //       patterns' folder; --debug sets the debug level to 3 and writes the debug log to stderr.
+//   favorites CONFIG SETNAME                 one line per collected file: 1 or 0 (its Open mark), a
+//       tab, the path; the first set of that name in the configuration's collections
 //   dictionary CONFIG PREFIX KEY=VALUE...    stores the pairs into the Dictionary of the recent
 //       settings, saves the file and prints every entry as "Text<TAB>DisplayName" in order
 
@@ -17,6 +19,7 @@
 
 #include "config/ConfigWrappers.h"
 #include "config/DictionaryTranslations.h"
+#include "config/FavoriteSetFiles.h"
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
 #include "config/XMLConfigFactoryImpl.h"
@@ -33,7 +36,7 @@ int usage() {
         "usage: config_probe expand-name TEMPLATE YYYY-MM-DD | expand-index TEMPLATE PATH WIDTH INDEX |\n"
         "       dated TEXT | remote PATH | regex EXPRESSION TEXT | files FILE YYYY-MM-DD [--base DIR] "
         "[--group NAME] [--debug] |\n"
-        "       dictionary CONFIG PREFIX KEY=VALUE...\n");
+        "       favorites CONFIG SETNAME | dictionary CONFIG PREFIX KEY=VALUE...\n");
     return 2;
 }
 
@@ -100,6 +103,31 @@ int files(const std::vector<std::string>& args) {
     }
     if (debug) log.closeDumpFile();
     for (const vuna::MatchingFile& f : found) printLine(f.prefix + u"\t" + vuna::MatchingFilePath(f.entry));
+    return 0;
+}
+
+int favorites(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage();
+    ConfigBasePtr file = createConfigBase();
+    const std::u16string name = Orvik::fromUtf8(args[0]);
+    if (!file->load(name.c_str(), GetConfigFactory())) {
+        std::fprintf(stderr, "%s: not loaded\n", args[0].c_str());
+        return 1;
+    }
+    const CIAppConfig root(file->getRoot(), false);
+    const std::u16string setName = Orvik::fromUtf8(args[1]);
+    CIFavoriteSet set;
+    for (uint64_t i = 0; root.get() && i < root.getFavoriteSetCollectionCount() && !set.get(); ++i) {
+        const CIFavoriteSetCollection collection = root.getFavoriteSetCollection(i);
+        if (collection.get())
+            set = CIFavoriteSet(collection.get()->FindFavoriteSetByName(setName.c_str()), false);
+    }
+    if (!set.get()) {
+        std::fprintf(stderr, "%s: no favorite set \"%s\"\n", args[0].c_str(), args[1].c_str());
+        return 1;
+    }
+    for (const Orvik::FileFind::Entry& entry : vuna::CollectFavoriteSetFiles(set))
+        printLine(std::u16string(entry.flag ? u"1" : u"0") + u"\t" + vuna::MatchingFilePath(entry));
     return 0;
 }
 
@@ -170,5 +198,6 @@ int main(int argc, char** argv) {
     }
     if (command == "files") return files(args);
     if (command == "dictionary") return dictionary(args);
+    if (command == "favorites") return favorites(args);
     return usage();
 }

@@ -51,6 +51,24 @@ CFG
 expect "group with base" "$(printf '\t%s' "$work/base/app.log")" \
     "$("$probe" files "$work/vuna.cfg" 2024-03-10 --group web --base "$work/base")"
 "$probe" files "$work/vuna.cfg" 2024-03-10 --group nothing 2> /dev/null && fail "an unknown group was found"
+# Favorites under a zone ahead of UTC: DateOffset -1 is yesterday by the UTC calendar; TimeOffset
+# 60 keeps the file written ten minutes ago and drops the one written two hours ago; a remote
+# address is one entry without a search.
+mkdir -p "$work/fav/age"
+yesterday=$(date -u -d "yesterday 12:00" +%Y%m%d)
+today=$(date -u +%Y%m%d)
+echo y > "$work/fav/$yesterday.log"
+echo t > "$work/fav/$today.log"
+echo r > "$work/fav/age/recent.log"
+echo o > "$work/fav/age/old.log"
+touch -d "@$(( $(date +%s) - 600 ))" "$work/fav/age/recent.log"
+touch -d "@$(( $(date +%s) - 7200 ))" "$work/fav/age/old.log"
+cat > "$work/fav.cfg" <<CFG
+<Root Type="6"><FavoriteSetCollection Type="69"><Name>Favorites</Name><FavoriteSet Type="68"><Name>daily</Name><FilePattern Type="70"><Pattern>$work/fav/\${YYYY}\${MM}\${DD}.log</Pattern><DateOffset>-1</DateOffset></FilePattern><FilePattern Type="70"><Pattern>$work/fav/age/*.log</Pattern><TimeOffset>60</TimeOffset><Open>0</Open></FilePattern><FilePattern Type="70"><Pattern>sftp://host/x/a.log</Pattern><TimeOffset>60</TimeOffset></FilePattern></FavoriteSet></FavoriteSetCollection></Root>
+CFG
+expect "favorites" "$(printf '1\t%s\n0\t%s\n1\tsftp://host/x/a.log' "$work/fav/$yesterday.log" "$work/fav/age/recent.log")" \
+    "$(TZ=Pacific/Kiritimati "$probe" favorites "$work/fav.cfg" daily)"
+
 # The dictionary: stored, saved, and a second store updates the saved entries.
 "$probe" dictionary "$work/dict.cfg" "CounterUnit::" CPU=% Disk=MB/s > /dev/null || fail "dictionary store failed"
 expect "dictionary" "$(printf 'CounterUnit::CPU\tms\nCounterUnit::Disk\tMB/s\nCounterUnit::cpu\tx')" \
