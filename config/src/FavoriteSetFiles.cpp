@@ -45,7 +45,8 @@ std::vector<Orvik::FileFind::Entry> CollectFavoriteSetFiles(CIFavoriteSet set) {
         if (entry.getTimeOffset() >= 1) {
             const int64_t minutes = int64_t(Calendar::now(false)) - entry.getTimeOffset();
             if (minutes > 0)
-                threshold = Calendar::systemTimeToFileTime64(Calendar::getSystemTimeFromMinutes(unsigned(minutes)));
+                threshold =
+                    Calendar::systemTimeToFileTime64(Calendar::getSystemTimeFromMinutes(unsigned(minutes)));
         }
         Orvik::FileFind find;
         find.findFiles(text, false, nullptr, false);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +334,53 @@ TEST_F(FileGroupDialogTest, KeysOfTheGroupList) {
     EXPECT_EQ(groups.get()->GetGroupCount(), 3u);
     EXPECT_EQ(dialog->Groups()->GetSelectedLines(), std::vector<int64_t>{2});
     WaitIdle();
+}
+
+}  // namespace
+}  // namespace vuna
+
+namespace vuna {
+namespace {
+
+// The size and date cells of the matching-file list; a remote file has neither.
+TEST(MatchingFileCellsTest, SizesDatesAndRemoteRowsAsTable) {
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    // 2024-07-01 12:00:00 UTC, 14:00 in Berlin's summer time.
+    constexpr uint64_t kTicks = (1719835200ull + 11644473600ull) * 10000000ull;
+    struct Case {
+        uint64_t size;
+        const char16_t* sizeText;
+    };
+    const Case cases[] = {
+        {0, u"0 bytes"},           {1048575, u"1048575 bytes"},
+        {1048576, u"1.000 MB"},    {1073741823, u"1.023.999 MB"},
+        {1073741824, u"1.000 GB"},
+    };
+    for (const Case& c : cases) {
+        Orvik::FileFind::Entry file;
+        file.size = c.size;
+        file.lastWriteTime = FileTime{uint32_t(kTicks & 0xFFFFFFFFu), uint32_t(kTicks >> 32)};
+        file.name = SingleStoredString(u"a.log");
+        file.folder = SingleStoredString(u"/var/log");
+        EXPECT_EQ(MatchingFileCellText(file, 2), c.sizeText);
+        EXPECT_EQ(MatchingFileCellText(file, 1), u"2024/07/01 - 14:00:00");
+        EXPECT_EQ(MatchingFileCellText(file, 0), u"/var/log/a.log");
+    }
+    Orvik::FileFind::Entry remote;
+    remote.index = -1;
+    remote.name = SingleStoredString(u"a.log");
+    remote.folder = SingleStoredString(u"https://host/logs/");
+    EXPECT_EQ(MatchingFileCellText(remote, 0), u"https://host/logs/a.log");
+    EXPECT_EQ(MatchingFileCellText(remote, 1), u"");
+    EXPECT_EQ(MatchingFileCellText(remote, 2), u"");
+    if (zone)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 }  // namespace
