@@ -89,7 +89,7 @@ int files(const std::vector<std::string>& args) {
             std::fprintf(stderr, "%s: no session\n", args[0].c_str());
             return 1;
         }
-        vuna::ScanFileGroup(found, date, session, base.c_str(), session.getUsePatterns(), nullptr);
+        found = vuna::CollectSessionFiles(date, session, base.c_str(), session.getUsePatterns(), nullptr);
     } else {
         const CIAppConfig root(file->getRoot(), false);
         const CIFileGroups groups = root.get() ? root.getFileGroups() : CIFileGroups();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/ConfigWrappers.h"
@@ -77,6 +78,15 @@ std::vector<MatchingFile>& ScanFileGroup(std::vector<MatchingFile>& result, cons
                                          FileGroupFinder& finder = DiskFileGroupFinder()) {
     return ScanFileGroupEntries(result, referenceDate, ReadFileGroupEntries(group), sampleFolder, expandDates,
                                 stop, finder);
+}
+
+// The files of a session for the day: the scan over its entries.
+inline std::vector<MatchingFile> CollectSessionFiles(const SYSTEMTIME& date, CISession session,
+                                                     const char16_t* baseFolder, bool usePatterns,
+                                                     const std::atomic<bool>* stop) {
+    std::vector<MatchingFile> files;
+    ScanFileGroup(files, date, std::move(session), baseFolder, usePatterns, stop);
+    return files;
 }
 
 }  // namespace vuna
