@@ -51,6 +51,30 @@ int64_t RemoveSelectedLines(const ListCollection& items, const std::vector<int64
     return lines.empty() ? left - 1 : std::min(lines.front(), left - 1);
 }
 
+std::vector<int64_t> MoveSelectedLines(const ListCollection& items, const std::vector<int64_t>& selected,
+                                       int delta) {
+    const int64_t n = int64_t(items.count());
+    std::vector<int64_t> lines;
+    for (const int64_t line : selected)
+        if (line >= 0 && line < n) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    if (delta > 0) std::reverse(lines.begin(), lines.end());
+    // The nearest place the next line may take.
+    int64_t limit = delta > 0 ? n - 1 : 0;
+    std::vector<int64_t> moved;
+    for (const int64_t line : lines) {
+        const int64_t target = line + (delta > 0 ? 1 : -1);
+        const bool free = delta > 0 ? target <= limit : target >= limit;
+        const int64_t now = free ? target : line;
+        if (free) items.move(uint64_t(line), uint64_t(target));
+        moved.push_back(now);
+        limit = delta > 0 ? now - 1 : now + 1;
+    }
+    std::sort(moved.begin(), moved.end());
+    return moved;
+}
+
 }  // namespace vuna
 
 namespace vuna {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "config/ConfigWrappers.h"
 #include "dialogs/FileGroupListSupport.h"
 #include "platform/core/Keys.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/MessageQueue.h"
 #include "toolkit/CellPainting.h"
 #include "toolkit/FocusAndSelectionHandler.h"
@@ -118,30 +120,84 @@ public:
 
     bool HandleListEvent(TreeListEvent& event) {
         using Kind = TreeListEventKind;
-        const bool onLine = event.line >= 0 && event.line < Count();
+        const int64_t count = Count();
+        const bool onLine = event.line >= 0 && event.line < count;
         switch (event.kind) {
             case Kind::KeyDown:
-                return OnKey(event);
+                return OnKeyDown(event);
             case Kind::LeftDown:
-                if (!onLine) return true;
-                this->SelectLine(event.line, 0, event.shift, event.ctrl);
-                if (event.columnId == kRecursive && !event.shift && !event.ctrl) {
-                    EntryAt(event.line).toggleRecursive();
-                    this->InvalidateLine(event.line, -1);
+                if (!onLine) return false;
+                if (!(event.columnId == kRecursive && this->IsLineSelected(event.line)))
+                    this->SelectLine(event.line, 0, event.shift, event.ctrl);
+                if (event.columnId == kRecursive) ToggleRecursive(event.line);
+                return true;
+            case Kind::DragStart:
+                if (onLine) m_dragLine = event.line;
+                return false;
+            case Kind::MouseHover:
+                if (m_dragLine < 0) return false;
+                ShowDragCursor(event.line < 0 || event.line == m_dragLine ? kCursorNoTarget : kCursorTarget);
+                return true;
+            case Kind::LeftUp:
+                if (m_dragLine >= 0 && m_group.get() && count > 0) {
+                    // Beyond the last line is the end.
+                    const int64_t target = event.line < 0 || event.line >= count ? count - 1 : event.line;
+                    m_group.get()->MoveEntry(uint64_t(m_dragLine), uint64_t(target));
+                    this->InvalidateAll();
                     NotifyMatchingFileListUpdate();
                 }
-                return true;
+                m_dragLine = -1;
+                m_dragCursor = 0;
+                return false;
             case Kind::DoubleClick:
+                if (!onLine) return false;
+                BeginEdit(event.line, event.column, event.columnId);
+                return true;
             case Kind::EditRequest:
-                if (onLine && event.columnId != kRecursive)
-                    this->EditCell(event.line, event.column, CellText(event.line, event.columnId), false);
+                BeginEdit(event.line, event.column, event.columnId);
                 return true;
             case Kind::EditEnded:
-                if (onLine) Commit(event);
+                EndEdit(event);
                 return true;
+            case Kind::EditChanged:
+                return false;
             default:
                 return true;
         }
+    }
+
+    // The in-place editor on a text cell; on "Recursive" the flag toggles instead.
+    void BeginEdit(int64_t line, int32_t column, int32_t columnId) {
+        if (line < 0 || line >= Count()) return;
+        if (columnId == kRecursive) {
+            ToggleRecursive(line);
+            return;
+        }
+        if (columnId >= kPattern && columnId <= kEnd)
+            this->EditCell(line, column, CellText(line, columnId), false);
+    }
+
+    // The edited text into the entry; Tab and Shift+Tab go on to the next and previous cell.
+    void EndEdit(const TreeListEvent& event) {
+        if (event.line >= 0 && event.line < Count()) Commit(event);
+        if (this->IsWindow()) {
+            const plat::MsgId editItem = View::EditItemMessageId();
+            if (event.tabForward)
+                plat::PostMessage(this->GetHwnd(), editItem, plat::WParam(event.column + 1),
+                                  plat::LParam(event.line));
+            else if (event.tabBackward && event.column > 0)
+                plat::PostMessage(this->GetHwnd(), editItem, plat::WParam(event.column - 1),
+                                  plat::LParam(event.line));
+        }
+        NotifyMatchingFileListUpdate();
+    }
+
+    // The line and column of the open in-place editor; false while none is open.
+    bool EditorOpen(int64_t& line, int32_t& column) const {
+        if (!this->m_edit.IsWindow() || !plat::IsWindowVisible(this->m_edit.GetHwnd())) return false;
+        line = this->m_editLine;
+        column = this->m_editColumn;
+        return true;
     }
 
     // The selection mixin's notice.
@@ -150,10 +206,27 @@ public:
     }
 
 private:
+    static constexpr uint32_t kCursorNoTarget = 10010;
+    static constexpr uint32_t kCursorTarget = 10011;
+
+    void ToggleRecursive(int64_t line) {
+        CIFileGroupEntry entry = EntryAt(line);
+        if (!entry.get()) return;
+        entry.toggleRecursive();
+        this->InvalidateLine(line, -1);
+        NotifyMatchingFileListUpdate();
+    }
+
+    // Loaded only when it changes; a cursor the layer does not know leaves the pointer alone.
+    void ShowDragCursor(uint32_t id) {
+        if (id == m_dragCursor) return;
+        m_dragCursor = id;
+        if (const plat::HCursor cursor = plat::LoadCursor(id)) plat::SetCursor(cursor);
+    }
+
     void Commit(const TreeListEvent& event) {
         CIFileGroupEntry entry = EntryAt(event.line);
-        const std::u16string_view text = event.text ? event.text : u"";
-        const std::u16string value(text);
+        const std::u16string value(event.text ? event.text : u"");
         switch (event.columnId) {
             case kPattern:
                 entry.setFilePattern(value.c_str());
@@ -162,44 +235,113 @@ private:
                 entry.setMergePrefix(value.c_str());
                 break;
             case kStart:
-                entry.setStartOffset(ReadOffsetText(text));
+                entry.setStartOffset(ReadOffsetText(value));
                 break;
             case kEnd:
-                entry.setEndOffset(ReadOffsetText(text));
+                entry.setEndOffset(ReadOffsetText(value));
                 break;
             default:
                 return;
         }
         this->InvalidateLine(event.line, -1);
+    }
+
+    // A line taken as a click: clamped to the last line, nothing for a negative one.
+    void Click(int64_t line, const TreeListEvent& event) {
+        const int64_t count = Count();
+        if (count == 0) return;
+        line = std::min(line, count - 1);
+        if (line < 0) return;
+        this->SelectLine(line, 0, event.shift, event.ctrl);
+        this->EnsureLineVisible(line, -1);
+    }
+
+    int64_t VisibleLines() const {
+        const TreeListLayout& layout = this->Layout();
+        if (layout.activePane < 0 || size_t(layout.activePane) >= layout.panes.size()) return 1;
+        return std::max<int64_t>(layout.panes[size_t(layout.activePane)].visibleLines, 1);
+    }
+
+    bool OnKeyDown(const TreeListEvent& event) {
+        const int64_t focus = this->m_focusLine;
+        const int64_t last = Count() - 1;
+        switch (uint32_t(event.value)) {
+            case plat::VK_SPACE:
+                Click(focus, event);
+                return true;
+            case plat::VK_PRIOR:
+                // Near the top the first line, not a line above it.
+                Click(std::max<int64_t>(focus - VisibleLines(), 0), event);
+                return true;
+            case plat::VK_NEXT:
+                Click(std::min(last, focus + VisibleLines()), event);
+                return true;
+            case plat::VK_END:
+                if (!event.ctrl) return false;
+                Click(last, event);
+                return true;
+            case plat::VK_HOME:
+                if (!event.ctrl) return false;
+                Click(0, event);
+                return true;
+            case plat::VK_UP:
+            case plat::VK_DOWN: {
+                const int delta = uint32_t(event.value) == plat::VK_UP ? -1 : 1;
+                if (event.alt) {
+                    MoveSelection(delta);
+                } else if (delta < 0) {
+                    Click(focus - 1, event);
+                } else {
+                    Click(std::min(last, focus + 1), event);
+                }
+                return true;
+            }
+            case plat::VK_INSERT:
+                AddEntry();
+                return true;
+            case plat::VK_DELETE:
+                RemoveSelected();
+                return true;
+            case 'A':
+                if (!event.ctrl) return false;
+                if (last >= 0) {
+                    this->ClearSelection(false);
+                    this->SelectLine(0, 0, false, false);
+                    this->SelectLine(last, 0, true, false);
+                }
+                return true;
+            case plat::VK_F2: {
+                const std::vector<int64_t> selected = this->GetSelectedLines();
+                if (selected.size() == 1 && m_group.get())
+                    this->EditCell(selected.front(), ColumnPosition(kPattern),
+                                   CellText(selected.front(), kPattern), false);
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+    int32_t ColumnPosition(int32_t columnId) const {
+        const auto& columns = this->Layout().columns;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].id == columnId) return int32_t(i);
+        return 0;
+    }
+
+    void MoveSelection(int delta) {
+        if (!m_group.get()) return;
+        const std::vector<int64_t> moved =
+            MoveSelectedLines(EntryCollection(m_group), this->GetSelectedLines(), delta);
+        this->ClearSelection(false);
+        for (const int64_t line : moved) this->SelectLine(line, 0, false, true);
+        this->InvalidateAll();
         NotifyMatchingFileListUpdate();
     }
 
-    bool OnKey(const TreeListEvent& event) {
-        const std::vector<int64_t> selected = this->GetSelectedLines();
-        const int64_t focus = this->m_focusLine;
-        switch (uint32_t(event.value)) {
-            case plat::VK_INSERT:
-                AddEntry();
-                break;
-            case plat::VK_DELETE:
-                RemoveSelected();
-                break;
-            case plat::VK_UP:
-                if (focus > 0) this->SelectLine(focus - 1, 0, event.shift, false);
-                break;
-            case plat::VK_DOWN:
-                this->SelectLine(focus + 1, 0, event.shift, false);
-                break;
-            case plat::VK_F2:
-                if (focus >= 0 && focus < Count()) this->EditCell(focus, 0, CellText(focus, kPrefix), false);
-                break;
-            default:
-                break;
-        }
-        return true;
-    }
-
     T m_group;
+    int64_t m_dragLine = -1;
+    uint32_t m_dragCursor = 0;
     std::u16string m_cellText;
 };
 

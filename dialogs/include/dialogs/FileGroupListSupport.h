@@ -44,6 +44,12 @@ int64_t AddAfterSelection(const ListCollection& items, const std::vector<int64_t
 // when nothing is left.
 int64_t RemoveSelectedLines(const ListCollection& items, const std::vector<int64_t>& selected);
 
+// Alt+Up (delta -1) and Alt+Down (+1): each selected line moves one place unless the end or a
+// selected line that cannot move blocks it; the moves go to the collection in order. The lines
+// selected afterwards.
+std::vector<int64_t> MoveSelectedLines(const ListCollection& items, const std::vector<int64_t>& selected,
+                                       int delta);
+
 // Only the line selected, focused and scrolled into view, the line count set first.
 template <class List>
 void SelectOnly(List& list, int64_t lines, int64_t line) {
