@@ -1,7 +1,10 @@
 #include "dialogs/CFileGroupList.h"
 
+#include <algorithm>
+
 #include "dialogs/FileGroupListSupport.h"
 #include "platform/core/Keys.h"
+#include "platform/windows/Window.h"
 #include "toolkit/CellPainting.h"
 #include "toolkit/TreeListEvent.h"
 
@@ -75,51 +78,42 @@ bool CFileGroupList::GetCellInfo(int64_t line, int32_t, int32_t, TreeListCellInf
     return true;
 }
 
-bool CFileGroupList::OnKey(const TreeListEvent& event) {
-    const int64_t focus = m_focusLine;
-    switch (uint32_t(event.value)) {
-        case plat::VK_INSERT:
-            AddGroup();
-            break;
-        case plat::VK_DELETE:
-            RemoveSelected();
-            break;
-        case plat::VK_UP:
-            if (focus > 0) SelectLine(focus - 1, 0, event.shift, false);
-            break;
-        case plat::VK_DOWN:
-            SelectLine(focus + 1, 0, event.shift, false);
-            break;
-        case 'A':
-            if (event.ctrl && Count() > 0) {
-                ClearSelection(true);
-                SelectLine(0, 0, false, false);
-                SelectLine(Count() - 1, 0, true, false);
-            }
-            break;
-        case plat::VK_F2:
-            if (const CIFileGroup group = GroupAt(focus); group.get())
-                EditCell(focus, 0, group.getName(), false);
-            break;
-        default:
-            break;
-    }
+ListCollection CFileGroupList::Items() const { return GroupCollection(m_groups); }
+
+void CFileGroupList::EditFirstColumn(int64_t line) {
+    if (const CIFileGroup group = GroupAt(line); group.get()) EditCell(line, 0, group.getName(), false);
+}
+
+bool CFileGroupList::EditorOpen(int64_t& line) const {
+    if (!m_edit.IsWindow() || !plat::IsWindowVisible(m_edit.GetHwnd())) return false;
+    line = m_editLine;
     return true;
+}
+
+void CFileGroupList::ItemsMoved(int64_t target) {
+    if (target < 0) return;
+    ClearSelection(false);
+    SelectLine(std::min(target, Count() - 1), 0, false, false);
+    EnsureLineVisible(target, -1);
 }
 
 bool CFileGroupList::HandleListEvent(TreeListEvent& event) {
     using Kind = TreeListEventKind;
     const bool onLine = event.line >= 0 && event.line < Count();
+    if (bool result = false; HandleDragEvent(event, result)) return result;
     switch (event.kind) {
         case Kind::KeyDown:
-            return OnKey(event);
+            return HandleKey(event);
         case Kind::LeftDown:
-            if (onLine) SelectLine(event.line, 0, event.shift, event.ctrl);
+            if (!onLine) return false;
+            SelectLine(event.line, 0, event.shift, event.ctrl);
             return true;
         case Kind::DoubleClick:
-        case Kind::EditRequest:
-            if (onLine) EditCell(event.line, event.column, GroupAt(event.line).getName(), false);
+            if (!onLine) return false;
+            if (event.columnId == 0) EditCell(event.line, event.column, GroupAt(event.line).getName(), false);
             return true;
+        case Kind::EditChanged:
+            return false;
         case Kind::EditEnded:
             if (onLine) {
                 GroupAt(event.line).setName(event.text ? event.text : u"");

@@ -10,6 +10,7 @@
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CFileGroupEntryList.h"
+#include "dialogs/CFileGroupList.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
@@ -67,7 +68,8 @@ protected:
     }
     std::vector<std::string> Patterns() const {
         std::vector<std::string> out;
-        for (int64_t i = 0; i < list.Count(); ++i) out.push_back(Orvik::toUtf8(list.EntryAt(i).getFilePattern()));
+        for (int64_t i = 0; i < list.Count(); ++i)
+            out.push_back(Orvik::toUtf8(list.EntryAt(i).getFilePattern()));
         return out;
     }
     size_t Updates() const { return parent.Count(MatchingFileListUpdateMessageId()); }
@@ -124,8 +126,9 @@ TEST_F(FileGroupEntryListTest, OffsetTextsAsTable) {
         const char16_t* text;
         int expected;
     };
-    const Case cases[] = {{u"abc", 0}, {u" -3", -3}, {u"+7days", 7}, {u"99999999999", INT32_MAX},
-                          {u"-99999999999", INT32_MIN}, {u"", 0}};
+    const Case cases[] = {
+        {u"abc", 0}, {u" -3", -3}, {u"+7days", 7}, {u"99999999999", INT32_MAX}, {u"-99999999999", INT32_MIN},
+        {u"", 0}};
     for (const Case& c : cases) {
         EndEdit(0, 4, c.text);
         EXPECT_EQ(list.EntryAt(0).getEndOffset(), c.expected) << Orvik::toUtf8(c.text);
@@ -147,8 +150,8 @@ TEST_F(FileGroupEntryListTest, DeleteMoveAndDropEachSendOneUpdate) {
     list.SetGroup(group);
     Select({2, 4});
     Key(plat::VK_DOWN, false, true);
-    EXPECT_EQ(Patterns(), (std::vector<std::string>{"/logs/e0.log", "/logs/e1.log", "/logs/e3.log", "/logs/e2.log",
-                                                    "/logs/e4.log"}));
+    EXPECT_EQ(Patterns(), (std::vector<std::string>{"/logs/e0.log", "/logs/e1.log", "/logs/e3.log",
+                                                    "/logs/e2.log", "/logs/e4.log"}));
     EXPECT_EQ(list.GetSelectedLines(), (std::vector<int64_t>{3, 4}));
     EXPECT_EQ(Updates(), 2u);
 
@@ -166,6 +169,68 @@ TEST_F(FileGroupEntryListTest, DeleteMoveAndDropEachSendOneUpdate) {
     Select({1});
     Key(plat::VK_PRIOR);
     EXPECT_EQ(list.GetSelectedLines(), std::vector<int64_t>{0});
+}
+
+}  // namespace
+}  // namespace vuna
+
+namespace vuna {
+namespace {
+
+class FileGroupListTest : public plat::test::ActiveWindowTest {
+protected:
+    void SetUp() override {
+        ActiveWindowTest::SetUp();
+        groups = CIFileGroups(GetConfigFactory()->CreateConfigObject(FileGroups::kTypeId), false);
+        for (const char16_t* name : {u"a", u"b", u"c", u"d"}) {
+            CIFileGroup group(groups.get()->AddNewGroup(), false);
+            group.setName(name);
+        }
+        ASSERT_TRUE(parent.Create(Host(), {0, 0, 400, 300}, u"", plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(list.Create(parent.GetHwnd(), {0, 0, 400, 300}));
+        list.AddColumn(u"Defined groups", 250, 0, 0, -1, -1, 0);
+        list.SetGroups(groups);
+    }
+    std::u16string Names() const {
+        std::u16string out;
+        for (int64_t i = 0; i < list.Count(); ++i) out += list.GroupAt(i).getName();
+        return out;
+    }
+    CIFileGroups groups;
+    test::WindowRecorder parent;
+    CFileGroupList list;
+};
+
+// A drop of line 0 onto line 2 moves the group there and selects it; F2 with two lines selected
+// opens no editor, with one it opens on the name; Ctrl+A selects every line.
+TEST_F(FileGroupListTest, DropF2AndSelectAll) {
+    EXPECT_EQ(list.GetSelectedLines(), std::vector<int64_t>{0});
+    TreeListEvent start(TreeListEventKind::DragStart);
+    start.line = 0;
+    EXPECT_FALSE(list.HandleListEvent(start));
+    TreeListEvent drop(TreeListEventKind::LeftUp);
+    drop.line = 2;
+    EXPECT_FALSE(list.HandleListEvent(drop));
+    EXPECT_EQ(Names(), u"bcad");
+    EXPECT_EQ(list.GetSelectedLines(), std::vector<int64_t>{2});
+    EXPECT_EQ(list.DragLine(), -1);
+
+    TreeListEvent f2(TreeListEventKind::KeyDown);
+    f2.value = int32_t(plat::VK_F2);
+    list.SelectLine(3, 0, false, true);
+    list.HandleListEvent(f2);
+    int64_t line = -1;
+    EXPECT_FALSE(list.EditorOpen(line));
+    list.SelectLine(3, 0, false, true);
+    list.HandleListEvent(f2);
+    ASSERT_TRUE(list.EditorOpen(line));
+    EXPECT_EQ(line, 2);
+
+    TreeListEvent all(TreeListEventKind::KeyDown);
+    all.value = 'A';
+    all.ctrl = true;
+    list.HandleListEvent(all);
+    EXPECT_EQ(list.GetSelectedLines(), (std::vector<int64_t>{0, 1, 2, 3}));
 }
 
 }  // namespace

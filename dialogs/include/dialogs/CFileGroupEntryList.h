@@ -21,7 +21,9 @@ namespace vuna {
 // in place. Every change tells the parent with "CMatchingFileList::Update".
 template <class T>
 class CFileGroupEntryList : public CTreeListView<CFileGroupEntryList<T>>,
-                            public FocusAndSelectionHandler<CFileGroupEntryList<T>> {
+                            public FocusAndSelectionHandler<CFileGroupEntryList<T>>,
+                            public FileGroupListBehaviour<CFileGroupEntryList<T>> {
+    using Behaviour = FileGroupListBehaviour<CFileGroupEntryList<T>>;
     using View = CTreeListView<CFileGroupEntryList<T>>;
 
 public:
@@ -122,33 +124,16 @@ public:
         using Kind = TreeListEventKind;
         const int64_t count = Count();
         const bool onLine = event.line >= 0 && event.line < count;
+        if (bool result = false; this->HandleDragEvent(event, result)) return result;
         switch (event.kind) {
             case Kind::KeyDown:
-                return OnKeyDown(event);
+                return this->HandleKey(event);
             case Kind::LeftDown:
                 if (!onLine) return false;
                 if (!(event.columnId == kRecursive && this->IsLineSelected(event.line)))
                     this->SelectLine(event.line, 0, event.shift, event.ctrl);
                 if (event.columnId == kRecursive) ToggleRecursive(event.line);
                 return true;
-            case Kind::DragStart:
-                if (onLine) m_dragLine = event.line;
-                return false;
-            case Kind::MouseHover:
-                if (m_dragLine < 0) return false;
-                ShowDragCursor(event.line < 0 || event.line == m_dragLine ? kCursorNoTarget : kCursorTarget);
-                return true;
-            case Kind::LeftUp:
-                if (m_dragLine >= 0 && m_group.get() && count > 0) {
-                    // Beyond the last line is the end.
-                    const int64_t target = event.line < 0 || event.line >= count ? count - 1 : event.line;
-                    m_group.get()->MoveEntry(uint64_t(m_dragLine), uint64_t(target));
-                    this->InvalidateAll();
-                    NotifyMatchingFileListUpdate();
-                }
-                m_dragLine = -1;
-                m_dragCursor = 0;
-                return false;
             case Kind::DoubleClick:
                 if (!onLine) return false;
                 BeginEdit(event.line, event.column, event.columnId);
@@ -205,23 +190,22 @@ public:
         if (this->IsWindow()) SendFileGroupLineChanged(this->GetHwnd());
     }
 
-private:
-    static constexpr uint32_t kCursorNoTarget = 10010;
-    static constexpr uint32_t kCursorTarget = 10011;
+    // The hooks of the shared keys, moves and drags.
+    ListCollection Items() const { return EntryCollection(m_group); }
+    int64_t CurrentFocus() const { return this->m_focusLine; }
+    void AddItem() { AddEntry(); }
+    void EditFirstColumn(int64_t line) {
+        if (m_group.get()) this->EditCell(line, ColumnPosition(kPattern), CellText(line, kPattern), false);
+    }
+    void ItemsMoved(int64_t) { NotifyMatchingFileListUpdate(); }
 
+private:
     void ToggleRecursive(int64_t line) {
         CIFileGroupEntry entry = EntryAt(line);
         if (!entry.get()) return;
         entry.toggleRecursive();
         this->InvalidateLine(line, -1);
         NotifyMatchingFileListUpdate();
-    }
-
-    // Loaded only when it changes; a cursor the layer does not know leaves the pointer alone.
-    void ShowDragCursor(uint32_t id) {
-        if (id == m_dragCursor) return;
-        m_dragCursor = id;
-        if (const plat::HCursor cursor = plat::LoadCursor(id)) plat::SetCursor(cursor);
     }
 
     void Commit(const TreeListEvent& event) {
@@ -246,82 +230,6 @@ private:
         this->InvalidateLine(event.line, -1);
     }
 
-    // A line taken as a click: clamped to the last line, nothing for a negative one.
-    void Click(int64_t line, const TreeListEvent& event) {
-        const int64_t count = Count();
-        if (count == 0) return;
-        line = std::min(line, count - 1);
-        if (line < 0) return;
-        this->SelectLine(line, 0, event.shift, event.ctrl);
-        this->EnsureLineVisible(line, -1);
-    }
-
-    int64_t VisibleLines() const {
-        const TreeListLayout& layout = this->Layout();
-        if (layout.activePane < 0 || size_t(layout.activePane) >= layout.panes.size()) return 1;
-        return std::max<int64_t>(layout.panes[size_t(layout.activePane)].visibleLines, 1);
-    }
-
-    bool OnKeyDown(const TreeListEvent& event) {
-        const int64_t focus = this->m_focusLine;
-        const int64_t last = Count() - 1;
-        switch (uint32_t(event.value)) {
-            case plat::VK_SPACE:
-                Click(focus, event);
-                return true;
-            case plat::VK_PRIOR:
-                // Near the top the first line, not a line above it.
-                Click(std::max<int64_t>(focus - VisibleLines(), 0), event);
-                return true;
-            case plat::VK_NEXT:
-                Click(std::min(last, focus + VisibleLines()), event);
-                return true;
-            case plat::VK_END:
-                if (!event.ctrl) return false;
-                Click(last, event);
-                return true;
-            case plat::VK_HOME:
-                if (!event.ctrl) return false;
-                Click(0, event);
-                return true;
-            case plat::VK_UP:
-            case plat::VK_DOWN: {
-                const int delta = uint32_t(event.value) == plat::VK_UP ? -1 : 1;
-                if (event.alt) {
-                    MoveSelection(delta);
-                } else if (delta < 0) {
-                    Click(focus - 1, event);
-                } else {
-                    Click(std::min(last, focus + 1), event);
-                }
-                return true;
-            }
-            case plat::VK_INSERT:
-                AddEntry();
-                return true;
-            case plat::VK_DELETE:
-                RemoveSelected();
-                return true;
-            case 'A':
-                if (!event.ctrl) return false;
-                if (last >= 0) {
-                    this->ClearSelection(false);
-                    this->SelectLine(0, 0, false, false);
-                    this->SelectLine(last, 0, true, false);
-                }
-                return true;
-            case plat::VK_F2: {
-                const std::vector<int64_t> selected = this->GetSelectedLines();
-                if (selected.size() == 1 && m_group.get())
-                    this->EditCell(selected.front(), ColumnPosition(kPattern),
-                                   CellText(selected.front(), kPattern), false);
-                return false;
-            }
-            default:
-                return false;
-        }
-    }
-
     int32_t ColumnPosition(int32_t columnId) const {
         const auto& columns = this->Layout().columns;
         for (size_t i = 0; i < columns.size(); ++i)
@@ -329,19 +237,7 @@ private:
         return 0;
     }
 
-    void MoveSelection(int delta) {
-        if (!m_group.get()) return;
-        const std::vector<int64_t> moved =
-            MoveSelectedLines(EntryCollection(m_group), this->GetSelectedLines(), delta);
-        this->ClearSelection(false);
-        for (const int64_t line : moved) this->SelectLine(line, 0, false, true);
-        this->InvalidateAll();
-        NotifyMatchingFileListUpdate();
-    }
-
     T m_group;
-    int64_t m_dragLine = -1;
-    uint32_t m_dragCursor = 0;
     std::u16string m_cellText;
 };
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/MessageParams.h"
+#include "platform/core/Keys.h"
 #include "platform/core/NotifyHeader.h"
+#include "platform/windows/Cursor.h"
+#include "toolkit/TreeListEvent.h"
+#include "toolkit/TreeListLayout.h"
 #include "platform/windows/Window.h"
 
 namespace vuna {
@@ -86,5 +91,151 @@ ListCollection EntryCollection(const T& owner) {
                 }
             }};
 }
+
+}  // namespace vuna
+
+namespace vuna {
+
+// The keys, moves and drags the group list and the entry list share. D is the list; it provides
+// Count(), Items() (its collection), CurrentFocus(), AddItem(), RemoveSelected(),
+// EditFirstColumn(line) for F2 and ItemsMoved() after a move or a drop.
+template <class D>
+class FileGroupListBehaviour {
+public:
+    // A line taken as a click: clamped to the last line, nothing for a negative one.
+    void ClickLine(int64_t line, const TreeListEvent& event) {
+        D& list = Self();
+        const int64_t count = list.Count();
+        if (count == 0) return;
+        line = std::min(line, count - 1);
+        if (line < 0) return;
+        list.SelectLine(line, 0, event.shift, event.ctrl);
+        list.EnsureLineVisible(line, -1);
+    }
+
+    // The key table; true when the key was handled.
+    bool HandleKey(const TreeListEvent& event) {
+        D& list = Self();
+        const int64_t focus = list.CurrentFocus();
+        const int64_t last = list.Count() - 1;
+        switch (uint32_t(event.value)) {
+            case plat::VK_SPACE:
+                ClickLine(focus, event);
+                return true;
+            case plat::VK_PRIOR:
+                // Near the top the first line, not a line above it.
+                ClickLine(std::max<int64_t>(focus - VisibleLines(), 0), event);
+                return true;
+            case plat::VK_NEXT:
+                ClickLine(std::min(last, focus + VisibleLines()), event);
+                return true;
+            case plat::VK_END:
+                if (!event.ctrl) return false;
+                ClickLine(last, event);
+                return true;
+            case plat::VK_HOME:
+                if (!event.ctrl) return false;
+                ClickLine(0, event);
+                return true;
+            case plat::VK_UP:
+            case plat::VK_DOWN: {
+                const int delta = uint32_t(event.value) == plat::VK_UP ? -1 : 1;
+                if (event.alt)
+                    MoveSelection(delta);
+                else
+                    ClickLine(delta < 0 ? focus - 1 : std::min(last, focus + 1), event);
+                return true;
+            }
+            case plat::VK_INSERT:
+                list.AddItem();
+                return true;
+            case plat::VK_DELETE:
+                list.RemoveSelected();
+                return true;
+            case 'A':
+                if (!event.ctrl) return false;
+                if (last >= 0) {
+                    list.ClearSelection(false);
+                    list.SelectLine(0, 0, false, false);
+                    list.SelectLine(last, 0, true, false);
+                }
+                return true;
+            case plat::VK_F2: {
+                const std::vector<int64_t> selected = list.GetSelectedLines();
+                if (selected.size() == 1) list.EditFirstColumn(selected.front());
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // Drag start, pointer moves and the drop; false for other events.
+    bool HandleDragEvent(const TreeListEvent& event, bool& result) {
+        using Kind = TreeListEventKind;
+        D& list = Self();
+        switch (event.kind) {
+            case Kind::DragStart:
+                if (event.line >= 0 && event.line < list.Count()) m_dragLine = event.line;
+                result = false;
+                return true;
+            case Kind::MouseHover:
+                if (m_dragLine < 0) return false;
+                ShowDragCursor(event.line < 0 || event.line == m_dragLine ? kCursorNoTarget : kCursorTarget);
+                result = true;
+                return true;
+            case Kind::LeftUp: {
+                if (m_dragLine < 0) return false;
+                const int64_t count = list.Count();
+                if (count > 0) {
+                    // Beyond the last line is the end.
+                    const int64_t target = event.line < 0 || event.line >= count ? count - 1 : event.line;
+                    list.Items().move(uint64_t(m_dragLine), uint64_t(target));
+                    list.InvalidateAll();
+                    list.ItemsMoved(target);
+                }
+                m_dragLine = -1;
+                m_dragCursor = 0;
+                result = false;
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    int64_t DragLine() const { return m_dragLine; }
+
+protected:
+    static constexpr uint32_t kCursorNoTarget = 10010;
+    static constexpr uint32_t kCursorTarget = 10011;
+
+    D& Self() { return static_cast<D&>(*this); }
+
+    int64_t VisibleLines() {
+        const TreeListLayout& layout = Self().Layout();
+        if (layout.activePane < 0 || size_t(layout.activePane) >= layout.panes.size()) return 1;
+        return std::max<int64_t>(layout.panes[size_t(layout.activePane)].visibleLines, 1);
+    }
+
+    void MoveSelection(int delta) {
+        D& list = Self();
+        const std::vector<int64_t> moved = MoveSelectedLines(list.Items(), list.GetSelectedLines(), delta);
+        list.ClearSelection(false);
+        for (const int64_t line : moved) list.SelectLine(line, 0, false, true);
+        list.InvalidateAll();
+        list.ItemsMoved(-1);
+    }
+
+    // Loaded only when it changes; a cursor the layer does not know leaves the pointer alone.
+    void ShowDragCursor(uint32_t id) {
+        if (id == m_dragCursor) return;
+        m_dragCursor = id;
+        if (const plat::HCursor cursor = plat::LoadCursor(id)) plat::SetCursor(cursor);
+    }
+
+    int64_t m_dragLine = -1;
+    uint32_t m_dragCursor = 0;
+};
 
 }  // namespace vuna
