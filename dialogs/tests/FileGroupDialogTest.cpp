@@ -385,3 +385,77 @@ TEST(MatchingFileCellsTest, SizesDatesAndRemoteRowsAsTable) {
 
 }  // namespace
 }  // namespace vuna
+
+namespace vuna {
+namespace {
+
+// Ten requests during one held scan give exactly one further scan, over the last group.
+TEST_F(FileGroupDialogTest, TenRequestsDuringOneScanGiveOneFurtherScan) {
+    AddGroups(3);
+    Open();
+    while (Update().Started() < 2 || finder.waiting.load() == 0) plat::test::Drain();
+    for (int i = 0; i < 10; ++i)
+        dialog->Matches()->StartUpdate(CIFileGroup(groups.get()->GetGroupAt(uint64_t(i % 3)), false));
+    finder.released.store(true);
+    WaitIdle();
+    EXPECT_EQ(Update().Started(), 3);
+    const std::vector<std::u16string> patterns = finder.Patterns();
+    ASSERT_EQ(patterns.size(), 3u);
+    EXPECT_EQ(patterns.back(), Folder(0) + u"/*.log") << "the tenth request asked for g0";
+    EXPECT_EQ(dialog->Matches()->LineCount(), 1);
+}
+
+// The enabled controls and the tip by state of the current group.
+TEST_F(FileGroupDialogTest, UpdateControlsAsTable) {
+    AddGroups(2);
+    finder.released.store(true);
+    Open();
+    WaitIdle();
+    CIFileGroupEntry second(CIFileGroup(groups.get()->GetGroupAt(0), false).get()->AddNewEntry(), false);
+    struct Case {
+        const char* name;
+        std::vector<int64_t> groupsSelected;
+        bool merge;
+        const char16_t* target;
+        int start, end;
+        std::vector<int64_t> entriesSelected;
+        bool addFile, target1073, remove;
+        const char16_t* tip;
+    };
+    const Case cases[] = {
+        {"two groups", {0, 1}, false, u"", 0, 0, {}, false, false, false, u""},
+        {"one group", {0}, false, u"", 0, 0, {}, true, false, false, u""},
+        {"merging without a target", {0}, true, u"", 0, 0, {}, true, true, false, CFileGroupDialog::kNoTargetTitle},
+        {"merging with a target", {0}, true, u"/tmp/out.log", 0, 0, {}, true, true, false, u""},
+        {"inverted offsets", {0}, false, u"", 2, 1, {}, true, false, false, CFileGroupDialog::kInvalidOffsetsTitle},
+        {"the target tip first", {0}, true, u"", 2, 1, {}, true, true, false, CFileGroupDialog::kNoTargetTitle},
+        {"one entry selected", {0}, false, u"", 0, 0, {1}, true, false, true, u""},
+        {"two entries selected", {0}, false, u"", 0, 0, {0, 1}, true, false, false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIFileGroup g0(groups.get()->GetGroupAt(0), false);
+        g0.setMergeToSingleFile(c.merge);
+        g0.setTargetFile(c.target);
+        second.setStartOffset(c.start);
+        second.setEndOffset(c.end);
+        dialog->Groups()->ClearSelection(false);
+        for (const int64_t line : c.groupsSelected) dialog->Groups()->SelectLine(line, 0, false, true);
+        dialog->OnCurrentLineChanged(nullptr);
+        for (const int64_t line : c.entriesSelected) dialog->Entries()->SelectLine(line, 0, false, true);
+        dialog->UpdateControls();
+        EXPECT_EQ(Enabled(CFileGroupDialog::kAddFileId), c.addFile);
+        EXPECT_EQ(Enabled(CFileGroupDialog::kMergeFilesId), c.addFile);
+        EXPECT_EQ(Enabled(CFileGroupDialog::kTargetFileId), c.target1073);
+        EXPECT_EQ(Enabled(CFileGroupDialog::kAutoDeleteId), c.target1073);
+        EXPECT_EQ(Enabled(CFileGroupDialog::kRemoveFileId), c.remove);
+        EXPECT_TRUE(Enabled(CFileGroupDialog::kMergeTimeStampsId));
+        EXPECT_EQ(plat::IsDlgButtonChecked(hwnd, CFileGroupDialog::kMergeFilesId) == plat::BST_CHECKED,
+                  c.merge && c.addFile);
+        EXPECT_EQ(dialog->TipTitle(), c.tip);
+        WaitIdle();
+    }
+}
+
+}  // namespace
+}  // namespace vuna

@@ -26,15 +26,30 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowOrder.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/TitleTip.h"
 
 namespace vuna {
 namespace {
 
-class FileGroupScreenshotTest : public plat::test::ActiveWindowTest {};
+class FileGroupScreenshotTest : public plat::test::ActiveWindowTest {
+protected:
+    // Two groups, or three with the first merging without a target (the tip shows).
+    void Shoot(const char* path, bool withTip);
+};
 
 TEST_F(FileGroupScreenshotTest, TwoGroupsThreeEntriesAndTheirFiles) {
     const char* path = std::getenv("VUNA_FILEGROUP_SCREENSHOT");
     if (!path || !*path) GTEST_SKIP() << "VUNA_FILEGROUP_SCREENSHOT names no file";
+    Shoot(path, false);
+}
+
+TEST_F(FileGroupScreenshotTest, ThreeGroupsAndTheMissingTargetTip) {
+    const char* path = std::getenv("VUNA_FILEGROUP_TIP_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_FILEGROUP_TIP_SCREENSHOT names no file";
+    Shoot(path, true);
+}
+
+void FileGroupScreenshotTest::Shoot(const char* path, bool withTip) {
     AppearanceManager::GetInstance().Initialize(nullptr, 96);
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vuna-groups-shot-" + std::to_string(::getpid()));
@@ -65,12 +80,22 @@ TEST_F(FileGroupScreenshotTest, TwoGroupsThreeEntriesAndTheirFiles) {
     addEntry(servers, "archive/*.log", u"", -7, 0, true);
     CIFileGroup clients = addGroup(u"Clients");
     addEntry(clients, "client/*.log", u"", 0, 0, false);
+    if (withTip) {
+        servers.setMergeToSingleFile(true);
+        CIFileGroup archive = addGroup(u"Archive");
+        addEntry(archive, "archive/*.log", u"", -30, 0, true);
+        CreateTitleTip(Host());
+    }
     {
         CFileGroupDialog dialog(groups);
         ASSERT_TRUE(dialog.Create(Host()));
         plat::SetWindowPos(dialog.GetHwnd(), {}, 40, 40, 760, 560, plat::SWP_NOZORDER);
         plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
         while (dialog.Matches()->Update().Running() || dialog.Matches()->LineCount() < 3) plat::test::Drain();
+        if (withTip) {
+            ASSERT_EQ(dialog.TipTitle(), CFileGroupDialog::kNoTargetTitle);
+            dialog.UpdateControls();
+        }
         QWidget* widget = plat::WidgetOf(dialog.GetHwnd());
         ASSERT_TRUE(widget);
         while (!widget->windowHandle() || !widget->windowHandle()->isExposed()) {
@@ -85,6 +110,7 @@ TEST_F(FileGroupScreenshotTest, TwoGroupsThreeEntriesAndTheirFiles) {
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.toImage().save(QString::fromUtf8(path)));
     }
+    if (withTip) DestroyTitleTip();
     config::SetAppConfigRoot(nullptr);
     std::filesystem::remove_all(dir);
 }
