@@ -1,6 +1,6 @@
 #include "dialogs/CMatchingFileList.h"
 
-#include "orvik/Calendar.h"
+#include "toolkit/FileTimeText.h"
 
 namespace vuna {
 
