@@ -268,15 +268,10 @@ void CFileGroupDialog::UpdateControls() {
     plat::EnableWindow(plat::GetDlgItem(hwnd, kRemoveFileId),
                        entries && entries->GetSelectedLines().size() == 1);
 
-    bool inverted = false;
-    if (entries)
-        for (int64_t i = 0; i < entries->Count() && !inverted; ++i) {
-            const CIFileGroupEntry entry = entries->EntryAt(i);
-            inverted = entry.get() && entry.getStartOffset() > entry.getEndOffset();
-        }
+    const bool inverted = has && !AreEntryOffsetsValid(g);
     if (merges && target.empty())
         ShowTip(kTargetFileId, kNoTargetTitle, kNoTargetText);
-    else if (has && inverted)
+    else if (inverted)
         ShowTip(kEntryListId, kInvalidOffsetsTitle, kInvalidOffsetsText);
     else
         HideTip();

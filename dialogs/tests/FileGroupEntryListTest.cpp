@@ -11,6 +11,7 @@
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CFileGroupEntryList.h"
 #include "dialogs/CFileGroupList.h"
+#include "dialogs/CMatchingFileList.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
@@ -231,6 +232,36 @@ TEST_F(FileGroupListTest, DropF2AndSelectAll) {
     all.ctrl = true;
     list.HandleListEvent(all);
     EXPECT_EQ(list.GetSelectedLines(), (std::vector<int64_t>{0, 1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace vuna
+
+namespace vuna {
+
+// The session dialog's lists are the same templates over a session.
+template class CFileGroupEntryList<CISession>;
+template class CMatchingFileList<CISession>;
+
+namespace {
+
+TEST_F(FileGroupListTest, TheEntryListOverASession) {
+    CISession session(GetConfigFactory()->CreateConfigObject(Session::kTypeId), false);
+    for (int i = 0; i < 2; ++i) {
+        CIFileGroupEntry entry(session.get()->AddNewEntry(), false);
+        entry.setStartOffset(i);
+        entry.setEndOffset(0);
+    }
+    EXPECT_FALSE(AreEntryOffsetsValid(session));
+    CFileGroupEntryList<CISession> entries;
+    ASSERT_TRUE(entries.Create(parent.GetHwnd(), {0, 0, 400, 200}));
+    entries.Init(session);
+    EXPECT_EQ(entries.Count(), 2);
+    entries.SelectLine(1, 0, false, false);
+    entries.RemoveSelected();
+    EXPECT_EQ(session.get()->GetEntryCount(), 1u);
+    EXPECT_TRUE(AreEntryOffsetsValid(session));
+    EXPECT_TRUE(AreEntryOffsetsValid(CISession()));
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ int64_t RemoveSelectedLines(const ListCollection& items, const std::vector<int64
 std::vector<int64_t> MoveSelectedLines(const ListCollection& items, const std::vector<int64_t>& selected,
                                        int delta);
 
+// Every entry of the group or session starts at or before its end (true without entries).
+template <class T>
+bool AreEntryOffsetsValid(T group) {
+    auto* raw = group.get();
+    if (!raw) return true;
+    for (uint64_t i = 0; i < raw->GetEntryCount(); ++i) {
+        auto* entry = raw->GetEntryAt(i);
+        if (!entry) continue;
+        const bool valid = entry->GetStartOffset() <= entry->GetEndOffset();
+        entry->Release();
+        if (!valid) return false;
+    }
+    return true;
+}
+
 // Only the line selected, focused and scrolled into view, the line count set first.
 template <class List>
 void SelectOnly(List& list, int64_t lines, int64_t line) {
