@@ -667,7 +667,13 @@ TEST(ExpandContentPlaceholders, SplitsAtTheContentAndFillsInTheFields) {
          true,
          {u"07.03.2026 09:05:04.012 26|", u"|/a/${MM}.log 4-9"}},
         {u"${Content}", true, {u"", u""}},
-        {u"${Content}${Content}", true, {u"", u"${Content}"}},
+        {u"${Content}${Content}", true, {u"", u""}},
+        {u"a${Content}", true, {u"a", u""}},
+        {u"${Content}b", true, {u"", u"b"}},
+        {u"a${Content}b${Content}", true, {u"a", u"b"}},
+        {u"a${Content}b${Content}c", false, {u"untouched"}},
+        {u"${MMM} ${M}/${D} ${h}:${m}:${s}${n}${Content}", true, {u"Mar 3/7 9:5:4\r\n", u""}},
+        {u"${StartLine}${Content}", true, {u"4", u""}},
         {u"no placeholder", false, {u"untouched"}},
     };
     for (const Case& c : cases) {

@@ -167,7 +167,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Reg(u"CMainFrame::Command", H(OnCommandMessage)),
         // The second command block.
         Cmd(57664, H(OnAbout)),
-        Cmd(33084, NOT_BUILT),
+        Cmd(33084, H(OnFileGroupSettings)),
         Cmd(32940, H(OnWhatsNew)),
         Cmd(32974, H(OnMapUpdateProgram)),
         Cmd(57670, H(OnHelp)),

@@ -2,17 +2,9 @@
 
 #include <stdexcept>
 
-#include "orvik/Calendar.h"
 #include "toolkit/FormatString.h"
 
 namespace vuna {
-
-std::u16string FormatFileTime(uint64_t fileTime) {
-    if ((fileTime >> 32) == 0 && (fileTime & 0xFFFFFFFFu) != 0) return {};
-    const FILETIME utc{uint32_t(fileTime & 0xFFFFFFFFu), uint32_t(fileTime >> 32)};
-    const FILETIME local = Calendar::fileTimeToLocalFileTime(utc);
-    return Calendar::getTimeString(Calendar::fileTimeToSystemTime(local));
-}
 
 std::tuple<std::u16string, std::u16string, std::u16string> SplitParenthesised(const std::u16string& text) {
     if (text.empty() || text[0] != u'(') throw std::out_of_range("text does not start with \"(\"");

@@ -10,9 +10,10 @@
 namespace vuna {
 
 // Splits format at "${Content}" into the text before and after it, each with "${FileName}",
-// "${StartLine}", "${EndLine}" and the date and time placeholders ("${YYYY}", "${YY}", "${MM}",
-// "${DD}", "${hh}", "${mm}", "${ss}", "${lll}") replaced. False, parts untouched, when format
-// holds no "${Content}".
+// "${StartLine}", "${EndLine}", "${n}" (CR LF) and the date and time placeholders ("${YYYY}",
+// "${YY}", "${MMM}", "${MM}", "${M}", "${DD}", "${D}", "${hh}", "${h}", "${mm}", "${m}", "${ss}",
+// "${s}", "${lll}") replaced. False, parts untouched, when format holds no "${Content}" or cuts
+// into more than two texts (a text after the last mark counts only when it is not empty).
 bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16string_view format,
                                std::u16string_view fileName, int64_t startLine, int64_t endLine,
                                const SYSTEMTIME& now);

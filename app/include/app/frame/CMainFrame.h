@@ -77,6 +77,7 @@ class CPerfTestDlg;
 class CProcessDialog;
 class CSplitFilesDialog;
 class CAppendFilesDialog;
+class CFileGroupDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -812,6 +813,13 @@ public:
     // What runs the append files dialog of ChooseAppendFiles; the default runs it modally.
     using AppendFilesDialogRunner = std::function<intptr_t(CAppendFilesDialog& dialog, plat::Hwnd owner)>;
     static void SetAppendFilesDialogRunner(AppendFilesDialogRunner runner);
+    // Command 33084: the file-group dialog over the active window; after "&Open" its group is
+    // opened. The runner (default: modal) lets tests act.
+    plat::LResult OnFileGroupSettings(MapCall& call);
+    using FileGroupDialogRunner = std::function<intptr_t(CFileGroupDialog& dialog, plat::Hwnd owner)>;
+    static void SetFileGroupDialogRunner(FileGroupDialogRunner runner);
+    // Opens every file the group selects today, each as OpenFile does.
+    void OpenFileGroup(CIFileGroup group);
     CWindowListDialog* WindowListDialog() const { return m_windowList; }
     // The view's save-as without a preset target; false when it was cancelled or failed. The
     // view's own save-as is the default.

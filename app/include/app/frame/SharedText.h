@@ -7,15 +7,13 @@
 
 #include "orvik/Format.h"
 #include "toolkit/FileSizeText.h"
+#include "toolkit/FileTimeText.h"
 
 namespace vuna {
 
 // Text functions that the file lists, the split-files dialog and the temporary-file records share.
 // None of them depends on the locale.
 
-// A file time (100 ns units since 1601, UTC) as local time "YYYY/MM/DD - hh:mm:ss"; empty for a
-// value with only its low 32 bits set.
-std::u16string FormatFileTime(uint64_t fileTime);
 // printf-style formatting into a string of the needed size; an empty format gives the empty text.
 template <class... A>
 std::u16string FormatToString(std::u16string_view format, const A&... args) {

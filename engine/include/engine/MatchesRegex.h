@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace vuna {
+
+// Whether the whole text matches the expression (ECMAScript grammar as the engine compiles it,
+// case-sensitive, not multi-line). An empty or bad expression, and a match that runs past
+// 10 000 000 steps or a nesting depth of 600, give false.
+bool MatchesRegex(std::u16string_view expression, std::u16string_view text);
+
+}  // namespace vuna
