@@ -64,6 +64,7 @@ class CLargeFileView;
 class LinePreviewConnection;
 class CFindDialog;
 class CGotoDialog;
+class CFindFilesDialog;
 class CNewFilterDialog;
 class CProgressDlg;
 class CWindowListDialog;
@@ -494,6 +495,9 @@ public:
     // Runs the find dialog; the default runs it modally. Tests script the user with it.
     using FindDialogRunner = std::function<intptr_t(CFindDialog& dialog, plat::Hwnd owner)>;
     static void SetFindDialogRunner(FindDialogRunner runner);
+    // Runs the find-files dialog; the default runs it modally. Tests script the user with it.
+    using FindFilesDialogRunner = std::function<intptr_t(CFindFilesDialog& dialog, plat::Hwnd owner)>;
+    static void SetFindFilesDialogRunner(FindFilesDialogRunner runner);
     // The go-to dialog over the active view (a GotoKind of ViewCommandTarget.h); the runner as for
     // the find dialog.
     void OpenGotoDialog(int32_t kind);
@@ -511,6 +515,8 @@ public:
 
 private:
     plat::LResult OnMapFindCommand(MapCall& call);
+    // Find > "Find files....": the find-files dialog, run modally over the frame.
+    plat::LResult OnMapFindFiles(MapCall& call);
     // Cancels a running search and clears the result pane before a new one.
     void BeginFindInFiles(const std::u16string& outputText, const FindParameters& parameters);
     FindInFilesSearch* m_findInFilesSearch = nullptr;
