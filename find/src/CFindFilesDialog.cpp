@@ -51,13 +51,16 @@ const Item kItems[] = {
     {PatternToolbar::kClassName, u"Custom1", D::kToolbar, plat::WS_TABSTOP | plat::WS_CLIPCHILDREN,
      plat::Rect::FromSize(3, 120, 97, 14)},
     {u"", u"", D::kHorizontalSplitter, kNotifyFrame, plat::Rect::FromSize(3, 136, 95, 2)},
-    {u"FindSettingsList", u"ListCtrl", D::kSettingsList, plat::WS_TABSTOP, plat::Rect::FromSize(3, 139, 97, 64)},
+    {u"FindSettingsList", u"ListCtrl", D::kSettingsList, plat::WS_TABSTOP,
+     plat::Rect::FromSize(3, 139, 97, 64)},
     {u"FindFilesResultList", u"ListCtrl", D::kResultList, plat::WS_TABSTOP,
      plat::Rect::FromSize(103, 3, 289, 200)},
-    {u"Edit", u"", D::kStatusLine, plat::WS_BORDER | plat::ES_READONLY | plat::ES_AUTOHSCROLL | plat::WS_TABSTOP,
+    {u"Edit", u"", D::kStatusLine,
+     plat::WS_BORDER | plat::ES_READONLY | plat::ES_AUTOHSCROLL | plat::WS_TABSTOP,
      plat::Rect::FromSize(138, 212, 207, 14)},
     {u"Button", u"&Clear cache", D::kClearCache, kPush, plat::Rect::FromSize(231, 232, 50, 12)},
-    {u"Button", u"&Find", D::kFind, plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP, plat::Rect::FromSize(287, 232, 50, 12)},
+    {u"Button", u"&Find", D::kFind, plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP,
+     plat::Rect::FromSize(287, 232, 50, 12)},
     {u"Button", u"OK", D::kOk, kPush, plat::Rect::FromSize(342, 232, 50, 12)},
     {u"Button", u"Help", D::kHelp, kPush, plat::Rect::FromSize(3, 232, 50, 12)},
     {u"", u"", D::kVerticalSplitter, kNotifyFrame, plat::Rect::FromSize(100, 3, 3, 199)},
@@ -73,7 +76,8 @@ void RegisterControlClasses() {
         CFindFilesResultList::RegisterDialogClass(u"FindFilesResultList");
         CFindFilesSettingsList::RegisterDialogClass(u"FindSettingsList");
         CPatternList::RegisterDialogClass(u"PatternList");
-        plat::ClassRegistry::Register(PatternToolbar::kClassName, [] { return std::make_unique<PatternToolbar>(); });
+        plat::ClassRegistry::Register(PatternToolbar::kClassName,
+                                      [] { return std::make_unique<PatternToolbar>(); });
         return true;
     }();
     (void)registered;
@@ -209,7 +213,8 @@ void CFindFilesDialog::ShowHelp() const {
 void CFindFilesDialog::ShowProgress() {
     if (!m_run) return;
     plat::SetWindowText(plat::GetDlgItem(GetHwnd(), kStatusLine), m_run->StatusText());
-    plat::SetWindowText(plat::GetDlgItem(GetHwnd(), kFind), m_run->WalkRunning() ? u"Sto&p" : m_run->ButtonCaption());
+    plat::SetWindowText(plat::GetDlgItem(GetHwnd(), kFind),
+                        m_run->WalkRunning() ? u"Sto&p" : m_run->ButtonCaption());
 }
 
 void CFindFilesDialog::OnFindCommand(int32_t id) {

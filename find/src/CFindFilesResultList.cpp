@@ -39,8 +39,9 @@ struct ResultColumn {
     int32_t format;
 };
 constexpr ResultColumn kResultColumns[] = {
-    {u"Name", 200, R::kColumnName, 0}, {u"Date", 100, R::kColumnDate, 2}, {u"Ext.", 100, R::kColumnExt, 0},
-    {u"Size", 350, R::kColumnSize, 2}, {u"Folder", 1000, R::kColumnFolder, 0},
+    {u"Name", 200, R::kColumnName, 0},      {u"Date", 100, R::kColumnDate, 2},
+    {u"Ext.", 100, R::kColumnExt, 0},       {u"Size", 350, R::kColumnSize, 2},
+    {u"Folder", 1000, R::kColumnFolder, 0},
 };
 
 // A point on no monitor keeps its y and comes into the nearest monitor's work area horizontally.
@@ -176,8 +177,9 @@ void CFindFilesResultList::RebuildRows() {
     // Stable, so that equal entries keep the order in which they arrived.
     if (m_sortKey != 0) {
         const int32_t key = m_sortKey;
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [key](const EntryPtr& a, const EntryPtr& b) { return CompareFoundEntries(key, *a, *b); });
+        std::stable_sort(m_rows.begin(), m_rows.end(), [key](const EntryPtr& a, const EntryPtr& b) {
+            return CompareFoundEntries(key, *a, *b);
+        });
     }
     if (m_count > 0) {
         InvalidateShownSelection(*this, *this, {0, INT64_MAX});
@@ -219,7 +221,7 @@ bool CFindFilesResultList::GetCellInfo(int64_t line, int32_t, int32_t columnId, 
         case kColumnName:
             cell.text = entry.name();
             m_cellImage = uint32_t(AppearanceManager::GetInstance().GetImageIndex(
-                                       entry.type() == eDirectory ? kFolderIcon : kFileIcon)) &
+                              entry.type() == eDirectory ? kFolderIcon : kFileIcon)) &
                           0xFFFF;
             cell.images = &m_cellImage;
             cell.imageCount = 1;
@@ -329,7 +331,8 @@ bool CFindFilesResultList::HandleListEvent(TreeListEvent& event) {
 
 void CFindFilesResultList::OpenSelected() {
     for (const int64_t row : GetSelectedLines()) {
-        if (row >= 0 && size_t(row) < m_rows.size()) DesktopServices().openDocument(m_rows[size_t(row)]->path());
+        if (row >= 0 && size_t(row) < m_rows.size())
+            DesktopServices().openDocument(m_rows[size_t(row)]->path());
     }
 }
 
@@ -422,7 +425,8 @@ void CFindFilesResultList::CarryOut(uint32_t command) {
         case kCommandOpen:
             for (const EntryPtr& e : entries) {
                 const std::u16string path = e->path();
-                if (m_mainFrame) plat::SendMessage(m_mainFrame, OpenFileMessageId(), 0, plat::PackPointer(path.c_str()));
+                if (m_mainFrame)
+                    plat::SendMessage(m_mainFrame, OpenFileMessageId(), 0, plat::PackPointer(path.c_str()));
             }
             break;
         default:

@@ -20,8 +20,8 @@ namespace {
 using Kind = TreeListEventKind;
 using S = CFindFilesSettingsList;
 
-constexpr const char16_t* kLabels[S::kRowCount] = {u"Mask:",      u"Type",      u"Folders:",
-                                                   u"Content:",   u"Min size:", u"Max size:",
+constexpr const char16_t* kLabels[S::kRowCount] = {u"Mask:",       u"Type",        u"Folders:",
+                                                   u"Content:",    u"Min size:",   u"Max size:",
                                                    u"Newer than:", u"Older than:", u"Excludes:"};
 const std::vector<std::u16string> kTypeChoices{u"Files", u"Folders", u"Files and folders"};
 constexpr int32_t kAgeChoiceCount = 10;

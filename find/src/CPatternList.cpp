@@ -65,7 +65,9 @@ void CPatternList::NotifyListUpdated() {
     if (parent) plat::SendMessage(parent, SelectionChangedMessageId(), 0, GetHwnd().ToLParam());
 }
 
-void CPatternList::PostEdit(int64_t row) { plat::PostMessage(GetHwnd(), EditItemMessageId(), 0, plat::LParam(row)); }
+void CPatternList::PostEdit(int64_t row) {
+    plat::PostMessage(GetHwnd(), EditItemMessageId(), 0, plat::LParam(row));
+}
 
 void CPatternList::SelectOnly(int64_t row) {
     row = std::min(row, Layout().lineCount - 1);

@@ -42,7 +42,9 @@ public:
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() { std::filesystem::remove_all(m_path); }
-    void File(const std::string& name, const std::string& text) const { std::ofstream(m_path / name) << text; }
+    void File(const std::string& name, const std::string& text) const {
+        std::ofstream(m_path / name) << text;
+    }
     std::u16string Path() const { return Orvik::fromUtf8(m_path.string()); }
 
 private:
@@ -91,7 +93,8 @@ protected:
     }
     CPatternList& Patterns() const { return *m_dialog->GetPatternList(); }
     void Command(int32_t id) {
-        plat::SendMessage(m_dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(uint16_t(id), plat::BN_CLICKED),
+        plat::SendMessage(m_dialog->GetHwnd(), plat::WM_COMMAND,
+                          plat::MakeWParam(uint16_t(id), plat::BN_CLICKED),
                           plat::GetDlgItem(m_dialog->GetHwnd(), id).ToLParam());
     }
     void Toolbar(uint32_t command) {
@@ -154,7 +157,8 @@ TEST_F(FindFilesDialogTest, TheRecentPatternIsSelectedAndClosingWithoutASelectio
         Config().setRecentFindFilePattern(c.recent);
         D& dialog = Open();
         EXPECT_EQ(Patterns().GetSelectedLines(), std::vector<int64_t>{c.row});
-        EXPECT_EQ(dialog.GetSettingsList()->GetPattern().get(), Config().getFindFilesPattern(uint64_t(c.row)).get());
+        EXPECT_EQ(dialog.GetSettingsList()->GetPattern().get(),
+                  Config().getFindFilesPattern(uint64_t(c.row)).get());
         Command(D::kOk);
         EXPECT_EQ(Config().getRecentFindFilePattern(), int32_t(c.row));
         m_dialog.reset();

@@ -67,13 +67,32 @@ FileSystemEntry::Ptr Folder(std::u16string name) {
 // The program's context menus as far as the result list reads them: thirteen popups, then its own.
 constexpr plat::MenuTableItem kContextMenu[] = {
     {MF_POPUP | MF_END, 0, u"ContextMenus"},
-    {MF_POPUP, 0, u"0"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"1"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"2"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"3"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"4"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"5"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"6"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"7"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"8"},  {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"9"},  {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"10"}, {MF_SEPARATOR | MF_END, 0, u""}, {MF_POPUP, 0, u"11"}, {MF_SEPARATOR | MF_END, 0, u""},
-    {MF_POPUP, 0, u"12"}, {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"0"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"1"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"2"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"3"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"4"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"5"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"6"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"7"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"8"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"9"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"10"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"11"},
+    {MF_SEPARATOR | MF_END, 0, u""},
+    {MF_POPUP, 0, u"12"},
+    {MF_SEPARATOR | MF_END, 0, u""},
     {MF_POPUP | MF_END, 0, u"FfileFind"},
     {MF_STRING, R::kCommandOpen, u"Open"},
     {MF_STRING, R::kCommandEdit, u"Edit"},
@@ -189,13 +208,20 @@ TEST_F(FindFilesResultListTest, HeaderClicksSortDescendingAscendingThenInArrival
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {"Size descending, equal sizes by path ascending", 3, {"b.TXT", "a.Log", "c.log", "öa.log", "Öb.log", "d.txt"}},
+        {"Size descending, equal sizes by path ascending",
+         3,
+         {"b.TXT", "a.Log", "c.log", "öa.log", "Öb.log", "d.txt"}},
         {"Size ascending", 3, {"d.txt", "a.Log", "c.log", "öa.log", "Öb.log", "b.TXT"}},
         {"arrival order", 3, {"c.log", "b.TXT", "öa.log", "a.Log", "d.txt", "Öb.log"}},
-        {"Ext. descending, ties by size ascending", 2, {"d.txt", "b.TXT", "a.Log", "c.log", "öa.log", "Öb.log"}},
-        {"Ext. ascending: ties keep going by size, then path", 2,
+        {"Ext. descending, ties by size ascending",
+         2,
+         {"d.txt", "b.TXT", "a.Log", "c.log", "öa.log", "Öb.log"}},
+        {"Ext. ascending: ties keep going by size, then path",
+         2,
          {"a.Log", "c.log", "öa.log", "Öb.log", "d.txt", "b.TXT"}},
-        {"Name descending, folding letters beyond ASCII", 0, {"Öb.log", "öa.log", "d.txt", "c.log", "b.TXT", "a.Log"}},
+        {"Name descending, folding letters beyond ASCII",
+         0,
+         {"Öb.log", "öa.log", "d.txt", "c.log", "b.TXT", "a.Log"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +245,8 @@ TEST_F(FindFilesResultListTest, EqualEntriesKeepTheirArrivalOrderInEitherDirecti
 
 TEST_F(FindFilesResultListTest, NewResultsKeepTheTopEntryAndShrinkTheSelectionToItsFirstEntry) {
     std::vector<FileSystemEntry::Ptr> first;
-    for (int i = 0; i < 40; ++i) first.push_back(File(u"m" + Orvik::fromUtf8(std::to_string(100 + i)) + u".log"));
+    for (int i = 0; i < 40; ++i)
+        first.push_back(File(u"m" + Orvik::fromUtf8(std::to_string(100 + i)) + u".log"));
     list->AddEntries(first);
     Send(Kind::HeaderClick, -1, 0);  // name descending: later names go above
     list->SetTopLine(10, 0);
@@ -249,12 +276,19 @@ TEST_F(FindFilesResultListTest, TheMenuOffersWhatTheSelectionAllows) {
         std::vector<std::u16string> items;
     };
     const Case cases[] = {
-        {"one file: everything", {0}, 0,
+        {"one file: everything",
+         {0},
+         0,
          {u"Open", u"Edit", u"", u"Open file location", u"File path to clipboard", u"", u"Delete..."}},
-        {"two files: no location", {0, 1}, 1, {u"Open", u"Edit", u"", u"File path to clipboard", u"", u"Delete..."}},
+        {"two files: no location",
+         {0, 1},
+         1,
+         {u"Open", u"Edit", u"", u"File path to clipboard", u"", u"Delete..."}},
         {"a folder alone", {2}, 2, {u"Open file location", u"File path to clipboard"}},
         {"a folder among files", {0, 2}, 0, {u"File path to clipboard"}},
-        {"a click outside the selection selects the row alone", {0, 1}, 2,
+        {"a click outside the selection selects the row alone",
+         {0, 1},
+         2,
          {u"Open file location", u"File path to clipboard"}},
     };
     for (const Case& c : cases) {
@@ -290,13 +324,14 @@ TEST_F(FindFilesResultListTest, CommandsHandOverEachSelectedPathAsItIs) {
     calls.clear();
     Select({0, 1});
     EXPECT_TRUE(Send(Kind::DoubleClick, 1));
-    EXPECT_EQ(calls, (std::vector<std::u16string>{u"open /tmp/\"quoted\" dir/with blank.log", u"open /logs/b.log"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::u16string>{u"open /tmp/\"quoted\" dir/with blank.log", u"open /logs/b.log"}));
 }
 
 TEST_F(FindFilesResultListTest, OpenSendsEachPathToTheMainFrame) {
     struct Frame : plat::Window {
-        bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam, plat::LParam lParam, plat::LResult& r,
-                                  uint32_t) override {
+        bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam, plat::LParam lParam,
+                                  plat::LResult& r, uint32_t) override {
             if (msg != plat::RegisterWindowMessage(u"CMeinFrame::openFile")) return false;
             opened.emplace_back(plat::UnpackPointer<const char16_t>(lParam));
             r = 0;
@@ -322,7 +357,8 @@ TEST_F(FindFilesResultListTest, DeleteAsksForAllAndKeepsTheRowsWhoseRemovalFaile
     EXPECT_TRUE(calls.empty()) << "No removes nothing";
     answer = plat::IDYES;
     EXPECT_TRUE(Send(Kind::RightUp, 0));
-    EXPECT_EQ(questions, std::vector<std::u16string>(2, u"Are you sure that you want delete 3 files?|Delete files?"));
+    EXPECT_EQ(questions,
+              std::vector<std::u16string>(2, u"Are you sure that you want delete 3 files?|Delete files?"));
     EXPECT_EQ(questionTypes.back(), plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
     EXPECT_EQ(Names(), (std::vector<std::string>{"locked.log", "d.log"}));
     EXPECT_EQ(list->AllEntries().size(), 2u);

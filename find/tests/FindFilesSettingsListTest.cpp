@@ -40,7 +40,8 @@ protected:
         FindWindowTest::SetUp();
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
         S::SetNowMinutes([] { return kNow; });
-        pattern = CIFindFilesPattern(GetConfigFactory()->CreateConfigObject(::FindFilesPattern::kTypeId), false);
+        pattern =
+            CIFindFilesPattern(GetConfigFactory()->CreateConfigObject(::FindFilesPattern::kTypeId), false);
         pattern.setMask(u"*.txt");
         ASSERT_TRUE(list.Create(Host(), {0, 0, 300, 190}, u"", 0, 0, 1080));
         list.SetFont(AppearanceManager::GetInstance().GetDefaultFont());
@@ -68,8 +69,12 @@ protected:
     void Request(int32_t row) {
         plat::SendMessage(list.GetHwnd(), S::EditItemMessageId(), 1, plat::LParam(row));
     }
-    QLineEdit* Edit() { return list.m_edit.IsWindow() ? WidgetIn<QLineEdit>(list.m_edit.GetHwnd()) : nullptr; }
-    QComboBox* Combo() { return list.m_combo.IsWindow() ? WidgetIn<QComboBox>(list.m_combo.GetHwnd()) : nullptr; }
+    QLineEdit* Edit() {
+        return list.m_edit.IsWindow() ? WidgetIn<QLineEdit>(list.m_edit.GetHwnd()) : nullptr;
+    }
+    QComboBox* Combo() {
+        return list.m_combo.IsWindow() ? WidgetIn<QComboBox>(list.m_combo.GetHwnd()) : nullptr;
+    }
     // Opens the row's text editor and ends it with the key after the text.
     void Type(int32_t row, std::u16string_view text, Qt::Key key = Qt::Key_Return,
               Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -113,9 +118,9 @@ TEST_F(FindFilesSettingsListTest, AFreshPatternShowsItsDefaults) {
         int32_t images;
     };
     const Row rows[] = {
-        {u"Mask:", u"*.txt", 0},   {u"Type", u"Files", 0},      {u"Folders:", u"<all drives>", 0},
-        {u"Content:", u"", 0},     {u"Min size:", u"-", 0},     {u"Max size:", u"-", 0},
-        {u"Newer than:", u"", 1},  {u"Older than:", u"", 1},    {u"Excludes:", u"", 0},
+        {u"Mask:", u"*.txt", 0},  {u"Type", u"Files", 0},   {u"Folders:", u"<all drives>", 0},
+        {u"Content:", u"", 0},    {u"Min size:", u"-", 0},  {u"Max size:", u"-", 0},
+        {u"Newer than:", u"", 1}, {u"Older than:", u"", 1}, {u"Excludes:", u"", 0},
     };
     for (int32_t r = 0; r < S::kRowCount; ++r) {
         SCOPED_TRACE(r);
@@ -237,7 +242,8 @@ TEST_F(FindFilesSettingsListTest, APickedDateShowsTheDateAndSetsTheAgeBackToNone
     EXPECT_EQ(pattern.getMaxTimeDist(), 0);
     EXPECT_EQ(pattern.getMaxTime(), Calendar::getDay(2024, 5, 10) * 1440 + 8 * 60 + 30);
     int32_t images = 0;
-    EXPECT_EQ(Value(S::kRowOlder, &images), Calendar::getString(Calendar::getSystemTimeFromMinutes(pattern.getMaxTime()), false));
+    EXPECT_EQ(Value(S::kRowOlder, &images),
+              Calendar::getString(Calendar::getSystemTimeFromMinutes(pattern.getMaxTime()), false));
     EXPECT_EQ(images, 2);
 }
 
@@ -296,7 +302,8 @@ TEST_F(FindFilesSettingsListTest, ADoubleClickOpensTheValueEditorButNotOnALabel)
 
 TEST_F(FindFilesSettingsListTest, ATimePickerKeepsTheGivenTimeOnTodaysDate) {
     CListDate picker;
-    ASSERT_TRUE(picker.Create(list.GetHwnd(), 6, 1, {100, 100, 280, 120}, 0x800, {2000, 1, 0, 2, 10, 20, 0, 0}));
+    ASSERT_TRUE(
+        picker.Create(list.GetHwnd(), 6, 1, {100, 100, 280, 120}, 0x800, {2000, 1, 0, 2, 10, 20, 0, 0}));
     plat::SystemTime shown{};
     plat::SendMessage(picker.GetHwnd(), plat::DTM_GETSYSTEMTIME, 0, plat::PackPointer(&shown));
     const SYSTEMTIME today = Calendar::getLocalTime();
