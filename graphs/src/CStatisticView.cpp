@@ -96,9 +96,9 @@ void CStatisticView::UpdateToolbar() {
     if (!m_toolbar) return;
     m_toolbar->RemoveAllButtons();
     m_toolbar->AddButton(kCommandRunQuery);
-    const std::u16string name = m_externalData ? std::u16string(kExternalName)
-                                : m_query.get()  ? std::u16string(m_query.getName() ? m_query.getName() : u"")
-                                                 : std::u16string(kNoQueryName);
+    const std::u16string name = m_externalData  ? std::u16string(kExternalName)
+                                : m_query.get() ? std::u16string(m_query.getName() ? m_query.getName() : u"")
+                                                : std::u16string(kNoQueryName);
     m_toolbar->AddItem(kItemQuery, eToolbarItem_InputField, name);
     m_toolbar->AddItem(kCommandEditQuery, eToolbarItem_Text, u"...");
     m_toolbar->AddSeparator();
@@ -201,7 +201,8 @@ void CStatisticView::SetFile(IStatisticFile* file) {
     EvaluateQuery();
 }
 
-void CStatisticView::OnFindResults(plat::Hwnd fileWindow, const Id& fileId, const Id& queryId, bool finished) {
+void CStatisticView::OnFindResults(plat::Hwnd fileWindow, const Id& fileId, const Id& queryId,
+                                   bool finished) {
     if (finished && fileId == m_runFileId && queryId == m_runQueryId) UpdateToolbar();
     if (!m_file || fileWindow != m_file->Window() || BuiltInIndex() == 2) return;
     if (queryId == kZeroId) {
@@ -278,8 +279,8 @@ bool CStatisticView::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat
     }
     if (msg == plat::WM_SIZE) {
         if (m_graph.GetHwnd())
-            plat::MoveWindow(m_graph.GetHwnd(), 0, 0, plat::LoWord(uintptr_t(lParam)), plat::HiWord(uintptr_t(lParam)),
-                             true);
+            plat::MoveWindow(m_graph.GetHwnd(), 0, 0, plat::LoWord(uintptr_t(lParam)),
+                             plat::HiWord(uintptr_t(lParam)), true);
         result = 0;
         return true;
     }

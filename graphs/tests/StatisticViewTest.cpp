@@ -54,8 +54,8 @@ public:
     bool MacroRunning() override { return false; }
     void ViewActivated(plat::Hwnd) override {}
     ViewMacroConnector* MacroConnector() override { return nullptr; }
-    int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>&, plat::Point,
-                                int32_t) override {
+    int32_t ChooseFromPopupMenu(const std::vector<std::u16string>& texts, const std::vector<bool>&,
+                                plat::Point, int32_t) override {
         offered = texts;
         return choice;
     }
@@ -71,7 +71,8 @@ protected:
         SetViewHost(&host);
         GetBuiltInQuery(0);
         pane = std::make_unique<ToolbarClientWindow<CStatisticView>>();
-        ASSERT_TRUE(pane->Create(Host(), {0, 0, 300, 190}, u"", ToolbarClientWindow<CStatisticView>::kChildStyle));
+        ASSERT_TRUE(
+            pane->Create(Host(), {0, 0, 300, 190}, u"", ToolbarClientWindow<CStatisticView>::kChildStyle));
         plat::test::Drain();
     }
     void TearDown() override {
@@ -118,7 +119,8 @@ protected:
         const plat::Rect& plot = View().Graph().Painter().GetPlot();
         const GraphAxis& axis = View().Graph().Painter().GetData()->xAxis;
         const auto pixel =
-            plot.left + int32_t(std::floor((x - axis.viewMin) / (axis.viewMax - axis.viewMin) * plot.Width()));
+            plot.left +
+            int32_t(std::floor((x - axis.viewMin) / (axis.viewMax - axis.viewMin) * plot.Width()));
         return std::clamp(pixel, plot.left, plot.right - 1);
     }
     void ClickAt(double x) {
@@ -162,9 +164,12 @@ TEST_F(StatisticViewTest, AutoRunRunsUserQueriesOnFilesTheirPatternNames) {
         bool runs;
     };
     const Case cases[] = {
-        {&access, u"/var/log/access_2024.log", true}, {&access, u"/var/log/error.log", false},
-        {&access, u"/var/log/access_2024.log.1", false}, {&every, u"/var/log/error.log", true},
-        {&every, u"/x/notes.txt", true},             {&broken, u"/var/log/access(.log", false},
+        {&access, u"/var/log/access_2024.log", true},
+        {&access, u"/var/log/error.log", false},
+        {&access, u"/var/log/access_2024.log.1", false},
+        {&every, u"/var/log/error.log", true},
+        {&every, u"/x/notes.txt", true},
+        {&broken, u"/var/log/access(.log", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Orvik::toUtf8(c.path));

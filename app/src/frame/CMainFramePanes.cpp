@@ -124,13 +124,17 @@ void CMainFrame::CreatePanes() {
         const plat::Hwnd window = row.create(*this, m_outputDockFrame.GetHwnd(), row.name);
         if (window) SetPaneWindow(row.index, window);
     }
+    m_statisticPanes.Create(m_outputDockFrame.GetHwnd(), m_config,
+                            [this](int32_t index, plat::Hwnd window) { SetPaneWindow(index, window); });
     // A closing view leaves the find pane; none means every view closes.
     AddViewClosingHook([this](CFileView* view) {
         CFindResultView& pane = m_findPane.Client();
         if (!view) {
             pane.SetFile(nullptr);
+            m_statisticPanes.FileClosing(nullptr);
         } else if (CLargeFileView* log = view->GetLogView()) {
             pane.DetachFile(log);
+            m_statisticPanes.FileClosing(log);
         }
     });
     m_frameFindInFilesSearch = std::make_unique<FrameFindInFilesSearch>(
@@ -275,8 +279,15 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
             plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"UpdateAllViews"), 1, 0);
             break;
         }
-        case -2200:
+        case -2200: {
             m_findPane.Client().UpdateResults(record->header.hwndFrom, SearchPayload(*record));
+            const FindResultNotification* find = AsFindResultNotification(*record);
+            m_statisticPanes.FindResults(record->header.hwndFrom, SearchPayload(*record),
+                                         find && find->finished);
+            break;
+        }
+        case -2190:
+            m_statisticPanes.FileChanged(record->header.hwndFrom);
             break;
         case -2199:
             // A zero payload: the view went to a match of its own find.
@@ -294,6 +305,7 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
                 m_findPane.Client().SetFile(log);
                 m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
                                                   SearchPayload(*record));
+                m_statisticPanes.SetFile(log);
             }
             break;
         case -2193:
@@ -304,6 +316,7 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
                 m_findPane.Client().SetFile(nullptr);
                 m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
                                                   SearchPayload(*record));
+                m_statisticPanes.SetFile(nullptr);
             }
             break;
         case -2191:
@@ -325,6 +338,7 @@ plat::LResult CMainFrame::OnUpdateLineDetails(MapCall&) {
     // The find pane follows the active view; with no view left it shows none.
     CLargeFileView* log = view ? view->GetLogView() : nullptr;
     if (log != m_findPane.Client().File() || (!log && m_views.empty())) m_findPane.Client().SetFile(log);
+    m_statisticPanes.SetFile(log);
     UpdateLineContentPane(view);
     return 0;
 }

@@ -49,8 +49,8 @@ public:
     const CIQuerySetting& GetQuery() const { return m_query; }
     void SetFile(IStatisticFile* file);
     IStatisticFile* GetFile() const { return m_file; }
-    void OnFindResults(plat::Hwnd fileWindow, const IQuerySource::FileId& fileId, const IQuerySource::FileId& queryId,
-                       bool finished);
+    void OnFindResults(plat::Hwnd fileWindow, const IQuerySource::FileId& fileId,
+                       const IQuerySource::FileId& queryId, bool finished);
     void OnFileChanged(plat::Hwnd fileWindow, const IQuerySource::FileId& fileId);
     void OnFileClosed(IStatisticFile* file);
     void SetExternalData(GraphInputDataPtr data);

@@ -34,6 +34,7 @@
 #include "app/frame/docking/DockLayout.h"
 #include "app/frame/panes/LinePreviewWindow.h"
 #include "app/frame/docking/DockMessages.h"
+#include "app/frame/StatisticPanes.h"
 #include "config/ConfigWrappers.h"
 #include "dialogs/WindowListHost.h"
 #include "platform/windows/AcceleratorTable.h"
@@ -705,6 +706,8 @@ public:
     CValueView& ValuePane() { return m_valuePane; }
     using FindPaneWindow = ToolbarClientWindow<CFindResultView>;
     FindPaneWindow& FindPane() { return m_findPane; }
+    // "Graphics I" ... "Graphics X".
+    StatisticPanes& GraphicsPanes() { return m_statisticPanes; }
     using FindInFilesPaneWindow = ToolbarClientWindow<CFindInFilesResultView>;
     FindInFilesPaneWindow& FindInFilesPane() { return m_findInFilesPane; }
     // The title of the open view with that id; empty when none has it.
@@ -737,6 +740,7 @@ private:
     CLogView m_macroPane;
     CValueView m_valuePane;
     FindPaneWindow m_findPane;
+    StatisticPanes m_statisticPanes;
     FindInFilesPaneWindow m_findInFilesPane;
     std::unique_ptr<FrameFindInFilesLink> m_findInFilesLink;
     // Declared after the pane: a running search ends before the pane goes.
