@@ -7,6 +7,8 @@
 #include "app/frame/StatisticPanes.h"
 #include "graphs/QueryHelpers.h"
 #include "platform/windows/Window.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
 
 namespace vuna::test {
 namespace {
@@ -57,9 +59,38 @@ TEST_F(MainFrameGraphicsPanesTest, PanesShowTheStoredQueriesAndTheCloseStoresThe
     plat::SendMessage(m_frame->GetHwnd(), 0x0010 /* WM_CLOSE */, 0, 0);
     plat::test::Drain();
     std::vector<std::u16string> stored;
-    for (uint64_t i = 0; i < recent.getDefaultQueryCount(); ++i) stored.emplace_back(recent.getDefaultQueryAt(i));
+    for (uint64_t i = 0; i < recent.getDefaultQueryCount(); ++i)
+        stored.emplace_back(recent.getDefaultQueryAt(i));
     EXPECT_EQ(stored, (std::vector<std::u16string>{userUid, StatisticPanes::kDefaultQueryUid,
                                                    StatisticPanes::kDefaultQueryUid}));
+}
+
+TEST_F(MainFrameGraphicsPanesTest, TheActiveViewsFindFillsTheByLineHistogram) {
+    Start({Orvik::fromUtf8(WriteLog("a.log", 100))});
+    StatisticPanes& panes = m_frame->GraphicsPanes();
+    ASSERT_GE(panes.Count(), 1u);
+    CFileView* active = m_frame->GetActiveView(true);
+    CLargeFileView* log = active ? active->GetLogView() : nullptr;
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return panes.At(0).Client().GetFile() != nullptr; }));
+    // Lines 1 and 10-19 hold "line 1": eleven matches.
+    FindParameters find;
+    find.option7 = 1;
+    FindExpression expression;
+    expression.text = u"line 1";
+    expression.narrowText = "line 1";
+    find.expressions.push_back(expression);
+    ASSERT_TRUE(log->StartFind(find, nullptr, false));
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto data = panes.At(0).Client().Graph().Painter().GetData();
+        double sum = 0;
+        if (data && !data->series.empty())
+            for (const GraphPoint& p : data->series[0]) sum += p.y;
+        return sum == 11;
+    }));
+    const auto data = panes.At(0).Client().Graph().Painter().GetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->series.at(0).size(), 100u) << "100 lines in buckets of one";
 }
 
 }  // namespace

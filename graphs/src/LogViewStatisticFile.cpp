@@ -4,7 +4,8 @@
 
 namespace vuna {
 
-LogViewStatisticFile::LogViewStatisticFile(CLargeFileView& view) : m_view(view), m_lineFile(view.GetLineFile()) {
+LogViewStatisticFile::LogViewStatisticFile(CLargeFileView& view)
+    : m_view(view), m_lineFile(view.GetLineFile()) {
     if (m_lineFile) m_source = std::make_unique<LineFileQuerySource>(*m_lineFile);
 }
 

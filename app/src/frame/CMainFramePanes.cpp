@@ -90,6 +90,7 @@ constexpr PaneMenuItem kPaneMenuItems[] = {
 };
 
 constexpr int32_t kMinFontSize = 6;
+constexpr uint32_t kGraphicsPaneIcon = 10337;
 
 // What tells a search of another kind from the view's own find: the query id of a find record,
 // the payload of any other notification.
@@ -151,7 +152,7 @@ void CMainFrame::DestroyPanes() {
     if (m_frameFindInFilesSearch) m_findInFilesStop.store(true);
     m_frameFindInFilesSearch.reset();
     // The panes' windows go with the frame's; the list must not hand out their handles after.
-    // The statistics panes, once they exist, are destroyed and deleted here.
+    m_statisticPanes.Destroy();
     for (int32_t i = 0; i < kPaneWindowCount; ++i) SetPaneWindow(i, {});
 }
 
@@ -191,6 +192,12 @@ void CMainFrame::LayoutOutputPanes() {
         const plat::Hwnd pane = GetPaneWindow(row.index);
         if (!plat::IsWindow(pane)) continue;
         AddTab(m_outputDockFrame, pane, row.name, appearance.GetImageIndex(row.icon), 0, false);
+    }
+    for (size_t i = 0; i < m_statisticPanes.Count(); ++i) {
+        const plat::Hwnd pane = m_statisticPanes.At(i).GetHwnd();
+        if (!plat::IsWindow(pane)) continue;
+        AddTab(m_outputDockFrame, pane, plat::GetWindowText(pane),
+               appearance.GetImageIndex(kGraphicsPaneIcon), 0, false);
     }
     restoreFocus();
 }

@@ -9,7 +9,7 @@ namespace vuna {
 namespace {
 
 constexpr const char16_t* kPaneTitles[StatisticPanes::kMaxPanes] = {
-    u"Graphics I",  u"Graphics II",  u"Graphics III", u"Graphics IV", u"Graphics V",
+    u"Graphics I",  u"Graphics II",  u"Graphics III",  u"Graphics IV", u"Graphics V",
     u"Graphics VI", u"Graphics VII", u"Graphics VIII", u"Graphics IX", u"Graphics X"};
 constexpr uint32_t kPaneStyle = 0x52000000;
 
@@ -27,9 +27,11 @@ void StatisticPanes::Create(plat::Hwnd parent, CIAppConfig config,
     for (int32_t r = 0; r < count; ++r) {
         auto pane = std::make_unique<Pane>();
         const bool stored = recent.get() && uint64_t(r) < recent.getDefaultQueryCount();
-        pane->Client().SetQuery(stored ? std::u16string(recent.getDefaultQueryAt(uint64_t(r))) : kDefaultQueryUid);
+        pane->Client().SetQuery(stored ? std::u16string(recent.getDefaultQueryAt(uint64_t(r)))
+                                       : kDefaultQueryUid);
         if (!pane->Create(parent, plat::Rect{0, 0, 100, 100}, kPaneTitles[r], kPaneStyle)) continue;
-        while (config.get()->GetGraphConfigCount() <= uint64_t(r)) config.get()->AddNewGraphConfig()->Release();
+        while (config.get()->GetGraphConfigCount() <= uint64_t(r))
+            config.get()->AddNewGraphConfig()->Release();
         const CIGraphConfig graph(config.get()->GetGraphConfigAt(uint64_t(r)), false);
         if (graph.get() && !graph.getSelectVisible()) pane->Client().ToggleQueryBar();
         added(kFirstPaneIndex + r, pane->GetHwnd());
@@ -101,7 +103,8 @@ void StatisticPanes::FileClosing(CLargeFileView* view) {
 void StatisticPanes::FindResults(plat::Hwnd from, const std::array<uint8_t, 16>& queryId, bool finished) {
     LogViewStatisticFile* file = FileOfWindow(from);
     if (!file) return;
-    for (auto& pane : m_panes) pane->Client().OnFindResults(from, file->Source().GetFileId(), queryId, finished);
+    for (auto& pane : m_panes)
+        pane->Client().OnFindResults(from, file->Source().GetFileId(), queryId, finished);
 }
 
 void StatisticPanes::FileChanged(plat::Hwnd from) {

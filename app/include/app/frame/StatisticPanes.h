@@ -30,7 +30,8 @@ public:
 
     // GraphicsWindowsNumber panes (at most ten) in parent, each with the stored DefaultQuery entry
     // of its place or the default query; added gives each window to the frame.
-    void Create(plat::Hwnd parent, CIAppConfig config, const std::function<void(int32_t index, plat::Hwnd)>& added);
+    void Create(plat::Hwnd parent, CIAppConfig config,
+                const std::function<void(int32_t index, plat::Hwnd)>& added);
     void Destroy();
     size_t Count() const { return m_panes.size(); }
     Pane& At(size_t i) { return *m_panes[i]; }
