@@ -228,7 +228,9 @@ TEST_F(MainFrameCloseTest, ClosingTheMainWindow) {
     // The text changes at most twice a second: the first one shows from the second close on.
     EXPECT_EQ(texts, std::vector<std::u16string>({u"", Orvik::fromUtf8("2 remaining: " + (m_temp / "b.log")),
                                                   Orvik::fromUtf8("1 remaining: " + (m_temp / "c.log"))}));
-    EXPECT_EQ(recent.get()->GetDefaultQueryCount(), 0u);
+    // The one statistics pane keeps its query.
+    ASSERT_EQ(recent.get()->GetDefaultQueryCount(), 1u);
+    EXPECT_EQ(std::u16string(recent.get()->GetDefaultQueryAt(0)), u"22222222222222222222222222222222");
     ASSERT_EQ(recent.get()->GetFavoritesCount(), 1u);
     uint64_t snippetEntries = 0, fileEntries = 0;
     for (uint64_t i = 0; i < recent.get()->GetRecentFileSettingCount(); ++i) {

@@ -17,6 +17,11 @@ namespace {
 
 class MainFramePanesTest : public MainFrameFixture {
 protected:
+    // The six output panes alone; the statistics panes have tests of their own.
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        config::GetAppConfigRoot().setGraphicsWindowsNumber(0);
+    }
     void TearDown() override {
         plat::SetMenuPopupChooser({});
         MainFrameFixture::TearDown();

@@ -36,7 +36,7 @@ TEST(MatchesRegexTest, WholeTextCaseAndFailuresAsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.expression.begin(), c.expression.end()));
-        EXPECT_EQ(MatchesRegex(c.expression, c.text), c.matches);
+        EXPECT_EQ(MatchesRegex(c.text, c.expression), c.matches);
     }
 }
 

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "regex" && args.size() == 2) {
-        std::printf("%s\n", vuna::MatchesRegex(wide(0), wide(1)) ? "true" : "false");
+        std::printf("%s\n", vuna::MatchesRegex(wide(1), wide(0)) ? "true" : "false");
         return 0;
     }
     if (command == "files") return files(args);

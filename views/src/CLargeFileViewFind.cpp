@@ -291,7 +291,8 @@ bool CLargeFileView::RunQueryFind(const CIQuerySetting& query) {
     }
     const CIAppConfig cfg = Config();
     FindParameters request = FindFilterState::DefaultFindParameters();
-    request.slot = 0;
+    // Slot 0 is the plain find's; a query keeps its results in the slot of its Index.
+    request.slot = query.getIndex();
     request.requestId = QueryIdFromUid(query.getUid() ? std::u16string_view(query.getUid()) : u"");
     request.startPosition = 0;
     const int64_t maxFindmarks = cfg.get() ? cfg.getMaxFindmarks() : 1000000;

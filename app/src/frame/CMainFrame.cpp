@@ -142,9 +142,9 @@ plat::LResult CMainFrame::OnCreate() {
     m_splitter.Create(GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", kChildStyle);
     m_mainDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
     m_outputDockFrame.Create(m_splitter.GetHwnd(), {0, 0, 100, 100}, u"MainDockFrame", DockFrame::kRootStyle);
-    CreatePanes();
     // The built-in queries exist before any pane or dialog looks for them.
     GetBuiltInQuery(1, m_config);
+    CreatePanes();
     m_outputDockFrame.SetTabsAtBottom(true);
     LayoutOutputPanes();
     m_splitter.SetSplitterPanes(m_mainDockFrame.GetHwnd(), m_outputDockFrame.GetHwnd());

@@ -421,8 +421,8 @@ bool CMainFrame::CloseAllFiles() {
     m_closingMany = wasClosingMany;
     EndRedrawLock(lock);
     if (::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr) {
-        // No statistic view is open here: the list of their queries is empty.
-        recent->ClearDefaultQuery();
+        // Each statistics pane's query, read back by the next start.
+        m_statisticPanes.StoreQueries(m_config.getRecentSettings());
         StoreFavoriteFiles();
         for (uint64_t i = recent->GetRecentFileSettingCount(); i-- > 0;) {
             const CIRecentFileSetting entry(recent->GetRecentFileSettingAt(i), false);

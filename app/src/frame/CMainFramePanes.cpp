@@ -90,6 +90,7 @@ constexpr PaneMenuItem kPaneMenuItems[] = {
 };
 
 constexpr int32_t kMinFontSize = 6;
+constexpr uint32_t kGraphicsPaneIcon = 10337;
 
 // What tells a search of another kind from the view's own find: the query id of a find record,
 // the payload of any other notification.
@@ -124,13 +125,17 @@ void CMainFrame::CreatePanes() {
         const plat::Hwnd window = row.create(*this, m_outputDockFrame.GetHwnd(), row.name);
         if (window) SetPaneWindow(row.index, window);
     }
+    m_statisticPanes.Create(m_outputDockFrame.GetHwnd(), m_config,
+                            [this](int32_t index, plat::Hwnd window) { SetPaneWindow(index, window); });
     // A closing view leaves the find pane; none means every view closes.
     AddViewClosingHook([this](CFileView* view) {
         CFindResultView& pane = m_findPane.Client();
         if (!view) {
             pane.SetFile(nullptr);
+            m_statisticPanes.FileClosing(nullptr);
         } else if (CLargeFileView* log = view->GetLogView()) {
             pane.DetachFile(log);
+            m_statisticPanes.FileClosing(log);
         }
     });
     m_frameFindInFilesSearch = std::make_unique<FrameFindInFilesSearch>(
@@ -147,7 +152,7 @@ void CMainFrame::DestroyPanes() {
     if (m_frameFindInFilesSearch) m_findInFilesStop.store(true);
     m_frameFindInFilesSearch.reset();
     // The panes' windows go with the frame's; the list must not hand out their handles after.
-    // The statistics panes, once they exist, are destroyed and deleted here.
+    m_statisticPanes.Destroy();
     for (int32_t i = 0; i < kPaneWindowCount; ++i) SetPaneWindow(i, {});
 }
 
@@ -187,6 +192,12 @@ void CMainFrame::LayoutOutputPanes() {
         const plat::Hwnd pane = GetPaneWindow(row.index);
         if (!plat::IsWindow(pane)) continue;
         AddTab(m_outputDockFrame, pane, row.name, appearance.GetImageIndex(row.icon), 0, false);
+    }
+    for (size_t i = 0; i < m_statisticPanes.Count(); ++i) {
+        const plat::Hwnd pane = m_statisticPanes.At(i).GetHwnd();
+        if (!plat::IsWindow(pane)) continue;
+        AddTab(m_outputDockFrame, pane, plat::GetWindowText(pane),
+               appearance.GetImageIndex(kGraphicsPaneIcon), 0, false);
     }
     restoreFocus();
 }
@@ -275,8 +286,15 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
             plat::PostMessage(GetHwnd(), plat::RegisterWindowMessage(u"UpdateAllViews"), 1, 0);
             break;
         }
-        case -2200:
+        case -2200: {
             m_findPane.Client().UpdateResults(record->header.hwndFrom, SearchPayload(*record));
+            const FindResultNotification* find = AsFindResultNotification(*record);
+            m_statisticPanes.FindResults(record->header.hwndFrom, SearchPayload(*record),
+                                         find && find->finished);
+            break;
+        }
+        case -2190:
+            m_statisticPanes.FileChanged(record->header.hwndFrom);
             break;
         case -2199:
             // A zero payload: the view went to a match of its own find.
@@ -294,6 +312,7 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
                 m_findPane.Client().SetFile(log);
                 m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
                                                   SearchPayload(*record));
+                m_statisticPanes.SetFile(log);
             }
             break;
         case -2193:
@@ -304,6 +323,7 @@ plat::LResult CMainFrame::OnViewNotify(MapCall& call) {
                 m_findPane.Client().SetFile(nullptr);
                 m_findPane.Client().UpdateResults(log ? log->GetHwnd() : plat::Hwnd{},
                                                   SearchPayload(*record));
+                m_statisticPanes.SetFile(nullptr);
             }
             break;
         case -2191:
@@ -325,6 +345,7 @@ plat::LResult CMainFrame::OnUpdateLineDetails(MapCall&) {
     // The find pane follows the active view; with no view left it shows none.
     CLargeFileView* log = view ? view->GetLogView() : nullptr;
     if (log != m_findPane.Client().File() || (!log && m_views.empty())) m_findPane.Client().SetFile(log);
+    m_statisticPanes.SetFile(log);
     UpdateLineContentPane(view);
     return 0;
 }

@@ -114,7 +114,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         // The first command block.
         Cmd(33166, NOT_BUILT),
         Cmd(33081, H(OnCreatePortablePackage)),
-        Cmd(33252, NOT_BUILT),
+        Cmd(33252, H(OnMapFindFiles)),
         Cmd(32967, H(OnOpenSocketSource)),
         Cmd(33004, H(OnStopMacro)),
         Cmds(kOutputPaneCommands, H(OnShowOutputPane)),

@@ -34,6 +34,7 @@
 #include "app/frame/docking/DockLayout.h"
 #include "app/frame/panes/LinePreviewWindow.h"
 #include "app/frame/docking/DockMessages.h"
+#include "app/frame/StatisticPanes.h"
 #include "config/ConfigWrappers.h"
 #include "dialogs/WindowListHost.h"
 #include "platform/windows/AcceleratorTable.h"
@@ -64,6 +65,7 @@ class CLargeFileView;
 class LinePreviewConnection;
 class CFindDialog;
 class CGotoDialog;
+class CFindFilesDialog;
 class CNewFilterDialog;
 class CFavoritesSetupDialog;
 class CNewHighlightDialog;
@@ -497,6 +499,9 @@ public:
     // Runs the find dialog; the default runs it modally. Tests script the user with it.
     using FindDialogRunner = std::function<intptr_t(CFindDialog& dialog, plat::Hwnd owner)>;
     static void SetFindDialogRunner(FindDialogRunner runner);
+    // Runs the find-files dialog; the default runs it modally. Tests script the user with it.
+    using FindFilesDialogRunner = std::function<intptr_t(CFindFilesDialog& dialog, plat::Hwnd owner)>;
+    static void SetFindFilesDialogRunner(FindFilesDialogRunner runner);
     // The go-to dialog over the active view (a GotoKind of ViewCommandTarget.h); the runner as for
     // the find dialog.
     void OpenGotoDialog(int32_t kind);
@@ -524,6 +529,8 @@ public:
 
 private:
     plat::LResult OnMapFindCommand(MapCall& call);
+    // Find > "Find files....": the find-files dialog, run modally over the frame.
+    plat::LResult OnMapFindFiles(MapCall& call);
     // Cancels a running search and clears the result pane before a new one.
     void BeginFindInFiles(const std::u16string& outputText, const FindParameters& parameters);
     FindInFilesSearch* m_findInFilesSearch = nullptr;
@@ -731,6 +738,8 @@ public:
     CValueView& ValuePane() { return m_valuePane; }
     using FindPaneWindow = ToolbarClientWindow<CFindResultView>;
     FindPaneWindow& FindPane() { return m_findPane; }
+    // "Graphics I" ... "Graphics X".
+    StatisticPanes& GraphicsPanes() { return m_statisticPanes; }
     using FindInFilesPaneWindow = ToolbarClientWindow<CFindInFilesResultView>;
     FindInFilesPaneWindow& FindInFilesPane() { return m_findInFilesPane; }
     // The title of the open view with that id; empty when none has it.
@@ -763,6 +772,7 @@ private:
     CLogView m_macroPane;
     CValueView m_valuePane;
     FindPaneWindow m_findPane;
+    StatisticPanes m_statisticPanes;
     FindInFilesPaneWindow m_findInFilesPane;
     std::unique_ptr<FrameFindInFilesLink> m_findInFilesLink;
     // Declared after the pane: a running search ends before the pane goes.
