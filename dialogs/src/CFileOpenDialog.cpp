@@ -446,7 +446,9 @@ void CFileOpenDialog::OnTimeRange(int32_t command) {
         if (range.command != command) continue;
         m_ageLimit = range.minutes;
         if (m_timeBar) m_timeBar->SetChecked(command, true, true);
-        ApplyTypeFilter(TypeComboSelection());
+        // The patterns the user sees in the field, typed or picked: a typed text must not be
+        // dropped by a change of the range.
+        ApplyTypeFilter(plat::GetDlgItemText(GetHwnd(), kTypeComboId));
         return;
     }
 }
@@ -578,6 +580,7 @@ void CFileOpenDialog::EndWithResult(int32_t code) {
         m_result = std::move(resolved);
     }
     StoreState();
+    m_endCode = code;
     plat::EndDialog(hwnd, code);
 }
 

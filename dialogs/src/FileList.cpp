@@ -1,6 +1,7 @@
 #include "dialogs/FileList.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "dialogs/ListNotification.h"
@@ -105,7 +106,7 @@ void FileList::SetFolder(const FileSystemEntry::Ptr& folder, bool keepSelection)
 
 void FileList::SetFilter(std::u16string_view patterns, uint32_t ageMinutes) {
     m_ageLimit = ageMinutes;
-    m_patterns = splitString(patterns, u";", -1, true);
+    m_patterns = splitString(patterns, u";", INT_MAX, true);
     ApplyFilter();
     SortShown();
     UpdateSortMark();

@@ -70,6 +70,8 @@ public:
     static plat::DialogTemplate MakeTemplate(CFileOpenDialog* self);
 
     const std::vector<std::u16string>& Result() const { return m_result; }
+    // The code the dialog ended with; 0 while it runs.
+    int32_t EndCode() const { return m_endCode; }
     const std::vector<int32_t>& Splitters() const { return m_splitters; }
     uint32_t AgeLimit() const { return m_ageLimit; }
     // The folder of the folder tree's current line.
@@ -114,6 +116,7 @@ private:
 
     std::vector<int32_t> m_splitters{250, 550};
     uint32_t m_ageLimit = 0;
+    int32_t m_endCode = 0;
     int32_t m_firstFolderButton = 0;
     bool m_textGuard = false;
     bool m_withFavorites = false;
