@@ -1,6 +1,8 @@
 // The program's own open dialog as the open command sees it, and the menu of favorite sets.
 
 #include "app/frame/CMainFrame.h"
+#include "dialogs/CFileOpenDialog.h"
+#include "dialogs/FolderMemory.h"
 #include "app/frame/MenuLabels.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/windows/Menu.h"
@@ -22,6 +24,15 @@ CMainFrame::OwnOpenDialogRunner& OwnDialogRunner() {
 void CMainFrame::SetOwnOpenDialogRunner(OwnOpenDialogRunner runner) { OwnDialogRunner() = std::move(runner); }
 
 const CMainFrame::OwnOpenDialogRunner& CMainFrame::OwnOpenDialog() { return OwnDialogRunner(); }
+
+CMainFrame::OwnOpenDialogResult CMainFrame::RunOwnOpenDialog(const std::u16string& folder, plat::Hwnd owner) {
+    CFileOpenDialog dialog(folder, true);
+    OwnOpenDialogResult result;
+    result.endCode = dialog.DoModal(owner);
+    result.paths = dialog.Result();
+    result.lastFolder = LastOpenDialogFolder();
+    return result;
+}
 
 void CMainFrame::UpdateFavoritesMenu() {
     m_menuFavoriteSets.clear();

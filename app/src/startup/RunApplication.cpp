@@ -28,6 +28,9 @@ int RunApplication(const RunRequest& request) {
     run.Begin(request.paths ? *request.paths : InstallPaths::Get());
 
     int exitCode = 0;
+    // The program's own open dialog for this run, unless a caller put another in place.
+    const bool ownOpenDialog = !CMainFrame::OwnOpenDialog();
+    if (ownOpenDialog) CMainFrame::SetOwnOpenDialogRunner(&CMainFrame::RunOwnOpenDialog);
     {
         CMainFrame frame;
         frame.SetConfigSaver([&run] { return run.Save(); });
@@ -42,6 +45,7 @@ int RunApplication(const RunRequest& request) {
             exitCode = ProcessState::ExitCode(loop.Run());
         }
     }
+    if (ownOpenDialog) CMainFrame::SetOwnOpenDialogRunner({});
     run.End();
     return exitCode;
 }
