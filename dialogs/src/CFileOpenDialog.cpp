@@ -79,8 +79,8 @@ bool SameNoCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 const CFileOpenDialog::TimeRange CFileOpenDialog::kTimeRanges[8] = {
-    {1, u"All", 0},      {2, u"1h", 60},       {3, u"12h", 720},    {4, u"24h", 1440},
-    {5, u"48h", 2880},   {6, u"Week", 10080},  {7, u"30d", 43200},  {8, u"Year", 525600},
+    {1, u"All", 0},    {2, u"1h", 60},      {3, u"12h", 720},   {4, u"24h", 1440},
+    {5, u"48h", 2880}, {6, u"Week", 10080}, {7, u"30d", 43200}, {8, u"Year", 525600},
 };
 
 CFileOpenDialog::CFileOpenDialog(std::u16string folder, bool withFavorites)
@@ -95,7 +95,8 @@ CFileOpenDialog::~CFileOpenDialog() {
 plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
     plat::DialogTemplate t;
     t.title = u"Open file";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
     t.rect = plat::Rect::FromSize(0, 0, 393, 202);
     t.fontFace = u"Segoe UI";
     t.pointSize = 9;
@@ -128,12 +129,13 @@ plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
         self->m_splitter1 = splitter.get();
         return splitter;
     });
-    item(u"DirectoryList", u"ListCtrl", kDirectoryListId, tab, plat::Rect::FromSize(90, 16, 120, 148), [self] {
-        auto list = std::make_unique<DirectoryList>();
-        list->SetAddBorder(true);
-        self->m_directoryList = list.get();
-        return list;
-    });
+    item(u"DirectoryList", u"ListCtrl", kDirectoryListId, tab, plat::Rect::FromSize(90, 16, 120, 148),
+         [self] {
+             auto list = std::make_unique<DirectoryList>();
+             list->SetAddBorder(true);
+             self->m_directoryList = list.get();
+             return list;
+         });
     item(u"Static", u"", kSplitter2Id, plat::SS_NOTIFY, plat::Rect::FromSize(210, 16, 3, 148), [self] {
         auto splitter = std::make_unique<CSplitterControl>();
         self->m_splitter2 = splitter.get();
@@ -331,7 +333,8 @@ void CFileOpenDialog::ApplyDriveSelection(bool navigate) {
     plat::EnableWindow(plat::GetDlgItem(hwnd, kTypeComboId), true);
 }
 
-void CFileOpenDialog::NavigateTo(std::u16string_view path, bool refresh, bool keepSelection, bool keepNameField) {
+void CFileOpenDialog::NavigateTo(std::u16string_view path, bool refresh, bool keepSelection,
+                                 bool keepNameField) {
     if (m_ending || !m_directoryList || !m_driveList || !m_fileList) return;
     FilePathString typed{std::u16string(path)};
     typed.replaceEnvironmentStrings();
@@ -474,7 +477,8 @@ void CFileOpenDialog::UpdatePathBar() {
         }
         for (size_t i = 0; i < m_pathLevels.size(); ++i) {
             const std::u16string name =
-                i == 0 ? u"/" : FileSystem::getFileName(m_pathLevels[i].substr(0, m_pathLevels[i].size() - 1));
+                i == 0 ? u"/"
+                       : FileSystem::getFileName(m_pathLevels[i].substr(0, m_pathLevels[i].size() - 1));
             m_pathBar->AddTextButton(kFirstLevelCommand + int32_t(i), name, 0);
         }
     }
@@ -658,7 +662,8 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
                     ApplyTypeFilter(plat::GetDlgItemText(hwnd, kTypeComboId));
                 } else {
                     UpdateOkButton();
-                    if (m_fileList && plat::IsWindowVisible(m_fileList->GetHwnd())) m_fileList->ClearSelection(true);
+                    if (m_fileList && plat::IsWindowVisible(m_fileList->GetHwnd()))
+                        m_fileList->ClearSelection(true);
                 }
                 return true;
             }

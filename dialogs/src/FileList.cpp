@@ -125,8 +125,9 @@ uint64_t FileList::CutOffTime() const {
 bool FileList::Matches(const FileListEntry& entry, uint64_t cutOff) const {
     if (!m_patterns.empty()) {
         const std::u16string_view name = entry.file->name();
-        const bool named = std::any_of(m_patterns.begin(), m_patterns.end(),
-                                       [&](const std::u16string& p) { return FileSystem::matchesMask(name, p); });
+        const bool named = std::any_of(m_patterns.begin(), m_patterns.end(), [&](const std::u16string& p) {
+            return FileSystem::matchesMask(name, p);
+        });
         if (!named) return false;
     }
     return m_ageLimit == 0 || entry.file->last_write_time() > cutOff;
@@ -187,7 +188,9 @@ bool FileList::CompareEntries(int32_t mode, const FileListEntry& l, const FileLi
 void FileList::SortShown() {
     const int32_t mode = m_sortMode;
     std::sort(m_shown.begin(), m_shown.end(),
-              [mode](const FileListEntry::Ptr& l, const FileListEntry::Ptr& r) { return CompareEntries(mode, *l, *r); });
+              [mode](const FileListEntry::Ptr& l, const FileListEntry::Ptr& r) {
+                  return CompareEntries(mode, *l, *r);
+              });
 }
 
 void FileList::UpdateSortMark() {
@@ -207,8 +210,9 @@ void FileList::Resort() {
     std::vector<const FileListEntry*> chosen;
     for (int64_t line : GetSelectedLines())
         if (line >= 0 && size_t(line) < m_shown.size()) chosen.push_back(m_shown[size_t(line)].get());
-    const FileListEntry* focused =
-        m_focusLine >= 0 && size_t(m_focusLine) < m_shown.size() ? m_shown[size_t(m_focusLine)].get() : nullptr;
+    const FileListEntry* focused = m_focusLine >= 0 && size_t(m_focusLine) < m_shown.size()
+                                       ? m_shown[size_t(m_focusLine)].get()
+                                       : nullptr;
     SortShown();
     UpdateSortMark();
     if (!chosen.empty()) {
@@ -277,7 +281,8 @@ std::u16string FileList::CellText(int64_t line, int32_t column) const {
         case 2: {
             const FILETIME time = entry.file->last_write_filetime();
             if (time.dwHighDateTime == 0) return {};
-            return Calendar::getTimeString(Calendar::fileTimeToSystemTime(Calendar::fileTimeToLocalFileTime(time)));
+            return Calendar::getTimeString(
+                Calendar::fileTimeToSystemTime(Calendar::fileTimeToLocalFileTime(time)));
         }
         case 3:
             return filelist::FormatFileSize(int64_t(entry.file->size()));
@@ -322,8 +327,8 @@ void FileList::OnChangeTimer() {
     if (m_changes.exchange(0) > 0) SendRefresh();
 }
 
-bool FileList::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
-                                    plat::LResult& result, uint32_t mapId) {
+bool FileList::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                    plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
     // Only the change timer: the tree-list's own timers go on below.
     if (mapId == 0 && msg == plat::WM_TIMER && wParam == kChangeTimer) {
         OnChangeTimer();

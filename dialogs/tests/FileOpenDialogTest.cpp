@@ -71,7 +71,8 @@ public:
         uint64_t size;
         uint64_t time;
     };
-    explicit RecordFolder(std::vector<File> files) : FileSystemEntry(0, nullptr, eDirectory), m_files(std::move(files)) {}
+    explicit RecordFolder(std::vector<File> files)
+        : FileSystemEntry(0, nullptr, eDirectory), m_files(std::move(files)) {}
     const char16_t* name() const override { return u"records"; }
     const char16_t* ext() const override { return u""; }
     uint64_t time() const override { return 0; }
@@ -172,8 +173,13 @@ TEST_F(FileListTest, PatternsAndAgeLimitChooseTheFiles) {
         const char* name;
         uint64_t time;
     } files[] = {
-        {"a.log", cutOff + 600000000ULL}, {"b.txt", cutOff + 600000000ULL}, {"c.log", cutOff},
-        {"old.txt", cutOff - 1}, {"a{1}|b", cutOff + 1}, {"a1b", cutOff + 1}, {"ab", cutOff + 1},
+        {"a.log", cutOff + 600000000ULL},
+        {"b.txt", cutOff + 600000000ULL},
+        {"c.log", cutOff},
+        {"old.txt", cutOff - 1},
+        {"a{1}|b", cutOff + 1},
+        {"a1b", cutOff + 1},
+        {"ab", cutOff + 1},
     };
     for (const auto& f : files) {
         WriteFile(m_dir / f.name, 10);
@@ -217,14 +223,10 @@ TEST_F(FileListTest, SortModesBreakTiesByTheirSecondaryKeys) {
         int32_t mode;
         std::vector<std::string> names;
     } cases[] = {
-        {-1, {"A.txt", "b.log", "B.log", "c.log", "d"}},
-        {1, {"d", "c.log", "b.log", "B.log", "A.txt"}},
-        {-2, {"d", "c.log", "b.log", "B.log", "A.txt"}},
-        {2, {"A.txt", "c.log", "b.log", "B.log", "d"}},
-        {-3, {"c.log", "d", "b.log", "B.log", "A.txt"}},
-        {3, {"d", "b.log", "B.log", "A.txt", "c.log"}},
-        {-4, {"d", "c.log", "b.log", "B.log", "A.txt"}},
-        {4, {"c.log", "b.log", "B.log", "A.txt", "d"}},
+        {-1, {"A.txt", "b.log", "B.log", "c.log", "d"}}, {1, {"d", "c.log", "b.log", "B.log", "A.txt"}},
+        {-2, {"d", "c.log", "b.log", "B.log", "A.txt"}}, {2, {"A.txt", "c.log", "b.log", "B.log", "d"}},
+        {-3, {"c.log", "d", "b.log", "B.log", "A.txt"}}, {3, {"d", "b.log", "B.log", "A.txt", "c.log"}},
+        {-4, {"d", "c.log", "b.log", "B.log", "A.txt"}}, {4, {"c.log", "b.log", "B.log", "A.txt", "d"}},
         {7, {"b.log", "A.txt", "c.log", "d", "B.log"}},
     };
     for (const auto& c : cases) {
@@ -378,11 +380,13 @@ protected:
     std::u16string At(const std::string& rest) const { return Orvik::fromUtf8((m_dir / rest).string()); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : dialog->GetFileList()->ShownEntries()) names.push_back(Orvik::toUtf8(e->file->name()));
+        for (const auto& e : dialog->GetFileList()->ShownEntries())
+            names.push_back(Orvik::toUtf8(e->file->name()));
         return names;
     }
     void Command(int32_t id, uint16_t code = 0) {
-        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::WParam(uint32_t(code) << 16 | uint32_t(id)), 0);
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND,
+                          plat::WParam(uint32_t(code) << 16 | uint32_t(id)), 0);
     }
     void SelectLines(std::initializer_list<int64_t> lines) {
         FileList& list = *dialog->GetFileList();
@@ -430,11 +434,8 @@ TEST_F(FileOpenDialogTest, SplittersAreClampedWhenReadAndDragged) {
         std::vector<int32_t> stored;
         std::vector<int32_t> used;
     } cases[] = {
-        {{300, 250}, {200, 250}},
-        {{120, 600}, {120, 600}},
-        {{10, 900}, {100, 800}},
-        {{200, 300, 400}, {250, 550}},
-        {{200}, {250, 550}},
+        {{300, 250}, {200, 250}},      {{120, 600}, {120, 600}}, {{10, 900}, {100, 800}},
+        {{200, 300, 400}, {250, 550}}, {{200}, {250, 550}},
     };
     for (const auto& c : cases) {
         SaveListExpansion(u"FileOpen::Splitters", c.stored);
@@ -537,7 +538,8 @@ TEST_F(FileOpenDialogTest, RecentFiltersAreDeduplicatedWithoutCase) {
     SetType(u"*.txt");
     Command(plat::IDCANCEL);
     std::vector<std::u16string> texts;
-    for (uint64_t i = 0; i < recent.getRecentFileFilterCount(); ++i) texts.push_back(recent.getRecentFileFilterAt(i));
+    for (uint64_t i = 0; i < recent.getRecentFileFilterCount(); ++i)
+        texts.push_back(recent.getRecentFileFilterAt(i));
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"*.txt", u"*.log", u" *.txt"}));
     for (int i = 0; i < 16; ++i) {
         dialog.reset();

@@ -26,7 +26,9 @@ struct FileListEntry {
     // Where the extension (".log") begins in the name; the name's length without one.
     int32_t extensionOffset = 0;
 
-    std::u16string_view Extension() const { return std::u16string_view(file->name()).substr(size_t(extensionOffset)); }
+    std::u16string_view Extension() const {
+        return std::u16string_view(file->name()).substr(size_t(extensionOffset));
+    }
 };
 
 // The open dialog's file pane: the files, and only the files, of one folder that pass the type
