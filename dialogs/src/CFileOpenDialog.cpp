@@ -62,6 +62,9 @@ private:
     bool m_saved;
 };
 
+// Posted by the start: the name field gets the focus once the dialog is on the screen.
+constexpr plat::MsgId kFocusNameFieldMessage = plat::WM_APP + 1;
+
 // The path-bar buttons' commands: one per folder level from the root down.
 constexpr int32_t kFirstLevelCommand = 100;
 
@@ -307,6 +310,8 @@ void CFileOpenDialog::OnInitDialog() {
     plat::SendDlgItemMessage(hwnd, kTypeComboId, plat::CB_SELECTSTRING, plat::WParam(-1),
                              plat::LParam(filter.c_str()));
     if (m_nameField) plat::SetFocus(m_nameField->GetEditHwnd());
+    // Showing the dialog moves the focus again; once it is shown the name field takes it back.
+    plat::PostMessage(hwnd, kFocusNameFieldMessage, 0, 0);
     ApplyDriveSelection(false);
     UpdateOkButton();
     UpdatePathBar();
@@ -699,6 +704,15 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
         }
         default:
             break;
+    }
+    if (msg == kFocusNameFieldMessage) {
+        if (m_nameField && !m_ending) {
+            // Moved off and on again, so that the window system's focus follows too.
+            plat::SetFocus(GetHwnd());
+            plat::SetFocus(m_nameField->GetEditHwnd());
+        }
+        result = 0;
+        return true;
     }
     if (msg == UserToolbar::ClickMessage()) {
         OnToolbarClick(int32_t(wParam), lParam);

@@ -36,7 +36,8 @@ protected:
         ActiveWindowTest::SetUp();
         AppearanceManager::GetInstance().Initialize(nullptr, 96);
         dir = std::filesystem::temp_directory_path() / ("vuna-open-shot-" + std::to_string(::getpid()));
-        for (const char* d : {"logs/2026", "logs/archive", "docs"}) std::filesystem::create_directories(dir / d);
+        for (const char* d : {"logs/2026", "logs/archive", "docs"})
+            std::filesystem::create_directories(dir / d);
         for (const char* f : {"logs/server.log", "logs/client.log", "logs/notes.txt", "logs/trace.dat"})
             std::ofstream(dir / f) << std::string(12000, 'x');
         program = CIAppConfig(GetConfigFactory()->CreateConfigObject(AppConfig::kTypeId), false);
