@@ -78,7 +78,9 @@ TEST_F(FileOpenDialogKeysTest, ModalRunTakesTheTypedPath) {
     dialog = std::make_unique<CFileOpenDialog>(Orvik::fromUtf8((m_dir / "start").string()), true);
     const std::u16string path = Orvik::fromUtf8((m_dir / "other" / "one.log").string());
     bool nameFieldFocused = false;
-    QTimer::singleShot(0, [&] {
+    // The timers die with the test.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
         // Until the dialog is the active window, as a user sees it before typing (bounded).
         QWidget* window = plat::WidgetOf(dialog->GetHwnd());
         for (int i = 0; i < 500 && QApplication::activeWindow() != window; ++i) {
@@ -93,7 +95,7 @@ TEST_F(FileOpenDialogKeysTest, ModalRunTakesTheTypedPath) {
             test::PressKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, QString("\r"));
         }
         // Never left hanging: a dialog still open is cancelled.
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &scope, [&] {
             if (dialog->EndCode() == 0) plat::EndDialog(dialog->GetHwnd(), plat::IDCANCEL);
         });
     });
