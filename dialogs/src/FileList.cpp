@@ -20,10 +20,7 @@
 #include "toolkit/AppearanceManager.h"
 
 namespace vuna {
-namespace {
-
-// Case-insensitive order of two names, as the list shows them.
-int CompareNoCase(std::u16string_view a, std::u16string_view b) {
+int CompareNamesNoCase(std::u16string_view a, std::u16string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         char16_t x = a[i], y = b[i];
@@ -33,6 +30,8 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b) {
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+namespace {
 
 template <class T>
 int Compare(T a, T b) {
@@ -145,8 +144,8 @@ void FileList::ApplyFilter() {
 bool FileList::CompareEntries(int32_t mode, const FileListEntry& l, const FileListEntry& r) {
     const FindFileEntry& a = *l.file;
     const FindFileEntry& b = *r.file;
-    const auto name = [&] { return CompareNoCase(a.name(), b.name()); };
-    const auto type = [&] { return CompareNoCase(l.Extension(), r.Extension()); };
+    const auto name = [&] { return CompareNamesNoCase(a.name(), b.name()); };
+    const auto type = [&] { return CompareNamesNoCase(l.Extension(), r.Extension()); };
     const auto time = [&] { return Compare(a.last_write_time(), b.last_write_time()); };
     const auto size = [&] { return Compare(a.size(), b.size()); };
     const auto index = [&] { return Compare(a.index(), b.index()); };
@@ -246,7 +245,7 @@ void FileList::SelectSingle(int64_t line) {
 int64_t FileList::SearchByString(std::u16string_view text) {
     for (size_t line = 0; line < m_shown.size(); ++line) {
         const std::u16string_view name = m_shown[line]->file->name();
-        if (name.size() >= text.size() && CompareNoCase(name.substr(0, text.size()), text) == 0) {
+        if (name.size() >= text.size() && CompareNamesNoCase(name.substr(0, text.size()), text) == 0) {
             SelectSingle(int64_t(line));
             return int64_t(line);
         }
@@ -256,7 +255,7 @@ int64_t FileList::SearchByString(std::u16string_view text) {
 
 void FileList::SelectByName(std::u16string_view name) {
     for (size_t line = 0; line < m_shown.size(); ++line) {
-        if (CompareNoCase(m_shown[line]->file->name(), name) == 0) {
+        if (CompareNamesNoCase(m_shown[line]->file->name(), name) == 0) {
             SelectSingle(int64_t(line));
             return;
         }

@@ -60,8 +60,9 @@ void MergeSelectionBlocks(SelectionBlocks& blocks) {
         }
     }
     // Entries past the count stay zero, as the array hands them out.
-    std::memset(static_cast<void*>(blocks.m_items + kept), 0,
-                size_t((blocks.m_count - kept) * sizeof(SelectionBlock)));
+    if (blocks.m_items)
+        std::memset(static_cast<void*>(blocks.m_items + kept), 0,
+                    size_t((blocks.m_count - kept) * sizeof(SelectionBlock)));
     blocks.m_count = kept;
 }
 

@@ -17,6 +17,9 @@
 
 namespace vuna {
 
+// The order of names in the open dialog's lists: ASCII letters without case, then by length.
+int CompareNamesNoCase(std::u16string_view a, std::u16string_view b);
+
 // One file of the open dialog's file pane, shared between the pane's two entry vectors.
 struct FileListEntry {
     using Ptr = std::shared_ptr<FileListEntry>;
