@@ -720,6 +720,9 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
         return true;
     }
     if (msg == plat::WM_MOVE) HideTitleTip();
+    // The layer reports a move or a size change by these (a change of the z-order alone by
+    // neither): the popup would stand beside its field.
+    if ((msg == plat::WM_MOVE || msg == plat::WM_SIZE) && m_nameField) m_nameField->GetPopup().Close();
     if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
     return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }

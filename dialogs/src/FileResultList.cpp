@@ -118,7 +118,8 @@ std::u16string FileResultList::CellText(int64_t line, int32_t column) const {
         case 2: {
             if (entry.lastWriteTime.highDateTime == 0) return {};
             const FILETIME time{entry.lastWriteTime.lowDateTime, entry.lastWriteTime.highDateTime};
-            return Calendar::getTimeString(Calendar::fileTimeToSystemTime(Calendar::fileTimeToLocalFileTime(time)));
+            return Calendar::getTimeString(
+                Calendar::fileTimeToSystemTime(Calendar::fileTimeToLocalFileTime(time)));
         }
         case 3:
             return Ticks(entry.lastWriteTime) != 0 ? filelist::FormatFileSize(int64_t(entry.size)) : u"???";
@@ -138,7 +139,8 @@ bool FileResultList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeLi
     return true;
 }
 
-bool FileResultList::CompareEntries(int32_t mode, const Orvik::FileFind::Entry& l, const Orvik::FileFind::Entry& r) {
+bool FileResultList::CompareEntries(int32_t mode, const Orvik::FileFind::Entry& l,
+                                    const Orvik::FileFind::Entry& r) {
     const auto name = [&] { return CompareNamesNoCase(l.name.c_str(), r.name.c_str()); };
     const auto type = [&] { return CompareNamesNoCase(GetEntryExtension(l), GetEntryExtension(r)); };
     const auto time = [&] { return Compare(Ticks(l.lastWriteTime), Ticks(r.lastWriteTime)); };
@@ -186,7 +188,9 @@ bool FileResultList::CompareEntries(int32_t mode, const Orvik::FileFind::Entry& 
     return l.index < r.index;
 }
 
-int32_t FileResultList::NextSortMode(int32_t mode, int32_t column) { return FileList::NextSortMode(mode, column); }
+int32_t FileResultList::NextSortMode(int32_t mode, int32_t column) {
+    return FileList::NextSortMode(mode, column);
+}
 
 void FileResultList::Resort() {
     std::vector<size_t> order(m_entries.size());

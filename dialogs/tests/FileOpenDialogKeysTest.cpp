@@ -19,6 +19,8 @@
 #include "orvik/TextConvert.h"
 #include "platform/core/Codes.h"
 #include "platform/windows/Focus.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/WindowPos.h"
 #include "toolkit/FileOrFolderSuggest.h"
 
 namespace vuna {
@@ -71,6 +73,52 @@ TEST_F(FileOpenDialogKeysTest, TypedFullPathAndEnterEndWithTheFile) {
     plat::test::Drain();
     EXPECT_EQ(dialog->EndCode(), plat::IDOK);
     EXPECT_EQ(dialog->Result(), (std::vector<std::u16string>{path}));
+}
+
+// The name field in place: a folder's first letters complete to its path with "/", the added part
+// selected; Backspace adds no completion; a pasted quoted path loses its quotes; the popup closes
+// when the dialog moves, not when only its z-order changes.
+TEST_F(FileOpenDialogKeysTest, NameFieldCompletesAndItsPopupFollowsTheDialog) {
+    dialog = std::make_unique<CFileOpenDialog>(Orvik::fromUtf8((m_dir / "start").string()), true);
+    ASSERT_TRUE(dialog->Create(Host()));
+    ASSERT_TRUE(plat::test::ShowActive(dialog->GetHwnd()));
+    plat::test::Drain();
+    CFileOrFolderSuggest& field = *dialog->GetNameField();
+    const plat::Hwnd edit = field.GetEditHwnd();
+    const auto selection = [&] {
+        uint32_t start = 0, end = 0;
+        plat::SendMessage(edit, plat::EM_GETSEL, plat::PackPointer<plat::WParam>(&start),
+                          plat::PackPointer(&end));
+        return std::pair<uint32_t, uint32_t>(start, end);
+    };
+    const std::u16string base = Orvik::fromUtf8(m_dir.string()) + u"/";
+    ASSERT_EQ(plat::GetFocus(), edit);
+    test::TypeText(QApplication::focusWidget(), base + u"ot");
+    plat::test::Drain();
+    EXPECT_EQ(field.GetText(), base + u"other/");
+    EXPECT_EQ(selection(), std::make_pair(uint32_t(base.size() + 2), uint32_t(base.size() + 6)));
+    EXPECT_TRUE(field.IsPopupOpen());
+    // Backspace takes the selected tail away and completes nothing.
+    test::PressKey(QApplication::focusWidget(), Qt::Key_Backspace);
+    plat::test::Drain();
+    EXPECT_EQ(field.GetText(), base + u"ot");
+    test::TypeText(QApplication::focusWidget(), u"h");
+    plat::test::Drain();
+    EXPECT_EQ(field.GetText(), base + u"other/");
+    ASSERT_TRUE(field.IsPopupOpen());
+    // The z-order alone keeps the popup; a move closes it.
+    plat::SetWindowPos(dialog->GetHwnd(), {}, 0, 0, 0, 0, plat::SWP_NOMOVE | plat::SWP_NOSIZE);
+    plat::test::Drain();
+    EXPECT_TRUE(field.IsPopupOpen());
+    const plat::Rect place = plat::GetWindowRect(dialog->GetHwnd());
+    plat::SetWindowPos(dialog->GetHwnd(), {}, place.left + 10, place.top, 0, 0,
+                       plat::SWP_NOSIZE | plat::SWP_NOZORDER);
+    plat::test::Drain();
+    EXPECT_FALSE(field.IsPopupOpen());
+    // A pasted path in quotes.
+    plat::SetWindowText(edit, u"\"" + base + u"other/one.log\"");
+    plat::test::Drain();
+    EXPECT_EQ(field.GetText(), base + u"other/one.log");
 }
 
 // The same in the modal loop, as the open command runs it.

@@ -35,7 +35,8 @@ public:
     // From the name's last "." on; empty without one.
     static std::u16string GetEntryExtension(const Orvik::FileFind::Entry& entry);
     // Strict comes-before of the sort mode (+-1 name, +-2 type, +-3 date, +-4 size, +-5 location).
-    static bool CompareEntries(int32_t mode, const Orvik::FileFind::Entry& l, const Orvik::FileFind::Entry& r);
+    static bool CompareEntries(int32_t mode, const Orvik::FileFind::Entry& l,
+                               const Orvik::FileFind::Entry& r);
     // What a header click on column c makes of mode m.
     static int32_t NextSortMode(int32_t mode, int32_t column);
 
