@@ -7,7 +7,9 @@
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DirectoryList.h"
 #include "dialogs/DriveList.h"
+#include "dialogs/FavoriteSetsList.h"
 #include "dialogs/FileList.h"
+#include "dialogs/FileResultList.h"
 #include "dialogs/FolderMemory.h"
 #include "dialogs/ListNotification.h"
 #include "dialogs/StoredPlacement.h"
@@ -28,7 +30,9 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
+#include "toolkit/CommonList.h"
 #include "toolkit/FileOrFolderSuggest.h"
+#include "toolkit/ListButtonBar.h"
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/RedrawLock.h"
 #include "toolkit/SplitterControl.h"
@@ -79,7 +83,32 @@ bool SameNoCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+CFileOpenDialog::FavoriteFilesSource& FavoriteFiles() {
+    static CFileOpenDialog::FavoriteFilesSource source;
+    return source;
+}
+
+// The favourites collection a "Favorites" line stands for: the configuration's collection of that
+// index; an empty handle when there is none.
+CIFavoriteSetCollection CollectionOf(const DriveInfo& info) {
+    const CIAppConfig root = config::GetAppConfigRoot();
+    if (!root.get() || info.collection < 0 ||
+        uint64_t(info.collection) >= root.get()->GetFavoriteSetCollectionCount())
+        return {};
+    return CIFavoriteSetCollection(root.get()->GetFavoriteSetCollectionAt(uint64_t(info.collection)), false);
+}
+
 }  // namespace
+
+const int32_t CFileOpenDialog::kFavoritesCommands[6] = {int32_t(ID_ADD),        int32_t(ID_DELETE),
+                                                        int32_t(ID_COPY_ENTRY), kEditSetCommand,
+                                                        int32_t(ID_MOVE_UP),    int32_t(ID_MOVE_DOWN)};
+
+void CFileOpenDialog::SetFavoriteFilesSource(FavoriteFilesSource source) {
+    FavoriteFiles() = std::move(source);
+}
+
+plat::Window* CFileOpenDialog::GetFavoriteSetsWindow() const { return m_favoriteSets; }
 
 const CFileOpenDialog::TimeRange CFileOpenDialog::kTimeRanges[8] = {
     {1, u"All", 0},    {2, u"1h", 60},      {3, u"12h", 720},   {4, u"24h", 1440},
@@ -139,6 +168,18 @@ plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
              self->m_directoryList = list.get();
              return list;
          });
+    item(u"FavoriteSetsList", u"ListCtrl", kFavoriteSetsId, tab, plat::Rect::FromSize(90, 16, 120, 132),
+         [self] {
+             auto list = std::make_unique<FavoriteSetsList>();
+             list->SetAddBorder(true);
+             self->m_favoriteSets = list.get();
+             return list;
+         });
+    item(u"ListButtonBar", u"Custom1", kFavoritesBarId, 0, plat::Rect::FromSize(90, 148, 120, 14), [self] {
+        auto bar = std::make_unique<ListButtonBar>();
+        self->m_favoritesBar = bar.get();
+        return bar;
+    });
     item(u"Static", u"", kSplitter2Id, plat::SS_NOTIFY, plat::Rect::FromSize(210, 16, 3, 148), [self] {
         auto splitter = std::make_unique<CSplitterControl>();
         self->m_splitter2 = splitter.get();
@@ -148,6 +189,12 @@ plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
         auto list = std::make_unique<FileList>();
         list->SetAddBorder(true);
         self->m_fileList = list.get();
+        return list;
+    });
+    item(u"FileResultList", u"ListCtrl", kResultListId, tab, plat::Rect::FromSize(214, 16, 172, 148), [self] {
+        auto list = std::make_unique<FileResultList>();
+        list->SetAddBorder(true);
+        self->m_resultList = list.get();
         return list;
     });
     item(u"ListButtonBar", u"Custom1", kTimeBarId, 0, plat::Rect::FromSize(214, 148, 172, 14), [self] {
@@ -233,9 +280,16 @@ void CFileOpenDialog::AddLayoutRules() {
         {kFileListId, kSplitter2Id, 3, 0, 0, {}},
         {kFileListId, kSplitter2Id, 8, 0, 0, {}},
         {kFileListId, kSplitter2Id, 12, -s(24), 0, {}},
+        {kFavoriteSetsId, kDirectoryListId, 30, 0, 0, {}},
+        {kFavoriteSetsId, kDirectoryListId, 12, -s(24), 0, {}},
+        {kFavoritesBarId, kFavoriteSetsId, 15, 0, 0, {}},
+        {kFavoritesBarId, kFavoriteSetsId, 28, 0, 0, {}},
+        {kFavoritesBarId, 0, 32, 0, s(24), {}},
         {kTimeBarId, kFileListId, 28, 0, 0, {}},
         {kTimeBarId, kFileListId, 9, 0, 0, {}},
         {kTimeBarId, 0, 32, 0, s(24), {}},
+        {kResultListId, kFileListId, 30, 0, 0, {}},
+        {kResultListId, kSplitter2Id, 12, 0, 0, {}},
     });
 }
 
@@ -274,7 +328,7 @@ void CFileOpenDialog::OnInitDialog() {
     }
     if (m_splitter1) m_splitter1->SetDirection(CSplitterControl::kLeftRight);
     if (m_splitter2) m_splitter2->SetDirection(CSplitterControl::kLeftRight);
-    for (UserToolbar* bar : {m_pathBar, m_timeBar})
+    for (UserToolbar* bar : {m_pathBar, m_timeBar, m_favoritesBar})
         if (bar) bar->SetNotifyWindow(hwnd);
     if (m_driveList) m_driveList->SetFont(appearance.GetDefaultFont());
     if (m_directoryList) m_directoryList->SetFont(appearance.GetDefaultFont());
@@ -287,20 +341,45 @@ void CFileOpenDialog::OnInitDialog() {
         m_directoryList->InitColumns();
         m_directoryList->InitializeMetrics();
     }
+    if (m_resultList) {
+        m_resultList->SetFont(appearance.GetDefaultFont());
+        m_resultList->CreateColumns();
+        m_resultList->InitializeMetrics();
+    }
+    if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) {
+        sets->SetFont(appearance.GetDefaultFont());
+        sets->AttachParent(CIFavoriteSetCollection());
+    }
     if (m_driveList) {
-        // The favourite-set pane is not here yet: no "Favorites" line to choose.
-        m_driveList->Fill(&m_tree, false);
+        m_driveList->Fill(&m_tree, m_withFavorites);
         m_driveList->InitializeMetrics();
     }
-    plat::ShowWindow(plat::GetDlgItem(hwnd, kPathEditId), plat::SW_HIDE);
+    for (int32_t id :
+         {int32_t(kPathEditId), int32_t(kFavoriteSetsId), int32_t(kFavoritesBarId), int32_t(kResultListId)})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), plat::SW_HIDE);
     InitializeLayout();
     ApplyLayout();
     if (m_fileList) m_fileList->LoadColumnWidths(FileList::GetListName(), {300, 120, 120, 120});
     RestoreStoredPlacement(hwnd, kPlacementName, plat::GetParent(hwnd));
+    if (m_resultList) m_resultList->LoadColumnWidths(kResultListKey, {250, 120, 120, 120, 500});
     plat::EnableWindow(plat::GetDlgItem(hwnd, kHelpId), HasDialogHelp());
 
-    // The start: the initial folder with the first recent type filter.
-    if (!m_initialFolder.empty()) {
+    // The start: the remembered favourites, else the initial folder; then the first recent type
+    // filter.
+    bool favorites = false;
+    if (recent.get() && recent.getFavoriteSelected() && m_driveList) {
+        const std::u16string collection = recent.getRecentFavoriteCollection();
+        const auto& lines = m_driveList->Lines();
+        for (size_t line = 0; line < lines.size(); ++line) {
+            if (lines[line]->collection < 0 || lines[line]->GetDisplayName() != collection) continue;
+            m_driveList->SetSelectedLine(int64_t(line));
+            ApplyDriveSelection(true);
+            favorites = true;
+            SelectFavoriteSet(recent.getRecentFavoriteSelection());
+            break;
+        }
+    }
+    if (!favorites && !m_initialFolder.empty()) {
         NavigateTo(m_initialFolder, false, false, false);
         if (m_nameField) m_nameField->SetBaseFolder(m_initialFolder);
     }
@@ -315,6 +394,13 @@ void CFileOpenDialog::OnInitDialog() {
     ApplyDriveSelection(false);
     UpdateOkButton();
     UpdatePathBar();
+    if (m_favoritesBar) {
+        for (int32_t command : kFavoritesCommands) m_favoritesBar->AddButton(command);
+        // The set editor is not part of this dialog yet.
+        m_favoritesBar->EnableButton(kEditSetCommand, false);
+        m_favoritesBar->UpdateLayout();
+        if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) sets->SetButtonBar(m_favoritesBar);
+    }
     if (m_timeBar) {
         for (const TimeRange& range : kTimeRanges) m_timeBar->AddTextButton(range.command, range.text, 0);
         m_timeBar->UpdateLayout();
@@ -322,20 +408,40 @@ void CFileOpenDialog::OnInitDialog() {
     }
 }
 
+void CFileOpenDialog::ShowMode(bool favorites) {
+    const plat::Hwnd hwnd = GetHwnd();
+    m_favoritesMode = favorites;
+    for (int32_t id : {int32_t(kDirectoryListId), int32_t(kFileListId), int32_t(kTimeBarId)})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), favorites ? plat::SW_HIDE : plat::SW_SHOW);
+    for (int32_t id : {int32_t(kFavoriteSetsId), int32_t(kFavoritesBarId), int32_t(kResultListId)})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), favorites ? plat::SW_SHOW : plat::SW_HIDE);
+    plat::EnableWindow(plat::GetDlgItem(hwnd, kTypeComboId), !favorites);
+}
+
 void CFileOpenDialog::ApplyDriveSelection(bool navigate) {
     if (!m_driveList) return;
     const DriveInfo* info = m_driveList->GetCurrentInfo();
-    if (!info || !info->source) return;
+    if (!info) return;
+    if (!info->source) {
+        // The "Favorites" line: its collection's sets; the file list keeps its lines unwatched.
+        if (navigate) {
+            if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets))
+                sets->ReplaceParent(CollectionOf(*info));
+            if (m_resultList) m_resultList->SetFiles({});
+        }
+        if (m_fileList) m_fileList->SetFolder(nullptr, false);
+        ShowMode(true);
+        UpdatePathBar();
+        UpdateOkButton();
+        return;
+    }
     if (navigate) {
         const std::u16string root = info->GetName();
         std::u16string folder = FindDriveFolder(root);
         if (folder.empty()) folder = root;
         NavigateTo(folder, false, false, false);
     }
-    const plat::Hwnd hwnd = GetHwnd();
-    for (int32_t id : {int32_t(kDirectoryListId), int32_t(kFileListId), int32_t(kTimeBarId)})
-        plat::ShowWindow(plat::GetDlgItem(hwnd, id), plat::SW_SHOW);
-    plat::EnableWindow(plat::GetDlgItem(hwnd, kTypeComboId), true);
+    ShowMode(false);
 }
 
 void CFileOpenDialog::NavigateTo(std::u16string_view path, bool refresh, bool keepSelection,
@@ -386,12 +492,23 @@ void CFileOpenDialog::SetNameFieldText(std::u16string_view text) {
 }
 
 void CFileOpenDialog::UpdateOkButton() {
+    if (m_favoritesMode) {
+        plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK),
+                           m_resultList && !m_resultList->GetSelectedLines().empty());
+        return;
+    }
     const bool selected = m_fileList && !m_fileList->GetSelectedLines().empty();
     plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK), selected || !NamedFile().empty());
 }
 
 void CFileOpenDialog::OnFileSelectionChanged() {
     if (!m_fileList) return;
+    if (m_favoritesMode) {
+        FlagScope busy(m_busy);
+        UpdateOkButton();
+        if (m_resultList) m_result = m_resultList->GetSelectedPaths();
+        return;
+    }
     FlagScope busy(m_busy);
     if (m_nameField) m_nameField->GetPopup().Close();
     {
@@ -465,8 +582,10 @@ void CFileOpenDialog::UpdatePathBar() {
     if (!m_pathBar) return;
     m_pathBar->RemoveAllButtons();
     m_pathLevels.clear();
-    const std::u16string folder = CurrentFolder();
-    if (!folder.empty()) {
+    const std::u16string folder = m_favoritesMode ? std::u16string() : CurrentFolder();
+    if (m_favoritesMode && m_driveList) {
+        m_pathBar->AddTextButton(kFirstLevelCommand - 1, m_driveList->GetCurrentDisplayName(), 0);
+    } else if (!folder.empty()) {
         // "/" first, then one button per folder below it.
         std::u16string so_far = u"/";
         m_pathLevels.push_back(so_far);
@@ -498,12 +617,48 @@ void CFileOpenDialog::OnToolbarClick(int32_t command, plat::LParam lParam) {
         OnTimeRange(command);
         return;
     }
+    if (info && m_favoritesBar && m_favoriteSets && info->window == m_favoritesBar->GetHwnd()) {
+        // The list's own commands; the set editor is disabled.
+        if (m_favoritesMode && command != kEditSetCommand)
+            plat::SendMessage(m_favoriteSets->GetHwnd(), UserToolbar::ClickMessage(), plat::WParam(command),
+                              lParam);
+        return;
+    }
     const int32_t level = command - kFirstLevelCommand;
     if (info && info->window == (m_pathBar ? m_pathBar->GetHwnd() : plat::Hwnd()) && level >= 0 &&
         size_t(level) < m_pathLevels.size()) {
         NavigateTo(m_pathLevels[size_t(level)], false, false, false);
         if (m_directoryList) plat::SetFocus(m_directoryList->GetHwnd());
     }
+}
+
+CIFavoriteSet CFileOpenDialog::SelectedFavoriteSet() const {
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    return sets ? sets->GetSelectedEntry() : CIFavoriteSet();
+}
+
+bool CFileOpenDialog::SelectFavoriteSet(std::u16string_view name) {
+    auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets);
+    if (!sets) return false;
+    for (uint64_t line = 0; line < sets->Count(); ++line) {
+        const CIFavoriteSet set = sets->ChildAt(int64_t(line));
+        if (!set.get() || name != std::u16string_view(set.getName())) continue;
+        sets->SelectLine(int64_t(line), 0, false, false);
+        sets->EnsureLineVisible(int64_t(line), -1);
+        OnListSelectionChanged();
+        return true;
+    }
+    return false;
+}
+
+void CFileOpenDialog::OnListSelectionChanged() {
+    if (!m_resultList) return;
+    const CIFavoriteSet set = SelectedFavoriteSet();
+    std::vector<Orvik::FileFind::Entry> files;
+    if (set.get() && FavoriteFiles()) files = FavoriteFiles()(set);
+    m_resultList->SetFiles(files);
+    if (m_favoritesMode) m_result = m_resultList->GetSelectedPaths();
+    UpdateOkButton();
 }
 
 void CFileOpenDialog::OnSplitterMoved(int32_t id, int32_t screenX) {
@@ -530,8 +685,7 @@ void CFileOpenDialog::OnSplitterMoved(int32_t id, int32_t screenX) {
 void CFileOpenDialog::StoreState() {
     const plat::Hwnd hwnd = GetHwnd();
     if (m_fileList) m_fileList->SaveColumnWidths(FileList::GetListName());
-    // The result list and the folder tree keep their defaults until they have columns to store.
-    if (!LoadListColumns(kResultListKey).size()) SaveListColumns(kResultListKey, {250, 120, 120, 120, 500});
+    if (m_resultList) m_resultList->SaveColumnWidths(kResultListKey);
     if (m_directoryList) m_directoryList->SaveColumnWidths(DirectoryList::GetListName());
     SaveListExpansion(kSplittersKey, m_splitters);
     AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, hwnd, plat::GetParent(hwnd));
@@ -553,14 +707,22 @@ void CFileOpenDialog::EndWithResult(int32_t code) {
             }
             recent.truncateRecentFileFilter(kMaxRecentFilters);
         }
-        recent.setFavoriteSelected(false);
+        recent.setFavoriteSelected(m_favoritesMode);
+        if (const CIFavoriteSet set = SelectedFavoriteSet(); set.get())
+            recent.setRecentFavoriteSelection(set.getName());
         if (m_driveList && m_driveList->GetCurrentInfo())
             recent.setRecentFavoriteCollection(m_driveList->GetCurrentDisplayName().c_str());
     }
     const std::u16string folder = CurrentFolder();
     if (code == kBackToOldId) LastOpenDialogFolder() = folder;
     RememberDriveFolder(folder);
-    if (code == plat::IDOK && !m_directResult && m_fileList) {
+    if (code == plat::IDOK && m_favoritesMode && m_resultList) {
+        m_result = m_resultList->GetSelectedPaths();
+        const CIFavoriteSet set = SelectedFavoriteSet();
+        // Every file of the set chosen: the set itself is the answer.
+        if (set.get() && !m_result.empty() && int64_t(m_result.size()) == m_resultList->Layout().lineCount)
+            m_favoriteSet = set;
+    } else if (code == plat::IDOK && !m_directResult && m_fileList) {
         const std::u16string named = NamedFile();
         if (!named.empty())
             m_result = {named};
@@ -711,6 +873,11 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
             plat::SetFocus(GetHwnd());
             plat::SetFocus(m_nameField->GetEditHwnd());
         }
+        result = 0;
+        return true;
+    }
+    if (msg == ListSelectionChangedMessageId()) {
+        if (!m_busy && !m_ending) OnListSelectionChanged();
         result = 0;
         return true;
     }

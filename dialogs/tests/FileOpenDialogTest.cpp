@@ -19,7 +19,9 @@
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CFileOpenDialog.h"
 #include "dialogs/DirectoryList.h"
+#include "dialogs/DriveList.h"
 #include "dialogs/FileList.h"
+#include "dialogs/FileResultList.h"
 #include "dialogs/FolderMemory.h"
 #include "dialogs/ListNotification.h"
 #include "orvik/Calendar.h"
@@ -38,6 +40,7 @@
 #include "toolkit/FileOrFolderSuggest.h"
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/TreeListEvent.h"
+#include "toolkit/UserToolbar.h"
 
 namespace vuna {
 namespace {
@@ -375,6 +378,7 @@ protected:
     void Open(const std::u16string& start) {
         dialog = std::make_unique<CFileOpenDialog>(start, true);
         ASSERT_TRUE(dialog->Create(Host()));
+        plat::ShowWindow(dialog->GetHwnd(), plat::SW_SHOW);
         plat::test::Drain();
     }
     std::u16string At(const std::string& rest) const { return Orvik::fromUtf8((m_dir / rest).string()); }
@@ -421,7 +425,12 @@ TEST_F(FileOpenDialogTest, FirstStartUsesTheDefaultsAndEveryCloseStoresThem) {
     Command(plat::IDCANCEL);
     EXPECT_EQ(dialog->EndCode(), plat::IDCANCEL);
     EXPECT_EQ(LoadListColumns(u"FileList"), (std::vector<int32_t>{300, 120, 120, 120}));
-    EXPECT_EQ(LoadListColumns(u"FileResultList"), (std::vector<int32_t>{250, 120, 120, 120, 500}));
+    // The Location column stretches over what the others leave.
+    std::vector<int32_t> result = LoadListColumns(u"FileResultList");
+    ASSERT_EQ(result.size(), 5u);
+    EXPECT_GE(result.back(), 0);
+    result.pop_back();
+    EXPECT_EQ(result, (std::vector<int32_t>{250, 120, 120, 120}));
     EXPECT_EQ(LoadListExpansion(u"FileOpen::Splitters"), (std::vector<int32_t>{250, 550}));
     EXPECT_FALSE(LoadListColumns(u"DirectoryList").empty());
     EXPECT_TRUE(dialog->Result().empty());
@@ -578,6 +587,104 @@ TEST_F(FileOpenDialogTest, RefreshAndBackToOldDialog) {
     Command(CFileOpenDialog::kBackToOldId);
     EXPECT_EQ(dialog->EndCode(), CFileOpenDialog::kBackToOldId);
     EXPECT_EQ(LastOpenDialogFolder(), At("inner"));
+}
+
+// Favourites mode over a collection of two sets whose files the test's collector gives: a.log to
+// be opened (preselected), b.txt not.
+class FileOpenFavoritesTest : public FileOpenDialogTest {
+protected:
+    void SetUp() override {
+        FileOpenDialogTest::SetUp();
+        CIFavoriteSetCollection collection(program.get()->AddNewFavoriteSetCollection(), false);
+        for (const char16_t* name : {u"Other", u"Logs"}) collection.createFavoriteSet().setName(name);
+        CFileOpenDialog::SetFavoriteFilesSource([this](const CIFavoriteSet& set) {
+            std::vector<Orvik::FileFind::Entry> files;
+            if (std::u16string_view(set.getName()) != u"Logs") return files;
+            for (const auto& [name, open] : {std::pair{u"a.log", true}, std::pair{u"b.txt", false}}) {
+                Orvik::FileFind::Entry e;
+                const std::u16string folder = Orvik::fromUtf8(m_dir.string());
+                e.folder = SingleStoredString(folder.c_str());
+                e.name = SingleStoredString(name);
+                e.flag = open;
+                e.lastWriteTime = {1, 1};
+                files.push_back(e);
+            }
+            return files;
+        });
+    }
+    void TearDown() override {
+        CFileOpenDialog::SetFavoriteFilesSource({});
+        FileOpenDialogTest::TearDown();
+    }
+    bool Visible(int32_t id) const { return plat::IsWindowVisible(plat::GetDlgItem(dialog->GetHwnd(), id)); }
+    void ExpectMode(bool favorites) const {
+        EXPECT_EQ(dialog->InFavoritesMode(), favorites);
+        for (int32_t id : {CFileOpenDialog::kFavoriteSetsId, CFileOpenDialog::kResultListId,
+                           CFileOpenDialog::kFavoritesBarId})
+            EXPECT_EQ(Visible(id), favorites) << id;
+        for (int32_t id :
+             {CFileOpenDialog::kDirectoryListId, CFileOpenDialog::kFileListId, CFileOpenDialog::kTimeBarId})
+            EXPECT_EQ(Visible(id), !favorites) << id;
+        EXPECT_EQ(plat::IsWindowEnabled(plat::GetDlgItem(dialog->GetHwnd(), CFileOpenDialog::kTypeComboId)),
+                  !favorites);
+    }
+    void ChooseSource(int64_t line) {
+        TreeListEvent event(Kind::LeftDown);
+        event.line = line;
+        dialog->GetDriveList()->HandleListEvent(event);
+        plat::test::Drain();
+    }
+};
+
+// The remembered favourites come back at the start with the set's files, the flagged one chosen;
+// OK with part of the set gives its paths, with all of it the set; the state is stored again.
+TEST_F(FileOpenFavoritesTest, RememberedSetOpensAndOkGivesTheSetWhenWhollyChosen) {
+    CIRecentSettings recent = Recent();
+    recent.setFavoriteSelected(true);
+    recent.setRecentFavoriteCollection(u"Favorites");
+    recent.setRecentFavoriteSelection(u"Logs");
+    Open(folder);
+    ExpectMode(true);
+    ASSERT_EQ(dialog->GetResultList()->Entries().size(), 2u);
+    EXPECT_EQ(dialog->GetResultList()->GetSelectedPaths(), (std::vector<std::u16string>{At("a.log")}));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dialog->GetHwnd(), plat::IDOK)));
+    Command(plat::IDOK);
+    EXPECT_EQ(dialog->EndCode(), plat::IDOK);
+    EXPECT_EQ(dialog->Result(), (std::vector<std::u16string>{At("a.log")}));
+    EXPECT_FALSE(dialog->ChosenFavoriteSet().get());
+
+    recent.setRecentFavoriteSelection(u"");
+    dialog.reset();
+    Open(folder);
+    EXPECT_TRUE(dialog->SelectFavoriteSet(u"Logs"));
+    TreeListEvent all(Kind::KeyDown);
+    all.value = 'A';
+    all.ctrl = true;
+    dialog->GetResultList()->HandleListEvent(all);
+    Command(plat::IDOK);
+    ASSERT_TRUE(dialog->ChosenFavoriteSet().get());
+    EXPECT_EQ(std::u16string(dialog->ChosenFavoriteSet().getName()), u"Logs");
+    EXPECT_TRUE(recent.getFavoriteSelected());
+    EXPECT_EQ(std::u16string(recent.getRecentFavoriteSelection()), u"Logs");
+    EXPECT_EQ(std::u16string(recent.getRecentFavoriteCollection()), u"Favorites");
+}
+
+// Choosing "Favorites" switches the panes and leaves the file list's lines; a source again brings
+// the folder panes back at its folder. Cancel in folder mode stores folder mode.
+TEST_F(FileOpenFavoritesTest, SourceChoiceSwitchesTheMode) {
+    Open(folder);
+    ExpectMode(false);
+    ASSERT_EQ(dialog->GetDriveList()->Lines().front()->GetDisplayName(), u"Favorites");
+    ChooseSource(0);
+    ExpectMode(true);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.log", "b.txt", "c.log"}));
+    EXPECT_TRUE(dialog->GetResultList()->Entries().empty());
+    ASSERT_EQ(dialog->GetPathBar()->GetItems().size(), 1u);
+    ChooseSource(1);
+    ExpectMode(false);
+    EXPECT_FALSE(dialog->CurrentFolder().empty());
+    Command(plat::IDCANCEL);
+    EXPECT_FALSE(Recent().getFavoriteSelected());
 }
 
 }  // namespace

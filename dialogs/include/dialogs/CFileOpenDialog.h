@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/ConfigWrappers.h"
+#include "orvik/FileFind.h"
 #include "orvik/FileSystemTree.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/DialogTemplate.h"
@@ -19,6 +21,7 @@ class CSplitterControl;
 class DirectoryList;
 class DriveList;
 class FileList;
+class FileResultList;
 class UserToolbar;
 
 // The program's own dialog for choosing files to open, "Open file": sources, the folder tree of
@@ -62,6 +65,14 @@ public:
         uint32_t minutes;
     };
     static const TimeRange kTimeRanges[8];
+    // The favourites bar's commands: add, delete, copy, edit, up, down.
+    static const int32_t kFavoritesCommands[6];
+    static constexpr int32_t kEditSetCommand = 32999;
+
+    // The files a favourite set stands for, its open flag as the preselect flag (Entry::flag). The
+    // program puts its collector in place; without one a set shows no files.
+    using FavoriteFilesSource = std::function<std::vector<Orvik::FileFind::Entry>(const CIFavoriteSet& set)>;
+    static void SetFavoriteFilesSource(FavoriteFilesSource source);
 
     // folder: where the dialog starts; withFavorites: the "Favorites" line of the source list.
     CFileOpenDialog(std::u16string folder, bool withFavorites);
@@ -70,6 +81,14 @@ public:
     static plat::DialogTemplate MakeTemplate(CFileOpenDialog* self);
 
     const std::vector<std::u16string>& Result() const { return m_result; }
+    // The set chosen as a whole (every file of the selected set chosen); empty otherwise.
+    const CIFavoriteSet& ChosenFavoriteSet() const { return m_favoriteSet; }
+    bool InFavoritesMode() const { return m_favoritesMode; }
+    FileResultList* GetResultList() const { return m_resultList; }
+    // The favourite sets pane (a FavoriteSetsList).
+    plat::Window* GetFavoriteSetsWindow() const;
+    // Makes the set of that name the only selected one; false when there is none.
+    bool SelectFavoriteSet(std::u16string_view name);
     // The code the dialog ended with; 0 while it runs.
     int32_t EndCode() const { return m_endCode; }
     const std::vector<int32_t>& Splitters() const { return m_splitters; }
@@ -94,6 +113,8 @@ public:
     // A splitter's reported screen x: the new position, clamped, and the layout.
     void OnSplitterMoved(int32_t id, int32_t screenX);
     void OnTimeRange(int32_t command);
+    // The favourite-set selection changed: the result pane shows the files of the one selected set.
+    void OnListSelectionChanged();
 
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
@@ -113,6 +134,8 @@ private:
     void OnToolbarClick(int32_t command, plat::LParam lParam);
     void StoreState();
     CIRecentSettings Recent() const;
+    void ShowMode(bool favorites);
+    CIFavoriteSet SelectedFavoriteSet() const;
 
     std::vector<int32_t> m_splitters{250, 550};
     uint32_t m_ageLimit = 0;
@@ -122,6 +145,8 @@ private:
     bool m_withFavorites = false;
     bool m_busy = false;
     bool m_directResult = false;
+    bool m_favoritesMode = false;
+    CIFavoriteSet m_favoriteSet;
     // Set once the dialog began to end: nothing more navigates or ends it.
     bool m_ending = false;
     std::u16string m_initialFolder;
@@ -134,6 +159,10 @@ private:
     DirectoryList* m_directoryList = nullptr;
     FileList* m_fileList = nullptr;
     CFileOrFolderSuggest* m_nameField = nullptr;
+    FileResultList* m_resultList = nullptr;
+    UserToolbar* m_favoritesBar = nullptr;
+    // A FavoriteSetsList; kept as its window base so that this header needs no list template.
+    plat::Window* m_favoriteSets = nullptr;
     CSplitterControl* m_splitter1 = nullptr;
     CSplitterControl* m_splitter2 = nullptr;
     // The path-bar button command of each folder level, from the root down.
