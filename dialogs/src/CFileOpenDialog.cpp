@@ -529,7 +529,8 @@ void CFileOpenDialog::OnFileSelectionChanged() {
 }
 
 void CFileOpenDialog::OnPathAccepted() {
-    if (m_ending) return;
+    // An empty field names nothing to go to: Enter then reaches OK as it is.
+    if (m_ending || NameFieldText().empty()) return;
     FilePathString typed{NameFieldText()};
     typed.replaceEnvironmentStrings();
     NavigateTo(typed, false, false, false);

@@ -2,7 +2,8 @@
 # vuna on a virtual X display with a window manager, used as a new user would: Ctrl+O shows the
 # program's own "Open file" dialog with the focus in its name field, a file's full path typed there
 # and Enter opens the file, and after Exit the configuration holds the dialog's placement,
-# splitters and columns.
+# splitters and columns. With the favourites state of an earlier run stored, Ctrl+O opens in
+# favourites mode with the set's file chosen, Enter ends with the set and its file opens.
 #   vuna_open_dialog_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
@@ -44,8 +45,9 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "\$dialog" ] || { echo "Ctrl+O opened no window \"Open file\"" > "$work/result"; kill \$pid; exit 0; }
 sleep 1
-xdotool type --delay 20 "$work/files/picked.log"
-"$grab" "$shot" --title "Open file" --settle 500 --timeout 30 > /dev/null
+[ "\$1" = own ] && xdotool type --delay 20 "$work/files/picked.log"
+[ "\$1" = own ] && "$grab" "$shot" --title "Open file" --settle 500 --timeout 30 > /dev/null
+[ "\$1" = favorites ] && "$grab" "${shot%.png}-favorites.png" --title "Open file" --settle 500 --timeout 30 > /dev/null
 xdotool key Return
 wait_window "Open file" 0 || echo "the dialog stayed open after Enter" >> "$work/result"
 # Exit as the user does, until the program has ended (it stores its configuration on the way).
@@ -62,7 +64,7 @@ exit 0
 SESSION
 chmod +x "$work/session.sh"
 
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" own || fail "xvfb-run failed"
 result=$(cat "$work/result" 2>/dev/null)
 [ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
@@ -71,4 +73,19 @@ for key in FileOpenDialog FileOpen::Splitters '"FileList"' FileResultList Direct
 done
 grep -q "picked.log" "$config" || fail "picked.log was not opened (not among the recent files)"
 [ -s "$shot" ] || fail "no picture of the open dialog"
-echo "open dialog: the own dialog opened picked.log and stored its state; picture $shot"
+
+# 2. The favourites of an earlier run: the collection and a set whose one file exists.
+echo "2026-12-31 10:00:00 INFO opened as a favourite set" > "$work/files/set-member.log"
+cat > "$config" <<CONFIG
+<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns>
+<RecentSettings Type="28"><FavoriteSelected>1</FavoriteSelected><RecentFavoriteCollection>Favorites</RecentFavoriteCollection><RecentFavoriteSelection>Picked</RecentFavoriteSelection></RecentSettings>
+<FavoriteSetCollection Type="69"><Name>Favorites</Name><FavoriteSet Type="68"><Name>Picked</Name><UsePatterns>0</UsePatterns><FilePattern Type="70"><Pattern>$work/files/set-member.log</Pattern></FilePattern></FavoriteSet></FavoriteSetCollection>
+</Root>
+CONFIG
+rm -f "$work/result"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" favorites || fail "xvfb-run failed"
+result=$(cat "$work/result" 2>/dev/null)
+[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "favourites: $result"; }
+grep -q "set-member.log" "$config" || fail "the favourite set's file was not opened"
+grep -q "<FavoriteSelected>1</FavoriteSelected>" "$config" || fail "favourites mode was not stored again"
+echo "open dialog: the own dialog opened picked.log and a favourite set, and stored its state; picture $shot"
