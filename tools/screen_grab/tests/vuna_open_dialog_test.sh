@@ -44,6 +44,8 @@ for _ in 1 2 3 4 5; do
     dialog=""
 done
 [ -n "\$dialog" ] || { echo "Ctrl+O opened no window \"Open file\"" > "$work/result"; kill \$pid; exit 0; }
+# Until the dialog has the keyboard (bounded), and a moment for its own start to finish.
+for _ in \$(seq 100); do [ "\$(xdotool getwindowfocus 2>/dev/null)" = "\$dialog" ] && break; sleep 0.1; done
 sleep 1
 [ "\$1" = own ] && xdotool type --delay 20 "$work/files/picked.log"
 [ "\$1" = own ] && "$grab" "$shot" --title "Open file" --settle 500 --timeout 30 > /dev/null
