@@ -12,7 +12,7 @@ const char16_t* FavoriteSetsList::GetWndClassName() {
 template <>
 void FavoriteSetsList::AttachParent(CIFavoriteSetCollection parent) {
     KeepParent(std::move(parent), 0);
-    if (this->Layout().columns.empty()) AddColumn(u"Favorite file sets", INT_MAX, 0, 0, -1, -1, 0);
+    if (this->Layout().columns.empty()) AddColumn(u"Favorite sets", INT_MAX, 0, 0, -1, -1, 0);
     ResetLines();
     InitializeMetrics();
 }
