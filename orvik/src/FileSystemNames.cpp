@@ -108,6 +108,10 @@ bool FileSystem::isNetworkPath(std::u16string_view path) {
 
 void FileSystem::setNetworkDrives(std::u16string_view folders) { m_netDrives = folders; }
 
+bool FileSystem::matchesMask(std::u16string_view name, std::u16string_view mask) {
+    return OrvikFs::matchesMask(name, mask);
+}
+
 bool FileSystem::isLink(std::u16string_view path) {
     struct stat st {};
     return lstat(OrvikFs::sys(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);

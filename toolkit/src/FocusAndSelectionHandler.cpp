@@ -61,7 +61,7 @@ void MergeSelectionBlocks(SelectionBlocks& blocks) {
         }
     }
     // Entries past the count stay zero, as the array hands them out.
-    if (kept < blocks.m_count) {
+    if (blocks.m_items && kept < blocks.m_count) {
         std::memset(static_cast<void*>(blocks.m_items + kept), 0,
                     size_t((blocks.m_count - kept) * sizeof(SelectionBlock)));
     }

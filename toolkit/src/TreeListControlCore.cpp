@@ -184,7 +184,8 @@ void TreeListControlCore::SaveColumnWidths(std::u16string_view key) const {
     std::vector<int32_t> widths;
     widths.reserve(m_layout.columns.size());
     for (const TreeListColumn& column : m_layout.columns) {
-        widths.push_back(column.width);
+        // A stretch column squeezed past nothing (a hidden or narrow list) keeps no negative width.
+        widths.push_back(std::max(column.width, 0));
     }
     SaveListColumns(key, widths);
 }

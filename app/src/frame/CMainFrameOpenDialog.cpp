@@ -2,6 +2,10 @@
 
 #include "app/InstallPaths.h"
 #include "app/frame/CMainFrame.h"
+#include "dialogs/CFileOpenDialog.h"
+#include "dialogs/FolderMemory.h"
+#include "orvik/FilePathString.h"
+#include "orvik/FileSystem.h"
 #include "app/frame/MenuLabels.h"
 #include "dialogs/CFavoritesSetupDialog.h"
 #include "dialogs/DialogHelp.h"
@@ -35,6 +39,35 @@ void CMainFrame::SetFavoritesSetupRunner(FavoritesSetupRunner runner) { SetupRun
 void CMainFrame::SetOwnOpenDialogRunner(OwnOpenDialogRunner runner) { OwnDialogRunner() = std::move(runner); }
 
 const CMainFrame::OwnOpenDialogRunner& CMainFrame::OwnOpenDialog() { return OwnDialogRunner(); }
+
+CMainFrame::OwnOpenDialogResult CMainFrame::RunOwnOpenDialog(const std::u16string& folder, plat::Hwnd owner) {
+    // The dialog's favourites pane shows what the set stands for now, as records of the finder.
+    CFileOpenDialog::SetFavoriteFilesSource([](const CIFavoriteSet& set) {
+        std::vector<Orvik::FileFind::Entry> files;
+        for (const FavoriteFile& file : CollectFavoriteSetFiles(set)) {
+            Orvik::FileFind::Entry entry;
+            const std::u16string name = FileSystem::getFileName(file.path);
+            const std::u16string directory = FileSystem::getFileDirectory(file.path);
+            entry.name = SingleStoredString(name.c_str());
+            entry.folder = SingleStoredString(directory.c_str());
+            entry.flag = file.open;
+            if (!FilePathString::isUrlPath(file.path)) {
+                entry.size = FileSystem::getFileSize(file.path);
+                const uint64_t time = FileSystem::getFileTime(file.path);
+                entry.lastWriteTime = {uint32_t(time & 0xFFFFFFFFu), uint32_t(time >> 32)};
+            }
+            files.push_back(entry);
+        }
+        return files;
+    });
+    CFileOpenDialog dialog(folder, true);
+    OwnOpenDialogResult result;
+    result.endCode = dialog.DoModal(owner);
+    result.paths = dialog.Result();
+    result.favoriteSet = dialog.ChosenFavoriteSet();
+    result.lastFolder = LastOpenDialogFolder();
+    return result;
+}
 
 void CMainFrame::UpdateFavoritesMenu() {
     m_menuFavoriteSets.clear();

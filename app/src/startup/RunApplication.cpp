@@ -29,6 +29,9 @@ int RunApplication(const RunRequest& request) {
     run.Begin(request.paths ? *request.paths : InstallPaths::Get());
 
     int exitCode = 0;
+    // The program's own open dialog for this run, unless a caller put another in place.
+    const bool ownOpenDialog = !CMainFrame::OwnOpenDialog();
+    if (ownOpenDialog) CMainFrame::SetOwnOpenDialogRunner(&CMainFrame::RunOwnOpenDialog);
     {
         CMainFrame frame;
         frame.SetConfigSaver([&run] { return run.Save(); });
@@ -47,6 +50,7 @@ int RunApplication(const RunRequest& request) {
             automation.Stop();
         }
     }
+    if (ownOpenDialog) CMainFrame::SetOwnOpenDialogRunner({});
     run.End();
     return exitCode;
 }

@@ -56,6 +56,9 @@ public:
     // Folders (mount points) whose contents count as network paths, separated by ":"; empty for
     // none. Not locked: set it while no other thread calls isNetworkPath.
     static void setNetworkDrives(std::u16string_view folders);
+    // A whole name against a wildcard mask, case-sensitive: only "*" (any run) and "?" (one
+    // character) are special; "*" and "*.*" take every name.
+    static bool matchesMask(std::u16string_view name, std::u16string_view mask);
     // A symbolic link (the link itself, not its target).
     static bool isLink(std::u16string_view path);
     // Both texts cleaned up as FilePathString does, then compared exactly; no file-system lookup,

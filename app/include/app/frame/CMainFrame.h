@@ -963,6 +963,8 @@ public:
         std::function<OwnOpenDialogResult(const std::u16string& folder, plat::Hwnd owner)>;
     static void SetOwnOpenDialogRunner(OwnOpenDialogRunner runner);
     static const OwnOpenDialogRunner& OwnOpenDialog();
+    // The runner the program installs at start-up: the dialog at the folder, run modally.
+    static OwnOpenDialogResult RunOwnOpenDialog(const std::u16string& folder, plat::Hwnd owner);
     // "Favorite s&ets" of the File menu: the sets marked for the menu, at most 20, numbered.
     void UpdateFavoritesMenu();
     const std::vector<CIFavoriteSet>& MenuFavoriteSets() const { return m_menuFavoriteSets; }

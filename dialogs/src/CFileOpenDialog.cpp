@@ -1,0 +1,898 @@
+#include "dialogs/CFileOpenDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/AppConfigRoot.h"
+#include "dialogs/DialogHelp.h"
+#include "dialogs/DirectoryList.h"
+#include "dialogs/DriveList.h"
+#include "dialogs/FavoriteSetsList.h"
+#include "dialogs/FileList.h"
+#include "dialogs/FileResultList.h"
+#include "dialogs/FolderMemory.h"
+#include "dialogs/ListNotification.h"
+#include "dialogs/StoredPlacement.h"
+#include "orvik/FilePathString.h"
+#include "orvik/FileSystem.h"
+#include "platform/core/Codes.h"
+#include "platform/core/ControlMessages.h"
+#include "platform/core/ControlStyles.h"
+#include "platform/core/Keys.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Notifications.h"
+#include "platform/core/Styles.h"
+#include "platform/core/WindowPos.h"
+#include "platform/drawing/Painting.h"
+#include "platform/windows/Focus.h"
+#include "platform/core/SystemMetrics.h"
+#include "platform/drawing/IconStore.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
+#include "toolkit/AppearanceManager.h"
+#include "toolkit/CommonList.h"
+#include "toolkit/FileOrFolderSuggest.h"
+#include "toolkit/ListButtonBar.h"
+#include "toolkit/ListColumnStore.h"
+#include "toolkit/RedrawLock.h"
+#include "toolkit/SplitterControl.h"
+#include "toolkit/TitleTip.h"
+#include "toolkit/ToolbarClickInfo.h"
+#include "toolkit/ToolbarItem.h"
+#include "toolkit/UserToolbar.h"
+
+namespace vuna {
+namespace {
+
+using Rule = DialogLayoutRule;
+using D = CFileOpenDialog;
+
+plat::HIcon ProgramIcon() {
+    static const plat::HIcon icon =
+        plat::IconStore::Load(CFileOpenDialog::kProgramIcon, plat::GetSystemMetrics(plat::SM_CXSMICON));
+    return icon;
+}
+
+// Saves a flag, sets it, and puts the saved value back at the end of the scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_saved(flag) { flag = true; }
+    ~FlagScope() { m_flag = m_saved; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
+// Posted by the start: the name field gets the focus once the dialog is on the screen.
+constexpr plat::MsgId kFocusNameFieldMessage = plat::WM_APP + 1;
+
+// The path-bar buttons' commands: one per folder level from the root down.
+constexpr int32_t kFirstLevelCommand = 100;
+
+bool SameNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+CFileOpenDialog::FavoriteFilesSource& FavoriteFiles() {
+    static CFileOpenDialog::FavoriteFilesSource source;
+    return source;
+}
+
+// The favourites collection a "Favorites" line stands for: the configuration's collection of that
+// index; an empty handle when there is none.
+CIFavoriteSetCollection CollectionOf(const DriveInfo& info) {
+    const CIAppConfig root = config::GetAppConfigRoot();
+    if (!root.get() || info.collection < 0 ||
+        uint64_t(info.collection) >= root.get()->GetFavoriteSetCollectionCount())
+        return {};
+    return CIFavoriteSetCollection(root.get()->GetFavoriteSetCollectionAt(uint64_t(info.collection)), false);
+}
+
+}  // namespace
+
+const int32_t CFileOpenDialog::kFavoritesCommands[6] = {int32_t(ID_ADD),        int32_t(ID_DELETE),
+                                                        int32_t(ID_COPY_ENTRY), kEditSetCommand,
+                                                        int32_t(ID_MOVE_UP),    int32_t(ID_MOVE_DOWN)};
+
+void CFileOpenDialog::SetFavoriteFilesSource(FavoriteFilesSource source) {
+    FavoriteFiles() = std::move(source);
+}
+
+plat::Window* CFileOpenDialog::GetFavoriteSetsWindow() const { return m_favoriteSets; }
+
+const CFileOpenDialog::TimeRange CFileOpenDialog::kTimeRanges[8] = {
+    {1, u"All", 0},    {2, u"1h", 60},      {3, u"12h", 720},   {4, u"24h", 1440},
+    {5, u"48h", 2880}, {6, u"Week", 10080}, {7, u"30d", 43200}, {8, u"Year", 525600},
+};
+
+CFileOpenDialog::CFileOpenDialog(std::u16string folder, bool withFavorites)
+    : CCtlColored<plat::Dialog>(MakeTemplate(this)),
+      m_withFavorites(withFavorites),
+      m_initialFolder(std::move(folder)) {}
+
+CFileOpenDialog::~CFileOpenDialog() {
+    if (IsWindow()) plat::DestroyWindow(GetHwnd());
+}
+
+plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
+    plat::DialogTemplate t;
+    t.title = u"Open file";
+    t.style =
+        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
+    t.rect = plat::Rect::FromSize(0, 0, 393, 202);
+    t.fontFace = u"Segoe UI";
+    t.pointSize = 9;
+    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
+                           plat::Rect rect, std::function<std::unique_ptr<plat::Window>()> make = {}) {
+        plat::DialogItem d;
+        d.className = className;
+        d.text = text;
+        d.id = id;
+        d.style = style | plat::WS_VISIBLE;
+        d.rect = rect;
+        d.make = std::move(make);
+        t.items.push_back(std::move(d));
+    };
+    const uint32_t tab = plat::WS_TABSTOP;
+    // The objects are the window's; the dialog keeps where they are.
+    item(u"FileOpenToolbar", u"Custom1", kPathBarId, 0, plat::Rect::FromSize(0, 0, 393, 14), [self] {
+        auto bar = std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow);
+        self->m_pathBar = bar.get();
+        return bar;
+    });
+    item(u"DriveList", u"ListCtrl", kDriveListId, tab, plat::Rect::FromSize(7, 16, 80, 148), [self] {
+        auto list = std::make_unique<DriveList>();
+        list->SetAddBorder(true);
+        self->m_driveList = list.get();
+        return list;
+    });
+    item(u"Static", u"", kSplitter1Id, plat::SS_NOTIFY, plat::Rect::FromSize(87, 16, 3, 148), [self] {
+        auto splitter = std::make_unique<CSplitterControl>();
+        self->m_splitter1 = splitter.get();
+        return splitter;
+    });
+    item(u"DirectoryList", u"ListCtrl", kDirectoryListId, tab, plat::Rect::FromSize(90, 16, 120, 148),
+         [self] {
+             auto list = std::make_unique<DirectoryList>();
+             list->SetAddBorder(true);
+             self->m_directoryList = list.get();
+             return list;
+         });
+    item(u"FavoriteSetsList", u"ListCtrl", kFavoriteSetsId, tab, plat::Rect::FromSize(90, 16, 120, 132),
+         [self] {
+             auto list = std::make_unique<FavoriteSetsList>();
+             list->SetAddBorder(true);
+             self->m_favoriteSets = list.get();
+             return list;
+         });
+    item(u"ListButtonBar", u"Custom1", kFavoritesBarId, 0, plat::Rect::FromSize(90, 148, 120, 14), [self] {
+        auto bar = std::make_unique<ListButtonBar>();
+        self->m_favoritesBar = bar.get();
+        return bar;
+    });
+    item(u"Static", u"", kSplitter2Id, plat::SS_NOTIFY, plat::Rect::FromSize(210, 16, 3, 148), [self] {
+        auto splitter = std::make_unique<CSplitterControl>();
+        self->m_splitter2 = splitter.get();
+        return splitter;
+    });
+    item(u"FileList", u"ListCtrl", kFileListId, tab, plat::Rect::FromSize(214, 16, 172, 132), [self] {
+        auto list = std::make_unique<FileList>();
+        list->SetAddBorder(true);
+        self->m_fileList = list.get();
+        return list;
+    });
+    item(u"FileResultList", u"ListCtrl", kResultListId, tab, plat::Rect::FromSize(214, 16, 172, 148), [self] {
+        auto list = std::make_unique<FileResultList>();
+        list->SetAddBorder(true);
+        self->m_resultList = list.get();
+        return list;
+    });
+    item(u"ListButtonBar", u"Custom1", kTimeBarId, 0, plat::Rect::FromSize(214, 148, 172, 14), [self] {
+        auto bar = std::make_unique<UserToolbar>(0, 2);
+        self->m_timeBar = bar.get();
+        return bar;
+    });
+    item(u"Static", u"File &name(s):", kNameLabelId, 0, plat::Rect::FromSize(7, 170, 50, 10));
+    item(u"CustomCombo", u"Custom1", kNameFieldId, tab, plat::Rect::FromSize(60, 168, 196, 13), [self] {
+        auto field = std::make_unique<CFileOrFolderSuggest>(true);
+        self->m_nameField = field.get();
+        return field;
+    });
+    item(u"Static", u"Types:", kTypeLabelId, 0, plat::Rect::FromSize(262, 170, 26, 10));
+    item(u"ComboBox", u"", kTypeComboId, tab | plat::CBS_DROPDOWN | plat::WS_VSCROLL,
+         plat::Rect::FromSize(292, 168, 94, 100));
+    item(u"Button", u"Help", kHelpId, tab, plat::Rect::FromSize(7, 184, 50, 14));
+    item(u"Button", u"Back to old dialog", kBackToOldId, tab, plat::Rect::FromSize(200, 184, 78, 14));
+    item(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON, plat::Rect::FromSize(283, 184, 50, 14));
+    item(u"Button", u"Cancel", plat::IDCANCEL, tab, plat::Rect::FromSize(337, 184, 50, 14));
+    return t;
+}
+
+CIRecentSettings CFileOpenDialog::Recent() const {
+    const CIAppConfig root = config::GetAppConfigRoot();
+    return root.get() ? root.getRecentSettings() : CIRecentSettings();
+}
+
+std::u16string CFileOpenDialog::CurrentFolder() const {
+    return m_directoryList ? m_directoryList->GetCurrentPath() : std::u16string();
+}
+
+void CFileOpenDialog::AddLayoutRules() {
+    const auto s = [](int32_t n) { return ResizableDialog::ScaleVertical(n); };
+    ClearRules();
+    AddRules({
+        // The button row.
+        {plat::IDCANCEL, 0, 23, -s(8), 0, {}},
+        {plat::IDOK, plat::IDCANCEL, 24, -s(8), 0, {}},
+        {kHelpId, 0, 20, s(8), 0, {}},
+        {kBackToOldId, plat::IDOK, 24, -s(8), 0, {}},
+        {plat::IDCANCEL, 0, 18, -s(12), 0, {}},
+        {plat::IDOK, 0, 18, -s(12), 0, {}},
+        {kHelpId, 0, 18, -s(12), 0, {}},
+        {kBackToOldId, 0, 18, -s(12), 0, {}},
+        // The name row above it.
+        {kNameFieldId, plat::IDOK, 17, -s(16), 0, {}},
+        {kTypeComboId, kNameFieldId, 26, 0, 0, {}},
+        {kNameLabelId, kNameFieldId, 26, 0, 0, {}},
+        {kTypeLabelId, kNameFieldId, 26, 0, 0, {}},
+        // The path bar along the top.
+        {kPathBarId, 0, 2, 0, 0, {}},
+        {kPathBarId, 0, 14, 0, 0, {}},
+        {kPathBarId, 0, 5, 0, 0, {}},
+        // The splitters between the panes, at their thousandths of the width.
+        {kSplitter1Id, kPathBarId, 9, 0, 0, {}},
+        {kSplitter1Id, kNameFieldId, 11, -s(8), 0, {}},
+        {kSplitter2Id, kNameFieldId, 11, -s(8), 0, {}},
+        {kSplitter1Id, 0, 22, m_splitters[0], 0, {}},
+        {kSplitter1Id, 0, 33, 0, s(4), {}},
+        {kSplitter2Id, kPathBarId, 9, 0, 0, {}},
+        {kSplitter2Id, 0, 22, m_splitters[1], 0, {}},
+        {kSplitter2Id, 0, 33, 0, s(4), {}},
+        {kNameLabelId, 0, 20, s(8), 0, {}},
+        {kTypeComboId, 0, 23, -s(8), 0, {}},
+        {kTypeLabelId, kTypeComboId, 24, -s(8), 0, {}},
+        {kTypeLabelId, kTypeComboId, 26, 0, 0, {}},
+        {kNameFieldId, kTypeLabelId, 6, -s(8), 0, {}},
+        {kNameFieldId, kTypeLabelId, 26, 0, 0, {}},
+        {kNameFieldId, kNameLabelId, 3, s(8), 0, {}},
+        // The panes.
+        {kDriveListId, kSplitter1Id, 6, 0, 0, {}},
+        {kDriveListId, 0, 2, s(8), 0, {}},
+        {kDriveListId, kPathBarId, 9, 0, 0, {}},
+        {kDriveListId, kSplitter1Id, 12, 0, 0, {}},
+        {kDirectoryListId, kSplitter1Id, 12, 0, 0, {}},
+        {kFileListId, kSplitter1Id, 12, 0, 0, {}},
+        {kDirectoryListId, kSplitter1Id, 3, 0, 0, {}},
+        {kDirectoryListId, kSplitter1Id, 8, 0, 0, {}},
+        {kDirectoryListId, kSplitter1Id, 12, 0, 0, {}},
+        {kDirectoryListId, kSplitter2Id, 6, 0, 0, {}},
+        {kFileListId, 0, 5, -s(8), 0, {}},
+        {kFileListId, kSplitter2Id, 3, 0, 0, {}},
+        {kFileListId, kSplitter2Id, 8, 0, 0, {}},
+        {kFileListId, kSplitter2Id, 12, -s(24), 0, {}},
+        {kFavoriteSetsId, kDirectoryListId, 30, 0, 0, {}},
+        {kFavoriteSetsId, kDirectoryListId, 12, -s(24), 0, {}},
+        {kFavoritesBarId, kFavoriteSetsId, 15, 0, 0, {}},
+        {kFavoritesBarId, kFavoriteSetsId, 28, 0, 0, {}},
+        {kFavoritesBarId, 0, 32, 0, s(24), {}},
+        {kTimeBarId, kFileListId, 28, 0, 0, {}},
+        {kTimeBarId, kFileListId, 9, 0, 0, {}},
+        {kTimeBarId, 0, 32, 0, s(24), {}},
+        {kResultListId, kFileListId, 30, 0, 0, {}},
+        {kResultListId, kSplitter2Id, 12, 0, 0, {}},
+    });
+}
+
+void CFileOpenDialog::OnInitDialog() {
+    const plat::Hwnd hwnd = GetHwnd();
+    AppearanceManager& appearance = AppearanceManager::GetInstance();
+    CIRecentSettings recent = Recent();
+    // Network shares that the dialog was used with become sources of their own.
+    if (recent.get()) {
+        for (uint64_t i = 0; i < recent.getStoredOpenPathCount(); ++i) {
+            std::u16string path = recent.getStoredOpenPathAt(i);
+            if (!FileSystem::isNetworkPath(path) || path.rfind(u"//", 0) != 0) continue;
+            FilePathString share(path);
+            while (std::count(std::u16string_view(share).begin(), std::u16string_view(share).end(), u'/') > 2)
+                if (!share.changeDir(u"..")) break;
+            const std::u16string name = std::u16string(std::u16string_view(share).substr(2));
+            if (!name.empty()) m_tree.addShare(name.c_str(), false);
+        }
+    }
+    plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(ProgramIcon().ToLResult()));
+    if (plat::HFont* font = appearance.GetDefaultFont())
+        plat::SendMessage(hwnd, plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)), 1);
+    // Splitters: two stored thousandths, clamped, else the defaults. Stored unscaled: they are
+    // fractions of the width, whatever the DPI.
+    std::vector<int32_t> stored = LoadListExpansion(kSplittersKey);
+    if (stored.size() == 2) {
+        ClampSplitters(stored);
+        m_splitters = stored;
+    }
+    AddLayoutRules();
+    if (m_nameField) m_nameField->CreateEditControl();
+    if (recent.get()) {
+        for (uint64_t i = 0; i < recent.getRecentFileFilterCount(); ++i)
+            plat::SendDlgItemMessage(hwnd, kTypeComboId, plat::CB_ADDSTRING, 0,
+                                     plat::LParam(recent.getRecentFileFilterAt(i)));
+    }
+    if (m_splitter1) m_splitter1->SetDirection(CSplitterControl::kLeftRight);
+    if (m_splitter2) m_splitter2->SetDirection(CSplitterControl::kLeftRight);
+    for (UserToolbar* bar : {m_pathBar, m_timeBar, m_favoritesBar})
+        if (bar) bar->SetNotifyWindow(hwnd);
+    if (m_driveList) m_driveList->SetFont(appearance.GetDefaultFont());
+    if (m_directoryList) m_directoryList->SetFont(appearance.GetDefaultFont());
+    if (m_fileList) {
+        m_fileList->SetFont(appearance.GetDefaultFont());
+        m_fileList->CreateColumns();
+        m_fileList->InitializeMetrics();
+    }
+    if (m_directoryList) {
+        m_directoryList->InitColumns();
+        m_directoryList->InitializeMetrics();
+    }
+    if (m_resultList) {
+        m_resultList->SetFont(appearance.GetDefaultFont());
+        m_resultList->CreateColumns();
+        m_resultList->InitializeMetrics();
+    }
+    if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) {
+        sets->SetFont(appearance.GetDefaultFont());
+        sets->AttachParent(CIFavoriteSetCollection());
+    }
+    if (m_driveList) {
+        m_driveList->Fill(&m_tree, m_withFavorites);
+        m_driveList->InitializeMetrics();
+    }
+    for (int32_t id :
+         {int32_t(kPathEditId), int32_t(kFavoriteSetsId), int32_t(kFavoritesBarId), int32_t(kResultListId)})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), plat::SW_HIDE);
+    InitializeLayout();
+    ApplyLayout();
+    if (m_fileList) m_fileList->LoadColumnWidths(FileList::GetListName(), {300, 120, 120, 120});
+    RestoreStoredPlacement(hwnd, kPlacementName, plat::GetParent(hwnd));
+    if (m_resultList) m_resultList->LoadColumnWidths(kResultListKey, {250, 120, 120, 120, 500});
+    plat::EnableWindow(plat::GetDlgItem(hwnd, kHelpId), HasDialogHelp());
+
+    // The start: the remembered favourites, else the initial folder; then the first recent type
+    // filter.
+    bool favorites = false;
+    if (recent.get() && recent.getFavoriteSelected() && m_driveList) {
+        const std::u16string collection = recent.getRecentFavoriteCollection();
+        const auto& lines = m_driveList->Lines();
+        for (size_t line = 0; line < lines.size(); ++line) {
+            if (lines[line]->collection < 0 || lines[line]->GetDisplayName() != collection) continue;
+            m_driveList->SetSelectedLine(int64_t(line));
+            ApplyDriveSelection(true);
+            favorites = true;
+            SelectFavoriteSet(recent.getRecentFavoriteSelection());
+            break;
+        }
+    }
+    if (!favorites && !m_initialFolder.empty()) {
+        NavigateTo(m_initialFolder, false, false, false);
+        if (m_nameField) m_nameField->SetBaseFolder(m_initialFolder);
+    }
+    const std::u16string filter =
+        recent.get() && recent.getRecentFileFilterCount() > 0 ? recent.getRecentFileFilterAt(0) : u"";
+    if (m_fileList) m_fileList->SetFilter(filter, m_ageLimit);
+    plat::SendDlgItemMessage(hwnd, kTypeComboId, plat::CB_SELECTSTRING, plat::WParam(-1),
+                             plat::LParam(filter.c_str()));
+    if (m_nameField) plat::SetFocus(m_nameField->GetEditHwnd());
+    // Showing the dialog moves the focus again; once it is shown the name field takes it back.
+    plat::PostMessage(hwnd, kFocusNameFieldMessage, 0, 0);
+    ApplyDriveSelection(false);
+    UpdateOkButton();
+    UpdatePathBar();
+    if (m_favoritesBar) {
+        for (int32_t command : kFavoritesCommands) m_favoritesBar->AddButton(command);
+        // The set editor is not part of this dialog yet.
+        m_favoritesBar->EnableButton(kEditSetCommand, false);
+        m_favoritesBar->UpdateLayout();
+        if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) sets->SetButtonBar(m_favoritesBar);
+    }
+    if (m_timeBar) {
+        for (const TimeRange& range : kTimeRanges) m_timeBar->AddTextButton(range.command, range.text, 0);
+        m_timeBar->UpdateLayout();
+        m_timeBar->SetChecked(kTimeRanges[0].command, true, true);
+    }
+}
+
+void CFileOpenDialog::ShowMode(bool favorites) {
+    const plat::Hwnd hwnd = GetHwnd();
+    m_favoritesMode = favorites;
+    for (int32_t id : {int32_t(kDirectoryListId), int32_t(kFileListId), int32_t(kTimeBarId)})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), favorites ? plat::SW_HIDE : plat::SW_SHOW);
+    for (int32_t id : {int32_t(kFavoriteSetsId), int32_t(kFavoritesBarId), int32_t(kResultListId)})
+        plat::ShowWindow(plat::GetDlgItem(hwnd, id), favorites ? plat::SW_SHOW : plat::SW_HIDE);
+    plat::EnableWindow(plat::GetDlgItem(hwnd, kTypeComboId), !favorites);
+}
+
+void CFileOpenDialog::ApplyDriveSelection(bool navigate) {
+    if (!m_driveList) return;
+    const DriveInfo* info = m_driveList->GetCurrentInfo();
+    if (!info) return;
+    if (!info->source) {
+        // The "Favorites" line: its collection's sets; the file list keeps its lines unwatched.
+        if (navigate) {
+            if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets))
+                sets->ReplaceParent(CollectionOf(*info));
+            if (m_resultList) m_resultList->SetFiles({});
+        }
+        if (m_fileList) m_fileList->SetFolder(nullptr, false);
+        ShowMode(true);
+        UpdatePathBar();
+        UpdateOkButton();
+        return;
+    }
+    if (navigate) {
+        const std::u16string root = info->GetName();
+        std::u16string folder = FindDriveFolder(root);
+        if (folder.empty()) folder = root;
+        NavigateTo(folder, false, false, false);
+    }
+    ShowMode(false);
+}
+
+void CFileOpenDialog::NavigateTo(std::u16string_view path, bool refresh, bool keepSelection,
+                                 bool keepNameField) {
+    if (m_ending || !m_directoryList || !m_driveList || !m_fileList) return;
+    FilePathString typed{std::u16string(path)};
+    typed.replaceEnvironmentStrings();
+    FilePathString target{CurrentFolder()};
+    target.changeDir(typed);
+    if (!keepNameField && m_nameField) m_nameField->SetBaseFolder(target);
+    std::u16string file;
+    if (FileSystem::existsFile(target)) {
+        file = FileSystem::getFileName(target);
+        target.changeDir(u"..");
+    }
+    FlagScope busy(m_busy);
+    const std::u16string folder(target);
+    m_driveList->SelectByPath(folder);
+    ApplyDriveSelection(false);
+    if (const DriveInfo* info = m_driveList->GetCurrentInfo(); info && info->source)
+        m_directoryList->SetSource(info->source);
+    m_directoryList->SelectPath(folder, keepSelection);
+    const FileSystemEntry::Ptr current = m_directoryList->GetCurrentFolder();
+    if (!current) {
+        UpdatePathBar();
+        return;
+    }
+    if (refresh) current->clear();
+    m_fileList->SetFolder(current, refresh);
+    if (!file.empty()) m_fileList->SelectByName(file);
+    UpdatePathBar();
+}
+
+void CFileOpenDialog::Refresh(bool keepSelection) { NavigateTo(CurrentFolder(), true, keepSelection, false); }
+
+std::u16string CFileOpenDialog::NameFieldText() const { return m_nameField ? m_nameField->GetText() : u""; }
+
+std::u16string CFileOpenDialog::NamedFile() const {
+    const std::u16string text = NameFieldText();
+    if (text.empty()) return {};
+    FilePathString path{CurrentFolder()};
+    path.changeDir(text);
+    return FileSystem::existsFile(path) ? std::u16string(path) : std::u16string();
+}
+
+void CFileOpenDialog::SetNameFieldText(std::u16string_view text) {
+    if (m_nameField) m_nameField->SetText(text, false);
+}
+
+void CFileOpenDialog::UpdateOkButton() {
+    if (m_favoritesMode) {
+        plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK),
+                           m_resultList && !m_resultList->GetSelectedLines().empty());
+        return;
+    }
+    const bool selected = m_fileList && !m_fileList->GetSelectedLines().empty();
+    plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK), selected || !NamedFile().empty());
+}
+
+void CFileOpenDialog::OnFileSelectionChanged() {
+    if (!m_fileList) return;
+    if (m_favoritesMode) {
+        FlagScope busy(m_busy);
+        UpdateOkButton();
+        if (m_resultList) m_result = m_resultList->GetSelectedPaths();
+        return;
+    }
+    FlagScope busy(m_busy);
+    if (m_nameField) m_nameField->GetPopup().Close();
+    {
+        FlagScope guard(m_textGuard);
+        UpdateOkButton();
+        m_result = m_fileList->GetSelectedPaths();
+        if (m_result.size() == 1) {
+            SetNameFieldText(FileSystem::getFileName(m_result.front()));
+        } else if (m_result.size() > 1) {
+            std::u16string names;
+            for (const std::u16string& path : m_result) {
+                if (!names.empty()) names += u' ';
+                names += u'"' + FileSystem::getFileName(path) + u'"';
+            }
+            SetNameFieldText(names);
+        }
+    }
+}
+
+void CFileOpenDialog::OnPathAccepted() {
+    // An empty field names nothing to go to: Enter then reaches OK as it is.
+    if (m_ending || NameFieldText().empty()) return;
+    FilePathString typed{NameFieldText()};
+    typed.replaceEnvironmentStrings();
+    NavigateTo(typed, false, false, false);
+    FilePathString relative{std::u16string(typed)};
+    relative.makeRelative(CurrentFolder());
+    std::u16string rest(relative);
+    size_t skip = 0;
+    while (skip < rest.size() && (rest[skip] == u'.' || rest[skip] == u'/')) ++skip;
+    FlagScope guard(m_textGuard);
+    SetNameFieldText(rest.substr(skip));
+}
+
+void CFileOpenDialog::OnComboChoice(int32_t id) {
+    if (m_ending) return;
+    if (id == kNameFieldId) {
+        if (!NamedFile().empty()) EndWithResult(plat::IDOK);
+        return;
+    }
+    if (id == kTypeComboId) ApplyTypeFilter(TypeComboSelection());
+}
+
+std::u16string CFileOpenDialog::TypeComboSelection() const {
+    const plat::Hwnd hwnd = GetHwnd();
+    const plat::LResult index = plat::SendDlgItemMessage(hwnd, kTypeComboId, plat::CB_GETCURSEL);
+    if (index < 0) return {};
+    char16_t buffer[1024] = {};
+    plat::SendDlgItemMessage(hwnd, kTypeComboId, plat::CB_GETLBTEXT, plat::WParam(index),
+                             plat::LParam(buffer));
+    return buffer;
+}
+
+void CFileOpenDialog::ApplyTypeFilter(const std::u16string& text) {
+    if (m_fileList) m_fileList->SetFilter(text, m_ageLimit);
+    UpdateOkButton();
+}
+
+void CFileOpenDialog::OnTimeRange(int32_t command) {
+    for (const TimeRange& range : kTimeRanges) {
+        if (range.command != command) continue;
+        m_ageLimit = range.minutes;
+        if (m_timeBar) m_timeBar->SetChecked(command, true, true);
+        // The patterns the user sees in the field, typed or picked: a typed text must not be
+        // dropped by a change of the range.
+        ApplyTypeFilter(plat::GetDlgItemText(GetHwnd(), kTypeComboId));
+        return;
+    }
+}
+
+void CFileOpenDialog::UpdatePathBar() {
+    if (!m_pathBar) return;
+    m_pathBar->RemoveAllButtons();
+    m_pathLevels.clear();
+    const std::u16string folder = m_favoritesMode ? std::u16string() : CurrentFolder();
+    if (m_favoritesMode && m_driveList) {
+        m_pathBar->AddTextButton(kFirstLevelCommand - 1, m_driveList->GetCurrentDisplayName(), 0);
+    } else if (!folder.empty()) {
+        // "/" first, then one button per folder below it.
+        std::u16string so_far = u"/";
+        m_pathLevels.push_back(so_far);
+        size_t start = 1;
+        while (start < folder.size()) {
+            size_t end = folder.find(u'/', start);
+            if (end == std::u16string::npos) end = folder.size();
+            if (end > start) {
+                so_far += folder.substr(start, end - start) + u"/";
+                m_pathLevels.push_back(so_far);
+            }
+            start = end + 1;
+        }
+        for (size_t i = 0; i < m_pathLevels.size(); ++i) {
+            const std::u16string name =
+                i == 0 ? u"/"
+                       : FileSystem::getFileName(m_pathLevels[i].substr(0, m_pathLevels[i].size() - 1));
+            m_pathBar->AddTextButton(kFirstLevelCommand + int32_t(i), name, 0);
+        }
+    }
+    m_pathBar->UpdateLayout();
+    plat::InvalidateRect(m_pathBar->GetHwnd(), nullptr, true);
+}
+
+void CFileOpenDialog::OnToolbarClick(int32_t command, plat::LParam lParam) {
+    if (m_busy || m_ending) return;
+    const auto* info = reinterpret_cast<const ToolbarClickInfo*>(lParam);
+    if (info && info->window == (m_timeBar ? m_timeBar->GetHwnd() : plat::Hwnd())) {
+        OnTimeRange(command);
+        return;
+    }
+    if (info && m_favoritesBar && m_favoriteSets && info->window == m_favoritesBar->GetHwnd()) {
+        // The list's own commands; the set editor is disabled.
+        if (m_favoritesMode && command != kEditSetCommand)
+            plat::SendMessage(m_favoriteSets->GetHwnd(), UserToolbar::ClickMessage(), plat::WParam(command),
+                              lParam);
+        return;
+    }
+    const int32_t level = command - kFirstLevelCommand;
+    if (info && info->window == (m_pathBar ? m_pathBar->GetHwnd() : plat::Hwnd()) && level >= 0 &&
+        size_t(level) < m_pathLevels.size()) {
+        NavigateTo(m_pathLevels[size_t(level)], false, false, false);
+        if (m_directoryList) plat::SetFocus(m_directoryList->GetHwnd());
+    }
+}
+
+CIFavoriteSet CFileOpenDialog::SelectedFavoriteSet() const {
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    return sets ? sets->GetSelectedEntry() : CIFavoriteSet();
+}
+
+bool CFileOpenDialog::SelectFavoriteSet(std::u16string_view name) {
+    auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets);
+    if (!sets) return false;
+    for (uint64_t line = 0; line < sets->Count(); ++line) {
+        const CIFavoriteSet set = sets->ChildAt(int64_t(line));
+        if (!set.get() || name != std::u16string_view(set.getName())) continue;
+        sets->SelectLine(int64_t(line), 0, false, false);
+        sets->EnsureLineVisible(int64_t(line), -1);
+        OnListSelectionChanged();
+        return true;
+    }
+    return false;
+}
+
+void CFileOpenDialog::OnListSelectionChanged() {
+    if (!m_resultList) return;
+    const CIFavoriteSet set = SelectedFavoriteSet();
+    std::vector<Orvik::FileFind::Entry> files;
+    if (set.get() && FavoriteFiles()) files = FavoriteFiles()(set);
+    m_resultList->SetFiles(files);
+    if (m_favoritesMode) m_result = m_resultList->GetSelectedPaths();
+    UpdateOkButton();
+}
+
+void CFileOpenDialog::OnSplitterMoved(int32_t id, int32_t screenX) {
+    const plat::Hwnd hwnd = GetHwnd();
+    const plat::Rect client = plat::GetClientRect(hwnd);
+    // Nothing to divide while the dialog has no width.
+    if (client.Width() <= 0) return;
+    const plat::Point point = plat::ScreenToClient(hwnd, plat::Point{screenX, 0});
+    const int32_t position = int32_t(std::floor(double(point.x) * 1000.0 / double(client.Width()) + 0.5));
+    const size_t which = id == kSplitter1Id ? 0 : 1;
+    m_splitters[which] = position;
+    ClampSplitters(m_splitters);
+    for (size_t k = 0; k < 2; ++k)
+        if (DialogLayoutRule* rule = FindRule(k == 0 ? kSplitter1Id : kSplitter2Id, 22))
+            rule->offset = m_splitters[k];
+    RedrawLock locks[4];
+    const int32_t locked[4] = {kFileListId, kDirectoryListId, kDriveListId, kResultListId};
+    for (size_t k = 0; k < 4; ++k)
+        BeginRedrawLock(locks[k], plat::GetDlgItem(hwnd, locked[k]), true, false, false);
+    ApplyLayout();
+    for (size_t k = 4; k-- > 0;) EndRedrawLock(locks[k]);
+}
+
+void CFileOpenDialog::StoreState() {
+    const plat::Hwnd hwnd = GetHwnd();
+    if (m_fileList) m_fileList->SaveColumnWidths(FileList::GetListName());
+    if (m_resultList) m_resultList->SaveColumnWidths(kResultListKey);
+    if (m_directoryList) m_directoryList->SaveColumnWidths(DirectoryList::GetListName());
+    SaveListExpansion(kSplittersKey, m_splitters);
+    AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, hwnd, plat::GetParent(hwnd));
+}
+
+void CFileOpenDialog::EndWithResult(int32_t code) {
+    if (m_ending) return;
+    // Stays set once the dialog ends: a repeated report of the same key finds nothing to do.
+    m_ending = true;
+    const plat::Hwnd hwnd = GetHwnd();
+    if (m_nameField) m_nameField->GetPopup().Close();
+    if (CIRecentSettings recent = Recent(); recent.get()) {
+        const std::u16string type = plat::GetDlgItemText(hwnd, kTypeComboId);
+        if (!type.empty()) {
+            recent.addRecentFileFilter(type.c_str(), false);
+            for (uint64_t i = recent.getRecentFileFilterCount(); i-- > 1;) {
+                const std::u16string entry = recent.getRecentFileFilterAt(i);
+                if (entry.empty() || SameNoCase(entry, type)) recent.removeRecentFileFilterAt(i);
+            }
+            recent.truncateRecentFileFilter(kMaxRecentFilters);
+        }
+        recent.setFavoriteSelected(m_favoritesMode);
+        if (const CIFavoriteSet set = SelectedFavoriteSet(); set.get())
+            recent.setRecentFavoriteSelection(set.getName());
+        if (m_driveList && m_driveList->GetCurrentInfo())
+            recent.setRecentFavoriteCollection(m_driveList->GetCurrentDisplayName().c_str());
+    }
+    const std::u16string folder = CurrentFolder();
+    if (code == kBackToOldId) LastOpenDialogFolder() = folder;
+    RememberDriveFolder(folder);
+    if (code == plat::IDOK && m_favoritesMode && m_resultList) {
+        m_result = m_resultList->GetSelectedPaths();
+        const CIFavoriteSet set = SelectedFavoriteSet();
+        // Every file of the set chosen: the set itself is the answer.
+        if (set.get() && !m_result.empty() && int64_t(m_result.size()) == m_resultList->Layout().lineCount)
+            m_favoriteSet = set;
+    } else if (code == plat::IDOK && !m_directResult && m_fileList) {
+        const std::u16string named = NamedFile();
+        if (!named.empty())
+            m_result = {named};
+        else
+            m_result = m_fileList->GetSelectedPaths();
+    }
+    if (code == plat::IDOK) {
+        std::vector<std::u16string> resolved;
+        for (const std::u16string& path : m_result) {
+            if (!FileSystem::isLink(path)) {
+                resolved.push_back(path);
+                continue;
+            }
+            const std::u16string target = FileSystem::resolveLink(path);
+            // A dangling link names nothing to open.
+            if (target.empty()) continue;
+            if (FileSystem::existsDir(target)) {
+                // A link to a folder moves into it; the dialog stays.
+                m_ending = false;
+                m_directResult = false;
+                NavigateTo(target, true, true, false);
+                return;
+            }
+            resolved.push_back(target);
+        }
+        m_result = std::move(resolved);
+    }
+    StoreState();
+    m_endCode = code;
+    plat::EndDialog(hwnd, code);
+}
+
+bool CFileOpenDialog::OnNotify(plat::WParam wParam, plat::LParam lParam) {
+    const auto* header = reinterpret_cast<const plat::NotifyHeader*>(lParam);
+    if (!header) return false;
+    const int32_t id = int32_t(wParam);
+    if (id == kSplitter1Id || id == kSplitter2Id) {
+        const auto* notify = reinterpret_cast<const SplitterNotify*>(lParam);
+        OnSplitterMoved(id, notify->position);
+        return true;
+    }
+    if (id == kTypeComboId) return true;
+    if (m_busy || m_ending) return true;
+    if (id == kDriveListId || id == kDirectoryListId || id == kFileListId) {
+        const auto* record = reinterpret_cast<const ListNotification*>(lParam);
+        if (record->request == ListNotification::kRefresh) {
+            Refresh(true);
+        } else if (record->request == ListNotification::kCurrentChanged) {
+            if (id == kDriveListId) {
+                ApplyDriveSelection(true);
+            } else if (id == kDirectoryListId && record->text) {
+                const std::u16string folder = record->text;
+                RememberDriveFolder(folder);
+                NavigateTo(folder, false, false, false);
+                if (m_nameField) m_nameField->SetBaseFolder(CurrentFolder());
+            }
+        }
+        UpdatePathBar();
+        return true;
+    }
+    return false;
+}
+
+bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam,
+                                           plat::LParam lParam, plat::LResult& result, uint32_t mapId) {
+    if (mapId != 0)
+        return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+    switch (msg) {
+        case plat::WM_INITDIALOG:
+            OnInitDialog();
+            // The focus is where the start put it.
+            result = 0;
+            return true;
+        case plat::WM_SETFOCUS:
+            result = 0;
+            return true;
+        case plat::WM_CLOSE:
+            EndWithResult(plat::IDCANCEL);
+            result = 0;
+            return true;
+        case plat::WM_HELP:
+            ShowDialogHelp(kHelpTopic);
+            result = 1;
+            return true;
+        case plat::WM_KEYDOWN:
+            if (wParam == plat::VK_F5) Refresh(false);
+            result = 0;
+            return true;
+        case plat::WM_COMMAND: {
+            const int32_t id = int32_t(plat::LoWord(wParam));
+            const uint16_t code = plat::HiWord(wParam);
+            result = 0;
+            if (id == kHelpId && code == 0) {
+                ShowDialogHelp(kHelpTopic);
+                return true;
+            }
+            if (id == kNameFieldId && code == CFileOrFolderSuggest::kTextConfirmed) {
+                if (!m_busy) OnPathAccepted();
+                return true;
+            }
+            if (code == plat::CBN_EDITCHANGE && (id == kTypeComboId || id == kNameFieldId)) {
+                if (m_busy || m_textGuard) return true;
+                if (id == kTypeComboId) {
+                    ApplyTypeFilter(plat::GetDlgItemText(hwnd, kTypeComboId));
+                } else {
+                    UpdateOkButton();
+                    if (m_fileList && plat::IsWindowVisible(m_fileList->GetHwnd()))
+                        m_fileList->ClearSelection(true);
+                }
+                return true;
+            }
+            if (code == plat::CBN_SELENDOK && (id == kTypeComboId || id == kNameFieldId)) {
+                if (!m_busy) OnComboChoice(id);
+                return true;
+            }
+            if (code == plat::CBN_SELCHANGE && id == kTypeComboId) {
+                if (!m_busy) OnComboChoice(id);
+                return true;
+            }
+            if (code == 0 && (id == plat::IDOK || id == kBackToOldId || id == plat::IDCANCEL)) {
+                EndWithResult(id);
+                return true;
+            }
+            if (id == FileList::kSelectionChangedCommand) {
+                if (!m_busy && !m_ending) OnFileSelectionChanged();
+                return true;
+            }
+            break;
+        }
+        case plat::WM_NOTIFY:
+            if (OnNotify(wParam, lParam)) {
+                result = 0;
+                return true;
+            }
+            break;
+        case plat::WM_WINDOWPOSCHANGING: {
+            const auto* pos = reinterpret_cast<const plat::WindowPos*>(lParam);
+            const uint32_t both = plat::SWP_NOSIZE | plat::SWP_NOMOVE;
+            if (pos && (pos->flags & both) != both && m_nameField) m_nameField->GetPopup().Close();
+            break;
+        }
+        default:
+            break;
+    }
+    if (msg == kFocusNameFieldMessage) {
+        if (m_nameField && !m_ending) {
+            // Moved off and on again, so that the window system's focus follows too.
+            plat::SetFocus(GetHwnd());
+            plat::SetFocus(m_nameField->GetEditHwnd());
+        }
+        result = 0;
+        return true;
+    }
+    if (msg == ListSelectionChangedMessageId()) {
+        if (!m_busy && !m_ending) OnListSelectionChanged();
+        result = 0;
+        return true;
+    }
+    if (msg == UserToolbar::ClickMessage()) {
+        OnToolbarClick(int32_t(wParam), lParam);
+        result = 0;
+        return true;
+    }
+    if (msg == plat::WM_MOVE) HideTitleTip();
+    // The layer reports a move or a size change by these (a change of the z-order alone by
+    // neither): the popup would stand beside its field.
+    if ((msg == plat::WM_MOVE || msg == plat::WM_SIZE) && m_nameField) m_nameField->GetPopup().Close();
+    if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
+    return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
+}
+
+}  // namespace vuna

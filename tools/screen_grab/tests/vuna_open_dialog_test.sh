@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# vuna on a virtual X display with a window manager, used as a new user would: Ctrl+O shows the
+# program's own "Open file" dialog with the focus in its name field, a file's full path typed there
+# and Enter opens the file, and after Exit the configuration holds the dialog's placement,
+# splitters and columns. With the favourites state of an earlier run stored, Ctrl+O opens in
+# favourites mode with the set's file chosen, Enter ends with the set and its file opens.
+#   vuna_open_dialog_test.sh VUNA SCREEN_GRAB OUTPUT.png
+set -uo pipefail
+vuna=$1 grab=$2 shot=$3
+work=$(mktemp -d)
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in xvfb-run openbox xdotool; do
+    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
+done
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR" "$work/files"
+chmod 700 "$XDG_RUNTIME_DIR"
+echo "2026-12-31 10:00:00 INFO opened through the own dialog" > "$work/files/picked.log"
+rm -f "$shot"
+
+cat > "$work/session.sh" <<SESSION
+#!/usr/bin/env bash
+openbox > "$work/openbox.out" 2>&1 &
+"$vuna" > "$work/vuna.out" 2>&1 &
+pid=\$!
+wait_window() {
+    for _ in \$(seq 300); do
+        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
+        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
+        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+main=\$(wait_window "Vuna - .*" 1) || { echo "no main window" > "$work/result"; kill \$pid; exit 0; }
+dialog=""
+for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync \$main 2>/dev/null
+    xdotool key --clearmodifiers ctrl+o
+    if dialog=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window 'Open file' 1"); then break; fi
+    dialog=""
+done
+[ -n "\$dialog" ] || { echo "Ctrl+O opened no window \"Open file\"" > "$work/result"; kill \$pid; exit 0; }
+# Until the dialog has the keyboard (bounded), and a moment for its own start to finish.
+for _ in \$(seq 100); do [ "\$(xdotool getwindowfocus 2>/dev/null)" = "\$dialog" ] && break; sleep 0.1; done
+sleep 1
+[ "\$1" = own ] && xdotool type --delay 20 "$work/files/picked.log"
+[ "\$1" = own ] && "$grab" "$shot" --title "Open file" --settle 500 --timeout 30 > /dev/null
+[ "\$1" = favorites ] && "$grab" "${shot%.png}-favorites.png" --title "Open file" --settle 500 --timeout 30 > /dev/null
+xdotool key Return
+wait_window "Open file" 0 || echo "the dialog stayed open after Enter" >> "$work/result"
+# Exit as the user does, until the program has ended (it stores its configuration on the way).
+for _ in 1 2 3 4 5; do
+    sleep 1
+    xdotool windowactivate --sync \$main 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 \$pid 2>/dev/null || break
+done
+kill -KILL \$pid 2>/dev/null
+echo "done" >> "$work/result"
+exit 0
+SESSION
+chmod +x "$work/session.sh"
+
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" own || fail "xvfb-run failed"
+result=$(cat "$work/result" 2>/dev/null)
+[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+config=$XDG_CONFIG_HOME/vuna/vuna.cfg
+for key in FileOpenDialog FileOpen::Splitters '"FileList"' FileResultList DirectoryList; do
+    grep -q -- "$key" "$config" || fail "the configuration holds no $key after Exit"
+done
+grep -q "picked.log" "$config" || fail "picked.log was not opened (not among the recent files)"
+[ -s "$shot" ] || fail "no picture of the open dialog"
+
+# 2. The favourites of an earlier run: the collection and a set whose one file exists.
+echo "2026-12-31 10:00:00 INFO opened as a favourite set" > "$work/files/set-member.log"
+cat > "$config" <<CONFIG
+<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns>
+<RecentSettings Type="28"><FavoriteSelected>1</FavoriteSelected><RecentFavoriteCollection>Favorites</RecentFavoriteCollection><RecentFavoriteSelection>Picked</RecentFavoriteSelection></RecentSettings>
+<FavoriteSetCollection Type="69"><Name>Favorites</Name><FavoriteSet Type="68"><Name>Picked</Name><UsePatterns>0</UsePatterns><FilePattern Type="70"><Pattern>$work/files/set-member.log</Pattern></FilePattern></FavoriteSet></FavoriteSetCollection>
+</Root>
+CONFIG
+rm -f "$work/result"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" favorites || fail "xvfb-run failed"
+result=$(cat "$work/result" 2>/dev/null)
+[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "favourites: $result"; }
+grep -q "set-member.log" "$config" || fail "the favourite set's file was not opened"
+grep -q "<FavoriteSelected>1</FavoriteSelected>" "$config" || fail "favourites mode was not stored again"
+echo "open dialog: the own dialog opened picked.log and a favourite set, and stored its state; picture $shot"
