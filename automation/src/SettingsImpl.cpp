@@ -145,20 +145,24 @@ void SettingsImpl::Pop() {
 // what it cannot allocate when it reads them.
 void SettingsImpl::setFindBlockSize(uint32_t value) { EngineTuning::FindBlockSize.store(AtLeast(value, 1)); }
 uint32_t SettingsImpl::getFindBlockSize() { return Low32(EngineTuning::FindBlockSize); }
-void SettingsImpl::setFindBlockCount(uint32_t value) { EngineTuning::FindBlockCount.store(AtLeast(value, 2)); }
+void SettingsImpl::setFindBlockCount(uint32_t value) {
+    EngineTuning::FindBlockCount.store(AtLeast(value, 2));
+}
 uint32_t SettingsImpl::getFindBlockCount() { return Low32(EngineTuning::FindBlockCount); }
-void SettingsImpl::setFindBlockDivider(uint32_t value) { EngineTuning::FindBlockDivider.store(AtLeast(value, 1)); }
+void SettingsImpl::setFindBlockDivider(uint32_t value) {
+    EngineTuning::FindBlockDivider.store(AtLeast(value, 1));
+}
 uint32_t SettingsImpl::getFindBlockDivider() { return Low32(EngineTuning::FindBlockDivider); }
 void SettingsImpl::setLineThreads(uint32_t value) { EngineTuning::LineThreads.store(AtLeast(value, 1)); }
 uint32_t SettingsImpl::getLineThreads() { return Low32(EngineTuning::LineThreads); }
 
-#define VUNA_SETTINGS_CONFIG(Name, Type, Getter, Setter)              \
-    void SettingsImpl::set##Name(Type value) {                        \
-        CIAppConfig config = Config();                                \
-        if (config.get()) config.Setter(value);                       \
-    }                                                                 \
-    Type SettingsImpl::get##Name() {                                  \
-        const CIAppConfig config = Config();                          \
+#define VUNA_SETTINGS_CONFIG(Name, Type, Getter, Setter)                   \
+    void SettingsImpl::set##Name(Type value) {                             \
+        CIAppConfig config = Config();                                     \
+        if (config.get()) config.Setter(value);                            \
+    }                                                                      \
+    Type SettingsImpl::get##Name() {                                       \
+        const CIAppConfig config = Config();                               \
         return config.get() ? static_cast<Type>(config.Getter()) : Type{}; \
     }
 VUNA_SETTINGS_CONFIG(MaxFindMatchCount, int32_t, getMaxFindmarks, setMaxFindmarks)
@@ -169,16 +173,16 @@ VUNA_SETTINGS_CONFIG(TailOpen, bool, getTailOpen, setTailOpen)
 VUNA_SETTINGS_CONFIG(DetectPatterns, bool, getAutoDetectTimePatterns, setAutoDetectTimePatterns)
 #undef VUNA_SETTINGS_CONFIG
 
-#define VUNA_SETTINGS_RECENT(Name, Getter, Setter)                             \
-    void SettingsImpl::set##Name(bool value) {                                 \
-        const CIAppConfig config = Config();                                   \
-        CIRecentSettings recent = config.get() ? config.getRecentSettings() : CIRecentSettings(); \
-        if (recent.get()) recent.Setter(value);                                \
-    }                                                                          \
-    bool SettingsImpl::get##Name() {                                           \
-        const CIAppConfig config = Config();                                   \
+#define VUNA_SETTINGS_RECENT(Name, Getter, Setter)                                                      \
+    void SettingsImpl::set##Name(bool value) {                                                          \
+        const CIAppConfig config = Config();                                                            \
+        CIRecentSettings recent = config.get() ? config.getRecentSettings() : CIRecentSettings();       \
+        if (recent.get()) recent.Setter(value);                                                         \
+    }                                                                                                   \
+    bool SettingsImpl::get##Name() {                                                                    \
+        const CIAppConfig config = Config();                                                            \
         const CIRecentSettings recent = config.get() ? config.getRecentSettings() : CIRecentSettings(); \
-        return recent.get() && recent.Getter();                                \
+        return recent.get() && recent.Getter();                                                         \
     }
 VUNA_SETTINGS_RECENT(StoreLineInfos, getSaveLineInfos, setSaveLineInfos)
 VUNA_SETTINGS_RECENT(ReloadFilters, getApplyRecentFilters, setApplyRecentFilters)

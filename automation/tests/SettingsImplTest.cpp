@@ -5,6 +5,8 @@
 #include "TestHarness.h"
 #include "automation/AutomationException.h"
 #include "automation/AutomationHost.h"
+#include "automation/ComSettings.h"
+#include "platform/automation/ErrorRecord.h"
 #include "automation/SettingsImpl.h"
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
@@ -24,8 +26,8 @@ public:
     std::vector<plat::WParam> updates;
 
 protected:
-    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam, plat::LResult& result,
-                              uint32_t) override {
+    bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam,
+                              plat::LResult& result, uint32_t) override {
         if (msg != plat::RegisterWindowMessage(u"UpdateAllViews")) return false;
         updates.push_back(wParam);
         result = 0;
@@ -84,7 +86,8 @@ TEST_F(SettingsFixture, ResetColorsRestoresTheTableDefaultsWithOneUpdateOfEveryt
         0xFFFFFF, 0x000000, 0x000000, 0xE8FFE8, 0x000000, 0xFFE090, 0x000000, 0x00FF90, 0x404040,
         0xE8E8E8, 0x000000, 0xE8E8E8, 0x00B000, 0xFFFFFF, 0x3AA9FF, 0xFFFFFF, 0x0000FF, 0xFFFFFF,
         0x000000, 0xFFE8CC, 0x0000FF, 0xFF0000, 0x000000, 0xFFFFFF, 0x000000, 0x00D8FF};
-    for (int k = 0; k < SettingsImpl::kColorCount; ++k) EXPECT_EQ(settings.GetColor(Color(k)), defaults[k]) << k;
+    for (int k = 0; k < SettingsImpl::kColorCount; ++k)
+        EXPECT_EQ(settings.GetColor(Color(k)), defaults[k]) << k;
     EXPECT_EQ(m_window.updates, std::vector<plat::WParam>{0});
 }
 
@@ -165,6 +168,60 @@ TEST_F(SettingsFixture, AddTimePatternComparesExactlyAndIgnoresANullPattern) {
     ASSERT_EQ(Config().getDateTimePatternCount(), before + 2);
     EXPECT_EQ(std::u16string_view(Config().getDateTimePatternAt(before)), u"hh:mm:ss");
     EXPECT_EQ(std::u16string_view(Config().getDateTimePatternAt(before + 1)), u"HH:MM:SS");
+}
+
+// Late binding as a script does it.
+plat::aut::HRESULT Call(plat::aut::DispatchObject& object, std::u16string_view name, uint8_t kind,
+                        std::vector<plat::aut::Variant> args, plat::aut::Variant* result = nullptr) {
+    plat::aut::DispId id = 0;
+    const plat::aut::HRESULT hr = object.getIDsOfNames(name, id);
+    if (plat::aut::Failed(hr)) return hr;
+    return object.invoke(id, kind, args, result);
+}
+
+TEST_F(SettingsFixture, TheComClassConvertsNumbersFlagsAndColoursAsLongs) {
+    using plat::aut::kGet;
+    using plat::aut::kPut;
+    using plat::aut::Variant;
+    const auto com = vuna::WrapComObject<vuna::CComSettings>(new SettingsImpl());
+    struct Row {
+        std::u16string_view property;
+        int32_t put;
+        int32_t get;
+    };
+    const Row rows[] = {
+        {u"StoreLineInfos", 5, -1},
+        {u"StoreLineInfos", 0, 0},
+        {u"FindBlockCount", -1, -1},
+        {u"FindBlockCount", 1, 2},
+        {u"BookmarkMarkupColor", 0x12345678, 0x345678},
+        {u"BufferSize", -3, -3},
+    };
+    for (const Row& row : rows) {
+        Variant result;
+        ASSERT_EQ(Call(*com, row.property, kPut, {Variant::I4(row.put)}), plat::aut::S_OK);
+        ASSERT_EQ(Call(*com, row.property, kGet, {}, &result), plat::aut::S_OK);
+        EXPECT_EQ(result.IntValue(), row.get) << std::string(row.property.begin(), row.property.end());
+    }
+    EXPECT_EQ(vuna::EngineTuning::FindBlockCount.load(), 2u);
+}
+
+TEST_F(SettingsFixture, PopOfAnEmptyStackIsAComErrorOfISettingsAndObjectsShareTheStack) {
+    using plat::aut::kMethod;
+    const auto first = vuna::WrapComObject<vuna::CComSettings>(new SettingsImpl());
+    const auto second = vuna::WrapComObject<vuna::CComSettings>(new SettingsImpl());
+    settings.setBufferSize(111);
+    ASSERT_EQ(Call(*first, u"Push", kMethod, {}), plat::aut::S_OK);
+    settings.setBufferSize(222);
+    ASSERT_EQ(Call(*second, u"Pop", kMethod, {}), plat::aut::S_OK);
+    EXPECT_EQ(settings.getBufferSize(), 111);
+    plat::aut::ErrorRecord::Clear();
+    EXPECT_EQ(Call(*second, u"Pop", kMethod, {}), plat::aut::E_FAIL);
+    const std::optional<plat::aut::ErrorRecord> record = plat::aut::ErrorRecord::Take();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->description, u"No stored settings available for restore!");
+    EXPECT_EQ(record->interfaceName, u"ISettings");
+    EXPECT_EQ(record->source, u"AutSettings");
 }
 
 }  // namespace

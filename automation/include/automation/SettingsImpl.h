@@ -6,32 +6,32 @@
 #include "automation/Settings.h"
 
 // The 26 colours: the property of the Settings interface, the VunaColoring property behind it.
-#define VUNA_SETTINGS_COLORS(X)                                 \
-    X(StandardBackgroundColor, StandardBg)                      \
-    X(StandardForegroundColor, StandardFg)                      \
-    X(ExactLineForegroundColor, LineExactFg)                    \
-    X(ExactLineBackgroundColor, LineExactBg)                    \
-    X(FindMatchForegroundColor, FindMatchFg)                    \
-    X(FindMatchBackgroundColor, FindMatchBg)                    \
-    X(CurrentLineForegroundColor, FocusLineFg)                  \
-    X(CurrentLineBackgroundColor, FocusLineBg)                  \
-    X(EstimatedLineForegroundColor, LineUnknownFg)              \
-    X(EstimatedLineBackgroundColor, LineUnknownBg)              \
-    X(DeltaTimeForegroundColor, DeltaTimeFg)                    \
-    X(DeltaTimeBackgroundColor, DeltaTimeBg)                    \
-    X(OutputGoodForegroundColor, OutputGoodFg)                  \
-    X(OutputGoodBackgroundColor, OutputGoodBg)                  \
-    X(OutputWarningForegroundColor, OutputWarningFg)            \
-    X(OutputWarningBackgroundColor, OutputWarningBg)            \
-    X(OutputErrorForegroundColor, OutputErrorFg)                \
-    X(OutputErrorBackgroundColor, OutputErrorBg)                \
-    X(SelectionForegroundColor, SelectedFg)                     \
-    X(SelectionBackgroundColor, SelectedBg)                     \
-    X(FindMarkupColor, FindMatchMarkup)                         \
-    X(BookmarkMarkupColor, BookmarkMarkup)                      \
-    X(OutputStandardForegroundColor, OutputStandardFg)          \
-    X(OutputStandardBackgroundColor, OutputStandardBg)          \
-    X(HighlightForegroundColor, QuickHighlightFg)               \
+#define VUNA_SETTINGS_COLORS(X)                        \
+    X(StandardBackgroundColor, StandardBg)             \
+    X(StandardForegroundColor, StandardFg)             \
+    X(ExactLineForegroundColor, LineExactFg)           \
+    X(ExactLineBackgroundColor, LineExactBg)           \
+    X(FindMatchForegroundColor, FindMatchFg)           \
+    X(FindMatchBackgroundColor, FindMatchBg)           \
+    X(CurrentLineForegroundColor, FocusLineFg)         \
+    X(CurrentLineBackgroundColor, FocusLineBg)         \
+    X(EstimatedLineForegroundColor, LineUnknownFg)     \
+    X(EstimatedLineBackgroundColor, LineUnknownBg)     \
+    X(DeltaTimeForegroundColor, DeltaTimeFg)           \
+    X(DeltaTimeBackgroundColor, DeltaTimeBg)           \
+    X(OutputGoodForegroundColor, OutputGoodFg)         \
+    X(OutputGoodBackgroundColor, OutputGoodBg)         \
+    X(OutputWarningForegroundColor, OutputWarningFg)   \
+    X(OutputWarningBackgroundColor, OutputWarningBg)   \
+    X(OutputErrorForegroundColor, OutputErrorFg)       \
+    X(OutputErrorBackgroundColor, OutputErrorBg)       \
+    X(SelectionForegroundColor, SelectedFg)            \
+    X(SelectionBackgroundColor, SelectedBg)            \
+    X(FindMarkupColor, FindMatchMarkup)                \
+    X(BookmarkMarkupColor, BookmarkMarkup)             \
+    X(OutputStandardForegroundColor, OutputStandardFg) \
+    X(OutputStandardBackgroundColor, OutputStandardBg) \
+    X(HighlightForegroundColor, QuickHighlightFg)      \
     X(HighlightBackgroundColor, QuickHighlightBg)
 
 namespace vna {
@@ -69,7 +69,7 @@ public:
     int32_t getBufferSize() override;
     void setUpdateInterval(int32_t value) override;
     int32_t getUpdateInterval() override;
-#define VUNA_SETTINGS_COLOR_DECL(Name, Config)                                       \
+#define VUNA_SETTINGS_COLOR_DECL(Name, Config)                                \
     void set##Name(uint32_t value) override { SetColor(Color::Name, value); } \
     uint32_t get##Name() override { return GetColor(Color::Name); }
     VUNA_SETTINGS_COLORS(VUNA_SETTINGS_COLOR_DECL)
