@@ -16,18 +16,21 @@ using S = vna::Settings;
 
 // A number or colour crosses as a long both ways (unsigned values wrap); the put's trace shows
 // the value as the client gave it.
-#define VUNA_COM_NUMBER(ID, NAME)                                                                   \
+#define VUNA_COM_NUMBER(ID, NAME)                                                                           \
     {ID, kGet, [](S& s, Args&, Variant& r) { return ReturnLong(r, static_cast<int32_t>(s.get##NAME())); }}, \
-        {ID, kPut, [](S& s, Args& a, Variant&) {                                                    \
-             s.set##NAME(static_cast<decltype(s.get##NAME())>(LongOf(a[0])));                       \
-             return TraceValue::Long(LongOf(a[0]));                                                 \
-         }}
-#define VUNA_COM_FLAG(ID, NAME)                                                      \
-    {ID, kGet, [](S& s, Args&, Variant& r) { return ReturnFlag(r, s.get##NAME()); }}, \
-        {ID, kPut, [](S& s, Args& a, Variant&) {                                     \
-             s.set##NAME(FlagOf(a[0]));                                              \
-             return TraceValue::Flag(FlagOf(a[0]));                                  \
-         }}
+    {                                                                                                       \
+        ID, kPut, [](S& s, Args& a, Variant&) {                                                             \
+            s.set##NAME(static_cast<decltype(s.get##NAME())>(LongOf(a[0])));                                \
+            return TraceValue::Long(LongOf(a[0]));                                                          \
+        }                                                                                                   \
+    }
+#define VUNA_COM_FLAG(ID, NAME)                                                         \
+    {ID, kGet, [](S& s, Args&, Variant& r) { return ReturnFlag(r, s.get##NAME()); }}, { \
+        ID, kPut, [](S& s, Args& a, Variant&) {                                         \
+            s.set##NAME(FlagOf(a[0]));                                                  \
+            return TraceValue::Flag(FlagOf(a[0]));                                      \
+        }                                                                               \
+    }
 #define VUNA_COM_METHOD(ID, CALL)                  \
     {                                              \
         ID, kMethod, [](S& s, Args& a, Variant&) { \

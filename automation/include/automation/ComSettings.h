@@ -15,7 +15,8 @@ public:
     explicit CComSettings(vna::Settings* held);
 
 protected:
-    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member, std::vector<plat::aut::Variant>& args,
+    plat::aut::HRESULT invokeMember(const plat::aut::MemberInfo& member,
+                                    std::vector<plat::aut::Variant>& args,
                                     plat::aut::Variant& result) override;
 };
 

@@ -32,6 +32,10 @@ struct EngineTuning {
     static std::uint64_t FindBlockDividerInUse() {
         return std::clamp<std::uint64_t>(FindBlockDivider.load(), 1, FindBlockSizeInUse() * 1024);
     }
+    // KiB, within 1 KiB .. 1 GiB.
+    static std::uint64_t SplitBufferSizeInUse() {
+        return std::clamp<std::uint64_t>(SplitBufferSize.load(), 1, std::uint64_t(1) << 20);
+    }
     static std::uint64_t LineThreadsInUse(std::uint64_t cpuCount) {
         return std::clamp<std::uint64_t>(LineThreads.load(), 1, std::max<std::uint64_t>(cpuCount, 1));
     }
