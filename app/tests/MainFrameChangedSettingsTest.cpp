@@ -6,6 +6,7 @@
 
 #include "MainFrameSupport.h"
 #include "app/MacroRuntime.h"
+#include "automation/SettingsImpl.h"
 #include "config/ConfigFiles.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/core/Messages.h"
@@ -164,6 +165,19 @@ TEST_F(MainFrameChangedSettingsTest, PanesAndViewsAreToldTheWord) {
     EXPECT_EQ(pane.words, (std::vector<plat::WParam>{kPreferencesWord, plat::WParam(-1), plat::WParam(-1)}));
     m_frame->SetPaneWindow(6, {});
     plat::DestroyWindow(pane.GetHwnd());
+}
+
+// The settings object of the macros reaches the frame: one colour is a change of colours, all of
+// them a change of everything.
+TEST_F(MainFrameChangedSettingsTest, MacroColourChangesUpdateTheFrame) {
+    Start();
+    ASSERT_EQ(AutomationHost::Current(), m_frame.get());
+    vna::SettingsImpl settings;
+    settings.setSelectionBackgroundColor(0x123456);
+    EXPECT_EQ(m_frame->LastUpdateKind(), 1);
+    EXPECT_EQ(Config().getAppearance().getColoring().getSelectedBg(), 0x123456);
+    settings.ResetColors();
+    EXPECT_EQ(m_frame->LastUpdateKind(), -1);
 }
 
 // Once the macros were loaded, a rebuilt shared menu hands the shared code of "local.cfg" to the

@@ -11,8 +11,8 @@ void RegisterAutomationClasses() {
         const plat::aut::Guid& clsid;
         bool creatable;
     };
-    // Application and ScriptHost get their factories with their classes; until then creating
-    // them reports the class as not registered.
+    // Application gets its factory with its class; until then creating it reports the class as
+    // not registered. ScriptHost's follows the table.
     const Entry entries[] = {
         {u"Vuna.Application", kClsidApplication, true},  {u"Vuna.View", kClsidView, false},
         {u"Vuna.Settings", kClsidSettings, false},       {u"Vuna.FileWriter", kClsidFileWriter, false},

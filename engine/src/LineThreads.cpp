@@ -1,16 +1,14 @@
 #include "engine/LineThreads.h"
 
-#include <atomic>
+#include "engine/EngineTuning.h"
 
 namespace vuna {
-namespace {
 
-std::atomic<std::uint32_t> g_lineThreads{2};
+std::uint32_t GetLineThreads() {
+    const std::uint64_t threads = EngineTuning::LineThreads.load();
+    return threads > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(threads);
+}
 
-}  // namespace
-
-std::uint32_t GetLineThreads() { return g_lineThreads.load(); }
-
-void SetLineThreads(std::uint32_t threads) { g_lineThreads.store(threads == 0 ? 1 : threads); }
+void SetLineThreads(std::uint32_t threads) { EngineTuning::LineThreads.store(threads == 0 ? 1 : threads); }
 
 }  // namespace vuna

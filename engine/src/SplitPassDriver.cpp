@@ -12,17 +12,13 @@
 #include "engine/internal/SplitPackage.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/Format.h"
+#include "engine/EngineTuning.h"
 #include "orvik/TextConvert.h"
 #include "orvik/ThreadPool.h"
 
 namespace vuna {
 
 namespace {
-
-// The find block settings; process-wide settings of their own do not exist yet.
-constexpr std::uint64_t kFindBlockSizeMiB = 2;
-constexpr std::uint32_t kFindBlockCount = 2;
-constexpr std::int32_t kFindBlockDivider = 4;
 
 bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
@@ -42,7 +38,7 @@ SplitPassDriver<CharT>::SplitPassDriver(SplitSource source, ThreadSplitSettings&
 
 template <class CharT>
 std::uint64_t SplitPassDriver<CharT>::BlockSizeFor(std::int64_t fileSize, std::uint64_t filterBlockSize) {
-    std::uint64_t size = kFindBlockSizeMiB * 1048576;
+    std::uint64_t size = EngineTuning::FindBlockSizeInUse() * 1048576;
     while (size < filterBlockSize) size *= 2;
     while (fileSize >= 0 && size > 2 * static_cast<std::uint64_t>(fileSize) && size > 16384) size /= 2;
     return size;
@@ -85,9 +81,12 @@ SplitOutcome SplitPassDriver<CharT>::Run() {
                                       ? m_settings.blockSize
                                       : BlockSizeFor(m_source.size, m_source.filterBlockSize);
         blockSize = blockSize < 16 ? 16 : blockSize / sizeof(CharT) * sizeof(CharT);
+        // The process's find block settings as this split starts; read units stay 16 bytes or more.
+        const std::uint64_t divider = std::min(EngineTuning::FindBlockDividerInUse(), blockSize / 16);
+        const auto blockCount = static_cast<std::uint32_t>(EngineTuning::FindBlockCountInUse());
         DataProvider<CharT> provider(m_source.path, m_source.bomLength, m_source.mirrorFlag, true, 0,
-                                     m_source.sectionStart, blockSize, blockSize / kFindBlockDivider,
-                                     kFindBlockDivider, kFindBlockCount, false, m_cancel);
+                                     m_source.sectionStart, blockSize, blockSize / divider,
+                                     static_cast<std::int32_t>(divider), blockCount, false, m_cancel);
         std::int64_t fileEnd = 0;
         for (const BlockDescriptor& d : provider.GetBlockPlan())
             fileEnd = std::max<std::int64_t>(

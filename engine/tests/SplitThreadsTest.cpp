@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "engine/EngineTuning.h"
 #include "engine/ThreadSplitSettings.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/FileSystem.h"
@@ -231,6 +232,31 @@ TEST_F(SplitThreadsTest, OneAndManyWorkersWriteTheSame) {
     const Outputs a = Split(text, one);
     EXPECT_EQ(a.size(), 16u);
     EXPECT_EQ(Split(text, many), a);
+}
+
+// Whatever a macro stored in the tuning values, the split reads what it can allocate and writes
+// the same files.
+TEST_F(SplitThreadsTest, ExtremeTuningValuesSplitTheSame) {
+    std::string text = "head\n";
+    for (int s = 0; s < 400; ++s) text += "[" + std::to_string(s % 5) + "]\nline " + std::to_string(s) + "\n";
+    const Outputs want = Split(text, Settings(false, {}, 0));
+    ASSERT_EQ(want.size(), 5u);
+    struct Saved {
+        std::atomic<std::uint64_t>& value;
+        std::uint64_t before;
+        ~Saved() { value.store(before); }
+    };
+    const Saved saved[] = {{EngineTuning::FindBlockSize, EngineTuning::FindBlockSize.load()},
+                           {EngineTuning::FindBlockCount, EngineTuning::FindBlockCount.load()},
+                           {EngineTuning::FindBlockDivider, EngineTuning::FindBlockDivider.load()},
+                           {EngineTuning::SplitBufferSize, EngineTuning::SplitBufferSize.load()}};
+    for (const std::uint64_t extreme : {std::uint64_t(4294967295u), std::uint64_t(0)}) {
+        for (const Saved& s : saved) s.value.store(extreme);
+        for (const std::uint64_t block : {0ull, 64ull}) {
+            EXPECT_EQ(Split(text, Settings(false, {}, block)), want) << extreme << " block " << block;
+            EXPECT_TRUE(m_failures.empty());
+        }
+    }
 }
 
 TEST_F(SplitThreadsTest, Utf16FileKeepsItsMarkAndUnits) {

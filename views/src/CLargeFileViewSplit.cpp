@@ -1,6 +1,7 @@
 // Splitting the shown file by thread under the progress dialog.
 #include <filesystem>
 
+#include "engine/EngineTuning.h"
 #include "engine/ThreadSplitSettings.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
@@ -20,7 +21,8 @@ std::vector<std::u16string> CLargeFileView::SplitThreads(bool inSelection, bool 
     if (cfg.get()) {
         settings.pattern = cfg.getThreadSplitPattern();
         settings.omitMarkerLines = cfg.getThreadSplittingSkipFirstLine();
-        settings.bufferSizeKiB = uint32_t(std::max(cfg.getThreadSplitBufferSize(), 1));
+        // The size in use, which the start-up took from the configuration and macros may change.
+        settings.bufferSizeKiB = uint32_t(EngineTuning::SplitBufferSizeInUse());
     }
     if (thisThread) {
         // The thread of the current line, whatever is selected.

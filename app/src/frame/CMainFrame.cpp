@@ -61,12 +61,14 @@ CMainFrame::~CMainFrame() {
     if (m_menu) plat::DestroyMenu(m_menu);
     if (GetViewHost() == this) SetViewHost(nullptr);
     if (GetViewDialogs() == this) SetViewDialogs(nullptr);
+    if (AutomationHost::Current() == this) AutomationHost::SetCurrent(nullptr);
 }
 
 plat::Hwnd CMainFrame::CreateFrame() {
     RegisterCommandResources();
     SetViewHost(this);
     SetViewDialogs(this);
+    AutomationHost::SetCurrent(this);
     // Where a new top-level window goes by default: most of the primary screen's work area.
     plat::Rect rect = plat::Rect::FromSize(40, 40, 1024, 700);
     plat::MonitorInfo monitor;

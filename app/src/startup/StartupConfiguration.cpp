@@ -1,9 +1,11 @@
 #include "app/StartupConfiguration.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/InstallPaths.h"
 #include "config/AppConfigRoot.h"
+#include "engine/EngineTuning.h"
 #include "config/ConfigWrappers.h"
 #include "orvik/ConfigObject.h"
 #include "orvik/DebugMessenger.h"
@@ -54,6 +56,8 @@ config::ConfigFiles::File LoadConfiguration(const InstallPaths& paths) {
     if (root.get()) {
         root.setShowDebugMessages(false);
         config::SetAppConfigRoot(root.get());
+        // The split buffer size in use starts as configured; macros change both afterwards.
+        EngineTuning::SplitBufferSize.store(uint64_t(std::max(root.getThreadSplitBufferSize(), 1)));
     }
     return file;
 }

@@ -35,6 +35,7 @@
 #include "app/frame/panes/LinePreviewWindow.h"
 #include "app/frame/docking/DockMessages.h"
 #include "app/frame/StatisticPanes.h"
+#include "automation/AutomationHost.h"
 #include "config/ConfigWrappers.h"
 #include "dialogs/WindowListHost.h"
 #include "platform/windows/AcceleratorTable.h"
@@ -87,7 +88,8 @@ class CMainFrame : public plat::Window,
                    public plat::MessageFilter,
                    public plat::IdleHandler,
                    public ViewHost,
-                   public ViewDialogs {
+                   public ViewDialogs,
+                   public AutomationHost {
 public:
     // Status-bar panes by id.
     static constexpr int32_t kPaneCount = 11;
@@ -166,7 +168,7 @@ public:
     bool PreTranslateMessage(plat::Msg& msg) override;
     bool OnIdle() override;
 
-    // ---- ViewHost ----
+    // ---- ViewHost, AutomationHost ----
     plat::Hwnd MainWindow() override { return GetHwnd(); }
     CIAppConfig AppConfig() override { return m_config; }
     bool AutomationCallInProgress() override { return MacroRuntime::CallInProgress().load(); }
