@@ -26,9 +26,10 @@ namespace {
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "vncsload_run: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: vncsload_run [--log N] [--debug] [--no-samples] [--answer MEMBER=VALUE]... COMMAND ...\n"
-                 "  compile FOLDER [VERSION] | run FOLDER NAME | format FOLDER NAME WIDTH TEXT | update FOLDER\n");
+    std::fprintf(
+        stderr,
+        "usage: vncsload_run [--log N] [--debug] [--no-samples] [--answer MEMBER=VALUE]... COMMAND ...\n"
+        "  compile FOLDER [VERSION] | run FOLDER NAME | format FOLDER NAME WIDTH TEXT | update FOLDER\n");
     return 2;
 }
 
@@ -83,12 +84,14 @@ int main(int argc, char** argv) {
         const char* name;
         std::size_t least, most;
     };
-    static constexpr Shape kCommands[] = {{"compile", 1, 2}, {"run", 2, 2}, {"format", 4, 4}, {"update", 1, 1}};
+    static constexpr Shape kCommands[] = {
+        {"compile", 1, 2}, {"run", 2, 2}, {"format", 4, 4}, {"update", 1, 1}};
     const Shape* shape = nullptr;
     for (const Shape& one : kCommands)
         if (command == one.name) shape = &one;
     if (!shape) return usage("unknown command " + command);
-    if (args.size() < shape->least || args.size() > shape->most) return usage("wrong arguments for " + command);
+    if (args.size() < shape->least || args.size() > shape->most)
+        return usage("wrong arguments for " + command);
 
     // The bridge first, as the program loads it: the connector's managed code shares it.
     const std::string folder = libraryFolder();
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
     void* library = dlopen((folder + "/libvncsload.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     auto get = library ? reinterpret_cast<GetCsConnectorFunction>(dlsym(library, "GetCsConnector")) : nullptr;
     if (!registerApp || !get) {
-        std::fprintf(stderr, "vncsload_run: %s\n", library ? "GetCsConnector or registerApp missing" : dlerror());
+        std::fprintf(stderr, "vncsload_run: %s\n",
+                     library ? "GetCsConnector or registerApp missing" : dlerror());
         return 1;
     }
     uint8_t stop = 0, trace = 0, inCall = 0;
@@ -123,12 +127,14 @@ int main(int argc, char** argv) {
     const std::u16string path = Orvik::fromUtf8(args[0]);
     const std::u16string version = command == "compile" && args.size() > 1 ? Orvik::fromUtf8(args[1]) : u"";
     connector->clear();
-    const std::vector<MacroInfo> entries = connector->compileMacros(path.c_str(), debugInfo, loadSamples, version.c_str());
+    const std::vector<MacroInfo> entries =
+        connector->compileMacros(path.c_str(), debugInfo, loadSamples, version.c_str());
     flush();
     if (command == "compile") {
         for (const MacroInfo& e : entries) {
-            std::printf("entry %d\t%s\t%s\t%s\t%s\t%s\n", e.type, text(e.name).c_str(), text(e.typeName).c_str(),
-                        text(e.fullTypeName).c_str(), text(e.description).c_str(), joined(e.sourceFiles).c_str());
+            std::printf("entry %d\t%s\t%s\t%s\t%s\t%s\n", e.type, text(e.name).c_str(),
+                        text(e.typeName).c_str(), text(e.fullTypeName).c_str(), text(e.description).c_str(),
+                        joined(e.sourceFiles).c_str());
         }
         for (const CompileErrorInfo& e : connector->getErrors()) {
             std::printf("error %s\t%d\t%d\t%s\n", text(e.sourceFile).c_str(), e.line, e.column,
@@ -140,8 +146,8 @@ int main(int argc, char** argv) {
         flush();
         std::printf("done\n");
     } else if (command == "format") {
-        const auto lines = connector->runFormatter(Orvik::fromUtf8(args[1]).c_str(), Orvik::fromUtf8(args[3]).c_str(),
-                                                   std::atoi(args[2].c_str()));
+        const auto lines = connector->runFormatter(
+            Orvik::fromUtf8(args[1]).c_str(), Orvik::fromUtf8(args[3]).c_str(), std::atoi(args[2].c_str()));
         flush();
         for (const vna::cs::LineFormatInfo& line : lines) {
             std::printf("line %s\n", text(line.content).c_str());

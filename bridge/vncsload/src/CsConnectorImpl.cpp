@@ -99,7 +99,9 @@ std::vector<MacroInfo> CsConnectorImpl::makeMacros(MonoObject* macroArray) {
             list.push_back(info);
             continue;
         }
-        auto text = [&](MonoObject* object, const char* name) { return toText(runtime.property(object, name)); };
+        auto text = [&](MonoObject* object, const char* name) {
+            return toText(runtime.property(object, name));
+        };
         auto type = [&] { return unboxed<int32_t>(runtime.property(entry, "Type")); };
         if (MonoObject* macro = runtime.property(entry, "Macro")) {
             info.name = text(macro, "Name");
@@ -177,8 +179,8 @@ ErrorInfo CsConnectorImpl::executeMacro(const char16_t* name, bool runDebugger) 
     return ErrorInfo{};
 }
 
-std::vector<vna::cs::LineFormatInfo> CsConnectorImpl::runFormatter(const char16_t* name, const char16_t* input,
-                                                               int32_t width) {
+std::vector<vna::cs::LineFormatInfo> CsConnectorImpl::runFormatter(const char16_t* name,
+                                                                   const char16_t* input, int32_t width) {
     return guarded(u"runFormatter", std::vector<vna::cs::LineFormatInfo>{}, [&](MonoRuntime& runtime) {
         void* args[] = {runtime.string(name), runtime.string(input), &width};
         return getLineFormatInfoArray(runtime.invoke(runtime.loaderMethod("runFormatter", 3), nullptr, args));
@@ -187,7 +189,8 @@ std::vector<vna::cs::LineFormatInfo> CsConnectorImpl::runFormatter(const char16_
 
 std::vector<CompileErrorInfo> CsConnectorImpl::getErrors() {
     MonoRuntime& runtime = MonoRuntime::instance();
-    if (!runtime.ready()) return {CompileErrorInfo{runtime.error(), Orvik::fromUtf8(runtime.folder() + "/vncsdb.dll")}};
+    if (!runtime.ready())
+        return {CompileErrorInfo{runtime.error(), Orvik::fromUtf8(runtime.folder() + "/vncsdb.dll")}};
     return guarded(u"getErrors", std::vector<CompileErrorInfo>{}, [](MonoRuntime& rt) {
         std::vector<CompileErrorInfo> list;
         MonoObject* errors = rt.invoke(rt.loaderMethod("getErrors", 0), nullptr, nullptr);
@@ -211,7 +214,8 @@ std::vector<MacroInfo> CsConnectorImpl::update() { return {}; }
 
 // --- Views ----------------------------------------------------------------------------------
 
-uint64_t CsConnectorImpl::connectView(uint64_t viewHandle, const char16_t* fileName, std::u16string& extenderName) {
+uint64_t CsConnectorImpl::connectView(uint64_t viewHandle, const char16_t* fileName,
+                                      std::u16string& extenderName) {
     return guarded(u"connectView", uint64_t{0}, [&](MonoRuntime& runtime) -> uint64_t {
         void* args[] = {runtime.string(fileName)};
         MonoObject* extender = runtime.invoke(runtime.loaderMethod("getExtender", 1), nullptr, args);
@@ -224,7 +228,8 @@ uint64_t CsConnectorImpl::connectView(uint64_t viewHandle, const char16_t* fileN
 
         MonoClass* extenderClass = mono_object_get_class(extender);
         MonoClassField* nameField = mono_class_get_field_from_name(runtime.vunaClass("ViewExtender"), "Name");
-        MonoObject* name = nameField ? mono_field_get_value_object(runtime.domain(), nameField, extender) : nullptr;
+        MonoObject* name =
+            nameField ? mono_field_get_value_object(runtime.domain(), nameField, extender) : nullptr;
         extenderName = toTextOrEmpty(name);
         if (extenderName.empty()) {
             const char* typeName = mono_class_get_name(extenderClass);
@@ -286,7 +291,8 @@ bool CsConnectorImpl::trigger(uint64_t handle, ErrorStruct& err, F&& body) {
 
 namespace {
 
-MonoObject* callTrigger(MonoRuntime& runtime, MonoObject* dispatcher, const char* name, int argc, void** args) {
+MonoObject* callTrigger(MonoRuntime& runtime, MonoObject* dispatcher, const char* name, int argc,
+                        void** args) {
     return runtime.invoke(mono_class_get_method_from_name(mono_object_get_class(dispatcher), name, argc),
                           dispatcher, args);
 }
@@ -294,12 +300,13 @@ MonoObject* callTrigger(MonoRuntime& runtime, MonoObject* dispatcher, const char
 }  // namespace
 
 std::vector<vna::cs::LineFormatInfo> CsConnectorImpl::firePopup(uint64_t viewHandle, const char16_t* content,
-                                                            int64_t line, int32_t width) {
+                                                                int64_t line, int32_t width) {
     return guarded(u"firePopup", std::vector<vna::cs::LineFormatInfo>{}, [&](MonoRuntime& runtime) {
         const auto found = m_views.find(viewHandle);
         if (found == m_views.end()) return std::vector<vna::cs::LineFormatInfo>{};
         void* args[] = {runtime.string(content), &line, &width};
-        return getLineFormatInfoArray(callTrigger(runtime, found->second.get(), "TriggerDisplayPopup", 3, args));
+        return getLineFormatInfoArray(
+            callTrigger(runtime, found->second.get(), "TriggerDisplayPopup", 3, args));
     });
 }
 
@@ -311,8 +318,8 @@ void CsConnectorImpl::OnOpen(uint64_t handle, ErrorStruct& err, const char16_t* 
 }
 
 std::vector<vna::cs::LineFormatInfo> CsConnectorImpl::DisplayPopup(uint64_t handle, ErrorStruct& err,
-                                                               const char16_t* LineContent, int64_t Line,
-                                                               int32_t Width) {
+                                                                   const char16_t* LineContent, int64_t Line,
+                                                                   int32_t Width) {
     std::vector<vna::cs::LineFormatInfo> lines;
     const bool done = trigger(handle, err, [&](MonoRuntime& runtime, MonoObject* dispatcher) {
         void* args[] = {runtime.string(LineContent), &Line, &Width};
@@ -322,8 +329,8 @@ std::vector<vna::cs::LineFormatInfo> CsConnectorImpl::DisplayPopup(uint64_t hand
     return lines;
 }
 
-vna::cs::LineFormatInfo* CsConnectorImpl::DisplayLine(uint64_t handle, ErrorStruct& err, const char16_t* LineContent,
-                                                  int64_t Line) {
+vna::cs::LineFormatInfo* CsConnectorImpl::DisplayLine(uint64_t handle, ErrorStruct& err,
+                                                      const char16_t* LineContent, int64_t Line) {
     vna::cs::LineFormatInfo* record = nullptr;
     const bool done = trigger(handle, err, [&](MonoRuntime& runtime, MonoObject* dispatcher) {
         void* args[] = {runtime.string(LineContent), &Line};
@@ -367,13 +374,21 @@ void CsConnectorImpl::OnFileReload(uint64_t handle, ErrorStruct& err) {
 }
 
 bool CsConnectorImpl::hasOnOpenHandler(uint64_t handle) { return query(handle, "hasOnOpenHandler"); }
-bool CsConnectorImpl::hasDisplayPopupHandler(uint64_t handle) { return query(handle, "hasDisplayPopupHandler"); }
-bool CsConnectorImpl::hasDisplayLineHandler(uint64_t handle) { return query(handle, "hasDisplayLineHandler"); }
+bool CsConnectorImpl::hasDisplayPopupHandler(uint64_t handle) {
+    return query(handle, "hasDisplayPopupHandler");
+}
+bool CsConnectorImpl::hasDisplayLineHandler(uint64_t handle) {
+    return query(handle, "hasDisplayLineHandler");
+}
 bool CsConnectorImpl::hasOnCloseHandler(uint64_t handle) { return query(handle, "hasOnCloseHandler"); }
 bool CsConnectorImpl::hasOnExpressionTriggerHandler(uint64_t handle) {
     return query(handle, "hasOnExpressionTriggerHandler");
 }
-bool CsConnectorImpl::hasOnFileChangeHandler(uint64_t handle) { return query(handle, "hasOnFileChangeHandler"); }
-bool CsConnectorImpl::hasOnFileReloadHandler(uint64_t handle) { return query(handle, "hasOnFileReloadHandler"); }
+bool CsConnectorImpl::hasOnFileChangeHandler(uint64_t handle) {
+    return query(handle, "hasOnFileChangeHandler");
+}
+bool CsConnectorImpl::hasOnFileReloadHandler(uint64_t handle) {
+    return query(handle, "hasOnFileReloadHandler");
+}
 
 }  // namespace vncsload

@@ -18,21 +18,23 @@ public:
                                          const char16_t* version) override;
     std::u16string getFrameworkInfo() override;
     void clear() override;
-    uint64_t connectView(uint64_t viewHandle, const char16_t* fileName, std::u16string& extenderName) override;
+    uint64_t connectView(uint64_t viewHandle, const char16_t* fileName,
+                         std::u16string& extenderName) override;
     void disconnectView(uint64_t viewHandle) override;
     ErrorInfo executeMacro(const char16_t* name, bool runDebugger) override;
     std::vector<vna::cs::LineFormatInfo> runFormatter(const char16_t* name, const char16_t* input,
-                                                  int32_t width) override;
+                                                      int32_t width) override;
     std::vector<CompileErrorInfo> getErrors() override;
     std::vector<vna::cs::LineFormatInfo> firePopup(uint64_t viewHandle, const char16_t* content, int64_t line,
-                                               int32_t width) override;
+                                                   int32_t width) override;
     void OnOpen(uint64_t handle, ErrorStruct& err, const char16_t* FileName) override;
     bool hasOnOpenHandler(uint64_t handle) override;
-    std::vector<vna::cs::LineFormatInfo> DisplayPopup(uint64_t handle, ErrorStruct& err, const char16_t* LineContent,
-                                                  int64_t Line, int32_t Width) override;
+    std::vector<vna::cs::LineFormatInfo> DisplayPopup(uint64_t handle, ErrorStruct& err,
+                                                      const char16_t* LineContent, int64_t Line,
+                                                      int32_t Width) override;
     bool hasDisplayPopupHandler(uint64_t handle) override;
     vna::cs::LineFormatInfo* DisplayLine(uint64_t handle, ErrorStruct& err, const char16_t* LineContent,
-                                     int64_t Line) override;
+                                         int64_t Line) override;
     bool hasDisplayLineHandler(uint64_t handle) override;
     bool OnClose(uint64_t handle, ErrorStruct& err) override;
     bool hasOnCloseHandler(uint64_t handle) override;

@@ -61,7 +61,8 @@ void ManagedHandle::reset() {
     const uint32_t handle = std::exchange(m_handle, 0);
     if (MonoObject* object = mono_gchandle_get_target(handle)) {
         MonoClass* disposable = mono_class_from_name(mono_get_corlib(), "System", "IDisposable");
-        MonoMethod* dispose = disposable ? mono_class_get_method_from_name(disposable, "Dispose", 0) : nullptr;
+        MonoMethod* dispose =
+            disposable ? mono_class_get_method_from_name(disposable, "Dispose", 0) : nullptr;
         if (dispose && mono_object_isinst(object, disposable)) {
             MonoObject* exception = nullptr;
             mono_runtime_invoke(mono_object_get_virtual_method(object, dispose), object, nullptr, &exception);
@@ -129,7 +130,8 @@ MonoMethod* MonoRuntime::loaderMethod(const char* name, int arguments) {
     const auto key = std::make_pair(std::string(name), arguments);
     auto found = m_loaderMethods.find(key);
     if (found == m_loaderMethods.end()) {
-        found = m_loaderMethods.emplace(key, mono_class_get_method_from_name(m_loader, name, arguments)).first;
+        found =
+            m_loaderMethods.emplace(key, mono_class_get_method_from_name(m_loader, name, arguments)).first;
     }
     return found->second;
 }
@@ -172,7 +174,8 @@ MonoString* MonoRuntime::string(const char16_t* text) const {
 std::u16string toText(MonoObject* text) {
     if (!text) throw ManagedError(u"Value cannot be null.", u"vncsload", u"");
     auto* s = reinterpret_cast<MonoString*>(text);
-    return {reinterpret_cast<const char16_t*>(mono_string_chars(s)), static_cast<std::size_t>(mono_string_length(s))};
+    return {reinterpret_cast<const char16_t*>(mono_string_chars(s)),
+            static_cast<std::size_t>(mono_string_length(s))};
 }
 
 std::u16string toTextOrEmpty(MonoObject* text) { return text ? toText(text) : std::u16string(); }

@@ -56,7 +56,8 @@ TEST_F(ConnectorSlotTest, EachSlotReachesItsManagedOperation) {
         std::function<void()> call;
         const char* managed;
     } cases[] = {
-        {"compileMacros text", [&] { c.compileMacros(std::u16string(u"macro")); }, "CompileFromMemory(macro)"},
+        {"compileMacros text", [&] { c.compileMacros(std::u16string(u"macro")); },
+         "CompileFromMemory(macro)"},
         {"compileMacros folder", [&] { c.compileMacros(u"macro", true, false, u"v9"); },
          "Init(macro,False,True,v9)"},
         {"clear", [&] { c.clear(); }, "Clear"},
@@ -133,8 +134,9 @@ TEST_F(ConnectorSlotTest, CompileConversionFailuresGiveEmptyLists) {
     EXPECT_TRUE(s_connector->compileMacros(std::u16string(u"nulllist")).empty());
     // The text form stops at the first zero.
     s_connector->compileMacros(std::u16string(u"macro\0formatter", 15));
-    EXPECT_EQ(calls(), "CompileFromMemory(macro macronulltext);Init(macro macronulltext,False,False,);"
-                       "CompileFromMemory(nulllist);CompileFromMemory(macro)");
+    EXPECT_EQ(calls(),
+              "CompileFromMemory(macro macronulltext);Init(macro macronulltext,False,False,);"
+              "CompileFromMemory(nulllist);CompileFromMemory(macro)");
 }
 
 TEST_F(ConnectorSlotTest, FormatterResultsConvertWithDefaults) {

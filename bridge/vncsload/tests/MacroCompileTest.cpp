@@ -25,6 +25,14 @@ public class Second : VunaMacro {
     public override void Execute() { System.IO.File.WriteAllText(System.Environment.GetEnvironmentVariable("VNCSLOAD_OUT"), "written"); }
 }
 public class Thrower : VunaMacro { public override void Execute() { throw new System.ArgumentException("macro broke"); } }
+public class FromThread : VunaMacro {
+    public override void Execute() {
+        var task = System.Threading.Tasks.Task.Run(() => new Application().WriteMessage("from a task", 0));
+        try { task.Wait(); } catch (System.AggregateException e) {
+            System.IO.File.WriteAllText(System.Environment.GetEnvironmentVariable("VNCSLOAD_OUT"), e.InnerException.GetType().Name);
+        }
+    }
+}
 }
 )";
 
@@ -63,7 +71,8 @@ protected:
         return m_connector->compileMacros(macros().c_str(), debugInfo, loadSamples, u"4.5");
     }
     static const MacroInfo* find(const std::vector<MacroInfo>& entries, const std::u16string& name) {
-        const auto at = std::find_if(entries.begin(), entries.end(), [&](const MacroInfo& e) { return e.name == name; });
+        const auto at =
+            std::find_if(entries.begin(), entries.end(), [&](const MacroInfo& e) { return e.name == name; });
         return at == entries.end() ? nullptr : &*at;
     }
 
@@ -73,7 +82,7 @@ protected:
 
 TEST_F(MacroCompileTest, FolderGivesOneEntryPerClassByTheNamingRules) {
     const std::vector<MacroInfo> entries = compile();
-    ASSERT_EQ(entries.size(), 5U) << ::testing::PrintToString(m_connector->getErrors().size());
+    ASSERT_EQ(entries.size(), 6U) << m_connector->getErrors().size() << " compile errors";
     const MacroInfo* first = find(entries, u"First");
     const MacroInfo* second = find(entries, u"Second macro");
     const MacroInfo* upper = find(entries, u"Upper");
@@ -101,9 +110,13 @@ TEST_F(MacroCompileTest, FolderGivesOneEntryPerClassByTheNamingRules) {
 }
 
 TEST_F(MacroCompileTest, CompileErrorsCarryFileLineAndColumn) {
-    m_folder.write("broken/Bad.cs", "using Vuna;\npublic class Bad : VunaMacro {\n  public override void Execute() { int x = \"text\"; }\n}\n");
+    m_folder.write("broken/Bad.cs",
+                   "using Vuna;\npublic class Bad : VunaMacro {\n  public override void Execute() { int x = "
+                   "\"text\"; }\n}\n");
     // C# beyond 7.2 is an error, not a crash.
-    m_folder.write("newer/Newer.cs", "public class Newer { int F(object o) { switch (o) { case int i when i > 0: return 1; } return 0; } }\n");
+    m_folder.write("newer/Newer.cs",
+                   "public class Newer { int F(object o) { switch (o) { case int i when i > 0: return 1; } "
+                   "return 0; } }\n");
     const std::u16string root = Orvik::fromUtf8(m_folder.path().string());
     EXPECT_TRUE(m_connector->compileMacros((root + u"/broken").c_str(), true, false, u"").empty());
     const auto errors = m_connector->getErrors();
@@ -164,8 +177,17 @@ TEST_F(MacroCompileTest, MacrosRunAndTheirExceptionsReachTheOutput) {
     EXPECT_TRUE(m_connector->executeMacro(u"Thrower", false).message.empty());
     const std::vector<std::string> calls = recorder().take();
     ASSERT_EQ(calls.size(), 1U);
-    EXPECT_NE(calls[0].find("Application::WriteMessage(\"Thrower: macro broke\", 3"), std::string::npos) << calls[0];
+    EXPECT_NE(calls[0].find("Application::WriteMessage(\"Thrower: macro broke\", 3"), std::string::npos)
+        << calls[0];
     EXPECT_TRUE(m_connector->executeMacro(u"nobody", false).message.empty());
+
+    // The automation objects belong to the thread that runs the macros: a task is refused before
+    // anything reaches the bridge.
+    EXPECT_TRUE(m_connector->executeMacro(u"FromThread", false).message.empty());
+    std::ifstream refused(out);
+    std::getline(refused, text);
+    EXPECT_EQ(text, "InvalidOperationException");
+    EXPECT_TRUE(recorder().take().empty());
 }
 
 TEST_F(MacroCompileTest, FormatterLinesAndColoursSurviveCollections) {

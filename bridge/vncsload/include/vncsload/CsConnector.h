@@ -66,23 +66,24 @@ public:
                                                  const char16_t* version) = 0;
     virtual std::u16string getFrameworkInfo() = 0;
     virtual void clear() = 0;
-    virtual uint64_t connectView(uint64_t viewHandle, const char16_t* fileName, std::u16string& extenderName) = 0;
+    virtual uint64_t connectView(uint64_t viewHandle, const char16_t* fileName,
+                                 std::u16string& extenderName) = 0;
     virtual void disconnectView(uint64_t viewHandle) = 0;
     virtual ErrorInfo executeMacro(const char16_t* name, bool runDebugger) = 0;
     virtual std::vector<vna::cs::LineFormatInfo> runFormatter(const char16_t* name, const char16_t* input,
-                                                          int32_t width) = 0;
+                                                              int32_t width) = 0;
     virtual std::vector<CompileErrorInfo> getErrors() = 0;
-    virtual std::vector<vna::cs::LineFormatInfo> firePopup(uint64_t viewHandle, const char16_t* content, int64_t line,
-                                                       int32_t width) = 0;
+    virtual std::vector<vna::cs::LineFormatInfo> firePopup(uint64_t viewHandle, const char16_t* content,
+                                                           int64_t line, int32_t width) = 0;
     virtual void OnOpen(uint64_t handle, ErrorStruct& err, const char16_t* FileName) = 0;
     virtual bool hasOnOpenHandler(uint64_t handle) = 0;
     virtual std::vector<vna::cs::LineFormatInfo> DisplayPopup(uint64_t handle, ErrorStruct& err,
-                                                          const char16_t* LineContent, int64_t Line,
-                                                          int32_t Width) = 0;
+                                                              const char16_t* LineContent, int64_t Line,
+                                                              int32_t Width) = 0;
     virtual bool hasDisplayPopupHandler(uint64_t handle) = 0;
     // The record is the caller's, released with delete.
-    virtual vna::cs::LineFormatInfo* DisplayLine(uint64_t handle, ErrorStruct& err, const char16_t* LineContent,
-                                             int64_t Line) = 0;
+    virtual vna::cs::LineFormatInfo* DisplayLine(uint64_t handle, ErrorStruct& err,
+                                                 const char16_t* LineContent, int64_t Line) = 0;
     virtual bool hasDisplayLineHandler(uint64_t handle) = 0;
     virtual bool OnClose(uint64_t handle, ErrorStruct& err) = 0;
     virtual bool hasOnCloseHandler(uint64_t handle) = 0;
