@@ -25,7 +25,8 @@ public class Bench : VunaFormatter {
 CsConnector* connector() {
     static CsConnector* one = [] {
         void* library = dlopen(VNCSLOAD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        auto get = library ? reinterpret_cast<GetCsConnectorFunction>(dlsym(library, "GetCsConnector")) : nullptr;
+        auto get =
+            library ? reinterpret_cast<GetCsConnectorFunction>(dlsym(library, "GetCsConnector")) : nullptr;
         if (!get) return static_cast<CsConnector*>(nullptr);
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("vncsload_bench_" + std::to_string(getpid()));

@@ -2,9 +2,11 @@
 // program does, and runs one command of the .NET connector.
 //   vncsload_run [--log N] [--debug] [--no-samples] [--answer MEMBER=VALUE]... COMMAND ...
 //     compile FOLDER [VERSION] | run FOLDER NAME | format FOLDER NAME WIDTH TEXT | update FOLDER
+//     | extend FOLDER FILENAME [TEXT]...
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "CallRecorder.h"
 #include "FakeApplication.h"
+#include "FakeView.h"
 #include "Tokens.h"
 #include "TraceCapture.h"
 #include "automation/Creator.h"
@@ -29,7 +32,8 @@ int usage(const std::string& why) {
     std::fprintf(
         stderr,
         "usage: vncsload_run [--log N] [--debug] [--no-samples] [--answer MEMBER=VALUE]... COMMAND ...\n"
-        "  compile FOLDER [VERSION] | run FOLDER NAME | format FOLDER NAME WIDTH TEXT | update FOLDER\n");
+        "  compile FOLDER [VERSION] | run FOLDER NAME | format FOLDER NAME WIDTH TEXT | update FOLDER\n"
+        "  | extend FOLDER FILENAME [TEXT]...\n");
     return 2;
 }
 
@@ -48,6 +52,47 @@ std::string joined(const std::vector<std::u16string>& values) {
     std::string out;
     for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ";" : "") + text(values[i]);
     return out;
+}
+
+// A view of the fake's, connected to the extender of the file, through each event in turn.
+template <class F>
+void extend(CsConnector& connector, const std::vector<std::string>& args, F& flush) {
+    FakeView view;
+    const auto handle = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&view));
+    const std::u16string fileName = Orvik::fromUtf8(args[1]);
+    std::u16string extender = u"-";
+    const uint64_t connected = connector.connectView(handle, fileName.c_str(), extender);
+    flush();
+    std::printf("connect %llu extender \"%s\"\n", static_cast<unsigned long long>(connected),
+                text(extender).c_str());
+    std::printf("has %d %d %d %d %d %d %d\n", connector.hasOnOpenHandler(handle),
+                connector.hasDisplayPopupHandler(handle), connector.hasDisplayLineHandler(handle),
+                connector.hasOnCloseHandler(handle), connector.hasOnExpressionTriggerHandler(handle),
+                connector.hasOnFileChangeHandler(handle), connector.hasOnFileReloadHandler(handle));
+    ErrorStruct err;
+    connector.OnOpen(handle, err, fileName.c_str());
+    flush();
+    auto showLine = [&](std::size_t n, const std::string& content) {
+        ErrorStruct lineErr;
+        std::unique_ptr<vna::cs::LineFormatInfo> line(connector.DisplayLine(
+            handle, lineErr, Orvik::fromUtf8(content).c_str(), static_cast<int64_t>(n)));
+        flush();
+        if (line) {
+            std::printf("line %zu \"%s\" colours %zu\n", n, text(line->content).c_str(), line->colors.size());
+        } else {
+            std::printf("line %zu null\n", n);
+        }
+    };
+    for (std::size_t i = 2; i < args.size(); ++i) showLine(i - 2, args[i]);
+    ErrorStruct closeErr;
+    const bool close = connector.OnClose(handle, closeErr);
+    flush();
+    const std::string stack = text(closeErr.stackTrace);
+    std::printf("close %d success=%d message=\"%s\" stack=\"%s\"\n", close, closeErr.success,
+                text(closeErr.message).c_str(), stack.substr(0, stack.find('\n')).c_str());
+    connector.disconnectView(handle);
+    std::printf("disconnect\n");
+    if (args.size() > 2) showLine(0, args[2]);
 }
 
 }  // namespace
@@ -85,7 +130,7 @@ int main(int argc, char** argv) {
         std::size_t least, most;
     };
     static constexpr Shape kCommands[] = {
-        {"compile", 1, 2}, {"run", 2, 2}, {"format", 4, 4}, {"update", 1, 1}};
+        {"compile", 1, 2}, {"run", 2, 2}, {"format", 4, 4}, {"update", 1, 1}, {"extend", 2, SIZE_MAX}};
     const Shape* shape = nullptr;
     for (const Shape& one : kCommands)
         if (command == one.name) shape = &one;
@@ -154,6 +199,8 @@ int main(int argc, char** argv) {
             for (const vna::cs::ColorInfo& c : line.colors)
                 std::printf("colour %u %u %d %d\n", c.backColor, c.foreColor, c.offset, c.length);
         }
+    } else if (command == "extend") {
+        extend(*connector, args, flush);
     } else {
         std::printf("entries %zu\n", connector->update().size());
     }

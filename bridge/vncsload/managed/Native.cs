@@ -1,5 +1,6 @@
 // The flat exports of libvncsappc, and the connector's own calls into the host.
 using System;
+using System.Collections.Concurrent;
 using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 using System.Threading;
@@ -22,36 +23,88 @@ namespace Vuna
         }
 
         [DllImport("vncsappc", EntryPoint = "AppHandle")] static extern IntPtr AppHandleExport();
-        [DllImport("vncsappc")] static extern IntPtr createStream();
+        [DllImport("vncsappc")] internal static extern IntPtr createStream();
         [DllImport("vncsappc")] static extern void releaseStream(IntPtr s);
         [DllImport("vncsappc")] static extern byte readBool(IntPtr s);
+        [DllImport("vncsappc")] static extern long readLong(IntPtr s);
+        [DllImport("vncsappc")] static extern ulong readUIntPtr(IntPtr s);
         [DllImport("vncsappc")] static extern IntPtr readString(IntPtr s);
         [DllImport("vncsappc")] static extern void writeBool(IntPtr s, byte v);
-        [DllImport("vncsappc")] static extern void writeInt(IntPtr s, int v);
+        [DllImport("vncsappc")] internal static extern void writeInt(IntPtr s, int v);
+        [DllImport("vncsappc")] internal static extern void writeLong(IntPtr s, long v);
         [DllImport("vncsappc")] static extern void writeString(IntPtr s, [MarshalAs(UnmanagedType.LPWStr)] string v);
         [DllImport("vncsappc")] static extern IntPtr Application_WriteMessage(IntPtr self, IntPtr input);
+        [DllImport("vncsappc")] internal static extern IntPtr Application_getActiveView(IntPtr self);
+        [DllImport("vncsappc")] internal static extern IntPtr Application_GetView(IntPtr self, IntPtr input);
+        [DllImport("vncsappc")] internal static extern IntPtr View_getLines(IntPtr self);
+        [DllImport("vncsappc")] internal static extern IntPtr View_getName(IntPtr self);
+        [DllImport("vncsappc")] internal static extern IntPtr View_getCurrentLine(IntPtr self);
+        [DllImport("vncsappc")] internal static extern IntPtr View_setCurrentLine(IntPtr self, IntPtr input);
+        [DllImport("vncsappc")] internal static extern IntPtr View_Close(IntPtr self);
+        [DllImport("vncsappc")] internal static extern void Release_View(UIntPtr self);
+
+        // Objects whose finaliser ran: released on the user-interface thread at its next call.
+        static readonly ConcurrentQueue<UIntPtr> s_releases = new ConcurrentQueue<UIntPtr>();
+
+        internal static void QueueRelease(UIntPtr view)
+        {
+            if (view != UIntPtr.Zero) s_releases.Enqueue(view);
+        }
+
+        // Every wrapper call starts here: the thread is checked before anything crosses.
+        internal static void Enter()
+        {
+            CheckThread();
+            UIntPtr view;
+            while (s_releases.TryDequeue(out view)) Release_View(view);
+        }
 
         internal static IntPtr AppHandle()
         {
-            CheckThread();
+            Enter();
             return AppHandleExport();
         }
 
-        // A null result is success; otherwise its status says, and a failure carries message and source.
-        static void Check(IntPtr result)
+        // A result stream positioned at its values; a failure throws with message and source.
+        // Null is success without values.
+        static IntPtr Open(IntPtr result)
         {
-            if (result == IntPtr.Zero) return;
+            if (result == IntPtr.Zero || readBool(result) != 0) return result;
+            string message = Marshal.PtrToStringUni(readString(result));
+            string source = Marshal.PtrToStringUni(readString(result));
+            releaseStream(result);
+            throw new AutomationException(message, source);
+        }
+
+        internal static void Finish(IntPtr result)
+        {
+            IntPtr s = Open(result);
+            if (s != IntPtr.Zero) releaseStream(s);
+        }
+
+        internal static long ReadLong(IntPtr result)
+        {
+            IntPtr s = Open(result);
+            try { return readLong(s); }
+            finally { releaseStream(s); }
+        }
+
+        internal static string ReadText(IntPtr result)
+        {
+            IntPtr s = Open(result);
+            try { return Marshal.PtrToStringUni(readString(s)); }
+            finally { releaseStream(s); }
+        }
+
+        internal static View ReadView(IntPtr result)
+        {
+            IntPtr s = Open(result);
             try
             {
-                if (readBool(result) != 0) return;
-                string message = Marshal.PtrToStringUni(readString(result));
-                string source = Marshal.PtrToStringUni(readString(result));
-                throw new InvalidOperationException(string.IsNullOrEmpty(source) ? message : source + ": " + message);
+                ulong handle = readUIntPtr(s);
+                return handle == 0 ? null : new View(new UIntPtr(handle), true);
             }
-            finally
-            {
-                releaseStream(result);
-            }
+            finally { releaseStream(s); }
         }
 
         internal static void WriteMessage(string message, int type)
@@ -61,7 +114,7 @@ namespace Vuna
             writeString(s, message ?? "");
             writeInt(s, type);
             writeBool(s, 0);  // no source info
-            Check(Application_WriteMessage(app, s));
+            Finish(Application_WriteMessage(app, s));
         }
 
         // Registered by the connector: a line for the process debug log at the given level.

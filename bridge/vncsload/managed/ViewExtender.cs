@@ -61,21 +61,4 @@ namespace Vuna
             OnExpressionTrigger = null; OnFileChange = null; OnFileReload = null;
         }
     }
-
-    public class View
-    {
-        internal readonly UIntPtr Handle;
-        public View(UIntPtr handle) { Handle = handle; }
-    }
-
-    public class Application
-    {
-        internal readonly IntPtr Handle;
-        public Application() { Handle = Native.AppHandle(); }
-
-        public void WriteMessage(string message, int type)
-        {
-            Native.WriteMessage(message, type);
-        }
-    }
 }

@@ -223,7 +223,9 @@ uint64_t CsConnectorImpl::connectView(uint64_t viewHandle, const char16_t* fileN
         if (!dispatcherClass) throw ManagedError(u"vncsdb lacks Vuna.ViewEventDispatcher", u"vncsload", u"");
         MonoObject* dispatcher = mono_object_new(runtime.domain(), dispatcherClass);
         mono_runtime_object_init(dispatcher);
-        m_views[viewHandle] = ManagedHandle(dispatcher);
+        const auto old = m_views.find(viewHandle);
+        if (old != m_views.end()) removeView(old);
+        m_views.emplace(viewHandle, ManagedHandle(dispatcher));
         if (!extender) return 0;
 
         MonoClass* extenderClass = mono_object_get_class(extender);
@@ -256,9 +258,15 @@ uint64_t CsConnectorImpl::connectView(uint64_t viewHandle, const char16_t* fileN
 
 void CsConnectorImpl::disconnectView(uint64_t viewHandle) {
     guarded(u"disconnectView", 0, [&](MonoRuntime&) {
-        m_views.erase(viewHandle);
+        const auto found = m_views.find(viewHandle);
+        if (found != m_views.end()) removeView(found);
         return 0;
     });
+}
+
+void CsConnectorImpl::removeView(std::map<uint64_t, ManagedHandle>::iterator entry) {
+    if (m_running.count(entry->first)) m_retired.push_back(std::move(entry->second));
+    m_views.erase(entry);
 }
 
 bool CsConnectorImpl::query(uint64_t handle, const char* name) {
@@ -276,6 +284,18 @@ bool CsConnectorImpl::trigger(uint64_t handle, ErrorStruct& err, F&& body) {
     return guarded(u"view event", false, [&](MonoRuntime& runtime) {
         const auto found = m_views.find(handle);
         if (found == m_views.end()) return false;
+        struct Running {
+            CsConnectorImpl& self;
+            uint64_t handle;
+            explicit Running(CsConnectorImpl& s, uint64_t h) : self(s), handle(h) {
+                ++self.m_running[handle];
+            }
+            ~Running() {
+                const auto count = self.m_running.find(handle);
+                if (--count->second == 0) self.m_running.erase(count);
+                if (self.m_running.empty()) self.m_retired.clear();
+            }
+        } running(*this, handle);
         try {
             body(runtime, found->second.get());
             return true;

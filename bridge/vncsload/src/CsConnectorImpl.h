@@ -59,7 +59,15 @@ private:
     template <class F>
     bool trigger(uint64_t handle, ErrorStruct& err, F&& body);
 
+    // Drops the handle's entry; while one of its events runs, the dispatcher is kept for later.
+    void removeView(std::map<uint64_t, ManagedHandle>::iterator entry);
+
     std::map<uint64_t, ManagedHandle> m_views;
+    // Event operations running per handle (a handler may close its own view, so that vuna
+    // disconnects it inside the event), and the dispatchers removed meanwhile: disposed when the
+    // outermost event returns.
+    std::map<uint64_t, int> m_running;
+    std::vector<ManagedHandle> m_retired;
 };
 
 }  // namespace vncsload

@@ -26,8 +26,9 @@ expect() { # name, expected output on stdin, arguments...
   local name=$1; shift
   local want got
   want=$(cat)
-  # The framework line names the machine's Mono: checked on its own below.
-  got=$("$run" "$@" 2>/dev/null | grep -v "^framework ") || { echo "$name: exit status $?"; fail=1; }
+  # The framework line names the machine's Mono (checked below), a connected view its address.
+  got=$("$run" "$@" 2>/dev/null | grep -v "^framework " | sed -E 's/^connect [1-9][0-9]* /connect CONNECTED /') ||
+    { echo "$name: exit status $?"; fail=1; }
   if [[ "$got" != "$want" ]]; then
     echo "$name differs:"; diff <(echo "$want") <(echo "$got"); fail=1
   fi
@@ -61,6 +62,44 @@ EOF2
 
 expect "update gives nothing" update "$work/macros" <<'EOF2'
 entries 0
+EOF2
+
+mkdir -p "$work/ext/one"
+cat > "$work/ext/one/Extender.cs" <<'CS'
+using Vuna;
+public class LogLines : ViewExtender {
+    public override string FilePattern { get { return "*.log"; } }
+    public override void Connect(ViewEventDispatcher d) {
+        d.DisplayLine += (content, line) => {
+            _View.CurrentLine = line;
+            return new LineFormatInfo { Content = _View.Name + ": " + content, Colors = new[] { new ColorInfo() } };
+        };
+        d.OnClose += () => { throw new System.InvalidOperationException("keep it open"); };
+    }
+}
+CS
+expect "an extender through its events" --debug --no-samples --answer getName=s:a.log \
+  extend "$work/ext" server.LOG 'first %s' 'second' <<EOF2
+connect CONNECTED extender "LogLines"
+has 0 0 1 1 0 0 0
+call: View::setCurrentLine(0)
+call: View::getName()
+line 0 "a.log: first %s" colours 1
+call: View::setCurrentLine(1)
+call: View::getName()
+line 1 "a.log: second" colours 1
+close 1 success=0 message="keep it open" stack="  at LogLines.<Connect>m__1 () [0x00006] in $work/ext/one/Extender.cs:9 "
+disconnect
+line 0 null
+EOF2
+
+expect "a file without extender" --no-samples extend "$work/ext" notes.txt one <<'EOF2'
+connect 0 extender "-"
+has 0 0 0 0 0 0 0
+line 0 "" colours 0
+close 1 success=1 message="" stack=""
+disconnect
+line 0 null
 EOF2
 
 # The framework line and the sample come along.
