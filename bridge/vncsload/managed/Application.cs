@@ -20,6 +20,12 @@ namespace Vuna
             get { Native.Enter(); return Native.ReadView(Native.Application_getActiveView(Handle)); }
         }
 
+        public MarshalTest CreateMarshalTest()
+        {
+            Native.Enter();
+            return Native.ReadMarshalTest(Native.Application_CreateMarshalTest(Handle));
+        }
+
         public View GetView(int index)
         {
             Native.Enter();

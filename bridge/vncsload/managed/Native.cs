@@ -25,14 +25,20 @@ namespace Vuna
         [DllImport("vncsappc", EntryPoint = "AppHandle")] static extern IntPtr AppHandleExport();
         [DllImport("vncsappc")] internal static extern IntPtr createStream();
         [DllImport("vncsappc")] static extern void releaseStream(IntPtr s);
-        [DllImport("vncsappc")] static extern byte readBool(IntPtr s);
-        [DllImport("vncsappc")] static extern long readLong(IntPtr s);
+        [DllImport("vncsappc")] internal static extern byte readBool(IntPtr s);
+        [DllImport("vncsappc")] internal static extern long readLong(IntPtr s);
         [DllImport("vncsappc")] static extern ulong readUIntPtr(IntPtr s);
+        [DllImport("vncsappc")] internal static extern int readInt(IntPtr s);
+        [DllImport("vncsappc")] internal static extern uint readUInt(IntPtr s);
+        [DllImport("vncsappc")] internal static extern double readDouble(IntPtr s);
+        [DllImport("vncsappc")] internal static extern void writeUInt(IntPtr s, uint v);
+        [DllImport("vncsappc")] internal static extern void writeDouble(IntPtr s, double v);
+        [DllImport("vncsappc")] internal static extern IntPtr Application_CreateMarshalTest(IntPtr self);
         [DllImport("vncsappc")] static extern IntPtr readString(IntPtr s);
-        [DllImport("vncsappc")] static extern void writeBool(IntPtr s, byte v);
+        [DllImport("vncsappc")] internal static extern void writeBool(IntPtr s, byte v);
         [DllImport("vncsappc")] internal static extern void writeInt(IntPtr s, int v);
         [DllImport("vncsappc")] internal static extern void writeLong(IntPtr s, long v);
-        [DllImport("vncsappc")] static extern void writeString(IntPtr s, [MarshalAs(UnmanagedType.LPWStr)] string v);
+        [DllImport("vncsappc")] internal static extern void writeString(IntPtr s, [MarshalAs(UnmanagedType.LPWStr)] string v);
         [DllImport("vncsappc")] static extern IntPtr Application_WriteMessage(IntPtr self, IntPtr input);
         [DllImport("vncsappc")] internal static extern IntPtr Application_getActiveView(IntPtr self);
         [DllImport("vncsappc")] internal static extern IntPtr Application_GetView(IntPtr self, IntPtr input);
@@ -44,19 +50,24 @@ namespace Vuna
         [DllImport("vncsappc")] internal static extern void Release_View(UIntPtr self);
 
         // Objects whose finaliser ran: released on the user-interface thread at its next call.
-        static readonly ConcurrentQueue<UIntPtr> s_releases = new ConcurrentQueue<UIntPtr>();
+        static readonly ConcurrentQueue<Action> s_releases = new ConcurrentQueue<Action>();
 
         internal static void QueueRelease(UIntPtr view)
         {
-            if (view != UIntPtr.Zero) s_releases.Enqueue(view);
+            if (view != UIntPtr.Zero) s_releases.Enqueue(() => Release_View(view));
+        }
+
+        internal static void QueueRelease(IntPtr handle, Action<IntPtr> release)
+        {
+            if (handle != IntPtr.Zero) s_releases.Enqueue(() => release(handle));
         }
 
         // Every wrapper call starts here: the thread is checked before anything crosses.
         internal static void Enter()
         {
             CheckThread();
-            UIntPtr view;
-            while (s_releases.TryDequeue(out view)) Release_View(view);
+            Action release;
+            while (s_releases.TryDequeue(out release)) release();
         }
 
         internal static IntPtr AppHandle()
@@ -82,11 +93,19 @@ namespace Vuna
             if (s != IntPtr.Zero) releaseStream(s);
         }
 
-        internal static long ReadLong(IntPtr result)
+        internal static T Read<T>(IntPtr result, Func<IntPtr, T> read)
         {
             IntPtr s = Open(result);
-            try { return readLong(s); }
+            try { return read(s); }
             finally { releaseStream(s); }
+        }
+
+        internal static long ReadLong(IntPtr result) { return Read(result, readLong); }
+
+        internal static MarshalTest ReadMarshalTest(IntPtr result)
+        {
+            ulong handle = Read(result, readUIntPtr);
+            return handle == 0 ? null : new MarshalTest(new IntPtr((long)handle));
         }
 
         internal static string ReadText(IntPtr result)
