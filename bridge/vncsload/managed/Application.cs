@@ -23,7 +23,22 @@ namespace Vuna
         public MarshalTest CreateMarshalTest()
         {
             Native.Enter();
-            return Native.ReadMarshalTest(Native.Application_CreateMarshalTest(Handle));
+            return Native.ReadObject(Native.Application_CreateMarshalTest(Handle), h => new MarshalTest(h));
+        }
+
+        public FileWriter CreateFileWriter()
+        {
+            Native.Enter();
+            return Native.ReadObject(Native.Application_CreateFileWriter(Handle), h => new FileWriter(h));
+        }
+
+        public Settings Settings
+        {
+            get
+            {
+                Native.Enter();
+                return Native.ReadObject(Native.Application_getSettings(Handle), h => new Settings(h));
+            }
         }
 
         public View GetView(int index)

@@ -34,6 +34,8 @@ namespace Vuna
         [DllImport("vncsappc")] internal static extern void writeUInt(IntPtr s, uint v);
         [DllImport("vncsappc")] internal static extern void writeDouble(IntPtr s, double v);
         [DllImport("vncsappc")] internal static extern IntPtr Application_CreateMarshalTest(IntPtr self);
+        [DllImport("vncsappc")] internal static extern IntPtr Application_CreateFileWriter(IntPtr self);
+        [DllImport("vncsappc")] internal static extern IntPtr Application_getSettings(IntPtr self);
         [DllImport("vncsappc")] static extern IntPtr readString(IntPtr s);
         [DllImport("vncsappc")] internal static extern void writeBool(IntPtr s, byte v);
         [DllImport("vncsappc")] internal static extern void writeInt(IntPtr s, int v);
@@ -102,10 +104,11 @@ namespace Vuna
 
         internal static long ReadLong(IntPtr result) { return Read(result, readLong); }
 
-        internal static MarshalTest ReadMarshalTest(IntPtr result)
+        // An object that an export handed out, wrapped; null for none.
+        internal static T ReadObject<T>(IntPtr result, Func<IntPtr, T> wrap) where T : class
         {
             ulong handle = Read(result, readUIntPtr);
-            return handle == 0 ? null : new MarshalTest(new IntPtr((long)handle));
+            return handle == 0 ? null : wrap(new IntPtr((long)handle));
         }
 
         internal static string ReadText(IntPtr result)

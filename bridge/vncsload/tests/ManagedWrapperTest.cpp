@@ -1,5 +1,6 @@
 // The managed wrappers of vncsdb from C#: a formatter compiled at test time round-trips every
-// scalar store of the fake marshalling test object and reports one line per case.
+// scalar store of the fake marshalling test object and reports one line per case; another drives
+// the settings, file-writer and view families.
 #include <gtest/gtest.h>
 
 #include "CallRecorder.h"
@@ -36,9 +37,22 @@ public class RoundTrip : VunaFormatter {
         return s_lines.ToArray();
     }
 }
+public class Families : VunaFormatter {
+    public override LineFormatInfo[] Format(string input, int width) {
+        var app = new Application();
+        using (Settings settings = app.Settings) { settings.Push(); settings.AddTimePattern(input); }
+        using (FileWriter writer = app.CreateFileWriter()) {
+            writer.CreateFile("/tmp/written.log", true);
+            writer.WriteLine(input, false);
+            writer.Paused = true;
+        }
+        View view = app.GetView(2);
+        return new[] { new LineFormatInfo { Content = view == null ? "no view" : "view " + view.Name } };
+    }
+}
 )";
 
-TEST(ManagedWrapperTest, MarshalTestStoresRoundTripFromCSharp) {
+TEST(ManagedWrapperTest, StoresRoundTripAndEachFamilyAnswersFromCSharp) {
     CsConnector* connector = ConnectorHost::open();
     ASSERT_NE(connector, nullptr);
     vncsappc::fakes::FakeApplication application;
@@ -46,7 +60,7 @@ TEST(ManagedWrapperTest, MarshalTestStoresRoundTripFromCSharp) {
     TempFolder folder;
     folder.write("macros/wrap/RoundTrip.cs", kRoundTrip);
     const std::u16string path = Orvik::fromUtf8((folder.path() / "macros").string());
-    ASSERT_EQ(connector->compileMacros(path.c_str(), false, false, u"").size(), 1U);
+    ASSERT_EQ(connector->compileMacros(path.c_str(), false, false, u"").size(), 2U);
     recorder().reset();
     // Read only after the last store: the refused read is the last of the cases.
     int reads = 0;
@@ -56,9 +70,27 @@ TEST(ManagedWrapperTest, MarshalTestStoresRoundTripFromCSharp) {
     const auto lines = connector->runFormatter(u"RoundTrip", u"from vuna \U0001F601", 0);
     recorder().onCall = nullptr;
     ASSERT_EQ(lines.size(), 21U);
-    for (const auto& line : lines) EXPECT_NE(utf8(line.content).find(" ok"), std::string::npos) << utf8(line.content);
+    for (const auto& line : lines)
+        EXPECT_NE(utf8(line.content).find(" ok"), std::string::npos) << utf8(line.content);
     EXPECT_EQ(utf8(lines.back().content), "failure refused from fake ok");
     recorder().reset();
+
+    // Settings, file writer and view families, each object released when disposed.
+    recorder().answer("getName", std::u16string(u"second.log"));
+    const auto families = connector->runFormatter(u"Families", u"%d \U0001F600", 0);
+    ASSERT_EQ(families.size(), 1U);
+    EXPECT_EQ(utf8(families[0].content), "view second.log");
+    const std::vector<std::string> calls = recorder().take();
+    const std::vector<std::string> expected{"Application::getSettings()",
+                                            "Settings::Push()",
+                                            "Settings::AddTimePattern(\"%d \U0001F600\")",
+                                            "Application::CreateFileWriter()",
+                                            "FileWriter::CreateFile(\"/tmp/written.log\", true)",
+                                            "FileWriter::WriteLine(\"%d \U0001F600\", false)",
+                                            "FileWriter::setPaused(true)",
+                                            "Application::GetView(2)",
+                                            "View::getName()"};
+    EXPECT_EQ(calls, expected);
 }
 
 }  // namespace
