@@ -27,28 +27,22 @@ namespace Vuna
         [DllImport("vncsappc")] static extern void releaseStream(IntPtr s);
         [DllImport("vncsappc")] internal static extern byte readBool(IntPtr s);
         [DllImport("vncsappc")] internal static extern long readLong(IntPtr s);
-        [DllImport("vncsappc")] static extern ulong readUIntPtr(IntPtr s);
+        [DllImport("vncsappc")] internal static extern ulong readUIntPtr(IntPtr s);
+        [DllImport("vncsappc")] internal static extern void writeUIntPtr(IntPtr s, ulong v);
         [DllImport("vncsappc")] internal static extern int readInt(IntPtr s);
         [DllImport("vncsappc")] internal static extern uint readUInt(IntPtr s);
         [DllImport("vncsappc")] internal static extern double readDouble(IntPtr s);
         [DllImport("vncsappc")] internal static extern void writeUInt(IntPtr s, uint v);
         [DllImport("vncsappc")] internal static extern void writeDouble(IntPtr s, double v);
-        [DllImport("vncsappc")] internal static extern IntPtr Application_CreateMarshalTest(IntPtr self);
-        [DllImport("vncsappc")] internal static extern IntPtr Application_CreateFileWriter(IntPtr self);
-        [DllImport("vncsappc")] internal static extern IntPtr Application_getSettings(IntPtr self);
         [DllImport("vncsappc")] static extern IntPtr readString(IntPtr s);
+
+        internal static string ReadString(IntPtr s) { return Marshal.PtrToStringUni(readString(s)); }
+
         [DllImport("vncsappc")] internal static extern void writeBool(IntPtr s, byte v);
         [DllImport("vncsappc")] internal static extern void writeInt(IntPtr s, int v);
         [DllImport("vncsappc")] internal static extern void writeLong(IntPtr s, long v);
         [DllImport("vncsappc")] internal static extern void writeString(IntPtr s, [MarshalAs(UnmanagedType.LPWStr)] string v);
         [DllImport("vncsappc")] static extern IntPtr Application_WriteMessage(IntPtr self, IntPtr input);
-        [DllImport("vncsappc")] internal static extern IntPtr Application_getActiveView(IntPtr self);
-        [DllImport("vncsappc")] internal static extern IntPtr Application_GetView(IntPtr self, IntPtr input);
-        [DllImport("vncsappc")] internal static extern IntPtr View_getLines(IntPtr self);
-        [DllImport("vncsappc")] internal static extern IntPtr View_getName(IntPtr self);
-        [DllImport("vncsappc")] internal static extern IntPtr View_getCurrentLine(IntPtr self);
-        [DllImport("vncsappc")] internal static extern IntPtr View_setCurrentLine(IntPtr self, IntPtr input);
-        [DllImport("vncsappc")] internal static extern IntPtr View_Close(IntPtr self);
         [DllImport("vncsappc")] internal static extern void Release_View(UIntPtr self);
 
         // Objects whose finaliser ran: released on the user-interface thread at its next call.
@@ -102,8 +96,6 @@ namespace Vuna
             finally { releaseStream(s); }
         }
 
-        internal static long ReadLong(IntPtr result) { return Read(result, readLong); }
-
         // An object that an export handed out, wrapped; null for none.
         internal static T ReadObject<T>(IntPtr result, Func<IntPtr, T> wrap) where T : class
         {
@@ -115,17 +107,6 @@ namespace Vuna
         {
             IntPtr s = Open(result);
             try { return Marshal.PtrToStringUni(readString(s)); }
-            finally { releaseStream(s); }
-        }
-
-        internal static View ReadView(IntPtr result)
-        {
-            IntPtr s = Open(result);
-            try
-            {
-                ulong handle = readUIntPtr(s);
-                return handle == 0 ? null : new View(new UIntPtr(handle), true);
-            }
             finally { releaseStream(s); }
         }
 
