@@ -69,6 +69,13 @@ public class Failing : ViewExtender {
         };
     }
 }
+public class NullContent : ViewExtender {
+    public override string FilePattern { get { return "nullcontent.*"; } }
+    public override void Connect(ViewEventDispatcher d) {
+        d.DisplayLine += (content, line) => new LineFormatInfo { Content = null };
+        d.DisplayPopup += (content, line, width) => new[] { new LineFormatInfo { Content = "kept" }, new LineFormatInfo { Content = null } };
+    }
+}
 public class Counter : ViewExtender {
     static int s_connections;
     public override string FilePattern { get { return "twice.*"; } }
@@ -89,7 +96,7 @@ protected:
         m_folder.write("macros/ext/Extenders.cs", kExtenders);
         m_connector->clear();
         const std::u16string path = Orvik::fromUtf8((m_folder.path() / "macros").string());
-        ASSERT_EQ(m_connector->compileMacros(path.c_str(), true, false, u"").size(), 7U);
+        ASSERT_EQ(m_connector->compileMacros(path.c_str(), true, false, u"").size(), 8U);
         recorder().reset();
     }
     void TearDown() override {
@@ -197,6 +204,18 @@ TEST_F(ViewExtenderTest, HandlerExceptionsArriveAsData) {
     EXPECT_FALSE(err.source.empty());
     // Compiled with debug information: the trace names the file and the line of the throw.
     EXPECT_NE(utf8(err.stackTrace).find("Extenders.cs:23"), std::string::npos) << utf8(err.stackTrace);
+    m_connector->disconnectView(handle());
+}
+
+TEST_F(ViewExtenderTest, AResultThatCannotBeConvertedGivesTheDefault) {
+    // The record already made is released (the leak check sees it otherwise).
+    connect(u"nullcontent.txt", handle());
+    ErrorStruct err;
+    EXPECT_EQ(line(u"x", 0, err), nullptr);
+    EXPECT_FALSE(err.success);
+    ErrorStruct popupErr;
+    EXPECT_TRUE(m_connector->DisplayPopup(handle(), popupErr, u"x", 0, 10).empty());
+    EXPECT_FALSE(popupErr.success);
     m_connector->disconnectView(handle());
 }
 
