@@ -396,9 +396,8 @@ void CFileOpenDialog::OnInitDialog() {
     UpdatePathBar();
     if (m_favoritesBar) {
         for (int32_t command : kFavoritesCommands) m_favoritesBar->AddButton(command);
-        // The set editor is not part of this dialog yet.
-        m_favoritesBar->EnableButton(kEditSetCommand, false);
         m_favoritesBar->UpdateLayout();
+        UpdateFavoriteButtons();
         if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) sets->SetButtonBar(m_favoritesBar);
     }
     if (m_timeBar) {
@@ -652,7 +651,25 @@ bool CFileOpenDialog::SelectFavoriteSet(std::u16string_view name) {
     return false;
 }
 
+void CFileOpenDialog::UpdateFavoriteButtons() {
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    if (!m_favoritesBar || !sets) return;
+    const std::vector<int64_t> lines = sets->GetSelectedLines();
+    const bool one = lines.size() == 1;
+    const int64_t first = lines.empty() ? -1 : lines.front();
+    const int64_t last = int64_t(sets->Count()) - 1;
+    m_favoritesBar->EnableButton(int32_t(ID_ADD), true);
+    m_favoritesBar->EnableButton(int32_t(ID_DELETE), one);
+    m_favoritesBar->EnableButton(int32_t(ID_COPY_ENTRY), one);
+    // The set editor is not part of this dialog yet.
+    m_favoritesBar->EnableButton(kEditSetCommand, false);
+    m_favoritesBar->EnableButton(int32_t(ID_MOVE_UP), first > 0);
+    m_favoritesBar->EnableButton(int32_t(ID_MOVE_DOWN), first >= 0 && first < last);
+    plat::InvalidateRect(m_favoritesBar->GetHwnd(), nullptr, true);
+}
+
 void CFileOpenDialog::OnListSelectionChanged() {
+    UpdateFavoriteButtons();
     if (!m_resultList) return;
     const CIFavoriteSet set = SelectedFavoriteSet();
     std::vector<Orvik::FileFind::Entry> files;
@@ -767,6 +784,18 @@ bool CFileOpenDialog::OnNotify(plat::WParam wParam, plat::LParam lParam) {
     }
     if (id == kTypeComboId) return true;
     if (m_busy || m_ending) return true;
+    if (id == kFavoriteSetsId) {
+        const auto* record = reinterpret_cast<const ListNotification*>(lParam);
+        // A double click on a set: the dialog ends with it.
+        if (record->activate == 1) {
+            if (const CIFavoriteSet set = SelectedFavoriteSet(); set.get()) {
+                m_favoriteSet = set;
+                EndWithResult(plat::IDOK);
+            }
+            UpdateFavoriteButtons();
+        }
+        return true;
+    }
     if (id == kDriveListId || id == kDirectoryListId || id == kFileListId) {
         const auto* record = reinterpret_cast<const ListNotification*>(lParam);
         if (record->request == ListNotification::kRefresh) {

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "dialogs/ListNotification.h"
+
 namespace vuna {
 
 template <>
@@ -27,10 +29,19 @@ bool FavoriteSetsList::GetCellInfo(int64_t line, int32_t, int32_t, TreeListCellI
     return true;
 }
 
+// A double click chooses the set (the dialog ends with it); the name is edited with F2.
 template <>
 void FavoriteSetsList::ActivateCell(TreeListEvent& event) {
     const CIFavoriteSet set = ChildAt(event.line);
-    if (set.get()) OpenEditor(event.line, event.column, set.getName());
+    if (!set.get()) return;
+    if (event.kind == TreeListEventKind::DoubleClick) {
+        ListNotification record;
+        record.activate = 1;
+        record.request = ListNotification::kCurrentChanged;
+        if (IsWindow()) SendListNotification(GetHwnd(), record);
+        return;
+    }
+    OpenEditor(event.line, event.column, set.getName());
 }
 
 template <>

@@ -40,6 +40,7 @@
 #include "toolkit/FileOrFolderSuggest.h"
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/TreeListEvent.h"
+#include "toolkit/ToolbarItem.h"
 #include "toolkit/UserToolbar.h"
 
 namespace vuna {
@@ -685,6 +686,38 @@ TEST_F(FileOpenFavoritesTest, SourceChoiceSwitchesTheMode) {
     EXPECT_FALSE(dialog->CurrentFolder().empty());
     Command(plat::IDCANCEL);
     EXPECT_FALSE(Recent().getFavoriteSelected());
+}
+
+// The bar's buttons follow the sets' selection; a double click on a set ends the dialog with it.
+TEST_F(FileOpenFavoritesTest, BarFollowsTheSelectionAndADoubleClickChoosesTheSet) {
+    Open(folder);
+    ChooseSource(0);
+    auto* bar = dynamic_cast<UserToolbar*>(
+        plat::WindowFromHandle(plat::GetDlgItem(dialog->GetHwnd(), CFileOpenDialog::kFavoritesBarId)));
+    ASSERT_TRUE(bar);
+    const auto enabled = [&](int32_t command) {
+        const ToolbarItem* item = bar->FindItem(command);
+        return item && !(item->state & eToolbarState_Disabled);
+    };
+    const auto states = [&] {
+        std::vector<bool> out;
+        for (int32_t command : CFileOpenDialog::kFavoritesCommands) out.push_back(enabled(command));
+        return out;
+    };
+    // Add, Delete, Copy, edit, Up, Down.
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false, false, false, false}));
+    ASSERT_TRUE(dialog->SelectFavoriteSet(u"Other"));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false, false, true}));
+    ASSERT_TRUE(dialog->SelectFavoriteSet(u"Logs"));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false, true, false}));
+    TreeListEvent twice(Kind::DoubleClick);
+    twice.line = 1;
+    auto* sets = dynamic_cast<TreeListControlCore*>(dialog->GetFavoriteSetsWindow());
+    ASSERT_TRUE(sets);
+    sets->DispatchEvent(twice);
+    EXPECT_EQ(dialog->EndCode(), plat::IDOK);
+    ASSERT_TRUE(dialog->ChosenFavoriteSet().get());
+    EXPECT_EQ(std::u16string(dialog->ChosenFavoriteSet().getName()), u"Logs");
 }
 
 }  // namespace

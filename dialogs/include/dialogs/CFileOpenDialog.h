@@ -135,6 +135,8 @@ private:
     void StoreState();
     CIRecentSettings Recent() const;
     void ShowMode(bool favorites);
+    // The favourites bar's enabled buttons after the sets' selection.
+    void UpdateFavoriteButtons();
     CIFavoriteSet SelectedFavoriteSet() const;
 
     std::vector<int32_t> m_splitters{250, 550};
