@@ -26,8 +26,9 @@ TEST_F(GraphicsPaneScreenshotTest, AFindFillsGraphicsI) {
     if (!path || !*path) GTEST_SKIP() << "VUNA_GRAPHICS_SCREENSHOT names no file";
     std::string text;
     for (int i = 0; i < 3000; ++i)
-        text += "2026-12-31 10:00:00 " + std::string(i % 7 == 0 || (i > 1200 && i < 1500) ? "ERROR" : "INFO") +
-                " request " + std::to_string(i) + "\n";
+        text += "2026-12-31 10:00:00 " +
+                std::string(i % 7 == 0 || (i > 1200 && i < 1500) ? "ERROR" : "INFO") + " request " +
+                std::to_string(i) + "\n";
     const std::string log = m_temp / "server.log";
     WriteFile(log, text);
     Start({Orvik::fromUtf8(log)});

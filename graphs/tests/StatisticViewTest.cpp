@@ -248,3 +248,36 @@ TEST_F(StatisticViewTest, TheCornersToggleTheQueryBar) {
 
 }  // namespace
 }  // namespace vuna::test
+
+namespace vuna::test {
+namespace {
+
+TEST_F(StatisticViewTest, DensityWaitsForTheLineIndexIsReusedAndIsDroppedWhenTheFileChanges) {
+    CIQuerySetting density = GetBuiltInQuery(2);
+    ASSERT_TRUE(density.get());
+    density.setMaxTopResults(10);
+    FakeFile file(u"/a.log");
+    file.source.times = std::vector<int64_t>(100, 0);
+    for (size_t i = 0; i < 100; ++i) file.source.times[i] = 10'000'000 + int64_t(i) * 1'000'000;
+    file.source.indexComplete = false;
+    View().SetQuery(density.getUid());
+    View().SetFile(&file);
+    EXPECT_EQ(View().Graph().Painter().GetData(), nullptr) << "not before the line index is complete";
+    file.source.indexComplete = true;
+    plat::SendMessage(View().GetHwnd(), CStatisticView::QueryChangedMessageId());
+    const GraphInputDataPtr first = View().Graph().Painter().GetData();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->series.at(0).size(), 10u);
+    double lines = 0;
+    for (const GraphPoint& p : first->series[0]) lines += p.y;
+    EXPECT_EQ(lines, 100);
+    View().SetFile(&file);
+    EXPECT_EQ(View().Graph().Painter().GetData(), first) << "reused while n is unchanged";
+    View().OnFileChanged(file.Window(), file.source.GetFileId());
+    const GraphInputDataPtr rebuilt = View().Graph().Painter().GetData();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, first) << "the change drops the cached data";
+}
+
+}  // namespace
+}  // namespace vuna::test
