@@ -45,7 +45,7 @@ fi
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" unshare --user --map-root-user --mount "$work/session.sh" ||
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" unshare --user --map-root-user --mount "$work/session.sh" ||
     fail "xvfb-run failed"
 
 rc=$(cat "$work/grab.rc" 2>/dev/null | tr '\n' ' ')

@@ -43,7 +43,7 @@ busctl --user status Vuna.Application > /dev/null 2>&1 && echo "still owned" >> 
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" 2> "$work/session.err" ||
+dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" 2> "$work/session.err" ||
     { cat "$work/session.err" >&2; fail "dbus-run-session or xvfb-run failed"; }
 result=$(cat "$work/result" 2>/dev/null)
 pid=$(sed -n 's/^application .* of //p' <<< "$result")
@@ -69,7 +69,7 @@ wait \$pid
 echo "exit \$?" >> "$work/nobus"
 SESSION
 chmod +x "$work/nobus.sh"
-env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a -s "-screen 0 1280x800x24" "$work/nobus.sh" || fail "xvfb-run failed"
+env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/nobus.sh" || fail "xvfb-run failed"
 nobus=$(cat "$work/nobus" 2>/dev/null)
 grep -qx "grab 0" <<< "$nobus" || { cat "$work/vuna2.out" >&2; fail "no window without a session bus: $nobus"; }
 grep -qx "exit 0" <<< "$nobus" || { cat "$work/vuna2.out" >&2; fail "exit code without a session bus: $nobus"; }

@@ -36,7 +36,7 @@ if kill -0 \$pid 2>/dev/null; then kill -KILL \$pid; echo "still running" > "$ho
 exit 0
 SESSION
     chmod +x "$work/session.sh"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "$name: xvfb-run failed"
+    xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "$name: xvfb-run failed"
     [ "$(cat "$home/grab.rc" 2>/dev/null)" = "grab 0" ] || { cat "$home/vuna.out" >&2; fail "$name: no picture of the window"; }
     [ "$(cat "$home/vuna.rc")" = "exit 0" ] || { cat "$home/vuna.out" >&2; fail "$name: vuna did not end with 0: $(cat "$home/vuna.rc")"; }
     [ "$(wc -c < "$shot")" -gt 20000 ] || fail "$name: the picture holds almost nothing"

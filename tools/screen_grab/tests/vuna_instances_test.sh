@@ -52,7 +52,7 @@ done
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
 
 result=$(cat "$work/result" 2>/dev/null)
 grep -qx "running 1" <<< "$result" || fail "not one instance kept running: $result"

@@ -66,7 +66,7 @@ exit 0
 SESSION
 chmod +x "$work/session.sh"
 
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" own || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" own || fail "xvfb-run failed"
 result=$(cat "$work/result" 2>/dev/null)
 [ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
@@ -85,7 +85,7 @@ cat > "$config" <<CONFIG
 </Root>
 CONFIG
 rm -f "$work/result"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" favorites || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" favorites || fail "xvfb-run failed"
 result=$(cat "$work/result" 2>/dev/null)
 [ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "favourites: $result"; }
 grep -q "set-member.log" "$config" || fail "the favourite set's file was not opened"

@@ -38,7 +38,7 @@ fi
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
 
 [ "$(cat "$work/grab.rc" 2>/dev/null)" = "grab 0" ] || { cat "$work/vuna.out" >&2; fail "no picture of the window: $(cat "$work/grab.rc" 2>/dev/null)"; }
 [ "$(cat "$work/vuna.rc")" = "exit 0" ] || { cat "$work/vuna.out" "$work/stacks.txt" >&2 2>/dev/null; fail "vuna did not end with 0 when closed: $(cat "$work/vuna.rc")"; }

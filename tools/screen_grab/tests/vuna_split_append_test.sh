@@ -97,7 +97,7 @@ echo "done" >> "$home/result"
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
 result=$(cat "$home/result" 2>/dev/null)
 [ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
 cfg=$home/config/vuna/vuna.cfg

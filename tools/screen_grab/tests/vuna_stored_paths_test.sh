@@ -35,7 +35,7 @@ echo "exit \$?" > "$work/result"
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
+xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
 
 grep -qx "exit 0" "$work/result" 2>/dev/null || { cat "$work/vuna.out" >&2; fail "vuna did not end well: $(cat "$work/result" 2>/dev/null)"; }
 stored=$(grep -o '<StoredOpenPaths>[^<]*</StoredOpenPaths>' "$cfg" | sed 's/<[^>]*>//g')

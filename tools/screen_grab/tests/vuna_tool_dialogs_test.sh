@@ -78,7 +78,7 @@ echo "done" >> "$home/result"
 exit 0
 SESSION
     chmod +x "$work/session.sh"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "$name: xvfb-run failed"
+    xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "$name: xvfb-run failed"
     local result
     result=$(cat "$home/result" 2>/dev/null)
     [ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$name: $result"; }

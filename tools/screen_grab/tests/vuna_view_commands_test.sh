@@ -81,7 +81,7 @@ run() {
     printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><DateTimePattern>YYYY-MM-DD hh:mm:ss</DateTimePattern></Root>' \
         > "$XDG_CONFIG_HOME/vuna/vuna.cfg"
     : > "$work/steps"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" "$work" "$vuna" "$grab" "$shots/$name.png" "$keys" "$@" \
+    xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" "$work" "$vuna" "$grab" "$shots/$name.png" "$keys" "$@" \
         || fail "$name: xvfb-run failed"
     if grep -q "timed out\|still running" "$work/steps"; then
         cat "$work/steps" "$work/vuna.out" >&2
