@@ -421,6 +421,18 @@ TEST_F(RemoteConfigSync, SendOutcomesAndTheirStatusTexts) {
     EXPECT_TRUE(master.host.statuses.empty());
 }
 
+// Without an encryption key nothing is sent, and the status says why.
+TEST_F(RemoteConfigSync, AnEmptyKeySendsNothing) {
+    SyncMachine master(client.get());
+    master.MakeMaster("upload-1", u"");
+    master.AddAlias(u"A", u"a", true);
+    server.ClearRequests();
+    master.remote->SendSharedSettings();
+    EXPECT_TRUE(server.Requests().empty());
+    ASSERT_EQ(master.host.statuses.size(), 1u);
+    EXPECT_EQ(master.host.statuses[0], FormatStatusText(10256, u"Send config failed (no encryption key)!"));
+}
+
 TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
     SyncMachine master(client.get());
     master.MakeMaster("upload-1", u"K1");
@@ -440,6 +452,22 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
              server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id9");
          },
          u"No data received - check connection / settings!", ""},
+        {"deflated text that is no configuration",
+         [&] {
+             const std::string text = "just some text, no configuration";
+             const Bytes sealed =
+                 RemoteConfig::CryptPayload(Compress::deflate(Bytes(text.begin(), text.end())), u"K2", true);
+             server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id10");
+         },
+         u"No data received - check connection / settings!", ""},
+        {"a configuration of another kind",
+         [&] {
+             const std::string text = "<Root Type=\"37\"><Name>x</Name></Root>";
+             const Bytes sealed =
+                 RemoteConfig::CryptPayload(Compress::deflate(Bytes(text.begin(), text.end())), u"K2", true);
+             server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id11");
+         },
+         u"No data received - check connection / settings!", ""},
         {"status 500",
          [&] { server.SetResponder([](const httplib::Request&) {
                    return CannedReply{500, "{}"};
@@ -457,6 +485,7 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
         SyncMachine slave(client.get());
         slave.Shared().setEncryptionID(u"K2");
         const std::vector<uint8_t> before = FileTools::loadFile(slave.remote->ServerPath());
+        const uint64_t sharedBefore = slave.host.config.getGallery().getStoredAliasCount();
         c.arrange();
         slave.remote->StartUpdate();
         slave.FinishDownload();
@@ -467,6 +496,7 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
         }
         EXPECT_EQ(Orvik::toUtf8(slave.Shared().getChangeId()), c.changeId) << c.name;
         EXPECT_EQ(FileTools::loadFile(slave.remote->ServerPath()), before) << c.name;
+        EXPECT_EQ(slave.host.config.getGallery().getStoredAliasCount(), sharedBefore) << c.name;
         EXPECT_FALSE(slave.remote->Busy()) << c.name;
     }
 }

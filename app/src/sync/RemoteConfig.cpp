@@ -139,6 +139,23 @@ bool ReplaceFile(const std::vector<uint8_t>& bytes, const std::u16string& path) 
     return true;
 }
 
+// The inflated size a deflated payload announces in its 4-byte little-endian header.
+uint64_t AnnouncedSize(const std::vector<unsigned char>& compressed) {
+    if (compressed.size() < 4) return 0;
+    return uint64_t(compressed[0]) | uint64_t(compressed[1]) << 8 | uint64_t(compressed[2]) << 16 |
+           uint64_t(compressed[3]) << 24;
+}
+
+// Whether the file reads as a configuration whose root is the program's AppConfig.
+bool IsProgramConfiguration(const std::u16string& path) {
+    ConfigBasePtr base = createConfigBase();
+    if (!base || !base->load(path.c_str(), GetConfigFactory())) return false;
+    ConfigObject* root = base->getRoot();
+    const bool ok = root && root->GetType() == ::AppConfig::kTypeId;
+    if (root) root->Release();
+    return ok;
+}
+
 void WriteText(const std::u16string& path, const std::u16string& text) {
     if (!FileSystem::saveFile(Orvik::toUtf8(text), path))
         Orvik::DebugMessenger::getInstance().writeMessage(u"Shared code file %s could not be written", path);
@@ -255,11 +272,23 @@ std::u16string RemoteConfig::DownloadServerConfig(ConfigServerClient& client, Se
         if (reply.content.empty()) return reply.fileId;
         const std::vector<unsigned char> plain = CryptPayload(reply.content, key, false);
         if (plain.empty()) return {};
-        // Data that does not unpack is no configuration: server.cfg stays.
+        // Data that does not unpack, would unpack to more than kMaxServerConfigBytes, or is no
+        // configuration of the program counts as no data: server.cfg stays (an empty one would
+        // make the next merge drop every shared item).
+        if (AnnouncedSize(plain) > kMaxServerConfigBytes) return {};
         const std::vector<unsigned char> inflated = Compress::inflate(plain);
         if (inflated.empty()) return {};
         std::lock_guard<std::mutex> lock(serverFile.lock);
-        if (!ReplaceFile(inflated, serverFile.path)) return {};
+        const std::u16string candidate = serverFile.path + u".new";
+        const bool valid = FileSystem::saveFile(inflated, candidate) && IsProgramConfiguration(candidate);
+        if (!valid) {
+            FileSystem::removeFile(candidate);
+            return {};
+        }
+        if (!FileSystem::rename(candidate, serverFile.path, true)) {
+            FileSystem::removeFile(candidate);
+            return {};
+        }
         return reply.fileId;
     } catch (int32_t) {
         return {};
@@ -508,6 +537,11 @@ void RemoteConfig::SendSharedSettings() {
     const std::u16string remoteId = Text(shared.getRemoteId());
     if (remoteId.empty()) return;
     const std::u16string key = Text(shared.getEncryptionID());
+    // An empty key would seal nothing readable, and the upload would replace the server's copy.
+    if (key.empty()) {
+        m_host.ShowSyncStatus(FormatStatusText(kIconFailed, u"Send config failed (no encryption key)!"));
+        return;
+    }
     FileSystem::copyFile(m_localPath, FileSystem::changeFileExtension(m_localPath, u".bak"), false);
     BuildLocalConfig();
     {

@@ -43,6 +43,8 @@ struct ServerCopyFile {
 // sent. Everything but the download runs on the user-interface thread.
 class RemoteConfig {
 public:
+    // A received configuration that unpacks to more than this is refused.
+    static constexpr uint64_t kMaxServerConfigBytes = uint64_t(64) << 20;
     // Loads both files, creating each that is missing.
     RemoteConfig(RemoteConfigPaths paths, RemoteConfigHost& host,
                  ConfigServerClient& client = ConfigServerClient::Instance());
