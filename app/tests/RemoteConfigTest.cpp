@@ -351,19 +351,39 @@ TEST_F(RemoteConfigSync, CodeFilesTravelBothWaysAndDeletionsArrive) {
     EXPECT_EQ(slave.ReadCode("code.cs"), "// shared code");
 }
 
+// Only ".cs" files below the macro folder are written, "\\" separators read as "/", never through
+// a link, and names differing only by case are two files.
 TEST_F(RemoteConfigSync, ServerNamesOutsideTheMacroFolderAreNeverWritten) {
     SyncMachine slave(client.get());
+    namespace fs = std::filesystem;
+    fs::create_directories(slave.temp / "outside");
+    fs::create_symlink(slave.temp / "outside", slave.temp / "macros/link");
+    { std::ofstream(slave.temp / "victim.txt") << "keep"; }
+    fs::create_symlink(slave.temp / "victim.txt", slave.temp / "macros/target.cs");
     CISharedConfig serverShared(slave.remote->GetServerConfig(false).get()->GetSharedConfig(), false);
-    for (const char16_t* name : {u"../escape.cs", u"./a/../../escape2.cs", u"/tmp/abs.cs", u"./fine.cs"}) {
+    for (const char16_t* name :
+         {u"../escape.cs", u"./a/../../escape2.cs", u"/tmp/abs.cs", u"./fine.cs", u"./x.sh", u".\\sub\\x.cs",
+          u"./link/evil.cs", u"./target.cs", u"./A.cs", u"./a.cs"}) {
         CICodeFile file(serverShared.get()->AddNewFile(), false);
         file.setName(name);
-        file.setContent(u"x");
+        file.setContent(name);
+        // Newer than any local file, so that an existing one is replaced.
+        file.setTimestamp(uint64_t(1) << 62);
     }
     slave.remote->WriteCodeFiles(serverShared);
-    EXPECT_EQ(slave.ReadCode("fine.cs"), "x");
-    EXPECT_FALSE(std::filesystem::exists(slave.temp / "escape.cs"));
-    EXPECT_FALSE(std::filesystem::exists(slave.temp / "escape2.cs"));
-    EXPECT_FALSE(std::filesystem::exists("/tmp/abs.cs"));
+    EXPECT_EQ(slave.ReadCode("fine.cs"), "./fine.cs");
+    EXPECT_FALSE(fs::exists(slave.temp / "escape.cs"));
+    EXPECT_FALSE(fs::exists(slave.temp / "escape2.cs"));
+    EXPECT_FALSE(fs::exists("/tmp/abs.cs"));
+    EXPECT_FALSE(fs::exists(slave.temp / "macros/x.sh"));
+    EXPECT_EQ(slave.ReadCode("sub/x.cs"), ".\\sub\\x.cs");
+    EXPECT_FALSE(fs::exists(slave.temp / "outside/evil.cs")) << "a folder that is a link to outside";
+    std::ifstream victim(slave.temp / "victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep")
+        << "never written through a link";
+    EXPECT_FALSE(fs::is_symlink(slave.temp / "macros/target.cs"));
+    EXPECT_EQ(slave.ReadCode("A.cs"), "./A.cs");
+    EXPECT_EQ(slave.ReadCode("a.cs"), "./a.cs");
 }
 
 TEST_F(RemoteConfigSync, SendOutcomesAndTheirStatusTexts) {

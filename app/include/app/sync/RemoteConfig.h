@@ -17,7 +17,8 @@ namespace vuna {
 
 class UpdateUserConfig;
 
-// Orders texts as the file names of the shared code files are compared: ignoring case.
+// Orders the file names of the shared code files: without case first, then exactly, so that names
+// differing only by case stay two files.
 struct CaseInsensitiveLess {
     bool operator()(const std::u16string& a, const std::u16string& b) const;
 };
