@@ -351,19 +351,39 @@ TEST_F(RemoteConfigSync, CodeFilesTravelBothWaysAndDeletionsArrive) {
     EXPECT_EQ(slave.ReadCode("code.cs"), "// shared code");
 }
 
+// Only ".cs" files below the macro folder are written, "\\" separators read as "/", never through
+// a link, and names differing only by case are two files.
 TEST_F(RemoteConfigSync, ServerNamesOutsideTheMacroFolderAreNeverWritten) {
     SyncMachine slave(client.get());
+    namespace fs = std::filesystem;
+    fs::create_directories(slave.temp / "outside");
+    fs::create_symlink(slave.temp / "outside", slave.temp / "macros/link");
+    { std::ofstream(slave.temp / "victim.txt") << "keep"; }
+    fs::create_symlink(slave.temp / "victim.txt", slave.temp / "macros/target.cs");
     CISharedConfig serverShared(slave.remote->GetServerConfig(false).get()->GetSharedConfig(), false);
-    for (const char16_t* name : {u"../escape.cs", u"./a/../../escape2.cs", u"/tmp/abs.cs", u"./fine.cs"}) {
+    for (const char16_t* name :
+         {u"../escape.cs", u"./a/../../escape2.cs", u"/tmp/abs.cs", u"./fine.cs", u"./x.sh", u".\\sub\\x.cs",
+          u"./link/evil.cs", u"./target.cs", u"./A.cs", u"./a.cs"}) {
         CICodeFile file(serverShared.get()->AddNewFile(), false);
         file.setName(name);
-        file.setContent(u"x");
+        file.setContent(name);
+        // Newer than any local file, so that an existing one is replaced.
+        file.setTimestamp(uint64_t(1) << 62);
     }
     slave.remote->WriteCodeFiles(serverShared);
-    EXPECT_EQ(slave.ReadCode("fine.cs"), "x");
-    EXPECT_FALSE(std::filesystem::exists(slave.temp / "escape.cs"));
-    EXPECT_FALSE(std::filesystem::exists(slave.temp / "escape2.cs"));
-    EXPECT_FALSE(std::filesystem::exists("/tmp/abs.cs"));
+    EXPECT_EQ(slave.ReadCode("fine.cs"), "./fine.cs");
+    EXPECT_FALSE(fs::exists(slave.temp / "escape.cs"));
+    EXPECT_FALSE(fs::exists(slave.temp / "escape2.cs"));
+    EXPECT_FALSE(fs::exists("/tmp/abs.cs"));
+    EXPECT_FALSE(fs::exists(slave.temp / "macros/x.sh"));
+    EXPECT_EQ(slave.ReadCode("sub/x.cs"), ".\\sub\\x.cs");
+    EXPECT_FALSE(fs::exists(slave.temp / "outside/evil.cs")) << "a folder that is a link to outside";
+    std::ifstream victim(slave.temp / "victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep")
+        << "never written through a link";
+    EXPECT_FALSE(fs::is_symlink(slave.temp / "macros/target.cs"));
+    EXPECT_EQ(slave.ReadCode("A.cs"), "./A.cs");
+    EXPECT_EQ(slave.ReadCode("a.cs"), "./a.cs");
 }
 
 TEST_F(RemoteConfigSync, SendOutcomesAndTheirStatusTexts) {
@@ -421,6 +441,18 @@ TEST_F(RemoteConfigSync, SendOutcomesAndTheirStatusTexts) {
     EXPECT_TRUE(master.host.statuses.empty());
 }
 
+// Without an encryption key nothing is sent, and the status says why.
+TEST_F(RemoteConfigSync, AnEmptyKeySendsNothing) {
+    SyncMachine master(client.get());
+    master.MakeMaster("upload-1", u"");
+    master.AddAlias(u"A", u"a", true);
+    server.ClearRequests();
+    master.remote->SendSharedSettings();
+    EXPECT_TRUE(server.Requests().empty());
+    ASSERT_EQ(master.host.statuses.size(), 1u);
+    EXPECT_EQ(master.host.statuses[0], FormatStatusText(10256, u"Send config failed (no encryption key)!"));
+}
+
 TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
     SyncMachine master(client.get());
     master.MakeMaster("upload-1", u"K1");
@@ -440,6 +472,22 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
              server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id9");
          },
          u"No data received - check connection / settings!", ""},
+        {"deflated text that is no configuration",
+         [&] {
+             const std::string text = "just some text, no configuration";
+             const Bytes sealed =
+                 RemoteConfig::CryptPayload(Compress::deflate(Bytes(text.begin(), text.end())), u"K2", true);
+             server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id10");
+         },
+         u"No data received - check connection / settings!", ""},
+        {"a configuration of another kind",
+         [&] {
+             const std::string text = "<Root Type=\"37\"><Name>x</Name></Root>";
+             const Bytes sealed =
+                 RemoteConfig::CryptPayload(Compress::deflate(Bytes(text.begin(), text.end())), u"K2", true);
+             server.StoreFile("user.bin", Orvik::toUtf8(bytesToHex(sealed)), "id11");
+         },
+         u"No data received - check connection / settings!", ""},
         {"status 500",
          [&] { server.SetResponder([](const httplib::Request&) {
                    return CannedReply{500, "{}"};
@@ -457,6 +505,7 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
         SyncMachine slave(client.get());
         slave.Shared().setEncryptionID(u"K2");
         const std::vector<uint8_t> before = FileTools::loadFile(slave.remote->ServerPath());
+        const uint64_t sharedBefore = slave.host.config.getGallery().getStoredAliasCount();
         c.arrange();
         slave.remote->StartUpdate();
         slave.FinishDownload();
@@ -467,6 +516,7 @@ TEST_F(RemoteConfigSync, UnusableDownloadsLeaveServerCfgAlone) {
         }
         EXPECT_EQ(Orvik::toUtf8(slave.Shared().getChangeId()), c.changeId) << c.name;
         EXPECT_EQ(FileTools::loadFile(slave.remote->ServerPath()), before) << c.name;
+        EXPECT_EQ(slave.host.config.getGallery().getStoredAliasCount(), sharedBefore) << c.name;
         EXPECT_FALSE(slave.remote->Busy()) << c.name;
     }
 }

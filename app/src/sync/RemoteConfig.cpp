@@ -1,7 +1,10 @@
 #include "app/sync/RemoteConfig.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/sync/UpdateUserConfig.h"
 #include "config/ConfigInterfaces.h"
@@ -110,19 +113,47 @@ uint64_t FileTimeValue(const FileTime& time) {
     return (uint64_t(time.highDateTime) << 32) | time.lowDateTime;
 }
 
-// A name from the server copy as a path below the code folder; empty for a name that would
-// reach outside it.
-std::u16string CodeFilePath(const std::u16string& folder, const std::u16string& name) {
-    if (folder.empty() || name.empty() || name[0] == u'/' || name.find(u'\\') != std::u16string::npos ||
-        name.find(u'\0') != std::u16string::npos)
+// A code file's name as the local listing keys it: "\\" separators (the form other machines send)
+// read as "/".
+std::u16string CodeFileKey(std::u16string name) {
+    std::replace(name.begin(), name.end(), u'\\', u'/');
+    return name;
+}
+
+// A name from the server copy as a path below the code folder; empty for a name that is no
+// ".cs" file or would reach outside the folder.
+std::u16string CodeFilePath(const std::u16string& folder, const std::u16string& key) {
+    if (folder.empty() || key.empty() || key[0] == u'/' || key.find(u'\0') != std::u16string::npos ||
+        !key.ends_with(u".cs"))
         return {};
     size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find(u'/', start), name.size());
-        if (name.compare(start, end - start, u"..") == 0) return {};
+    while (start <= key.size()) {
+        const size_t end = std::min(key.find(u'/', start), key.size());
+        if (key.compare(start, end - start, u"..") == 0) return {};
         start = end + 1;
     }
-    return folder + u"/" + name;
+    return folder + u"/" + key;
+}
+
+// Whether path's folder lies inside root once every link is resolved; missing folders are made
+// only after the part that exists was found inside.
+bool ParentInside(const std::u16string& root, const std::u16string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path base = fs::canonical(fs::path(Orvik::toUtf8(root)), error);
+    if (error) return false;
+    const fs::path parent = fs::path(Orvik::toUtf8(path)).parent_path();
+    const auto inside = [&base](const fs::path& p) {
+        const auto [b, q] = std::mismatch(base.begin(), base.end(), p.begin(), p.end());
+        return b == base.end();
+    };
+    fs::path existing = parent;
+    while (!existing.empty() && !fs::exists(existing, error)) existing = existing.parent_path();
+    const fs::path resolved = fs::canonical(existing, error);
+    if (error || !inside(resolved)) return false;
+    if (!fs::exists(parent, error)) fs::create_directories(parent, error);
+    const fs::path made = fs::canonical(parent, error);
+    return !error && inside(made);
 }
 
 // Replaces the file in one step, so that a reader never sees half of it.
@@ -139,8 +170,28 @@ bool ReplaceFile(const std::vector<uint8_t>& bytes, const std::u16string& path) 
     return true;
 }
 
+// The inflated size a deflated payload announces in its 4-byte little-endian header.
+uint64_t AnnouncedSize(const std::vector<unsigned char>& compressed) {
+    if (compressed.size() < 4) return 0;
+    return uint64_t(compressed[0]) | uint64_t(compressed[1]) << 8 | uint64_t(compressed[2]) << 16 |
+           uint64_t(compressed[3]) << 24;
+}
+
+// Whether the file reads as a configuration whose root is the program's AppConfig.
+bool IsProgramConfiguration(const std::u16string& path) {
+    ConfigBasePtr base = createConfigBase();
+    if (!base || !base->load(path.c_str(), GetConfigFactory())) return false;
+    ConfigObject* root = base->getRoot();
+    const bool ok = root && root->GetType() == ::AppConfig::kTypeId;
+    if (root) root->Release();
+    return ok;
+}
+
+// Through a temporary file renamed over the name, so that a link at the name is replaced, never
+// written through.
 void WriteText(const std::u16string& path, const std::u16string& text) {
-    if (!FileSystem::saveFile(Orvik::toUtf8(text), path))
+    const std::string bytes = Orvik::toUtf8(text);
+    if (!ReplaceFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), path))
         Orvik::DebugMessenger::getInstance().writeMessage(u"Shared code file %s could not be written", path);
 }
 
@@ -154,7 +205,9 @@ bool CaseInsensitiveLess::operator()(const std::u16string& a, const std::u16stri
         if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
         if (x != y) return x < y;
     }
-    return a.size() < b.size();
+    if (a.size() != b.size()) return a.size() < b.size();
+    // Names that differ only by case are two files here.
+    return a < b;
 }
 
 RemoteConfig::RemoteConfig(RemoteConfigPaths paths, RemoteConfigHost& host, ConfigServerClient& client)
@@ -255,11 +308,23 @@ std::u16string RemoteConfig::DownloadServerConfig(ConfigServerClient& client, Se
         if (reply.content.empty()) return reply.fileId;
         const std::vector<unsigned char> plain = CryptPayload(reply.content, key, false);
         if (plain.empty()) return {};
-        // Data that does not unpack is no configuration: server.cfg stays.
+        // Data that does not unpack, would unpack to more than kMaxServerConfigBytes, or is no
+        // configuration of the program counts as no data: server.cfg stays (an empty one would
+        // make the next merge drop every shared item).
+        if (AnnouncedSize(plain) > kMaxServerConfigBytes) return {};
         const std::vector<unsigned char> inflated = Compress::inflate(plain);
         if (inflated.empty()) return {};
         std::lock_guard<std::mutex> lock(serverFile.lock);
-        if (!ReplaceFile(inflated, serverFile.path)) return {};
+        const std::u16string candidate = serverFile.path + u".new";
+        const bool valid = FileSystem::saveFile(inflated, candidate) && IsProgramConfiguration(candidate);
+        if (!valid) {
+            FileSystem::removeFile(candidate);
+            return {};
+        }
+        if (!FileSystem::rename(candidate, serverFile.path, true)) {
+            FileSystem::removeFile(candidate);
+            return {};
+        }
         return reply.fileId;
     } catch (int32_t) {
         return {};
@@ -392,7 +457,7 @@ std::map<std::u16string, CICodeFile, CaseInsensitiveLess> RemoteConfig::CodeFile
     const uint64_t count = shared.get()->GetFileCount();
     for (uint64_t i = 0; i < count; ++i) {
         CICodeFile file(shared.get()->GetFileAt(i), false);
-        if (file.get()) files[Text(file.getName())] = file;
+        if (file.get()) files[CodeFileKey(Text(file.getName()))] = file;
     }
     return files;
 }
@@ -451,7 +516,7 @@ void RemoteConfig::WriteCodeFiles(CISharedConfig serverShared) {
     const auto local = ListLocalCodeFiles();
     for (const auto& [name, file] : CodeFilesOf(serverShared)) {
         const std::u16string path = CodeFilePath(m_paths.codeFolder, name);
-        if (path.empty()) {
+        if (path.empty() || !ParentInside(m_paths.codeFolder, path)) {
             Orvik::DebugMessenger::getInstance().writeMessage(
                 u"Shared code file %s skipped: not below the macro folder", name);
             continue;
@@ -508,6 +573,11 @@ void RemoteConfig::SendSharedSettings() {
     const std::u16string remoteId = Text(shared.getRemoteId());
     if (remoteId.empty()) return;
     const std::u16string key = Text(shared.getEncryptionID());
+    // An empty key would seal nothing readable, and the upload would replace the server's copy.
+    if (key.empty()) {
+        m_host.ShowSyncStatus(FormatStatusText(kIconFailed, u"Send config failed (no encryption key)!"));
+        return;
+    }
     FileSystem::copyFile(m_localPath, FileSystem::changeFileExtension(m_localPath, u".bak"), false);
     BuildLocalConfig();
     {

@@ -17,7 +17,8 @@ namespace vuna {
 
 class UpdateUserConfig;
 
-// Orders texts as the file names of the shared code files are compared: ignoring case.
+// Orders the file names of the shared code files: without case first, then exactly, so that names
+// differing only by case stay two files.
 struct CaseInsensitiveLess {
     bool operator()(const std::u16string& a, const std::u16string& b) const;
 };
@@ -43,6 +44,8 @@ struct ServerCopyFile {
 // sent. Everything but the download runs on the user-interface thread.
 class RemoteConfig {
 public:
+    // A received configuration that unpacks to more than this is refused.
+    static constexpr uint64_t kMaxServerConfigBytes = uint64_t(64) << 20;
     // Loads both files, creating each that is missing.
     RemoteConfig(RemoteConfigPaths paths, RemoteConfigHost& host,
                  ConfigServerClient& client = ConfigServerClient::Instance());
