@@ -1,0 +1,152 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "automation/ApplicationImpl.h"
+#include "automation/AutomationException.h"
+#include "automation/FileWriterImpl.h"
+#include "automation/MarshalTestImpl.h"
+#include "orvik/FilePathString.h"
+#include "orvik/TextConvert.h"
+
+namespace vna {
+
+namespace {
+
+std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
+std::u16string Expanded(const char16_t* path) {
+    FilePathString expanded(Text(path));
+    expanded.replaceEnvironmentStrings();
+    return expanded;
+}
+
+struct PathParts {
+    std::u16string folder;  // with its trailing "/", empty for a bare name
+    std::u16string title;
+    std::u16string extension;  // with its dot
+};
+
+PathParts Split(const std::u16string& path) {
+    PathParts parts;
+    size_t slash = path.rfind(u'/');
+    std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    if (slash != std::u16string::npos) parts.folder = path.substr(0, slash + 1);
+    size_t dot = name.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0) {
+        parts.title = name;
+    } else {
+        parts.title = name.substr(0, dot);
+        parts.extension = name.substr(dot);
+    }
+    return parts;
+}
+
+[[noreturn]] void RaiseCannotCreate(const char16_t* given) {
+    RaiseApplicationError(u"Can not create file \"" + Text(given) + u"\"");
+}
+
+// A new, empty file under the temporary folder with the extension; its path.
+std::string NewTemporaryFile(const char* extension) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/vuna_XXXXXX" + extension;
+    int fd = ::mkstemps(pattern.data(), int(std::char_traits<char>::length(extension)));
+    if (fd < 0) RaiseApplicationError(u"Can not create file \"" + Orvik::fromUtf8(pattern) + u"\"");
+    ::close(fd);
+    return pattern;
+}
+
+}  // namespace
+
+void ApplicationImpl::SplitFile(const char16_t* FileName, int32_t count) {
+    if (count <= 0) return;
+    std::string source = Orvik::toUtf8(Expanded(FileName));
+    std::ifstream in(source, std::ios::binary);
+    // An unreadable input yields no parts, as for the other file operations.
+    if (!in) return;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t nominal = content.size() / size_t(count);
+    PathParts parts = Split(Expanded(FileName));
+    size_t offset = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "_%03d", i);
+        std::u16string target = parts.folder + parts.title + Orvik::fromUtf8(number) + parts.extension;
+        size_t end = content.size();
+        // The last part takes the rest whatever its size, so that no tail is lost.
+        if (i + 1 < count) {
+            end = std::min(content.size(), offset + nominal);
+            // Whole lines only: a part ends after the line end at or beyond its nominal end.
+            if (end > offset && end < content.size() && content[end - 1] != '\n') {
+                size_t lineEnd = content.find('\n', end);
+                end = lineEnd == std::string::npos ? content.size() : lineEnd + 1;
+            }
+        }
+        std::ofstream out(Orvik::toUtf8(target), std::ios::binary | std::ios::trunc);
+        if (!out) RaiseCannotCreate(target.c_str());
+        out.write(content.data() + offset, std::streamsize(end - offset));
+        offset = end;
+    }
+}
+
+std::u16string ApplicationImpl::CreateTimingTestFile(int32_t Period, int32_t Delta, bool AddDate, bool) {
+    std::string path = NewTemporaryFile(".txt");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) RaiseCannotCreate(Orvik::fromUtf8(path).c_str());
+    // Without a positive step the offset would never grow.
+    if (Delta > 0) {
+        std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "%02d.%02d.%04d ", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
+        const int64_t step = int64_t(Delta) * 1000;
+        const int64_t limit = int64_t(Period) * 1'000'000;
+        for (int64_t s = 0; s < limit; s += step) {
+            if (AddDate) out << prefix;
+            char line[48];
+            std::snprintf(line, sizeof line, "%02d:%02d:%02d.%03d\n", int(s / 3'600'000'000), int(s / 60'000'000 % 60),
+                          int(s / 1'000'000 % 60), int(s / 1000 % 1000));
+            out << line;
+        }
+    }
+    return Orvik::fromUtf8(path);
+}
+
+std::u16string ApplicationImpl::ModifyFileName(const char16_t* FileName, const char16_t* Prefix,
+                                               const char16_t* Postfix, const char16_t* Extension) {
+    PathParts parts = Split(Expanded(FileName));
+    std::u16string name = Text(Prefix) + parts.title + Text(Postfix);
+    std::u16string extension = Text(Extension);
+    name += extension.empty() ? parts.extension : u"." + extension;
+    return parts.folder + name;
+}
+
+std::u16string ApplicationImpl::MakePath(const char16_t* Path) {
+    char buffer[4096];
+    FilePathString path(Orvik::fromUtf8(::getcwd(buffer, sizeof buffer) ? buffer : ""));
+    path.changeDir(Text(Path));
+    path.replaceEnvironmentStrings();
+    return path;
+}
+
+void ApplicationImpl::ConcatFiles(const char16_t*, std::vector<std::u16string>) {
+    RaiseApplicationError(u"not available yet");
+}
+bool ApplicationImpl::CompareFiles(const char16_t*, const char16_t*) { RaiseApplicationError(u"not available yet"); }
+std::u16string ApplicationImpl::CreateTestFile(int32_t, int32_t, bool, bool, bool, bool, bool) {
+    RaiseApplicationError(u"not available yet");
+}
+void ApplicationImpl::ChangeEncoding(const char16_t*) { RaiseApplicationError(u"not available yet"); }
+void ApplicationImpl::MergeFiles(const char16_t*, std::vector<std::u16string>, bool, bool) {
+    RaiseApplicationError(u"not available yet");
+}
+FileWriter* ApplicationImpl::CreateFileWriter() { return new FileWriterImpl(); }
+MarshalTest* ApplicationImpl::CreateMarshalTest() { return new MarshalTestImpl(); }
+
+}  // namespace vna
