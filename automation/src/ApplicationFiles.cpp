@@ -12,6 +12,7 @@
 #include "automation/FileWriterImpl.h"
 #include "automation/MarshalTestImpl.h"
 #include "orvik/FilePathString.h"
+#include "orvik/FileTools.h"
 #include "orvik/TextConvert.h"
 
 namespace vna {
@@ -104,14 +105,15 @@ std::u16string ApplicationImpl::CreateTimingTestFile(int32_t Period, int32_t Del
         std::tm utc{};
         gmtime_r(&now, &utc);
         char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "%02d.%02d.%04d ", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
+        std::snprintf(prefix, sizeof prefix, "%02d.%02d.%04d ", utc.tm_mday, utc.tm_mon + 1,
+                      utc.tm_year + 1900);
         const int64_t step = int64_t(Delta) * 1000;
         const int64_t limit = int64_t(Period) * 1'000'000;
         for (int64_t s = 0; s < limit; s += step) {
             if (AddDate) out << prefix;
             char line[48];
-            std::snprintf(line, sizeof line, "%02d:%02d:%02d.%03d\n", int(s / 3'600'000'000), int(s / 60'000'000 % 60),
-                          int(s / 1'000'000 % 60), int(s / 1000 % 1000));
+            std::snprintf(line, sizeof line, "%02d:%02d:%02d.%03d\n", int(s / 3'600'000'000),
+                          int(s / 60'000'000 % 60), int(s / 1'000'000 % 60), int(s / 1000 % 1000));
             out << line;
         }
     }
@@ -138,11 +140,20 @@ std::u16string ApplicationImpl::MakePath(const char16_t* Path) {
 void ApplicationImpl::ConcatFiles(const char16_t*, std::vector<std::u16string>) {
     RaiseApplicationError(u"not available yet");
 }
-bool ApplicationImpl::CompareFiles(const char16_t*, const char16_t*) { RaiseApplicationError(u"not available yet"); }
+bool ApplicationImpl::CompareFiles(const char16_t* FirstFile, const char16_t* SecondFile) {
+    std::u16string first = Expanded(FirstFile);
+    std::u16string second = Expanded(SecondFile);
+    for (auto [path, given] : {std::pair{&first, FirstFile}, std::pair{&second, SecondFile}})
+        if (::access(Orvik::toUtf8(*path).c_str(), F_OK) != 0)
+            RaiseApplicationError(u"File \"" + Text(given) + u"\" can not be found!");
+    return FileTools::compareFiles(first, second);
+}
 std::u16string ApplicationImpl::CreateTestFile(int32_t, int32_t, bool, bool, bool, bool, bool) {
     RaiseApplicationError(u"not available yet");
 }
-void ApplicationImpl::ChangeEncoding(const char16_t*) { RaiseApplicationError(u"not available yet"); }
+void ApplicationImpl::ChangeEncoding(const char16_t* FilePath) {
+    FileTools::changeEncoding(Expanded(FilePath));
+}
 void ApplicationImpl::MergeFiles(const char16_t*, std::vector<std::u16string>, bool, bool) {
     RaiseApplicationError(u"not available yet");
 }

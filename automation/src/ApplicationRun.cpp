@@ -93,7 +93,8 @@ private:
 std::u16string LocalTime(bool date, bool time) {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    int millis = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    int millis =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
     char buffer[64];
@@ -127,7 +128,8 @@ void ApplicationImpl::WriteMessage(const char16_t* Message, int32_t Type, const 
 }
 
 void ApplicationImpl::WriteLastMessage(const char16_t* Message, int32_t Type) {
-    if (!m_host.ReplaceLastOutputLine(Text(Message), Type)) m_host.AddOutputLine(Text(Message), Type, u"", -1);
+    if (!m_host.ReplaceLastOutputLine(Text(Message), Type))
+        m_host.AddOutputLine(Text(Message), Type, u"", -1);
     m_host.UpdateFrame();
 }
 
@@ -161,9 +163,15 @@ void ApplicationImpl::Sleep(int32_t MilliSeconds) {
     }
 }
 
-// The macro engine is not connected yet: a run does nothing.
-bool ApplicationImpl::Run(const char16_t*) { return false; }
-bool ApplicationImpl::ScheduleRun(const char16_t*, int32_t) { RaiseApplicationError(u"not available yet"); }
+bool ApplicationImpl::Run(const char16_t* Name) {
+    std::u16string error = m_host.RunMacro(Text(Name));
+    if (!error.empty()) RaiseApplicationError(error);
+    return false;
+}
+
+bool ApplicationImpl::ScheduleRun(const char16_t* Name, int32_t Timeout) {
+    return m_host.ScheduleMacro(Text(Name), Timeout);
+}
 
 std::vector<std::string> ApplicationImpl::SplitArguments(const std::u16string& parameters) {
     std::vector<std::string> arguments;
@@ -187,8 +195,8 @@ std::vector<std::string> ApplicationImpl::SplitArguments(const std::u16string& p
     return arguments;
 }
 
-void ApplicationImpl::StartProcess(const char16_t* Path, const char16_t* Parameters, const char16_t* CurrentDir,
-                                   bool) {
+void ApplicationImpl::StartProcess(const char16_t* Path, const char16_t* Parameters,
+                                   const char16_t* CurrentDir, bool) {
     FilePathString expanded(Text(Path));
     expanded.replaceEnvironmentStrings();
     std::string program = Orvik::toUtf8(expanded);
@@ -249,14 +257,17 @@ uint32_t ApplicationImpl::getTicks() {
 
 std::u16string ApplicationImpl::FormatVersion(uint32_t version) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%u.%02u.%04u", version >> 24, (version >> 16) & 0xFFu, version & 0xFFFFu);
+    std::snprintf(buffer, sizeof buffer, "%u.%02u.%04u", version >> 24, (version >> 16) & 0xFFu,
+                  version & 0xFFFFu);
     return Ascii(buffer);
 }
 
 std::u16string ApplicationImpl::getVersion() { return FormatVersion(m_host.VersionNumber()); }
 bool ApplicationImpl::getSixtyFour() { return true; }
 
-void ApplicationImpl::setClipboard(const char16_t* value) { Orvik::ClipboardHelper::copyString(Text(value), false, 0); }
+void ApplicationImpl::setClipboard(const char16_t* value) {
+    Orvik::ClipboardHelper::copyString(Text(value), false, 0);
+}
 std::u16string ApplicationImpl::getClipboard() { return Orvik::ClipboardHelper::getClipboardData(0); }
 
 void ApplicationImpl::setReturnValue(int32_t value) { m_host.SetReturnValue(value); }
@@ -265,7 +276,9 @@ int32_t ApplicationImpl::getReturnValue() { return m_host.ReturnValue(); }
 void ApplicationImpl::setDisableMessageBoxes(bool value) { vuna::MacroFlags::MessageBoxesDisabled() = value; }
 bool ApplicationImpl::getDisableMessageBoxes() { return vuna::MacroFlags::MessageBoxesDisabled().load(); }
 
-void ApplicationImpl::ClearRecentSettings(const char16_t*) { RaiseApplicationError(u"not available yet"); }
+void ApplicationImpl::ClearRecentSettings(const char16_t* FileName) {
+    m_host.RemoveRecentFileEntries(Text(FileName));
+}
 std::u16string ApplicationImpl::SaveImage(const char16_t*) { RaiseApplicationError(u"not available yet"); }
 
 }  // namespace vna

@@ -24,9 +24,12 @@ std::u16string Text(const char16_t* text) { return text ? std::u16string(text) :
 
 }  // namespace
 
-const uint32_t ApplicationImpl::kArrangeCommands[8] = {32990, 32991, 32992, 32993, 32996, 32997, 33181, 33182};
+const uint32_t ApplicationImpl::kArrangeCommands[8] = {32990, 32991, 32992, 32993,
+                                                       32996, 32997, 33181, 33182};
 
-void RaiseApplicationError(std::u16string message) { RaiseAutomationError(std::move(message), kSourceApplication); }
+void RaiseApplicationError(std::u16string message) {
+    RaiseAutomationError(std::move(message), kSourceApplication);
+}
 
 void ApplicationImpl::Quit() { m_host.CloseFrame(); }
 

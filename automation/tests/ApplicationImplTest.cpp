@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,7 @@ public:
     int blocks = 0;
     int releases = 0;
     int32_t returnValue = 0;
+    std::vector<std::u16string> scheduled;
 
     static ViewHandle HandleOf(size_t index) { return reinterpret_cast<ViewHandle>(index + 1); }
 
@@ -82,6 +84,15 @@ public:
     bool ReplaceLastOutputLine(const std::u16string&, int32_t) override { return false; }
     void ClearOutputPane() override { output.clear(); }
     std::u16string MacroOutputText() override { return u""; }
+    bool ScheduleMacro(const std::u16string& name, int32_t) override {
+        if (std::find(scheduled.begin(), scheduled.end(), name) != scheduled.end()) return false;
+        scheduled.push_back(name);
+        return true;
+    }
+    void RemoveRecentFileEntries(const std::u16string&) override {}
+    std::u16string RunMacro(const std::u16string& name) override {
+        return name == u"Broken" ? u"Type mismatch" : u"";
+    }
     void SetReturnValue(int32_t value) override { returnValue = value; }
     int32_t ReturnValue() override { return returnValue; }
     uint32_t VersionNumber() override { return 0x01020003; }
@@ -120,7 +131,8 @@ TEST_F(ApplicationImplTest, ArrangeWindowsSendsTheModesCommandsAndRefusesOthers)
     EXPECT_EQ(host.commands, std::vector<uint32_t>(std::begin(expected), std::end(expected)));
     for (int32_t mode : {8, -1}) {
         std::u16string source;
-        EXPECT_EQ(Raised([&] { app.ArrangeWindows(mode); }, &source), u"Unsupported alignment value!") << mode;
+        EXPECT_EQ(Raised([&] { app.ArrangeWindows(mode); }, &source), u"Unsupported alignment value!")
+            << mode;
         EXPECT_EQ(source, vna::kSourceApplication);
     }
     EXPECT_EQ(host.commands.size(), 8u);
@@ -154,7 +166,8 @@ TEST_F(ApplicationImplTest, OpenErrorsNameThePathAsGiven) {
     EXPECT_TRUE(host.opened.empty());
     // Not checked without MustExist: the frame decides, and its refusal is an error, not a view.
     host.refuseOpen = true;
-    EXPECT_EQ(Raised([&] { app.Open(u"%VUNA_APP_TEST_DIR%/x.log", false, false, true); }), u"Open of file failed");
+    EXPECT_EQ(Raised([&] { app.Open(u"%VUNA_APP_TEST_DIR%/x.log", false, false, true); }),
+              u"Open of file failed");
     EXPECT_EQ(host.opened, std::vector<std::u16string>{u"/nonexistent-folder/x.log"});
     EXPECT_TRUE(host.made.empty());
 }
@@ -240,6 +253,10 @@ TEST_F(ApplicationImplTest, ValuesAndVersion) {
     EXPECT_TRUE(vuna::MacroFlags::MessageBoxesDisabled().load());
     EXPECT_TRUE(app.getDisableMessageBoxes());
     app.setDisableMessageBoxes(false);
+    EXPECT_TRUE(app.ScheduleRun(u"Tick", 100));
+    EXPECT_FALSE(app.ScheduleRun(u"Tick", 100));
+    EXPECT_FALSE(app.Run(u"Fine"));
+    EXPECT_EQ(Raised([&] { app.Run(u"Broken"); }), u"Type mismatch");
 }
 
 TEST_F(ApplicationImplTest, ExtractValueAndIsMatch) {
@@ -335,6 +352,20 @@ TEST_F(ApplicationFilesTest, SplitRefusesATargetThatCannotBeCreated) {
               u"Can not create file \"" + target + u"\"");
 }
 
+TEST_F(ApplicationFilesTest, CompareFilesNamesTheFirstMissingFile) {
+    std::u16string a = Orvik::fromUtf8((folder / "a.txt").string());
+    std::u16string b = Orvik::fromUtf8((folder / "b.txt").string());
+    EXPECT_EQ(Raised([&] { app.CompareFiles(a.c_str(), b.c_str()); }),
+              u"File \"" + a + u"\" can not be found!");
+    std::ofstream(folder / "a.txt") << "same\n";
+    EXPECT_EQ(Raised([&] { app.CompareFiles(a.c_str(), b.c_str()); }),
+              u"File \"" + b + u"\" can not be found!");
+    std::ofstream(folder / "b.txt") << "same\n";
+    EXPECT_TRUE(app.CompareFiles(a.c_str(), b.c_str()));
+    std::ofstream(folder / "b.txt") << "other\n";
+    EXPECT_FALSE(app.CompareFiles(a.c_str(), b.c_str()));
+}
+
 TEST_F(ApplicationFilesTest, TimingTestFile) {
     std::u16string path = app.CreateTimingTestFile(1, 100, false, false);
     std::string content = ReadAll(Orvik::toUtf8(path));
@@ -365,13 +396,14 @@ TEST_F(ApplicationFilesTest, ModifyFileNameAndMakePath) {
 
 TEST_F(ApplicationFilesTest, StartProcessSplitsQuotedParametersAndKeepsTheCallersFolder) {
     EXPECT_EQ(vna::ApplicationImpl::SplitArguments(u"\"a b;c\" d"), (std::vector<std::string>{"a b;c", "d"}));
-    EXPECT_EQ(vna::ApplicationImpl::SplitArguments(u"  x  \"\"  y"), (std::vector<std::string>{"x", "", "y"}));
+    EXPECT_EQ(vna::ApplicationImpl::SplitArguments(u"  x  \"\"  y"),
+              (std::vector<std::string>{"x", "", "y"}));
     std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::path out = folder / "args.txt";
     std::filesystem::path script = folder / "record.sh";
     // The test program writes its folder and each argument on a line of its own.
-    std::ofstream(script) << "#!/bin/sh\n{ pwd -P; for a in \"$@\"; do echo \"[$a]\"; done; } > " << out.string()
-                          << ".tmp && mv " << out.string() << ".tmp " << out.string() << "\n";
+    std::ofstream(script) << "#!/bin/sh\n{ pwd -P; for a in \"$@\"; do echo \"[$a]\"; done; } > "
+                          << out.string() << ".tmp && mv " << out.string() << ".tmp " << out.string() << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     std::filesystem::path work = folder / "work";
     std::filesystem::create_directory(work);

@@ -64,6 +64,15 @@ public:
     virtual void ClearOutputPane() = 0;
     virtual std::u16string MacroOutputText() = 0;
 
+    // Runs the macro after delayMs on one of the frame's macro timers; false when the name is
+    // already scheduled or no timer is free.
+    virtual bool ScheduleMacro(const std::u16string& name, int32_t delayMs) = 0;
+    // Removes every recent-file entry of exactly this path.
+    virtual void RemoveRecentFileEntries(const std::u16string& path) = 0;
+    // Runs the macro now; the description of the first script error it left (the error list is
+    // emptied), empty when none.
+    virtual std::u16string RunMacro(const std::u16string& name) = 0;
+
     // The process's exit code once a macro set one.
     virtual void SetReturnValue(int32_t value) = 0;
     virtual int32_t ReturnValue() = 0;
