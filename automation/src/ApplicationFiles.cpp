@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +12,9 @@
 #include "automation/AutomationException.h"
 #include "automation/FileWriterImpl.h"
 #include "automation/MarshalTestImpl.h"
+#include "orvik/Calendar.h"
 #include "orvik/FilePathString.h"
+#include "orvik/FileSystem.h"
 #include "orvik/FileTools.h"
 #include "orvik/TextConvert.h"
 
@@ -52,14 +55,11 @@ PathParts Split(const std::u16string& path) {
     RaiseApplicationError(u"Can not create file \"" + Text(given) + u"\"");
 }
 
-// A new, empty file under the temporary folder with the extension; its path.
-std::string NewTemporaryFile(const char* extension) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/vuna_XXXXXX" + extension;
-    int fd = ::mkstemps(pattern.data(), int(std::char_traits<char>::length(extension)));
-    if (fd < 0) RaiseApplicationError(u"Can not create file \"" + Orvik::fromUtf8(pattern) + u"\"");
-    ::close(fd);
-    return pattern;
+// A new, empty file of the program's temporary folder, registered for removal at exit.
+std::string NewTemporaryFile() {
+    std::u16string path = FileSystem::getTempFileName(u".txt", true);
+    if (path.empty()) RaiseApplicationError(u"Can not create file \"" + FileSystem::getTempFolder() + u"\"");
+    return Orvik::toUtf8(path);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void ApplicationImpl::SplitFile(const char16_t* FileName, int32_t count) {
 }
 
 std::u16string ApplicationImpl::CreateTimingTestFile(int32_t Period, int32_t Delta, bool AddDate, bool) {
-    std::string path = NewTemporaryFile(".txt");
+    std::string path = NewTemporaryFile();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) RaiseCannotCreate(Orvik::fromUtf8(path).c_str());
     // Without a positive step the offset would never grow.
@@ -148,8 +148,65 @@ bool ApplicationImpl::CompareFiles(const char16_t* FirstFile, const char16_t* Se
             RaiseApplicationError(u"File \"" + Text(given) + u"\" can not be found!");
     return FileTools::compareFiles(first, second);
 }
-std::u16string ApplicationImpl::CreateTestFile(int32_t, int32_t, bool, bool, bool, bool, bool) {
-    RaiseApplicationError(u"not available yet");
+std::u16string ApplicationImpl::CreateTestFile(int32_t Lines, int32_t, bool LineNumbers, bool TimeStamps,
+                                               bool Values, bool Unicode, bool BomHeader) {
+    std::string path = NewTemporaryFile();
+    if (Lines < 0) return Orvik::fromUtf8(path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) RaiseCannotCreate(Orvik::fromUtf8(path).c_str());
+    if (BomHeader) out << (Unicode ? std::string("\xFF\xFE") : std::string("\xEF\xBB\xBF"));
+
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SYSTEMTIME start{uint16_t(local.tm_year + 1900),
+                     uint16_t(local.tm_mon + 1),
+                     0,
+                     uint16_t(local.tm_mday),
+                     uint16_t(local.tm_hour),
+                     uint16_t(local.tm_min),
+                     uint16_t(local.tm_sec),
+                     0};
+    unsigned long long ticks = Calendar::systemTimeToFileTime64(start);
+
+    constexpr size_t kFlushAt = 0x800000;
+    std::string buffer;
+    buffer.reserve(0x800800);
+    auto writeOut = [&] {
+        if (Unicode) {
+            std::u16string wide = Orvik::fromUtf8(buffer);
+            out.write(reinterpret_cast<const char*>(wide.data()), std::streamsize(wide.size() * 2));
+        } else {
+            out.write(buffer.data(), std::streamsize(buffer.size()));
+        }
+        buffer.clear();
+    };
+    double t = 0;
+    char text[64];
+    for (int32_t i = 0; i < Lines; ++i) {
+        if (TimeStamps) {
+            ticks += 10000;
+            SYSTEMTIME st = Calendar::fileTimeToSystemTime(ticks);
+            std::snprintf(text, sizeof text, "%02d.%02d.%4d %02d:%02d:%02d.%03d ", st.wDay, st.wMonth,
+                          st.wYear, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+            buffer += text;
+        }
+        if (LineNumbers) {
+            std::snprintf(text, sizeof text, "%09d ", i);
+            buffer += text;
+        }
+        if (!TimeStamps && !LineNumbers)
+            for (int k = 0; k < 25; ++k) buffer.push_back(char('a' + std::rand() % 25));
+        if (Values) {
+            std::snprintf(text, sizeof text, " [%f]", std::sin(std::exp(t * 0.05)) * std::sin(t) * 274);
+            buffer += text;
+            t += 100.0 / Lines;
+        }
+        buffer += "\r\n";
+        if (buffer.size() > kFlushAt) writeOut();
+    }
+    writeOut();
+    return Orvik::fromUtf8(path);
 }
 void ApplicationImpl::ChangeEncoding(const char16_t* FilePath) {
     FileTools::changeEncoding(Expanded(FilePath));

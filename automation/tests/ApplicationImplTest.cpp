@@ -366,6 +366,36 @@ TEST_F(ApplicationFilesTest, CompareFilesNamesTheFirstMissingFile) {
     EXPECT_FALSE(app.CompareFiles(a.c_str(), b.c_str()));
 }
 
+TEST_F(ApplicationFilesTest, TestFileLineParts) {
+    auto make = [&](int32_t lines, bool numbers, bool stamps, bool values, bool unicode, bool bom) {
+        std::u16string path = app.CreateTestFile(lines, 0, numbers, stamps, values, unicode, bom);
+        std::string content = ReadAll(Orvik::toUtf8(path));
+        std::filesystem::remove(Orvik::toUtf8(path));
+        return content;
+    };
+    EXPECT_EQ(make(3, true, false, false, false, false), "000000000 \r\n000000001 \r\n000000002 \r\n");
+    EXPECT_EQ(make(1, true, false, true, false, true),
+              "\xEF\xBB\xBF"
+              "000000000  [0.000000]\r\n");
+    EXPECT_EQ(make(-1, true, false, false, false, true), "");
+
+    std::string random = make(2, false, false, false, false, false);
+    ASSERT_EQ(random.size(), 54u);
+    for (size_t i : {0u, 27u})
+        for (size_t k = 0; k < 25; ++k) EXPECT_TRUE(random[i + k] >= 'a' && random[i + k] <= 'y') << random;
+
+    // "dd.mm.yyyy hh:mm:ss.mmm " then the number; one millisecond apart.
+    std::string stamped = make(2, true, true, false, false, false);
+    ASSERT_EQ(stamped.size(), 2 * (24 + 10 + 2u)) << stamped;
+    EXPECT_EQ(stamped.substr(2, 1) + stamped.substr(5, 1) + stamped.substr(13, 1), "..:");
+    EXPECT_EQ(stamped.substr(24, 12), "000000000 \r\n");
+
+    std::string wide = make(1, true, false, false, true, true);
+    std::string expected = "\xFF\xFE";
+    for (char c : std::string("000000000 \r\n")) expected += std::string{c, '\0'};
+    EXPECT_EQ(wide, expected);
+}
+
 TEST_F(ApplicationFilesTest, TimingTestFile) {
     std::u16string path = app.CreateTimingTestFile(1, 100, false, false);
     std::string content = ReadAll(Orvik::toUtf8(path));
