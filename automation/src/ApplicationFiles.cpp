@@ -1,17 +1,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
 #include "automation/FileWriterImpl.h"
+#include "automation/MacroFlags.h"
 #include "automation/MarshalTestImpl.h"
+#include "engine/MergeJob.h"
 #include "orvik/Calendar.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
@@ -137,8 +141,44 @@ std::u16string ApplicationImpl::MakePath(const char16_t* Path) {
     return path;
 }
 
-void ApplicationImpl::ConcatFiles(const char16_t*, std::vector<std::u16string>) {
-    RaiseApplicationError(u"not available yet");
+void ApplicationImpl::RunMergeJob(const char16_t* target, const std::vector<std::u16string>& inputs,
+                                  bool concatenate, bool follow, bool onlyNewData) {
+    std::u16string output = Expanded(target);
+    int fd = ::open(Orvik::toUtf8(output).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) RaiseCannotCreate(target);
+    ::close(fd);
+    std::vector<vuna::MergeJob::Input> entries;
+    for (const std::u16string& input : inputs) {
+        std::u16string path = Expanded(input.c_str());
+        vuna::MergeJob::Input entry;
+        entry.folder = FileSystem::getFileDirectory(path);
+        entry.name = FileSystem::getFileName(path);
+        entries.push_back(std::move(entry));
+    }
+    std::atomic<std::uint8_t> stop{0};
+    vuna::MergeJob job;
+    vuna::InitMergeJob(job, output, std::move(entries), m_host.MergePatterns(), m_host.MergeEncoding(),
+                       follow, onlyNewData, concatenate ? 1 : 0, 5000, nullptr, follow ? &stop : nullptr);
+    if (!follow) {
+        vuna::RunMerge(job);
+        return;
+    }
+    // A following merge runs until stopped: on a worker, while this thread pumps and hands the
+    // macro stop flag on to it.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        vuna::RunMerge(job);
+        done = true;
+    });
+    while (!done.load()) {
+        if (vuna::MacroFlags::Stop().load()) stop = 1;
+        if (!m_host.PumpMessages(0)) stop = 1;
+    }
+    worker.join();
+}
+
+void ApplicationImpl::ConcatFiles(const char16_t* TargetFile, std::vector<std::u16string> InputFiles) {
+    RunMergeJob(TargetFile, InputFiles, true, false, false);
 }
 bool ApplicationImpl::CompareFiles(const char16_t* FirstFile, const char16_t* SecondFile) {
     std::u16string first = Expanded(FirstFile);
@@ -211,8 +251,9 @@ std::u16string ApplicationImpl::CreateTestFile(int32_t Lines, int32_t, bool Line
 void ApplicationImpl::ChangeEncoding(const char16_t* FilePath) {
     FileTools::changeEncoding(Expanded(FilePath));
 }
-void ApplicationImpl::MergeFiles(const char16_t*, std::vector<std::u16string>, bool, bool) {
-    RaiseApplicationError(u"not available yet");
+void ApplicationImpl::MergeFiles(const char16_t* TargetFile, std::vector<std::u16string> InputFiles,
+                                 bool continuousMerge, bool onlyNewData) {
+    RunMergeJob(TargetFile, InputFiles, false, continuousMerge, onlyNewData);
 }
 FileWriter* ApplicationImpl::CreateFileWriter() { return new FileWriterImpl(); }
 MarshalTest* ApplicationImpl::CreateMarshalTest() { return new MarshalTestImpl(); }

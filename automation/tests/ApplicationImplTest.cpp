@@ -93,6 +93,8 @@ public:
     std::u16string RunMacro(const std::u16string& name) override {
         return name == u"Broken" ? u"Type mismatch" : u"";
     }
+    std::u16string MergeEncoding() override { return u"UTF8"; }
+    std::vector<std::u16string> MergePatterns() override { return {}; }
     void SetReturnValue(int32_t value) override { returnValue = value; }
     int32_t ReturnValue() override { return returnValue; }
     uint32_t VersionNumber() override { return 0x01020003; }
@@ -394,6 +396,26 @@ TEST_F(ApplicationFilesTest, TestFileLineParts) {
     std::string expected = "\xFF\xFE";
     for (char c : std::string("000000000 \r\n")) expected += std::string{c, '\0'};
     EXPECT_EQ(wide, expected);
+}
+
+TEST_F(ApplicationFilesTest, ConcatAndAFollowingMergeThatTheStopFlagEnds) {
+    std::ofstream(folder / "a.log") << "a1\na2\n";
+    std::ofstream(folder / "b.log") << "b1\n";
+    std::vector<std::u16string> inputs = {Orvik::fromUtf8((folder / "a.log").string()),
+                                          Orvik::fromUtf8((folder / "b.log").string())};
+    std::u16string target = Orvik::fromUtf8((folder / "all.log").string());
+    app.ConcatFiles(target.c_str(), inputs);
+    EXPECT_EQ(ReadAll(folder / "all.log"), "a1\na2\nb1\n");
+
+    std::u16string blocked = Orvik::fromUtf8((folder / "none" / "x.log").string());
+    EXPECT_EQ(Raised([&] { app.ConcatFiles(blocked.c_str(), inputs); }),
+              u"Can not create file \"" + blocked + u"\"");
+
+    // The merge follows its inputs until the macro is stopped; without the hand-over it never returns.
+    host.stopAfterPumps = 5;
+    std::u16string merged = Orvik::fromUtf8((folder / "merged.log").string());
+    EXPECT_EQ(Raised([&] { app.MergeFiles(merged.c_str(), inputs, true, false); }), u"");
+    EXPECT_GE(host.pumps, 5);
 }
 
 TEST_F(ApplicationFilesTest, TimingTestFile) {

@@ -73,6 +73,10 @@ public:
     // emptied), empty when none.
     virtual std::u16string RunMacro(const std::u16string& name) = 0;
 
+    // The configured output encoding name and time-stamp patterns of merges.
+    virtual std::u16string MergeEncoding() = 0;
+    virtual std::vector<std::u16string> MergePatterns() = 0;
+
     // The process's exit code once a macro set one.
     virtual void SetReturnValue(int32_t value) = 0;
     virtual int32_t ReturnValue() = 0;

@@ -105,6 +105,8 @@ public:
 
 private:
     ApplicationHost::ViewHandle FindByPath(const char16_t* path);
+    void RunMergeJob(const char16_t* target, const std::vector<std::u16string>& inputs, bool concatenate,
+                     bool follow, bool onlyNewData);
 
     ApplicationHost& m_host;
     // Held while painting is disabled.
