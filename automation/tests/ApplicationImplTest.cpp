@@ -320,9 +320,10 @@ TEST_F(ApplicationFilesTest, SplitPartsConcatenateToTheSource) {
     };
     std::string lines;
     for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\n";
-    // 1000 bytes of 10-byte lines: 300 parts of a nominal 3 bytes leave a long tail for the last.
+    // 1000 bytes of 3-byte lines in 300 parts of a nominal 3 bytes: 103 bytes are left for the last.
     std::string thousand;
-    for (int i = 0; i < 100; ++i) thousand += "123456789\n";
+    for (int i = 0; i < 332; ++i) thousand += "ab\n";
+    thousand += "cde\n";
     const Case cases[] = {{1, lines}, {3, lines}, {300, thousand}};
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder);

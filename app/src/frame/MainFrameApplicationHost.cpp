@@ -55,8 +55,9 @@ vna::ApplicationHost::ViewHandle MainFrameApplicationHost::FindRemoteView(const 
 // Remote opens need the recent-file setting filled from these; until the frame offers that, none
 // opens and the caller reports the failure.
 vna::ApplicationHost::ViewHandle MainFrameApplicationHost::OpenRemoteFile(const std::u16string&,
-                                                                         const std::u16string&,
-                                                                         const std::u16string&, bool, int32_t) {
+                                                                          const std::u16string&,
+                                                                          const std::u16string&, bool,
+                                                                          int32_t) {
     return nullptr;
 }
 
@@ -69,7 +70,9 @@ void MainFrameApplicationHost::ActivateView(ViewHandle view) {
     m_frame.ActivateViewAtLine(FileView(view)->GetHwnd(), -1);
 }
 
-vna::ApplicationHost::ViewHandle MainFrameApplicationHost::ActiveView() { return m_frame.GetActiveView(false); }
+vna::ApplicationHost::ViewHandle MainFrameApplicationHost::ActiveView() {
+    return m_frame.GetActiveView(false);
+}
 
 vna::View* MainFrameApplicationHost::MakeView(ViewHandle view) {
     return m_makeView ? m_makeView(FileView(view)) : nullptr;

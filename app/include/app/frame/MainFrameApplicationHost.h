@@ -26,7 +26,8 @@ public:
     ViewHandle OpenClipboardContent(const std::u16string& path) override;
     ViewHandle FindRemoteView(const std::u16string& path) override;
     ViewHandle OpenRemoteFile(const std::u16string& path, const std::u16string& user,
-                              const std::u16string& password, bool autoUpdate, int32_t updateInterval) override;
+                              const std::u16string& password, bool autoUpdate,
+                              int32_t updateInterval) override;
     bool LinesValid(ViewHandle view) override;
     void ActivateView(ViewHandle view) override;
     ViewHandle ActiveView() override;
