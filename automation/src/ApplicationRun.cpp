@@ -279,6 +279,10 @@ bool ApplicationImpl::getDisableMessageBoxes() { return vuna::MacroFlags::Messag
 void ApplicationImpl::ClearRecentSettings(const char16_t* FileName) {
     m_host.RemoveRecentFileEntries(Text(FileName));
 }
-std::u16string ApplicationImpl::SaveImage(const char16_t*) { RaiseApplicationError(u"not available yet"); }
+std::u16string ApplicationImpl::SaveImage(const char16_t* FileName) {
+    FilePathString path(Text(FileName), true);
+    if (!m_host.SaveFrameImage(path)) RaiseApplicationError(u"Save of image failed");
+    return path;
+}
 
 }  // namespace vna

@@ -93,6 +93,9 @@ public:
     std::u16string RunMacro(const std::u16string& name) override {
         return name == u"Broken" ? u"Type mismatch" : u"";
     }
+    bool SaveFrameImage(const std::u16string& path) override {
+        return path.find(u"/missing/") == std::u16string::npos;
+    }
     std::u16string MergeEncoding() override { return u"UTF8"; }
     std::vector<std::u16string> MergePatterns() override { return {}; }
     void SetReturnValue(int32_t value) override { returnValue = value; }
@@ -255,6 +258,9 @@ TEST_F(ApplicationImplTest, ValuesAndVersion) {
     EXPECT_TRUE(vuna::MacroFlags::MessageBoxesDisabled().load());
     EXPECT_TRUE(app.getDisableMessageBoxes());
     app.setDisableMessageBoxes(false);
+    setenv("VUNA_APP_IMAGE_DIR", "/shots", 1);
+    EXPECT_EQ(app.SaveImage(u"%VUNA_APP_IMAGE_DIR%/sub/../frame.bmp"), u"/shots/frame.bmp");
+    EXPECT_EQ(Raised([&] { app.SaveImage(u"/missing/frame.bmp"); }), u"Save of image failed");
     EXPECT_TRUE(app.ScheduleRun(u"Tick", 100));
     EXPECT_FALSE(app.ScheduleRun(u"Tick", 100));
     EXPECT_FALSE(app.Run(u"Fine"));

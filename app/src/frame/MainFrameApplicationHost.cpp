@@ -7,11 +7,13 @@
 #include "automation/MessagePumps.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
+#include "platform/drawing/Bitmap.h"
 #include "platform/drawing/Painting.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowOrder.h"
+#include "platform/windows/WindowSnapshot.h"
 #include "toolkit/RedrawLock.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
@@ -104,6 +106,14 @@ std::shared_ptr<void> MainFrameApplicationHost::BlockRedraw() {
     auto lock = std::make_shared<RedrawLock>();
     BeginRedrawLock(*lock, m_frame.GetHwnd(), true, true, true);
     return lock;
+}
+
+bool MainFrameApplicationHost::SaveFrameImage(const std::u16string& path) {
+    plat::HBitmap bitmap = plat::WindowSnapshot::Take(m_frame.GetHwnd());
+    if (!bitmap) return false;
+    bool saved = plat::WindowSnapshot::SaveBmp(bitmap, path);
+    plat::DeleteObject(bitmap);
+    return saved;
 }
 
 void MainFrameApplicationHost::AddOutputLine(const std::u16string& text, int32_t type,

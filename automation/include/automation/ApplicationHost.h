@@ -56,6 +56,9 @@ public:
     // Holds the frame window's drawing off until the last copy of the result is released.
     virtual std::shared_ptr<void> BlockRedraw() = 0;
 
+    // Writes what the frame window shows as a BMP file; false when nothing was written.
+    virtual bool SaveFrameImage(const std::u16string& path) = 0;
+
     // The macro output pane; each does nothing when the pane does not exist.
     virtual void AddOutputLine(const std::u16string& text, int32_t type, const std::u16string& viewId,
                                int64_t line) = 0;

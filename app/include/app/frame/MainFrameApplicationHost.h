@@ -40,6 +40,7 @@ public:
     void ShowFrame() override;
     void UpdateFrame() override;
     std::shared_ptr<void> BlockRedraw() override;
+    bool SaveFrameImage(const std::u16string& path) override;
     void AddOutputLine(const std::u16string& text, int32_t type, const std::u16string& viewId,
                        int64_t line) override;
     bool ReplaceLastOutputLine(const std::u16string& text, int32_t type) override;
