@@ -3,6 +3,7 @@
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
 #include "automation/MacroFlags.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/FilePathString.h"
 #include "orvik/TextConvert.h"
 
@@ -43,15 +44,22 @@ View* ApplicationImpl::Open(const char16_t* FilePath, bool WantsSecondView, bool
             return m_host.MakeView(open);
         }
     }
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    const bool trace = log.getLevel() > 2;
+    if (trace)
+        log.writeMessageRaw(
+            u"ApplicationImpl::Open(LPCWSTR file, bool wantsSecondView, bool mustExist, bool dontWait)");
     ApplicationHost::ViewHandle opened = m_host.OpenFile(path);
     // The frame refused (its open-file limit, an unreadable file): there is no view to hand out.
     if (!opened) RaiseApplicationError(u"Open of file failed");
     std::unique_ptr<View> view(m_host.MakeView(opened));
     if (!DontWait) {
+        if (trace) log.writeMessageRaw(u"Waiting for valid lines....");
         // Each round waits for a message, so this does not spin; the stop flag ends it quietly.
         while (!m_host.LinesValid(opened) && !vuna::MacroFlags::Stop().load()) {
             if (!m_host.PumpMessages(0)) break;
         }
+        if (trace) log.writeMessageRaw(u"Waiting for valid lines....Done.");
     }
     return view.release();
 }

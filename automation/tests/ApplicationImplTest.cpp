@@ -9,6 +9,7 @@
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
 #include "automation/MacroFlags.h"
+#include "orvik/DebugMessenger.h"
 #include "orvik/TextConvert.h"
 
 namespace {
@@ -177,12 +178,32 @@ TEST_F(ApplicationImplTest, OpenErrorsNameThePathAsGiven) {
     EXPECT_TRUE(host.made.empty());
 }
 
-TEST_F(ApplicationImplTest, WaitForValidLinesEndsOnTheStopFlagWithoutError) {
+TEST_F(ApplicationImplTest, WaitForValidLinesEndsOnTheStopFlagWithoutErrorAndIsTraced) {
+    std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / ("vuna_app_open_" + std::to_string(::getpid()) + ".log");
+    app.StartLogging(Orvik::fromUtf8(logFile.string()).c_str(), 3);
     host.linesValid = false;
     host.stopAfterPumps = 3;
     EXPECT_EQ(Raised([&] { app.Open(u"/logs/b.log", false, false, false); }), u"");
+    Orvik::DebugMessenger::getInstance().closeDumpFile();
+    Orvik::DebugMessenger::getInstance().setLevel(Orvik::eLevelNone);
     EXPECT_EQ(host.pumps, 3);
     EXPECT_EQ(host.made.size(), 1u);
+    std::ifstream in(logFile, std::ios::binary);
+    std::string traces((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(logFile);
+    std::string wide;
+    // The log may be written as UTF-16 or UTF-8: compare the ASCII bytes alone.
+    for (char c : traces)
+        if (c != 0) wide.push_back(c);
+    size_t open =
+        wide.find("ApplicationImpl::Open(LPCWSTR file, bool wantsSecondView, bool mustExist, bool dontWait)");
+    size_t waiting = wide.find("Waiting for valid lines....", open == std::string::npos ? 0 : open);
+    size_t done = wide.find("Waiting for valid lines....Done.");
+    EXPECT_NE(open, std::string::npos) << wide;
+    EXPECT_NE(waiting, std::string::npos) << wide;
+    EXPECT_NE(done, std::string::npos) << wide;
+    EXPECT_LT(waiting, done);
 }
 
 TEST_F(ApplicationImplTest, ViewLookupsCheckBothBoundsAndComparePathsAfterCleanUp) {
