@@ -45,10 +45,11 @@ const std::string& benchFile() {
         char line[128];
         while (written < size) {
             const std::int64_t t = lines * kLineStep;
-            const int n = std::snprintf(line, sizeof line,
-                                        "2024-01-15 %02d:%02d:%02d.%03d INFO worker %lld did the next bit of work\n",
-                                        int(t / 3600000000LL % 24), int(t / 60000000 % 60), int(t / 1000000 % 60),
-                                        int(t / 1000 % 1000), static_cast<long long>(lines % 97));
+            const int n =
+                std::snprintf(line, sizeof line,
+                              "2024-01-15 %02d:%02d:%02d.%03d INFO worker %lld did the next bit of work\n",
+                              int(t / 3600000000LL % 24), int(t / 60000000 % 60), int(t / 1000000 % 60),
+                              int(t / 1000 % 1000), static_cast<long long>(lines % 97));
             chunk.append(line, static_cast<std::size_t>(n));
             ++lines;
             if (chunk.size() >= (4 << 20)) {

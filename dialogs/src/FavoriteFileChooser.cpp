@@ -14,9 +14,9 @@ FavoriteFileChooser& Slot() {
     return chooser;
 }
 
-// The standard dialog: several files that must exist, starting in the start text's folder (or
-// the text itself when it names a folder).
-std::vector<std::u16string> RunStandardDialog(std::u16string_view start) {
+}  // namespace
+
+std::vector<std::u16string> ChooseFavoriteFilesWithStandardDialog(std::u16string_view start) {
     plat::FileDialogRequest request;
     request.kind = plat::FileDialogRequest::Kind::Open;
     request.title = u"Open file";
@@ -38,13 +38,11 @@ std::vector<std::u16string> RunStandardDialog(std::u16string_view start) {
     return answer.files;
 }
 
-}  // namespace
-
 void SetFavoriteFileChooser(FavoriteFileChooser chooser) { Slot() = std::move(chooser); }
 
 std::vector<std::u16string> ChooseFavoriteFiles(std::u16string_view start, bool favorites) {
     if (Slot()) return Slot()(start, favorites);
-    return RunStandardDialog(start);
+    return ChooseFavoriteFilesWithStandardDialog(start);
 }
 
 }  // namespace vuna

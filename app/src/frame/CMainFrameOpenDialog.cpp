@@ -9,6 +9,9 @@
 #include "app/frame/MenuLabels.h"
 #include "dialogs/CFavoritesSetupDialog.h"
 #include "dialogs/DialogHelp.h"
+#include "dialogs/FavoriteFileChooser.h"
+#include "platform/core/Codes.h"
+#include "platform/windows/WindowOrder.h"
 #include "platform/core/Keys.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/windows/Input.h"
@@ -67,6 +70,17 @@ CMainFrame::OwnOpenDialogResult CMainFrame::RunOwnOpenDialog(const std::u16strin
     result.favoriteSet = dialog.ChosenFavoriteSet();
     result.lastFolder = LastOpenDialogFolder();
     return result;
+}
+
+std::vector<std::u16string> CMainFrame::ChooseFavoriteFilesWithOwnDialog(std::u16string_view start,
+                                                                         bool favorites) {
+    std::u16string folder(start);
+    if (!folder.empty() && !FileSystem::existsDir(folder)) folder = FileSystem::getFileDirectory(folder);
+    CFileOpenDialog dialog(folder, favorites);
+    const intptr_t end = dialog.DoModal(plat::GetForegroundWindow());
+    if (end == CFileOpenDialog::kBackToOldId) return ChooseFavoriteFilesWithStandardDialog(start);
+    if (end != plat::IDOK) return {};
+    return dialog.Result();
 }
 
 void CMainFrame::UpdateFavoritesMenu() {

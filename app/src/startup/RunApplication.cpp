@@ -10,6 +10,7 @@
 #include "app/ProcessState.h"
 #include "app/StartupRun.h"
 #include "app/frame/CMainFrame.h"
+#include "dialogs/FavoriteFileChooser.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/shell/SingleInstance.h"
 
@@ -31,7 +32,10 @@ int RunApplication(const RunRequest& request) {
     int exitCode = 0;
     // The program's own open dialog for this run, unless a caller put another in place.
     const bool ownOpenDialog = !CMainFrame::OwnOpenDialog();
-    if (ownOpenDialog) CMainFrame::SetOwnOpenDialogRunner(&CMainFrame::RunOwnOpenDialog);
+    if (ownOpenDialog) {
+        CMainFrame::SetOwnOpenDialogRunner(&CMainFrame::RunOwnOpenDialog);
+        SetFavoriteFileChooser(&CMainFrame::ChooseFavoriteFilesWithOwnDialog);
+    }
     {
         CMainFrame frame;
         frame.SetConfigSaver([&run] { return run.Save(); });
@@ -50,7 +54,10 @@ int RunApplication(const RunRequest& request) {
             automation.Stop();
         }
     }
-    if (ownOpenDialog) CMainFrame::SetOwnOpenDialogRunner({});
+    if (ownOpenDialog) {
+        CMainFrame::SetOwnOpenDialogRunner({});
+        SetFavoriteFileChooser({});
+    }
     run.End();
     return exitCode;
 }

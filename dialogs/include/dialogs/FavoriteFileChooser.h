@@ -16,5 +16,8 @@ using FavoriteFileChooser =
 // An empty chooser brings the standard open dialog back.
 void SetFavoriteFileChooser(FavoriteFileChooser chooser);
 std::vector<std::u16string> ChooseFavoriteFiles(std::u16string_view start, bool favorites);
+// The standard dialog: several files that must exist, starting in the start text's folder (or
+// the text itself when it names a folder).
+std::vector<std::u16string> ChooseFavoriteFilesWithStandardDialog(std::u16string_view start);
 
 }  // namespace vuna

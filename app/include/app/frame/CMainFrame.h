@@ -967,6 +967,10 @@ public:
     static const OwnOpenDialogRunner& OwnOpenDialog();
     // The runner the program installs at start-up: the dialog at the folder, run modally.
     static OwnOpenDialogResult RunOwnOpenDialog(const std::u16string& folder, plat::Hwnd owner);
+    // The favourite-set editor's file chooser on the program's own open dialog: it starts in the
+    // folder of start and offers the favourite sets only when favorites says so.
+    static std::vector<std::u16string> ChooseFavoriteFilesWithOwnDialog(std::u16string_view start,
+                                                                        bool favorites);
     // "Favorite s&ets" of the File menu: the sets marked for the menu, at most 20, numbered.
     void UpdateFavoritesMenu();
     const std::vector<CIFavoriteSet>& MenuFavoriteSets() const { return m_menuFavoriteSets; }
