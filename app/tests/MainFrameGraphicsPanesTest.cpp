@@ -65,6 +65,24 @@ TEST_F(MainFrameGraphicsPanesTest, PanesShowTheStoredQueriesAndTheCloseStoresThe
                                                    StatisticPanes::kDefaultQueryUid}));
 }
 
+// Each pane's query bar comes back as it was left: the frame stores one graph entry per pane.
+TEST_F(MainFrameGraphicsPanesTest, TheQueryBarOfEachPaneIsStoredAtItsPlace) {
+    CIAppConfig config = config::GetAppConfigRoot();
+    config.setGraphicsWindowsNumber(3);
+    Start();
+    StatisticPanes& panes = m_frame->GraphicsPanes();
+    ASSERT_EQ(panes.Count(), 3u);
+    panes.At(1).Client().ToggleQueryBar();
+    ASSERT_FALSE(panes.At(1).Client().IsQueryBarVisible());
+    plat::SendMessage(m_frame->GetHwnd(), 0x0010 /* WM_CLOSE */, 0, 0);
+    plat::test::Drain();
+    ASSERT_GE(config.get()->GetGraphConfigCount(), 3u);
+    for (uint64_t i = 0; i < 3; ++i) {
+        const CIGraphConfig graph(config.get()->GetGraphConfigAt(i), false);
+        EXPECT_EQ(graph.getSelectVisible(), i != 1) << i;
+    }
+}
+
 TEST_F(MainFrameGraphicsPanesTest, TheActiveViewsFindFillsTheByLineHistogram) {
     Start({Orvik::fromUtf8(WriteLog("a.log", 100))});
     StatisticPanes& panes = m_frame->GraphicsPanes();

@@ -122,6 +122,7 @@ bool CMainFrame::OnIdle() {
 }
 
 void CMainFrame::StoreFramePositions() {
+    m_statisticPanes.StoreGraphConfigs(m_config);
     ::RecentSettings* recent = m_config.get() ? m_config.getRecentSettings().get() : nullptr;
     if (!recent) return;
     if (recent->GetRecentFileSettingCount() > kMaxRecentFileSettings)

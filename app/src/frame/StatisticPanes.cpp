@@ -113,6 +113,16 @@ void StatisticPanes::FileChanged(plat::Hwnd from) {
     for (auto& pane : m_panes) pane->Client().OnFileChanged(from, file->Source().GetFileId());
 }
 
+void StatisticPanes::StoreGraphConfigs(CIAppConfig config) const {
+    if (!config.get()) return;
+    for (size_t r = 0; r < m_panes.size(); ++r) {
+        while (config.get()->GetGraphConfigCount() <= uint64_t(r))
+            config.get()->AddNewGraphConfig()->Release();
+        CIGraphConfig graph(config.get()->GetGraphConfigAt(uint64_t(r)), false);
+        if (graph.get()) graph.setSelectVisible(m_panes[r]->Client().IsQueryBarVisible());
+    }
+}
+
 void StatisticPanes::StoreQueries(CIRecentSettings recent) const {
     if (!recent.get()) return;
     recent.clearDefaultQuery();

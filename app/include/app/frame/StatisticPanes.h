@@ -44,6 +44,8 @@ public:
     void FileChanged(plat::Hwnd from);
     // DefaultQuery: the Uid of each pane's query, in pane order.
     void StoreQueries(CIRecentSettings recent) const;
+    // One GraphConfig entry per pane, at its place: whether its query bar shows.
+    void StoreGraphConfigs(CIAppConfig config) const;
 
 private:
     LogViewStatisticFile* FileOf(CLargeFileView* view);
