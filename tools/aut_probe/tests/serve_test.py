@@ -157,6 +157,17 @@ late.Release()
 check("a call after Release", error_of(marshal.object_path, IFACE, "IntRetFunction")[0],
       "org.freedesktop.DBus.Error.UnknownObject")
 
+# A script host of one's own: code fed with AddScriptCode, a procedure run through the object
+# that GetScript hands out.
+host = dbus.Interface(bus.get_object("Vuna.Application", root.CreateObject("Vuna.ScriptHost")),
+                      "vuna.Automation1.Dispatch")
+host.Invoke("CreateEngine", dbus.Byte(1), [dbus.String("VBScript")])
+host.Invoke("AddScriptCode", dbus.Byte(1),
+            [dbus.String("Function Twice(x)\r\n  Twice = x * 2\r\nEnd Function\r\n"), dbus.Int32(1)])
+script_path = plain(host.Invoke("GetScript", dbus.Byte(1), dbus.Array([], signature="v"))[0])
+script = dbus.Interface(bus.get_object("Vuna.Application", script_path), "vuna.Automation1.Dispatch")
+check("a procedure of the fed code", plain(script.Invoke("Twice", dbus.Byte(1), [dbus.Int32(21)])[0]), 42)
+
 server.terminate()
 check("exit code on SIGTERM", server.wait(timeout=30), 0)
 if failures:
