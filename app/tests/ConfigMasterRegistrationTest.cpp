@@ -48,7 +48,9 @@ public:
     void SetNetworkDrives(std::u16string_view) override {}
     void SetTempFolder(std::u16string_view) override {}
     void SetFilterSourceLimit(int64_t) override {}
-    void ApplyColorScheme(CIVunaColoring coloring, bool dark) override { vuna::ApplyColorScheme(coloring, dark); }
+    void ApplyColorScheme(CIVunaColoring coloring, bool dark) override {
+        vuna::ApplyColorScheme(coloring, dark);
+    }
     bool RegisterConfigClient(std::u16string_view accountId, int32_t& error, std::u16string& uploadId,
                               std::string& reason) override {
         return RegisterConfigMaster(*client, accountId, error, uploadId, reason);
@@ -95,8 +97,10 @@ int ClosedPort() {
 }
 
 constexpr const char* kTemplate =
-    "using System;\r\nusing System.Diagnostics;\r\nusing System.Collections;\r\nusing System.Collections.Generic;\r\n"
-    "using System.IO;\r\nusing System.Linq;\r\nusing Vuna;\r\nusing System.Globalization;\r\nusing System.Drawing;\r\n"
+    "using System;\r\nusing System.Diagnostics;\r\nusing System.Collections;\r\nusing "
+    "System.Collections.Generic;\r\n"
+    "using System.IO;\r\nusing System.Linq;\r\nusing Vuna;\r\nusing System.Globalization;\r\nusing "
+    "System.Drawing;\r\n"
     "using System.ComponentModel;\r\n\r\n\r\n// add shared macros here!";
 
 class ConfigMasterRegistration : public plat::test::ActiveWindowTest {
@@ -128,8 +132,9 @@ protected:
                 if (!item->children.empty() && !item->expanded) changed = item->expanded = true;
             list.RebuildLines(false, false);
         }
-        const auto row = std::find_if(list.lines.begin(), list.lines.end(),
-                                      [](const SettingsItemPtr& item) { return item->id == eSetting_RemoteId; });
+        const auto row = std::find_if(list.lines.begin(), list.lines.end(), [](const SettingsItemPtr& item) {
+            return item->id == eSetting_RemoteId;
+        });
         ASSERT_NE(row, list.lines.end());
         list.SelectLine(int64_t(row - list.lines.begin()), 0, false, false);
         std::set<uint32_t> hidden;
@@ -180,7 +185,9 @@ TEST_F(ConfigMasterRegistration, AskedToRegisterAgainItUnregistersThenTakesTheNe
 TEST_F(ConfigMasterRegistration, AnExistingCodeFileKeepsItsContentAndIsNotShown) {
     std::filesystem::create_directories(std::filesystem::path(codePath).parent_path());
     std::ofstream(codePath) << "// mine";
-    server.SetResponder([](const httplib::Request&) { return CannedReply{200, R"({"Error":"0","UploadId":"UP2"})"}; });
+    server.SetResponder([](const httplib::Request&) {
+        return CannedReply{200, R"({"Error":"0","UploadId":"UP2"})"};
+    });
     Register();
     EXPECT_EQ(RemoteId(), u"UP2");
     EXPECT_EQ(SlaveId().size(), 64u);
@@ -189,7 +196,9 @@ TEST_F(ConfigMasterRegistration, AnExistingCodeFileKeepsItsContentAndIsNotShown)
 }
 
 TEST_F(ConfigMasterRegistration, NoUploadIdOrNoServerChangesNothing) {
-    server.SetResponder([](const httplib::Request&) { return CannedReply{200, R"({"Error":"0","UploadId":""})"}; });
+    server.SetResponder([](const httplib::Request&) {
+        return CannedReply{200, R"({"Error":"0","UploadId":""})"};
+    });
     Register();
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(RemoteId(), u"");

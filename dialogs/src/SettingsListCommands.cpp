@@ -33,7 +33,8 @@ namespace vuna {
 const char16_t* const kSharedCodeTemplate =
     u"using System;\nusing System.Diagnostics;\nusing System.Collections;\nusing "
     u"System.Collections.Generic;\nusing System.IO;\nusing System.Linq;\nusing Vuna;\nusing "
-    u"System.Globalization;\nusing System.Drawing;\nusing System.ComponentModel;\n\n\n// add shared macros here!";
+    u"System.Globalization;\nusing System.Drawing;\nusing System.ComponentModel;\n\n\n// add shared macros "
+    u"here!";
 
 namespace {
 
@@ -67,7 +68,8 @@ void LogFailure(const char16_t* format, const std::u16string& reason) {
 void RemoveRedundantMenuSeparators(plat::HMenu menu) {
     bool previousSeparator = true;
     for (int32_t i = 0; i < plat::GetMenuItemCount(menu);) {
-        const bool separator = (plat::GetMenuState(menu, uint32_t(i), plat::MF_BYPOSITION) & plat::MF_SEPARATOR) != 0;
+        const bool separator =
+            (plat::GetMenuState(menu, uint32_t(i), plat::MF_BYPOSITION) & plat::MF_SEPARATOR) != 0;
         if (separator && previousSeparator) {
             plat::DeleteMenu(menu, uint32_t(i), plat::MF_BYPOSITION);
             continue;
@@ -76,7 +78,8 @@ void RemoveRedundantMenuSeparators(plat::HMenu menu) {
         ++i;
     }
     const int32_t count = plat::GetMenuItemCount(menu);
-    if (count > 0 && (plat::GetMenuState(menu, uint32_t(count - 1), plat::MF_BYPOSITION) & plat::MF_SEPARATOR))
+    if (count > 0 &&
+        (plat::GetMenuState(menu, uint32_t(count - 1), plat::MF_BYPOSITION) & plat::MF_SEPARATOR))
         plat::DeleteMenu(menu, uint32_t(count - 1), plat::MF_BYPOSITION);
 }
 
@@ -84,7 +87,8 @@ void RemoveRedundantMenuSeparators(plat::HMenu menu) {
 plat::HMenu LoadSettingsMenu(plat::HMenu& loaded) {
     RegisterContextMenus();
     loaded = plat::LoadMenu(kContextMenusResource);
-    plat::HMenu popup = loaded ? plat::GetSubMenu(plat::GetSubMenu(loaded, 0), kSettingsListMenu) : plat::HMenu();
+    plat::HMenu popup =
+        loaded ? plat::GetSubMenu(plat::GetSubMenu(loaded, 0), kSettingsListMenu) : plat::HMenu();
     if (popup && plat::GetMenuItemCount(popup) > 0 && plat::GetMenuItemID(popup, 0) == ID_RESET_ALL_COLORS)
         return popup;
     if (loaded) plat::DestroyMenu(loaded);
@@ -214,10 +218,10 @@ bool OnSettingsListCommand(CSettingsList& list, TreeListEvent& event) {
     for (const uint32_t id : hidden) plat::DeleteMenu(popup, id, plat::MF_BYCOMMAND);
     RemoveRedundantMenuSeparators(popup);
     at = FitMenuPointToMonitor(at);
-    const uint32_t chosen =
-        plat::GetMenuItemCount(popup) > 0
-            ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y, list.IsWindow() ? list.GetHwnd() : plat::Hwnd())
-            : 0;
+    const uint32_t chosen = plat::GetMenuItemCount(popup) > 0
+                                ? plat::TrackPopupMenu(popup, plat::TPM_RETURNCMD, at.x, at.y,
+                                                       list.IsWindow() ? list.GetHwnd() : plat::Hwnd())
+                                : 0;
     if (chosen) RunSettingsListCommand(list, chosen);
     plat::DestroyMenu(menu);
     return true;
