@@ -4,6 +4,7 @@
 
 #include "SettingsRows.h"
 #include "dialogs/CSettingsList.h"
+#include "dialogs/SettingsListCommands.h"
 #include "dialogs/SettingsListHost.h"
 #include "engine/CodePages.h"
 #include "engine/ExpressionCheck.h"
@@ -558,6 +559,8 @@ bool CSettingsList::HandleListEvent(TreeListEvent& event) {
         case TreeListEventKind::EditEnded:
             EditSetting(event, false);
             return true;
+        case TreeListEventKind::ContextMenu:
+            return OnSettingsListCommand(*this, event);
         case TreeListEventKind::EditChanged:
             CheckEditText(event);
             return true;
@@ -579,6 +582,12 @@ bool CSettingsList::HandleListEvent(TreeListEvent& event) {
                 edit.line = m_items[0].first;
                 edit.column = 1;
                 EditSetting(edit, true);
+                return true;
+            }
+            if (event.value == 'D' && event.ctrl && !event.shift && m_count > 0) {
+                std::set<uint32_t> hidden;
+                GetHiddenCommands(hidden);
+                if (!hidden.contains(ID_DUPLICATE_ENTRY)) RunSettingsListCommand(*this, ID_DUPLICATE_ENTRY);
                 return true;
             }
             if (event.value == plat::VK_INSERT && m_count > 0) {

@@ -38,6 +38,13 @@ public:
     void SetNetworkDrives(std::u16string_view) override {}
     void SetTempFolder(std::u16string_view) override {}
     void SetFilterSourceLimit(int64_t) override {}
+    void ApplyColorScheme(CIVunaColoring, bool) override {}
+    bool RegisterConfigClient(std::u16string_view, int32_t&, std::u16string&, std::string&) override {
+        return false;
+    }
+    bool UnregisterConfigClient(std::u16string_view, std::string&) override { return false; }
+    std::u16string SharedCodeFilePath() override { return {}; }
+    void ShowFileInExplorer(std::u16string_view) override {}
 };
 
 class ComboList : public CSettingsList {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CSettingsList.h"
 #include "dialogs/SettingsListHost.h"
+#include "dialogs/SettingsListCommands.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/TextConvert.h"
 #include "platform/controls/ColorDialog.h"
@@ -46,6 +48,15 @@ public:
     void SetNetworkDrives(std::u16string_view f) override { calls.push_back("drives " + Orvik::toUtf8(f)); }
     void SetTempFolder(std::u16string_view f) override { calls.push_back("temp " + Orvik::toUtf8(f)); }
     void SetFilterSourceLimit(int64_t lines) override { calls.push_back("limit " + std::to_string(lines)); }
+    void ApplyColorScheme(CIVunaColoring, bool dark) override {
+        calls.push_back(dark ? "scheme dark" : "scheme light");
+    }
+    bool RegisterConfigClient(std::u16string_view, int32_t&, std::u16string&, std::string&) override {
+        return false;
+    }
+    bool UnregisterConfigClient(std::u16string_view, std::string&) override { return false; }
+    std::u16string SharedCodeFilePath() override { return {}; }
+    void ShowFileInExplorer(std::u16string_view) override {}
 
     std::vector<std::string> calls;
     std::vector<plat::Hwnd> views;
@@ -246,6 +257,36 @@ TEST_F(SettingsListTest, AddingAnAccountSelectsAndOpensItsRowAboveTheAddRow) {
     EXPECT_EQ(list.lines.size(), lines);
     const CISharedConfig shared(root.get()->GetSharedConfig(), false);
     EXPECT_EQ(CIMenu(shared.get()->GetMenu(), false).get()->GetEntryCount(), 0u);
+}
+
+TEST_F(SettingsListTest, NewSlaveIdsAreFreshKeysOfTwoGuids) {
+    const auto isKey = [](const std::u16string& id) {
+        return id.size() == 64 && std::all_of(id.begin(), id.end(), [](char16_t c) {
+                   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+               });
+    };
+    CISharedConfig shared(root.get()->GetSharedConfig(), false);
+    shared.setRemoteId(u"M1");
+    Make(list);
+    for (const SettingsItemPtr& page : list.items) page->expanded = true;
+    list.RebuildLines(false, false);
+    EXPECT_EQ(list.GetFocusedSettingId(), -1);
+    EXPECT_EQ(list.GetFocusedItemIndex(), 0);
+    const int64_t slave = Line(eSetting_EncryptionId);
+    ASSERT_GE(slave, 0);
+    list.SelectLine(slave, 0, false, false);
+    EXPECT_EQ(list.GetFocusedSettingId(), int32_t(eSetting_EncryptionId));
+
+    std::vector<std::u16string> ids;
+    for (int i = 0; i < 3; ++i) {
+        RunSettingsListCommand(list, ID_CREATE_SLAVE_ID);
+        ids.emplace_back(shared.getEncryptionID());
+        EXPECT_TRUE(isKey(ids.back())) << Orvik::toUtf8(ids.back());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[1], ids[2]);
+    // Each half is a GUID of its own: the halves differ too.
+    EXPECT_NE(ids[0].substr(0, 32), ids[0].substr(32));
 }
 
 TEST_F(SettingsListTest, RowsOfVanishedEntriesAndLinesOutsideTheListChangeNothing) {

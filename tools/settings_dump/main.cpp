@@ -1,6 +1,11 @@
 // The preferences list offscreen over a configuration, printed line by line:
 //   settings_dump [--config FILE] [--portable] [--collapsed] [--edit ID[#N][@COL]=TEXT]...
-//                 [--edit-tab ID[#N]=TEXT] [--save FILE]
+//                 [--edit-tab ID[#N]=TEXT] [--menu ID[#N]] [--command CMD@ID[#N]]
+//                 [--server-answers ANSWERS] [--code-file FILE] [--save FILE]
+// --menu prints "menu" and the context menu's command ids for that row as the first selected line;
+// --command chooses CMD from that menu. Edits, menus and commands run in command-line order. The
+// configuration server is a fake that answers, one per request, from ANSWERS: comma-separated
+// "ERROR:UPLOADID" or "fail"; the file manager only records.
 // Each shown line: level, id, column 0, column 1, kind (text, check, colour), state (check state
 // or BBGGRR) and 1 for a grey text, tab-separated. The effects that go to the host are written to
 // stderr as "host ..." lines. Exits 2 on a wrong command line or configuration.
@@ -20,6 +25,12 @@
 #include "config/XMLConfigFactoryImpl.h"
 #include "dialogs/CSettingsList.h"
 #include "dialogs/SettingsListHost.h"
+#include "dialogs/SettingsListCommands.h"
+#include "app/DefaultConfig.h"
+#include "platform/windows/MenuPopup.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/Keys.h"
 #include "orvik/ConfigBasePtr.h"
 #include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
@@ -94,6 +105,36 @@ public:
     void SetFilterSourceLimit(int64_t lines) override {
         std::fprintf(stderr, "host filter-source-limit %lld\n", static_cast<long long>(lines));
     }
+    void ApplyColorScheme(CIVunaColoring coloring, bool dark) override {
+        std::fprintf(stderr, "host color-scheme %s\n", dark ? "dark" : "light");
+        vuna::ApplyColorScheme(coloring, dark);
+    }
+    bool RegisterConfigClient(std::u16string_view accountId, int32_t& error, std::u16string& uploadId,
+                              std::string& reason) override {
+        std::fprintf(stderr, "host register %s\n", U8(accountId).c_str());
+        if (answers.empty() || answers.front() == "fail") {
+            if (!answers.empty()) answers.erase(answers.begin());
+            reason = "refused";
+            return false;
+        }
+        const std::string answer = answers.front();
+        answers.erase(answers.begin());
+        const size_t colon = answer.find(':');
+        error = std::atoi(answer.substr(0, colon).c_str());
+        uploadId = colon == std::string::npos ? u"" : Orvik::fromUtf8(answer.substr(colon + 1));
+        return true;
+    }
+    bool UnregisterConfigClient(std::u16string_view accountId, std::string&) override {
+        std::fprintf(stderr, "host unregister %s\n", U8(accountId).c_str());
+        return true;
+    }
+    std::u16string SharedCodeFilePath() override { return codeFile; }
+    void ShowFileInExplorer(std::u16string_view path) override {
+        std::fprintf(stderr, "host show-file %s\n", U8(path).c_str());
+    }
+
+    std::vector<std::string> answers;
+    std::u16string codeFile;
 };
 
 // The list with its editors in reach of the driver.
@@ -109,6 +150,9 @@ struct EditSpec {
     int32_t column = 1;
     std::u16string text;
     bool tab = false;
+    // A menu (--menu) or a command (--command CMD) in place of an edit.
+    bool menu = false;
+    uint32_t command = 0;
 };
 
 struct Options {
@@ -117,6 +161,8 @@ struct Options {
     bool portable = false;
     bool collapsed = false;
     std::vector<EditSpec> edits;
+    std::vector<std::string> answers;
+    std::string codeFile;
 };
 
 bool ParseEdit(const std::string& arg, bool tab, EditSpec& spec) {
@@ -150,6 +196,32 @@ bool Parse(int argc, char** argv, Options& options) {
             options.portable = true;
         } else if (arg == "--collapsed") {
             options.collapsed = true;
+        } else if ((arg == "--menu" || arg == "--command") && more) {
+            EditSpec spec;
+            std::string target = argv[++i];
+            spec.menu = true;
+            if (arg == "--command") {
+                const size_t at = target.find('@');
+                if (at == std::string::npos) return false;
+                spec.command = uint32_t(std::strtoul(target.c_str(), nullptr, 10));
+                target.erase(0, at + 1);
+            }
+            if (const size_t hash = target.find('#'); hash != std::string::npos) {
+                spec.nth = std::atoi(target.c_str() + hash + 1);
+                target.resize(hash);
+            }
+            if (target.empty()) return false;
+            spec.id = std::atoi(target.c_str());
+            options.edits.push_back(std::move(spec));
+        } else if (arg == "--server-answers" && more) {
+            std::string list = argv[++i];
+            for (size_t start = 0; start <= list.size();) {
+                const size_t comma = std::min(list.find(',', start), list.size());
+                options.answers.push_back(list.substr(start, comma - start));
+                start = comma + 1;
+            }
+        } else if (arg == "--code-file" && more) {
+            options.codeFile = argv[++i];
         } else if ((arg == "--edit" || arg == "--edit-tab") && more) {
             EditSpec spec;
             if (!ParseEdit(argv[++i], arg == "--edit-tab", spec)) return false;
@@ -190,6 +262,51 @@ std::u16string ComboText(plat::Hwnd combo, int32_t index) {
     entry.resize(size_t(std::max<plat::LResult>(
         plat::SendMessage(combo, plat::CB_GETLBTEXT, plat::WParam(index), plat::LParam(entry.data())), 0)));
     return entry;
+}
+
+// Opens the context menu on the row as the user would (selected, then the menu key) and prints the
+// offered commands, or chooses the spec's command from it.
+bool RunMenu(DumpList& list, const EditSpec& spec) {
+    const int64_t line = FindLine(list, spec.id, spec.nth);
+    if (line < 0) {
+        std::fprintf(stderr, "settings_dump: no row %d #%d\n", spec.id, spec.nth);
+        return false;
+    }
+    list.ClearSelection(true);
+    list.SelectLine(line, 0, false, false);
+    std::vector<uint32_t> offered;
+    bool shown = false;
+    const plat::MenuPopupChooser previous = plat::SetMenuPopupChooser([&](plat::HMenu popup, plat::Point) {
+        shown = true;
+        for (int32_t i = 0; i < plat::GetMenuItemCount(popup); ++i)
+            if (const uint32_t id = plat::GetMenuItemID(popup, i); id != 0 && id != 0xFFFFFFFFu)
+                offered.push_back(id);
+        return spec.command;
+    });
+    TreeListEvent event(TreeListEventKind::ContextMenu);
+    event.line = line;
+    list.DispatchEvent(event);
+    plat::SetMenuPopupChooser(previous);
+    if (!spec.command) {
+        std::string text = "menu";
+        for (const uint32_t id : offered) text += " " + std::to_string(id);
+        std::printf("%s%s\n", text.c_str(), shown ? "" : " (not shown)");
+    }
+    if (spec.command) {
+        const std::vector<int64_t> selected = list.GetSelectedLines();
+        const SettingsItem* item = selected.empty() ? nullptr : list.ItemAt(selected.front());
+        int32_t nth = 0;
+        for (int64_t k = 0; item && k < selected.front(); ++k) nth += list.lines[size_t(k)]->id == item->id;
+        if (item) std::printf("selected %d #%d\n", int(item->id), int(nth));
+    }
+    plat::PumpPendingMessages();
+    // An editor the command began: its text tells what it edits.
+    if (plat::IsWindow(list.Edit())) {
+        const std::u16string text = plat::GetWindowText(list.Edit());
+        std::printf("editing %s\n", Field(text.c_str()).c_str());
+        plat::SendMessage(list.Edit(), plat::WM_CLOSE);
+    }
+    return true;
 }
 
 // Runs one edit as the user would: begin, then the editor's end with the text.
@@ -294,7 +411,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: settings_dump [--config FILE] [--portable] [--collapsed] [--edit ID[#N][@COL]=TEXT]... "
-            "[--edit-tab ID[#N]=TEXT] [--save FILE]\n");
+            "[--edit-tab ID[#N]=TEXT] [--menu ID[#N]] [--command CMD@ID[#N]] [--server-answers ANSWERS] "
+            "[--code-file FILE] [--save FILE]\n");
         return 2;
     }
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -330,6 +448,8 @@ int main(int argc, char** argv) {
 
         DumpHost host;
         host.portable = options.portable;
+        host.answers = options.answers;
+        host.codeFile = Orvik::fromUtf8(options.codeFile);
         plat::Window dialog;
         dialog.Create(plat::Hwnd(), {0, 0, 700, 900}, u"Preferences", plat::WS_POPUP | plat::WS_VISIBLE);
         CreateTitleTip(dialog.GetHwnd());
@@ -338,7 +458,7 @@ int main(int argc, char** argv) {
         list.Initialize(config, nullptr, &host);
         if (!options.collapsed) ExpandAll(list);
         for (const EditSpec& spec : options.edits) {
-            if (!RunEdit(list, spec)) status = 1;
+            if (!(spec.menu ? RunMenu(list, spec) : RunEdit(list, spec))) status = 1;
             if (!options.collapsed) ExpandAll(list);
         }
         Print(list);

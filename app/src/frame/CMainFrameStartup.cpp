@@ -112,8 +112,6 @@ CMainFrame::StartupFolders InstalledFolders() {
 constexpr int32_t kFirstStoredQueryIndex = 10;
 constexpr uint32_t kFavoriteFilesIcon = 10322;
 constexpr uint32_t kFavoriteSetsIcon = 10359;
-// The page of the help folder that the note after an update shows.
-constexpr char16_t kUpdateHintsPage[] = u"UpdateHints.txt";
 // What a safe start puts back.
 constexpr int32_t kSafeBufferSize = 2048;
 constexpr int32_t kSafeUpdateInterval = 250;
@@ -163,25 +161,8 @@ bool CMainFrame::BackupSharedConfig() {
     return copied;
 }
 
-std::optional<std::u16string> CMainFrame::ReadUpdateHints(const std::u16string& helpFolder) {
-    if (helpFolder.empty()) return std::nullopt;
-    std::ifstream in(Orvik::toUtf8(helpFolder + u"/" + kUpdateHintsPage), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-    return Orvik::fromUtf8(bytes);
-}
-
 void CMainFrame::ShowUpdateHints() {
-    const std::u16string& folder = m_helpFolder.empty() ? InstallPaths::Get().helpFolder : m_helpFolder;
-    const std::optional<std::u16string> text = ReadUpdateHints(folder);
-    if (!text) {
-        Orvik::DebugMessenger::getInstance().writeMessage(
-            u"Configuration of an earlier release (version %d); no update hints in %s", m_storedVersion,
-            folder);
-        return;
-    }
-    CMessageDialog dialog(u"Vuna - after the update", *text);
+    CMessageDialog dialog;
     const plat::Hwnd active = plat::GetForegroundWindow();
     dialog.DoModal(active ? active : GetHwnd());
 }

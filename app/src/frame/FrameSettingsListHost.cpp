@@ -1,9 +1,13 @@
 // What the preferences list asks of the main frame.
 
+#include "app/DefaultConfig.h"
 #include "app/DesktopRegistration.h"
+#include "app/InstallPaths.h"
 #include "app/ProcessState.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/FrameSettingsListHost.h"
+#include "app/sync/ConfigMasterRegistration.h"
+#include "app/sync/ConfigServerClient.h"
 #include "orvik/FileSystem.h"
 #include "platform/windows/MessageQueue.h"
 #include "views/CFileView.h"
@@ -50,5 +54,24 @@ void FrameSettingsListHost::SetNetworkDrives(std::u16string_view folders) {
 void FrameSettingsListHost::SetTempFolder(std::u16string_view folder) { FileSystem::setTempFolder(folder); }
 
 void FrameSettingsListHost::SetFilterSourceLimit(int64_t lines) { ProcessState::SetFilterLineLimit(lines); }
+
+void FrameSettingsListHost::ApplyColorScheme(CIVunaColoring coloring, bool dark) {
+    vuna::ApplyColorScheme(coloring, dark);
+}
+
+bool FrameSettingsListHost::RegisterConfigClient(std::u16string_view accountId, int32_t& error,
+                                                 std::u16string& uploadId, std::string& reason) {
+    return RegisterConfigMaster(ConfigServerClient::Instance(), accountId, error, uploadId, reason);
+}
+
+bool FrameSettingsListHost::UnregisterConfigClient(std::u16string_view accountId, std::string& reason) {
+    return UnregisterConfigMaster(ConfigServerClient::Instance(), accountId, reason);
+}
+
+std::u16string FrameSettingsListHost::SharedCodeFilePath() { return InstallPaths::Get().commonMacroCodeFile; }
+
+void FrameSettingsListHost::ShowFileInExplorer(std::u16string_view path) {
+    FileSystem::showFileInExplorer(path);
+}
 
 }  // namespace vuna

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,14 @@ public:
 
     bool GetCellInfo(int64_t line, int32_t column, int32_t columnTag, TreeListCellInfo& cell);
     bool HandleListEvent(TreeListEvent& event);
+
+    // ---- context menu ----
+    // The menu's commands that the row of the first selected line does not offer.
+    void GetHiddenCommands(std::set<uint32_t>& hidden) const;
+    // The id of the first selected line's item; -1 without one.
+    int32_t GetFocusedSettingId() const;
+    // The index of the first selected line's item; 0 without one.
+    int32_t GetFocusedItemIndex() const;
 
     // ---- collections ----
     void AddAccount(CIAccountSettings source, std::u16string_view name);

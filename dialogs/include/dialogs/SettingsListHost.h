@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/ConfigWrappers.h"
 #include "platform/core/Hwnd.h"
 
 namespace vuna {
@@ -39,6 +40,19 @@ public:
     virtual void SetTempFolder(std::u16string_view folder) = 0;
     // The line engine's limit of filter source lines.
     virtual void SetFilterSourceLimit(int64_t lines) = 0;
+
+    // ---- preference commands ----
+    // Every colour of the set to the dark scheme, or back to its default.
+    virtual void ApplyColorScheme(CIVunaColoring coloring, bool dark) = 0;
+    // One registration of this computer as master with the configuration server; false with the
+    // reason when the client failed and there is no answer.
+    virtual bool RegisterConfigClient(std::u16string_view accountId, int32_t& error, std::u16string& uploadId,
+                                      std::string& reason) = 0;
+    virtual bool UnregisterConfigClient(std::u16string_view accountId, std::string& reason) = 0;
+    // The shared macros' code file; empty when the installation has none.
+    virtual std::u16string SharedCodeFilePath() = 0;
+    // Shows the file selected in the file manager.
+    virtual void ShowFileInExplorer(std::u16string_view path) = 0;
 };
 
 }  // namespace vuna

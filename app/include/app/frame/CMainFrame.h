@@ -1091,8 +1091,6 @@ public:
     // and right Alt with left Ctrl held), which also puts BufferSize and UpdateInterval back.
     void LoadMacros();
     bool MacrosSuppressed() const { return m_macrosSuppressed; }
-    // The text of the update-hints page in the help folder; none when it cannot be read.
-    static std::optional<std::u16string> ReadUpdateHints(const std::u16string& helpFolder);
     // The hints dialog over the active window.
     void ShowUpdateHints();
     const std::vector<std::u16string>& SharedCode() const { return m_sharedCode; }

@@ -24,6 +24,12 @@ public:
     void SetNetworkDrives(std::u16string_view folders) override;
     void SetTempFolder(std::u16string_view folder) override;
     void SetFilterSourceLimit(int64_t lines) override;
+    void ApplyColorScheme(CIVunaColoring coloring, bool dark) override;
+    bool RegisterConfigClient(std::u16string_view accountId, int32_t& error, std::u16string& uploadId,
+                              std::string& reason) override;
+    bool UnregisterConfigClient(std::u16string_view accountId, std::string& reason) override;
+    std::u16string SharedCodeFilePath() override;
+    void ShowFileInExplorer(std::u16string_view path) override;
 
 private:
     CMainFrame& m_frame;
