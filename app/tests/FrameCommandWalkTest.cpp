@@ -197,25 +197,6 @@ TEST_F(FrameCommandWalkTest, EveryReachableCommandHasItsWorkOrIsDisabledAndSaysS
 namespace vuna::test {
 namespace {
 
-// A view's own button or key that needs a dialog the program lacks says so instead of nothing.
-TEST_F(FrameCommandWalkTest, ViewDialogsThatAreNotBuiltSaySo) {
-    ViewDialogs& dialogs = *m_frame;
-    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
-        {"aliases", [&] { return !dialogs.EditAliases({}).get(); }},
-    };
-    for (const auto& [name, ask] : cases) {
-        m_frame->SetStatusPaneText(0, u"");
-        EXPECT_TRUE(ask()) << name << " answers as a cancel";
-        EXPECT_EQ(m_frame->GetStatusPaneText(0), CMainFrame::kNotAvailablePrompt) << name;
-    }
-}
-
-}  // namespace
-}  // namespace vuna::test
-
-namespace vuna::test {
-namespace {
-
 // What a user could see of a command's work, as named texts: a change in any is an effect.
 using Observed = std::map<std::string, std::string>;
 

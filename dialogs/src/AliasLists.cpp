@@ -12,7 +12,9 @@ const char16_t* AliasSetList::GetWndClassName() {
 template <>
 void AliasSetList::AttachParent(CIGallery parent) {
     KeepParent(std::move(parent), 0);
-    AddFilterListColumns(*this, {{u"Name", 120, kColumnName}, {u"Pattern", 150, kColumnPattern}, {u"Shared", 80, kColumnShared}});
+    AddFilterListColumns(
+        *this,
+        {{u"Name", 120, kColumnName}, {u"Pattern", 150, kColumnPattern}, {u"Shared", 80, kColumnShared}});
     ResetLines();
     InitializeMetrics();
 }

@@ -45,13 +45,27 @@ struct LayoutRow {
     int32_t offset;
 };
 constexpr LayoutRow kLayout[] = {
-    {plat::IDCANCEL, 0, 23, -8},      {plat::IDOK, plat::IDCANCEL, 24, -8}, {D::kHelp, 0, 20, 8},
-    {D::kHelp, 0, 18, -12},           {plat::IDOK, 0, 18, -12},             {plat::IDCANCEL, 0, 18, -12},
-    {D::kSetList, 0, 2, 8},           {D::kSetList, 0, 7, 300},             {D::kSetList, 0, 8, 8},
-    {D::kAliasList, 0, 8, 8},         {D::kAliasList, D::kSetList, 3, 8},   {D::kAliasList, 0, 5, -8},
-    {D::kSetBar, plat::IDOK, 11, -16}, {D::kAliasBar, plat::IDOK, 11, -16}, {D::kSetBar, D::kSetList, 2, 0},
-    {D::kSetBar, D::kSetList, 5, 0},  {D::kAliasBar, D::kAliasList, 2, 0},  {D::kAliasBar, D::kAliasList, 5, 0},
-    {D::kSetBar, D::kSetBar, 9, -24}, {D::kAliasBar, D::kSetBar, 9, -24},   {D::kSetList, D::kSetBar, 11, 0},
+    {plat::IDCANCEL, 0, 23, -8},
+    {plat::IDOK, plat::IDCANCEL, 24, -8},
+    {D::kHelp, 0, 20, 8},
+    {D::kHelp, 0, 18, -12},
+    {plat::IDOK, 0, 18, -12},
+    {plat::IDCANCEL, 0, 18, -12},
+    {D::kSetList, 0, 2, 8},
+    {D::kSetList, 0, 7, 300},
+    {D::kSetList, 0, 8, 8},
+    {D::kAliasList, 0, 8, 8},
+    {D::kAliasList, D::kSetList, 3, 8},
+    {D::kAliasList, 0, 5, -8},
+    {D::kSetBar, plat::IDOK, 11, -16},
+    {D::kAliasBar, plat::IDOK, 11, -16},
+    {D::kSetBar, D::kSetList, 2, 0},
+    {D::kSetBar, D::kSetList, 5, 0},
+    {D::kAliasBar, D::kAliasList, 2, 0},
+    {D::kAliasBar, D::kAliasList, 5, 0},
+    {D::kSetBar, D::kSetBar, 9, -24},
+    {D::kAliasBar, D::kSetBar, 9, -24},
+    {D::kSetList, D::kSetBar, 11, 0},
     {D::kAliasList, D::kSetBar, 11, 0},
 };
 
@@ -113,7 +127,9 @@ CNewAliasDialog::~CNewAliasDialog() {
 }
 
 AliasSetList* CNewAliasDialog::SetList() const { return dynamic_cast<AliasSetList*>(Control(kSetList)); }
-AliasEntryList* CNewAliasDialog::AliasList() const { return dynamic_cast<AliasEntryList*>(Control(kAliasList)); }
+AliasEntryList* CNewAliasDialog::AliasList() const {
+    return dynamic_cast<AliasEntryList*>(Control(kAliasList));
+}
 ListButtonBar* CNewAliasDialog::Bar(int32_t id) const { return dynamic_cast<ListButtonBar*>(Control(id)); }
 
 // Idempotent: only the dialog that took the flag gives it back.
@@ -128,7 +144,8 @@ void CNewAliasDialog::OnInitDialog() {
         *m_options.busyFlag = true;
         m_holdsFlag = true;
     }
-    plat::SendMessage(GetHwnd(), plat::WM_SETICON, plat::ICON_SMALL, plat::LParam(SmallProgramIcon().ToLResult()));
+    plat::SendMessage(GetHwnd(), plat::WM_SETICON, plat::ICON_SMALL,
+                      plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
         plat::SendMessage(GetHwnd(), plat::WM_SETFONT, plat::PackPointer<plat::WParam>(font), 1);
     AliasEntryList* aliases = AliasList();

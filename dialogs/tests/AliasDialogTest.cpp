@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(dialog->Create(Host()));
         plat::test::Drain();
     }
-    void Press(int32_t id) { plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(id, 0), 0); }
+    void Press(int32_t id) {
+        plat::SendMessage(dialog->GetHwnd(), plat::WM_COMMAND, plat::MakeWParam(id, 0), 0);
+    }
     std::u16string Names() const {
         std::u16string names;
         CIGallery gallery = Gallery();

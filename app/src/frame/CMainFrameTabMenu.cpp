@@ -263,7 +263,9 @@ void CMainFrame::ShowFileTabMenu(const TabPointRecord& record) {
         case 33078:
             // The alias dialog opens with the view's quick-highlight text.
             ActivateView(tabView);
+            m_aliasesFromTab = true;
             frameCommand(32953);
+            m_aliasesFromTab = false;
             break;
         default:
             // The view commands act on the active view: the tab's view becomes it first.

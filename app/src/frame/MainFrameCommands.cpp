@@ -133,7 +133,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32865, H(OnMapCloseAllButThis)),
         Cmds(kViewCommandsSecond, H(OnViewCommand)),
         Cmd(32825, H(OnFilterContent)),
-        Cmd(32953, NOT_BUILT),
+        Cmd(32953, H(OnAliases)),
         Cmd(32971, NOT_BUILT),
         Cmd(32986, NOT_BUILT),
         Cmd(33251, H(OnPerformanceTest)),

@@ -228,6 +228,7 @@ public:
     void SetHexMode(bool on);
     bool IsHexMode() const;
     void SetAliasSet(const CIStoredAliases& aliases);
+    const CIStoredAliases& GetAliasSet() const { return m_aliasSet; }
     const std::vector<std::pair<std::u16string, std::u16string>>& AliasPairs() const { return m_aliasPairs; }
     // Fills the second prepared line (never coloured) for line; false when the line is not there.
     bool PrepareSecondLine(int64_t line, bool withShiftedTime);

@@ -70,6 +70,7 @@ class CFindFilesDialog;
 class CNewFilterDialog;
 class CFavoritesSetupDialog;
 class CNewHighlightDialog;
+class CNewAliasDialog;
 class CProgressDlg;
 class CWindowListDialog;
 class CUrlDialog;
@@ -592,6 +593,14 @@ public:
     // Each says "not available yet" on the status bar and answers as a cancel, so that a view's
     // button or key that reaches one is never silent.
     CIStoredAliases EditAliases(const CIStoredAliases& aliases) override;
+    // "Alias settings (text replacements)" over the set (empty: none), text a new alias (empty:
+    // none): the selected set on OK, none on Cancel.
+    CIStoredAliases EditAliases(const CIStoredAliases& aliases, const std::u16string& text);
+    // Tests answer the alias dialog instead of running it modally.
+    using AliasDialogRunner = std::function<intptr_t(CNewAliasDialog& dialog, plat::Hwnd owner)>;
+    static void SetAliasDialogRunner(AliasDialogRunner runner);
+    plat::LResult OnAliases(MapCall& call);
+    bool m_aliasesFromTab = false;
     std::optional<std::vector<std::u16string>> ChooseAppendFiles(
         const std::vector<std::u16string>& files) override;
     // ---- the small tool dialogs (CMainFrameToolDialogs.cpp) ----
