@@ -124,7 +124,7 @@ public:
     void RegisterView(CFileView* view);
     // The view of the focused tab; with fallback the view that was active last.
     CFileView* GetActiveView(bool fallback);
-    CFileView* ViewFromWindow(plat::Hwnd window) const;
+    CFileView* ViewFromWindow(plat::Hwnd window) const override;
     const std::vector<CFileView*>& Views() const { return m_views; }
 
     // Adds a window as a tab to the leaf of frame that holds find (the first leaf without it).
