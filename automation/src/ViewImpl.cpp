@@ -123,7 +123,8 @@ int64_t ViewImpl::MultiFind(std::vector<std::u16string> expressions, bool matchC
     return LogView().GetFindMatchCount();
 }
 
-void ViewImpl::StartFind(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType) {
+void ViewImpl::StartFind(const char16_t* expression, bool matchCase, int32_t searchType,
+                         int32_t collectType) {
     vuna::CLargeFileView& view = LogView();
     const std::u16string text = Text(expression);
     if (!text.empty()) view.MultiFind({text}, searchType, collectType, matchCase, false, nullptr, false);
@@ -160,11 +161,18 @@ FindMatchInfo* ViewImpl::GetFindMatchInfo(uint32_t index) {
     info->TimeStamp = match.timeStamp;
     info->PatternIndex = match.expression;
     switch (view.GetViewFindParameters().valueType) {
-        case vuna::eFindValue_Text: info->Match = text; break;
+        case vuna::eFindValue_Text:
+            info->Match = text;
+            break;
         case vuna::eFindValue_Decimal:
-        case vuna::eFindValue_Hex: info->IntValue = match.value; break;
-        case vuna::eFindValue_Float: info->DoubleValue = std::bit_cast<double>(match.value); break;
-        default: break;
+        case vuna::eFindValue_Hex:
+            info->IntValue = match.value;
+            break;
+        case vuna::eFindValue_Float:
+            info->DoubleValue = std::bit_cast<double>(match.value);
+            break;
+        default:
+            break;
     }
     return info.release();
 }
@@ -252,7 +260,9 @@ void ViewImpl::setFilter(const char16_t* value) { LogView().SetFilterByName(Text
 
 std::u16string ViewImpl::getFilter() { return LogView().GetFilterName(); }
 
-int32_t ViewImpl::setHighlighting(const char16_t* value) { return LogView().SelectHighlightFilter(Text(value)); }
+int32_t ViewImpl::setHighlighting(const char16_t* value) {
+    return LogView().SelectHighlightFilter(Text(value));
+}
 
 std::u16string ViewImpl::getHighlighting() { return LogView().GetHighlightFilterName(); }
 
@@ -340,7 +350,8 @@ std::vector<std::pair<int64_t, int64_t>> SelectedRanges(vuna::CLargeFileView& vi
     std::vector<std::pair<int64_t, int64_t>> ranges;
     if (vuna::VirtualLineFile* file = view.GetLineFile()) {
         for (const vuna::LineRange& r : file->CopySelectionRanges(true))
-            if (r.start.line >= 0 && r.end.line >= r.start.line) ranges.emplace_back(r.start.line, r.end.line);
+            if (r.start.line >= 0 && r.end.line >= r.start.line)
+                ranges.emplace_back(r.start.line, r.end.line);
     }
     return ranges;
 }
@@ -368,7 +379,9 @@ std::u16string ViewImpl::GetLineContent(int64_t Line) { return LogView().GetRawL
 
 std::u16string ViewImpl::getCurrentLineContent() { return LogView().GetCurrentLineText(); }
 
-void ViewImpl::Select(int64_t line, bool extend, bool add) { LogView().ToggleLineSelection(line, extend, add); }
+void ViewImpl::Select(int64_t line, bool extend, bool add) {
+    LogView().ToggleLineSelection(line, extend, add);
+}
 
 int32_t ViewImpl::InvertSelection() {
     LogView().InvertSelection();
@@ -501,18 +514,49 @@ double ViewImpl::SplitThreads(bool OpenFiles) {
 
 // ---- what needs the frame's windows ----
 
-bool ViewImpl::Close() { RaiseNotAvailable(); }
-void ViewImpl::CloseAndDelete() { RaiseNotAvailable(); }
-View* ViewImpl::Duplicate() { RaiseNotAvailable(); }
+bool ViewImpl::Close() {
+    vuna::CFileView& fileView = FileView();
+    vuna::CLargeFileView& view = *fileView.GetLogView();
+    if (!view.QuerySaveChanges()) view.BackToOrigin();
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    return host && host->QuerySaveOnClose(&fileView, true);
+}
+
+void ViewImpl::CloseAndDelete() {
+    vuna::CFileView& fileView = FileView();
+    const std::string path = Orvik::toUtf8(fileView.GetLogView()->GetFilePath());
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    if (host && host->QuerySaveOnClose(&fileView, true)) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+View* ViewImpl::Duplicate() {
+    vuna::CFileView& fileView = FileView();
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    vuna::CFileView* clone = host ? host->CloneView(&fileView) : nullptr;
+    if (!clone) RaiseAutomationError(u"Duplicate view failed!", kSourceView);
+    return new ViewImpl(clone);
+}
+
 View* ViewImpl::SaveSelectionAs(const char16_t*, bool) { RaiseNotAvailable(); }
 View* ViewImpl::SaveCopyAs(const char16_t*, bool) { RaiseNotAvailable(); }
-void ViewImpl::CloseAllButThis() { RaiseNotAvailable(); }
+void ViewImpl::CloseAllButThis() {
+    vuna::CFileView& fileView = FileView();
+    if (vuna::AutomationHost* host = vuna::AutomationHost::Current())
+        host->CloseAllButThis(fileView.GetHwnd());
+}
 void ViewImpl::Move(int32_t, View*, int32_t, int32_t) { RaiseNotAvailable(); }
 void ViewImpl::Edit() { RaiseNotAvailable(); }
 std::vector<std::u16string> ViewImpl::SplitFile(bool, uint32_t) { RaiseNotAvailable(); }
 int64_t ViewImpl::Open(const char16_t*) { RaiseNotAvailable(); }
 int32_t ViewImpl::getPaneIndex() { RaiseNotAvailable(); }
-int32_t ViewImpl::getTabIndex() { RaiseNotAvailable(); }
+int32_t ViewImpl::getTabIndex() {
+    vuna::CFileView& fileView = FileView();
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    return host ? host->GetTabIndex(fileView.GetHwnd()) : -1;
+}
 
 // ---- scrolling and rows ----
 
@@ -549,9 +593,7 @@ int32_t ViewImpl::getCurrentLineOffset() {
 
 // ---- identity ----
 
-std::u16string ViewImpl::getID() {
-    return vuna::FormatString(u"%p", static_cast<const void*>(&FileView()));
-}
+std::u16string ViewImpl::getID() { return vuna::FormatString(u"%p", static_cast<const void*>(&FileView())); }
 
 View::Handle ViewImpl::getViewHandle() { return HandleOf(m_handle); }
 

@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         vuna::AutomationHost::SetCurrent(this);
-        ASSERT_TRUE(strip.Create(frame.GetHwnd(), {0, 0, 700, 500}, u"strip", plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(
+            strip.Create(frame.GetHwnd(), {0, 0, 700, 500}, u"strip", plat::WS_CHILD | plat::WS_VISIBLE));
     }
     void TearDown() override {
         vuna::MacroFlags::Stop().store(false);
@@ -42,6 +43,13 @@ protected:
                 if (v->GetHwnd() == window) return v;
         return nullptr;
     }
+
+    bool QuerySaveOnClose(CFileView* view, bool) override {
+        if (!closeAnswer) return false;
+        CloseFileView(view);
+        return true;
+    }
+    CFileView* CloneView(CFileView*) override { return nullptr; }
 
     CFileView& OpenFileView(const std::string& path, bool load = true) {
         CFileView* created = new CFileView(Orvik::fromUtf8(path), nullptr, NewEntry(path), false, nullptr);
@@ -71,6 +79,7 @@ protected:
     }
 
     vuna::test::RecordingFrame strip;
+    bool closeAnswer = true;
     std::vector<CFileView*> open;
 };
 
@@ -212,7 +221,8 @@ TEST_F(ViewImplTest, WaitForValidLinesLeavesOnTheStopFlagOnly) {
 
 TEST_F(ViewImplTest, FindsAndFiltersOnARealView) {
     CFileView& fileView = OpenFileView(WriteLines("values.log", 100, [](int64_t i) {
-        return "entry " + std::to_string(i) + " value=" + std::to_string(i) + ".5 " + (i % 3 ? "odd" : "third");
+        return "entry " + std::to_string(i) + " value=" + std::to_string(i) + ".5 " +
+               (i % 3 ? "odd" : "third");
     }));
     ViewImpl view(fileView.GetHwnd());
 
@@ -241,7 +251,8 @@ TEST_F(ViewImplTest, FindsAndFiltersOnARealView) {
     ASSERT_TRUE(PumpUntil([&] { return view.getLines() == 35; }));
     EXPECT_EQ(view.Filters().size(), 2u);
 
-    const FilterSetting plain{u"ENTRY 2 ", 0, false}, regex{u"^entry 9[0-9] ", 1, true}, wildcard{u"*value=5?.5*", 2, true};
+    const FilterSetting plain{u"ENTRY 2 ", 0, false}, regex{u"^entry 9[0-9] ", 1, true},
+        wildcard{u"*value=5?.5*", 2, true};
     view.FilterContentEx({&plain, &regex, &wildcard}, false, true);
     ASSERT_TRUE(PumpUntil([&] { return view.getLines() == 21; }));
     EXPECT_EQ(view.Filters().size(), 2u);
@@ -273,9 +284,30 @@ TEST_F(ViewImplTest, ValuesAndSelection) {
     view.Select(5, true, false);
     view.Select(10, false, true);
     EXPECT_EQ(view.getSelectedLines(), 4u);
-    for (const auto& [index, line] : std::vector<std::pair<int32_t, int64_t>>{{0, 3}, {2, 5}, {3, 10}, {4, -1}, {-1, -1}})
+    for (const auto& [index, line] :
+         std::vector<std::pair<int32_t, int64_t>>{{0, 3}, {2, 5}, {3, 10}, {4, -1}, {-1, -1}})
         EXPECT_EQ(view.GetSelectedLine(index), line) << index;
     EXPECT_EQ(view.GetLineContent(2), u"line 3 of the generated log, with some text after the number");
+}
+
+TEST_F(ViewImplTest, ClosingThroughTheFrame) {
+    const std::string path = NumberedFile(20);
+    ViewImpl kept(OpenFileView(path).GetHwnd());
+    closeAnswer = false;
+    EXPECT_FALSE(kept.Close());
+    kept.CloseAndDelete();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(kept.getLines(), 20);
+    EXPECT_EQ(ErrorOf([&] { delete kept.Duplicate(); }), u"Duplicate view failed!");
+
+    closeAnswer = true;
+    kept.CloseAndDelete();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ErrorOf([&] { kept.getLines(); }), kGone);
+
+    ViewImpl closed(OpenFileView(NumberedFile(5)).GetHwnd());
+    EXPECT_TRUE(closed.Close());
+    EXPECT_EQ(ErrorOf([&] { closed.getLines(); }), kGone);
 }
 
 }  // namespace

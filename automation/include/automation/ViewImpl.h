@@ -35,7 +35,8 @@ public:
     int64_t Find(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType,
                  bool suppressPositionChange) override;
     void StopFind() override;
-    void StartFind(const char16_t* expression, bool matchCase, int32_t searchType, int32_t collectType) override;
+    void StartFind(const char16_t* expression, bool matchCase, int32_t searchType,
+                   int32_t collectType) override;
     void FindMatchesToBookmarks() override;
     void SelectFindMatches(uint32_t LinesBefore, uint32_t LinesAfter) override;
     int32_t KeepSelectionOnly() override;
