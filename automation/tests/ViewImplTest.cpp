@@ -8,11 +8,15 @@
 #include "ViewFixture.h"
 #include "automation/AutomationException.h"
 #include "automation/AutomationHost.h"
+#include "automation/ComValueClasses.h"
+#include "automation/ComView.h"
 #include "automation/CreatorImpl.h"
 #include "automation/MacroFlags.h"
 #include "automation/ViewImpl.h"
 #include "views/CFileView.h"
 #include "views/ValueItem.h"
+#include "platform/automation/ErrorRecord.h"
+#include "platform/automation/SafeArray.h"
 
 namespace vna {
 namespace {
@@ -100,6 +104,8 @@ protected:
 };
 
 constexpr char16_t kGone[] = u"No such view -- might be closed";
+
+int64_t LinesOf(vuna::CComView& com) { return com.HeldObject()->getLines(); }
 
 TEST_F(ViewImplTest, AClosedViewRaisesFromEverySlotThatNeedsOne) {
     CFileView& fileView = OpenFileView(NumberedFile(20));
@@ -308,6 +314,63 @@ TEST_F(ViewImplTest, ClosingThroughTheFrame) {
     ViewImpl closed(OpenFileView(NumberedFile(5)).GetHwnd());
     EXPECT_TRUE(closed.Close());
     EXPECT_EQ(ErrorOf([&] { closed.getLines(); }), kGone);
+}
+
+using plat::aut::Variant;
+
+// Late binding as a script does it; the error record's text, empty on success.
+std::u16string CallCom(plat::aut::DispatchObject& object, std::u16string_view name, uint8_t kind,
+                       std::vector<Variant> args, Variant* result = nullptr) {
+    plat::aut::DispId id = 0;
+    EXPECT_EQ(object.getIDsOfNames(name, id), plat::aut::S_OK) << Orvik::toUtf8(name);
+    if (object.invoke(id, kind, args, result) == plat::aut::S_OK) return {};
+    const auto record = plat::aut::ErrorRecord::Take();
+    return record ? record->description : u"(no record)";
+}
+
+TEST_F(ViewImplTest, TheComClassConvertsArgumentsAndResults) {
+    CFileView& fileView = OpenFileView(NumberedFile(20));
+    const plat::aut::Ref<vuna::CComView> com(new vuna::CComView(new ViewImpl(fileView.GetHwnd())));
+    Variant result;
+    // Only the expression: matchCase defaults to true.
+    EXPECT_EQ(CallCom(*com, u"Find", plat::aut::kMethod, {Variant::Bstr(u"LINE 2 ")}, &result), u"");
+    EXPECT_EQ(result.IntValue(), 0);
+    EXPECT_EQ(
+        CallCom(*com, u"Find", plat::aut::kMethod, {Variant::Bstr(u"LINE 2 "), Variant::I4(0)}, &result),
+        u"");
+    EXPECT_EQ(result.IntValue(), 1);
+    EXPECT_EQ(CallCom(*com, u"LinePositionsValid", plat::aut::kGet, {}, &result), u"");
+    EXPECT_EQ(result.IntValue(), -1);
+    EXPECT_EQ(CallCom(*com, u"Lines", plat::aut::kGet, {}, &result), u"");
+    EXPECT_EQ(result.IntValue(), 20);
+
+    std::vector<Variant> texts;
+    texts.push_back(Variant::I4(7));
+    texts.push_back(Variant::Bstr(u"line 3 "));
+    texts.push_back(Variant::Bstr(u"line 4 "));
+    EXPECT_EQ(CallCom(*com, u"MultiFind", plat::aut::kMethod,
+                      {Variant::Array(plat::aut::SafeArray::FromVariants(std::move(texts)))}, &result),
+              u"");
+    EXPECT_EQ(result.IntValue(), 2);
+
+    EXPECT_EQ(CallCom(*com, u"AddValue", plat::aut::kMethod, {Variant()}),
+              u"Unknown error - unexpected type not usable for cast");
+    const plat::aut::Ref<vuna::CComFindMatchInfo> info(new vuna::CComFindMatchInfo(new FindMatchInfo()));
+    EXPECT_EQ(CallCom(*com, u"AddValue", plat::aut::kMethod, {Variant::Dispatch(info.get())}),
+              u"Invalid object (not a OutputValue)");
+
+    const plat::aut::Ref<vuna::CComFilterSetting> filter(
+        new vuna::CComFilterSetting(new FilterSetting{u"line 1", 0, true}));
+    std::vector<Variant> mixed;
+    mixed.push_back(Variant::Dispatch(filter.get()));
+    mixed.push_back(Variant::Dispatch(com.get()));
+    EXPECT_EQ(CallCom(*com, u"FilterContentEx", plat::aut::kMethod,
+                      {Variant::Array(plat::aut::SafeArray::FromVariants(std::move(mixed))), Variant::I4(0)}),
+              u"Invalid object (not a FilterSetting)");
+    EXPECT_EQ(LinesOf(*com), 20);
+
+    CloseFileView(&fileView);
+    EXPECT_EQ(CallCom(*com, u"Lines", plat::aut::kGet, {}, &result), kGone);
 }
 
 }  // namespace
