@@ -43,20 +43,20 @@ std::vector<const T*> Pointers(const std::vector<T>& records) {
     return out;
 }
 
-#define VUNA_VOID(ID, CALL)                                                            \
-    {                                                                                  \
-        ID, kMethod, [](V& v, Args& a, Variant&) {                                     \
-            (void)a;                                                                   \
-            v.CALL;                                                                    \
-            return TraceValue();                                                       \
-        }                                                                              \
+#define VUNA_VOID(ID, CALL)                        \
+    {                                              \
+        ID, kMethod, [](V& v, Args& a, Variant&) { \
+            (void)a;                               \
+            v.CALL;                                \
+            return TraceValue();                   \
+        }                                          \
     }
-#define VUNA_RESULT(ID, KIND, RETURN, CALL)                                            \
-    {                                                                                  \
-        ID, KIND, [](V& v, Args& a, Variant& r) {                                      \
-            (void)a;                                                                   \
-            return RETURN(r, v.CALL);                                                  \
-        }                                                                              \
+#define VUNA_RESULT(ID, KIND, RETURN, CALL)       \
+    {                                             \
+        ID, KIND, [](V& v, Args& a, Variant& r) { \
+            (void)a;                              \
+            return RETURN(r, v.CALL);             \
+        }                                         \
     }
 #define VUNA_LONG(ID, KIND, CALL) VUNA_RESULT(ID, KIND, ReturnLong, CALL)
 #define VUNA_FLAG(ID, KIND, CALL) VUNA_RESULT(ID, KIND, ReturnFlag, CALL)
@@ -69,12 +69,12 @@ std::vector<const T*> Pointers(const std::vector<T>& records) {
             return ReturnLong(r, static_cast<int32_t>(static_cast<uint32_t>(v.CALL))); \
         }                                                                              \
     }
-#define VUNA_PUT(ID, CALL, TRACE)                                                      \
-    {                                                                                  \
-        ID, kPut, [](V& v, Args& a, Variant&) {                                        \
-            v.CALL;                                                                    \
-            return TRACE;                                                              \
-        }                                                                              \
+#define VUNA_PUT(ID, CALL, TRACE)               \
+    {                                           \
+        ID, kPut, [](V& v, Args& a, Variant&) { \
+            v.CALL;                             \
+            return TRACE;                       \
+        }                                       \
     }
 
 constexpr detail::MemberEntry<V> kEntries[] = {
