@@ -32,14 +32,19 @@ namespace vbsrun {
 
 namespace {
 
-// Stands for the program's frame: prints what the automation objects tell it.
+// Stands for the program's frame: prints what the automation objects tell it and, as the frame
+// does, has the view take changed colours.
 class MainWindow : public plat::Window {
+public:
+    vuna::CLargeFileView* view = nullptr;
+
 protected:
     bool ProcessWindowMessage(plat::Hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t) override {
         if (msg != plat::RegisterWindowMessage(u"UpdateAllViews")) return false;
         std::printf("UpdateAllViews %lld %lld\n", (long long)wParam, (long long)lParam);
         std::fflush(stdout);
+        if (view) view->UpdateColoring();
         result = 0;
         return true;
     }
@@ -104,6 +109,7 @@ ViewSession::ViewSession(int& argc, char** argv, const std::string& path) {
         plat::PumpPendingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    s.main.view = s.fileView->GetLogView();
     s.view = plat::aut::Ref<vuna::CComView>(new vuna::CComView(new vna::ViewImpl(s.fileView)));
     s.settings = plat::aut::Ref<vuna::CComSettings>(new vuna::CComSettings(new vna::SettingsImpl()));
 }
@@ -112,6 +118,7 @@ ViewSession::~ViewSession() {
     State& s = *m_state;
     s.view.reset();
     s.settings.reset();
+    s.main.view = nullptr;
     if (s.fileView && plat::IsWindow(s.fileView->GetHwnd())) plat::DestroyWindow(s.fileView->GetHwnd());
     if (s.main.GetHwnd()) plat::DestroyWindow(s.main.GetHwnd());
     plat::MessageQueue::ProcessPending();
