@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "automation/ViewImpl.h"
+
 namespace vna {
 
 namespace {
@@ -15,7 +17,8 @@ void CreatorImpl::SetViewFactory(ViewFactory factory) { Factory() = std::move(fa
 
 View* CreatorImpl::CreateView(vuna::CFileView* fileView) {
     const ViewFactory& factory = Factory();
-    return factory ? factory(fileView) : nullptr;
+    if (factory) return factory(fileView);
+    return fileView ? new ViewImpl(fileView) : nullptr;
 }
 
 }  // namespace vna

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <clocale>
 
 #include "DriverApplication.h"
+#include "ViewSession.h"
 #include "automation/ComTables.h"
 #include "automation/ScriptErrorList.h"
 #include "automation/ScriptHost.h"
@@ -151,9 +153,10 @@ int PrintNewErrors() {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: vbs_run [--procedures] [--call NAME]... [--stop-after MS] [--answer VALUE]... FILE...\n");
+    std::fprintf(stderr,
+                 "usage: vbs_run [--procedures] [--call NAME]... [--stop-after MS] [--answer VALUE]... "
+                 "[--view LOG [--shot PNG]] "
+                 "FILE...\n");
     return 2;
 }
 
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> calls;
     std::vector<std::string> answers;
     std::vector<ScriptFile> files;
+    std::string viewFile, shot;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (arg == "--procedures") {
@@ -177,13 +181,17 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             stopAfter = std::strtol(argv[++k], &end, 10);
             if (*end || stopAfter < 0) return Usage();
+        } else if (arg == "--view" && k + 1 < argc) {
+            viewFile = argv[++k];
+        } else if (arg == "--shot" && k + 1 < argc) {
+            shot = argv[++k];
         } else if (arg.rfind("--", 0) == 0) {
             return Usage();
         } else {
             files.push_back({arg, {}, 1});
         }
     }
-    if (files.empty()) return Usage();
+    if (files.empty() || (!shot.empty() && viewFile.empty())) return Usage();
 
     int32_t nextLine = 1;
     for (ScriptFile& file : files) {
@@ -203,6 +211,14 @@ int main(int argc, char** argv) {
     // As the program does once its application object exists: the scripts' numbers and dates
     // must not follow the environment's locale.
     std::setlocale(LC_ALL, "");
+    std::unique_ptr<vbsrun::ViewSession> session;
+    if (!viewFile.empty()) {
+        session = std::make_unique<vbsrun::ViewSession>(argc, argv, viewFile);
+        if (!session->Ok()) {
+            std::fprintf(stderr, "vbs_run: cannot open the view of %s\n", viewFile.c_str());
+            return 2;
+        }
+    }
     vuna::RegisterAutomationClasses();
     vuna::ScriptErrorList::Instance().Clear();
     PrintingUi ui(std::move(answers));
@@ -221,6 +237,10 @@ int main(int argc, char** argv) {
     }
     const Ref<vbsrun::DriverApplication> application(new vbsrun::DriverApplication(stop));
     host->AddScriptItem(u"Application", application.get());
+    if (session) {
+        host->AddScriptItem(u"View", session->View());
+        host->AddScriptItem(u"Settings", session->Settings());
+    }
     int errors = 0;
     for (const ScriptFile& file : files) {
         host->AddScriptCode(file.text, file.startLine);
@@ -264,5 +284,9 @@ int main(int argc, char** argv) {
     }
     globals.reset();
     host->ReleaseObjects();
+    if (session && !shot.empty() && !session->Shot(shot)) {
+        std::fprintf(stderr, "vbs_run: cannot write %s\n", shot.c_str());
+        ++errors;
+    }
     return errors ? 1 : 0;
 }

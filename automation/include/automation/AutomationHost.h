@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Hwnd.h"
 
 namespace vuna {
+
+class CFileView;
 
 // What the automation objects need of the program's frame. The frame registers itself; without
 // one (tools, tests) nothing is told.
@@ -11,6 +15,28 @@ public:
     virtual ~AutomationHost() = default;
     // The window that takes "UpdateAllViews".
     virtual plat::Hwnd MainWindow() = 0;
+    // The open view whose window is window or one of its ancestors; null when there is none.
+    virtual CFileView* ViewFromWindow(plat::Hwnd window) const {
+        (void)window;
+        return nullptr;
+    }
+    // Closes the view with the frame's own questions; false when it stays open.
+    virtual bool QuerySaveOnClose(CFileView* view, bool removeFromDock) {
+        (void)view, (void)removeFromDock;
+        return false;
+    }
+    // Closes every view but the one of keepWindow.
+    virtual void CloseAllButThis(plat::Hwnd keepWindow) { (void)keepWindow; }
+    // The view's tab index in the pane that holds it; -1 when none does.
+    virtual int32_t GetTabIndex(plat::Hwnd viewWindow) const {
+        (void)viewWindow;
+        return -1;
+    }
+    // A second view of the same file beside the first; null when none could be made.
+    virtual CFileView* CloneView(CFileView* view) {
+        (void)view;
+        return nullptr;
+    }
 
     static AutomationHost* Current();
     static void SetCurrent(AutomationHost* host);

@@ -6,8 +6,8 @@
 
 namespace vna {
 
-// Makes every record with the defaults of its kind. The view objects come from a factory that
-// the view automation installs; until then CreateView gives null.
+// Makes every record with the defaults of its kind. CreateView wraps the file view in a ViewImpl
+// (null for none), unless a test installed a factory of its own.
 class CreatorImpl : public Creator {
 public:
     using ViewFactory = std::function<View*(vuna::CFileView* fileView)>;

@@ -125,7 +125,7 @@ public:
     void RegisterView(CFileView* view);
     // The view of the focused tab; with fallback the view that was active last.
     CFileView* GetActiveView(bool fallback);
-    CFileView* ViewFromWindow(plat::Hwnd window) const;
+    CFileView* ViewFromWindow(plat::Hwnd window) const override;
     const std::vector<CFileView*>& Views() const { return m_views; }
 
     // Adds a window as a tab to the leaf of frame that holds find (the first leaf without it).
@@ -197,14 +197,14 @@ public:
     // The folder of a file in the file manager (a folder itself when path is one).
     void ShowInFileManager(const std::u16string& path);
     // The tab's index in its strip; -1 when no strip of the views holds it.
-    int32_t GetTabIndex(plat::Hwnd viewWindow) const;
+    int32_t GetTabIndex(plat::Hwnd viewWindow) const override;
     // The place in the view list, else in the pane table, else 0.
     int32_t IndexOfWindow(plat::Hwnd window) const;
     plat::Hwnd GetFocusedPane() const;
     CFileView* FindViewByTypeAndName(const std::u16string& name, int32_t kind) const;
     std::u16string GetViewPathById(const ViewId& id) const;
     // A second view of the file beside the first; null when the view cannot be cloned.
-    CFileView* CloneView(CFileView* view);
+    CFileView* CloneView(CFileView* view) override;
     CFileView* FindOrCloneView(CFileView* view);
     // The snippet view of a file view (made when open is set); never one of a snippet view.
     CFileView* FindViewByName(CFileView* view, bool open);
@@ -804,12 +804,12 @@ public:
     // Every close of a view ends here: the save question, the macros' veto, the panes let go of
     // the view, its recent entry moves to the front and it is destroyed. False when it stays
     // (also when the close is deferred because a local loop that may use it is still running).
-    bool QuerySaveOnClose(CFileView* view, bool removeFromDock);
+    bool QuerySaveOnClose(CFileView* view, bool removeFromDock) override;
     void CloseViewByWindow(plat::Hwnd window, bool removeFromDock);
     // True when a view of the session (compared without regard to case) was open.
     bool CloseSessionViews(const std::u16string& sessionPath);
     void CloseSnippetViews();
-    void CloseAllButThis(plat::Hwnd keepWindow);
+    void CloseAllButThis(plat::Hwnd keepWindow) override;
     // "CMainFrame::CloseDelete": the entry of the deleted file moves to the end; 1 when found.
     plat::LResult OnCloseDelete(const std::u16string& path);
     // "CMainFrame::MoveDeleteFlag": another view of the closing view's file takes its delete flag.
