@@ -105,7 +105,8 @@ bool ResolveTimePattern(std::u16string_view pattern, std::u16string_view name, S
         std::vector<int> unused;
         const Regex16 one(Convert(pattern, unused, n), false);
         if (one.Search(name, 0, match) != eRegex_Match || match.groupBegin == RegexMatch::kNone) return false;
-        const uint32_t value = LeadingNumber(name.substr(match.groupBegin, match.groupEnd - match.groupBegin));
+        const uint32_t value =
+            LeadingNumber(name.substr(match.groupBegin, match.groupEnd - match.groupBegin));
         switch (kinds[n]) {
             case eTimePlaceholder_Year4:
                 year = value, hasYear = true;
