@@ -148,12 +148,13 @@ TEST_F(MainFrameFileGroupsTest, TheSampleFileGivesFolderAndDay) {
     AddEntry(group, u"/nowhere/app_${YYYY}-${MM}-${DD}.log");
     std::u16string sample;
     std::vector<plat::FileDialogRequest> requests;
-    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
-        requests.push_back(request);
-        if (sample.empty()) return false;
-        answer.files = {sample};
-        return true;
-    });
+    plat::FileDialog::SetTestHook(
+        [&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
+            requests.push_back(request);
+            if (sample.empty()) return false;
+            answer.files = {sample};
+            return true;
+        });
     std::vector<std::u16string> boxes;
     plat::SetMessageBoxHook([&](plat::Hwnd, std::u16string_view text, std::u16string_view caption, uint32_t) {
         boxes.push_back(std::u16string(caption) + u"|" + std::u16string(text));
@@ -172,7 +173,8 @@ TEST_F(MainFrameFileGroupsTest, TheSampleFileGivesFolderAndDay) {
     sample = U(Dir() / "logs/other.log");
     m_frame->OpenFileGroup(group);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], u"No usable pattern detected!|No date/time pattern detected in file \n" + sample + u".");
+    EXPECT_EQ(boxes[0],
+              u"No usable pattern detected!|No date/time pattern detected in file \n" + sample + u".");
     EXPECT_TRUE(ViewPaths().empty());
 
     // The sample's day opens that day's file from the sample's folder, which the group keeps.

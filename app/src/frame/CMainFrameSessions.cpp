@@ -1,4 +1,5 @@
-// Merging the files of a file group or a session into their target file.
+// Sessions: the merges of a file group or a session into their target file, opening a session
+// file and the recent-session list.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,23 @@
 #include <vector>
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/MenuLabels.h"
+#include "config/XMLConfigFactoryImpl.h"
+#include "orvik/ConfigBase.h"
+#include "orvik/ConfigBasePtr.h"
+#include "orvik/FileSystem.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/MessageQueue.h"
+#include "toolkit/ProgressDlg.h"
+#include "toolkit/RedrawLock.h"
+#include "views/CFileView.h"
+#include "views/CLargeFileView.h"
+#include "views/RunWithProgress.h"
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
 #include "engine/MergeJob.h"
@@ -16,6 +34,13 @@
 
 namespace vuna {
 namespace {
+
+constexpr uint32_t kCloseAll = 32972;
+constexpr uint32_t kFirstRecentSessionId = 33126;
+constexpr uint64_t kMaxRecentSessions = 20;
+// "Sessio&ns" in "&File", and its fixed items above the recent sessions.
+constexpr int32_t kSessionsPosition = 10;
+constexpr int32_t kFixedSessionItems = 5;
 
 struct MergeOptions {
     bool follow = false;
@@ -89,8 +114,8 @@ std::u16string CMainFrame::MergeFileGroup(CIFileGroup group, SYSTEMTIME& date, c
                                           const MergeSettings& settings, std::atomic<uint16_t>* position,
                                           std::atomic<bool>* cancel, std::atomic<uint8_t>* stop) {
     const bool timeStamps = group.get() && group.getMergeTimeStamps();
-    return MergeOwner(std::move(group), date, baseFolder, timeStamps, settings, MergeOptions(), position, cancel,
-                      stop);
+    return MergeOwner(std::move(group), date, baseFolder, timeStamps, settings, MergeOptions(), position,
+                      cancel, stop);
 }
 
 std::u16string CMainFrame::MergeSession(CISession session, SYSTEMTIME& date, const char16_t* baseFolder,
@@ -103,6 +128,153 @@ std::u16string CMainFrame::MergeSession(CISession session, SYSTEMTIME& date, con
         options.idleTimeout = session.getIdleTimeout();
     }
     return MergeOwner(std::move(session), date, baseFolder, true, settings, options, position, cancel, stop);
+}
+
+void CMainFrame::OpenSession(const std::u16string& path, bool userInitiated) {
+    if (m_config.get()) {
+        if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get()) {
+            for (uint64_t i = recent.getRecentSessionCount(); i-- > 0;)
+                if (SameViewPath(recent.getRecentSessionAt(i), path)) recent.removeRecentSessionAt(i);
+            recent.addRecentSession(path.c_str(), false);
+            if (recent.getRecentSessionCount() > kMaxRecentSessions)
+                recent.truncateRecentSession(kMaxRecentSessions);
+        }
+    }
+    UpdateRecentSessionMenu();
+    ConfigBasePtr base = createConfigBase();
+    if (!base || !base->load(path.c_str(), ::GetConfigFactory())) return;
+    ConfigObject* root = base->getRoot();
+    ::Session* loaded = dynamic_cast<::Session*>(root);
+    if (!loaded) {
+        if (root) root->Release();
+        return;
+    }
+    CISession session(loaded, false);
+    if (session.getCloseOtherFiles() && userInitiated)
+        plat::SendMessage(GetHwnd(), plat::WM_COMMAND, kCloseAll, 0);
+    SYSTEMTIME today = Calendar::getSystemTime(Calendar::getDay(Calendar::getLocalTime()));
+    const std::vector<MatchingFile> files =
+        CollectSessionFiles(today, session, nullptr, session.getUsePatterns(), nullptr);
+    if (session.getMergeToSingleFile()) {
+        const std::u16string target = TargetPath(today, session.getTargetFile());
+        struct stat st {};
+        const std::string targetUtf8 = Orvik::toUtf8(target);
+        bool refused = ::lstat(targetUtf8.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        for (const MatchingFile& file : files)
+            refused = refused || SameViewPath(MatchingFilePath(file.entry), target);
+        // The old target goes first: a read-only folder keeps it, and the session cannot merge.
+        if (!refused && ::lstat(targetUtf8.c_str(), &st) == 0) refused = ::unlink(targetUtf8.c_str()) != 0;
+        if (!refused) {
+            const std::string folder = targetUtf8.substr(0, targetUtf8.find_last_of('/') + 1);
+            refused = ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0;
+        }
+        if (refused) {
+            plat::MessageBox(
+                GetHwnd(),
+                u"Reset of target file \"" + std::u16string(session.getTargetFile()) +
+                    u"\"failed.\nCheck target path, access rights or applications accessing the file!",
+                u"Open session failed -- no access to target!", plat::MB_OK | plat::MB_ICONWARNING);
+            return;
+        }
+        const MergeSettings settings = ReadMergeSettings();
+        std::atomic<uint8_t> stop{0};
+        ProgressWorker worker;
+        worker.run.caption = u"Merging files...";
+        worker.run.cancelByte = &stop;
+        const SessionWork work = [&](std::u16string& result, CISession clone, int64_t, int64_t,
+                                     ProgressPosition position, ProgressCancel cancel) {
+            result = MergeSession(std::move(clone), today, nullptr, settings, position, cancel, &stop);
+        };
+        const std::u16string merged = RunWithProgress(worker, work, session, 0, 0);
+        if (worker.run.cancelRequested.load() || merged.empty() || !FileSystem::existsFile(merged)) return;
+        CFileView* view = OpenFile(merged, CFileView::kTypeFile, true);
+        if (!view) return;
+        CLargeFileView* log = view->GetLogView();
+        if (CIRecentFileSetting entry = log->GetRecentFile(); entry.get()) entry.setSessionPath(path.c_str());
+        log->SetDeleteOnClose(session.getAutoDeleteMergeTarget());
+        return;
+    }
+    RedrawLock lock;
+    BeginRedrawLock(lock, GetHwnd(), false, false, true);
+    CProgressDlg dialog(u"Opening " + Orvik::fromUtf8(std::to_string(files.size())) + u" files ...", 0, -1,
+                        500);
+    const plat::Hwnd dialogWindow = dialog.Create(GetHwnd());
+    for (const MatchingFile& file : files) {
+        const std::u16string filePath = MatchingFilePath(file.entry);
+        if (dialogWindow) dialog.SetProgress(0, filePath.c_str());
+        plat::Msg msg;
+        while (plat::PeekMessage(msg, plat::PM_REMOVE)) {
+            if (msg.message == plat::WM_QUIT) {
+                plat::PostQuitMessage(int32_t(msg.wParam));
+                break;
+            }
+            plat::DispatchMessage(msg);
+        }
+        const int32_t kind = isRemoteUrl(filePath) ? CFileView::kTypeUrl : CFileView::kTypeFile;
+        CIRecentFileSetting entry = FindRecentFileSetting(filePath, kind);
+        if (!entry.get()) continue;
+        entry.setUserName(session.getUserName());
+        entry.setPassword(session.getPassword());
+        entry.setUpdateInterval(session.getInterval());
+        entry.setSessionPath(path.c_str());
+        OpenViewFromSetting(entry, true, true, false, false);
+    }
+    if (dialogWindow && plat::IsWindow(dialogWindow)) plat::DestroyWindow(dialogWindow);
+    EndRedrawLock(lock);
+    plat::InvalidateRect(GetHwnd(), nullptr, true);
+}
+
+std::u16string CMainFrame::AskSessionFileName(bool forOpen) {
+    const plat::Hwnd focus = plat::GetFocus();
+    plat::FileDialogRequest request;
+    request.kind = plat::FileDialogRequest::Kind::Open;
+    request.owner = GetHwnd();
+    request.title = forOpen ? u"Open session" : u"Create session";
+    if (m_config.get())
+        if (CIRecentSettings recent = m_config.getRecentSettings();
+            recent.get() && recent.getDirectories().get())
+            request.initialFolder = recent.getDirectories().getSessionOpenDir();
+    request.defaultExtension = u"vnsf";
+    request.filter = u"Vuna session files (*.vnsf)|*.vnsf|";
+    request.flags = plat::OFN_EXPLORER | plat::OFN_ENABLESIZING | (forOpen ? plat::OFN_FILEMUSTEXIST : 0);
+    plat::FileDialogAnswer answer;
+    const bool chosen = plat::FileDialog::Run(request, answer) && !answer.files.empty();
+    if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
+    return chosen ? std::u16string(FilePathString(answer.files.front())) : std::u16string();
+}
+
+void CMainFrame::UpdateRecentSessionMenu() {
+    const plat::HMenu file = m_menu ? plat::GetSubMenu(m_menu, 0) : nullptr;
+    const plat::HMenu popup = file ? plat::GetSubMenu(file, kSessionsPosition) : nullptr;
+    if (!popup) return;
+    while (plat::GetMenuItemCount(popup) > kFixedSessionItems)
+        plat::DeleteMenu(popup, uint32_t(kFixedSessionItems), plat::MF_BYPOSITION);
+    const CIRecentSettings recent = m_config.get() ? m_config.getRecentSettings() : CIRecentSettings();
+    if (!recent.get()) return;
+    for (uint64_t i = 0; i < recent.getRecentSessionCount() && i < kMaxRecentSessions; ++i)
+        plat::InsertMenu(popup, uint32_t(kFixedSessionItems + int32_t(i)),
+                         plat::MF_BYPOSITION | plat::MF_STRING, kFirstRecentSessionId + i,
+                         MenuAccelLabel(size_t(i)) + u" " + MenuItemText(recent.getRecentSessionAt(i)));
+}
+
+plat::LResult CMainFrame::OnSessionOpen(MapCall&) {
+    const std::u16string path = AskSessionFileName(true);
+    if (path.empty()) return 0;
+    if (m_config.get())
+        if (CIRecentSettings recent = m_config.getRecentSettings();
+            recent.get() && recent.getDirectories().get())
+            recent.getDirectories().setSessionOpenDir(path.substr(0, path.find_last_of(u'/') + 1).c_str());
+    OpenSession(path, true);
+    return 0;
+}
+
+plat::LResult CMainFrame::OnRecentSession(MapCall& call) {
+    const uint64_t index = call.CommandId() - kFirstRecentSessionId;
+    const CIRecentSettings recent = m_config.get() ? m_config.getRecentSettings() : CIRecentSettings();
+    // A number past the list does nothing.
+    if (!recent.get() || index >= recent.getRecentSessionCount()) return 0;
+    OpenSession(recent.getRecentSessionAt(index), true);
+    return 0;
 }
 
 }  // namespace vuna

@@ -853,6 +853,18 @@ public:
     static std::u16string MergeSession(CISession session, SYSTEMTIME& date, const char16_t* baseFolder,
                                        const MergeSettings& settings, std::atomic<uint16_t>* position,
                                        std::atomic<bool>* cancel, std::atomic<uint8_t>* stop);
+    // Opens a session file: the recent-session list first, then its files as views or merged
+    // into its target. userInitiated is false for the sessions reopened at start-up.
+    void OpenSession(const std::u16string& path, bool userInitiated);
+    // The file dialog of a session file to open or to create; empty when cancelled.
+    std::u16string AskSessionFileName(bool forOpen);
+    // The recent sessions below the fixed items of File > Sessions, ids from 33126.
+    void UpdateRecentSessionMenu();
+    // Commands 33116 (open a chosen session) and 33126-33145 (a recent session).
+    plat::LResult OnSessionOpen(MapCall& call);
+    plat::LResult OnRecentSession(MapCall& call);
+    // The views register's path comparison: exact for local names, without case for URLs.
+    static bool SameViewPath(std::u16string_view a, std::u16string_view b);
     CWindowListDialog* WindowListDialog() const { return m_windowList; }
     // The view's save-as without a preset target; false when it was cancelled or failed. The
     // view's own save-as is the default.
