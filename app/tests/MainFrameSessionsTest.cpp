@@ -48,7 +48,8 @@ protected:
                                 const std::function<void(CISession&)>& setup = nullptr) {
         const std::u16string path = U(Dir() / name);
         ConfigBasePtr base = createConfigBase();
-        CISession session(dynamic_cast<::Session*>(base->createRoot(path.c_str(), ::GetConfigFactory(), 60)), false);
+        CISession session(dynamic_cast<::Session*>(base->createRoot(path.c_str(), ::GetConfigFactory(), 60)),
+                          false);
         for (const std::u16string& pattern : patterns) {
             CIFileGroupEntry entry(session.get()->AddNewEntry(), false);
             entry.setFilePattern(pattern.c_str());
@@ -67,7 +68,8 @@ protected:
     }
     std::u16string SessionOf(const std::u16string& file) {
         for (CFileView* view : m_frame->Views())
-            if (view->GetLogView()->GetFilePath() == file) return view->GetLogView()->GetRecentFile().getSessionPath();
+            if (view->GetLogView()->GetFilePath() == file)
+                return view->GetLogView()->GetRecentFile().getSessionPath();
         return u"<no view>";
     }
     static std::string Read(const fs::path& path) {
@@ -110,8 +112,9 @@ TEST_F(MainFrameSessionsTest, ViewsOrAMergedTargetAndOneRecentEntryPerPath) {
     EXPECT_EQ(SessionOf(U(Dir() / "in/b.log")), views);
 
     m_frame->OpenSession(merged, true);
-    const std::u16string target = expandOutputFileName(
-        Calendar::getSystemTime(Calendar::getDay(Calendar::getLocalTime())), U(Dir() / "out/m_${YYYY}${MM}${DD}.log"));
+    const std::u16string target =
+        expandOutputFileName(Calendar::getSystemTime(Calendar::getDay(Calendar::getLocalTime())),
+                             U(Dir() / "out/m_${YYYY}${MM}${DD}.log"));
     ASSERT_EQ(ViewPaths().size(), 3u);
     EXPECT_EQ(ViewPaths().back(), target);
     EXPECT_EQ(SessionOf(target), merged);
@@ -145,9 +148,10 @@ TEST_F(MainFrameSessionsTest, ATargetThatCannotBeResetOrIsAnInputOpensNothing) {
     m_frame->OpenSession(folderTarget, true);
     m_frame->OpenSession(inputTarget, true);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], u"Open session failed -- no access to target!|Reset of target file \"" +
-                            U(Dir() / "out/folder") +
-                            u"\"failed.\nCheck target path, access rights or applications accessing the file!");
+    EXPECT_EQ(boxes[0],
+              u"Open session failed -- no access to target!|Reset of target file \"" +
+                  U(Dir() / "out/folder") +
+                  u"\"failed.\nCheck target path, access rights or applications accessing the file!");
     EXPECT_TRUE(ViewPaths().empty());
     EXPECT_TRUE(fs::is_directory(Dir() / "out/folder/inner"));
     EXPECT_EQ(Read(Dir() / "in/a.log"), "2026-01-01 10:00:00 a1\n");
@@ -181,7 +185,8 @@ TEST_F(MainFrameSessionsTest, TheRecentSessionMenuAndItsCommands) {
     ASSERT_EQ(SessionItems().size(), 6u);
     EXPECT_EQ(SessionItems()[5], u"33126 &1 " + U(Dir() / "one&&two.vnsf"));
 
-    for (int i = 1; i < 21; ++i) recent.addRecentSession(U(Dir() / ("gone" + std::to_string(i))).c_str(), true);
+    for (int i = 1; i < 21; ++i)
+        recent.addRecentSession(U(Dir() / ("gone" + std::to_string(i))).c_str(), true);
     m_frame->UpdateRecentSessionMenu();
     const std::vector<std::u16string> items = SessionItems();
     ASSERT_EQ(items.size(), 25u);
@@ -189,7 +194,8 @@ TEST_F(MainFrameSessionsTest, TheRecentSessionMenuAndItsCommands) {
     EXPECT_EQ(items[24], u"33145 20 " + U(Dir() / "gone19"));
 
     // Beyond the list nothing happens; a deleted session opens nothing and stays listed.
-    while (recent.getRecentSessionCount() > 2) recent.removeRecentSessionAt(recent.getRecentSessionCount() - 1);
+    while (recent.getRecentSessionCount() > 2)
+        recent.removeRecentSessionAt(recent.getRecentSessionCount() - 1);
     Command(33140);
     EXPECT_EQ(RecentSessions().size(), 2u);
     Command(33127);
@@ -203,11 +209,12 @@ TEST_F(MainFrameSessionsTest, TheRecentSessionMenuAndItsCommands) {
     fs::create_directories(Dir() / "sessions");
     fs::copy_file(Orvik::toUtf8(one), Dir() / "sessions/c.vnsf");
     std::vector<plat::FileDialogRequest> requests;
-    plat::FileDialog::SetTestHook([&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
-        requests.push_back(request);
-        answer.files = {U(Dir() / "sessions/c.vnsf")};
-        return true;
-    });
+    plat::FileDialog::SetTestHook(
+        [&](const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
+            requests.push_back(request);
+            answer.files = {U(Dir() / "sessions/c.vnsf")};
+            return true;
+        });
     Command(33116);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, u"Open session");
@@ -215,6 +222,33 @@ TEST_F(MainFrameSessionsTest, TheRecentSessionMenuAndItsCommands) {
     EXPECT_EQ(std::u16string(recent.getDirectories().getSessionOpenDir()), U(Dir() / "sessions") + u"/");
     EXPECT_EQ(RecentSessions().front(), U(Dir() / "sessions/c.vnsf"));
     EXPECT_EQ(ViewPaths().size(), 2u);
+}
+
+TEST_F(MainFrameSessionsTest, StartUpReopensEachSessionOnceAndClosesNothing) {
+    Write(Dir() / "in/a.log", "2026-01-01 10:00:00 a1\n");
+    Write(Dir() / "in/b.log", "2026-01-01 11:00:00 b1\n");
+    Write(Dir() / "plain.log", "2026-01-01 12:00:00 p\n");
+    // Both sessions would close all views if the user opened them.
+    const auto closing = [](CISession& s) { s.setCloseOtherFiles(true); };
+    const std::u16string first = WriteSession("s1.vnsf", {U(Dir() / "in/a.log")}, closing);
+    const std::u16string second = WriteSession("s2.vnsf", {U(Dir() / "in/b.log")}, closing);
+    ::RecentSettings* recent = config::GetAppConfigRoot().getRecentSettings().get();
+    const std::vector<std::pair<std::u16string, std::u16string>> stored = {{U(Dir() / "in/b.log"), second},
+                                                                           {U(Dir() / "plain.log"), u""},
+                                                                           {U(Dir() / "in/a.log"), first},
+                                                                           {U(Dir() / "in/b.log"), second}};
+    for (const auto& [file, session] : stored) {
+        CIOpenedFile entry(recent->AddNewOpenedFileView(), false);
+        entry.setFilePath(file.c_str());
+        CIRecentFileSetting setting(recent->AddNewRecentFileSetting(), false);
+        setting.setFilePath(file.c_str());
+        setting.setSessionPath(session.c_str());
+    }
+    recent->SetReloadOpenFiles(true);
+    Start();
+    EXPECT_EQ(ViewPaths(), (std::vector<std::u16string>{U(Dir() / "plain.log"), U(Dir() / "in/a.log"),
+                                                        U(Dir() / "in/b.log")}));
+    EXPECT_EQ(RecentSessions(), (std::vector<std::u16string>{second, first}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "toolkit/RedrawLock.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
+#include "views/PumpingWait.h"
 #include "views/RunWithProgress.h"
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
@@ -194,6 +195,8 @@ void CMainFrame::OpenSession(const std::u16string& path, bool userInitiated) {
         log->SetDeleteOnClose(session.getAutoDeleteMergeTarget());
         return;
     }
+    // The messages dispatched below must not close what this loop still uses.
+    const PumpingWait pumping;
     RedrawLock lock;
     BeginRedrawLock(lock, GetHwnd(), false, false, true);
     CProgressDlg dialog(u"Opening " + Orvik::fromUtf8(std::to_string(files.size())) + u" files ...", 0, -1,
