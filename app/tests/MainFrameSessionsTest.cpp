@@ -1,9 +1,11 @@
 // Opening session files: their files as views or merged, the recent-session list and its menu.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MainFrameSupport.h"
@@ -249,6 +251,43 @@ TEST_F(MainFrameSessionsTest, StartUpReopensEachSessionOnceAndClosesNothing) {
     EXPECT_EQ(ViewPaths(), (std::vector<std::u16string>{U(Dir() / "plain.log"), U(Dir() / "in/a.log"),
                                                         U(Dir() / "in/b.log")}));
     EXPECT_EQ(RecentSessions(), (std::vector<std::u16string>{second, first}));
+}
+
+TEST_F(MainFrameSessionsTest, AContinuousMergeGrowsItsTargetWhileTheViewIsOpen) {
+    Start();
+    config::GetAppConfigRoot().addDateTimePattern(u"YYYY-MM-DD hh:mm:ss", true);
+    Write(Dir() / "in/a.log", "2026-01-01 10:00:00 a1\n");
+    Write(Dir() / "in/b.log", "2026-01-01 11:00:00 b1\n");
+    const std::u16string session =
+        WriteSession("c.vnsf", {U(Dir() / "in/a.log"), U(Dir() / "in/b.log")}, [&](CISession& s) {
+            s.setMergeToSingleFile(true);
+            s.setContinousMerge(true);
+            s.setIdleTimeout(100);
+            s.setTargetFile(U(Dir() / "out/c.log").c_str());
+        });
+    fs::create_directories(Dir() / "out");
+    m_frame->OpenSession(session, true);
+    ASSERT_EQ(ViewPaths(), std::vector<std::u16string>{U(Dir() / "out/c.log")});
+    CLargeFileView* view = m_frame->Views().front()->GetLogView();
+    ASSERT_NE(view->GetAttachedWorker(), nullptr);
+    EXPECT_EQ(SessionOf(U(Dir() / "out/c.log")), session);
+    // Waits, dispatching, until the target holds the text (or gives up after a minute).
+    const auto waitFor = [&](const std::string& text) {
+        for (int i = 0; i < 6000 && Read(Dir() / "out/c.log") != text; ++i) {
+            plat::test::Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Read(Dir() / "out/c.log");
+    };
+    EXPECT_EQ(waitFor("2026-01-01 10:00:00 a1\n2026-01-01 11:00:00 b1\n"),
+              "2026-01-01 10:00:00 a1\n2026-01-01 11:00:00 b1\n");
+    {
+        FILE* f = std::fopen((Dir() / "in/b.log").c_str(), "ab");
+        std::fputs("2026-01-01 12:00:00 b2\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(waitFor("2026-01-01 10:00:00 a1\n2026-01-01 11:00:00 b1\n2026-01-01 12:00:00 b2\n"),
+              "2026-01-01 10:00:00 a1\n2026-01-01 11:00:00 b1\n2026-01-01 12:00:00 b2\n");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Sessions: the merges of a file group or a session into their target file, opening a session
 // file and the recent-session list.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "app/frame/CMainFrame.h"
@@ -29,6 +32,7 @@
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
 #include "engine/MergeJob.h"
+#include "engine/MergeWorkers.h"
 #include "orvik/Calendar.h"
 #include "orvik/FilePathString.h"
 #include "orvik/TextConvert.h"
@@ -131,6 +135,37 @@ std::u16string CMainFrame::MergeSession(CISession session, SYSTEMTIME& date, con
     return MergeOwner(std::move(session), date, baseFolder, true, settings, options, position, cancel, stop);
 }
 
+void CMainFrame::OpenContinuousMerge(const CISession& session, const std::u16string& path,
+                                     const std::u16string& target, const MergeSettings& settings,
+                                     bool userInitiated) {
+    // The view shows the target from the start; the merge fills it while the view is open.
+    const std::string targetUtf8 = Orvik::toUtf8(target);
+    const int fd = ::open(targetUtf8.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+    CFileView* view = OpenFile(target, CFileView::kTypeFile, true);
+    if (!view) return;
+    if (userInitiated) ActivateView(view);
+    SYSTEMTIME today = Calendar::getSystemTime(Calendar::getDay(Calendar::getLocalTime()));
+    auto job = std::make_unique<MergeWorkerJob>();
+    job->outputPath = target;
+    for (const MatchingFile& file :
+         CollectSessionFiles(today, session, nullptr, session.getUsePatterns(), nullptr))
+        job->inputs.push_back(MatchingFilePath(file.entry));
+    job->patterns = settings.timePatterns;
+    job->encodingName = settings.codePage;
+    job->idleTimeout = session.getIdleTimeout();
+    job->cleared.store(session.getNewDataMerge());
+    CLargeFileView* log = view->GetLogView();
+    if (CIRecentFileSetting entry = log->GetRecentFile(); entry.get()) entry.setSessionPath(path.c_str());
+    log->SetDeleteOnClose(session.getAutoDeleteMergeTarget());
+    try {
+        log->AttachMergeJob(job.get());
+        job.release();
+    } catch (const std::system_error&) {
+        ShowError(u"The continuous merge into\n" + target + u"\ncannot be started.");
+    }
+}
+
 void CMainFrame::OpenSession(const std::u16string& path, bool userInitiated) {
     if (m_config.get()) {
         if (CIRecentSettings recent = m_config.getRecentSettings(); recent.get()) {
@@ -178,6 +213,10 @@ void CMainFrame::OpenSession(const std::u16string& path, bool userInitiated) {
             return;
         }
         const MergeSettings settings = ReadMergeSettings();
+        if (session.getContinousMerge()) {
+            OpenContinuousMerge(session, path, target, settings, userInitiated);
+            return;
+        }
         std::atomic<uint8_t> stop{0};
         ProgressWorker worker;
         worker.run.caption = u"Merging files...";

@@ -856,6 +856,9 @@ public:
     // Opens a session file: the recent-session list first, then its files as views or merged
     // into its target. userInitiated is false for the sessions reopened at start-up.
     void OpenSession(const std::u16string& path, bool userInitiated);
+    // A session's target as a view into which its files keep being merged while it is open.
+    void OpenContinuousMerge(const CISession& session, const std::u16string& path,
+                             const std::u16string& target, const MergeSettings& settings, bool userInitiated);
     // The file dialog of a session file to open or to create; empty when cancelled.
     std::u16string AskSessionFileName(bool forOpen);
     // The recent sessions below the fixed items of File > Sessions, ids from 33126.
