@@ -212,5 +212,26 @@ TEST_F(MainFrameFileGroupsTest, AMergingGroupOpensItsTargetWithDeleteOnClose) {
     EXPECT_EQ(Read(Dir() / "out/m.log").size(), 44u);
 }
 
+TEST_F(MainFrameFileGroupsTest, RecentDirectoriesKeepOneEntryPerKeyAndTheNewestFifty) {
+    Start();
+    ::Directories* dirs = config::GetAppConfigRoot().getRecentSettings().getDirectories().get();
+    ASSERT_NE(dirs, nullptr);
+    const auto key = [](int i) { return u"Group." + Orvik::fromUtf8(std::to_string(i)); };
+    const auto front = [&] {
+        return std::u16string(CINamedString(dirs->GetTaggedDirAt(0), false).getName());
+    };
+    for (int i = 0; i < 50; ++i) m_frame->AddRecentDirectory(key(i), u"/d/" + key(i) + u"/");
+    m_frame->AddRecentDirectory(key(3), u"/again/");
+    EXPECT_EQ(dirs->GetTaggedDirCount(), 50u);
+    EXPECT_EQ(front(), key(3));
+    m_frame->AddRecentDirectory(key(50), u"/d/last/");
+    EXPECT_EQ(dirs->GetTaggedDirCount(), 50u);
+    EXPECT_EQ(front(), key(50));
+    // The oldest goes: key 0, since key 3 came back to the front.
+    EXPECT_EQ(m_frame->GetRecentDirectory(key(0)), u"");
+    EXPECT_EQ(m_frame->GetRecentDirectory(key(1)), u"/d/Group.1/");
+    EXPECT_EQ(m_frame->GetRecentDirectory(key(3)), u"/again/");
+}
+
 }  // namespace
 }  // namespace vuna
