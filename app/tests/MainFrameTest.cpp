@@ -64,6 +64,8 @@ TEST_F(MainFrameTest, WindowShowsTheMenusToolBarStatusBarAndSplitter) {
     plat::ModifyMenu(plat::GetSubMenu(file, 7), 0, plat::MF_BYPOSITION | plat::MF_GRAYED, 33015, u"Empty");
     // The favorite sets' popup lists the sets marked for the menu; this configuration has none.
     plat::DeleteMenu(plat::GetSubMenu(file, 8), 0, plat::MF_BYPOSITION);
+    // The sessions' popup keeps its five fixed items; the list of recent sessions is empty.
+    plat::DeleteMenu(plat::GetSubMenu(file, 10), 5, plat::MF_BYPOSITION);
     // and for the encoding placeholder, in whose place the loaded code pages stand.
     std::string expected = Outline(resource);
     std::string pages;

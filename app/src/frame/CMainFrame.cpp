@@ -161,6 +161,7 @@ plat::LResult CMainFrame::OnCreate() {
     SetupRecentDocumentMenus();
     ApplyLocalSharedConfig();
     UpdateFavoritesMenu();
+    UpdateRecentSessionMenu();
     // The process's one title tip: the tab strips, the lists and the views' drop targets show it.
     CreateTitleTip(GetHwnd());
     plat::FileDrop::DragAcceptFiles(GetHwnd(), true);

@@ -332,13 +332,19 @@ void CMainFrame::OpenStartupFiles() {
             ~CollectFailures() { target = nullptr; }
         } const collect{m_remoteOpenFailures = &remoteFailures};
         int32_t opened = 0;
+        std::set<std::u16string> sessions;
         for (const auto& [path, type] : files) {
             CIRecentFileSetting entry = FindRecentFileSetting(path, type);
-            if (entry.get() && !std::u16string(entry.getSessionPath()).empty()) continue;
+            if (entry.get() && !std::u16string(entry.getSessionPath()).empty()) {
+                sessions.insert(entry.getSessionPath());
+                continue;
+            }
             OpenFile(path, type, false);
             if (++opened % 10 == 0)
                 plat::RedrawWindow(GetHwnd(), nullptr, plat::RDW_INVALIDATE | plat::RDW_UPDATENOW);
         }
+        // Each session once, as a start-up open: it closes no other view.
+        for (const std::u16string& session : sessions) OpenSession(session, false);
         m_remoteOpenFailures = nullptr;
         ShowRemoteOpenFailures(remoteFailures);
     }

@@ -62,6 +62,8 @@ void ReleaseBuffersOf(CFileView* view) {
 
 }  // namespace
 
+bool CMainFrame::SameViewPath(std::u16string_view a, std::u16string_view b) { return SamePath(a, b); }
+
 void CMainFrame::RegisterViewId(CFileView* view) {
     if (VirtualLineFile* file = view->GetLogView()->GetLineFile()) m_idMap[file->GetId()] = view;
 }

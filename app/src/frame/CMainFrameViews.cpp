@@ -134,6 +134,19 @@ CFileView* CMainFrame::OpenFile(const std::u16string& path, int32_t type, bool r
     if (type == CFileView::kTypeFile) {
         const std::u16string target = FileSystem::resolveLink(resolved);
         if (!target.empty()) resolved = target;
+        // A session file opens its session; a link to one too.
+        const auto isSession = [](std::u16string_view name) {
+            constexpr std::u16string_view kExtension = u".vnsf";
+            if (name.size() < kExtension.size()) return false;
+            const std::u16string_view end = name.substr(name.size() - kExtension.size());
+            return std::equal(end.begin(), end.end(), kExtension.begin(), [](char16_t a, char16_t b) {
+                return (a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a) == b;
+            });
+        };
+        if (isSession(std::u16string(expanded)) || isSession(std::u16string(resolved))) {
+            OpenSession(AbsolutePath(expanded), true);
+            return nullptr;
+        }
     }
     if (!RoomForAnotherView()) return nullptr;
     const std::u16string file = resolved;

@@ -45,7 +45,7 @@ constexpr uint16_t kViewCommandsSecond[] = {32800, 32860, 32801, 32883, 32959,
                                             32891, 32885, 33037, 33258, 33259};
 constexpr uint16_t kOutputPaneCommands[] = {33065, 33066, 33067, 33068};
 constexpr uint16_t kEventLogCommands[] = {32978, 32977, 32980, 32979};
-constexpr uint16_t kSessionCommands[] = {33116, 33124, 33146, 33147};
+constexpr uint16_t kSessionCommands[] = {33124, 33146, 33147};
 constexpr uint16_t kArrangeCommands[] = {32991, 32990, 32993, 32992, 32997, 32996, 33181, 33182};
 constexpr uint16_t kKeysWithoutCommands[] = {57600, 57607, 57637, 57643, 57680, 57681};
 constexpr uint16_t kSettingToggles[] = {59393, 32875, 33152, 33153, 33150, 33151, 32796, 32949, 33221};
@@ -144,6 +144,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmds(kEventLogCommands, H(OnOpenEventLog)),
         Cmd(32973, H(OnMapOpenUrl)),
         Cmds(kSessionCommands, NOT_BUILT),
+        Cmd(33116, H(OnSessionOpen)),
         Cmd(33041, H(OnRotateViews)),
         Cmd(33040, H(OnRotateViews)),
         Cmd(33223, 33242, H(OnSharedMenuCommand)),
@@ -172,7 +173,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(32974, H(OnMapUpdateProgram)),
         Cmd(57670, H(OnHelp)),
         Cmd(57616, 57631, H(OnMapRecentFile)),
-        Cmd(33126, 33145, NOT_BUILT),
+        Cmd(33126, 33145, H(OnRecentSession)),
         Cmd(33184, 33203, H(OnMapFavoriteSet)),
         Cmd(33085, 33104, NOT_BUILT),
         Cmd(33015, 33031, H(OnFavoriteFile)),

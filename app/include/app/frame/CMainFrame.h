@@ -37,6 +37,7 @@
 #include "app/frame/StatisticPanes.h"
 #include "automation/AutomationHost.h"
 #include "config/ConfigWrappers.h"
+#include "orvik/TimeTypes.h"
 #include "dialogs/WindowListHost.h"
 #include "platform/windows/AcceleratorTable.h"
 #include "platform/windows/IdleHandler.h"
@@ -839,8 +840,43 @@ public:
     plat::LResult OnFileGroupSettings(MapCall& call);
     using FileGroupDialogRunner = std::function<intptr_t(CFileGroupDialog& dialog, plat::Hwnd owner)>;
     static void SetFileGroupDialogRunner(FileGroupDialogRunner runner);
-    // Opens every file the group selects today, each as OpenFile does.
+    // Closes the other views when the group says so, asks for a sample file (which gives the
+    // folder and the day) when it says so, then merges its files into its target and opens that,
+    // or opens each file as OpenFile does.
     void OpenFileGroup(CIFileGroup group);
+    // What a merge reads of the application's configuration, read on the user-interface thread
+    // and handed to the worker.
+    struct MergeSettings {
+        std::vector<std::u16string> timePatterns;
+        std::u16string codePage;
+    };
+    MergeSettings ReadMergeSettings();
+    // The merges of a group's or a session's files of the day (moved to its midnight) into the
+    // expanded TargetFile; run on a worker with a clone of the owner. The target path, or empty
+    // when nothing usable was written: a failed merge removes only the regular file it created
+    // or truncated, and a target that is one of the inputs is refused. cancel stops the search
+    // of the folders, stop (the same request as a byte, may be null) the merge.
+    static std::u16string MergeFileGroup(CIFileGroup group, SYSTEMTIME& date, const char16_t* baseFolder,
+                                         const MergeSettings& settings, std::atomic<uint16_t>* position,
+                                         std::atomic<bool>* cancel, std::atomic<uint8_t>* stop);
+    static std::u16string MergeSession(CISession session, SYSTEMTIME& date, const char16_t* baseFolder,
+                                       const MergeSettings& settings, std::atomic<uint16_t>* position,
+                                       std::atomic<bool>* cancel, std::atomic<uint8_t>* stop);
+    // Opens a session file: the recent-session list first, then its files as views or merged
+    // into its target. userInitiated is false for the sessions reopened at start-up.
+    void OpenSession(const std::u16string& path, bool userInitiated);
+    // A session's target as a view into which its files keep being merged while it is open.
+    void OpenContinuousMerge(const CISession& session, const std::u16string& path,
+                             const std::u16string& target, const MergeSettings& settings, bool userInitiated);
+    // The file dialog of a session file to open or to create; empty when cancelled.
+    std::u16string AskSessionFileName(bool forOpen);
+    // The recent sessions below the fixed items of File > Sessions, ids from 33126.
+    void UpdateRecentSessionMenu();
+    // Commands 33116 (open a chosen session) and 33126-33145 (a recent session).
+    plat::LResult OnSessionOpen(MapCall& call);
+    plat::LResult OnRecentSession(MapCall& call);
+    // The views register's path comparison: exact for local names, without case for URLs.
+    static bool SameViewPath(std::u16string_view a, std::u16string_view b);
     CWindowListDialog* WindowListDialog() const { return m_windowList; }
     // The view's save-as without a preset target; false when it was cancelled or failed. The
     // view's own save-as is the default.
