@@ -289,7 +289,11 @@ bool RunMenu(DumpList& list, const EditSpec& spec) {
     plat::SetMenuPopupChooser(previous);
     if (!spec.command) {
         std::string text = "menu";
-        for (const uint32_t id : offered) text += " " + std::to_string(id);
+        for (const uint32_t id : offered) {
+            // Appended in two steps: g++ 12 at -O3 sees an overlap in " " + std::string that is not there.
+            text += ' ';
+            text += std::to_string(id);
+        }
         std::printf("%s%s\n", text.c_str(), shown ? "" : " (not shown)");
     }
     if (spec.command) {
