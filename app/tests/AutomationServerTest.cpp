@@ -361,6 +361,9 @@ void RunClients(std::vector<std::function<void()>> clients) {
 std::atomic<bool> g_flag{false};
 // Waiters made so far.
 std::atomic<int> g_waitersMade{0};
+// The members of the waiters in the order they finished, as the server ran them (the clients hear
+// their replies on threads of their own, in any order).
+std::vector<std::u16string> g_finished;
 
 constexpr plat::aut::MemberInfo kWaiterMembers[] = {
     {1, u"WaitForFlag", plat::aut::kMethod, {}, plat::aut::ParamType::Long},
@@ -388,6 +391,7 @@ protected:
             } else {
                 g_flag = true;
             }
+            g_finished.emplace_back(member.name);
             // What the frame's flag was while this member ran.
             return ReturnLong(result, MacroFlags::CallInProgress().load() ? 1 : 0);
         });
@@ -708,8 +712,7 @@ TEST_F(AutomationServerTest, AClientHoldsAtMost65536Objects) {
 
 TEST_F(AutomationServerTest, ACallThatWaitsPumpingLetsALaterCallRunNested) {
     g_flag = false;
-    std::atomic<int> order{0};
-    int waiterDone = 0, setterDone = 0;
+    g_finished.clear();
     std::string waiterAnswer, setterAnswer;
     std::string waiterPath;
     WithClient([&](Client& client) { waiterPath = client.Create("VunaTest.Waiter"); });
@@ -718,7 +721,6 @@ TEST_F(AutomationServerTest, ACallThatWaitsPumpingLetsALaterCallRunNested) {
                     Client client(PrivateBus::Get().Address());
                     const std::string path = client.Create("VunaTest.Waiter");
                     waiterAnswer = client.Invoke(path, "WaitForFlag", plat::aut::kMethod).body;
-                    waiterDone = ++order;
                 },
                 [&] {
                     Client client(PrivateBus::Get().Address());
@@ -727,10 +729,9 @@ TEST_F(AutomationServerTest, ACallThatWaitsPumpingLetsALaterCallRunNested) {
                     while (!MacroFlags::CallInProgress().load())
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     setterAnswer = client.Invoke(path, "SetFlag", plat::aut::kMethod).body;
-                    setterDone = ++order;
                 }});
-    EXPECT_EQ(setterDone, 1) << "the nested call completes first";
-    EXPECT_EQ(waiterDone, 2);
+    EXPECT_EQ(g_finished, (std::vector<std::u16string>{u"SetFlag", u"WaitForFlag"}))
+        << "the nested call completes first";
     EXPECT_EQ(waiterAnswer, "av[i:1]");
     EXPECT_EQ(setterAnswer, "av[i:1]");
     EXPECT_FALSE(MacroFlags::CallInProgress().load());
