@@ -6,6 +6,7 @@
 #include "MainFrameSupport.h"
 #include "app/frame/StatisticPanes.h"
 #include "graphs/QueryHelpers.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
@@ -80,6 +81,35 @@ TEST_F(MainFrameGraphicsPanesTest, TheQueryBarOfEachPaneIsStoredAtItsPlace) {
     for (uint64_t i = 0; i < 3; ++i) {
         const CIGraphConfig graph(config.get()->GetGraphConfigAt(i), false);
         EXPECT_EQ(graph.getSelectVisible(), i != 1) << i;
+    }
+    // The next start reads them back: only the second pane opens without its bar.
+    m_frame = std::make_unique<CMainFrame>();
+    Start();
+    StatisticPanes& again = m_frame->GraphicsPanes();
+    ASSERT_EQ(again.Count(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.At(i).Client().IsQueryBarVisible(), i != 1) << i;
+}
+
+// Changed colours reach the charts through the frame's update of all views, not only the views.
+TEST_F(MainFrameGraphicsPanesTest, ChangedColoursReachEveryPanesChart) {
+    CIAppConfig config = config::GetAppConfigRoot();
+    config.setGraphicsWindowsNumber(2);
+    Start();
+    StatisticPanes& panes = m_frame->GraphicsPanes();
+    ASSERT_EQ(panes.Count(), 2u);
+    CIVunaColoring coloring = config.getAppearance().getColoring();
+    ASSERT_TRUE(coloring.get());
+    const plat::ColorRef background = 0x123456;
+    const plat::ColorRef text = 0x00ABCD;
+    coloring.setStandardBg(int32_t(background));
+    coloring.setStandardFg(int32_t(text));
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_NE(panes.At(i).Client().Graph().Painter().GetBackground(), background) << i;
+    plat::SendMessage(m_frame->GetHwnd(), plat::RegisterWindowMessage(u"UpdateAllViews"), 0x5E, 1);
+    plat::test::Drain();
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(panes.At(i).Client().Graph().Painter().GetBackground(), background) << i;
+        EXPECT_EQ(panes.At(i).Client().Graph().Painter().GetTextColour(), text) << i;
     }
 }
 
