@@ -5,7 +5,7 @@ using System.Runtime.InteropServices;
 
 namespace Vuna
 {
-    public class Application
+    public partial class Application
     {
         [DllImport("vncsappc")] static extern IntPtr Application_ArrangeWindows(IntPtr self, IntPtr input);
         [DllImport("vncsappc")] static extern IntPtr Application_CloseAll(IntPtr self);

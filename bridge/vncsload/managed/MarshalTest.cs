@@ -5,7 +5,7 @@ using System.Runtime.InteropServices;
 
 namespace Vuna
 {
-    public class MarshalTest : IDisposable
+    public partial class MarshalTest : IDisposable
     {
         [DllImport("vncsappc")] static extern IntPtr MarshalTest_getIntValue(IntPtr self);
         [DllImport("vncsappc")] static extern IntPtr MarshalTest_setIntValue(IntPtr self, IntPtr input);

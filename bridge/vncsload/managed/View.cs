@@ -5,7 +5,7 @@ using System.Runtime.InteropServices;
 
 namespace Vuna
 {
-    public class View : IDisposable
+    public partial class View : IDisposable
     {
         [DllImport("vncsappc")] static extern IntPtr View_AddBookmarksToSnippets(IntPtr self);
         [DllImport("vncsappc")] static extern IntPtr View_AddFindMatchesToSnippets(IntPtr self);
