@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "platform/core/ControlMessages.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
@@ -451,6 +453,37 @@ TEST_F(SessionDialogTest, MatchingFilesFollowTheEntries) {
     EXPECT_FALSE(dialog->WorkingSession().getUsePatterns());
     Command(plat::IDCANCEL);
     EXPECT_FALSE(dialog->Matches()->Update().Running());
+}
+
+// A scan that waits on an unreachable folder: it ends only when it is told to stop.
+class StoppedOnlyFinder : public FileGroupFinder {
+public:
+    std::vector<Orvik::FileFind::Entry> Find(std::u16string_view, bool,
+                                             const std::atomic<bool>* stop) override {
+        waiting.store(true);
+        while (!(stop && stop->load())) std::this_thread::yield();
+        stopped.store(true);
+        return {};
+    }
+    std::atomic<bool> waiting{false}, stopped{false};
+};
+
+// Escape while the matching files are still searched: the dialog ends only once the scan has been
+// stopped and joined, no restart follows, and the cursor is the old one again.
+TEST_F(SessionDialogTest, ClosingDuringAScanWaitsForItsEnd) {
+    StoppedOnlyFinder finder;
+    MatchingFileUpdate::SetFinder(&finder);
+    Open(WriteSession("held.vnsf"));
+    while (!finder.waiting.load()) std::this_thread::yield();
+    const plat::HCursor before = plat::GetCursor();
+    Command(plat::IDCANCEL);
+    EXPECT_TRUE(finder.stopped.load());
+    EXPECT_FALSE(dialog->Matches()->Update().Running());
+    EXPECT_FALSE(dialog->Matches()->Update().RestartPending());
+    EXPECT_EQ(dialog->EndCode(), plat::IDCANCEL);
+    EXPECT_EQ(plat::GetCursor(), before);
+    dialog.reset();
+    MatchingFileUpdate::SetFinder(nullptr);
 }
 
 }  // namespace
