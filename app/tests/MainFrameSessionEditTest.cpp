@@ -2,6 +2,8 @@
 // "Edit current session", with the session dialog scripted through the frame's runner.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -207,6 +209,24 @@ TEST_F(MainFrameSessionEditTest, EditCurrentSessionEditsTheActiveViewsSession) {
     EXPECT_EQ(edited, std::vector<std::u16string>{session});
     EXPECT_EQ(RecentSessions().front(), session);
     EXPECT_TRUE(requests.empty()) << "no file dialog for the current session";
+}
+
+// A session file that cannot be read whole is not edited: OK would write the part that was read
+// over all of it.
+TEST_F(MainFrameSessionEditTest, ADamagedSessionFileIsNotEdited) {
+    Start();
+    const fs::path damaged = Dir() / "damaged.vnsf";
+    const std::string text =
+        "<Root Type=\"60\"><CloseOtherFiles>1</CloseOtherFiles><Entry Type=\"53\"><FilePattern>/x";
+    test::WriteFile(damaged.string(), text);
+    Answer({damaged});
+    Act([](CSessionDialog&) { return plat::IDOK; });
+    Command(33124);
+    EXPECT_TRUE(edited.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(damaged.string()), std::string::npos) << boxes[0];
+    std::ifstream in(damaged, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }
 
 }  // namespace
