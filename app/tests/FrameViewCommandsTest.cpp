@@ -25,6 +25,7 @@ public:
     bool lastFind = false, matches = true, quickHighlight = false;
     bool activeFilter = false, filtered = false, lockSync = false, hex = false, paneFocused = false;
     std::u16string savedCopy, savedSelection, currentPath = u"/logs/app.log";
+    std::u16string sessionPath, editedSession;
     std::set<std::u16string> shownPaths;
     std::vector<std::u16string> codePages = {u"windows-1252", u"utf-8", u"iso-8859-2"};
 
@@ -76,6 +77,7 @@ public:
     void OpenNextSplitFile(bool next) override { Call(next ? "OpenNext 1" : "OpenNext 0"); }
     std::u16string CurrentPath() override { return currentPath; }
     int64_t CurrentLine() override { return 41; }
+    std::u16string SessionPath() override { return sessionPath; }
     void OpenFindDialog(int32_t mode) override { Call("OpenFindDialog " + std::to_string(mode)); }
     void OpenGotoDialog(int32_t kind) override { Call("OpenGotoDialog " + std::to_string(kind)); }
     void CloneView() override { Call("CloneView"); }
@@ -91,6 +93,10 @@ public:
     void OpenInEditor(const std::u16string& path, int64_t line) override {
         Call("OpenInEditor " + Text(path) + " " + std::to_string(line));
     }
+    std::u16string EditSessionFile(const std::u16string& path) override {
+        return Call("EditSessionFile " + Text(path)), editedSession;
+    }
+    void OpenSession(const std::u16string& path) override { Call("OpenSession " + Text(path)); }
 
 private:
     void Call(std::string name) { calls.push_back(std::move(name)); }
@@ -264,7 +270,18 @@ TEST(FrameViewCommandsTest, EachCommandReachesItsOperation) {
         {"goto time", 32952, {"OpenGotoDialog 2"}},
         {"goto offset", 32852, {"OpenGotoDialog 1"}},
         {"split file", 33079, {"SplitFile"}},
-        {"edit current session: its editor comes later", 33147, {}},
+        {"edit current session without one", 33147, {}},
+        {"edit current session, cancelled",
+         33147,
+         {"EditSessionFile /s/a.vnsf"},
+         [](auto& t, auto&) { t.sessionPath = u"/s/a.vnsf"; }},
+        {"edit current session, then open what it hands back",
+         33147,
+         {"EditSessionFile /s/a.vnsf", "OpenSession /s/b.vnsf"},
+         [](auto& t, auto&) {
+             t.sessionPath = u"/s/a.vnsf";
+             t.editedSession = u"/s/b.vnsf";
+         }},
         {"without a view", 57603, {}, [](auto& t, auto&) { t.hasView = false; }},
     };
     for (const CommandCase& c : cases) {
@@ -340,7 +357,7 @@ TEST(FrameViewCommandsTest, TheViewsTableRunsTheOperationOfEachCommand) {
 
 // Exactly the commands whose work (or whose operation's dialog) is not built yet lack work.
 TEST(FrameViewCommandsTest, OnlyCommandsWithoutTheirWorkAreReportedSo) {
-    const std::set<uint32_t> without = {33147, 57635, 32896, 32897};
+    const std::set<uint32_t> without = {57635, 32896, 32897};
     for (uint32_t id :
          {32797u, 32952u, 32852u, 33079u, 33147u, 57635u, 32896u, 32897u, 32968u, 32879u, 32888u, 57603u,
           57604u, 57611u, 32882u, 32826u, 57632u, 32950u, 32975u, 32883u, 32885u, 32957u, 32934u, 33082u,

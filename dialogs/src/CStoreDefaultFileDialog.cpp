@@ -34,6 +34,7 @@ int32_t CStoreDefaultFileDialog::DoModal() {
     plat::FileDialogRequest request;
     request.kind = m_open ? plat::FileDialogRequest::Kind::Open : plat::FileDialogRequest::Kind::Save;
     request.owner = m_owner ? m_owner : plat::GetForegroundWindow();
+    request.title = m_title;
     request.initialFolder = m_initialFolder;
     request.fileName = m_fileName;
     request.defaultExtension = m_defaultExtension;

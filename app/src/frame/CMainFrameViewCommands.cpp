@@ -131,6 +131,11 @@ public:
         return m_view->GetFilePath();
     }
     int64_t CurrentLine() override { return m_view->GetFocusLine(); }
+    std::u16string SessionPath() override {
+        const CIRecentFileSetting& entry = m_view->GetRecentFile();
+        return entry.get() && entry.getSessionPath() ? std::u16string(entry.getSessionPath())
+                                                     : std::u16string();
+    }
 
     void OpenFindDialog(int32_t mode) override { m_frame.OpenFindDialog(mode); }
     void OpenGotoDialog(int32_t kind) override { m_frame.OpenGotoDialog(kind); }
@@ -176,6 +181,10 @@ public:
         if (!vuna::OpenInEditor(path, int32_t(std::min<int64_t>(line + 1, INT32_MAX))))
             m_frame.SetStatusPaneText(0, u"The editor of the setting EditorPath could not be started");
     }
+    std::u16string EditSessionFile(const std::u16string& path) override {
+        return m_frame.EditSessionFile(path);
+    }
+    void OpenSession(const std::u16string& path) override { m_frame.OpenSession(path, true); }
 
 private:
     CMainFrame& m_frame;

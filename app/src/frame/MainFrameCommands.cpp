@@ -143,7 +143,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(33222, H(OnMapOpenClipboardContent)),
         Cmds(kEventLogCommands, H(OnOpenEventLog)),
         Cmd(32973, H(OnMapOpenUrl)),
-        Cmds(kSessionCommands, NOT_BUILT),
+        Cmds(kSessionCommands, H(OnSessionCommand)),
         Cmd(33116, H(OnSessionOpen)),
         Cmd(33041, H(OnRotateViews)),
         Cmd(33040, H(OnRotateViews)),

@@ -66,7 +66,6 @@ enum ViewCommandId : uint32_t {
 // One a line, so that an entry goes with its own line when its work is built.
 // clang-format off
 constexpr uint32_t kWithoutWork[] = {
-    kEditCurrentSession,
     kCut,
     kUnassignedAltU,
     kUnassignedAltA,
@@ -179,11 +178,17 @@ std::optional<int64_t> RunFrameViewCommand(ViewCommandTarget& target, uint32_t i
     if (id == kSelectAll && !target.ViewHasFocus()) return std::nullopt;
     if (!target.HasView()) return 0;
     switch (id) {
-        // Their dialogs come later, or the id stands for nothing.
         case kSplitFile:
             target.SplitFile();
             return 0;
-        case kEditCurrentSession:
+        case kEditCurrentSession: {
+            const std::u16string session = target.SessionPath();
+            if (session.empty()) return 0;
+            const std::u16string chosen = target.EditSessionFile(session);
+            if (!chosen.empty()) target.OpenSession(chosen);
+            return 0;
+        }
+        // The id stands for nothing.
         case kCut:
         case kUnassignedAltU:
         case kUnassignedAltA:

@@ -25,6 +25,8 @@ public:
     // IDOK when a file was chosen (FileName() is its full path, the caller's folder its folder),
     // IDCANCEL otherwise.
     int32_t DoModal();
+    // The dialog's caption; empty: the system's.
+    void SetTitle(std::u16string_view title) { m_title = title; }
 
     const std::u16string& FileName() const { return m_fileName; }
     // The folder the dialog starts in, with a trailing "/" when it came from an existing file.
@@ -39,6 +41,7 @@ private:
     std::u16string& m_folder;
     std::u16string m_initialFolder;
     std::u16string m_fileName;
+    std::u16string m_title;
 };
 
 // Releases the object a holder points at (the holder keeps its value).

@@ -83,6 +83,7 @@ class CProcessDialog;
 class CSplitFilesDialog;
 class CAppendFilesDialog;
 class CFileGroupDialog;
+class CSessionDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -875,6 +876,16 @@ public:
     // Commands 33116 (open a chosen session) and 33126-33145 (a recent session).
     plat::LResult OnSessionOpen(MapCall& call);
     plat::LResult OnRecentSession(MapCall& call);
+    // The session settings of a session file, made new when it does not exist. After OK with a
+    // saved change the session's open views are closed and, when there were any, it is opened
+    // again. Result: the file to open after "&Open" (the Save-as file when there was one), else
+    // empty. The runner (default: modal) lets tests act.
+    std::u16string EditSessionFile(const std::u16string& path);
+    using SessionDialogRunner = std::function<intptr_t(CSessionDialog& dialog, plat::Hwnd owner)>;
+    static void SetSessionDialogRunner(SessionDialogRunner runner);
+    // Commands 33124 (edit a chosen session) and 33146 (a new one): the session file dialog, the
+    // session settings, and the session they hand back opened.
+    plat::LResult OnSessionCommand(MapCall& call);
     // The views register's path comparison: exact for local names, without case for URLs.
     static bool SameViewPath(std::u16string_view a, std::u16string_view b);
     CWindowListDialog* WindowListDialog() const { return m_windowList; }

@@ -71,6 +71,8 @@ public:
     virtual void OpenNextSplitFile(bool next) = 0;
     virtual std::u16string CurrentPath() = 0;
     virtual int64_t CurrentLine() = 0;
+    // The session file the view was opened from, empty for none.
+    virtual std::u16string SessionPath() = 0;
 
     // ---- the frame ----
     virtual void OpenFindDialog(int32_t mode) = 0;
@@ -91,6 +93,9 @@ public:
     virtual void ShowInFileManager(const std::u16string& path) = 0;
     virtual void CopyToClipboard(const std::u16string& text) = 0;
     virtual void OpenInEditor(const std::u16string& path, int64_t line) = 0;
+    // The session settings of the file: the session to open afterwards, or empty.
+    virtual std::u16string EditSessionFile(const std::u16string& path) = 0;
+    virtual void OpenSession(const std::u16string& path) = 0;
 };
 
 // Runs a view command on the target: the message result (1 for a synchronisation that ran to its
