@@ -120,7 +120,8 @@ TEST(SettingsListScreenshotTest, ListWithSwatchesPromptsAndOpenDropDown) {
             widget->mapToGlobal(QPoint(0, 0));
         QImage shot;
         ASSERT_TRUE(PumpUntil([&] {
-            shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height())
+            shot = widget->screen()
+                       ->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height())
                        .toImage();
             return !shot.isNull() && shot.valid(button) && shot.pixelColor(button) != QColor(Qt::white);
         }));
