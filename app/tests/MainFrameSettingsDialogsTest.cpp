@@ -1,16 +1,20 @@
-// The frame's commands of the find-speed dialog and the process settings dialog, with the dialogs
-// run by a script in place of the user.
+// The frame's commands of the preferences, the find-speed dialog and the process settings dialog,
+// with the dialogs run by a script in place of the user.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "MainFrameSupport.h"
 #include "dialogs/CPerfTestDlg.h"
 #include "dialogs/CProcessDialog.h"
+#include "dialogs/CSettingsDialog.h"
+#include "dialogs/CSettingsList.h"
 #include "platform/core/Codes.h"
 #include "platform/core/Keys.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/TestClock.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -35,12 +39,23 @@ protected:
             plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(processAnswer), 0);
             return processAnswer;
         });
-        Start();
+        CMainFrame::SetSettingsDialogRunner([this](CSettingsDialog& dialog, plat::Hwnd) {
+            ++settingsDialogs;
+            EXPECT_TRUE(dialog.Create(m_frame->GetHwnd()));
+            busyWhileOpen = *m_frame->EditDialogBusyFlag();
+            lineFile = dialog.List() ? dialog.List()->lineFile : nullptr;
+            if (settingsScript) settingsScript(dialog);
+            plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(settingsAnswer), 0);
+            return settingsAnswer;
+        });
+        Start(StartArguments());
     }
+    virtual std::vector<std::u16string> StartArguments() { return {}; }
     void TearDown() override {
         plat::ResetKeyState();
         CMainFrame::SetPerfTestDialogRunner({});
         CMainFrame::SetProcessDialogRunner({});
+        CMainFrame::SetSettingsDialogRunner({});
         MainFrameFixture::TearDown();
     }
     void Command(uint32_t id) {
@@ -53,11 +68,16 @@ protected:
 
     int perfTestDialogs = 0;
     int processDialogs = 0;
+    int settingsDialogs = 0;
+    bool busyWhileOpen = false;
+    const VirtualLineFile* lineFile = nullptr;
+    intptr_t settingsAnswer = plat::IDCANCEL;
+    std::function<void(CSettingsDialog&)> settingsScript;
     intptr_t processAnswer = plat::IDCANCEL;
 };
 
 // Preferences with Ctrl, Shift and Alt (or AltGr) held runs the find-speed dialog and nothing
-// else; without them it says that the preferences are not built; 33251 runs it always.
+// else; without them the preferences; 33251 runs the find-speed dialog always.
 TEST_F(MainFrameSettingsDialogsTest, PreferencesWithCtrlShiftAltOpenTheFindSpeedDialog) {
     struct Case {
         const char* keys;
@@ -77,15 +97,55 @@ TEST_F(MainFrameSettingsDialogsTest, PreferencesWithCtrlShiftAltOpenTheFindSpeed
         plat::ResetKeyState();
         for (const uint32_t key : c.down) plat::SetKeyDown(key, true);
         perfTestDialogs = 0;
-        m_frame->SetStatusPaneText(0, u"");
+        settingsDialogs = 0;
         Command(32795);
         EXPECT_EQ(perfTestDialogs, c.dialogs);
-        EXPECT_EQ(m_frame->GetStatusPaneText(0), c.dialogs ? u"" : CMainFrame::kNotAvailablePrompt);
+        EXPECT_EQ(settingsDialogs, 1 - c.dialogs);
     }
     plat::ResetKeyState();
     perfTestDialogs = 0;
     Command(33251);
     EXPECT_EQ(perfTestDialogs, 1);
+}
+
+// Without a view the dialog has no line file; Cancel leaves the configuration as it was.
+TEST_F(MainFrameSettingsDialogsTest, PreferencesWithoutAViewCancelChangesNothing) {
+    settingsScript = [](CSettingsDialog& dialog) { dialog.WorkingConfig().get()->SetReloadTimeout(1234); };
+    Command(32795);
+    EXPECT_EQ(settingsDialogs, 1);
+    EXPECT_EQ(lineFile, nullptr);
+    EXPECT_NE(config::GetAppConfigRoot().getReloadTimeout(), 1234);
+    EXPECT_FALSE(*m_frame->EditDialogBusyFlag());
+}
+
+class MainFrameSettingsDialogsViewTest : public MainFrameSettingsDialogsTest {
+protected:
+    std::vector<std::u16string> StartArguments() override { return {Orvik::fromUtf8(WriteLog("a.log", 20))}; }
+};
+
+// Over a view the dialog gets its line file and holds the editing flag while open; OK hands the
+// change to the live configuration and the frame's change set, and the focus goes back.
+TEST_F(MainFrameSettingsDialogsViewTest, PreferencesOverTheActiveViewApplyOnOk) {
+    ASSERT_EQ(m_frame->Views().size(), 1u);
+    CLargeFileView* view = m_frame->Views().front()->GetLogView();
+    plat::SetFocus(view->GetHwnd());
+    settingsAnswer = plat::IDOK;
+    settingsScript = [](CSettingsDialog& dialog) {
+        CISharedConfig(dialog.WorkingConfig().get()->GetSharedConfig(), false).setReloadTimeout(77);
+        plat::SetFocus(dialog.List()->GetHwnd());
+    };
+    Command(32795);
+    EXPECT_EQ(settingsDialogs, 1);
+    EXPECT_EQ(lineFile, view->GetLineFile());
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(*m_frame->EditDialogBusyFlag());
+    const CISharedConfig shared(config::GetAppConfigRoot().get()->GetSharedConfig(), false);
+    EXPECT_EQ(shared.getReloadTimeout(), 77);
+    EXPECT_EQ(plat::GetFocus(), view->GetHwnd());
+    // The frame applies the change set 100 ms later: the shared-configuration timer takes 77 minutes.
+    plat::test::Clock().Advance(100);
+    plat::test::Drain();
+    EXPECT_EQ(m_frame->FrameTimerPeriod(8), 77 * 60000);
 }
 
 // 33070: Cancel leaves no new recent file; OK names the entry after the process and opens it.

@@ -14,9 +14,11 @@
 #include "TestHarness.h"
 #include "config/AppConfigRoot.h"
 #include "config/XMLConfigFactoryImpl.h"
+#include "dialogs/CSettingsDialog.h"
 #include "dialogs/CSettingsList.h"
 #include "dialogs/SettingsListHost.h"
 #include "platform/QtBridge.h"
+#include "platform/core/Codes.h"
 #include "platform/core/ControlMessages.h"
 #include "platform/core/Styles.h"
 #include "platform/windows/MessageQueue.h"
@@ -47,10 +49,13 @@ public:
     void ShowFileInExplorer(std::u16string_view) override {}
 };
 
-class ComboList : public CSettingsList {
-public:
-    plat::Hwnd Combo() const { return m_combo.IsWindow() ? m_combo.GetHwnd() : plat::Hwnd(); }
-};
+// The in-place drop-down of the list: the child that holds the choices.
+plat::Hwnd ComboOf(const CSettingsList& list) {
+    for (plat::Hwnd child = plat::GetWindow(list.GetHwnd(), plat::GW_CHILD); child;
+         child = plat::GetWindow(child, plat::GW_HWNDNEXT))
+        if (plat::IsWindowVisible(child) && plat::SendMessage(child, plat::CB_GETCOUNT) > 0) return child;
+    return {};
+}
 
 // Runs Qt and the layer until done() holds; false when it never did within the bound.
 template <class F>
@@ -65,7 +70,7 @@ bool PumpUntil(F done) {
     return true;
 }
 
-// A picture for people: the list in a plain dialog window with the pages "Proxy settings",
+// A picture for people: the list in the preferences dialog with the pages "Proxy settings",
 // "Colors" and "Stored account settings" open, an account without Url (grey prompts) and the
 // drop-down editor of the proxy type open, saved as $VUNA_SETTINGSLIST_SCREENSHOT. Skipped unless
 // that variable names where to save, as under xvfb-run with QT_QPA_PLATFORM=xcb.
@@ -78,17 +83,18 @@ TEST(SettingsListScreenshotTest, ListWithSwatchesPromptsAndOpenDropDown) {
     CIAccountSettings(root.get()->AddNewAccountSetting(), false).setName(u"build server");
     {
         NoHost host;
-        plat::Window dialog;
-        ASSERT_TRUE(dialog.Create(plat::Hwnd(), {0, 0, 700, 860}, u"Preferences",
-                                  plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE));
-        ComboList list;
-        ASSERT_TRUE(list.Create(dialog.GetHwnd(), {0, 0, 700, 860}));
-        list.Initialize(root, nullptr, &host);
+        plat::Window main;
+        ASSERT_TRUE(main.Create(plat::Hwnd(), {0, 0, 1000, 880}, u"main",
+                                plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE));
+        CSettingsDialog dialog(root, nullptr, {main.GetHwnd(), &host, nullptr});
+        ASSERT_TRUE(dialog.Create(main.GetHwnd()));
+        plat::MoveWindow(dialog.GetHwnd(), 0, 0, 700, 860, true);
+        plat::test::ShowActive(dialog.GetHwnd());
+        CSettingsList& list = *dialog.List();
         for (const size_t page : {8u, 9u, 11u}) list.items[page]->expanded = true;
         list.items[11]->children[0]->expanded = true;
         list.RebuildLines(false, false);
         list.SetTopLine(list.items[8]->line, -1);
-        plat::test::ShowActive(dialog.GetHwnd());
         int64_t type = -1;
         for (size_t k = 0; k < list.lines.size(); ++k)
             if (list.lines[k]->id == eSetting_ProxyType) type = int64_t(k);
@@ -96,31 +102,33 @@ TEST(SettingsListScreenshotTest, ListWithSwatchesPromptsAndOpenDropDown) {
         request.line = type;
         request.column = 1;
         list.DispatchEvent(request);
-        ASSERT_TRUE(list.Combo());
-        ASSERT_TRUE(PumpUntil([&] { return plat::IsWindowVisible(list.Combo()); }));
-        plat::SendMessage(list.Combo(), plat::CB_SHOWDROPDOWN, 1, 0);
+        plat::Hwnd combo;
+        ASSERT_TRUE(PumpUntil([&] { return bool(combo = ComboOf(list)); }));
+        plat::SendMessage(combo, plat::CB_SHOWDROPDOWN, 1, 0);
         ASSERT_TRUE(PumpUntil([&] {
             QWidget* popup = QApplication::activePopupWidget();
-            return plat::SendMessage(list.Combo(), plat::CB_GETDROPPEDSTATE) != 0 && popup &&
-                   popup->isVisible();
+            return plat::SendMessage(combo, plat::CB_GETDROPPEDSTATE) != 0 && popup && popup->isVisible();
         }));
         QWidget* widget = plat::WidgetOf(dialog.GetHwnd());
         ASSERT_NE(widget, nullptr);
         // Taken once the drop button of the editor is on the screen: something not white at its
         // right end.
-        QWidget* combo = plat::WidgetOf(list.Combo());
-        ASSERT_NE(combo, nullptr);
-        const QPoint button = combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2)) -
-                              widget->mapToGlobal(QPoint(0, 0));
+        QWidget* comboWidget = plat::WidgetOf(combo);
+        ASSERT_NE(comboWidget, nullptr);
+        const QPoint button =
+            comboWidget->mapToGlobal(QPoint(comboWidget->width() - 8, comboWidget->height() / 2)) -
+            widget->mapToGlobal(QPoint(0, 0));
         QImage shot;
         ASSERT_TRUE(PumpUntil([&] {
-            shot = widget->screen()->grabWindow(0, widget->x(), widget->y(), 700, 860).toImage();
+            shot = widget->screen()
+                       ->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height())
+                       .toImage();
             return !shot.isNull() && shot.valid(button) && shot.pixelColor(button) != QColor(Qt::white);
         }));
         EXPECT_TRUE(shot.save(QString::fromUtf8(path)));
-        plat::SendMessage(list.Combo(), plat::CB_SHOWDROPDOWN, 0, 0);
-        plat::DestroyWindow(list.GetHwnd());
-        plat::DestroyWindow(dialog.GetHwnd());
+        plat::SendMessage(combo, plat::CB_SHOWDROPDOWN, 0, 0);
+        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::IDCANCEL, 0);
+        plat::DestroyWindow(main.GetHwnd());
     }
     config::SetAppConfigRoot(nullptr);
 }

@@ -1,9 +1,12 @@
-// The frame's commands that open the find-speed dialog and the process settings dialog.
+// The frame's commands that open the preferences, the find-speed dialog and the process settings
+// dialog.
 #include "app/InstallPaths.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/FrameSettingsListHost.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/CPerfTestDlg.h"
 #include "dialogs/CProcessDialog.h"
+#include "dialogs/CSettingsDialog.h"
 #include "platform/core/Codes.h"
 #include "platform/core/Keys.h"
 #include "platform/windows/Focus.h"
@@ -12,6 +15,7 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowOrder.h"
 #include "views/CFileView.h"
+#include "views/CLargeFileView.h"
 
 namespace vuna {
 namespace {
@@ -26,7 +30,10 @@ CMainFrame::ProcessDialogRunner& ProcessRunner() {
     return runner;
 }
 
-bool Down(uint32_t key) { return plat::GetKeyState(key) < 0; }
+CMainFrame::SettingsDialogRunner& SettingsRunner() {
+    static CMainFrame::SettingsDialogRunner runner;
+    return runner;
+}
 
 // The dialogs' Help buttons open the topic in the program's help.
 void InstallDialogHelp() {
@@ -48,6 +55,10 @@ void CMainFrame::SetPerfTestDialogRunner(PerfTestDialogRunner runner) {
 
 void CMainFrame::SetProcessDialogRunner(ProcessDialogRunner runner) { ProcessRunner() = std::move(runner); }
 
+void CMainFrame::SetSettingsDialogRunner(SettingsDialogRunner runner) {
+    SettingsRunner() = std::move(runner);
+}
+
 intptr_t CMainFrame::RunPerfTestDialog() {
     InstallDialogHelp();
     CPerfTestDlg dialog;
@@ -63,14 +74,26 @@ plat::LResult CMainFrame::OnPerformanceTest(MapCall&) {
 }
 
 plat::LResult CMainFrame::OnPreferences(MapCall&) {
-    const bool alt =
-        Down(plat::VK_MENU) || (Down(plat::VK_RMENU) && plat::GetKeyState(plat::VK_LCONTROL) != 0);
-    if (Down(plat::VK_CONTROL) && Down(plat::VK_SHIFT) && alt) {
+    if (CSettingsDialog::HiddenKeysDown()) {
         RunPerfTestDialog();
         return 0;
     }
-    // The preferences dialog itself is not built yet.
-    SetStatusPaneText(0, kNotAvailablePrompt);
+    InstallDialogHelp();
+    CFileView* view = GetActiveView(false);
+    CLargeFileView* logView = view ? view->GetLogView() : nullptr;
+    const VirtualLineFile* lineFile = logView ? logView->GetLineFile() : nullptr;
+    const plat::Hwnd focus = plat::GetFocus();
+    {
+        FrameSettingsListHost host(*this);
+        CSettingsDialog dialog(m_config, lineFile, {GetHwnd(), &host, EditDialogBusyFlag()});
+        const plat::Hwnd active = plat::GetForegroundWindow();
+        const plat::Hwnd owner = active ? active : GetHwnd();
+        if (SettingsRunner())
+            SettingsRunner()(dialog, owner);
+        else
+            dialog.DoModal(owner);
+    }
+    if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
     return 0;
 }
 

@@ -80,6 +80,7 @@ class CCredentialsDialog;
 class CExportImportDialog;
 class CPerfTestDlg;
 class CProcessDialog;
+class CSettingsDialog;
 class CSplitFilesDialog;
 class CAppendFilesDialog;
 class CFileGroupDialog;
@@ -1238,9 +1239,12 @@ public:
     using ProcessDialogRunner = std::function<intptr_t(CProcessDialog& dialog, plat::Hwnd owner)>;
     static void SetPerfTestDialogRunner(PerfTestDialogRunner runner);
     static void SetProcessDialogRunner(ProcessDialogRunner runner);
+    using SettingsDialogRunner = std::function<intptr_t(CSettingsDialog& dialog, plat::Hwnd owner)>;
+    static void SetSettingsDialogRunner(SettingsDialogRunner runner);
     // 33251: "Optimize find speed" over the active window.
     plat::LResult OnPerformanceTest(MapCall& call);
-    // 32795: with Ctrl, Shift and Alt (or AltGr) held the find-speed dialog and nothing else.
+    // 32795: the preferences over the active view's line file, the focus given back; with Ctrl,
+    // Shift and Alt (or AltGr) held the find-speed dialog and nothing else.
     plat::LResult OnPreferences(MapCall& call);
     // 33070: a new process source from the process settings dialog; Cancel leaves no recent file.
     plat::LResult OnOpenProcessView(MapCall& call);
