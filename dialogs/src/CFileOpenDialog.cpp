@@ -37,6 +37,7 @@
 #include "toolkit/RedrawLock.h"
 #include "toolkit/SplitterControl.h"
 #include "toolkit/TitleTip.h"
+#include "toolkit/TreeListControlCore.h"
 #include "toolkit/ToolbarClickInfo.h"
 #include "toolkit/ToolbarItem.h"
 #include "toolkit/UserToolbar.h"
@@ -398,7 +399,6 @@ void CFileOpenDialog::OnInitDialog() {
         for (int32_t command : kFavoritesCommands) m_favoritesBar->AddButton(command);
         m_favoritesBar->UpdateLayout();
         UpdateFavoriteButtons();
-        if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) sets->SetButtonBar(m_favoritesBar);
     }
     if (m_timeBar) {
         for (const TimeRange& range : kTimeRanges) m_timeBar->AddTextButton(range.command, range.text, 0);
@@ -618,10 +618,7 @@ void CFileOpenDialog::OnToolbarClick(int32_t command, plat::LParam lParam) {
         return;
     }
     if (info && m_favoritesBar && m_favoriteSets && info->window == m_favoritesBar->GetHwnd()) {
-        // The list's own commands; the set editor is disabled.
-        if (m_favoritesMode && command != kEditSetCommand)
-            plat::SendMessage(m_favoriteSets->GetHwnd(), UserToolbar::ClickMessage(), plat::WParam(command),
-                              lParam);
+        if (m_favoritesMode) OnFavoritesCommand(command);
         return;
     }
     const int32_t level = command - kFirstLevelCommand;
@@ -630,6 +627,49 @@ void CFileOpenDialog::OnToolbarClick(int32_t command, plat::LParam lParam) {
         NavigateTo(m_pathLevels[size_t(level)], false, false, false);
         if (m_directoryList) plat::SetFocus(m_directoryList->GetHwnd());
     }
+}
+
+void CFileOpenDialog::OnFavoritesCommand(int32_t command) {
+    auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets);
+    if (!sets) return;
+    // The editor over the one selected set; nothing when there is none (a click on a disabled
+    // button is still reported).
+    const auto edit = [sets] {
+        const std::vector<int64_t> lines = sets->GetSelectedLines();
+        if (lines.size() == 1) EditFavoriteSet(*sets, lines.front());
+    };
+    switch (command) {
+        case int32_t(ID_MOVE_UP):
+            sets->MoveSelectedEntriesUp();
+            break;
+        case int32_t(ID_MOVE_DOWN):
+            sets->MoveSelectedEntriesDown();
+            break;
+        case int32_t(ID_ADD):
+            sets->InsertNewEntry();
+            edit();
+            break;
+        case int32_t(ID_DELETE):
+            sets->DeleteSelectedEntries();
+            break;
+        case int32_t(ID_COPY_ENTRY): {
+            const CIFavoriteSet source = sets->GetSelectedEntry();
+            if (!source.get()) return;
+            const std::u16string name =
+                std::u16string(source.getName() ? source.getName() : u"") + u" (copy)";
+            sets->CopySelectedEntry();
+            CIFavoriteSet copy = sets->ChildAt(int64_t(sets->Count()) - 1);
+            if (copy.get()) copy.setName(name.c_str());
+            edit();
+            break;
+        }
+        case kEditSetCommand:
+            edit();
+            break;
+        default:
+            return;
+    }
+    if (!m_ending) OnListSelectionChanged();
 }
 
 CIFavoriteSet CFileOpenDialog::SelectedFavoriteSet() const {
@@ -661,20 +701,45 @@ void CFileOpenDialog::UpdateFavoriteButtons() {
     m_favoritesBar->EnableButton(int32_t(ID_ADD), true);
     m_favoritesBar->EnableButton(int32_t(ID_DELETE), one);
     m_favoritesBar->EnableButton(int32_t(ID_COPY_ENTRY), one);
-    // The set editor is not part of this dialog yet.
-    m_favoritesBar->EnableButton(kEditSetCommand, false);
+    m_favoritesBar->EnableButton(kEditSetCommand, one);
     m_favoritesBar->EnableButton(int32_t(ID_MOVE_UP), first > 0);
     m_favoritesBar->EnableButton(int32_t(ID_MOVE_DOWN), first >= 0 && first < last);
     plat::InvalidateRect(m_favoritesBar->GetHwnd(), nullptr, true);
 }
 
-void CFileOpenDialog::OnListSelectionChanged() {
-    UpdateFavoriteButtons();
-    if (!m_resultList) return;
-    const CIFavoriteSet set = SelectedFavoriteSet();
+bool CFileOpenDialog::IsOwnList(plat::Hwnd window) const {
+    const plat::Hwnd hwnd = GetHwnd();
+    for (int32_t id : {int32_t(kDriveListId), int32_t(kDirectoryListId), int32_t(kFileListId),
+                       int32_t(kFavoriteSetsId), int32_t(kResultListId)})
+        if (window == plat::GetDlgItem(hwnd, id)) return true;
+    return false;
+}
+
+void CFileOpenDialog::RefillResultList() {
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    if (!m_resultList || !sets) return;
+    const std::vector<int64_t> lines = sets->GetSelectedLines();
+    const CIFavoriteSet set = lines.empty() ? CIFavoriteSet() : sets->ChildAt(lines.front());
     std::vector<Orvik::FileFind::Entry> files;
     if (set.get() && FavoriteFiles()) files = FavoriteFiles()(set);
     m_resultList->SetFiles(files);
+    if (m_favoritesMode) m_result = m_resultList->GetSelectedPaths();
+    plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK), !m_resultList->GetSelectedLines().empty());
+}
+
+void CFileOpenDialog::OnListSelectionChanged() {
+    UpdateFavoriteButtons();
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    if (!m_resultList || !sets) return;
+    // Several sets selected: the pane keeps the files it shows. None: it shows none, so that OK
+    // cannot give the files of a set that is gone.
+    const size_t selected = sets->GetSelectedLines().size();
+    if (selected <= 1) {
+        const CIFavoriteSet set = SelectedFavoriteSet();
+        std::vector<Orvik::FileFind::Entry> files;
+        if (set.get() && FavoriteFiles()) files = FavoriteFiles()(set);
+        m_resultList->SetFiles(files);
+    }
     if (m_favoritesMode) m_result = m_resultList->GetSelectedPaths();
     UpdateOkButton();
 }
@@ -784,8 +849,17 @@ bool CFileOpenDialog::OnNotify(plat::WParam wParam, plat::LParam lParam) {
     }
     if (id == kTypeComboId) return true;
     if (m_busy || m_ending) return true;
+    if (header->code == TreeListControlCore::kEditEndNotify && !IsOwnList(header->hwndFrom)) {
+        // A date edited in the set editor: the set's files again.
+        RefillResultList();
+        return true;
+    }
     if (id == kFavoriteSetsId) {
         const auto* record = reinterpret_cast<const ListNotification*>(lParam);
+        if (record->request == ListNotification::kRefresh) {
+            if (!m_favoritesMode) Refresh(true);
+            return true;
+        }
         // A double click on a set: the dialog ends with it.
         if (record->activate == 1) {
             if (const CIFavoriteSet set = SelectedFavoriteSet(); set.get()) {

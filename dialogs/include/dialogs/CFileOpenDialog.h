@@ -138,6 +138,11 @@ private:
     // The favourites bar's enabled buttons after the sets' selection.
     void UpdateFavoriteButtons();
     CIFavoriteSet SelectedFavoriteSet() const;
+    // A click on the favourites bar, in favourites mode.
+    void OnFavoritesCommand(int32_t command);
+    // The files of the set at the first selected line into the result pane, and OK after them.
+    void RefillResultList();
+    bool IsOwnList(plat::Hwnd window) const;
 
     std::vector<int32_t> m_splitters{250, 550};
     uint32_t m_ageLimit = 0;
