@@ -272,6 +272,10 @@ void CFileOpenDialog::AddLayoutRules() {
         {kPathBarId, 0, 2, 0, 0, {}},
         {kPathBarId, 0, 14, 0, 0, {}},
         {kPathBarId, 0, 5, 0, 0, {}},
+        // The path edit takes the bar's place while the user types.
+        {kPathEditId, 0, 2, 0, 0, {}},
+        {kPathEditId, 0, 14, 0, 0, {}},
+        {kPathEditId, 0, 5, 0, 0, {}},
         // The splitters between the panes, at their thousandths of the width.
         {kSplitter1Id, kPathBarId, 9, 0, 0, {}},
         {kSplitter1Id, kNameFieldId, 11, -s(8), 0, {}},
@@ -383,7 +387,19 @@ void CFileOpenDialog::OnInitDialog() {
     InitializeLayout();
     ApplyLayout();
     if (m_fileList) m_fileList->LoadColumnWidths(FileList::GetListName(), {300, 120, 120, 120});
-    RestoreStoredPlacement(hwnd, kPlacementName, plat::GetParent(hwnd));
+    // A stored placement fitted into the owner; without one (or an empty one) centred over it.
+    const auto& placements = appearance.GetStoredPlacements();
+    const auto placement = placements.find(kPlacementName);
+    if (placement != placements.end() && placement->second.rect.Width() > 0 &&
+        placement->second.rect.Height() > 0) {
+        RestoreStoredPlacement(hwnd, kPlacementName, plat::GetParent(hwnd));
+    } else if (const plat::Hwnd owner = plat::GetParent(hwnd)) {
+        const plat::Rect own = plat::GetWindowRect(hwnd);
+        const plat::Rect m = plat::GetWindowRect(owner);
+        plat::SetWindowPos(hwnd, {}, m.left + (m.Width() - own.Width()) / 2,
+                           m.top + (m.Height() - own.Height()) / 2, 0, 0,
+                           plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    }
     if (m_resultList) m_resultList->LoadColumnWidths(kResultListKey, {250, 120, 120, 120, 500});
     plat::EnableWindow(plat::GetDlgItem(hwnd, kHelpId), HasDialogHelp());
 

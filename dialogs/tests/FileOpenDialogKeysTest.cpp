@@ -22,6 +22,7 @@
 #include "platform/windows/Focus.h"
 #include "platform/core/ControlMessages.h"
 #include "platform/core/WindowPos.h"
+#include "platform/windows/Monitor.h"
 #include "dialogs/DirectoryList.h"
 #include "platform/windows/TestClock.h"
 #include "toolkit/FileOrFolderSuggest.h"
@@ -322,6 +323,29 @@ TEST_F(FileOpenDialogKeysTest, NameFieldCompletesAndItsPopupFollowsTheDialog) {
     plat::SetWindowText(edit, u"\"" + base + u"other/one.log\"");
     plat::test::Drain();
     EXPECT_EQ(field.GetText(), base + u"other/one.log");
+}
+
+// At the bottom of the screen the name field's suggestions open above it.
+TEST_F(FileOpenDialogKeysTest, SuggestionsOpenAboveAFieldAtTheScreensBottom) {
+    // More lines than fit under the field.
+    for (int i = 0; i < 12; ++i) fs::create_directories(m_dir / ("d" + std::to_string(10 + i)));
+    Open(m_dir / "start");
+    const plat::Hwnd hwnd = dialog->GetHwnd();
+    plat::MonitorInfo monitor;
+    ASSERT_TRUE(plat::GetMonitorInfo(
+        plat::MonitorFromRect(plat::GetWindowRect(hwnd), plat::MONITOR_DEFAULTTONEAREST), &monitor));
+    const plat::Rect place = plat::GetWindowRect(hwnd);
+    plat::SetWindowPos(hwnd, {}, place.left, monitor.rcMonitor.bottom - place.Height(), 0, 0,
+                       plat::SWP_NOSIZE | plat::SWP_NOZORDER);
+    plat::test::Drain();
+    CFileOrFolderSuggest& field = *dialog->GetNameField();
+    ASSERT_EQ(plat::GetFocus(), field.GetEditHwnd());
+    Type(At(m_dir) + u"/");
+    ASSERT_TRUE(field.IsPopupOpen());
+    const plat::Rect popup = plat::GetWindowRect(field.GetPopup().GetHwnd());
+    const plat::Rect box = plat::GetWindowRect(field.GetHwnd());
+    EXPECT_EQ(popup.bottom, box.top);
+    EXPECT_LE(popup.bottom, monitor.rcMonitor.bottom);
 }
 
 // The same in the modal loop, as the open command runs it.

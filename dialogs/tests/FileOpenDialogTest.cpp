@@ -478,6 +478,38 @@ TEST_F(FileOpenDialogTest, SplittersAreClampedWhenReadAndDragged) {
     EXPECT_EQ(LoadListExpansion(u"FileOpen::Splitters"), (std::vector<int32_t>{150, 200}));
 }
 
+// With no placement stored the dialog stands centred over its owner.
+TEST_F(FileOpenDialogTest, FirstStartIsCentredOverTheOwner) {
+    // An empty placement counts as none (the process keeps what earlier runs stored).
+    AppearanceManager::GetInstance().SetStoredWindowRect(u"FileOpenDialog", StoredPlacement{});
+    Open(folder);
+    const plat::Rect own = plat::GetWindowRect(dialog->GetHwnd());
+    const plat::Rect owner = plat::GetWindowRect(Host());
+    ASSERT_GT(own.Width(), 0);
+    EXPECT_NEAR(own.left + own.Width() / 2, owner.left + owner.Width() / 2, 1);
+    EXPECT_NEAR(own.top + own.Height() / 2, owner.top + owner.Height() / 2, 1);
+}
+
+// At 144 DPI the stored splitters are the same thousandths of the width: read, laid out and stored
+// again without scaling.
+TEST_F(FileOpenDialogTest, StoredSplittersAreFractionsAtEveryDpi) {
+    AppearanceManager::GetInstance().Initialize(nullptr, 144);
+    SaveListExpansion(u"FileOpen::Splitters", {280, 600});
+    Open(folder);
+    EXPECT_EQ(dialog->Splitters(), (std::vector<int32_t>{280, 600}));
+    const plat::Hwnd hwnd = dialog->GetHwnd();
+    const int32_t width = plat::GetClientRect(hwnd).Width();
+    const auto at = [&](int32_t id) {
+        const plat::Rect r = plat::GetWindowRect(plat::GetDlgItem(hwnd, id));
+        return plat::ScreenToClient(hwnd, plat::Point{r.left, r.top}).x;
+    };
+    EXPECT_NEAR(at(CFileOpenDialog::kSplitter1Id), width * 280 / 1000, 2);
+    EXPECT_NEAR(at(CFileOpenDialog::kSplitter2Id), width * 600 / 1000, 2);
+    Command(plat::IDCANCEL);
+    EXPECT_EQ(LoadListExpansion(u"FileOpen::Splitters"), (std::vector<int32_t>{280, 600}));
+    AppearanceManager::GetInstance().Initialize(nullptr, 96);
+}
+
 // Three chosen files show quoted in the name field and OK gives their full paths.
 TEST_F(FileOpenDialogTest, SelectedFilesFillTheNameFieldAndOk) {
     Open(folder);
@@ -725,6 +757,7 @@ TEST_F(FileOpenFavoritesTest, SourceChoiceSwitchesTheMode) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.log", "b.txt", "c.log"}));
     EXPECT_TRUE(dialog->GetResultList()->Entries().empty());
     ASSERT_EQ(dialog->GetPathBar()->GetItems().size(), 1u);
+    EXPECT_EQ(dialog->GetPathBar()->GetItems().front().text, u"Favorites");
     ChooseSource(1);
     ExpectMode(false);
     EXPECT_FALSE(dialog->CurrentFolder().empty());
