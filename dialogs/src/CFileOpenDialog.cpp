@@ -563,7 +563,9 @@ void CFileOpenDialog::OnFileSelectionChanged() {
             SetNameFieldText(names);
         }
     }
-    if (m_pathEdit && m_pathEdit->IsWindow() && plat::IsWindowVisible(m_pathEdit->GetHwnd()))
+    // Typing in the path edit clears the file selection itself: the edit stays for the typing.
+    if (m_pathEdit && m_pathEdit->IsWindow() && plat::IsWindowVisible(m_pathEdit->GetHwnd()) &&
+        plat::GetFocus() != m_pathEdit->GetHwnd())
         ShowPathBar(true);
 }
 

@@ -24,6 +24,8 @@
 #include "platform/core/WindowPos.h"
 #include "platform/windows/Monitor.h"
 #include "dialogs/DirectoryList.h"
+#include "dialogs/FileList.h"
+#include "toolkit/TreeListEvent.h"
 #include "platform/windows/TestClock.h"
 #include "toolkit/FileOrFolderSuggest.h"
 #include "toolkit/SuggestControl.h"
@@ -155,6 +157,7 @@ TEST_F(FileOpenDialogKeysTest, PathBarHasANameAndAnArrowPerLevel) {
 TEST_F(FileOpenDialogKeysTest, PathEditTypedWithSuggestions) {
     for (int i = 0; i < 22; ++i) fs::create_directories(m_dir / "gen" / ("f" + std::to_string(100 + i)));
     for (const char* name : {"x", "y"}) fs::create_directories(m_dir / "gen" / "f100" / name);
+    std::ofstream(m_dir / "gen" / "f100" / "a.log") << "x";
     Open(m_dir / "start");
     const plat::Hwnd bar = dialog->GetPathBar()->GetHwnd();
     Click(bar, {plat::GetClientRect(bar).right - 4, plat::GetClientRect(bar).Height() / 2});
@@ -191,9 +194,16 @@ TEST_F(FileOpenDialogKeysTest, PathEditTypedWithSuggestions) {
     EXPECT_FALSE(dialog->IsSuggestionPopupOpen());
     EXPECT_EQ(dialog->EndCode(), 0);
 
+    // Typing clears the file list's selection and keeps the edit.
+    TreeListEvent pick(TreeListEventKind::LeftDown);
+    pick.line = 0;
+    dialog->GetFileList()->HandleListEvent(pick);
+    ASSERT_EQ(dialog->GetFileList()->GetSelectedLines().size(), 1u);
     Click(bar, {plat::GetClientRect(bar).right - 4, plat::GetClientRect(bar).Height() / 2});
     ASSERT_TRUE(PathEditShown());
     Type(u"x");
+    EXPECT_TRUE(PathEditShown());
+    EXPECT_TRUE(dialog->GetFileList()->GetSelectedLines().empty());
     Key(Qt::Key_Escape);
     EXPECT_FALSE(PathEditShown());
     EXPECT_EQ(dialog->CurrentFolder(), At(m_dir / "gen" / "f100"));
