@@ -24,6 +24,10 @@
 #include "platform/core/WindowPos.h"
 #include "platform/windows/Monitor.h"
 #include "dialogs/DirectoryList.h"
+#include "dialogs/DriveList.h"
+#include "dialogs/FavoriteSetsList.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/ToolbarClickInfo.h"
 #include "dialogs/FileList.h"
 #include "toolkit/TreeListEvent.h"
 #include "platform/windows/TestClock.h"
@@ -356,6 +360,64 @@ TEST_F(FileOpenDialogKeysTest, SuggestionsOpenAboveAFieldAtTheScreensBottom) {
     const plat::Rect box = plat::GetWindowRect(field.GetHwnd());
     EXPECT_EQ(popup.bottom, box.top);
     EXPECT_LE(popup.bottom, monitor.rcMonitor.bottom);
+}
+
+// Add in favourites mode with the program's own set editor: the new set's editor opens at once
+// over the dialog, and its Cancel keeps the new, empty set; the name edit begun in place is over.
+TEST_F(FileOpenDialogKeysTest, AddOpensTheSetEditorAndItsCancelKeepsTheSet) {
+    CIFavoriteSetCollection collection(program.get()->AddNewFavoriteSetCollection(), false);
+    collection.createFavoriteSet().setName(u"Logs");
+    Open(m_dir / "start");
+    TreeListEvent favorites(TreeListEventKind::LeftDown);
+    favorites.line = 0;
+    dialog->GetDriveList()->HandleListEvent(favorites);
+    plat::test::Drain();
+    ASSERT_TRUE(dialog->InFavoritesMode());
+    ASSERT_TRUE(dialog->SelectFavoriteSet(u"Logs"));
+    std::u16string title;
+    bool ownedByTheDialog = false;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        // Until the editor is up (bounded), then Cancel as its button gives it.
+        QWidget* editor = nullptr;
+        for (int i = 0; i < 500 && !editor; ++i) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == "Favorite set definition") editor = top;
+            if (!editor) {
+                QApplication::processEvents();
+                ::usleep(10000);
+            }
+        }
+        if (!editor) {
+            // Never left hanging: whatever the dialog opened is closed.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && plat::GetParent(plat::HandleOf(top)) == dialog->GetHwnd())
+                    plat::SendMessage(plat::HandleOf(top), plat::WM_CLOSE);
+            return;
+        }
+        const plat::Hwnd hwnd = plat::HandleOf(editor);
+        title = plat::GetWindowText(hwnd);
+        ownedByTheDialog = plat::GetParent(hwnd) == dialog->GetHwnd();
+        plat::SendMessage(hwnd, plat::WM_COMMAND, plat::IDCANCEL, 0);
+    });
+    auto* bar = dynamic_cast<UserToolbar*>(
+        plat::WindowFromHandle(plat::GetDlgItem(dialog->GetHwnd(), CFileOpenDialog::kFavoritesBarId)));
+    ASSERT_TRUE(bar);
+    ToolbarClickInfo info;
+    info.window = bar->GetHwnd();
+    info.item = bar->FindItem(ID_ADD);
+    info.reason = ToolbarClickInfo::kItemClick;
+    plat::SendMessage(dialog->GetHwnd(), UserToolbar::ClickMessage(), plat::WParam(ID_ADD),
+                      plat::PackPointer(&info));
+    plat::test::Drain();
+    EXPECT_EQ(title, u"Favorite set definition");
+    EXPECT_TRUE(ownedByTheDialog);
+    ASSERT_EQ(collection.getFavoriteSetCount(), 2u);
+    EXPECT_EQ(std::u16string(collection.getFavoriteSetAt(0).getName()), u"Logs");
+    EXPECT_EQ(std::u16string(collection.getFavoriteSetAt(1).getName()), u"");
+    auto* sets = static_cast<FavoriteSetsList*>(dialog->GetFavoriteSetsWindow());
+    EXPECT_EQ(sets->GetSelectedLines(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(dialog->EndCode(), 0);
 }
 
 // The same in the modal loop, as the open command runs it.
