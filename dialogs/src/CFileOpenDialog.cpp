@@ -698,7 +698,6 @@ void CFileOpenDialog::ShowArrowFolders(size_t level, int32_t nameItem, int32_t a
 
 void CFileOpenDialog::OpenPathEdit() {
     if (!m_pathEdit || !m_pathEdit->IsWindow() || m_ending) return;
-    const plat::Hwnd hwnd = GetHwnd();
     ShowPathBar(false);
     std::u16string text = m_favoritesMode ? std::u16string() : CurrentFolder();
     if (!EndsWithSlash(text)) text += u'/';
@@ -709,7 +708,6 @@ void CFileOpenDialog::OpenPathEdit() {
     plat::SendMessage(m_pathEdit->GetHwnd(), plat::EM_SETSEL, 0, -1);
     plat::SendMessage(m_pathEdit->GetHwnd(), plat::EM_SCROLLCARET);
     plat::SetFocus(m_pathEdit->GetHwnd());
-    (void)hwnd;
 }
 
 void CFileOpenDialog::ShowPathBar(bool show) {
@@ -860,10 +858,12 @@ void CFileOpenDialog::OnInputEvent(InputSource source, InputEvent event) {
                 return;
         }
     }
-    const plat::Hwnd nameEdit = m_nameField ? m_nameField->GetEditHwnd() : plat::Hwnd();
+    if (!m_nameField) return;
     switch (event) {
         case InputEvent::kSuggestionChosen:
         case InputEvent::kEnter: {
+            // An empty field names nothing: Enter reaches OK as it is.
+            if (NameFieldText().empty()) return;
             const std::u16string typed = GetTypedPath(NameFieldText(), CurrentFolder());
             if (FileSystem::existsFile(typed)) {
                 SetSingleResult(typed);
@@ -896,7 +896,6 @@ void CFileOpenDialog::OnInputEvent(InputSource source, InputEvent event) {
             m_nameField->GetPopup().Close();
             return;
         default:
-            (void)nameEdit;
             return;
     }
 }
