@@ -787,7 +787,7 @@ void CFileOpenDialog::GoToFolder(std::u16string_view path) {
     if (m_nameField) m_nameField->SetBaseFolder(CurrentFolder());
 }
 
-void CFileOpenDialog::MoveInPopup(InputSource source, InputEvent event) {
+void CFileOpenDialog::MoveInPopup(InputEvent event) {
     // From no current line every move goes to the first one.
     if (m_popup->GetSelection() < 0) {
         m_popup->SelectNext();
@@ -800,10 +800,7 @@ void CFileOpenDialog::MoveInPopup(InputSource source, InputEvent event) {
     } else {
         m_popup->PageUp();
     }
-    if (source == InputSource::kPathEdit)
-        SetPathEditText(PopupEntry());
-    else
-        SetFileNameText(PopupEntry());
+    SetPathEditText(PopupEntry());
 }
 
 void CFileOpenDialog::OnInputEvent(InputSource source, InputEvent event) {
@@ -833,7 +830,7 @@ void CFileOpenDialog::OnInputEvent(InputSource source, InputEvent event) {
             case InputEvent::kUp:
             case InputEvent::kPageDown:
             case InputEvent::kPageUp:
-                if (PopupBelongsTo(pathEdit)) MoveInPopup(source, event);
+                if (PopupBelongsTo(pathEdit)) MoveInPopup(event);
                 return;
             case InputEvent::kTab: {
                 const bool own = PopupBelongsTo(pathEdit);

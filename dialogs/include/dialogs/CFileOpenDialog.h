@@ -183,8 +183,8 @@ private:
     void OpenPathEdit();
     void ShowArrowFolders(size_t level, int32_t nameItem, int32_t arrowItem);
     void OnSuggestionChosen(plat::Hwnd related);
-    // The popup's current line moved by the key, then its entry into the source's field.
-    void MoveInPopup(InputSource source, InputEvent event);
+    // The popup's current line moved by the key, then its entry into the path edit.
+    void MoveInPopup(InputEvent event);
     std::u16string PopupEntry() const;
     bool PopupBelongsTo(plat::Hwnd window) const;
     void ClosePopupOf(plat::Hwnd window);
