@@ -12,6 +12,7 @@
 #include "dialogs/FileResultList.h"
 #include "dialogs/FolderMemory.h"
 #include "dialogs/ListNotification.h"
+#include "dialogs/PathSuggestions.h"
 #include "dialogs/StoredPlacement.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
@@ -25,6 +26,7 @@
 #include "platform/core/WindowPos.h"
 #include "platform/drawing/Painting.h"
 #include "platform/windows/Focus.h"
+#include "platform/windows/Input.h"
 #include "platform/core/SystemMetrics.h"
 #include "platform/drawing/IconStore.h"
 #include "platform/windows/MessageQueue.h"
@@ -36,7 +38,10 @@
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/RedrawLock.h"
 #include "toolkit/SplitterControl.h"
+#include "toolkit/SuggestControl.h"
+#include "toolkit/SuggestEdit.h"
 #include "toolkit/TitleTip.h"
+#include "toolkit/TreeListControlCore.h"
 #include "toolkit/ToolbarClickInfo.h"
 #include "toolkit/ToolbarItem.h"
 #include "toolkit/UserToolbar.h"
@@ -69,8 +74,18 @@ private:
 // Posted by the start: the name field gets the focus once the dialog is on the screen.
 constexpr plat::MsgId kFocusNameFieldMessage = plat::WM_APP + 1;
 
-// The path-bar buttons' commands: one per folder level from the root down.
-constexpr int32_t kFirstLevelCommand = 100;
+// Posted by a click beside the path bar's buttons: the bar gives the focus back once the click is
+// reported, and the path edit takes it after that.
+constexpr plat::MsgId kOpenPathEditMessage = plat::WM_APP + 2;
+// Posted by a path-bar click that moved to a folder: the folder tree takes the focus once the bar
+// gave it back.
+constexpr plat::MsgId kFocusFolderTreeMessage = plat::WM_APP + 3;
+
+// Lines of the dialog's popup: under the path edit, and under an arrow of the path bar.
+constexpr int32_t kSuggestionLines = 15;
+constexpr int32_t kSubfolderLines = 20;
+
+bool EndsWithSlash(std::u16string_view text) { return !text.empty() && text.back() == u'/'; }
 
 bool SameNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
@@ -118,9 +133,11 @@ const CFileOpenDialog::TimeRange CFileOpenDialog::kTimeRanges[8] = {
 CFileOpenDialog::CFileOpenDialog(std::u16string folder, bool withFavorites)
     : CCtlColored<plat::Dialog>(MakeTemplate(this)),
       m_withFavorites(withFavorites),
-      m_initialFolder(std::move(folder)) {}
+      m_initialFolder(std::move(folder)),
+      m_popup(std::make_unique<SuggestControl>()) {}
 
 CFileOpenDialog::~CFileOpenDialog() {
+    if (m_popup->IsWindow()) plat::DestroyWindow(m_popup->GetHwnd());
     if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
@@ -150,6 +167,12 @@ plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
         self->m_pathBar = bar.get();
         return bar;
     });
+    item(u"Edit", u"", kPathEditId, tab | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
+         plat::Rect::FromSize(0, 0, 393, 14), [self] {
+             auto edit = std::make_unique<CSuggestEdit>();
+             self->m_pathEdit = edit.get();
+             return edit;
+         });
     item(u"DriveList", u"ListCtrl", kDriveListId, tab, plat::Rect::FromSize(7, 16, 80, 148), [self] {
         auto list = std::make_unique<DriveList>();
         list->SetAddBorder(true);
@@ -249,6 +272,10 @@ void CFileOpenDialog::AddLayoutRules() {
         {kPathBarId, 0, 2, 0, 0, {}},
         {kPathBarId, 0, 14, 0, 0, {}},
         {kPathBarId, 0, 5, 0, 0, {}},
+        // The path edit takes the bar's place while the user types.
+        {kPathEditId, 0, 2, 0, 0, {}},
+        {kPathEditId, 0, 14, 0, 0, {}},
+        {kPathEditId, 0, 5, 0, 0, {}},
         // The splitters between the panes, at their thousandths of the width.
         {kSplitter1Id, kPathBarId, 9, 0, 0, {}},
         {kSplitter1Id, kNameFieldId, 11, -s(8), 0, {}},
@@ -360,7 +387,19 @@ void CFileOpenDialog::OnInitDialog() {
     InitializeLayout();
     ApplyLayout();
     if (m_fileList) m_fileList->LoadColumnWidths(FileList::GetListName(), {300, 120, 120, 120});
-    RestoreStoredPlacement(hwnd, kPlacementName, plat::GetParent(hwnd));
+    // A stored placement fitted into the owner; without one (or an empty one) centred over it.
+    const auto& placements = appearance.GetStoredPlacements();
+    const auto placement = placements.find(kPlacementName);
+    if (placement != placements.end() && placement->second.rect.Width() > 0 &&
+        placement->second.rect.Height() > 0) {
+        RestoreStoredPlacement(hwnd, kPlacementName, plat::GetParent(hwnd));
+    } else if (const plat::Hwnd owner = plat::GetParent(hwnd)) {
+        const plat::Rect own = plat::GetWindowRect(hwnd);
+        const plat::Rect m = plat::GetWindowRect(owner);
+        plat::SetWindowPos(hwnd, {}, m.left + (m.Width() - own.Width()) / 2,
+                           m.top + (m.Height() - own.Height()) / 2, 0, 0,
+                           plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    }
     if (m_resultList) m_resultList->LoadColumnWidths(kResultListKey, {250, 120, 120, 120, 500});
     plat::EnableWindow(plat::GetDlgItem(hwnd, kHelpId), HasDialogHelp());
 
@@ -398,7 +437,6 @@ void CFileOpenDialog::OnInitDialog() {
         for (int32_t command : kFavoritesCommands) m_favoritesBar->AddButton(command);
         m_favoritesBar->UpdateLayout();
         UpdateFavoriteButtons();
-        if (auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets)) sets->SetButtonBar(m_favoritesBar);
     }
     if (m_timeBar) {
         for (const TimeRange& range : kTimeRanges) m_timeBar->AddTextButton(range.command, range.text, 0);
@@ -525,6 +563,10 @@ void CFileOpenDialog::OnFileSelectionChanged() {
             SetNameFieldText(names);
         }
     }
+    // Typing in the path edit clears the file selection itself: the edit stays for the typing.
+    if (m_pathEdit && m_pathEdit->IsWindow() && plat::IsWindowVisible(m_pathEdit->GetHwnd()) &&
+        plat::GetFocus() != m_pathEdit->GetHwnd())
+        ShowPathBar(true);
 }
 
 void CFileOpenDialog::OnPathAccepted() {
@@ -532,8 +574,11 @@ void CFileOpenDialog::OnPathAccepted() {
     if (m_ending || NameFieldText().empty()) return;
     FilePathString typed{NameFieldText()};
     typed.replaceEnvironmentStrings();
+    // What the text names, taken from the folder it was typed in: a relative folder name made
+    // relative to itself once there leaves nothing in the field.
+    FilePathString relative{CurrentFolder()};
+    relative.changeDir(typed);
     NavigateTo(typed, false, false, false);
-    FilePathString relative{std::u16string(typed)};
     relative.makeRelative(CurrentFolder());
     std::u16string rest(relative);
     size_t skip = 0;
@@ -545,7 +590,7 @@ void CFileOpenDialog::OnPathAccepted() {
 void CFileOpenDialog::OnComboChoice(int32_t id) {
     if (m_ending) return;
     if (id == kNameFieldId) {
-        if (!NamedFile().empty()) EndWithResult(plat::IDOK);
+        OnInputEvent(InputSource::kNameField, InputEvent::kSuggestionChosen);
         return;
     }
     if (id == kTypeComboId) ApplyTypeFilter(TypeComboSelection());
@@ -582,32 +627,290 @@ void CFileOpenDialog::UpdatePathBar() {
     if (!m_pathBar) return;
     m_pathBar->RemoveAllButtons();
     m_pathLevels.clear();
-    const std::u16string folder = m_favoritesMode ? std::u16string() : CurrentFolder();
-    if (m_favoritesMode && m_driveList) {
-        m_pathBar->AddTextButton(kFirstLevelCommand - 1, m_driveList->GetCurrentDisplayName(), 0);
-    } else if (!folder.empty()) {
-        // "/" first, then one button per folder below it.
-        std::u16string so_far = u"/";
-        m_pathLevels.push_back(so_far);
-        size_t start = 1;
-        while (start < folder.size()) {
-            size_t end = folder.find(u'/', start);
-            if (end == std::u16string::npos) end = folder.size();
-            if (end > start) {
-                so_far += folder.substr(start, end - start) + u"/";
-                m_pathLevels.push_back(so_far);
+    m_pathItems.clear();
+    if (m_favoritesMode) {
+        if (m_driveList && m_driveList->GetCurrentInfo())
+            m_pathBar->AddTextButton(0, m_driveList->GetCurrentDisplayName(), 0);
+    } else if (m_directoryList) {
+        // A name per level from the root down, each followed by the arrow of its subfolders: the
+        // items of level n are 2n and 2n + 1, and only the last level can lack its arrow.
+        for (DirectoryListEntry* entry : m_directoryList->GetCurrentChain()) {
+            FilePathString path;
+            entry->BuildPath(path);
+            m_pathItems.push_back({m_pathLevels.size(), false});
+            m_pathBar->AddTextButton(0, entry->folder ? entry->GetDisplayName() : std::u16string(), 0);
+            if (entry->HasChildren()) {
+                m_pathItems.push_back({m_pathLevels.size(), true});
+                m_pathBar->AddItem(0, eToolbarItem_Arrow, u"");
             }
-            start = end + 1;
-        }
-        for (size_t i = 0; i < m_pathLevels.size(); ++i) {
-            const std::u16string name =
-                i == 0 ? u"/"
-                       : FileSystem::getFileName(m_pathLevels[i].substr(0, m_pathLevels[i].size() - 1));
-            m_pathBar->AddTextButton(kFirstLevelCommand + int32_t(i), name, 0);
+            m_pathLevels.push_back(std::u16string(path));
         }
     }
     m_pathBar->UpdateLayout();
     plat::InvalidateRect(m_pathBar->GetHwnd(), nullptr, true);
+}
+
+void CFileOpenDialog::OnPathBarClick(const ToolbarClickInfo& info) {
+    if (info.index < 0) {
+        if (info.reason == ToolbarClickInfo::kEmptyClick)
+            plat::PostMessage(GetHwnd(), kOpenPathEditMessage, 0, 0);
+        return;
+    }
+    if (info.reason != ToolbarClickInfo::kItemClick || size_t(info.index) >= m_pathItems.size()) return;
+    const PathItem item = m_pathItems[size_t(info.index)];
+    if (item.level >= m_pathLevels.size()) return;
+    if (item.arrow) {
+        ShowArrowFolders(item.level, info.index - 1, info.index);
+        return;
+    }
+    NavigateTo(m_pathLevels[item.level], false, false, false);
+    plat::PostMessage(GetHwnd(), kFocusFolderTreeMessage, 0, 0);
+}
+
+void CFileOpenDialog::ShowArrowFolders(size_t level, int32_t nameItem, int32_t arrowItem) {
+    if (!m_directoryList || !m_pathBar) return;
+    const std::vector<DirectoryListEntry*> chain = m_directoryList->GetCurrentChain();
+    if (level >= chain.size()) return;
+    DirectoryListEntry* entry = chain[level];
+    entry->LoadChildren();
+    std::vector<SuggestItem> items;
+    m_arrowFolders.clear();
+    for (const DirectoryListEntry::Ptr& child : entry->children) {
+        FilePathString path;
+        child->BuildPath(path);
+        m_arrowFolders.push_back(std::u16string(path));
+        items.push_back({child->GetDisplayName(), kFolderIcon, false});
+    }
+    if (items.empty()) return;
+    const auto& bar = m_pathBar->GetItems();
+    const auto screen = [this, &bar](int32_t index) {
+        if (index < 0 || size_t(index) >= bar.size()) return plat::Rect();
+        const plat::Rect r = bar[size_t(index)].rect;
+        const plat::Point a = plat::ClientToScreen(m_pathBar->GetHwnd(), plat::Point{r.left, r.top});
+        const plat::Point b = plat::ClientToScreen(m_pathBar->GetHwnd(), plat::Point{r.right, r.bottom});
+        return plat::Rect{a.x, a.y, b.x, b.y};
+    };
+    m_popup->Show(BoundingRect(screen(nameItem), screen(arrowItem)), kSubfolderLines, items,
+                  m_pathBar->GetHwnd(), true, true);
+    m_popup->SetOwner(GetHwnd());
+    if (m_pathEdit) m_pathEdit->SetPopupWindow({});
+}
+
+void CFileOpenDialog::OpenPathEdit() {
+    if (!m_pathEdit || !m_pathEdit->IsWindow() || m_ending) return;
+    ShowPathBar(false);
+    std::u16string text = m_favoritesMode ? std::u16string() : CurrentFolder();
+    if (!EndsWithSlash(text)) text += u'/';
+    {
+        FlagScope guard(m_textGuard);
+        plat::SetWindowText(m_pathEdit->GetHwnd(), text);
+    }
+    plat::SendMessage(m_pathEdit->GetHwnd(), plat::EM_SETSEL, 0, -1);
+    plat::SendMessage(m_pathEdit->GetHwnd(), plat::EM_SCROLLCARET);
+    plat::SetFocus(m_pathEdit->GetHwnd());
+}
+
+void CFileOpenDialog::ShowPathBar(bool show) {
+    const plat::Hwnd hwnd = GetHwnd();
+    if (!m_pathEdit || !m_pathEdit->IsWindow() || !m_pathBar) return;
+    if (!show) {
+        // Over the bar, where the bar is now.
+        const plat::Rect bar = plat::GetWindowRect(m_pathBar->GetHwnd());
+        const plat::Point a = plat::ScreenToClient(hwnd, plat::Point{bar.left, bar.top});
+        plat::MoveWindow(m_pathEdit->GetHwnd(), a.x, a.y, bar.Width(), bar.Height(), true);
+        if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
+            plat::SendMessage(m_pathEdit->GetHwnd(), plat::WM_SETFONT, plat::WParam(plat::PackPointer(font)),
+                              0);
+    }
+    ClosePopupOf(m_pathEdit->GetHwnd());
+    plat::ShowWindow(m_pathBar->GetHwnd(), show ? plat::SW_SHOW : plat::SW_HIDE);
+    plat::ShowWindow(m_pathEdit->GetHwnd(), show ? plat::SW_HIDE : plat::SW_SHOW);
+}
+
+bool CFileOpenDialog::IsSuggestionPopupOpen() const {
+    return m_popup->IsWindow() && plat::IsWindowVisible(m_popup->GetHwnd());
+}
+
+bool CFileOpenDialog::PopupBelongsTo(plat::Hwnd window) const {
+    return m_popup->IsWindow() && m_popup->GetRelatedWindow() == window;
+}
+
+void CFileOpenDialog::ClosePopupOf(plat::Hwnd window) {
+    if (PopupBelongsTo(window) && IsSuggestionPopupOpen()) m_popup->Close();
+}
+
+std::u16string CFileOpenDialog::PopupEntry() const {
+    return m_popup->GetSelection() >= 0 ? m_popup->GetSelectedText() : std::u16string();
+}
+
+void CFileOpenDialog::ShowSuggestions(plat::Hwnd edit) {
+    if (!plat::IsWindow(edit)) return;
+    const std::u16string text = plat::GetWindowText(edit);
+    const bool nameField = m_nameField && edit == m_nameField->GetEditHwnd();
+    const std::vector<SuggestItem> items = GetSuggestions(m_tree, text, CurrentFolder(), true, nameField);
+    const plat::Hwnd focus = plat::GetFocus();
+    if (!items.empty()) {
+        m_popup->Show(plat::GetWindowRect(edit), kSuggestionLines, items, edit, true, true);
+        m_popup->SetOwner(GetHwnd());
+        if (m_pathEdit)
+            m_pathEdit->SetPopupWindow(m_pathEdit->GetHwnd() == edit ? m_popup->GetHwnd() : plat::Hwnd());
+    } else if (m_popup->IsWindow()) {
+        m_popup->Close();
+    }
+    if (plat::IsWindow(focus)) plat::SetFocus(focus);
+}
+
+void CFileOpenDialog::SetPathEditText(std::u16string_view text) {
+    if (!m_pathEdit || !m_pathEdit->IsWindow()) return;
+    FlagScope guard(m_textGuard);
+    std::u16string shown(text);
+    if (!EndsWithSlash(shown) && !shown.empty() && FileSystem::existsDir(shown)) shown += u'/';
+    m_pathEdit->SetText(shown);
+    plat::SetFocus(m_pathEdit->GetHwnd());
+}
+
+void CFileOpenDialog::SetFileNameText(std::u16string_view text) {
+    if (!m_nameField) return;
+    FlagScope guard(m_textGuard);
+    std::u16string shown(text);
+    FilePathString path{CurrentFolder()};
+    path.changeDir(shown);
+    if (!EndsWithSlash(shown) && !shown.empty() && FileSystem::existsDir(path)) shown += u'/';
+    m_nameField->SetText(shown, true);
+    plat::SetFocus(m_nameField->GetEditHwnd());
+}
+
+void CFileOpenDialog::SetSingleResult(std::u16string path) { m_result = {std::move(path)}; }
+
+void CFileOpenDialog::GoToFolder(std::u16string_view path) {
+    NavigateTo(path, false, false, false);
+    if (m_nameField) m_nameField->SetBaseFolder(CurrentFolder());
+}
+
+void CFileOpenDialog::MoveInPopup(InputEvent event) {
+    // From no current line every move goes to the first one.
+    if (m_popup->GetSelection() < 0) {
+        m_popup->SelectNext();
+    } else if (event == InputEvent::kDown) {
+        m_popup->SelectNext();
+    } else if (event == InputEvent::kUp) {
+        m_popup->SelectPrevious();
+    } else if (event == InputEvent::kPageDown) {
+        m_popup->PageDown();
+    } else {
+        m_popup->PageUp();
+    }
+    SetPathEditText(PopupEntry());
+}
+
+void CFileOpenDialog::OnInputEvent(InputSource source, InputEvent event) {
+    if (m_ending) return;
+    const plat::Hwnd pathEdit = m_pathEdit ? m_pathEdit->GetHwnd() : plat::Hwnd();
+    if (source == InputSource::kPathEdit) {
+        switch (event) {
+            case InputEvent::kEnter:
+                if (m_directoryList) {
+                    FilePathString typed{CurrentFolder()};
+                    typed.changeDir(plat::GetWindowText(pathEdit));
+                    FlagScope busy(m_busy);
+                    m_directoryList->SelectPath(std::u16string(typed), false);
+                }
+                [[fallthrough]];
+            case InputEvent::kSuggestionChosen: {
+                // An open popup without a current line gives "": the folder just selected.
+                const std::u16string target = PopupBelongsTo(pathEdit) && IsSuggestionPopupOpen()
+                                                  ? PopupEntry()
+                                                  : plat::GetWindowText(pathEdit);
+                GoToFolder(target);
+                UpdatePathBar();
+                ShowPathBar(true);
+                return;
+            }
+            case InputEvent::kDown:
+            case InputEvent::kUp:
+            case InputEvent::kPageDown:
+            case InputEvent::kPageUp:
+                if (PopupBelongsTo(pathEdit)) MoveInPopup(event);
+                return;
+            case InputEvent::kTab: {
+                const bool own = PopupBelongsTo(pathEdit);
+                const std::vector<SuggestItem> items = own ? m_popup->GetItems() : std::vector<SuggestItem>();
+                if (items.size() == 1) {
+                    SetPathEditText(items.front().text);
+                } else if (own && IsSuggestionPopupOpen()) {
+                    // No current line: the text stays.
+                    if (m_popup->GetSelection() >= 0) SetPathEditText(PopupEntry());
+                } else {
+                    const std::u16string common = GetCommonPrefix(plat::GetWindowText(pathEdit), items);
+                    if (!common.empty()) SetPathEditText(common);
+                }
+                ShowSuggestions(pathEdit);
+                return;
+            }
+            case InputEvent::kEscape:
+            case InputEvent::kFocusLost:
+                if (plat::IsWindowVisible(pathEdit)) ShowPathBar(true);
+                return;
+            default:
+                return;
+        }
+    }
+    if (!m_nameField) return;
+    switch (event) {
+        case InputEvent::kSuggestionChosen:
+        case InputEvent::kEnter: {
+            // An empty field names nothing: Enter reaches OK as it is.
+            if (NameFieldText().empty()) return;
+            const std::u16string typed = GetTypedPath(NameFieldText(), CurrentFolder());
+            if (FileSystem::existsFile(typed)) {
+                SetSingleResult(typed);
+                m_directResult = true;
+                plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK), true);
+                EndWithResult(plat::IDOK);
+            } else if (!typed.empty() && FileSystem::existsDir(typed)) {
+                GoToFolder(typed);
+                m_nameField->SetText(u"", false);
+                m_nameField->GetPopup().Close();
+            }
+            return;
+        }
+        case InputEvent::kDown:
+        case InputEvent::kUp:
+        case InputEvent::kPageDown:
+        case InputEvent::kPageUp: {
+            // The field moved its own popup's line already: its entry goes into the field.
+            SuggestControl& popup = m_nameField->GetPopup();
+            SetFileNameText(popup.GetSelection() >= 0 ? popup.GetSelectedText() : std::u16string());
+            return;
+        }
+        case InputEvent::kCtrlUp: {
+            FilePathString parent{CurrentFolder()};
+            if (parent.changeDir(u"..")) GoToFolder(std::u16string(parent));
+            return;
+        }
+        case InputEvent::kEscape:
+        case InputEvent::kFocusLost:
+            m_nameField->GetPopup().Close();
+            return;
+        default:
+            return;
+    }
+}
+
+void CFileOpenDialog::OnSuggestionChosen(plat::Hwnd related) {
+    if (m_busy || m_ending || !IsSuggestionPopupOpen()) return;
+    if (m_pathEdit && related == m_pathEdit->GetHwnd()) {
+        OnInputEvent(InputSource::kPathEdit, InputEvent::kSuggestionChosen);
+        return;
+    }
+    if (m_pathBar && related == m_pathBar->GetHwnd()) {
+        const int64_t line = m_popup->GetSelection();
+        if (line < 0 || size_t(line) >= m_arrowFolders.size()) return;
+        const std::u16string folder = m_arrowFolders[size_t(line)];
+        m_popup->Close();
+        GoToFolder(folder);
+        plat::PostMessage(GetHwnd(), kFocusFolderTreeMessage, 0, 0);
+    }
 }
 
 void CFileOpenDialog::OnToolbarClick(int32_t command, plat::LParam lParam) {
@@ -618,18 +921,53 @@ void CFileOpenDialog::OnToolbarClick(int32_t command, plat::LParam lParam) {
         return;
     }
     if (info && m_favoritesBar && m_favoriteSets && info->window == m_favoritesBar->GetHwnd()) {
-        // The list's own commands; the set editor is disabled.
-        if (m_favoritesMode && command != kEditSetCommand)
-            plat::SendMessage(m_favoriteSets->GetHwnd(), UserToolbar::ClickMessage(), plat::WParam(command),
-                              lParam);
+        if (m_favoritesMode) OnFavoritesCommand(command);
         return;
     }
-    const int32_t level = command - kFirstLevelCommand;
-    if (info && info->window == (m_pathBar ? m_pathBar->GetHwnd() : plat::Hwnd()) && level >= 0 &&
-        size_t(level) < m_pathLevels.size()) {
-        NavigateTo(m_pathLevels[size_t(level)], false, false, false);
-        if (m_directoryList) plat::SetFocus(m_directoryList->GetHwnd());
+    if (info && m_pathBar && info->window == m_pathBar->GetHwnd()) OnPathBarClick(*info);
+}
+
+void CFileOpenDialog::OnFavoritesCommand(int32_t command) {
+    auto* sets = static_cast<FavoriteSetsList*>(m_favoriteSets);
+    if (!sets) return;
+    // The editor over the one selected set; nothing when there is none (a click on a disabled
+    // button is still reported).
+    const auto edit = [sets] {
+        const std::vector<int64_t> lines = sets->GetSelectedLines();
+        if (lines.size() == 1) EditFavoriteSet(*sets, lines.front());
+    };
+    switch (command) {
+        case int32_t(ID_MOVE_UP):
+            sets->MoveSelectedEntriesUp();
+            break;
+        case int32_t(ID_MOVE_DOWN):
+            sets->MoveSelectedEntriesDown();
+            break;
+        case int32_t(ID_ADD):
+            sets->InsertNewEntry();
+            edit();
+            break;
+        case int32_t(ID_DELETE):
+            sets->DeleteSelectedEntries();
+            break;
+        case int32_t(ID_COPY_ENTRY): {
+            const CIFavoriteSet source = sets->GetSelectedEntry();
+            if (!source.get()) return;
+            const std::u16string name =
+                std::u16string(source.getName() ? source.getName() : u"") + u" (copy)";
+            sets->CopySelectedEntry();
+            CIFavoriteSet copy = sets->ChildAt(int64_t(sets->Count()) - 1);
+            if (copy.get()) copy.setName(name.c_str());
+            edit();
+            break;
+        }
+        case kEditSetCommand:
+            edit();
+            break;
+        default:
+            return;
     }
+    if (!m_ending) OnListSelectionChanged();
 }
 
 CIFavoriteSet CFileOpenDialog::SelectedFavoriteSet() const {
@@ -661,20 +999,45 @@ void CFileOpenDialog::UpdateFavoriteButtons() {
     m_favoritesBar->EnableButton(int32_t(ID_ADD), true);
     m_favoritesBar->EnableButton(int32_t(ID_DELETE), one);
     m_favoritesBar->EnableButton(int32_t(ID_COPY_ENTRY), one);
-    // The set editor is not part of this dialog yet.
-    m_favoritesBar->EnableButton(kEditSetCommand, false);
+    m_favoritesBar->EnableButton(kEditSetCommand, one);
     m_favoritesBar->EnableButton(int32_t(ID_MOVE_UP), first > 0);
     m_favoritesBar->EnableButton(int32_t(ID_MOVE_DOWN), first >= 0 && first < last);
     plat::InvalidateRect(m_favoritesBar->GetHwnd(), nullptr, true);
 }
 
-void CFileOpenDialog::OnListSelectionChanged() {
-    UpdateFavoriteButtons();
-    if (!m_resultList) return;
-    const CIFavoriteSet set = SelectedFavoriteSet();
+bool CFileOpenDialog::IsOwnList(plat::Hwnd window) const {
+    const plat::Hwnd hwnd = GetHwnd();
+    for (int32_t id : {int32_t(kDriveListId), int32_t(kDirectoryListId), int32_t(kFileListId),
+                       int32_t(kFavoriteSetsId), int32_t(kResultListId)})
+        if (window == plat::GetDlgItem(hwnd, id)) return true;
+    return false;
+}
+
+void CFileOpenDialog::RefillResultList() {
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    if (!m_resultList || !sets) return;
+    const std::vector<int64_t> lines = sets->GetSelectedLines();
+    const CIFavoriteSet set = lines.empty() ? CIFavoriteSet() : sets->ChildAt(lines.front());
     std::vector<Orvik::FileFind::Entry> files;
     if (set.get() && FavoriteFiles()) files = FavoriteFiles()(set);
     m_resultList->SetFiles(files);
+    if (m_favoritesMode) m_result = m_resultList->GetSelectedPaths();
+    plat::EnableWindow(plat::GetDlgItem(GetHwnd(), plat::IDOK), !m_resultList->GetSelectedLines().empty());
+}
+
+void CFileOpenDialog::OnListSelectionChanged() {
+    UpdateFavoriteButtons();
+    const auto* sets = static_cast<const FavoriteSetsList*>(m_favoriteSets);
+    if (!m_resultList || !sets) return;
+    // Several sets selected: the pane keeps the files it shows. None: it shows none, so that OK
+    // cannot give the files of a set that is gone.
+    const size_t selected = sets->GetSelectedLines().size();
+    if (selected <= 1) {
+        const CIFavoriteSet set = SelectedFavoriteSet();
+        std::vector<Orvik::FileFind::Entry> files;
+        if (set.get() && FavoriteFiles()) files = FavoriteFiles()(set);
+        m_resultList->SetFiles(files);
+    }
     if (m_favoritesMode) m_result = m_resultList->GetSelectedPaths();
     UpdateOkButton();
 }
@@ -715,6 +1078,7 @@ void CFileOpenDialog::EndWithResult(int32_t code) {
     m_ending = true;
     const plat::Hwnd hwnd = GetHwnd();
     if (m_nameField) m_nameField->GetPopup().Close();
+    if (IsSuggestionPopupOpen()) m_popup->Close();
     if (CIRecentSettings recent = Recent(); recent.get()) {
         const std::u16string type = plat::GetDlgItemText(hwnd, kTypeComboId);
         if (!type.empty()) {
@@ -783,9 +1147,43 @@ bool CFileOpenDialog::OnNotify(plat::WParam wParam, plat::LParam lParam) {
         return true;
     }
     if (id == kTypeComboId) return true;
+    if (m_popup->IsWindow() && header->hwndFrom == m_popup->GetHwnd()) return true;
     if (m_busy || m_ending) return true;
+    if (id == kPathEditId && m_pathEdit && header->hwndFrom == m_pathEdit->GetHwnd()) {
+        static constexpr struct {
+            int32_t code;
+            InputEvent event;
+        } kEvents[] = {
+            {CSuggestEdit::kAccept, InputEvent::kEnter},
+            {CSuggestEdit::kDown, InputEvent::kDown},
+            {CSuggestEdit::kUp, InputEvent::kUp},
+            {CSuggestEdit::kPageDown, InputEvent::kPageDown},
+            {CSuggestEdit::kPageUp, InputEvent::kPageUp},
+            {CSuggestEdit::kTab, InputEvent::kTab},
+            {CSuggestEdit::kEscape, InputEvent::kEscape},
+            {CSuggestEdit::kFocusIn, InputEvent::kFocusGained},
+            {CSuggestEdit::kFocusOut, InputEvent::kFocusLost},
+            {CSuggestEdit::kCtrlUp, InputEvent::kCtrlUp},
+        };
+        for (const auto& entry : kEvents) {
+            if (entry.code != header->code) continue;
+            FlagScope guard(m_textGuard);
+            OnInputEvent(InputSource::kPathEdit, entry.event);
+            break;
+        }
+        return true;
+    }
+    if (header->code == TreeListControlCore::kEditEndNotify && !IsOwnList(header->hwndFrom)) {
+        // A date edited in the set editor: the set's files again.
+        RefillResultList();
+        return true;
+    }
     if (id == kFavoriteSetsId) {
         const auto* record = reinterpret_cast<const ListNotification*>(lParam);
+        if (record->request == ListNotification::kRefresh) {
+            if (!m_favoritesMode) Refresh(true);
+            return true;
+        }
         // A double click on a set: the dialog ends with it.
         if (record->activate == 1) {
             if (const CIFavoriteSet set = SelectedFavoriteSet(); set.get()) {
@@ -849,6 +1247,32 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
                 ShowDialogHelp(kHelpTopic);
                 return true;
             }
+            if (id == kPathEditId && code == plat::EN_CHANGE) {
+                if (m_busy) return true;
+                if (!m_textGuard && m_pathEdit) {
+                    ShowSuggestions(m_pathEdit->GetHwnd());
+                    if (m_fileList && plat::IsWindowVisible(m_fileList->GetHwnd()))
+                        m_fileList->ClearSelection(true);
+                }
+                UpdateOkButton();
+                return true;
+            }
+            if (id == kNameFieldId && code == plat::CBN_SELCHANGE) {
+                // The field moved its popup's line: by a key the entry goes into the field, by the
+                // mouse hovering it does not.
+                const bool key = plat::GetKeyState(plat::VK_DOWN) < 0 || plat::GetKeyState(plat::VK_UP) < 0 ||
+                                 plat::GetKeyState(plat::VK_NEXT) < 0 ||
+                                 plat::GetKeyState(plat::VK_PRIOR) < 0;
+                if (key && !m_busy && !m_textGuard) {
+                    FlagScope guard(m_textGuard);
+                    OnInputEvent(InputSource::kNameField, InputEvent::kDown);
+                }
+                return true;
+            }
+            if (id == kNameFieldId && code == CFileOrFolderSuggest::kParentFolder) {
+                if (!m_busy) OnInputEvent(InputSource::kNameField, InputEvent::kCtrlUp);
+                return true;
+            }
             if (id == kNameFieldId && code == CFileOrFolderSuggest::kTextConfirmed) {
                 if (!m_busy) OnPathAccepted();
                 return true;
@@ -891,7 +1315,10 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
         case plat::WM_WINDOWPOSCHANGING: {
             const auto* pos = reinterpret_cast<const plat::WindowPos*>(lParam);
             const uint32_t both = plat::SWP_NOSIZE | plat::SWP_NOMOVE;
-            if (pos && (pos->flags & both) != both && m_nameField) m_nameField->GetPopup().Close();
+            if (pos && (pos->flags & both) != both) {
+                if (m_nameField) m_nameField->GetPopup().Close();
+                if (IsSuggestionPopupOpen()) m_popup->Close();
+            }
             break;
         }
         default:
@@ -903,6 +1330,21 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
             plat::SetFocus(GetHwnd());
             plat::SetFocus(m_nameField->GetEditHwnd());
         }
+        result = 0;
+        return true;
+    }
+    if (msg == kFocusFolderTreeMessage) {
+        if (m_directoryList && !m_ending) plat::SetFocus(m_directoryList->GetHwnd());
+        result = 0;
+        return true;
+    }
+    if (msg == kOpenPathEditMessage) {
+        if (!m_busy) OpenPathEdit();
+        result = 0;
+        return true;
+    }
+    if (msg == SuggestControl::SelectItemMessageId()) {
+        OnSuggestionChosen(plat::Hwnd::FromParam(uintptr_t(lParam)));
         result = 0;
         return true;
     }
@@ -919,7 +1361,10 @@ bool CFileOpenDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
     if (msg == plat::WM_MOVE) HideTitleTip();
     // The layer reports a move or a size change by these (a change of the z-order alone by
     // neither): the popup would stand beside its field.
-    if ((msg == plat::WM_MOVE || msg == plat::WM_SIZE) && m_nameField) m_nameField->GetPopup().Close();
+    if (msg == plat::WM_MOVE || msg == plat::WM_SIZE) {
+        if (m_nameField) m_nameField->GetPopup().Close();
+        if (IsSuggestionPopupOpen()) m_popup->Close();
+    }
     if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
     return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);
 }

@@ -20,6 +20,7 @@
 #include "dialogs/CFileOpenDialog.h"
 #include "dialogs/DirectoryList.h"
 #include "dialogs/DriveList.h"
+#include "dialogs/FavoriteSetsList.h"
 #include "dialogs/FileList.h"
 #include "dialogs/FileResultList.h"
 #include "dialogs/FolderMemory.h"
@@ -40,7 +41,11 @@
 #include "toolkit/FileOrFolderSuggest.h"
 #include "toolkit/ListColumnStore.h"
 #include "toolkit/TreeListEvent.h"
+#include "toolkit/ToolbarClickInfo.h"
 #include "toolkit/ToolbarItem.h"
+#include "toolkit/TreeListControlCore.h"
+#include "platform/windows/Input.h"
+#include "toolkit/TitleTip.h"
 #include "toolkit/UserToolbar.h"
 
 namespace vuna {
@@ -473,6 +478,38 @@ TEST_F(FileOpenDialogTest, SplittersAreClampedWhenReadAndDragged) {
     EXPECT_EQ(LoadListExpansion(u"FileOpen::Splitters"), (std::vector<int32_t>{150, 200}));
 }
 
+// With no placement stored the dialog stands centred over its owner.
+TEST_F(FileOpenDialogTest, FirstStartIsCentredOverTheOwner) {
+    // An empty placement counts as none (the process keeps what earlier runs stored).
+    AppearanceManager::GetInstance().SetStoredWindowRect(u"FileOpenDialog", StoredPlacement{});
+    Open(folder);
+    const plat::Rect own = plat::GetWindowRect(dialog->GetHwnd());
+    const plat::Rect owner = plat::GetWindowRect(Host());
+    ASSERT_GT(own.Width(), 0);
+    EXPECT_NEAR(own.left + own.Width() / 2, owner.left + owner.Width() / 2, 1);
+    EXPECT_NEAR(own.top + own.Height() / 2, owner.top + owner.Height() / 2, 1);
+}
+
+// At 144 DPI the stored splitters are the same thousandths of the width: read, laid out and stored
+// again without scaling.
+TEST_F(FileOpenDialogTest, StoredSplittersAreFractionsAtEveryDpi) {
+    AppearanceManager::GetInstance().Initialize(nullptr, 144);
+    SaveListExpansion(u"FileOpen::Splitters", {280, 600});
+    Open(folder);
+    EXPECT_EQ(dialog->Splitters(), (std::vector<int32_t>{280, 600}));
+    const plat::Hwnd hwnd = dialog->GetHwnd();
+    const int32_t width = plat::GetClientRect(hwnd).Width();
+    const auto at = [&](int32_t id) {
+        const plat::Rect r = plat::GetWindowRect(plat::GetDlgItem(hwnd, id));
+        return plat::ScreenToClient(hwnd, plat::Point{r.left, r.top}).x;
+    };
+    EXPECT_NEAR(at(CFileOpenDialog::kSplitter1Id), width * 280 / 1000, 2);
+    EXPECT_NEAR(at(CFileOpenDialog::kSplitter2Id), width * 600 / 1000, 2);
+    Command(plat::IDCANCEL);
+    EXPECT_EQ(LoadListExpansion(u"FileOpen::Splitters"), (std::vector<int32_t>{280, 600}));
+    AppearanceManager::GetInstance().Initialize(nullptr, 96);
+}
+
 // Three chosen files show quoted in the name field and OK gives their full paths.
 TEST_F(FileOpenDialogTest, SelectedFilesFillTheNameFieldAndOk) {
     Open(folder);
@@ -629,6 +666,45 @@ protected:
         EXPECT_EQ(plat::IsWindowEnabled(plat::GetDlgItem(dialog->GetHwnd(), CFileOpenDialog::kTypeComboId)),
                   !favorites);
     }
+    FavoriteSetsList& Sets() const {
+        return *static_cast<FavoriteSetsList*>(dialog->GetFavoriteSetsWindow());
+    }
+    std::vector<std::u16string> SetNames() const {
+        std::vector<std::u16string> names;
+        for (uint64_t i = 0; i < Sets().Count(); ++i) names.push_back(Sets().ChildAt(int64_t(i)).getName());
+        return names;
+    }
+    // A click on a button of the favourites bar, as the bar reports it.
+    void ClickBar(int32_t command) {
+        auto* bar = dynamic_cast<UserToolbar*>(
+            plat::WindowFromHandle(plat::GetDlgItem(dialog->GetHwnd(), CFileOpenDialog::kFavoritesBarId)));
+        ASSERT_TRUE(bar);
+        ToolbarClickInfo info;
+        info.window = bar->GetHwnd();
+        info.item = bar->FindItem(command);
+        info.reason = ToolbarClickInfo::kItemClick;
+        plat::SendMessage(dialog->GetHwnd(), UserToolbar::ClickMessage(), plat::WParam(command),
+                          plat::PackPointer(&info));
+    }
+    // A point of a set's line: on the edit image at the cell's right end, or on the name.
+    plat::Point SetPoint(int64_t line, bool onImage) const {
+        const TreeListLayout& layout = Sets().Layout();
+        const int32_t y =
+            layout.panes.front().rect.top + layout.lineHeight * int32_t(line) + layout.lineHeight / 2;
+        return {onImage ? layout.innerRect.right - layout.cellInset - 3 : layout.innerRect.left + 6, y};
+    }
+    void Mouse(plat::MsgId msg, plat::Point p) {
+        plat::SetCursorPos(plat::ClientToScreen(Sets().GetHwnd(), p));
+        plat::SendMessage(Sets().GetHwnd(), msg, 0, plat::MakeLParam(p.x, p.y));
+    }
+    void ClickSet(int64_t line, bool onImage, bool twice = false) {
+        const plat::Point p = SetPoint(line, onImage);
+        Mouse(plat::WM_LBUTTONDOWN, p);
+        Mouse(plat::WM_LBUTTONUP, p);
+        if (!twice) return;
+        Mouse(plat::WM_LBUTTONDBLCLK, p);
+        Mouse(plat::WM_LBUTTONUP, p);
+    }
     void ChooseSource(int64_t line) {
         TreeListEvent event(Kind::LeftDown);
         event.line = line;
@@ -681,6 +757,7 @@ TEST_F(FileOpenFavoritesTest, SourceChoiceSwitchesTheMode) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.log", "b.txt", "c.log"}));
     EXPECT_TRUE(dialog->GetResultList()->Entries().empty());
     ASSERT_EQ(dialog->GetPathBar()->GetItems().size(), 1u);
+    EXPECT_EQ(dialog->GetPathBar()->GetItems().front().text, u"Favorites");
     ChooseSource(1);
     ExpectMode(false);
     EXPECT_FALSE(dialog->CurrentFolder().empty());
@@ -707,9 +784,20 @@ TEST_F(FileOpenFavoritesTest, BarFollowsTheSelectionAndADoubleClickChoosesTheSet
     // Add, Delete, Copy, edit, Up, Down.
     EXPECT_EQ(states(), (std::vector<bool>{true, false, false, false, false, false}));
     ASSERT_TRUE(dialog->SelectFavoriteSet(u"Other"));
-    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false, false, true}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, false, true}));
     ASSERT_TRUE(dialog->SelectFavoriteSet(u"Logs"));
-    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false, true, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, true, false}));
+    // Two sets selected: the pane keeps the files of the one before and only Add and Up remain.
+    Sets().SelectLine(0, 0, false, true);
+    EXPECT_EQ(Sets().GetSelectedLines(), (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false, false, false, true}));
+    EXPECT_EQ(dialog->GetResultList()->Entries().size(), 2u);
+    // A double click that would choose a set with two selected only updates the buttons.
+    TreeListEvent both(Kind::DoubleClick);
+    both.line = 0;
+    Sets().DispatchEvent(both);
+    EXPECT_EQ(dialog->EndCode(), 0);
+    ASSERT_TRUE(dialog->SelectFavoriteSet(u"Logs"));
     TreeListEvent twice(Kind::DoubleClick);
     twice.line = 1;
     auto* sets = dynamic_cast<TreeListControlCore*>(dialog->GetFavoriteSetsWindow());
@@ -718,6 +806,136 @@ TEST_F(FileOpenFavoritesTest, BarFollowsTheSelectionAndADoubleClickChoosesTheSet
     EXPECT_EQ(dialog->EndCode(), plat::IDOK);
     ASSERT_TRUE(dialog->ChosenFavoriteSet().get());
     EXPECT_EQ(std::u16string(dialog->ChosenFavoriteSet().getName()), u"Logs");
+}
+
+// The bar with an editor that records what it is given: Add after lines 2-4 lands at line 5 and
+// opens the editor on the new set at once, Cancel there keeps it; Copy names the copy after the
+// source, an empty name too; Up with 0, 1 and 4 moves only 4; Delete asks nothing and the last set
+// going leaves an empty pane.
+TEST_F(FileOpenFavoritesTest, BarCommandsRunTheEditorOnTheSetTheyLeaveSelected) {
+    CIFavoriteSetCollection collection(program.get()->GetFavoriteSetCollectionAt(0), false);
+    for (const char16_t* name : {u"A", u"B", u"C", u""}) collection.createFavoriteSet().setName(name);
+    std::vector<std::u16string> edited;
+    SetFavoriteSetEditor([&](const CIFavoriteSet& set, plat::Hwnd owner) {
+        EXPECT_EQ(owner, dialog->GetHwnd());
+        edited.push_back(set.getName());
+    });
+    CreateTitleTip(Host());
+    Open(folder);
+    ChooseSource(0);
+    ASSERT_EQ(SetNames(), (std::vector<std::u16string>{u"Other", u"Logs", u"A", u"B", u"C", u""}));
+    Sets().SelectLine(2, 0, false, false);
+    Sets().SelectLine(4, 0, true, false);
+    ClickBar(ID_ADD);
+    EXPECT_EQ(SetNames(), (std::vector<std::u16string>{u"Other", u"Logs", u"A", u"B", u"C", u"", u""}));
+    EXPECT_EQ(Sets().GetSelectedLines(), (std::vector<int64_t>{5}));
+    EXPECT_EQ(edited, (std::vector<std::u16string>{u""}));
+    // The name is typed in place: stored, and no expression tip for a text that is none.
+    ASSERT_TRUE(Sets().EditorWindow());
+    TreeListEvent typed;
+    MakeTreeListTextEvent(typed, TreeListEventKind::EditChanged, u"a{(b", 0, 5, 0, 0);
+    Sets().HandleListEvent(typed);
+    ASSERT_TRUE(GetTitleTip());
+    EXPECT_FALSE(GetTitleTip()->IsWindow() && plat::IsWindowVisible(GetTitleTip()->GetHwnd()));
+    TreeListEvent named;
+    MakeTreeListTextEvent(named, TreeListEventKind::EditEnded, u"a{(b", 0, 5, 0, 0);
+    Sets().HandleListEvent(named);
+    EXPECT_EQ(std::u16string(Sets().ChildAt(5).getName()), u"a{(b");
+
+    ASSERT_TRUE(dialog->SelectFavoriteSet(u""));
+    ClickBar(ID_COPY_ENTRY);
+    EXPECT_EQ(SetNames().back(), u" (copy)");
+    EXPECT_EQ(Sets().GetSelectedLines(), (std::vector<int64_t>{int64_t(Sets().Count()) - 1}));
+    EXPECT_EQ(edited.back(), u" (copy)");
+    ClickBar(CFileOpenDialog::kEditSetCommand);
+    EXPECT_EQ(edited.size(), 3u);
+    // Disabled buttons are still reported: with two sets selected nothing is copied or edited.
+    Sets().SelectLine(0, 0, false, false);
+    Sets().SelectLine(1, 0, false, true);
+    const uint64_t count = Sets().Count();
+    ClickBar(ID_COPY_ENTRY);
+    ClickBar(CFileOpenDialog::kEditSetCommand);
+    EXPECT_EQ(Sets().Count(), count);
+    EXPECT_EQ(edited.size(), 3u);
+
+    Sets().SelectLine(4, 0, false, true);
+    ClickBar(ID_MOVE_UP);
+    EXPECT_EQ(SetNames()[3], u"C");
+    EXPECT_EQ(Sets().GetSelectedLines(), (std::vector<int64_t>{0, 1, 3}));
+
+    while (Sets().Count() > 0) {
+        ASSERT_TRUE(dialog->SelectFavoriteSet(Sets().ChildAt(0).getName()));
+        ClickBar(ID_DELETE);
+    }
+    EXPECT_TRUE(Sets().GetSelectedLines().empty());
+    EXPECT_TRUE(dialog->GetResultList()->Entries().empty());
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dialog->GetHwnd(), plat::IDOK)));
+    EXPECT_EQ(dialog->EndCode(), 0);
+    SetFavoriteSetEditor({});
+    DestroyTitleTip();
+}
+
+// Clicks on the pane: the name only selects, the edit image opens the editor (a double click there
+// too, without choosing the set), Ctrl with the activating click edits that set alone, a double
+// click on a name ends the dialog with the set. A date edited in the editor fills the result pane
+// again.
+TEST_F(FileOpenFavoritesTest, ClicksOnTheSetsAndTheEditorsDateEdit) {
+    int logsFiles = 2;
+    CFileOpenDialog::SetFavoriteFilesSource([&](const CIFavoriteSet& set) {
+        std::vector<Orvik::FileFind::Entry> files;
+        if (std::u16string_view(set.getName()) != u"Logs") return files;
+        for (const char16_t* name : {u"a.log", u"b.txt", u"c.log"}) {
+            if (int(files.size()) == logsFiles) break;
+            Orvik::FileFind::Entry e;
+            const std::u16string where = Orvik::fromUtf8(m_dir.string());
+            e.folder = SingleStoredString(where.c_str());
+            e.name = SingleStoredString(name);
+            e.flag = true;
+            files.push_back(e);
+        }
+        return files;
+    });
+    std::vector<std::u16string> edited;
+    SetFavoriteSetEditor([&](const CIFavoriteSet& set, plat::Hwnd owner) {
+        edited.push_back(set.getName());
+        if (std::u16string_view(set.getName()) != u"Logs") return;
+        // The editor passes the end of a date edit in its entry list on to its owner.
+        logsFiles = 3;
+        plat::NotifyHeader header;
+        header.hwndFrom = Host();
+        header.idFrom = 1164;
+        header.code = TreeListControlCore::kEditEndNotify;
+        plat::SendMessage(owner, plat::WM_NOTIFY, 1164, plat::PackPointer(&header));
+    });
+    Open(folder);
+    ChooseSource(0);
+    ClickSet(1, false);
+    EXPECT_EQ(Sets().GetSelectedLines(), (std::vector<int64_t>{1}));
+    EXPECT_TRUE(edited.empty());
+    EXPECT_EQ(dialog->GetResultList()->Entries().size(), 2u);
+    ClickSet(1, true);
+    EXPECT_EQ(edited, (std::vector<std::u16string>{u"Logs"}));
+    EXPECT_EQ(dialog->GetResultList()->Entries().size(), 3u);
+    EXPECT_EQ(dialog->GetResultList()->GetSelectedLines().size(), 3u);
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dialog->GetHwnd(), plat::IDOK)));
+    edited.clear();
+    ClickSet(0, true, true);
+    EXPECT_FALSE(edited.empty());
+    EXPECT_EQ(edited.back(), u"Other");
+    EXPECT_EQ(dialog->EndCode(), 0);
+    // Ctrl: line 1 joins the selection with the first press, the double click edits it alone.
+    edited.clear();
+    plat::SetKeyDown(plat::VK_LCONTROL, true);
+    ClickSet(1, false, true);
+    plat::ResetKeyState();
+    EXPECT_EQ(edited, (std::vector<std::u16string>{u"Logs"}));
+    EXPECT_EQ(Sets().GetSelectedLines(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(dialog->EndCode(), 0);
+    ClickSet(0, false, true);
+    EXPECT_EQ(dialog->EndCode(), plat::IDOK);
+    ASSERT_TRUE(dialog->ChosenFavoriteSet().get());
+    EXPECT_EQ(std::u16string(dialog->ChosenFavoriteSet().getName()), u"Other");
+    SetFavoriteSetEditor({});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "orvik/FileSystem.h"
 #include "platform/core/ControlMessages.h"
+#include "platform/core/Keys.h"
+#include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Notifications.h"
 
@@ -78,6 +80,12 @@ void CFileOrFolderSuggest::OnTextChanged() {
 
 plat::LResult CFileOrFolderSuggest::OnEditNotify(int32_t code) {
     switch (code) {
+        case kEditUp:
+            if (plat::GetKeyState(plat::VK_CONTROL) < 0) {
+                Notify(kParentFolder);
+                return 0;
+            }
+            return CCustomCombobox::OnEditNotify(code);
         case kEditTaken:
             TakeAdvice(GetText());
             ShowSuggestions(false);

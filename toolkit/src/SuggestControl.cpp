@@ -71,6 +71,8 @@ SuggestControl::SuggestControl() {
     m_caption = FormatString(u"Client %d", ++g_popupNumber);
     // The owner's field keeps the focus while the user clicks in the list.
     m_focusOnClick = false;
+    // An entry's icon is part of the entry: a press on it chooses the entry like one on its text.
+    m_ignoreItemGlyphs = true;
 }
 
 SuggestControl::~SuggestControl() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ namespace vuna {
 
 class CFileOrFolderSuggest;
 class CSplitterControl;
+class CSuggestEdit;
+class SuggestControl;
+struct ToolbarClickInfo;
 class DirectoryList;
 class DriveList;
 class FileList;
@@ -116,6 +120,37 @@ public:
     // The favourite-set selection changed: the result pane shows the files of the one selected set.
     void OnListSelectionChanged();
 
+    // The two fields the user types paths into, and what they report.
+    enum class InputSource { kPathEdit, kNameField };
+    enum class InputEvent {
+        kEnter,
+        kSuggestionChosen,
+        kDown,
+        kUp,
+        kPageDown,
+        kPageUp,
+        kTab,
+        kEscape,
+        kFocusLost,
+        kFocusGained,
+        kCtrlUp,
+    };
+    void OnInputEvent(InputSource source, InputEvent event);
+    // true: the path bar, the path edit hidden; false: the path edit over the bar.
+    void ShowPathBar(bool show);
+    // The path edit's suggestions for its text, or the popup closed when there are none.
+    void ShowSuggestions(plat::Hwnd edit);
+    void SetPathEditText(std::u16string_view text);
+    void SetFileNameText(std::u16string_view text);
+    void SetSingleResult(std::u16string path);
+    // The dialog's popup, which serves the path edit and the path bar's arrows (the name field
+    // has its own).
+    bool IsSuggestionPopupOpen() const;
+    SuggestControl& GetPopup() { return *m_popup; }
+    CSuggestEdit* GetPathEdit() const { return m_pathEdit; }
+    // The folder each entry of the path bar's subfolder list stands for.
+    const std::vector<std::u16string>& ArrowFolders() const { return m_arrowFolders; }
+
     bool ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WParam wParam, plat::LParam lParam,
                               plat::LResult& result, uint32_t mapId) override;
 
@@ -138,6 +173,22 @@ private:
     // The favourites bar's enabled buttons after the sets' selection.
     void UpdateFavoriteButtons();
     CIFavoriteSet SelectedFavoriteSet() const;
+    // A click on the favourites bar, in favourites mode.
+    void OnFavoritesCommand(int32_t command);
+    // The files of the set at the first selected line into the result pane, and OK after them.
+    void RefillResultList();
+    bool IsOwnList(plat::Hwnd window) const;
+    void OnPathBarClick(const ToolbarClickInfo& info);
+    // The path edit over the bar with the current folder, all selected.
+    void OpenPathEdit();
+    void ShowArrowFolders(size_t level, int32_t nameItem, int32_t arrowItem);
+    void OnSuggestionChosen(plat::Hwnd related);
+    // The popup's current line moved by the key, then its entry into the path edit.
+    void MoveInPopup(InputEvent event);
+    std::u16string PopupEntry() const;
+    bool PopupBelongsTo(plat::Hwnd window) const;
+    void ClosePopupOf(plat::Hwnd window);
+    void GoToFolder(std::u16string_view path);
 
     std::vector<int32_t> m_splitters{250, 550};
     uint32_t m_ageLimit = 0;
@@ -167,8 +218,17 @@ private:
     plat::Window* m_favoriteSets = nullptr;
     CSplitterControl* m_splitter1 = nullptr;
     CSplitterControl* m_splitter2 = nullptr;
-    // The path-bar button command of each folder level, from the root down.
+    CSuggestEdit* m_pathEdit = nullptr;
+    std::unique_ptr<SuggestControl> m_popup;
+    // The folder of each level of the path bar, from the root down.
     std::vector<std::u16string> m_pathLevels;
+    // Per item of the path bar: its level, and whether it is the level's arrow.
+    struct PathItem {
+        size_t level;
+        bool arrow;
+    };
+    std::vector<PathItem> m_pathItems;
+    std::vector<std::u16string> m_arrowFolders;
 };
 
 }  // namespace vuna

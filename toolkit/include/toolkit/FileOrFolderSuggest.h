@@ -15,6 +15,8 @@ namespace vuna {
 class CFileOrFolderSuggest : public CCustomCombobox, public PathAdvice {
 public:
     static constexpr uint16_t kTextConfirmed = 265;
+    // Ctrl+Up: the parent asked to go one folder up.
+    static constexpr uint16_t kParentFolder = 266;
     static constexpr int32_t kFolderIcon = 10097;
     static constexpr int32_t kFileIcon = 10240;
 
