@@ -86,6 +86,11 @@ public:
     virtual uint32_t VersionNumber() = 0;
     // Message pumping for the waits; false when the round fetched the quit message.
     virtual bool PumpMessages(int32_t budget) = 0;
+
+    // The host the program's frame registers for the Application objects it serves; null while
+    // there is none (tools, most tests).
+    static ApplicationHost* Current();
+    static void SetCurrent(ApplicationHost* host);
 };
 
 }  // namespace vna
