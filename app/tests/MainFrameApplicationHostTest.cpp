@@ -56,5 +56,48 @@ TEST_F(MainFrameApplicationHostTest, OpensFindsAndArrangesTheFramesViews) {
     EXPECT_EQ(app.getViewCount(), 0);
 }
 
+// Find in files, the statistics panes and the merge settings of the real frame.
+TEST_F(MainFrameApplicationHostTest, FindInFilesQueriesAndGraphsReachTheFramesPanes) {
+    const std::u16string a = Orvik::fromUtf8(WriteLog("a.log", 20));
+    Start();
+    MainFrameApplicationHost frameHost(*m_frame, {});
+    vna::ApplicationImpl app(frameHost);
+    // With wait the call returns once the frame's search has ended and the pane holds its rows.
+    app.FindInFiles(u"line 1", a.c_str(), 0, false, false, true, false, true);
+    EXPECT_FALSE(m_frame->FindInFilesRunning().load());
+    EXPECT_EQ(app.getFindInFileMatches(), 11u) << "lines 1 and 10 to 19";
+    EXPECT_EQ(app.getFindInFilesFiles(), std::vector<std::u16string>{a});
+    const std::vector<vna::FindInFileMatchInfo*> infos = app.getFindInFileMatchInfos();
+    ASSERT_EQ(infos.size(), 11u);
+    EXPECT_EQ(infos[0]->File, a);
+    for (vna::FindInFileMatchInfo* info : infos) delete info;
+    // Selecting a match shows it in a view of its file.
+    app.SelectFindInFilesMatch(0);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->Views().size() == 1; }));
+    app.SelectFindInFilesMatch(99);
+    app.FindInFiles(u"line 1", a.c_str(), 0, true, false, true, false, true);
+    EXPECT_TRUE(m_frame->FindInFilesPane().Client().IsCountOnly());
+
+    const uint32_t panes = uint32_t(m_frame->GraphicsPanes().Count());
+    ASSERT_GT(panes, 0u);
+    try {
+        app.SelectQuery(int32_t(panes), u"q");
+        ADD_FAILURE() << "SelectQuery past the panes raised nothing";
+    } catch (vna::AutomationException* thrown) {
+        EXPECT_NE(vna::TakeException(thrown)->Message().find(u"for graphic output"), std::u16string::npos);
+    }
+    EXPECT_TRUE(app.SelectQuery(0, u"no such query"));
+    vna::GraphData graph;
+    graph.XYGraphData = {{{{1.0, 2.0}}, 0x0000FF, u"xy", 1.0}};
+    app.ShowGraph(int32_t(panes) - 1, &graph);
+    const GraphInputDataPtr& shown = m_frame->GraphicsPanes().At(panes - 1).Client().ExternalData();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, XYDiagram);
+
+    // Merges write in the configured encoding, not in a fixed one.
+    m_frame->AppConfig().setDefaultCodePage(u"windows-1252");
+    EXPECT_EQ(frameHost.MergeEncoding(), u"windows-1252");
+}
+
 }  // namespace
 }  // namespace vuna

@@ -32,6 +32,19 @@ public:
     int32_t returnValue = 0;
     std::vector<std::u16string> scheduled;
     std::function<View*(ViewHandle)> makeView;
+    // Find in files: the last start's arguments joined by "|", whether it runs, its results.
+    std::u16string mergeEncoding = u"UTF8";
+    std::u16string findStarted;
+    bool findRunning = false;
+    // Ends the running search after this many pump rounds (0: never).
+    int finishFindAfterPumps = 0;
+    std::vector<std::u16string> findFiles;
+    std::vector<FindInFileMatchInfo> findMatches;
+    std::vector<int32_t> selectedMatches;
+    // The statistics panes: the queries chosen and the graphs shown, by pane.
+    uint32_t statisticPanes = 2;
+    std::vector<std::pair<uint32_t, std::u16string>> queries;
+    std::vector<std::pair<uint32_t, vuna::GraphInputDataPtr>> graphs;
 
     static ViewHandle HandleOf(size_t index) { return reinterpret_cast<ViewHandle>(index + 1); }
 
@@ -95,13 +108,34 @@ public:
     bool SaveFrameImage(const std::u16string& path) override {
         return path.find(u"/missing/") == std::u16string::npos;
     }
-    std::u16string MergeEncoding() override { return u"UTF8"; }
+    void StartFindInFiles(const std::u16string& mask, const std::u16string& expression, int32_t searchType,
+                          bool recursive, bool matchCase, bool matchWords, bool countOnly) override {
+        auto flag = [](bool b) { return std::u16string(b ? u"1" : u"0"); };
+        findStarted = mask + u"|" + expression + u"|" + std::u16string(1, char16_t(u'0' + searchType)) +
+                      u"|" + flag(recursive) + u"|" + flag(matchCase) + u"|" + flag(matchWords) + u"|" +
+                      flag(countOnly);
+        findRunning = true;
+    }
+    bool FindInFilesRunning() override { return findRunning; }
+    std::vector<std::u16string> FindInFilesFiles() override { return findFiles; }
+    std::vector<FindInFileMatchInfo> FindInFilesMatches() override { return findMatches; }
+    void SelectFindInFilesMatch(int32_t index) override { selectedMatches.push_back(index); }
+    uint32_t StatisticPaneCount() override { return statisticPanes; }
+    bool SelectPaneQuery(uint32_t index, const std::u16string& query) override {
+        queries.emplace_back(index, query);
+        return true;
+    }
+    void ShowPaneGraph(uint32_t index, vuna::GraphInputDataPtr graph) override {
+        graphs.emplace_back(index, std::move(graph));
+    }
+    std::u16string MergeEncoding() override { return mergeEncoding; }
     std::vector<std::u16string> MergePatterns() override { return {}; }
     void SetReturnValue(int32_t value) override { returnValue = value; }
     int32_t ReturnValue() override { return returnValue; }
     uint32_t VersionNumber() override { return 0x01020003; }
     bool PumpMessages(int32_t) override {
         ++pumps;
+        if (finishFindAfterPumps && pumps >= finishFindAfterPumps) findRunning = false;
         if (stopAfterPumps && pumps >= stopAfterPumps) vuna::MacroFlags::Stop() = true;
         return true;
     }

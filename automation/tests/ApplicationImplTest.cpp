@@ -404,4 +404,118 @@ TEST_F(ApplicationFilesTest, StartProcessSplitsQuotedParametersAndKeepsTheCaller
     EXPECT_EQ(ReadAll(out), std::filesystem::canonical(work).string() + "\n[a b;c]\n[d]\n");
 }
 
+// Find in files, queries and graphs over the fake frame's result and statistics panes.
+TEST_F(ApplicationImplTest, FindInFilesPassesItsArgumentsInTheFramesOrderAndWaitsIgnoringTheStopFlag) {
+    EXPECT_EQ(app.getFindInFileMatches(), 0u);
+    EXPECT_TRUE(app.getFindInFilesFiles().empty() && app.getFindInFileMatchInfos().empty());
+    setenv("VUNA_FIF_DIR", "/data", 1);
+    app.FindInFiles(u"err", u"%VUNA_FIF_DIR%;*.log", 1, true, false, true, false, false);
+    EXPECT_EQ(host.findStarted, u"/data;*.log|err|1|0|1|0|1");
+    EXPECT_EQ(host.pumps, 0) << "no wait asked for";
+
+    // The stop flag set during the wait does not end it; the end of the search does.
+    host.stopAfterPumps = 1;
+    host.finishFindAfterPumps = 4;
+    app.FindInFiles(u"x", u"OpenFiles", 0, false, true, false, true, true);
+    EXPECT_EQ(host.pumps, 4);
+    EXPECT_EQ(host.findStarted, u"OpenFiles|x|0|1|0|1|0");
+    vuna::MacroFlags::Stop() = false;
+
+    host.findFiles = {u"/data/a.log", u"/data/b.log"};
+    host.findMatches = {{u"/data/a.log", 3}, {u"/data/b.log", 17}};
+    EXPECT_EQ(app.getFindInFileMatches(), 2u);
+    EXPECT_EQ(app.getFindInFilesFiles(), host.findFiles);
+    const std::vector<vna::FindInFileMatchInfo*> infos = app.getFindInFileMatchInfos();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[1]->File, u"/data/b.log");
+    EXPECT_EQ(infos[1]->Line, 17);
+    for (vna::FindInFileMatchInfo* info : infos) delete info;
+    app.SelectFindInFilesMatch(1);
+    EXPECT_EQ(host.selectedMatches, std::vector<int32_t>{1});
+}
+
+TEST_F(ApplicationImplTest, SelectQueryChecksBothBoundsWithItsText) {
+    for (int32_t index : {-1, 2}) {
+        std::u16string source;
+        EXPECT_EQ(Raised([&] { app.SelectQuery(index, u"q"); }, &source),
+                  u"Invalid index \"" + Orvik::fromUtf8(std::to_string(index)) +
+                      u"\" for graphic output (only 2 views are available");
+        EXPECT_EQ(source, vna::kSourceApplication);
+    }
+    EXPECT_TRUE(host.queries.empty());
+    EXPECT_TRUE(app.SelectQuery(1, u"no such query"));
+    EXPECT_EQ(host.queries, (std::vector<std::pair<uint32_t, std::u16string>>{{1, u"no such query"}}));
+}
+
+// Which rows a graph record draws, and how its axes come over.
+TEST_F(ApplicationImplTest, ShowGraphDrawsTheFirstKindOfRowsPresent) {
+    auto xy = [] { return vna::XYRow{{{1.0, 2.0}, {3.0, 4.0}}, 0x0000FF, u"xy", 10.0}; };
+    auto multi = [](int32_t type) {
+        vna::GraphData g;
+        g.Type = type;
+        g.MultiBarData = {{{1.0, 2.0}, 0x00FF00, u"m1"}, {{3.0, 5.0}, 0xFF0000, u"m2"}};
+        g.YAxis = std::make_unique<vna::Axis>();
+        return g;
+    };
+    {
+        // Single bars win over XY rows; the x axis then shows no scalings.
+        vna::GraphData g;
+        g.Title = u"bars";
+        g.ShowValues = true;
+        g.XYGraphData = {xy()};
+        g.SingleBarData = std::make_unique<vna::SingleBarRow>();
+        g.SingleBarData->Values = {{4.0, u"a", 0x112233}, {6.0, u"b", -1}};
+        const vuna::GraphInputDataPtr graph = vna::ApplicationImpl::BuildGraphInput(g);
+        EXPECT_EQ(graph->kind, vuna::Columns);
+        EXPECT_EQ(graph->title, u"bars");
+        EXPECT_TRUE(graph->showValues);
+        ASSERT_EQ(graph->series.size(), 1u);
+        EXPECT_EQ(graph->series[0], (vuna::GraphSeries{{0.0, 4.0}, {1.0, 6.0}}));
+        EXPECT_EQ(graph->names, (std::vector<std::u16string>{u"a", u"b"}));
+        EXPECT_EQ(graph->colours, (std::vector<plat::ColorRef>{0x112233, vuna::kGraphDefaultColour}));
+        EXPECT_FALSE(graph->xAxis.visible);
+        EXPECT_EQ(graph->yAxis.dataMax, 6.0);
+    }
+    {
+        // Type 4 stacks: the y axis reaches the largest sum per bar index.
+        const vuna::GraphInputDataPtr stacked = vna::ApplicationImpl::BuildGraphInput(multi(4));
+        EXPECT_EQ(stacked->kind, vuna::SplitBars);
+        EXPECT_EQ(stacked->names, (std::vector<std::u16string>{u"m1", u"m2"}));
+        EXPECT_EQ(stacked->series[1], (vuna::GraphSeries{{1.0, 3.0}, {1.0, 5.0}}));
+        EXPECT_EQ(stacked->yAxis.dataMax, 7.0);
+        // Type 2 draws the same kind without stacking; Type 3 the grouped kind.
+        const vuna::GraphInputDataPtr unstacked = vna::ApplicationImpl::BuildGraphInput(multi(2));
+        EXPECT_EQ(unstacked->kind, vuna::SplitBars);
+        EXPECT_EQ(unstacked->yAxis.dataMax, 5.0);
+        EXPECT_EQ(vna::ApplicationImpl::BuildGraphInput(multi(3))->kind, vuna::MultiBars);
+    }
+    {
+        // XY rows scale Y by their factor; an axis with row labels never shows scalings.
+        vna::GraphData g;
+        g.XYGraphData = {xy()};
+        g.XAxis = std::make_unique<vna::Axis>();
+        g.XAxis->RowLabels = {u"one", u"two"};
+        g.XAxis->Label = u"time";
+        g.YAxis = std::make_unique<vna::Axis>();
+        g.YAxis->ShowScalings = false;
+        const vuna::GraphInputDataPtr graph = vna::ApplicationImpl::BuildGraphInput(g);
+        EXPECT_EQ(graph->kind, vuna::XYDiagram);
+        EXPECT_EQ(graph->series[0], (vuna::GraphSeries{{1.0, 20.0}, {3.0, 40.0}}));
+        EXPECT_TRUE(graph->names.empty()) << "the rows' names are not passed";
+        EXPECT_FALSE(graph->xAxis.visible);
+        EXPECT_EQ(graph->xAxis.labels, g.XAxis->RowLabels);
+        EXPECT_EQ(graph->xAxis.title, u"time");
+        EXPECT_FALSE(graph->yAxis.visible);
+        EXPECT_EQ(graph->yAxis.dataMin, 20.0);
+    }
+    // Shown in the pane of the index; an index out of range is dropped without an error.
+    vna::GraphData g;
+    g.XYGraphData = {xy()};
+    app.ShowGraph(1, &g);
+    for (int32_t index : {-1, 2}) EXPECT_EQ(Raised([&] { app.ShowGraph(index, &g); }), u"");
+    ASSERT_EQ(host.graphs.size(), 1u);
+    EXPECT_EQ(host.graphs[0].first, 1u);
+    EXPECT_EQ(host.graphs[0].second->kind, vuna::XYDiagram);
+}
+
 }  // namespace

@@ -229,9 +229,9 @@ TEST_F(ComApplicationTest, ObjectArgumentsAreCheckedByClass) {
     EXPECT_EQ(Failure(u"ShowGraph", kMethod, {Variant::I4(0), Variant::Dispatch(nullptr)}), cast);
     EXPECT_EQ(Failure(u"ShowGraph", kMethod, {Variant::I4(0), view}),
               "Invalid object (not a GraphData) [VunaApplication]");
-    EXPECT_NE(Failure(u"ShowGraph", kMethod, {Variant::I4(0), graph}).find("[AutApplication]"),
-              std::string::npos)
-        << "a GraphData object reaches the operation";
+    EXPECT_EQ(Failure(u"ShowGraph", kMethod, {Variant::I4(1), graph}), "succeeded");
+    ASSERT_EQ(m_host.graphs.size(), 1u) << "a GraphData object reaches the operation";
+    EXPECT_EQ(m_host.graphs[0].first, 1u);
     EXPECT_EQ(Failure(u"ActiveView", kPut, {graph}), "Invalid object (not a View) [VunaApplication]");
     EXPECT_EQ(Failure(u"ActiveView", kPut, {Variant::Dispatch(nullptr)}), cast);
 }
@@ -253,6 +253,17 @@ TEST_F(ComApplicationTest, FlagsResultsAndArrays) {
         const Variant list = Result(name, kGet);
         EXPECT_EQ(list.ArrayValue(), nullptr) << Orvik::toUtf8(name);
     }
+    // After a search: one FindInFileMatchInfo object per match.
+    m_host.findMatches = {{u"/data/a.log", 3}, {u"/data/b.log", 17}};
+    const Variant infos = Result(u"FindInFileMatchInfos", kGet);
+    ASSERT_TRUE(infos.ArrayValue());
+    ASSERT_EQ(infos.ArrayValue()->ElementCount(), 2u);
+    const Variant second = infos.ArrayValue()->Elements()[1];
+    ASSERT_EQ(second.Type(), plat::aut::VT_DISPATCH);
+    Variant line;
+    EXPECT_EQ(Call(*second.Object(), u"Line", kGet, {}, &line), S_OK);
+    EXPECT_EQ(line.IntValue(), 17);
+    EXPECT_EQ(Result(u"FindInFileMatches", kGet), Variant::I4(2));
     // Run's result is not handed out.
     const Variant ran = Result(u"Run", kMethod, {Variant::Bstr(u"Fine")});
     EXPECT_EQ(ran.Type(), plat::aut::VT_EMPTY);

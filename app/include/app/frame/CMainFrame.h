@@ -1056,6 +1056,8 @@ private:
     plat::Hwnd m_openTarget;
     bool m_dropInProgress = false;
     friend class FrameWindowListHost;
+    // The Application object opens remote files from a recent-file entry, as the frame does.
+    friend class MainFrameApplicationHost;
 
     // ---- housekeeping: temporary files, minimised frame (MainFrameIdle.cpp) ----
 public:
