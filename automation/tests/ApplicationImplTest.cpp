@@ -282,6 +282,38 @@ TEST_F(ApplicationFilesTest, SplitPartsConcatenateToTheSource) {
     }
 }
 
+// Every part of a file with a byte-order mark starts with that mark; a UTF-16 file is cut at
+// whole units and whole lines.
+TEST_F(ApplicationFilesTest, SplitPartsKeepTheByteOrderMark) {
+    std::string utf8 = "\xEF\xBB\xBF";
+    for (int i = 0; i < 50; ++i) utf8 += "\xC3\xA4 line " + std::to_string(i) + "\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("one\ntwo\nthree\nfour\nfive\n")) utf16 += std::string{c, '\0'};
+    const struct {
+        std::string content;
+        size_t bom;
+        int32_t count;
+    } cases[] = {{utf8, 3, 4}, {utf16, 2, 3}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::path source = folder / "log.txt";
+        std::ofstream(source, std::ios::binary) << c.content;
+        app.SplitFile(Orvik::fromUtf8(source.string()).c_str(), c.count);
+        std::string joined = c.content.substr(0, c.bom);
+        for (int32_t i = 0; i < c.count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "log_%03d.txt", i);
+            const std::string part = ReadAll(folder / name);
+            ASSERT_GE(part.size(), c.bom) << name;
+            EXPECT_EQ(part.substr(0, c.bom), c.content.substr(0, c.bom)) << name;
+            EXPECT_EQ(part.size() % (c.bom == 2 ? 2 : 1), 0u) << name;
+            joined += part.substr(c.bom);
+        }
+        EXPECT_EQ(joined, c.content) << c.count;
+    }
+}
+
 TEST_F(ApplicationFilesTest, SplitRefusesATargetThatCannotBeCreated) {
     std::filesystem::path source = folder / "log.txt";
     std::ofstream(source, std::ios::binary) << "a\nb\n";
@@ -289,6 +321,10 @@ TEST_F(ApplicationFilesTest, SplitRefusesATargetThatCannotBeCreated) {
     std::u16string target = Orvik::fromUtf8((folder / "log_000.txt").string());
     EXPECT_EQ(Raised([&] { app.SplitFile(Orvik::fromUtf8(source.string()).c_str(), 1); }),
               u"Can not create file \"" + target + u"\"");
+    // A source that cannot be read gives no parts, and no error.
+    EXPECT_EQ(Raised([&] { app.SplitFile(Orvik::fromUtf8((folder / "gone.txt").string()).c_str(), 2); }),
+              u"");
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone_000.txt"));
 }
 
 TEST_F(ApplicationFilesTest, CompareFilesNamesTheFirstMissingFile) {
