@@ -79,6 +79,7 @@ void ApplicationImpl::SplitFile(const char16_t* FileName, int32_t count) {
     const int32_t bufferKiB = std::max(1, SettingsImpl().getBufferSize());
     vuna::VirtualLineFile file(false, Orvik::toUtf8(path), uint32_t(bufferKiB) * 2048u, 0, true, false);
     file.SetCallback(nullptr, false);
+    if (!file.Open(nullptr, false, {}, false, true)) return;
     const int64_t size = file.GetFileSize(true);
     const int64_t nominal = size / count;
     const PathParts parts = Split(path);
@@ -89,10 +90,13 @@ void ApplicationImpl::SplitFile(const char16_t* FileName, int32_t count) {
         const std::u16string target = parts.folder + parts.title + Orvik::fromUtf8(number) + parts.extension;
         // The last part takes the rest whatever its size, so that no tail is lost.
         const int64_t length = i + 1 < count ? nominal : size - offset;
-        int64_t consumed = 0;
-        if (!file.WriteRange(offset, length, consumed, true, Orvik::toUtf8(target)))
+        // Whole lines: a part starting inside a line leaves it to the one before, and the range
+        // goes on to the end of its last line; every part gets the file's byte-order mark.
+        uint64_t consumed = 0;
+        if (!file.WritePart(uint64_t(offset), uint64_t(std::max<int64_t>(length, 0)), consumed, false, target,
+                            nullptr, nullptr))
             RaiseCannotCreate(target.c_str());
-        offset += consumed;
+        offset += int64_t(consumed);
     }
     file.Close();
 }

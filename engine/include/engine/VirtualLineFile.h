@@ -163,14 +163,6 @@ public:
     // first line feed of the range are left out.
     std::int64_t CopyRangeToFile(std::int64_t start, std::int64_t end, int fd, void* buffer,
                                  std::int64_t bufferSize, bool skipFirstLine);
-    // Deletes and creates target and writes the section's bytes from start, length long, in
-    // pieces of at most 32 MiB, after the source's byte-order mark when it has one (UTF-16 starts
-    // and lengths made even). With align the target holds whole lines: a start inside a line first
-    // skips past its line feed, and the end goes on to the next line feed (or the end of the file).
-    // consumed gets the source bytes taken from start, skipped and written. False when the target
-    // cannot be created or written, or cancel was set.
-    bool WriteRange(std::int64_t start, std::int64_t length, std::int64_t& consumed, bool align,
-                    const std::string& target, const std::atomic<bool>* cancel = nullptr);
     bool HasStartOffset() { return m_reader.GetHandle().GetSectionStart() > 0; }
     // Sends OnNotify (eFileNotify_FixedRecordMode, on) when the mode changes.
     void SetFixedRecordMode(bool on);
