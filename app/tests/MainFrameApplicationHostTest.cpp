@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "app/frame/MainFrameApplicationHost.h"
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
+#include "automation/ViewImpl.h"
 #include "views/CLogView.h"
 
 namespace vuna {
@@ -97,6 +99,59 @@ TEST_F(MainFrameApplicationHostTest, FindInFilesQueriesAndGraphsReachTheFramesPa
     // Merges write in the configured encoding, not in a fixed one.
     m_frame->AppConfig().setDefaultCodePage(u"windows-1252");
     EXPECT_EQ(frameHost.MergeEncoding(), u"windows-1252");
+}
+
+// The View object's windows operations over the real frame's dock panes.
+TEST_F(MainFrameApplicationHostTest, ViewsMoveBetweenTheFramesPanes) {
+    Start();
+    std::vector<CFileView*> views;
+    for (const char* name : {"a.log", "b.log", "c.log"})
+        views.push_back(m_frame->OpenFile(Orvik::fromUtf8(WriteLog(name, 5))));
+    plat::test::Drain();
+    ASSERT_EQ(m_frame->Views().size(), 3u);
+    ASSERT_EQ(m_frame->GetSortedPanes().size(), 1u) << "the three open as tabs of one pane";
+    vna::ViewImpl a(views[0]), b(views[1]), c(views[2]);
+    EXPECT_EQ(a.getPaneIndex(), 0);
+    EXPECT_EQ(c.getTabIndex(), 2);
+
+    // Dock mode 2 (right): a new pane right of the first holds b.
+    b.Move(0, nullptr, 2, 0);
+    plat::test::Drain();
+    ASSERT_EQ(m_frame->GetSortedPanes().size(), 2u);
+    EXPECT_EQ(b.getPaneIndex(), 1);
+    EXPECT_EQ(a.getPaneIndex(), 0);
+    // Tabbed into the pane of a target view, at its tab index; a pane index past the last is the last.
+    c.Move(0, &b, 0, 0);
+    plat::test::Drain();
+    EXPECT_EQ(c.getPaneIndex(), 1);
+    EXPECT_EQ(c.getTabIndex(), 0);
+    EXPECT_EQ(b.getTabIndex(), 1);
+    // A pane index past the last is the last pane; the tab index is held to the strip's end.
+    a.Move(9, nullptr, 0, 5);
+    plat::test::Drain();
+    ASSERT_EQ(m_frame->GetSortedPanes().size(), 1u) << "the pane a left is gone";
+    EXPECT_EQ(a.getTabIndex(), 2);
+    // Dock mode 4 (bottom): a new pane below holds b; alone there it cannot move into its own pane.
+    b.Move(0, nullptr, 4, 0);
+    plat::test::Drain();
+    ASSERT_EQ(m_frame->GetSortedPanes().size(), 2u);
+    EXPECT_EQ(b.getPaneIndex(), 1);
+    b.Move(1, nullptr, 0, 0);
+    b.Move(1, nullptr, 1, 0);
+    plat::test::Drain();
+    EXPECT_EQ(m_frame->GetSortedPanes().size(), 2u);
+    EXPECT_EQ(b.getPaneIndex(), 1);
+    EXPECT_EQ(m_frame->Views().size(), 3u);
+    // Mode 5 moves nothing.
+    const int32_t before = c.getPaneIndex();
+    c.Move(0, nullptr, 5, 0);
+    EXPECT_EQ(c.getPaneIndex(), before);
+
+    // A copy opened through the frame comes back as a view of its own.
+    std::unique_ptr<vna::View> copy(a.SaveCopyAs(Orvik::fromUtf8(m_temp / "copy.log").c_str(), true));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getLines(), 5);
+    EXPECT_EQ(m_frame->Views().size(), 4u);
 }
 
 }  // namespace
