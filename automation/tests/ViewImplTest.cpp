@@ -441,6 +441,25 @@ TEST_F(ViewImplTest, SplitFileWritesThePartsBesideTheFileInPlanOrder) {
     EXPECT_EQ(joined, ReadAll(path));
 }
 
+// The editor of the EditorPath setting gets the file and the 1-based current line as arguments of
+// their own, whatever blanks and quotes the path holds.
+TEST_F(ViewImplTest, EditStartsTheEditorWithAnArgumentVector) {
+    const std::string path = WriteLines("with \"quote\" and blank.log", 10, NumberedLine);
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    const std::string out = (dir / "editor-args.txt").string();
+    const std::string editor = (dir / "editor.sh").string();
+    std::ofstream(editor) << "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; } > " << out
+                          << ".tmp && mv " << out << ".tmp " << out << "\n";
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    Config().setEditorPath(Orvik::fromUtf8(editor).c_str());
+    ViewImpl view(OpenFileView(path).GetHwnd());
+    view.setCurrentLine(4);
+    view.Edit();
+    // Waits for the state: the editor renames its record into place when done.
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(out); }));
+    EXPECT_EQ(ReadAll(out), "[" + path + "]\n[-n5]\n");
+}
+
 TEST_F(ViewImplTest, MoveTurnsDockModesIntoFlagsAndPaneQueriesGoToTheFrame) {
     CFileView& first = OpenFileView(NumberedFile(5));
     CFileView& second = OpenFileView(WriteLines("second.log", 5, NumberedLine));

@@ -41,7 +41,8 @@ void CMainFrame::MoveView(CFileView* view, int32_t paneIndex, CFileView* target,
     if (!leaf) leaf = m_mainDockFrame.CollectLeaves().front();
     DockFrame* into = dockFlag == eDockIntoStrip ? leaf : leaf->Split(int32_t(dockFlag), 0.5);
     if (!into) into = leaf;
-    into->InsertTab(window, moved.text, moved.images, dockFlag == eDockIntoStrip ? tabIndex : 0, moved.closable);
+    into->InsertTab(window, moved.text, moved.images, dockFlag == eDockIntoStrip ? tabIndex : 0,
+                    moved.closable);
     m_mainDockFrame.UpdateLayout(true);
     ActivateView(view);
 }
