@@ -478,6 +478,11 @@ TEST_F(ViewImplTest, MoveTurnsDockModesIntoFlagsAndPaneQueriesGoToTheFrame) {
     view.Move(0, &target, 0, 0);
     EXPECT_EQ(moves, (std::vector<Move>{{&first, 0, nullptr, 16, 0}}));
     EXPECT_EQ(view.getPaneIndex(), 2);
+
+    // Open asks the main frame through the view, with the per-file window and the path.
+    view.Open(u"/logs/next.log");
+    ASSERT_EQ(frame.Count(u"CMeinFrame::openFile"), 1u);
+    EXPECT_EQ(plat::Hwnd::FromValue(uint64_t(frame.received.back().wParam)), first.GetHwnd());
 }
 
 using plat::aut::Variant;
