@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include "automation/FileWriterImpl.h"
 #include "automation/MacroFlags.h"
 #include "automation/MarshalTestImpl.h"
+#include "automation/SettingsImpl.h"
 #include "engine/MergeJob.h"
+#include "engine/VirtualLineFile.h"
 #include "orvik/Calendar.h"
 #include "orvik/FilePathString.h"
 #include "orvik/FileSystem.h"
@@ -69,34 +72,33 @@ std::string NewTemporaryFile() {
 }  // namespace
 
 void ApplicationImpl::SplitFile(const char16_t* FileName, int32_t count) {
-    if (count <= 0) return;
-    std::string source = Orvik::toUtf8(Expanded(FileName));
-    std::ifstream in(source, std::ios::binary);
+    const std::u16string path = Expanded(FileName);
     // An unreadable input yields no parts, as for the other file operations.
-    if (!in) return;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t nominal = content.size() / size_t(count);
-    PathParts parts = Split(Expanded(FileName));
-    size_t offset = 0;
+    if (count <= 0 || ::access(Orvik::toUtf8(path).c_str(), R_OK) != 0) return;
+    // Reads go through the line file in blocks of the configured buffer size (KiB).
+    const int32_t bufferKiB = std::max(1, SettingsImpl().getBufferSize());
+    vuna::VirtualLineFile file(false, Orvik::toUtf8(path), uint32_t(bufferKiB) * 2048u, 0, true, false);
+    file.SetCallback(nullptr, false);
+    if (!file.Open(nullptr, false, {}, false, true)) return;
+    const int64_t size = file.GetFileSize(true);
+    const int64_t nominal = size / count;
+    const PathParts parts = Split(path);
+    int64_t offset = 0;
     for (int32_t i = 0; i < count; ++i) {
         char number[16];
         std::snprintf(number, sizeof number, "_%03d", i);
-        std::u16string target = parts.folder + parts.title + Orvik::fromUtf8(number) + parts.extension;
-        size_t end = content.size();
+        const std::u16string target = parts.folder + parts.title + Orvik::fromUtf8(number) + parts.extension;
         // The last part takes the rest whatever its size, so that no tail is lost.
-        if (i + 1 < count) {
-            end = std::min(content.size(), offset + nominal);
-            // Whole lines only: a part ends after the line end at or beyond its nominal end.
-            if (end > offset && end < content.size() && content[end - 1] != '\n') {
-                size_t lineEnd = content.find('\n', end);
-                end = lineEnd == std::string::npos ? content.size() : lineEnd + 1;
-            }
-        }
-        std::ofstream out(Orvik::toUtf8(target), std::ios::binary | std::ios::trunc);
-        if (!out) RaiseCannotCreate(target.c_str());
-        out.write(content.data() + offset, std::streamsize(end - offset));
-        offset = end;
+        const int64_t length = i + 1 < count ? nominal : size - offset;
+        // Whole lines: a part starting inside a line leaves it to the one before, and the range
+        // goes on to the end of its last line; every part gets the file's byte-order mark.
+        uint64_t consumed = 0;
+        if (!file.WritePart(uint64_t(offset), uint64_t(std::max<int64_t>(length, 0)), consumed, false, target,
+                            nullptr, nullptr))
+            RaiseCannotCreate(target.c_str());
+        offset += int64_t(consumed);
     }
+    file.Close();
 }
 
 std::u16string ApplicationImpl::CreateTimingTestFile(int32_t Period, int32_t Delta, bool AddDate, bool) {

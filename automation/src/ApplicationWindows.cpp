@@ -3,6 +3,7 @@
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
 #include "automation/MacroFlags.h"
+#include "automation/SettingsImpl.h"
 #include "orvik/DebugMessenger.h"
 #include "orvik/FilePathString.h"
 #include "orvik/TextConvert.h"
@@ -139,7 +140,7 @@ void ApplicationImpl::setDisablePaint(bool value) {
 
 bool ApplicationImpl::getDisablePaint() { return m_redrawBlocker != nullptr; }
 
-Settings* ApplicationImpl::getSettings() { RaiseApplicationError(u"not available yet"); }
+Settings* ApplicationImpl::getSettings() { return new SettingsImpl(); }
 
 int32_t ApplicationImpl::getViewCount() { return int32_t(m_host.OpenViews().size()); }
 uint32_t ApplicationImpl::getPaneCount() { return m_host.PaneCount(); }

@@ -1,3 +1,4 @@
+#include "automation/ComApplication.h"
 #include "automation/ComTables.h"
 #include "automation/ScriptHost.h"
 #include "platform/automation/ClassRegistry.h"
@@ -11,8 +12,7 @@ void RegisterAutomationClasses() {
         const plat::aut::Guid& clsid;
         bool creatable;
     };
-    // Application gets its factory with its class; until then creating it reports the class as
-    // not registered. ScriptHost's follows the table.
+    // The two creatable classes get their factories after the table.
     const Entry entries[] = {
         {u"Vuna.Application", kClsidApplication, true},  {u"Vuna.View", kClsidView, false},
         {u"Vuna.Settings", kClsidSettings, false},       {u"Vuna.FileWriter", kClsidFileWriter, false},
@@ -20,6 +20,10 @@ void RegisterAutomationClasses() {
     };
     plat::aut::ClassRegistry& registry = plat::aut::ClassRegistry::Instance();
     for (const Entry& e : entries) registry.Register(e.progId, e.clsid, e.creatable);
+    registry.Register(u"Vuna.Application", kClsidApplication, true,
+                      [](plat::aut::Ref<plat::aut::DispatchObject>& out) {
+                          return CComApplication::CreateInstance(nullptr, out);
+                      });
     registry.Register(u"Vuna.ScriptHost", kClsidScriptHost, true,
                       [](plat::aut::Ref<plat::aut::DispatchObject>& out) {
                           return CScriptHost::CreateInstance(nullptr, out);

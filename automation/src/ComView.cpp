@@ -175,7 +175,16 @@ constexpr detail::MemberEntry<V> kEntries[] = {
     VUNA_VOID(78, AddLineToSnippets(LineOf(a[0]))),
     VUNA_VOID(79, AddLinesToSnippets(ReadInt64Array(a[0].ArrayValue()))),
     VUNA_FLAG(80, kMethod, CopySelection(FlagOf(a[0]))),
-    VUNA_RESULT(81, kMethod, ReturnView, SaveCopyAs(TextOf(a[0]), FlagOf(a[1]))),
+    {81, kMethod,
+     [](V& v, Args& a, Variant& r) {
+         vna::View* copy = v.SaveCopyAs(TextOf(a[0]), FlagOf(a[1]));
+         // A copy that was not to be opened is a success with Nothing.
+         if (!copy && !FlagOf(a[1])) {
+             r = Variant::Dispatch(nullptr);
+             return TraceValue::Pointer(nullptr);
+         }
+         return ReturnView(r, copy);
+     }},
     VUNA_VOID(82, Edit()),
     {83, kMethod,
      [](V& v, Args& a, Variant&) {

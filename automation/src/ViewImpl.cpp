@@ -13,6 +13,8 @@
 #include "engine/TracedLock.h"
 #include "engine/VirtualLineFile.h"
 #include "orvik/EventEx.h"
+#include "orvik/FilePathString.h"
+#include "orvik/FileSystem.h"
 #include "orvik/TextConvert.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/MessagePump.h"
@@ -20,6 +22,7 @@
 #include "toolkit/FormatString.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
+#include "views/SourceReference.h"
 #include "views/ValueItem.h"
 #include "views/ViewHost.h"
 
@@ -33,7 +36,13 @@ constexpr char16_t kNoSnippetView[] = u"Invalid target for requested function (n
 
 [[noreturn]] void RaiseViewGone() { RaiseAutomationError(kNoSuchView, kSourceView); }
 
-[[noreturn]] void RaiseNotAvailable() { RaiseAutomationError(u"not available yet", kSourceView); }
+constexpr char16_t kSaveSelectionFailed[] = u"Save of selection failed!";
+
+std::u16string Expanded(const char16_t* path) {
+    FilePathString expanded(path ? std::u16string(path) : std::u16string());
+    expanded.replaceEnvironmentStrings();
+    return expanded;
+}
 
 std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
 
@@ -540,18 +549,102 @@ View* ViewImpl::Duplicate() {
     return new ViewImpl(clone);
 }
 
-View* ViewImpl::SaveSelectionAs(const char16_t*, bool) { RaiseNotAvailable(); }
-View* ViewImpl::SaveCopyAs(const char16_t*, bool) { RaiseNotAvailable(); }
+View* ViewImpl::SaveSelectionAs(const char16_t* FileName, bool OverwriteExisting) {
+    vuna::CLargeFileView& view = LogView();
+    const std::u16string path = Expanded(FileName);
+    const std::string target = Orvik::toUtf8(path);
+    std::error_code error;
+    // An empty name would have the view ask the user; the viewed file itself is never removed.
+    if (path.empty() || (std::filesystem::exists(target, error) &&
+                         std::filesystem::equivalent(target, Orvik::toUtf8(view.GetFilePath()), error)))
+        RaiseAutomationError(kSaveSelectionFailed, kSourceView);
+    if (std::filesystem::exists(target, error)) {
+        if (!OverwriteExisting)
+            RaiseAutomationError(u"File already exists -- use overwrite parameter for replacement!",
+                                 kSourceView);
+        if (!std::filesystem::remove(target, error))
+            RaiseAutomationError(u"File already exists but file remove failed!", kSourceView);
+    }
+    const std::u16string written = view.SaveSelectionAs(path);
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    vuna::CFileView* opened =
+        !written.empty() && std::filesystem::exists(Orvik::toUtf8(written), error) && host
+            ? host->AutomationOpenFile(written)
+            : nullptr;
+    if (!opened) RaiseAutomationError(kSaveSelectionFailed, kSourceView);
+    return new ViewImpl(opened);
+}
+
+View* ViewImpl::SaveCopyAs(const char16_t* FileName, bool Open) {
+    vuna::CLargeFileView& view = LogView();
+    const std::u16string path = Expanded(FileName);
+    // An empty name would have the view ask the user.
+    if (path.empty()) return nullptr;
+    const std::u16string written = view.SaveCopyAs(path);
+    std::error_code error;
+    if (!Open || written.empty() || !std::filesystem::exists(Orvik::toUtf8(written), error)) return nullptr;
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    vuna::CFileView* opened = host ? host->AutomationOpenFile(written) : nullptr;
+    return opened ? new ViewImpl(opened) : nullptr;
+}
+
 void ViewImpl::CloseAllButThis() {
     vuna::CFileView& fileView = FileView();
     if (vuna::AutomationHost* host = vuna::AutomationHost::Current())
         host->CloseAllButThis(fileView.GetHwnd());
 }
-void ViewImpl::Move(int32_t, View*, int32_t, int32_t) { RaiseNotAvailable(); }
-void ViewImpl::Edit() { RaiseNotAvailable(); }
-std::vector<std::u16string> ViewImpl::SplitFile(bool, uint32_t) { RaiseNotAvailable(); }
-int64_t ViewImpl::Open(const char16_t*) { RaiseNotAvailable(); }
-int32_t ViewImpl::getPaneIndex() { RaiseNotAvailable(); }
+
+void ViewImpl::Move(int32_t targetPane, View* targetView, int32_t dockMode, int32_t targetTabIndex) {
+    vuna::CFileView& fileView = FileView();
+    // Tabbed, left, right, top, bottom; any other mode moves nothing.
+    constexpr uint32_t kDockFlags[] = {16, 1, 2, 4, 8};
+    if (dockMode < 0 || size_t(dockMode) >= std::size(kDockFlags)) return;
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    if (!host) return;
+    vuna::CFileView* target = nullptr;
+    if (targetView) {
+        const plat::Hwnd window = WindowOf(targetView->getViewHandle());
+        // A closed target counts as none.
+        if (window && plat::IsWindow(window)) target = host->ViewFromWindow(window);
+    }
+    host->MoveView(&fileView, targetPane, target, kDockFlags[dockMode], targetTabIndex);
+}
+
+void ViewImpl::Edit() {
+    vuna::CLargeFileView& view = LogView();
+    // The editor of the EditorPath setting at the current line, started with an argument vector.
+    vuna::OpenInEditor(view.GetFilePath(), int32_t(std::min<int64_t>(getCurrentLine() + 1, INT32_MAX)));
+}
+
+std::vector<std::u16string> ViewImpl::SplitFile(bool UseTempDir, uint32_t Count) {
+    vuna::CLargeFileView& view = LogView();
+    vuna::VirtualLineFile* file = view.GetLineFile();
+    if (!file) return {};
+    std::vector<vuna::SplitPart> plan = file->GetSplitPlan(false, int64_t(Count), 0);
+    const std::u16string folder =
+        UseTempDir ? FileSystem::getTempFolder() : FileSystem::getFileDirectory(view.GetFilePath());
+    std::vector<std::u16string> paths;
+    for (vuna::SplitPart& part : plan) {
+        part.name = FilePathString::combine(folder, part.name);
+        paths.push_back(part.name);
+    }
+    file->WriteSplitParts(plan, nullptr, nullptr);
+    return paths;
+}
+
+int64_t ViewImpl::Open(const char16_t* FilePath) {
+    vuna::CLargeFileView& view = LogView();
+    const std::u16string path = Text(FilePath);
+    return int64_t(
+        view.RequestOpenFile(plat::PackPointer<plat::LParam>(const_cast<char16_t*>(path.c_str()))));
+}
+
+int32_t ViewImpl::getPaneIndex() {
+    vuna::CFileView& fileView = FileView();
+    vuna::AutomationHost* host = vuna::AutomationHost::Current();
+    return host ? host->GetPaneIndex(fileView.GetHwnd()) : -1;
+}
+
 int32_t ViewImpl::getTabIndex() {
     vuna::CFileView& fileView = FileView();
     vuna::AutomationHost* host = vuna::AutomationHost::Current();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ApplicationFakeHost.h"
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
 #include "automation/MacroFlags.h"
@@ -15,99 +16,7 @@
 namespace {
 
 using vna::ApplicationHost;
-
-// A frame of views numbered by handle; MakeView returns no object and records what it was asked.
-class FakeHost : public ApplicationHost {
-public:
-    std::vector<std::u16string> paths;  // handle i + 1 is paths[i]
-    std::vector<uint32_t> commands;
-    std::vector<ViewHandle> made;
-    std::vector<ViewHandle> activated;
-    std::vector<std::u16string> opened;
-    std::vector<std::tuple<std::u16string, int32_t, std::u16string, int64_t>> output;
-    bool refuseOpen = false;
-    bool linesValid = true;
-    int pumps = 0;
-    // Set during the wait for valid lines after this many rounds (0: never).
-    int stopAfterPumps = 0;
-    int blocks = 0;
-    int releases = 0;
-    int32_t returnValue = 0;
-    std::vector<std::u16string> scheduled;
-
-    static ViewHandle HandleOf(size_t index) { return reinterpret_cast<ViewHandle>(index + 1); }
-
-    std::vector<ViewHandle> OpenViews() override {
-        std::vector<ViewHandle> views;
-        for (size_t i = 0; i < paths.size(); ++i) views.push_back(HandleOf(i));
-        return views;
-    }
-    ViewHandle FindView(const std::u16string& path) override {
-        for (size_t i = 0; i < paths.size(); ++i)
-            if (paths[i] == path) return HandleOf(i);
-        return nullptr;
-    }
-    std::u16string ViewPath(ViewHandle view) override { return paths[reinterpret_cast<size_t>(view) - 1]; }
-    ViewHandle OpenFile(const std::u16string& path) override {
-        opened.push_back(path);
-        if (refuseOpen) return nullptr;
-        paths.push_back(path);
-        return HandleOf(paths.size() - 1);
-    }
-    ViewHandle OpenClipboardContent(const std::u16string&) override { return nullptr; }
-    ViewHandle FindRemoteView(const std::u16string&) override { return nullptr; }
-    ViewHandle OpenRemoteFile(const std::u16string&, const std::u16string&, const std::u16string&, bool,
-                              int32_t) override {
-        return nullptr;
-    }
-    bool LinesValid(ViewHandle) override { return linesValid; }
-    void ActivateView(ViewHandle view) override { activated.push_back(view); }
-    ViewHandle ActiveView() override { return nullptr; }
-    vna::View* MakeView(ViewHandle view) override {
-        made.push_back(view);
-        return nullptr;
-    }
-    uint32_t PaneCount() override { return 3; }
-    void SendCommand(uint32_t command) override { commands.push_back(command); }
-    void CloseFrame() override {}
-    void MinimizeFrame() override {}
-    void MaximizeFrame() override {}
-    void ShowFrame() override {}
-    void UpdateFrame() override {}
-    std::shared_ptr<void> BlockRedraw() override {
-        ++blocks;
-        return std::shared_ptr<void>(this, [](FakeHost* host) { ++host->releases; });
-    }
-    void AddOutputLine(const std::u16string& text, int32_t type, const std::u16string& viewId,
-                       int64_t line) override {
-        output.emplace_back(text, type, viewId, line);
-    }
-    bool ReplaceLastOutputLine(const std::u16string&, int32_t) override { return false; }
-    void ClearOutputPane() override { output.clear(); }
-    std::u16string MacroOutputText() override { return u""; }
-    bool ScheduleMacro(const std::u16string& name, int32_t) override {
-        if (std::find(scheduled.begin(), scheduled.end(), name) != scheduled.end()) return false;
-        scheduled.push_back(name);
-        return true;
-    }
-    void RemoveRecentFileEntries(const std::u16string&) override {}
-    std::u16string RunMacro(const std::u16string& name) override {
-        return name == u"Broken" ? u"Type mismatch" : u"";
-    }
-    bool SaveFrameImage(const std::u16string& path) override {
-        return path.find(u"/missing/") == std::u16string::npos;
-    }
-    std::u16string MergeEncoding() override { return u"UTF8"; }
-    std::vector<std::u16string> MergePatterns() override { return {}; }
-    void SetReturnValue(int32_t value) override { returnValue = value; }
-    int32_t ReturnValue() override { return returnValue; }
-    uint32_t VersionNumber() override { return 0x01020003; }
-    bool PumpMessages(int32_t) override {
-        ++pumps;
-        if (stopAfterPumps && pumps >= stopAfterPumps) vuna::MacroFlags::Stop() = true;
-        return true;
-    }
-};
+using vna::fakes::FakeHost;
 
 class ApplicationImplTest : public ::testing::Test {
 protected:
@@ -373,6 +282,38 @@ TEST_F(ApplicationFilesTest, SplitPartsConcatenateToTheSource) {
     }
 }
 
+// Every part of a file with a byte-order mark starts with that mark; a UTF-16 file is cut at
+// whole units and whole lines.
+TEST_F(ApplicationFilesTest, SplitPartsKeepTheByteOrderMark) {
+    std::string utf8 = "\xEF\xBB\xBF";
+    for (int i = 0; i < 50; ++i) utf8 += "\xC3\xA4 line " + std::to_string(i) + "\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("one\ntwo\nthree\nfour\nfive\n")) utf16 += std::string{c, '\0'};
+    const struct {
+        std::string content;
+        size_t bom;
+        int32_t count;
+    } cases[] = {{utf8, 3, 4}, {utf16, 2, 3}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::path source = folder / "log.txt";
+        std::ofstream(source, std::ios::binary) << c.content;
+        app.SplitFile(Orvik::fromUtf8(source.string()).c_str(), c.count);
+        std::string joined = c.content.substr(0, c.bom);
+        for (int32_t i = 0; i < c.count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "log_%03d.txt", i);
+            const std::string part = ReadAll(folder / name);
+            ASSERT_GE(part.size(), c.bom) << name;
+            EXPECT_EQ(part.substr(0, c.bom), c.content.substr(0, c.bom)) << name;
+            EXPECT_EQ(part.size() % (c.bom == 2 ? 2 : 1), 0u) << name;
+            joined += part.substr(c.bom);
+        }
+        EXPECT_EQ(joined, c.content) << c.count;
+    }
+}
+
 TEST_F(ApplicationFilesTest, SplitRefusesATargetThatCannotBeCreated) {
     std::filesystem::path source = folder / "log.txt";
     std::ofstream(source, std::ios::binary) << "a\nb\n";
@@ -380,6 +321,10 @@ TEST_F(ApplicationFilesTest, SplitRefusesATargetThatCannotBeCreated) {
     std::u16string target = Orvik::fromUtf8((folder / "log_000.txt").string());
     EXPECT_EQ(Raised([&] { app.SplitFile(Orvik::fromUtf8(source.string()).c_str(), 1); }),
               u"Can not create file \"" + target + u"\"");
+    // A source that cannot be read gives no parts, and no error.
+    EXPECT_EQ(Raised([&] { app.SplitFile(Orvik::fromUtf8((folder / "gone.txt").string()).c_str(), 2); }),
+              u"");
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone_000.txt"));
 }
 
 TEST_F(ApplicationFilesTest, CompareFilesNamesTheFirstMissingFile) {
@@ -493,6 +438,120 @@ TEST_F(ApplicationFilesTest, StartProcessSplitsQuotedParametersAndKeepsTheCaller
     // Waits for the state, not for a time: the child renames its record into place when done.
     while (!std::filesystem::exists(out)) ::usleep(1000);
     EXPECT_EQ(ReadAll(out), std::filesystem::canonical(work).string() + "\n[a b;c]\n[d]\n");
+}
+
+// Find in files, queries and graphs over the fake frame's result and statistics panes.
+TEST_F(ApplicationImplTest, FindInFilesPassesItsArgumentsInTheFramesOrderAndWaitsIgnoringTheStopFlag) {
+    EXPECT_EQ(app.getFindInFileMatches(), 0u);
+    EXPECT_TRUE(app.getFindInFilesFiles().empty() && app.getFindInFileMatchInfos().empty());
+    setenv("VUNA_FIF_DIR", "/data", 1);
+    app.FindInFiles(u"err", u"%VUNA_FIF_DIR%;*.log", 1, true, false, true, false, false);
+    EXPECT_EQ(host.findStarted, u"/data;*.log|err|1|0|1|0|1");
+    EXPECT_EQ(host.pumps, 0) << "no wait asked for";
+
+    // The stop flag set during the wait does not end it; the end of the search does.
+    host.stopAfterPumps = 1;
+    host.finishFindAfterPumps = 4;
+    app.FindInFiles(u"x", u"OpenFiles", 0, false, true, false, true, true);
+    EXPECT_EQ(host.pumps, 4);
+    EXPECT_EQ(host.findStarted, u"OpenFiles|x|0|1|0|1|0");
+    vuna::MacroFlags::Stop() = false;
+
+    host.findFiles = {u"/data/a.log", u"/data/b.log"};
+    host.findMatches = {{u"/data/a.log", 3}, {u"/data/b.log", 17}};
+    EXPECT_EQ(app.getFindInFileMatches(), 2u);
+    EXPECT_EQ(app.getFindInFilesFiles(), host.findFiles);
+    const std::vector<vna::FindInFileMatchInfo*> infos = app.getFindInFileMatchInfos();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[1]->File, u"/data/b.log");
+    EXPECT_EQ(infos[1]->Line, 17);
+    for (vna::FindInFileMatchInfo* info : infos) delete info;
+    app.SelectFindInFilesMatch(1);
+    EXPECT_EQ(host.selectedMatches, std::vector<int32_t>{1});
+}
+
+TEST_F(ApplicationImplTest, SelectQueryChecksBothBoundsWithItsText) {
+    for (int32_t index : {-1, 2}) {
+        std::u16string source;
+        EXPECT_EQ(Raised([&] { app.SelectQuery(index, u"q"); }, &source),
+                  u"Invalid index \"" + Orvik::fromUtf8(std::to_string(index)) +
+                      u"\" for graphic output (only 2 views are available");
+        EXPECT_EQ(source, vna::kSourceApplication);
+    }
+    EXPECT_TRUE(host.queries.empty());
+    EXPECT_TRUE(app.SelectQuery(1, u"no such query"));
+    EXPECT_EQ(host.queries, (std::vector<std::pair<uint32_t, std::u16string>>{{1, u"no such query"}}));
+}
+
+// Which rows a graph record draws, and how its axes come over.
+TEST_F(ApplicationImplTest, ShowGraphDrawsTheFirstKindOfRowsPresent) {
+    auto xy = [] { return vna::XYRow{{{1.0, 2.0}, {3.0, 4.0}}, 0x0000FF, u"xy", 10.0}; };
+    auto multi = [](int32_t type) {
+        vna::GraphData g;
+        g.Type = type;
+        g.MultiBarData = {{{1.0, 2.0}, 0x00FF00, u"m1"}, {{3.0, 5.0}, 0xFF0000, u"m2"}};
+        g.YAxis = std::make_unique<vna::Axis>();
+        return g;
+    };
+    {
+        // Single bars win over XY rows; the x axis then shows no scalings.
+        vna::GraphData g;
+        g.Title = u"bars";
+        g.ShowValues = true;
+        g.XYGraphData = {xy()};
+        g.SingleBarData = std::make_unique<vna::SingleBarRow>();
+        g.SingleBarData->Values = {{4.0, u"a", 0x112233}, {6.0, u"b", -1}};
+        const vuna::GraphInputDataPtr graph = vna::ApplicationImpl::BuildGraphInput(g);
+        EXPECT_EQ(graph->kind, vuna::Columns);
+        EXPECT_EQ(graph->title, u"bars");
+        EXPECT_TRUE(graph->showValues);
+        ASSERT_EQ(graph->series.size(), 1u);
+        EXPECT_EQ(graph->series[0], (vuna::GraphSeries{{0.0, 4.0}, {1.0, 6.0}}));
+        EXPECT_EQ(graph->names, (std::vector<std::u16string>{u"a", u"b"}));
+        EXPECT_EQ(graph->colours, (std::vector<plat::ColorRef>{0x112233, vuna::kGraphDefaultColour}));
+        EXPECT_FALSE(graph->xAxis.visible);
+        EXPECT_EQ(graph->yAxis.dataMax, 6.0);
+    }
+    {
+        // Type 4 stacks: the y axis reaches the largest sum per bar index.
+        const vuna::GraphInputDataPtr stacked = vna::ApplicationImpl::BuildGraphInput(multi(4));
+        EXPECT_EQ(stacked->kind, vuna::SplitBars);
+        EXPECT_EQ(stacked->names, (std::vector<std::u16string>{u"m1", u"m2"}));
+        EXPECT_EQ(stacked->series[1], (vuna::GraphSeries{{1.0, 3.0}, {1.0, 5.0}}));
+        EXPECT_EQ(stacked->yAxis.dataMax, 7.0);
+        // Type 2 draws the same kind without stacking; Type 3 the grouped kind.
+        const vuna::GraphInputDataPtr unstacked = vna::ApplicationImpl::BuildGraphInput(multi(2));
+        EXPECT_EQ(unstacked->kind, vuna::SplitBars);
+        EXPECT_EQ(unstacked->yAxis.dataMax, 5.0);
+        EXPECT_EQ(vna::ApplicationImpl::BuildGraphInput(multi(3))->kind, vuna::MultiBars);
+    }
+    {
+        // XY rows scale Y by their factor; an axis with row labels never shows scalings.
+        vna::GraphData g;
+        g.XYGraphData = {xy()};
+        g.XAxis = std::make_unique<vna::Axis>();
+        g.XAxis->RowLabels = {u"one", u"two"};
+        g.XAxis->Label = u"time";
+        g.YAxis = std::make_unique<vna::Axis>();
+        g.YAxis->ShowScalings = false;
+        const vuna::GraphInputDataPtr graph = vna::ApplicationImpl::BuildGraphInput(g);
+        EXPECT_EQ(graph->kind, vuna::XYDiagram);
+        EXPECT_EQ(graph->series[0], (vuna::GraphSeries{{1.0, 20.0}, {3.0, 40.0}}));
+        EXPECT_TRUE(graph->names.empty()) << "the rows' names are not passed";
+        EXPECT_FALSE(graph->xAxis.visible);
+        EXPECT_EQ(graph->xAxis.labels, g.XAxis->RowLabels);
+        EXPECT_EQ(graph->xAxis.title, u"time");
+        EXPECT_FALSE(graph->yAxis.visible);
+        EXPECT_EQ(graph->yAxis.dataMin, 20.0);
+    }
+    // Shown in the pane of the index; an index out of range is dropped without an error.
+    vna::GraphData g;
+    g.XYGraphData = {xy()};
+    app.ShowGraph(1, &g);
+    for (int32_t index : {-1, 2}) EXPECT_EQ(Raised([&] { app.ShowGraph(index, &g); }), u"");
+    ASSERT_EQ(host.graphs.size(), 1u);
+    EXPECT_EQ(host.graphs[0].first, 1u);
+    EXPECT_EQ(host.graphs[0].second->kind, vuna::XYDiagram);
 }
 
 }  // namespace

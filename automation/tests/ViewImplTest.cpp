@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "automation/CreatorImpl.h"
 #include "automation/MacroFlags.h"
 #include "automation/ViewImpl.h"
+#include "orvik/DebugMessenger.h"
 #include "views/CFileView.h"
 #include "views/ValueItem.h"
 #include "platform/automation/ErrorRecord.h"
@@ -54,6 +56,17 @@ protected:
         return true;
     }
     CFileView* CloneView(CFileView*) override { return nullptr; }
+    CFileView* AutomationOpenFile(const std::u16string& path) override {
+        automationOpens.push_back(path);
+        return refuseOpen ? nullptr : &OpenFileView(Orvik::toUtf8(path));
+    }
+    int32_t GetPaneIndex(plat::Hwnd viewWindow) const override {
+        return open.empty() || open.front()->GetHwnd() != viewWindow ? -1 : 2;
+    }
+    void MoveView(CFileView* view, int32_t paneIndex, CFileView* target, uint32_t dockFlag,
+                  int32_t tabIndex) override {
+        moves.push_back({view, paneIndex, target, dockFlag, tabIndex});
+    }
 
     CFileView& OpenFileView(const std::string& path, bool load = true) {
         CFileView* created = new CFileView(Orvik::fromUtf8(path), nullptr, NewEntry(path), false, nullptr);
@@ -84,7 +97,18 @@ protected:
 
     vuna::test::RecordingFrame strip;
     bool closeAnswer = true;
+    bool refuseOpen = false;
     std::vector<CFileView*> open;
+    std::vector<std::u16string> automationOpens;
+    struct Move {
+        CFileView* view;
+        int32_t pane;
+        CFileView* target;
+        uint32_t flag;
+        int32_t tab;
+        bool operator==(const Move&) const = default;
+    };
+    std::vector<Move> moves;
 };
 
 // Posts a call to the user-interface thread: it runs inside the next wait that pumps.
@@ -316,6 +340,151 @@ TEST_F(ViewImplTest, ClosingThroughTheFrame) {
     EXPECT_EQ(ErrorOf([&] { closed.getLines(); }), kGone);
 }
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ViewImplTest, SaveSelectionAsRefusesWhatWouldLoseAFileAndOpensWhatItWrote) {
+    const std::string path = NumberedFile(20);
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    CFileView& fileView = OpenFileView(path);
+    ViewImpl view(fileView.GetHwnd());
+    const std::string source = ReadAll(path);
+    const std::filesystem::path existing = dir / "existing.log";
+    std::ofstream(existing) << "keep";
+    const std::u16string existingName = Orvik::fromUtf8(existing.string());
+    const std::filesystem::path folder = dir / "folder.log";
+    std::filesystem::create_directories(folder / "inside");
+
+    // Nothing selected: nothing written, nothing opened.
+    const std::u16string fresh = Orvik::fromUtf8((dir / "selection.log").string());
+    EXPECT_EQ(ErrorOf([&] { delete view.SaveSelectionAs(fresh.c_str(), false); }),
+              u"Save of selection failed!");
+    view.Select(3, false, false);
+    view.Select(5, true, false);
+    const struct {
+        std::u16string target;
+        bool overwrite;
+        std::u16string error;
+    } refusals[] = {
+        {existingName, false, u"File already exists -- use overwrite parameter for replacement!"},
+        {Orvik::fromUtf8(folder.string()), true, u"File already exists but file remove failed!"},
+        // The viewed file itself is never removed to make room.
+        {Orvik::fromUtf8(path), true, u"Save of selection failed!"},
+        {u"", true, u"Save of selection failed!"},
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(ErrorOf([&] { delete view.SaveSelectionAs(r.target.c_str(), r.overwrite); }), r.error)
+            << Orvik::toUtf8(r.target);
+    EXPECT_EQ(ReadAll(existing.string()), "keep");
+    EXPECT_EQ(ReadAll(path), source);
+    EXPECT_TRUE(automationOpens.empty());
+
+    // Over an existing file with overwrite: the three lines, opened as a view of their own.
+    std::unique_ptr<View> saved(view.SaveSelectionAs(existingName.c_str(), true));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(automationOpens, std::vector<std::u16string>{existingName});
+    EXPECT_EQ(saved->getLines(), 3);
+    EXPECT_EQ(saved->GetLineContent(0), view.GetLineContent(3));
+    // The file was written but the frame opened no view.
+    refuseOpen = true;
+    EXPECT_EQ(ErrorOf([&] { delete view.SaveSelectionAs(fresh.c_str(), false); }),
+              u"Save of selection failed!");
+    EXPECT_TRUE(std::filesystem::exists(Orvik::toUtf8(fresh)));
+}
+
+TEST_F(ViewImplTest, SaveCopyAsOpensOnlyWhenAsked) {
+    const std::string path = NumberedFile(20);
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    ViewImpl view(OpenFileView(path).GetHwnd());
+    const std::string copy = (dir / "copy.log").string();
+    EXPECT_EQ(view.SaveCopyAs(Orvik::fromUtf8(copy).c_str(), false), nullptr);
+    EXPECT_EQ(ReadAll(copy), ReadAll(path));
+    EXPECT_TRUE(automationOpens.empty());
+    std::unique_ptr<View> opened(
+        view.SaveCopyAs(Orvik::fromUtf8((dir / "copy2.log").string()).c_str(), true));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->getLines(), 20);
+
+    // Through the class: Open 0 is Nothing with success, Open 1 without a view the create error.
+    const plat::aut::Ref<vuna::CComView> com(new vuna::CComView(new ViewImpl(OpenFileView(path).GetHwnd())));
+    plat::aut::DispId id = 0;
+    ASSERT_EQ(com->getIDsOfNames(u"SaveCopyAs", id), plat::aut::S_OK);
+    plat::aut::Variant result = plat::aut::Variant::I4(1);
+    std::vector<plat::aut::Variant> args = {
+        plat::aut::Variant::Bstr(Orvik::fromUtf8((dir / "c3.log").string())), plat::aut::Variant::I4(0)};
+    EXPECT_EQ(com->invoke(id, plat::aut::kMethod, args, &result), plat::aut::S_OK);
+    EXPECT_EQ(result.Type(), plat::aut::VT_DISPATCH);
+    EXPECT_EQ(result.Object(), nullptr);
+    refuseOpen = true;
+    args = {plat::aut::Variant::Bstr(Orvik::fromUtf8((dir / "c4.log").string())), plat::aut::Variant::I4(1)};
+    EXPECT_EQ(com->invoke(id, plat::aut::kMethod, args, &result), plat::aut::E_FAIL);
+    const auto record = plat::aut::ErrorRecord::Take();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->description, u"Unknown error - View instance create failed");
+}
+
+TEST_F(ViewImplTest, SplitFileWritesThePartsBesideTheFileInPlanOrder) {
+    const std::string path = NumberedFile(300);
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    ViewImpl view(OpenFileView(path).GetHwnd());
+    const std::vector<std::u16string> parts = view.SplitFile(false, 3);
+    ASSERT_EQ(parts.size(), 3u);
+    std::string joined;
+    for (const std::u16string& part : parts) {
+        EXPECT_EQ(std::filesystem::path(Orvik::toUtf8(part)).parent_path(), dir) << Orvik::toUtf8(part);
+        joined += ReadAll(Orvik::toUtf8(part));
+    }
+    EXPECT_LT(parts[0], parts[1]);
+    EXPECT_LT(parts[1], parts[2]);
+    EXPECT_EQ(joined, ReadAll(path));
+}
+
+// The editor of the EditorPath setting gets the file and the 1-based current line as arguments of
+// their own, whatever blanks and quotes the path holds.
+TEST_F(ViewImplTest, EditStartsTheEditorWithAnArgumentVector) {
+    const std::string path = WriteLines("with \"quote\" and blank.log", 10, NumberedLine);
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    const std::string out = (dir / "editor-args.txt").string();
+    const std::string editor = (dir / "editor.sh").string();
+    std::ofstream(editor) << "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; } > " << out
+                          << ".tmp && mv " << out << ".tmp " << out << "\n";
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    Config().setEditorPath(Orvik::fromUtf8(editor).c_str());
+    ViewImpl view(OpenFileView(path).GetHwnd());
+    view.setCurrentLine(4);
+    view.Edit();
+    // Waits for the state: the editor renames its record into place when done.
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(out); }));
+    EXPECT_EQ(ReadAll(out), "[" + path + "]\n[-n5]\n");
+}
+
+TEST_F(ViewImplTest, MoveTurnsDockModesIntoFlagsAndPaneQueriesGoToTheFrame) {
+    CFileView& first = OpenFileView(NumberedFile(5));
+    CFileView& second = OpenFileView(WriteLines("second.log", 5, NumberedLine));
+    ViewImpl view(first.GetHwnd());
+    ViewImpl target(second.GetHwnd());
+    for (int32_t mode = 0; mode <= 5; ++mode) view.Move(1, &target, mode, 3);
+    view.Move(7, nullptr, -1, 0);
+    const std::vector<Move> expected = {
+        {&first, 1, &second, 16, 3}, {&first, 1, &second, 1, 3}, {&first, 1, &second, 2, 3},
+        {&first, 1, &second, 4, 3},  {&first, 1, &second, 8, 3},
+    };
+    EXPECT_EQ(moves, expected) << "modes 5 and -1 move nothing";
+    // A closed target counts as none.
+    CloseFileView(&second);
+    moves.clear();
+    view.Move(0, &target, 0, 0);
+    EXPECT_EQ(moves, (std::vector<Move>{{&first, 0, nullptr, 16, 0}}));
+    EXPECT_EQ(view.getPaneIndex(), 2);
+
+    // Open asks the main frame through the view, with the per-file window and the path.
+    view.Open(u"/logs/next.log");
+    ASSERT_EQ(frame.Count(u"CMeinFrame::openFile"), 1u);
+    EXPECT_EQ(plat::Hwnd::FromValue(uint64_t(frame.received.back().wParam)), first.GetHwnd());
+}
+
 using plat::aut::Variant;
 
 // Late binding as a script does it; the error record's text, empty on success.
@@ -371,6 +540,54 @@ TEST_F(ViewImplTest, TheComClassConvertsArgumentsAndResults) {
 
     CloseFileView(&fileView);
     EXPECT_EQ(CallCom(*com, u"Lines", plat::aut::kGet, {}, &result), kGone);
+}
+
+// The traces of the View class: the member's name and its value, formatted as the frame says;
+// a method that raises writes its error trace, an accessor none.
+TEST_F(ViewImplTest, TheComClassTracesEachFormOfMember) {
+    const std::string path = NumberedFile(20);
+    CFileView& fileView = OpenFileView(path);
+    const plat::aut::Ref<vuna::CComView> com(new vuna::CComView(new ViewImpl(fileView.GetHwnd())));
+    const std::filesystem::path trace =
+        std::filesystem::temp_directory_path() / ("vuna-comview-" + std::to_string(::getpid()) + ".log");
+    Orvik::DebugMessenger& log = Orvik::DebugMessenger::getInstance();
+    const Orvik::eMessageLevel levelBefore = log.getLevel();
+    log.setLevel(Orvik::eMessageLevel(3));
+    log.openDumpFile(trace.u16string().c_str(), false);
+    vuna::MacroFlags::Logging() = true;
+    Variant result;
+    CallCom(*com, u"Find", plat::aut::kMethod, {Variant::Bstr(u"line 1"), Variant::I4(0)}, &result);
+    CallCom(*com, u"Lines", plat::aut::kGet, {}, &result);
+    CallCom(*com, u"CurrentLine", plat::aut::kPut, {Variant::I4(3)});
+    CallCom(*com, u"SyncLock", plat::aut::kPut, {Variant::I4(0)});
+    CallCom(*com, u"Path", plat::aut::kGet, {}, &result);
+    CallCom(*com, u"ClearSelection", plat::aut::kMethod, {});
+    CallCom(*com, u"AppendFile", plat::aut::kMethod, {Variant::Bstr(u"/nonexistent-vuna/x.log")});
+    vuna::MacroFlags::Logging() = false;
+    CallCom(*com, u"Lines", plat::aut::kGet, {}, &result);
+    log.closeDumpFile();
+    log.setLevel(levelBefore);
+    std::string text;
+    for (char c : ReadAll(trace.string()))
+        if (c != 0) text += c;
+    std::filesystem::remove(trace);
+    const std::string lines[] = {
+        "AUT <- View::Find() : 11",
+        "GET View::Lines = 20",
+        "PUT View::CurrentLine = 3",
+        "PUT View::SyncLock = FALSE",
+        "GET View::Path = " + path,
+        "AUT <- View::ClearSelection()",
+        "AUT <- View::AppendFile() : Exception: ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\nin:\n" << text;
+        if (found != std::string::npos) at = found + 1;
+    }
+    EXPECT_EQ(text.find("GET View::Lines", text.find("GET View::Lines") + 1), std::string::npos)
+        << "no trace without the logging flag";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/ProcessState.h"
 #include "app/ProgramVersion.h"
 #include "app/frame/CMainFrame.h"
+#include "engine/FindParameters.h"
 #include "automation/MessagePumps.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
@@ -24,6 +25,9 @@ namespace vuna {
 namespace {
 
 CFileView* FileView(vna::ApplicationHost::ViewHandle view) { return static_cast<CFileView*>(view); }
+
+// As many matches as a find in files of a macro keeps, like the frame's own.
+constexpr int64_t kFindInFilesMatchLimit = 1000;
 
 }  // namespace
 
@@ -54,13 +58,23 @@ vna::ApplicationHost::ViewHandle MainFrameApplicationHost::FindRemoteView(const 
     return m_frame.FindViewByTypeAndName(path, 1);
 }
 
-// Remote opens need the recent-file setting filled from these; until the frame offers that, none
-// opens and the caller reports the failure.
-vna::ApplicationHost::ViewHandle MainFrameApplicationHost::OpenRemoteFile(const std::u16string&,
-                                                                          const std::u16string&,
-                                                                          const std::u16string&, bool,
-                                                                          int32_t) {
-    return nullptr;
+// The recent-file setting of the address gets the values in the order the frame's own remote
+// open gives them; the frame tests the connection and loads the copy.
+vna::ApplicationHost::ViewHandle MainFrameApplicationHost::OpenRemoteFile(const std::u16string& path,
+                                                                          const std::u16string& user,
+                                                                          const std::u16string& password,
+                                                                          bool autoUpdate,
+                                                                          int32_t updateInterval) {
+    CIRecentFileSetting entry = m_frame.FindRecentFileSetting(path, CFileView::kTypeUrl);
+    if (!entry.get()) return nullptr;
+    entry.setFilePath(path.c_str());
+    entry.setAutoUpdate(autoUpdate);
+    entry.setUpdateInterval(updateInterval);
+    entry.setStoreCredentials(false);
+    entry.setUsePatterns(false);
+    entry.setPlainPassword(password.c_str());
+    entry.setPlainUserName(user.c_str());
+    return m_frame.OpenRemoteFiles(entry);
 }
 
 bool MainFrameApplicationHost::LinesValid(ViewHandle view) {
@@ -153,15 +167,62 @@ std::u16string MainFrameApplicationHost::RunMacro(const std::u16string& name) {
     return {};
 }
 
-std::u16string MainFrameApplicationHost::MergeEncoding() { return u"UTF8"; }
+void MainFrameApplicationHost::StartFindInFiles(const std::u16string& mask, const std::u16string& expression,
+                                                int32_t searchType, bool recursive, bool matchCase,
+                                                bool matchWords, bool countOnly) {
+    FindParameters parameters;
+    parameters.maxMatches = kFindInFilesMatchLimit;
+    parameters.secondLimit = kFindInFilesMatchLimit;
+    parameters.countOnly = countOnly;
+    FindExpression e;
+    e.text = expression;
+    e.type = searchType;
+    e.matchCase = matchCase;
+    e.wholeWords = matchWords;
+    parameters.expressions.push_back(std::move(e));
+    m_frame.FindInFilesScope(mask, recursive, parameters);
+}
+
+bool MainFrameApplicationHost::FindInFilesRunning() { return m_frame.FindInFilesRunning().load(); }
+
+std::vector<std::u16string> MainFrameApplicationHost::FindInFilesFiles() {
+    return m_frame.FindInFilesFiles();
+}
+
+std::vector<vna::FindInFileMatchInfo> MainFrameApplicationHost::FindInFilesMatches() {
+    std::vector<vna::FindInFileMatchInfo> matches;
+    for (const CFindInFilesResultView::MatchInfo& m : m_frame.FindInFilesPane().Client().GetMatchInfos())
+        matches.push_back({m.path, m.lineNumber});
+    return matches;
+}
+
+void MainFrameApplicationHost::SelectFindInFilesMatch(int32_t index) {
+    CFindInFilesResultView& pane = m_frame.FindInFilesPane().Client();
+    if (index >= 0 && size_t(index) < pane.GetMatchInfos().size()) pane.SelectAndOpenRow(index);
+}
+
+uint32_t MainFrameApplicationHost::StatisticPaneCount() { return uint32_t(m_frame.GraphicsPanes().Count()); }
+
+bool MainFrameApplicationHost::SelectPaneQuery(uint32_t index, const std::u16string& query) {
+    return m_frame.GraphicsPanes().At(index).Client().SetQuery(query);
+}
+
+void MainFrameApplicationHost::ShowPaneGraph(uint32_t index, GraphInputDataPtr graph) {
+    CStatisticView& pane = m_frame.GraphicsPanes().At(index).Client();
+    pane.SetExternalData(std::move(graph));
+    if (const plat::Hwnd chart = pane.Graph().GetHwnd()) {
+        plat::InvalidateRect(chart, nullptr, false);
+        plat::UpdateWindow(chart);
+    }
+}
+
+std::u16string MainFrameApplicationHost::MergeEncoding() {
+    const std::u16string codePage = m_frame.ReadMergeSettings().codePage;
+    return codePage.empty() ? u"UTF8" : codePage;
+}
 
 std::vector<std::u16string> MainFrameApplicationHost::MergePatterns() {
-    std::vector<std::u16string> patterns;
-    CIAppConfig config = m_frame.AppConfig();
-    if (config.get())
-        for (uint64_t i = 0; i < config.getDateTimePatternCount(); ++i)
-            if (const char16_t* p = config.getDateTimePatternAt(i)) patterns.emplace_back(p);
-    return patterns;
+    return m_frame.ReadMergeSettings().timePatterns;
 }
 
 void MainFrameApplicationHost::SetReturnValue(int32_t value) { ProcessState::SetReturnValue(value); }

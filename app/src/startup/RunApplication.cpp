@@ -10,6 +10,8 @@
 #include "app/ProcessState.h"
 #include "app/StartupRun.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/MainFrameApplicationHost.h"
+#include "automation/ViewImpl.h"
 #include "dialogs/FavoriteFileChooser.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/shell/SingleInstance.h"
@@ -46,12 +48,18 @@ int RunApplication(const RunRequest& request) {
             // Hand-overs are taken once there is a window to show them in.
             const std::unique_ptr<plat::SingleInstance> instance =
                 CommandLineHandOver::Listen(frame.GetHwnd(), request.executable, std::move(claim));
+            // The frame every Application object works on, whoever creates it.
+            MainFrameApplicationHost applicationHost(frame, [](CFileView* view) -> vna::View* {
+                return view ? new vna::ViewImpl(view) : nullptr;
+            });
+            vna::ApplicationHost::SetCurrent(&applicationHost);
             // Served from the loop on; without a session bus the program runs without it.
             AutomationServer automation;
             automation.Start();
             if (request.started) request.started(frame);
             exitCode = ProcessState::ExitCode(loop.Run());
             automation.Stop();
+            vna::ApplicationHost::SetCurrent(nullptr);
         }
     }
     if (ownOpenDialog) {

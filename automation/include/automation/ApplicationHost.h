@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/ValueRecords.h"
 #include "automation/View.h"
+#include "toolkit/GraphInputData.h"
 
 namespace vna {
 
@@ -76,6 +78,23 @@ public:
     // emptied), empty when none.
     virtual std::u16string RunMacro(const std::u16string& name) = 0;
 
+    // Starts the frame's find in files over mask (a scope name or a folder with ";"-separated
+    // file patterns); searchType is an expression type of the find.
+    virtual void StartFindInFiles(const std::u16string& mask, const std::u16string& expression,
+                                  int32_t searchType, bool recursive, bool matchCase, bool matchWords,
+                                  bool countOnly) = 0;
+    virtual bool FindInFilesRunning() = 0;
+    // The files and the matches of the result pane, in its order.
+    virtual std::vector<std::u16string> FindInFilesFiles() = 0;
+    virtual std::vector<FindInFileMatchInfo> FindInFilesMatches() = 0;
+    // The result pane selects and shows the match; nothing for an index it does not hold.
+    virtual void SelectFindInFilesMatch(int32_t index) = 0;
+    // The statistics panes: their count, a query chosen by name (the pane's answer), a graph
+    // shown at once. Indexes are checked by the caller.
+    virtual uint32_t StatisticPaneCount() = 0;
+    virtual bool SelectPaneQuery(uint32_t index, const std::u16string& query) = 0;
+    virtual void ShowPaneGraph(uint32_t index, vuna::GraphInputDataPtr graph) = 0;
+
     // The configured output encoding name and time-stamp patterns of merges.
     virtual std::u16string MergeEncoding() = 0;
     virtual std::vector<std::u16string> MergePatterns() = 0;
@@ -86,6 +105,11 @@ public:
     virtual uint32_t VersionNumber() = 0;
     // Message pumping for the waits; false when the round fetched the quit message.
     virtual bool PumpMessages(int32_t budget) = 0;
+
+    // The host the program's frame registers for the Application objects it serves; null while
+    // there is none (tools, most tests).
+    static ApplicationHost* Current();
+    static void SetCurrent(ApplicationHost* host);
 };
 
 }  // namespace vna

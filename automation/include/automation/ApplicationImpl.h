@@ -102,6 +102,9 @@ public:
     // Splits a parameter text into arguments: blanks outside double quotes separate, the quotes
     // are dropped.
     static std::vector<std::string> SplitArguments(const std::u16string& parameters);
+    // The chart input of a graph record: its axes and title, then the series of the first kind
+    // of rows present (single bars, multi-bars, XY rows).
+    static vuna::GraphInputDataPtr BuildGraphInput(const GraphData& data);
 
 private:
     ApplicationHost::ViewHandle FindByPath(const char16_t* path);

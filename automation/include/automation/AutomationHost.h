@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Hwnd.h"
 
@@ -36,6 +37,24 @@ public:
     virtual CFileView* CloneView(CFileView* view) {
         (void)view;
         return nullptr;
+    }
+
+    // Opens the file as a new view with the options of automation opens; null when none opened.
+    virtual CFileView* AutomationOpenFile(const std::u16string& path) {
+        (void)path;
+        return nullptr;
+    }
+    // The index in the frame's sorted pane list of the pane that holds the view; -1 when none does.
+    virtual int32_t GetPaneIndex(plat::Hwnd viewWindow) const {
+        (void)viewWindow;
+        return -1;
+    }
+    // Docks the view into the pane of paneIndex (limited to the last pane) or, with a target, the
+    // pane that holds target: dockFlag 16 as a tab at tabIndex, 1, 2, 4 or 8 in a new area left,
+    // right, above or below it.
+    virtual void MoveView(CFileView* view, int32_t paneIndex, CFileView* target, uint32_t dockFlag,
+                          int32_t tabIndex) {
+        (void)view, (void)paneIndex, (void)target, (void)dockFlag, (void)tabIndex;
     }
 
     static AutomationHost* Current();

@@ -48,8 +48,8 @@ inline constexpr plat::aut::Guid kClsidScriptHost{
     0x80DBC220, 0xD12E, 0x4E3D, {0xA4, 0x02, 0x3D, 0xC2, 0x36, 0xC9, 0xB7, 0x24}};
 
 // Enters the ProgIDs "Vuna.<Class>" and "Vuna.<Class>.1" of the registered classes; only
-// Application and ScriptHost are creatable (ScriptHost with its factory, Application's comes with
-// its class); the VBScript engine class is entered too.
+// Application and ScriptHost are creatable, each with its factory; the VBScript engine class is
+// entered too.
 void RegisterAutomationClasses();
 
 }  // namespace vuna

@@ -1,9 +1,16 @@
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
+#include "ApplicationFakeHost.h"
 #include "BridgeFixture.h"
+#include "automation/ApplicationImpl.h"
+#include "orvik/TextConvert.h"
 #include "vncsappc/Records.h"
 
 using namespace vncsappc::testing;
@@ -408,11 +415,40 @@ TEST_F(ApplicationExportsTest, RefusalsAndFailuresComeBackWithMessageAndSource) 
     }
 }
 
-// The real application object, headless, once the automation objects are in the tree.
-TEST_F(ApplicationExportsTest, CreateTestFileThroughTheRealApplication) {
-    GTEST_SKIP() << "the automation objects' vna::Application is not in the tree yet";
+// The exports over the real application object on a fake frame: the streams carry what it does.
+class RealApplicationExportsTest : public BridgeTest {
+protected:
+    vna::fakes::FakeHost m_host;
+    vna::ApplicationImpl m_real{m_host};
+};
+
+TEST_F(RealApplicationExportsTest, CreateTestFileWritesTheFileItNames) {
+    const Parsed result = call("Application_CreateTestFile", &m_real, [](CSStream& s) {
+        s.appendInt(3), s.appendInt(0);
+        for (bool b : {true, false, false, false, false}) s.appendBool(b);
+    });
+    ASSERT_FALSE(result.null);
+    CSStream copy;
+    copy.append(result.bytes.data(), result.bytes.size());
+    ASSERT_EQ(copy.readByte(), 1) << std::string(result.message.begin(), result.message.end());
+    const std::string path = Orvik::toUtf8(copy.readWideString());
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(content, "000000000 \r\n000000001 \r\n000000002 \r\n");
 }
 
-TEST_F(ApplicationExportsTest, CompareFilesWithAMissingFileThroughTheRealApplication) {
-    GTEST_SKIP() << "the automation objects' vna::Application is not in the tree yet";
+TEST_F(RealApplicationExportsTest, CompareFilesWithAMissingFileFailsWithTheApplicationsText) {
+    const std::filesystem::path present =
+        std::filesystem::temp_directory_path() / ("vncsappc-present-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(present) << "x";
+    const std::u16string first = Orvik::fromUtf8(present.string());
+    const Parsed result = call("Application_CompareFiles", &m_real, [&](CSStream& s) {
+        s.appendString(first), s.appendString(u"/nonexistent-vncsappc/b.txt");
+    });
+    std::filesystem::remove(present);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Orvik::toUtf8(result.message), "File \"/nonexistent-vncsappc/b.txt\" can not be found!");
+    EXPECT_EQ(Orvik::toUtf8(result.source), "automation\\AutApplication");
 }

@@ -201,6 +201,11 @@ public:
     void ShowInFileManager(const std::u16string& path);
     // The tab's index in its strip; -1 when no strip of the views holds it.
     int32_t GetTabIndex(plat::Hwnd viewWindow) const override;
+    // The automation objects' opens, pane lookup and moves of views (CMainFrameAutomation.cpp).
+    CFileView* AutomationOpenFile(const std::u16string& path) override;
+    int32_t GetPaneIndex(plat::Hwnd viewWindow) const override;
+    void MoveView(CFileView* view, int32_t paneIndex, CFileView* target, uint32_t dockFlag,
+                  int32_t tabIndex) override;
     // The place in the view list, else in the pane table, else 0.
     int32_t IndexOfWindow(plat::Hwnd window) const;
     plat::Hwnd GetFocusedPane() const;
@@ -1068,6 +1073,8 @@ private:
     plat::Hwnd m_openTarget;
     bool m_dropInProgress = false;
     friend class FrameWindowListHost;
+    // The Application object opens remote files from a recent-file entry, as the frame does.
+    friend class MainFrameApplicationHost;
 
     // ---- housekeeping: temporary files, minimised frame (MainFrameIdle.cpp) ----
 public:

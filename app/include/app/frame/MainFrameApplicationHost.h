@@ -49,6 +49,15 @@ public:
     bool ScheduleMacro(const std::u16string& name, int32_t delayMs) override;
     void RemoveRecentFileEntries(const std::u16string& path) override;
     std::u16string RunMacro(const std::u16string& name) override;
+    void StartFindInFiles(const std::u16string& mask, const std::u16string& expression, int32_t searchType,
+                          bool recursive, bool matchCase, bool matchWords, bool countOnly) override;
+    bool FindInFilesRunning() override;
+    std::vector<std::u16string> FindInFilesFiles() override;
+    std::vector<vna::FindInFileMatchInfo> FindInFilesMatches() override;
+    void SelectFindInFilesMatch(int32_t index) override;
+    uint32_t StatisticPaneCount() override;
+    bool SelectPaneQuery(uint32_t index, const std::u16string& query) override;
+    void ShowPaneGraph(uint32_t index, GraphInputDataPtr graph) override;
     std::u16string MergeEncoding() override;
     std::vector<std::u16string> MergePatterns() override;
     void SetReturnValue(int32_t value) override;
