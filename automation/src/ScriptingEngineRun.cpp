@@ -98,6 +98,16 @@ void RememberRun(const std::u16string& name) {
 
 }  // namespace
 
+namespace {
+ScriptingEngine*& CurrentEngine() {
+    static ScriptingEngine* engine = nullptr;
+    return engine;
+}
+}  // namespace
+
+ScriptingEngine* ScriptingEngine::Current() { return CurrentEngine(); }
+void ScriptingEngine::SetCurrent(ScriptingEngine* engine) { CurrentEngine() = engine; }
+
 std::set<std::u16string>& ScriptingEngine::RunningMacros() {
     static std::set<std::u16string> names;
     return names;

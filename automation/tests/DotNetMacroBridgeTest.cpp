@@ -5,7 +5,9 @@
 
 #include "MacroTestSupport.h"
 #include "automation/DotNetMacroBridge.h"
+#include "automation/FormatLineWithMacro.h"
 #include "automation/MacroFlags.h"
+#include "automation/ScriptingEngine.h"
 
 namespace vuna {
 namespace {
@@ -167,6 +169,19 @@ TEST_F(BridgeFixture, AFormatterRunTellsThePopupFirstAndGivesTheConnectorsPieces
     EXPECT_FALSE(bridge.OnClose(1, error));
     EXPECT_TRUE(bridge.HasHandler(1, 2));
     EXPECT_EQ(bridge.GetFrameworkInfo(), u"Fake framework");
+}
+
+TEST_F(BridgeFixture, ALineIsFormattedByTheBridgeOnlyOnceItHasItsMacros) {
+    EXPECT_TRUE(FormatLineWithMacro(u"Fmt", u"a line", 40).empty());
+    ScriptingEngine engine(nullptr, Libraries({"libvncsappc.so", "libvncsload.so"}));
+    ScriptingEngine::SetCurrent(&engine);
+    EXPECT_TRUE(FormatLineWithMacro(u"Fmt", u"a line", 40).empty());
+    ASSERT_TRUE(engine.Bridge().Load(nullptr, nullptr));
+    const std::vector<vna::cs::LineFormatInfo> pieces = FormatLineWithMacro(u"Fmt", u"a line", 40);
+    ScriptingEngine::SetCurrent(nullptr);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].content, u"Fmt:a line");
+    EXPECT_EQ(pieces[1].content, u"second");
 }
 
 }  // namespace

@@ -145,6 +145,9 @@ public:
     ViewMacroConnector* MacroConnector();
 
     DotNetMacroBridge& Bridge() { return m_bridge; }
+    // The program's engine, set by the frame that owns it; null in tools and most tests.
+    static ScriptingEngine* Current();
+    static void SetCurrent(ScriptingEngine* engine);
     CScriptHost* Host() const { return m_host.get(); }
     // The application object scripts see as "Application"; null when there is none.
     plat::aut::DispatchObject* ApplicationObject() const { return m_applicationObject.get(); }
