@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MainFrameSupport.h"
+#include "app/FeatureUsage.h"
 #include "app/MacroRuntime.h"
 #include "app/frame/MainFrameApplicationHost.h"
 #include "automation/AutomationException.h"
@@ -66,6 +67,7 @@ TEST_F(MainFrameMacroEngineTest, AMacroNamedOnTheCommandLineRunsThroughTheEngine
     ASSERT_NE(m_frame->MacroEngine(), nullptr);
     EXPECT_EQ(Greetings(), 1u);
     EXPECT_EQ(ScriptingEngine::LastSelectedMacro(), u"Hello");
+    EXPECT_NE(FeatureUsage::Bits() & FeatureUsage::kVbsMacro, 0u);
     // No connector is bound without the .NET libraries.
     EXPECT_EQ(m_frame->MacroConnector(), nullptr);
 }

@@ -40,6 +40,9 @@ constexpr uint32_t kIconMacrosLoaded = 10373;
 // "Repeat last macro"'s drop-down lists at most this many recent macros.
 constexpr size_t kRecentMacroMenuLength = 15;
 constexpr int32_t kOutputWarning = 2;
+static_assert(FeatureUsage::kVbsMacro == kFeatureVbsMacro &&
+                  FeatureUsage::kDotNetMacro == kFeatureDotNetMacro,
+              "the engine's feature bits are the mask's");
 
 std::u16string FolderPattern(std::u16string folder) {
     if (folder.empty()) return {};
