@@ -359,6 +359,20 @@ TEST_F(EngineFixture, TheStopFlagEndsAnEndlessLoopWithoutABox) {
     EXPECT_EQ(host.scriptBoxes.back(), u"again");
 }
 
+TEST_F(EngineFixture, WithoutAScriptHostTheLoadFailsAndRunsDoNothing) {
+    folders.Write("macros/a.vbs", "Sub Test\r\n  MsgBox \"ran\"\r\nEnd Sub\r\n");
+    ClassRegistry::Instance().Unregister(kClsidScriptHost);
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(engine->Host(), nullptr);
+    EXPECT_TRUE(engine->GetMacros().empty());
+    EXPECT_TRUE(engine->RunMacro(u"Test"));
+    EXPECT_TRUE(host.scriptBoxes.empty());
+    // The next load with a host has them all.
+    RegisterAutomationClasses();
+    EXPECT_TRUE(engine->ReloadMacros(true));
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Test"});
+}
+
 TEST_F(EngineFixture, ErrorMessagesAreTakenOldestFirstAndTheClearEmptiesTheWholeList) {
     ASSERT_TRUE(Load());
     EXPECT_EQ(engine->TakeFirstErrorMessage(true), u"");
