@@ -28,7 +28,8 @@ void CMainFrame::UpdateFileGroupMenu() {
     uint64_t shown = 0;
     for (; shown < groups.get()->GetGroupCount() && shown < kMaxFileGroups; ++shown) {
         const CIFileGroup group(groups.get()->GetGroupAt(shown), false);
-        plat::InsertMenu(popup, uint32_t(shown), plat::MF_BYPOSITION | plat::MF_STRING, kFirstFileGroupId + shown,
+        plat::InsertMenu(popup, uint32_t(shown), plat::MF_BYPOSITION | plat::MF_STRING,
+                         kFirstFileGroupId + shown,
                          MenuAccelLabel(size_t(shown)) + u" " +
                              MenuItemText(group.get() && group.getName() ? group.getName() : u""));
     }
