@@ -1,7 +1,11 @@
 // Opening file groups: the merges into a target and the sample file that gives folder and day.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +17,14 @@
 #include "orvik/TextConvert.h"
 #include "platform/controls/FileDialog.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/core/Styles.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/Focus.h"
+#include "platform/windows/Menu.h"
+#include "platform/core/MenuConstants.h"
+#include "platform/windows/UiCall.h"
+#include "TestHarness.h"
+#include "toolkit/ProgressDlg.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
 
@@ -210,6 +222,109 @@ TEST_F(MainFrameFileGroupsTest, AMergingGroupOpensItsTargetWithDeleteOnClose) {
     ASSERT_EQ(ViewPaths(), std::vector<std::u16string>{U(Dir() / "out/m.log")});
     EXPECT_TRUE(m_frame->Views().front()->GetLogView()->GetDeleteOnClose());
     EXPECT_EQ(Read(Dir() / "out/m.log").size(), 44u);
+}
+
+// The merge's window says what it does. The target is a pipe, so the merge waits in opening it
+// until the test has seen the text and opens the reading end.
+TEST_F(MainFrameFileGroupsTest, TheMergeWindowSaysWhatTheMergeDoes) {
+    Start();
+    Write(Dir() / "in/a.log", "2026-01-01 10:00:00 a\n");
+    Write(Dir() / "in/b.log", "2026-01-01 09:00:00 b\n");
+    fs::create_directories(Dir() / "out");
+    const fs::path pipe = Dir() / "out/m.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    CIFileGroup group = NewGroup(u"piped");
+    AddEntry(group, U(Dir() / "in/*.log"));
+    group.setMergeToSingleFile(true);
+    group.setTargetFile(U(pipe).c_str());
+    const std::u16string expected = u"Appending 2 files one after the other into " + U(pipe);
+    // Asks the user-interface thread, which pumps while the merge runs, for the window's text.
+    std::u16string seen;
+    int reader = -1;
+    std::atomic<bool> finished{false};
+    std::thread watcher([&] {
+        for (int pass = 0; pass < 6000 && seen != expected; ++pass) {
+            plat::RunOnUiThread([&] {
+                // The window writes a new text at most twice a second of the test clock.
+                plat::test::Clock().Advance(100);
+                for (plat::Hwnd w = plat::GetFocus(); w; w = plat::GetParent(w))
+                    if (plat::GetWindowText(w) == u"Merging files...")
+                        seen = plat::GetDlgItemText(w, CProgressDlg::kStatusId);
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // Also when never seen, so that the merge ends and the test fails.
+        reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        finished.store(true);
+    });
+    m_frame->OpenFileGroup(group);
+    // The watcher may still wait for this thread.
+    while (!finished.load()) plat::test::Drain();
+    watcher.join();
+    EXPECT_EQ(seen, expected);
+    ASSERT_GE(reader, 0);
+    char text[256] = {};
+    EXPECT_EQ(::read(reader, text, sizeof text), 44);
+    ::close(reader);
+    // Not a regular file: nothing to show.
+    EXPECT_TRUE(ViewPaths().empty());
+}
+
+std::vector<std::u16string> MenuItems(plat::HMenu menu) {
+    std::vector<std::u16string> items;
+    for (int32_t i = 0; i < plat::GetMenuItemCount(menu); ++i)
+        items.push_back(Orvik::fromUtf8(std::to_string(plat::GetMenuItemID(menu, i))) + u" " +
+                        plat::GetMenuString(menu, uint32_t(i), plat::MF_BYPOSITION));
+    return items;
+}
+
+// The delivered menu has no file-group popup and keeps its items; a popup put there lists the
+// first twenty groups above its own two items, the same after every rebuild; the commands open
+// the group of their number and do nothing past the groups.
+TEST_F(MainFrameFileGroupsTest, TheFileGroupMenuAndItsCommands) {
+    Start();
+    const plat::HMenu file = plat::GetSubMenu(m_frame->Menu(), 0);
+    ASSERT_TRUE(file);
+    const std::vector<std::u16string> delivered = MenuItems(file);
+    NewGroup(u"g");
+    m_frame->UpdateFileGroupMenu();
+    EXPECT_EQ(MenuItems(file), delivered);
+
+    const plat::HMenu popup = plat::CreatePopupMenu();
+    plat::AppendMenu(popup, plat::MF_STRING, 33084, u"&Settings...");
+    plat::AppendMenu(popup, plat::MF_STRING, 1, u"own");
+    ASSERT_TRUE(
+        plat::InsertMenu(file, 3, plat::MF_BYPOSITION | plat::MF_POPUP, uintptr_t(popup), u"File &groups"));
+    CIFileGroups groups = config::GetAppConfigRoot().getFileGroups();
+    NewGroup(u"a&b");
+    m_frame->UpdateFileGroupMenu();
+    m_frame->UpdateFileGroupMenu();
+    EXPECT_EQ(MenuItems(popup), (std::vector<std::u16string>{u"33085 &1 g", u"33086 &2 a&&b", u"0 ",
+                                                             u"33084 &Settings...", u"1 own"}));
+    for (int i = 2; i < 21; ++i) NewGroup(u"n" + Orvik::fromUtf8(std::to_string(i)));
+    m_frame->UpdateFileGroupMenu();
+    std::vector<std::u16string> items = MenuItems(popup);
+    ASSERT_EQ(items.size(), 23u);
+    EXPECT_EQ(items[9], u"33094 1&0 n9");
+    EXPECT_EQ(items[19], u"33104 20 n19");
+    EXPECT_EQ(items[20], u"0 ");
+    while (groups.get()->GetGroupCount() > 0) {
+        CIFileGroup last(groups.get()->GetGroupAt(groups.get()->GetGroupCount() - 1), false);
+        groups.get()->RemoveGroup(last.get());
+    }
+    m_frame->UpdateFileGroupMenu();
+    EXPECT_EQ(MenuItems(popup), (std::vector<std::u16string>{u"33084 &Settings...", u"1 own"}));
+
+    Write(Dir() / "in/a.log", "a\n");
+    Write(Dir() / "in/b.log", "b\n");
+    CIFileGroup first = NewGroup(u"first");
+    AddEntry(first, U(Dir() / "in/a.log"));
+    CIFileGroup second = NewGroup(u"second");
+    AddEntry(second, U(Dir() / "in/b.log"));
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 33087, 0);
+    EXPECT_TRUE(ViewPaths().empty());
+    plat::SendMessage(m_frame->GetHwnd(), plat::WM_COMMAND, 33086, 0);
+    EXPECT_EQ(ViewPaths(), std::vector<std::u16string>{U(Dir() / "in/b.log")});
 }
 
 TEST_F(MainFrameFileGroupsTest, RecentDirectoriesKeepOneEntryPerKeyAndTheNewestFifty) {

@@ -336,6 +336,64 @@ TEST_F(FileGroupDialogTest, KeysOfTheGroupList) {
     WaitIdle();
 }
 
+// The matching files move the selection with the keys of the editable lists, but nothing edits,
+// moves or drops them: those keys are left to the tree-list and the files keep their order.
+TEST_F(FileGroupDialogTest, KeysOfTheMatchingFiles) {
+    AddGroups(5);
+    finder.released.store(true);
+    Open();
+    Click(4);
+    WaitIdle();
+    auto* matches = dialog->Matches();
+    ASSERT_EQ(matches->LineCount(), 5);
+    const std::vector<std::string> files = Shown();
+    struct Step {
+        uint32_t key;
+        bool shift, ctrl, alt;
+        bool handled;
+        std::vector<int64_t> selected;
+    };
+    const Step steps[] = {
+        {plat::VK_DOWN, false, false, false, true, {0}},
+        {plat::VK_DOWN, false, false, false, true, {1}},
+        // Taken as a click with Ctrl: the last line joins the selection.
+        {plat::VK_END, false, true, false, true, {1, 4}},
+        {plat::VK_UP, true, false, false, true, {1, 3, 4}},
+        {plat::VK_DOWN, false, false, true, false, {1, 3, 4}},
+        {plat::VK_PRIOR, false, false, false, true, {0}},
+        {plat::VK_END, false, false, false, false, {0}},
+        {'A', false, true, false, true, {0, 1, 2, 3, 4}},
+        {plat::VK_HOME, false, true, false, true, {1, 2, 3, 4}},
+        {plat::VK_SPACE, false, false, false, true, {0}},
+        {plat::VK_INSERT, false, false, false, false, {0}},
+        {plat::VK_DELETE, false, false, false, false, {0}},
+        {plat::VK_F2, false, false, false, false, {0}},
+    };
+    for (const Step& step : steps) {
+        TreeListEvent event(TreeListEventKind::KeyDown);
+        event.value = int32_t(step.key);
+        event.shift = step.shift;
+        event.ctrl = step.ctrl;
+        event.alt = step.alt;
+        EXPECT_EQ(matches->HandleListEvent(event), step.handled) << step.key;
+        EXPECT_EQ(matches->GetSelectedLines(), step.selected) << step.key;
+    }
+    TreeListEvent start(TreeListEventKind::DragStart);
+    start.line = 0;
+    EXPECT_FALSE(matches->HandleListEvent(start));
+    TreeListEvent drop(TreeListEventKind::LeftUp);
+    drop.line = 3;
+    matches->HandleListEvent(drop);
+    EXPECT_EQ(Shown(), files);
+    EXPECT_EQ(matches->LineCount(), 5);
+    TreeListEvent click(TreeListEventKind::LeftDown);
+    click.line = 5;
+    EXPECT_FALSE(matches->HandleListEvent(click)) << "beyond the files";
+    click.line = 2;
+    EXPECT_TRUE(matches->HandleListEvent(click));
+    EXPECT_EQ(matches->GetSelectedLines(), std::vector<int64_t>{2});
+}
+
 }  // namespace
 }  // namespace vuna
 

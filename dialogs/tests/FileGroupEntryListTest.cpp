@@ -17,6 +17,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/NotifyHeader.h"
 #include "platform/core/Styles.h"
+#include "platform/windows/Cursor.h"
 #include "toolkit/TreeListEvent.h"
 
 namespace vuna {
@@ -170,6 +171,42 @@ TEST_F(FileGroupEntryListTest, DeleteMoveAndDropEachSendOneUpdate) {
     Select({1});
     Key(plat::VK_PRIOR);
     EXPECT_EQ(list.GetSelectedLines(), std::vector<int64_t>{0});
+}
+
+// While an entry is dragged the pointer says whether the line under it is a place to drop; the
+// shape is set when that changes, not on every move.
+TEST_F(FileGroupEntryListTest, DragCursorsFollowThePlaceToDrop) {
+    TreeListEvent hover(TreeListEventKind::MouseHover);
+    hover.line = 2;
+    EXPECT_FALSE(list.HandleListEvent(hover)) << "no drag yet";
+    TreeListEvent start(TreeListEventKind::DragStart);
+    start.line = 1;
+    list.HandleListEvent(start);
+    struct Step {
+        int64_t line;
+        plat::HCursor shown;
+    };
+    const Step steps[] = {{1, plat::kCursorListNoDrop},
+                          {-1, plat::kCursorListNoDrop},
+                          {3, plat::kCursorDropSwap},
+                          {0, plat::kCursorDropSwap},
+                          {1, plat::kCursorListNoDrop}};
+    for (const Step& step : steps) {
+        hover.line = step.line;
+        EXPECT_TRUE(list.HandleListEvent(hover));
+        EXPECT_EQ(plat::GetCursor(), step.shown) << step.line;
+    }
+    // Another line again: the drop shape comes back once, then the pointer is left alone.
+    hover.line = 4;
+    list.HandleListEvent(hover);
+    plat::SetCursor(plat::LoadCursor(plat::IDC_ARROW));
+    hover.line = 0;
+    list.HandleListEvent(hover);
+    EXPECT_EQ(plat::GetCursor(), plat::LoadCursor(plat::IDC_ARROW));
+    TreeListEvent drop(TreeListEventKind::LeftUp);
+    drop.line = 1;
+    list.HandleListEvent(drop);
+    EXPECT_EQ(list.DragLine(), -1);
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ bool ShapeOf(HCursor cursor, Qt::CursorShape& shape) {
         case kCursorDropInto:
             shape = Qt::DragMoveCursor;
             return true;
+        case kCursorListNoDrop:
+            shape = Qt::ForbiddenCursor;
+            return true;
         default:
             return false;
     }

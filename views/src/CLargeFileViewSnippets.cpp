@@ -178,18 +178,12 @@ bool CLargeFileView::AddToGlobalSnippets(CLargeFileView* target) {
         return false;
     }
     const int64_t current = CurrentLine();
-    int64_t first = current;
-    int64_t last = current;
     const std::vector<LineRange> ranges = m_lineFile->CopySelectionRanges(true);
-    if (!ranges.empty()) {
-        first = ranges.front().start.line;
-        last = ranges.back().end.line;
-    }
     std::vector<std::u16string> parts;
     const char16_t* formatText = host->AppConfig().getSnippetFormat();
     const std::u16string format = formatText ? formatText : u"";
     // The file the view was opened with: a filtered view reads a temporary file of its own.
-    if (!ExpandContentPlaceholders(parts, format, m_filePath, first, last, SnippetLocalTime())) {
+    if (!ExpandContentPlaceholders(parts, format, m_filePath, ranges, current, SnippetLocalTime())) {
         return true;
     }
     // The selected lines as copying writes them; else the current line as the row shows it

@@ -31,8 +31,8 @@ void SetSnippetClock(SnippetClock clock) { g_snippetClock = clock; }
 SYSTEMTIME SnippetLocalTime() { return g_snippetClock ? g_snippetClock() : Calendar::getLocalTime(); }
 
 bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16string_view format,
-                               std::u16string_view fileName, int64_t startLine, int64_t endLine,
-                               const SYSTEMTIME& now) {
+                               std::u16string_view fileName, const std::vector<LineRange>& ranges,
+                               int64_t line, const SYSTEMTIME& now) {
     constexpr std::u16string_view kContent = u"${Content}";
     if (format.find(kContent) == std::u16string_view::npos) {
         return false;
@@ -54,6 +54,8 @@ bool ExpandContentPlaceholders(std::vector<std::u16string>& parts, std::u16strin
     if (segments.size() == 1) {
         segments.emplace_back();
     }
+    const int64_t startLine = ranges.empty() ? line : ranges.front().start.line;
+    const int64_t endLine = ranges.empty() ? line : ranges.back().end.line;
     static constexpr const char16_t* kMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                                   u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
     const std::u16string month = now.wMonth >= 1 && now.wMonth <= 12 ? kMonths[now.wMonth - 1] : u"";

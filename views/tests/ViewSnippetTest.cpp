@@ -655,6 +655,13 @@ TEST_F(ViewSnippetTest, ADropOnTheSelectorNeedsAHoveredTarget) {
     }
 }
 
+LineRange Range(int64_t first, int64_t last) {
+    LineRange range;
+    range.start.line = first;
+    range.end.line = last;
+    return range;
+}
+
 TEST(ExpandContentPlaceholders, SplitsAtTheContentAndFillsInTheFields) {
     const SYSTEMTIME now{2026, 3, 0, 7, 9, 5, 4, 12};
     struct Case {
@@ -676,10 +683,35 @@ TEST(ExpandContentPlaceholders, SplitsAtTheContentAndFillsInTheFields) {
         {u"${StartLine}${Content}", true, {u"4", u""}},
         {u"no placeholder", false, {u"untouched"}},
     };
+    const std::vector<LineRange> ranges{Range(4, 9)};
     for (const Case& c : cases) {
         std::vector<std::u16string> parts{u"untouched"};
-        EXPECT_EQ(ExpandContentPlaceholders(parts, c.format, u"/a/${MM}.log", 4, 9, now), c.expanded);
+        EXPECT_EQ(ExpandContentPlaceholders(parts, c.format, u"/a/${MM}.log", ranges, 0, now), c.expanded);
         EXPECT_EQ(parts, c.parts) << Orvik::toUtf8(c.format);
+    }
+}
+
+// The lines run from the first range's start to the last range's end, whatever lies between;
+// without ranges the given line stands for both, with its sign.
+TEST(ExpandContentPlaceholders, LinesFromTheListOfRanges) {
+    const SYSTEMTIME now{2026, 3, 0, 7, 9, 5, 4, 12};
+    struct Case {
+        std::vector<LineRange> ranges;
+        int64_t line;
+        std::u16string prefix;
+    };
+    const Case cases[] = {
+        {{}, 17, u"17-17"},
+        {{}, -3, u"-3--3"},
+        {{Range(5, 5)}, 17, u"5-5"},
+        {{Range(2, 3), Range(10, 12), Range(40, 41)}, 17, u"2-41"},
+        {{Range(0, 0), Range(9000000000, 9000000001)}, -1, u"0-9000000001"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> parts;
+        ASSERT_TRUE(ExpandContentPlaceholders(parts, u"${StartLine}-${EndLine}${Content}", u"f", c.ranges,
+                                              c.line, now));
+        EXPECT_EQ(parts, (std::vector<std::u16string>{c.prefix, u""})) << c.ranges.size() << " " << c.line;
     }
 }
 

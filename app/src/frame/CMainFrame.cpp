@@ -163,6 +163,7 @@ plat::LResult CMainFrame::OnCreate() {
     ApplyLocalSharedConfig();
     UpdateFavoritesMenu();
     UpdateRecentSessionMenu();
+    UpdateFileGroupMenu();
     // The process's one title tip: the tab strips, the lists and the views' drop targets show it.
     CreateTitleTip(GetHwnd());
     plat::FileDrop::DragAcceptFiles(GetHwnd(), true);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/frame/CMainFrame.h"
+#include "app/frame/MergeStatusText.h"
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
 #include "dialogs/CFileGroupDialog.h"
@@ -38,6 +39,8 @@ plat::LResult CMainFrame::OnFileGroupSettings(MapCall&) {
     plat::Hwnd owner = plat::GetForegroundWindow();
     if (!owner || !plat::IsWindow(owner)) owner = GetHwnd();
     const intptr_t result = Runner() ? Runner()(dialog, owner) : dialog.DoModal(owner);
+    // Also after Cancel: the dialog edits the groups in place.
+    UpdateFileGroupMenu();
     if (result == CFileGroupDialog::kOpenId && dialog.CurrentGroup().get())
         OpenFileGroup(dialog.CurrentGroup());
     return 0;
@@ -107,12 +110,14 @@ void CMainFrame::OpenFileGroup(CIFileGroup group) {
     if (group.getMergeToSingleFile()) {
         const MergeSettings settings = ReadMergeSettings();
         std::atomic<uint8_t> stop{0};
+        MergeStatusText status;
         ProgressWorker worker;
         worker.run.caption = u"Merging files...";
         worker.run.cancelByte = &stop;
+        worker.run.textSource = &status;
         const FileGroupWork work = [&](std::u16string& result, CIFileGroup clone, int64_t, int64_t,
                                        ProgressPosition position, ProgressCancel cancel) {
-            result = MergeFileGroup(std::move(clone), date, base, settings, position, cancel, &stop);
+            result = MergeFileGroup(std::move(clone), date, base, settings, position, cancel, &stop, &status);
         };
         const std::u16string target = RunWithProgress(worker, work, group, 0, 0);
         if (worker.run.cancelRequested.load() || target.empty() || !FileSystem::existsFile(target)) return;

@@ -12,6 +12,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/MenuLabels.h"
+#include "app/frame/MergeStatusText.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "orvik/ConfigBase.h"
 #include "orvik/ConfigBasePtr.h"
@@ -92,16 +93,19 @@ template <class Owner>
 std::u16string MergeOwner(Owner owner, SYSTEMTIME& date, const char16_t* baseFolder, bool timeStamps,
                           const CMainFrame::MergeSettings& settings, const MergeOptions& options,
                           std::atomic<uint16_t>* position, std::atomic<bool>* cancel,
-                          std::atomic<uint8_t>* stop) {
+                          std::atomic<uint8_t>* stop, MergeStatusText* status) {
     if (!owner.get()) return std::u16string();
     date = Calendar::getSystemTime(Calendar::getDay(date));
+    if (status) status->Searching();
     std::vector<MatchingFile> files;
     ScanFileGroup(files, date, owner, baseFolder, owner.getUsePatterns(), cancel);
     if (cancel && cancel->load()) return std::u16string();
     const std::u16string target = TargetPath(date, owner.getTargetFile());
     owner = Owner();
-    return RunMergeInto(target, files, timeStamps ? settings.timePatterns : std::vector<std::u16string>(),
-                        settings.codePage, options, position, cancel, stop);
+    std::vector<std::u16string> patterns = timeStamps ? settings.timePatterns : std::vector<std::u16string>();
+    if (status) status->Merging(files.size(), target, !patterns.empty());
+    return RunMergeInto(target, files, std::move(patterns), settings.codePage, options, position, cancel,
+                        stop);
 }
 
 }  // namespace
@@ -117,22 +121,25 @@ CMainFrame::MergeSettings CMainFrame::ReadMergeSettings() {
 
 std::u16string CMainFrame::MergeFileGroup(CIFileGroup group, SYSTEMTIME& date, const char16_t* baseFolder,
                                           const MergeSettings& settings, std::atomic<uint16_t>* position,
-                                          std::atomic<bool>* cancel, std::atomic<uint8_t>* stop) {
+                                          std::atomic<bool>* cancel, std::atomic<uint8_t>* stop,
+                                          MergeStatusText* status) {
     const bool timeStamps = group.get() && group.getMergeTimeStamps();
     return MergeOwner(std::move(group), date, baseFolder, timeStamps, settings, MergeOptions(), position,
-                      cancel, stop);
+                      cancel, stop, status);
 }
 
 std::u16string CMainFrame::MergeSession(CISession session, SYSTEMTIME& date, const char16_t* baseFolder,
                                         const MergeSettings& settings, std::atomic<uint16_t>* position,
-                                        std::atomic<bool>* cancel, std::atomic<uint8_t>* stop) {
+                                        std::atomic<bool>* cancel, std::atomic<uint8_t>* stop,
+                                        MergeStatusText* status) {
     MergeOptions options;
     if (session.get()) {
         options.follow = session.getContinousMerge();
         options.newDataOnly = session.getNewDataMerge();
         options.idleTimeout = session.getIdleTimeout();
     }
-    return MergeOwner(std::move(session), date, baseFolder, true, settings, options, position, cancel, stop);
+    return MergeOwner(std::move(session), date, baseFolder, true, settings, options, position, cancel, stop,
+                      status);
 }
 
 void CMainFrame::OpenContinuousMerge(const CISession& session, const std::u16string& path,
@@ -218,12 +225,15 @@ void CMainFrame::OpenSession(const std::u16string& path, bool userInitiated) {
             return;
         }
         std::atomic<uint8_t> stop{0};
+        MergeStatusText status;
         ProgressWorker worker;
         worker.run.caption = u"Merging files...";
         worker.run.cancelByte = &stop;
+        worker.run.textSource = &status;
         const SessionWork work = [&](std::u16string& result, CISession clone, int64_t, int64_t,
                                      ProgressPosition position, ProgressCancel cancel) {
-            result = MergeSession(std::move(clone), today, nullptr, settings, position, cancel, &stop);
+            result =
+                MergeSession(std::move(clone), today, nullptr, settings, position, cancel, &stop, &status);
         };
         const std::u16string merged = RunWithProgress(worker, work, session, 0, 0);
         if (worker.run.cancelRequested.load() || merged.empty() || !FileSystem::existsFile(merged)) return;

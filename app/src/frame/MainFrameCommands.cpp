@@ -175,7 +175,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(57616, 57631, H(OnMapRecentFile)),
         Cmd(33126, 33145, H(OnRecentSession)),
         Cmd(33184, 33203, H(OnMapFavoriteSet)),
-        Cmd(33085, 33104, NOT_BUILT),
+        Cmd(33085, 33104, H(OnFileGroup)),
         Cmd(33015, 33031, H(OnFavoriteFile)),
         Cmd(33211, H(OnFavoritePresetsButton)),
         // Keys of the accelerator table whose commands the program does not have yet.

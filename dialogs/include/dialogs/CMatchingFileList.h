@@ -22,10 +22,11 @@ std::u16string MatchingFileCellText(const Orvik::FileFind::Entry& file, int32_t 
 
 // The files the current group (T: CIFileGroup or CISession) selects today, found in the background
 // (MatchingFileUpdate). Read only: it has no drop action, which would reorder the group's entries
-// by this list's lines.
+// by this list's lines, and of the editable lists' keys only those that move the selection.
 template <class T>
 class CMatchingFileList : public CTreeListView<CMatchingFileList<T>>,
-                          public FocusAndSelectionHandler<CMatchingFileList<T>> {
+                          public FocusAndSelectionHandler<CMatchingFileList<T>>,
+                          public FileGroupListBehaviour<CMatchingFileList<T>> {
     using View = CTreeListView<CMatchingFileList<T>>;
 
 public:
@@ -94,26 +95,27 @@ public:
 
     bool HandleListEvent(TreeListEvent& event) {
         using Kind = TreeListEventKind;
-        const int64_t count = int64_t(m_update->Shown().size());
+        const bool listed = event.line >= 0 && event.line < Count();
         switch (event.kind) {
             case Kind::LeftDown:
+                if (listed) this->SelectLine(event.line, 0, event.shift, event.ctrl);
+                return listed;
             case Kind::DoubleClick:
-                if (event.line >= 0 && event.line < count)
-                    this->SelectLine(event.line, 0, event.shift, event.ctrl);
-                return true;
-            case Kind::KeyDown: {
-                const std::vector<int64_t> selected = this->GetSelectedLines();
-                const int64_t focus = selected.empty() ? -1 : selected.back();
-                if (uint32_t(event.value) == plat::VK_UP && focus > 0)
-                    this->SelectLine(focus - 1, 0, event.shift, false);
-                if (uint32_t(event.value) == plat::VK_DOWN)
-                    this->SelectLine(focus + 1, 0, event.shift, false);
-                return true;
-            }
+                return listed;
+            case Kind::KeyDown:
+                // Keys that do not move the selection are the tree-list's (scrolling, type-ahead).
+                return this->HandleNavigationKey(event);
+            case Kind::DragStart:
+            case Kind::EditChanged:
+                return false;
             default:
                 return true;
         }
     }
+
+    // The hooks of the shared selection keys.
+    int64_t Count() const { return int64_t(m_update->Shown().size()); }
+    int64_t CurrentFocus() const { return this->m_focusLine; }
 
     // The selection mixin's notice.
     void NotifyListUpdated() {

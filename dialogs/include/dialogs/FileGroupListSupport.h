@@ -128,8 +128,9 @@ public:
         list.EnsureLineVisible(line, -1);
     }
 
-    // The key table; true when the key was handled.
-    bool HandleKey(const TreeListEvent& event) {
+    // The keys that move the selection, which the read-only matching-file list shares; true when
+    // the key was one of them. Needs only Count(), CurrentFocus() and the selection.
+    bool HandleNavigationKey(const TreeListEvent& event) {
         D& list = Self();
         const int64_t focus = list.CurrentFocus();
         const int64_t last = list.Count() - 1;
@@ -153,19 +154,10 @@ public:
                 ClickLine(0, event);
                 return true;
             case plat::VK_UP:
-            case plat::VK_DOWN: {
-                const int delta = uint32_t(event.value) == plat::VK_UP ? -1 : 1;
-                if (event.alt)
-                    MoveSelection(delta);
-                else
-                    ClickLine(delta < 0 ? focus - 1 : std::min(last, focus + 1), event);
-                return true;
-            }
-            case plat::VK_INSERT:
-                list.AddItem();
-                return true;
-            case plat::VK_DELETE:
-                list.RemoveSelected();
+            case plat::VK_DOWN:
+                if (event.alt) return false;
+                ClickLine(uint32_t(event.value) == plat::VK_UP ? focus - 1 : std::min(last, focus + 1),
+                          event);
                 return true;
             case 'A':
                 if (!event.ctrl) return false;
@@ -174,6 +166,28 @@ public:
                     list.SelectLine(0, 0, false, false);
                     list.SelectLine(last, 0, true, false);
                 }
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // The whole key table of the editable lists: the moves above, Alt+Up and Alt+Down, Insert,
+    // Delete and F2; true when the key was handled.
+    bool HandleKey(const TreeListEvent& event) {
+        if (HandleNavigationKey(event)) return true;
+        D& list = Self();
+        switch (uint32_t(event.value)) {
+            case plat::VK_UP:
+            case plat::VK_DOWN:
+                if (!event.alt) return false;
+                MoveSelection(uint32_t(event.value) == plat::VK_UP ? -1 : 1);
+                return true;
+            case plat::VK_INSERT:
+                list.AddItem();
+                return true;
+            case plat::VK_DELETE:
+                list.RemoveSelected();
                 return true;
             case plat::VK_F2: {
                 const std::vector<int64_t> selected = list.GetSelectedLines();
@@ -195,9 +209,9 @@ public:
                 result = false;
                 return true;
             case Kind::MouseHover:
-                if (m_dragLine < 0) return false;
+                result = m_dragLine >= 0;
+                if (m_dragLine < 0) return true;
                 ShowDragCursor(event.line < 0 || event.line == m_dragLine ? kCursorNoTarget : kCursorTarget);
-                result = true;
                 return true;
             case Kind::LeftUp: {
                 if (m_dragLine < 0) return false;
@@ -222,8 +236,8 @@ public:
     int64_t DragLine() const { return m_dragLine; }
 
 protected:
-    static constexpr uint32_t kCursorNoTarget = 10010;
-    static constexpr uint32_t kCursorTarget = 10011;
+    static constexpr uint32_t kCursorNoTarget = plat::kCursorListNoDrop;
+    static constexpr uint32_t kCursorTarget = plat::kCursorDropSwap;
 
     D& Self() { return static_cast<D&>(*this); }
 

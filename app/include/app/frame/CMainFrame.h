@@ -87,6 +87,7 @@ class CSplitFilesDialog;
 class CAppendFilesDialog;
 class CFileGroupDialog;
 class CSessionDialog;
+class MergeStatusText;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -854,6 +855,11 @@ public:
     // folder and the day) when it says so, then merges its files into its target and opens that,
     // or opens each file as OpenFile does.
     void OpenFileGroup(CIFileGroup group);
+    // The first 20 file groups, ids from 33085, above the last two items of a file-group popup at
+    // "&File" position 3; the delivered menu has none there and stays as it is.
+    void UpdateFileGroupMenu();
+    // Commands 33085-33104: the file group of that number.
+    plat::LResult OnFileGroup(MapCall& call);
     // What a merge reads of the application's configuration, read on the user-interface thread
     // and handed to the worker.
     struct MergeSettings {
@@ -865,13 +871,16 @@ public:
     // expanded TargetFile; run on a worker with a clone of the owner. The target path, or empty
     // when nothing usable was written: a failed merge removes only the regular file it created
     // or truncated, and a target that is one of the inputs is refused. cancel stops the search
-    // of the folders, stop (the same request as a byte, may be null) the merge.
+    // of the folders, stop (the same request as a byte, may be null) the merge; status (may be
+    // null) hears each step for the progress window.
     static std::u16string MergeFileGroup(CIFileGroup group, SYSTEMTIME& date, const char16_t* baseFolder,
                                          const MergeSettings& settings, std::atomic<uint16_t>* position,
-                                         std::atomic<bool>* cancel, std::atomic<uint8_t>* stop);
+                                         std::atomic<bool>* cancel, std::atomic<uint8_t>* stop,
+                                         MergeStatusText* status = nullptr);
     static std::u16string MergeSession(CISession session, SYSTEMTIME& date, const char16_t* baseFolder,
                                        const MergeSettings& settings, std::atomic<uint16_t>* position,
-                                       std::atomic<bool>* cancel, std::atomic<uint8_t>* stop);
+                                       std::atomic<bool>* cancel, std::atomic<uint8_t>* stop,
+                                       MergeStatusText* status = nullptr);
     // Opens a session file: the recent-session list first, then its files as views or merged
     // into its target. userInitiated is false for the sessions reopened at start-up.
     void OpenSession(const std::u16string& path, bool userInitiated);

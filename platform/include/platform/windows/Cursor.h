@@ -29,6 +29,9 @@ constexpr uint32_t kCursorDropSwap = 10011;
 constexpr uint32_t kCursorDropRight = 10013;
 constexpr uint32_t kCursorDropInto = 10014;
 constexpr uint32_t kCursorDropTop = 10017;
+// A list's drag while the pointer is over no line or over the dragged one: no place to drop.
+// Over another line the list shows kCursorDropSwap.
+constexpr uint32_t kCursorListNoDrop = 10010;
 
 // A shape of the pointer; 0 is none (a hidden pointer).
 using HCursor = uint32_t;
