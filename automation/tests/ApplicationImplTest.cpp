@@ -94,6 +94,11 @@ public:
     std::u16string RunMacro(const std::u16string& name) override {
         return name == u"Broken" ? u"Type mismatch" : u"";
     }
+    std::vector<std::pair<std::u16string, std::u16string>> queries;
+    std::u16string QueryUserInput(const std::u16string& title, const std::u16string& defaultValue) override {
+        queries.emplace_back(title, defaultValue);
+        return u"typed";
+    }
     bool SaveFrameImage(const std::u16string& path) override {
         return path.find(u"/missing/") == std::u16string::npos;
     }
@@ -286,6 +291,13 @@ TEST_F(ApplicationImplTest, ValuesAndVersion) {
     EXPECT_FALSE(app.ScheduleRun(u"Tick", 100));
     EXPECT_FALSE(app.Run(u"Fine"));
     EXPECT_EQ(Raised([&] { app.Run(u"Broken"); }), u"Type mismatch");
+}
+
+TEST_F(ApplicationImplTest, QueryUserInputAsksTheFrameWithMissingTextsEmpty) {
+    EXPECT_EQ(app.queryUserInput(nullptr, nullptr), u"typed");
+    EXPECT_EQ(app.queryUserInput(u"Name?", u"preset"), u"typed");
+    const std::vector<std::pair<std::u16string, std::u16string>> expected{{u"", u""}, {u"Name?", u"preset"}};
+    EXPECT_EQ(host.queries, expected);
 }
 
 TEST_F(ApplicationImplTest, ExtractValueAndIsMatch) {

@@ -11,6 +11,7 @@
 #include "dialogs/CDeltaTimeDialog.h"
 #include "dialogs/CSocketDialog.h"
 #include "dialogs/CTimeSettingsDlg.h"
+#include "dialogs/CUserInputDialog.h"
 #include "dialogs/ContextLinesDialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/core/Codes.h"
@@ -38,6 +39,11 @@ intptr_t CMainFrame::RunToolDialog(CToolDialog& dialog) {
     const FocusKeeper focus;
     dialog.mainWindow = GetHwnd();
     return ToolRunner() ? ToolRunner()(dialog, GetHwnd()) : dialog.DoModal(GetHwnd());
+}
+
+std::u16string CMainFrame::AskUserInput(const std::u16string& title, const std::u16string& defaultValue) {
+    CUserInputDialog dialog(title, defaultValue);
+    return RunToolDialog(dialog) == plat::IDOK ? dialog.text : std::u16string();
 }
 
 std::optional<std::pair<uint32_t, uint32_t>> CMainFrame::AskContextLines() {

@@ -153,6 +153,11 @@ std::u16string MainFrameApplicationHost::RunMacro(const std::u16string& name) {
     return {};
 }
 
+std::u16string MainFrameApplicationHost::QueryUserInput(const std::u16string& title,
+                                                        const std::u16string& defaultValue) {
+    return m_frame.AskUserInput(title, defaultValue);
+}
+
 std::u16string MainFrameApplicationHost::MergeEncoding() { return u"UTF8"; }
 
 std::vector<std::u16string> MainFrameApplicationHost::MergePatterns() {

@@ -49,6 +49,7 @@ public:
     bool ScheduleMacro(const std::u16string& name, int32_t delayMs) override;
     void RemoveRecentFileEntries(const std::u16string& path) override;
     std::u16string RunMacro(const std::u16string& name) override;
+    std::u16string QueryUserInput(const std::u16string& title, const std::u16string& defaultValue) override;
     std::u16string MergeEncoding() override;
     std::vector<std::u16string> MergePatterns() override;
     void SetReturnValue(int32_t value) override;
