@@ -8,7 +8,8 @@
 namespace vuna {
 
 plat::DialogTemplate CUserInputDialog::MakeTemplate() {
-    plat::DialogTemplate t = BaseTemplate(kDefaultTitle, plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 233, 68);
+    plat::DialogTemplate t =
+        BaseTemplate(kDefaultTitle, plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 233, 68);
     const auto at = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         return plat::Rect::FromSize(x, y, w, h);
     };

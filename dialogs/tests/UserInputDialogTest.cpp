@@ -80,10 +80,11 @@ TEST_F(UserInputDialogTest, CaptionBoxAndTheTextEachButtonLeaves) {
         std::u16string caption, shown;
         const intptr_t result = ModalScript::Run(dialog, Host(),
                                                  {[&] {
-                                                     caption = plat::GetWindowText(dialog.GetHwnd());
-                                                     shown = plat::GetWindowText(Input(dialog));
-                                                     if (c.typed) plat::SetWindowText(Input(dialog), c.typed);
-                                                 },
+                                                      caption = plat::GetWindowText(dialog.GetHwnd());
+                                                      shown = plat::GetWindowText(Input(dialog));
+                                                      if (c.typed)
+                                                          plat::SetWindowText(Input(dialog), c.typed);
+                                                  },
                                                   [&] { Click(dialog, c.button); }});
         EXPECT_EQ(result, c.button);
         EXPECT_EQ(caption, c.caption);
@@ -96,8 +97,7 @@ TEST_F(UserInputDialogTest, ALineBreakStaysInTheTextWhileEnterPressesOk) {
     CUserInputDialog dialog(u"Lines", u"first\r\nsecond");
     dialog.mainWindow = Host();
     bool focused = false;
-    const intptr_t result = ModalScript::Run(dialog, Host(),
-                                             {[&] {
+    const intptr_t result = ModalScript::Run(dialog, Host(), {[&] {
                                                  plat::SetFocus(Input(dialog));
                                                  focused = plat::GetFocus() == Input(dialog);
                                                  Press(Input(dialog), Qt::Key_Return, QStringLiteral("\r"));
@@ -117,8 +117,8 @@ TEST_F(UserInputDialogTest, AStoredPlacementPartlyOutsideTheMainWindowComesBackI
         ModalScript::Run(dialog, Host(),
                          {[&] {
                               own = plat::GetWindowRect(dialog.GetHwnd());
-                              plat::MoveWindow(dialog.GetHwnd(), main.left - 150, main.bottom - 40, own.Width(),
-                                               own.Height(), true);
+                              plat::MoveWindow(dialog.GetHwnd(), main.left - 150, main.bottom - 40,
+                                               own.Width(), own.Height(), true);
                           },
                           [&] { Click(dialog, plat::IDCANCEL); }});
     }
@@ -126,9 +126,9 @@ TEST_F(UserInputDialogTest, AStoredPlacementPartlyOutsideTheMainWindowComesBackI
     dialog.mainWindow = Host();
     plat::Rect placed;
     ModalScript::Run(dialog, Host(), {[&] {
-                                          placed = plat::GetWindowRect(dialog.GetHwnd());
-                                          Click(dialog, plat::IDCANCEL);
-                                      }});
+                         placed = plat::GetWindowRect(dialog.GetHwnd());
+                         Click(dialog, plat::IDCANCEL);
+                     }});
     EXPECT_EQ(placed.Width(), std::min(own.Width(), main.Width()));
     EXPECT_EQ(placed.Height(), std::min(own.Height(), main.Height()));
     EXPECT_EQ(placed.left, main.left);

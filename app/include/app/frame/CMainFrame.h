@@ -613,6 +613,8 @@ public:
     intptr_t RunToolDialog(CToolDialog& dialog);
     // A macro's question to the user: the text on OK, empty otherwise.
     std::u16string AskUserInput(const std::u16string& title, const std::u16string& defaultValue);
+    // "Start from keyboard input...": waits for a key and runs the macro bound to it.
+    plat::LResult OnStartMacroFromKey(MapCall& call);
     plat::LResult OnTimeSettings(MapCall& call);
     plat::LResult OnOpenSocketSource(MapCall& call);
 
