@@ -86,9 +86,7 @@ TEST_F(MainFrameWaitKeyTest, TheKeyOfAMacroRunsItAndOtherKeysRunNothing) {
         std::vector<std::u16string> ran;
     };
     const Case cases[] = {
-        {"Ctrl+Shift+F5",
-         [] { SendKey(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier); },
-         {u"Test"}},
+        {"Ctrl+Shift+F5", [] { SendKey(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier); }, {u"Test"}},
         {"the digit 1", [] { SendKey(Qt::Key_1, Qt::NoModifier, QStringLiteral("1")); }, {u"One"}},
         {"the keypad 1", [] { SendKey(Qt::Key_1, Qt::KeypadModifier, QStringLiteral("1")); }, {u"One"}},
         {"a key of an ordinary command", [] { SendKey(Qt::Key_F6); }, {}},

@@ -95,7 +95,8 @@ void CWaitKeyDialog::OnCloseCmd(int32_t id) {
         m_closing = true;
         StopWaiting();
         if (capturedKey != -1 && capturedKey != int32_t(plat::VK_ESCAPE) && findKeyBinding) {
-            const std::u16string command = findKeyBinding(altDown, ctrlDown, shiftDown, uint32_t(capturedKey));
+            const std::u16string command =
+                findKeyBinding(altDown, ctrlDown, shiftDown, uint32_t(capturedKey));
             if (!command.empty() && runCommand) runCommand(command);
         }
     }

@@ -71,7 +71,8 @@ protected:
         QApplication::sendEvent(target, &up);
     }
     static int32_t Position(const CWaitKeyDialog& dialog) {
-        return int32_t(plat::SendDlgItemMessage(dialog.GetHwnd(), CWaitKeyDialog::kProgressId, plat::PBM_GETPOS));
+        return int32_t(
+            plat::SendDlgItemMessage(dialog.GetHwnd(), CWaitKeyDialog::kProgressId, plat::PBM_GETPOS));
     }
 
     std::vector<Lookup> lookups;
@@ -83,17 +84,16 @@ TEST_F(WaitKeyDialogTest, WithoutAKeyItCountsDownAndClosesByItselfStartingNothin
     Wire(dialog);
     std::vector<int32_t> positions;
     bool waiting = false;
-    const intptr_t result = ModalScript::Run(
-        dialog, Host(),
-        {[&] {
-             waiting = CWaitKeyDialog::Current() == &dialog;
-             positions.push_back(Position(dialog));
-             plat::test::Clock().Advance(CWaitKeyDialog::kTickMs);
-             positions.push_back(Position(dialog));
-             plat::test::Clock().Advance(48 * CWaitKeyDialog::kTickMs);
-             positions.push_back(Position(dialog));
-         },
-         [&] { plat::test::Clock().Advance(CWaitKeyDialog::kTickMs); }});
+    const intptr_t result = ModalScript::Run(dialog, Host(),
+                                             {[&] {
+                                                  waiting = CWaitKeyDialog::Current() == &dialog;
+                                                  positions.push_back(Position(dialog));
+                                                  plat::test::Clock().Advance(CWaitKeyDialog::kTickMs);
+                                                  positions.push_back(Position(dialog));
+                                                  plat::test::Clock().Advance(48 * CWaitKeyDialog::kTickMs);
+                                                  positions.push_back(Position(dialog));
+                                              },
+                                              [&] { plat::test::Clock().Advance(CWaitKeyDialog::kTickMs); }});
     EXPECT_EQ(result, plat::IDCANCEL);
     EXPECT_TRUE(waiting);
     EXPECT_EQ(positions, (std::vector<int32_t>{50, 49, 1}));
@@ -163,7 +163,9 @@ TEST_F(WaitKeyDialogTest, TheFirstKeyThatIsNoModifierAloneIsTakenWithItsModifier
         std::vector<ModalScript::Step> steps(c.keys.begin(), c.keys.end());
         int32_t position = -1;
         bool cancelFocused = false;
-        steps.insert(steps.begin(), [&] { cancelFocused = plat::GetFocus() == plat::GetDlgItem(dialog.GetHwnd(), plat::IDCANCEL); });
+        steps.insert(steps.begin(), [&] {
+            cancelFocused = plat::GetFocus() == plat::GetDlgItem(dialog.GetHwnd(), plat::IDCANCEL);
+        });
         // The countdown goes on after keys that were not taken.
         steps.push_back([&] {
             plat::test::Clock().Advance(CWaitKeyDialog::kTickMs);
@@ -191,14 +193,14 @@ TEST_F(WaitKeyDialogTest, AMacroThatPumpsMessagesRunsExactlyOnce) {
         answer = plat::MessageBox(dialog.GetHwnd(), u"Macro running", u"Macro", plat::MB_OKCANCEL);
     };
     bool boxShown = false;
-    const intptr_t result =
-        ModalScript::Run(dialog, Host(),
-                         {[] { Key(Qt::Key_K); },
-                          [&] {
-                              boxShown = ModalScript::OwnModal() != nullptr;
-                              Key(Qt::Key_K);
-                          },
-                          [] { plat::test::Clock().Advance(100 * CWaitKeyDialog::kTickMs); }, [] { Key(Qt::Key_Escape); }});
+    const intptr_t result = ModalScript::Run(
+        dialog, Host(),
+        {[] { Key(Qt::Key_K); },
+         [&] {
+             boxShown = ModalScript::OwnModal() != nullptr;
+             Key(Qt::Key_K);
+         },
+         [] { plat::test::Clock().Advance(100 * CWaitKeyDialog::kTickMs); }, [] { Key(Qt::Key_Escape); }});
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(result, plat::IDCANCEL);
     EXPECT_EQ(ran, std::vector<std::u16string>{u"Macros.K"});

@@ -28,14 +28,16 @@ HHook SetMessageFilterHook(MessageFilterProc proc) {
 }
 
 bool UnhookMessageFilterHook(HHook hook) {
-    const auto it = std::find_if(g_hooks.begin(), g_hooks.end(), [hook](const Hook& h) { return h.id == hook.value; });
+    const auto it =
+        std::find_if(g_hooks.begin(), g_hooks.end(), [hook](const Hook& h) { return h.id == hook.value; });
     if (!hook || it == g_hooks.end()) return false;
     g_hooks.erase(it);
     return true;
 }
 
 LResult CallNextMessageFilterHook(HHook hook, int32_t code, WParam wParam, Msg* msg) {
-    const auto it = std::find_if(g_hooks.begin(), g_hooks.end(), [hook](const Hook& h) { return h.id == hook.value; });
+    const auto it =
+        std::find_if(g_hooks.begin(), g_hooks.end(), [hook](const Hook& h) { return h.id == hook.value; });
     if (it == g_hooks.begin() || it == g_hooks.end()) return 0;
     // A hook may remove itself or others while it runs: the procedure is copied out first.
     const MessageFilterProc next = std::prev(it)->proc;
