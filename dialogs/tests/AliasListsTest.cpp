@@ -30,7 +30,8 @@ protected:
     }
     std::u16string Names() const {
         std::u16string all;
-        for (uint64_t i = 0; i < Gallery().getStoredAliasCount(); ++i) all += Gallery().getStoredAliasAt(i).getName();
+        for (uint64_t i = 0; i < Gallery().getStoredAliasCount(); ++i)
+            all += Gallery().getStoredAliasAt(i).getName();
         return all;
     }
     template <class L>
@@ -127,7 +128,8 @@ TEST_F(AliasListsTest, InsertLandsAfterTheSelectionWithItsTextBeingEdited) {
     MakeTreeListTextEvent(ended, TreeListEventKind::EditEnded, u"lost", 0, 6, t.ColumnOf(kColumnReplacement),
                           kColumnReplacement);
     t.list.HandleListEvent(ended);
-    for (uint64_t i = 0; i < set.getAliasCount(); ++i) EXPECT_EQ(std::u16string(set.getAliasAt(i).getReplace()), u"");
+    for (uint64_t i = 0; i < set.getAliasCount(); ++i)
+        EXPECT_EQ(std::u16string(set.getAliasAt(i).getReplace()), u"");
 }
 
 TEST_F(AliasListsTest, AliasSetsNamesPatternsAndSharedFlags) {
