@@ -456,6 +456,28 @@ TEST_F(DialogTest, MessageFilterHooksSeeTheKeysOfModalLoopsAndMayConsumeThem) {
                                       {'a', MSGF_MESSAGEBOX, WM_KEYDOWN, VK_ESCAPE, false}};
     EXPECT_EQ(g_hookCalls, inBox);
 
+    // A menu: Escape, which would dismiss it, is consumed; Down and Enter choose the second item.
+    g_hookCalls.clear();
+    g_consumed = VK_ESCAPE;
+    PopupMenu menu;
+    menu.AppendItem(10, u"First");
+    menu.AppendItem(20, u"Second");
+    QTimer menuScript;
+    const Qt::Key menuKeys[] = {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return};
+    size_t menuStep = 0;
+    QObject::connect(&menuScript, &QTimer::timeout, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || menuStep >= std::size(menuKeys)) return;
+        QKeyEvent key(QEvent::KeyPress, menuKeys[menuStep++], Qt::NoModifier);
+        QApplication::sendEvent(popup, &key);
+    });
+    menuScript.start(0);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, Host()), 20u);
+    menuScript.stop();
+    ASSERT_EQ(g_hookCalls.size(), 8u);
+    for (size_t i = 0; i < g_hookCalls.size(); ++i) EXPECT_EQ(g_hookCalls[i].code, MSGF_MENU) << i;
+    EXPECT_EQ(g_hookCalls[1], (HookCall{'a', MSGF_MENU, WM_KEYDOWN, VK_ESCAPE, false}));
+
     EXPECT_TRUE(UnhookMessageFilterHook(g_second));
     EXPECT_FALSE(UnhookMessageFilterHook(g_second));
     EXPECT_TRUE(UnhookMessageFilterHook(g_first));
