@@ -7,6 +7,11 @@
 #include "automation/ApplicationImpl.h"
 #include "automation/AutomationException.h"
 #include "automation/ViewImpl.h"
+#include "dialogs/CUserInputDialog.h"
+#include "platform/core/Codes.h"
+#include "platform/core/Messages.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/Focus.h"
 #include "views/CLogView.h"
 
 namespace vuna {
@@ -152,6 +157,37 @@ TEST_F(MainFrameApplicationHostTest, ViewsMoveBetweenTheFramesPanes) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->getLines(), 5);
     EXPECT_EQ(m_frame->Views().size(), 4u);
+// A macro's question as a user answers it: the box's text on OK, nothing on Cancel, and the focus
+// back where it was.
+TEST_F(MainFrameApplicationHostTest, QueryUserInputGivesTheTypedTextOnOkOnly) {
+    Start();
+    MainFrameApplicationHost frameHost(*m_frame, [](CFileView*) { return nullptr; });
+    vna::ApplicationImpl app(frameHost);
+    struct Seen {
+        std::u16string caption, box;
+        plat::Hwnd owner;
+    } seen;
+    int32_t button = plat::IDOK;
+    CMainFrame::SetToolDialogRunner([&](CToolDialog& dialog, plat::Hwnd owner) {
+        EXPECT_TRUE(dialog.Create(owner));
+        seen = {plat::GetWindowText(dialog.GetHwnd()),
+                plat::GetDlgItemText(dialog.GetHwnd(), CUserInputDialog::kInputId), owner};
+        plat::SetDlgItemText(dialog.GetHwnd(), CUserInputDialog::kInputId, u"typed");
+        plat::SendMessage(dialog.GetHwnd(), plat::WM_COMMAND, plat::WParam(button), 0);
+        return intptr_t(button);
+    });
+    const plat::Hwnd focus = plat::GetFocus();
+    EXPECT_EQ(app.queryUserInput(u"Which host?", u"alpha"), u"typed");
+    EXPECT_EQ(seen.caption, u"Which host?");
+    EXPECT_EQ(seen.box, u"alpha");
+    EXPECT_EQ(seen.owner, m_frame->GetHwnd());
+    EXPECT_EQ(plat::GetFocus(), focus);
+
+    button = plat::IDCANCEL;
+    EXPECT_EQ(app.queryUserInput(nullptr, nullptr), u"") << "Cancel gives nothing, whatever the box held";
+    EXPECT_EQ(seen.caption, u"Please enter input (macro query):");
+    EXPECT_EQ(seen.box, u"");
+    CMainFrame::SetToolDialogRunner({});
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ void ApplicationImpl::StartProcess(const char16_t* Path, const char16_t* Paramet
     posix_spawn_file_actions_destroy(&actions);
 }
 
-std::u16string ApplicationImpl::queryUserInput(const char16_t*, const char16_t*) {
-    RaiseApplicationError(u"not available yet");
+std::u16string ApplicationImpl::queryUserInput(const char16_t* Title, const char16_t* DefaultValue) {
+    return m_host.QueryUserInput(Text(Title), Text(DefaultValue));
 }
 
 bool ApplicationImpl::IsMatch(const char16_t* Value, const char16_t* Expression) {

@@ -197,6 +197,13 @@ TEST_F(ApplicationImplTest, ValuesAndVersion) {
     EXPECT_EQ(Raised([&] { app.Run(u"Broken"); }), u"Type mismatch");
 }
 
+TEST_F(ApplicationImplTest, QueryUserInputAsksTheFrameWithMissingTextsEmpty) {
+    EXPECT_EQ(app.queryUserInput(nullptr, nullptr), u"typed");
+    EXPECT_EQ(app.queryUserInput(u"Name?", u"preset"), u"typed");
+    const std::vector<std::pair<std::u16string, std::u16string>> expected{{u"", u""}, {u"Name?", u"preset"}};
+    EXPECT_EQ(host.queries, expected);
+}
+
 TEST_F(ApplicationImplTest, ExtractValueAndIsMatch) {
     struct Case {
         const char16_t* value;

@@ -196,3 +196,86 @@ TEST(ConfigWrapper, LayoutAndFavoriteChildrenAndMarkedReal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared configuration's handle over a fresh object: defaults, setters that report and mark a
+// change only when there is one, the toggle.
+using SharedHandles = TempDirTest;
+
+TEST_F(SharedHandles, SharedConfigMembersChangeAndMarkOnlyRealChanges) {
+    CISharedConfig shared(GetConfigFactory()->CreateConfigObject(SharedConfig::kTypeId), false);
+    ConfigObject* object = shared.get();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(u8(shared.getRemoteIdDefault()), "");
+    EXPECT_FALSE(shared.getRemoteUploadDefault());
+    EXPECT_EQ(u8(shared.getChangeIdDefault()), "");
+    EXPECT_EQ(u8(shared.getEncryptionIDDefault()), "");
+    EXPECT_EQ(shared.getReloadTimeoutDefault(), 120);
+    EXPECT_EQ(u8(shared.getCodeDefault()), "");
+    EXPECT_EQ(shared.getReloadTimeout(), 120);
+
+    object->SetModified(false);
+    EXPECT_FALSE(shared.setReloadTimeout(120));
+    EXPECT_FALSE(shared.setRemoteId(nullptr)) << "null is the empty text it holds";
+    EXPECT_FALSE(shared.setCode(u""));
+    EXPECT_FALSE(object->IsModified());
+    EXPECT_EQ(save(object).find("ReloadTimeout"), std::string::npos);
+
+    for (int round = 0; round < 2; ++round) {
+        object->SetModified(false);
+        EXPECT_EQ(shared.toggleRemoteUpload(), round == 0);
+        EXPECT_TRUE(object->IsModified()) << round;
+    }
+    EXPECT_FALSE(shared.getRemoteUpload());
+
+    object->SetModified(false);
+    EXPECT_TRUE(shared.setReloadTimeout(30));
+    EXPECT_TRUE(shared.setRemoteId(u"team"));
+    EXPECT_FALSE(shared.setRemoteId(u"team"));
+    EXPECT_TRUE(object->IsModified());
+    const std::string xml = save(object);
+    EXPECT_NE(xml.find("<ReloadTimeout>30</ReloadTimeout>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<RemoteId>team</RemoteId>"), std::string::npos) << xml;
+}
+
+// The gallery's alias sets: moves by index, out-of-range moves and handles.
+TEST(ConfigWrapper, GalleryStoredAliasMovesAndBounds) {
+    CIGallery gallery(GetConfigFactory()->CreateConfigObject(Gallery::kTypeId), false);
+    const auto names = [&] {
+        std::string all;
+        for (uint64_t i = 0; i < gallery.getStoredAliasCount(); ++i)
+            all += u8(gallery.getStoredAliasAt(i).getName());
+        return all;
+    };
+    const auto fill = [&] {
+        while (gallery.getStoredAliasCount() > 0) gallery.removeStoredAliasAt(0);
+        for (const char16_t* name : {u"A", u"B", u"C"}) gallery.createStoredAlias().setName(name);
+        gallery.get()->SetModified(false);
+    };
+    struct Case {
+        uint64_t from, to;
+        bool result;
+        const char* order;
+        bool modified;
+    };
+    for (const Case c :
+         {Case{2, 0, true, "CAB", true}, Case{0, 2, true, "BCA", true}, Case{1, 1, true, "ABC", false},
+          Case{0, 3, false, "ABC", false}, Case{3, 0, false, "ABC", false}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        fill();
+        EXPECT_EQ(gallery.moveStoredAlias(c.from, c.to), c.result);
+        EXPECT_EQ(names(), c.order);
+        EXPECT_EQ(dynamic_cast<config::ConfigObjectImpl&>(*gallery.get()).IsSelfModified(), c.modified);
+    }
+    EXPECT_EQ(gallery.getStoredAliasAt(3).get(), nullptr);
+    gallery.removeStoredAliasAt(3);
+    EXPECT_EQ(names(), "ABC");
+    CIStoredAliases created = gallery.createStoredAlias();
+    EXPECT_EQ(u8(created.getName()), "");
+    EXPECT_EQ(u8(created.getFilePattern()), "");
+    EXPECT_EQ(u8(created.getUID()), "");
+    EXPECT_FALSE(created.getExternManaged());
+}
+
+}  // namespace

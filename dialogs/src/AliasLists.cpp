@@ -1,8 +1,25 @@
 #include "dialogs/AliasLists.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "dialogs/FilterListSupport.h"
 
 namespace vuna {
+namespace {
+
+// Every painted Pattern cell asks; a pattern is compiled once per text. User-interface thread only.
+bool PatternCompiles(const char16_t* text) {
+    static std::unordered_map<std::u16string, bool> known;
+    std::u16string pattern = text ? text : u"";
+    if (const auto it = known.find(pattern); it != known.end()) return it->second;
+    if (known.size() >= 512) known.clear();
+    const bool valid = IsValidRegex(pattern);
+    known.emplace(std::move(pattern), valid);
+    return valid;
+}
+
+}  // namespace
 
 template <>
 const char16_t* AliasSetList::GetWndClassName() {
@@ -14,7 +31,7 @@ void AliasSetList::AttachParent(CIGallery parent) {
     KeepParent(std::move(parent), 0);
     AddFilterListColumns(
         *this,
-        {{u"Name", 120, kColumnName}, {u"Pattern", 150, kColumnPattern}, {u"Shared", 80, kColumnShared}});
+        {{u"Name", 240, kColumnName}, {u"Pattern", 240, kColumnPattern}, {u"Shared", 80, kColumnShared}});
     ResetLines();
     InitializeMetrics();
 }
@@ -22,9 +39,9 @@ void AliasSetList::AttachParent(CIGallery parent) {
 template <>
 bool AliasSetList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCellInfo& cell) {
     MarkSelection(line, cell);
-    if (line < 0) return false;
+    // No cell below the last set: a paint there must not read an empty handle.
     const CIStoredAliases set = ChildAt(line);
-    if (!set.get()) return true;
+    if (!set.get()) return false;
     switch (columnId) {
         case kColumnName:
             cell.kind = eCellKind_Text;
@@ -34,7 +51,7 @@ bool AliasSetList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeList
         case kColumnPattern:
             cell.kind = eCellKind_Text;
             cell.text = set.getFilePattern();
-            if (!IsValidRegex(cell.text ? cell.text : u"")) MarkCellInvalid(cell);
+            if (!PatternCompiles(cell.text)) MarkCellInvalid(cell);
             break;
         case kColumnShared:
             cell.kind = eCellKind_CheckBox;
@@ -97,8 +114,8 @@ template <>
 void AliasEntryList::AttachParent(CIStoredAliases parent) {
     KeepParent(std::move(parent), 1);
     AddFilterListColumns(*this, {{u"Active", 65, kColumnActive},
-                                 {u"Text", 250, kColumnAliasText},
-                                 {u"Replacement", 250, kColumnReplacement}});
+                                 {u"Text", 240, kColumnAliasText},
+                                 {u"Replacement", 240, kColumnReplacement}});
     ResetLines();
     InitializeMetrics();
 }
@@ -106,9 +123,8 @@ void AliasEntryList::AttachParent(CIStoredAliases parent) {
 template <>
 bool AliasEntryList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCellInfo& cell) {
     MarkSelection(line, cell);
-    if (line < 0) return false;
     const CIAlias alias = ChildAt(line);
-    if (!alias.get()) return true;
+    if (!alias.get()) return false;
     switch (columnId) {
         case kColumnActive:
             cell.kind = eCellKind_CheckBox;
@@ -133,10 +149,17 @@ void AliasEntryList::ActivateCell(TreeListEvent& event) {
     CIAlias alias = ChildAt(event.line);
     if (!alias.get()) return;
     switch (event.columnId) {
-        case kColumnActive:
-            alias.toggleActive();
-            InvalidateLine(event.line, -1);
+        case kColumnActive: {
+            // Every selected alias follows the clicked one; the clicked one changes only when selected.
+            const bool value = !alias.getActive();
+            for (const int64_t line : GetSelectedLines()) {
+                CIAlias selected = ChildAt(line);
+                if (!selected.get()) continue;
+                selected.setActive(value);
+                InvalidateLine(line, -1);
+            }
             break;
+        }
         case kColumnAliasText:
             OpenEditor(event.line, event.column, alias.getText());
             break;

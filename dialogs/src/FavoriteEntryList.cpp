@@ -62,19 +62,21 @@ const char16_t* FavoriteEntryList::GetWndClassName() {
 template <>
 void FavoriteEntryList::AttachParent(CIFavoriteSet parent) {
     KeepParent(std::move(parent), 0);
+    // Not a column that takes what the others leave: that would override the width the setup
+    // dialog restores for it.
     AddColumn(u"Pattern / Path", 300, kFavoriteColumnPattern, 0, -1, -1, 0);
-    AddColumn(u"Open", 40, kFavoriteColumnOpen, 0, -1, -1, 0);
-    AddColumn(u"Time filter", 40, kFavoriteColumnTimeFilter, 0, -1, -1, 0);
-    AddColumn(u"Date offset", 60, kFavoriteColumnDateOffset, 0, -1, -1, 0);
+    AddColumn(u"Open", 50, kFavoriteColumnOpen, 0, -1, -1, 0);
+    AddColumn(u"Time filter", 80, kFavoriteColumnTimeFilter, 0, -1, -1, 0);
+    AddColumn(u"Date offset", 80, kFavoriteColumnDateOffset, 0, -1, -1, 0);
     ResetLines();
+    InitializeMetrics();
 }
 
 template <>
 bool FavoriteEntryList::GetCellInfo(int64_t line, int32_t, int32_t columnId, TreeListCellInfo& cell) {
     MarkSelection(line, cell);
-    if (line < 0) return false;
     const CIFavoriteFileEntry entry = ChildAt(line);
-    if (!entry.get()) return true;
+    if (!entry.get()) return false;
     switch (columnId) {
         case kFavoriteColumnPattern:
             cell.kind = eCellKind_Text;
@@ -190,6 +192,8 @@ bool FavoriteEntryList::AfterListEvent(TreeListEvent& event, bool result) {
         SetLineCount(int64_t(Count()));
     }
     InvalidateAll();
+    // The dialog's other panes list the set's files: they must hear of the change too.
+    NotifyParentChanged();
     return result;
 }
 

@@ -200,7 +200,7 @@ TEST_F(FavoriteEntryListTest, TheFolderIconTakesChosenFiles) {
     EXPECT_EQ(t->list.Layout().lineCount, 7);
     EXPECT_EQ(std::u16string(Recent().getLastFileOpenPath()), u"/srv/x");
     EXPECT_EQ(t->list.GetSelectedLines(), std::vector<int64_t>{3}) << "the click selected first";
-    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(notices, 1) << "the dialog hears of the new files";
 
     // Cancel changes nothing, the last folder included; a URL never asks.
     answer.clear();
@@ -214,6 +214,24 @@ TEST_F(FavoriteEntryListTest, TheFolderIconTakesChosenFiles) {
     EXPECT_EQ(starts.size(), asked);
     EXPECT_EQ(std::u16string(Entry(1).getPattern()), u"https://example.org/b.log");
     EXPECT_EQ(set.getFilePatternCount(), 7u);
+    EXPECT_EQ(notices, 1) << "neither Cancel nor a URL changed anything";
+}
+
+// The list's own widths (the setup dialog restores its own over them); no cell below the last entry.
+TEST_F(FavoriteEntryListTest, ColumnsAndNoCellBelowTheLastEntry) {
+    const auto& columns = t->list.Layout().columns;
+    ASSERT_EQ(columns.size(), 4u);
+    const int32_t ids[] = {kFavoriteColumnPattern, kFavoriteColumnOpen, kFavoriteColumnTimeFilter,
+                           kFavoriteColumnDateOffset};
+    const int32_t widths[] = {300, 50, 80, 80};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(columns[i].id, ids[i]) << i;
+        EXPECT_EQ(columns[i].width, widths[i]) << i;
+    }
+    TreeListCellInfo cell;
+    EXPECT_FALSE(t->list.GetCellInfo(3, 0, kFavoriteColumnPattern, cell));
+    EXPECT_FALSE(t->list.GetCellInfo(-1, 0, kFavoriteColumnPattern, cell));
+    EXPECT_TRUE(t->list.GetCellInfo(2, 0, kFavoriteColumnPattern, cell));
 }
 
 // Without a chooser of its own the standard open dialog asks: several files that must exist,

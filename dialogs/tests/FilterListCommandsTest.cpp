@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FilterListTestSupport.h"
+#include "dialogs/AliasLists.h"
 #include "dialogs/ContentFilterEntryList.h"
 #include "dialogs/ContentFilterGalleryList.h"
 #include "dialogs/FavoriteEntryList.h"
@@ -68,6 +69,26 @@ struct FavoriteEntries {
         return set;
     }
     static std::u16string LabelOf(const CIFavoriteFileEntry& c) { return c.getPattern(); }
+};
+
+struct AliasSets {
+    using List = AliasSetList;
+    static constexpr bool kGallery = true;
+    static CIGallery MakeParent(CIGallery gallery, int n) {
+        for (int i = 0; i < n; ++i) gallery.createStoredAlias().setName(ContentEntries::Label(i).c_str());
+        return gallery;
+    }
+    static std::u16string LabelOf(const CIStoredAliases& c) { return c.getName(); }
+};
+struct AliasEntries {
+    using List = AliasEntryList;
+    static constexpr bool kGallery = false;
+    static CIStoredAliases MakeParent(CIGallery gallery, int n) {
+        CIStoredAliases set = gallery.createStoredAlias();
+        for (int i = 0; i < n; ++i) set.createAlias().setText(ContentEntries::Label(i).c_str());
+        return set;
+    }
+    static std::u16string LabelOf(const CIAlias& c) { return c.getText(); }
 };
 
 template <class L>
@@ -152,8 +173,8 @@ protected:
     bool attached = false;
 };
 
-using ListKinds =
-    ::testing::Types<ContentEntries, ContentGallery, HighlightEntries, HighlightGallery, FavoriteEntries>;
+using ListKinds = ::testing::Types<ContentEntries, ContentGallery, HighlightEntries, HighlightGallery,
+                                   FavoriteEntries, AliasSets, AliasEntries>;
 TYPED_TEST_SUITE(FilterListCommandsTest, ListKinds);
 
 // The commands of the bar and the keys on eight children a..h: what the configuration holds

@@ -17,6 +17,7 @@
 #include "platform/controls/EditControl.h"
 #include "platform/windows/Focus.h"
 #include "platform/core/Keys.h"
+#include "platform/windows/MessageFilterHook.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/core/MulDiv.h"
@@ -189,7 +190,10 @@ intptr_t Dialog::DoModal(Hwnd owner, LParam initParam) {
             w->activateWindow();
         }
         ++g_modalLoops;
-        modal.loop.exec();
+        {
+            const detail::ModalLoopScope scope(MSGF_DIALOGBOX);
+            modal.loop.exec();
+        }
         --g_modalLoops;
     }
     if (reenable) {

@@ -14,6 +14,7 @@
 #include "platform/core/Codes.h"
 #include "platform/windows/Focus.h"
 #include "platform/core/Keys.h"
+#include "platform/windows/MessageFilterHook.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
@@ -148,6 +149,29 @@ uint32_t VirtualKey(const QKeyEvent& e) {
         default:
             return 0;
     }
+}
+
+// The message a key event becomes, after the key-state table has taken the event: Alt without
+// Ctrl (AltGr counts as neither) and F10 make system keys.
+struct KeyMessage {
+    MsgId message;
+    LParam lParam;
+    bool alt;
+    bool system;
+};
+
+KeyMessage KeyMessageOf(const QKeyEvent& e, uint32_t vk) {
+    const bool down = e.type() == QEvent::KeyPress;
+    const bool altGr = GetKeyState(VK_RMENU) < 0 && GetKeyState(VK_LCONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0 && !altGr;
+    const bool system = (alt && GetKeyState(VK_CONTROL) >= 0) || vk == VK_F10;
+    // Repeat count 1, the scan code, context (Alt) bit, previous-state and transition bits.
+    uint32_t bits = 1 | ((e.nativeScanCode() & 0xFF) << 16);
+    if (alt) bits |= 1u << 29;
+    if (e.isAutoRepeat()) bits |= 1u << 30;
+    if (!down) bits |= (1u << 30) | (1u << 31);
+    const MsgId message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    return {message, LParam(bits), alt, system};
 }
 
 // What WM_CHAR carries for the key: Ctrl with a letter gives 1-26, the editing keys their control
@@ -295,22 +319,22 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
     if (vk == 0) {
         return false;
     }
-    const bool altGr = GetKeyState(VK_RMENU) < 0 && GetKeyState(VK_LCONTROL) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0 && !altGr;
-    const bool system = alt || vk == VK_F10;
-    // Repeat count 1, the scan code, context (Alt) bit, previous-state and transition bits.
-    uint32_t bits = 1 | ((e.nativeScanCode() & 0xFF) << 16);
-    if (alt) bits |= 1u << 29;
-    if (e.isAutoRepeat()) bits |= 1u << 30;
-    if (!down) bits |= (1u << 30) | (1u << 31);
-    const LParam lp = LParam(bits);
+    const KeyMessage key = KeyMessageOf(e, vk);
+    const bool system = key.system;
+    const LParam lp = key.lParam;
+    // A hook of the modal loop running sees the key before the dialog manager and the window.
+    if (const int32_t modal = detail::CurrentModalLoop(); modal >= 0) {
+        Msg msg{hwnd, key.message, vk, lp};
+        if (CallMessageFilter(msg, modal)) {
+            return true;
+        }
+    }
 
     // The loop's message filters (accelerators, modeless dialogs) see the key before the window;
     // a key a filter takes brings no character either.
     MessageLoop* loop = detail::ModalDialogRunning() ? nullptr : MessageLoop::Current();
     if (loop) {
-        Msg msg{hwnd, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk,
-                lp};
+        Msg msg{hwnd, key.message, vk, lp};
         if (loop->PreTranslateMessage(msg)) {
             return true;
         }
@@ -331,7 +355,7 @@ bool InputRouter::Key(QWidget* widget, Hwnd hwnd, QKeyEvent& e) {
         if (!IsWindow(hwnd)) {
             break;
         }
-        SendMessage(hwnd, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), lp);
+        SendMessage(hwnd, system ? WM_SYSCHAR : WM_CHAR, c.unicode(), lp);
     }
     g_current = outer;
     return true;
@@ -359,8 +383,20 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     if (!hwnd) {
         // Keys pressed while an open menu has them still count for the command it sends.
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto& key = *static_cast<QKeyEvent*>(event);
-            detail::KeyStateFromEvent(key, VirtualKey(key), event->type() == QEvent::KeyPress);
+            auto& key = *static_cast<QKeyEvent*>(event);
+            const uint32_t vk = VirtualKey(key);
+            detail::KeyStateFromEvent(key, vk, event->type() == QEvent::KeyPress);
+            // A message box or menu of Qt's own is a modal loop whose hook sees its keys too.
+            if (const int32_t modal = detail::CurrentModalLoop(); modal >= 0 && vk != 0) {
+                if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+                    detail::SyncModifiers(unsigned(key.modifiers()));
+                const KeyMessage message = KeyMessageOf(key, vk);
+                Msg msg{{}, message.message, vk, message.lParam};
+                if (CallMessageFilter(msg, modal)) {
+                    event->accept();
+                    return true;
+                }
+            }
         }
         return false;
     }

@@ -26,6 +26,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
+#include "platform/windows/MessageFilterHook.h"
 #include "platform/windows/Window.h"
 
 namespace plat {
@@ -329,6 +330,7 @@ uint32_t TrackMenuPopup(HMenu menu, uint32_t flags, int32_t x, int32_t y, Hwnd o
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
         // Qt lets only enabled actions trigger.
+        const detail::ModalLoopScope scope(MSGF_MENU);
         if (QAction* chosen = qmenu.exec(at)) command = chosen->data().toUInt();
     }
     // The close form: the owner puts back what it changed for the menu's time.

@@ -9,6 +9,7 @@
 #include "platform/core/Codes.h"
 #include "platform/QtBridge.h"
 #include "platform/core/Styles.h"
+#include "platform/windows/MessageFilterHook.h"
 #include "platform/windows/Window.h"
 
 namespace plat {
@@ -99,7 +100,10 @@ int32_t MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view cap
     if (type & MB_TOPMOST) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    box.exec();
+    {
+        const detail::ModalLoopScope scope(MSGF_MESSAGEBOX);
+        box.exec();
+    }
     const auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons) {
         if (b.first == clicked) return b.second;

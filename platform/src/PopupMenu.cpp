@@ -7,6 +7,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/QtBridge.h"
+#include "platform/windows/MessageFilterHook.h"
 #include "platform/windows/Window.h"
 
 namespace plat {
@@ -108,6 +109,7 @@ uint32_t TrackPopupMenu(const PopupMenu& menu, uint32_t flags, int32_t x, int32_
             at.ry() -= size.height();
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
+        const detail::ModalLoopScope scope(MSGF_MENU);
         if (QAction* chosen = qmenu.exec(at)) command = chosen->data().toUInt();
     }
     const PopupMenu::Item* item = command ? menu.Find(command) : nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "RecordingWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/windows/Focus.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageFilter.h"
+#include "platform/windows/MessageFilterHook.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/core/Keys.h"
 #include "platform/controls/MessageBox.h"
@@ -355,6 +357,131 @@ TEST_F(DialogTest, TemplatesMakeControlsOfRegisteredClasses) {
     EXPECT_EQ(dialog.Control(kSecond), nullptr);
     DestroyWindow(dialog.GetHwnd());
     EXPECT_TRUE(ClassRegistry::Unregister(u"DialogTestList"));
+}
+
+}  // namespace
+}  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// What the two hooks of the next test saw, in the order they saw it.
+struct HookCall {
+    char hook;
+    int32_t code;
+    MsgId message;
+    uint32_t key;
+    bool hasWindow;
+    friend bool operator==(const HookCall&, const HookCall&) = default;
+};
+std::vector<HookCall> g_hookCalls;
+HHook g_first, g_second;
+// The key the first hook consumes; the second passes everything on.
+uint32_t g_consumed = 0;
+
+LResult FirstHook(int32_t code, WParam wParam, Msg* msg) {
+    if (msg->message == WM_KEYDOWN)
+        g_hookCalls.push_back({'a', code, msg->message, uint32_t(msg->wParam), bool(msg->hwnd)});
+    if (msg->message == WM_KEYDOWN && msg->wParam == g_consumed) return 1;
+    return CallNextMessageFilterHook(g_first, code, wParam, msg);
+}
+
+LResult SecondHook(int32_t code, WParam wParam, Msg* msg) {
+    if (msg->message == WM_KEYDOWN)
+        g_hookCalls.push_back({'b', code, msg->message, uint32_t(msg->wParam), bool(msg->hwnd)});
+    return CallNextMessageFilterHook(g_second, code, wParam, msg);
+}
+
+// The thread's message-filter hooks see every key of a modal loop (a dialog, a message box, a
+// menu), the last installed first, before the dialog manager, the box or the menu; a key one
+// consumes goes no further. Outside modal loops they see nothing.
+TEST_F(DialogTest, MessageFilterHooksSeeTheKeysOfModalLoopsAndMayConsumeThem) {
+    constexpr int32_t kEdit = 300;
+    g_hookCalls.clear();
+    g_first = SetMessageFilterHook(&FirstHook);
+    g_second = SetMessageFilterHook(&SecondHook);
+    ASSERT_TRUE(g_first && g_second);
+    g_consumed = VK_RETURN;
+
+    Press(Host(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(g_hookCalls.empty()) << "no modal loop runs";
+
+    DialogTemplate t;
+    t.title = u"Hooked";
+    t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.rect = Rect::FromSize(0, 0, 160, 90);
+    t.items.push_back({u"Edit", u"", kEdit, WS_TABSTOP, 0, Rect::FromSize(7, 7, 80, 12), {}});
+    t.items.push_back(
+        {u"Button", u"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, Rect::FromSize(50, 70, 50, 14), {}});
+    t.items.push_back({u"Button", u"Cancel", IDCANCEL, WS_TABSTOP, 0, Rect::FromSize(104, 70, 50, 14), {}});
+    TestDialog dialog(t);
+    const MsgId press = RegisterWindowMessage(u"DialogTest::HookedPress");
+    dialog.onMessage = [&](Hwnd h, MsgId msg, WParam wParam, LParam, LResult&) {
+        if (msg == WM_INITDIALOG) PostMessage(h, press);
+        if (msg == press) {
+            const Hwnd edit = GetDlgItem(h, kEdit);
+            SetFocus(edit);
+            // Consumed: OK is not pressed. Escape goes on to the dialog manager.
+            Press(edit, Qt::Key_Return, QStringLiteral("\r"));
+            Press(edit, Qt::Key_Escape, QStringLiteral("\x1b"));
+        }
+        if (msg == WM_COMMAND && (LoWord(wParam) == IDOK || LoWord(wParam) == IDCANCEL))
+            EndDialog(h, LoWord(wParam));
+        return false;
+    };
+    EXPECT_EQ(dialog.DoModal(Host()), IDCANCEL);
+    const std::vector<HookCall> inDialog{{'b', MSGF_DIALOGBOX, WM_KEYDOWN, VK_RETURN, true},
+                                         {'a', MSGF_DIALOGBOX, WM_KEYDOWN, VK_RETURN, true},
+                                         {'b', MSGF_DIALOGBOX, WM_KEYDOWN, VK_ESCAPE, true},
+                                         {'a', MSGF_DIALOGBOX, WM_KEYDOWN, VK_ESCAPE, true}};
+    EXPECT_EQ(g_hookCalls, inDialog);
+
+    // The message box: Enter, which would press its default OK, is consumed; Escape cancels it.
+    g_hookCalls.clear();
+    QTimer boxScript;
+    int step = 0;
+    QObject::connect(&boxScript, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        QKeyEvent key(QEvent::KeyPress, step == 0 ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+        ++step;
+        QApplication::sendEvent(box, &key);
+    });
+    boxScript.start(0);
+    EXPECT_EQ(MessageBox(Host(), u"Go on?", u"Hooked", MB_OKCANCEL), IDCANCEL);
+    boxScript.stop();
+    const std::vector<HookCall> inBox{{'b', MSGF_MESSAGEBOX, WM_KEYDOWN, VK_RETURN, false},
+                                      {'a', MSGF_MESSAGEBOX, WM_KEYDOWN, VK_RETURN, false},
+                                      {'b', MSGF_MESSAGEBOX, WM_KEYDOWN, VK_ESCAPE, false},
+                                      {'a', MSGF_MESSAGEBOX, WM_KEYDOWN, VK_ESCAPE, false}};
+    EXPECT_EQ(g_hookCalls, inBox);
+
+    // A menu: Escape, which would dismiss it, is consumed; Down and Enter choose the second item.
+    g_hookCalls.clear();
+    g_consumed = VK_ESCAPE;
+    PopupMenu menu;
+    menu.AppendItem(10, u"First");
+    menu.AppendItem(20, u"Second");
+    QTimer menuScript;
+    const Qt::Key menuKeys[] = {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return};
+    size_t menuStep = 0;
+    QObject::connect(&menuScript, &QTimer::timeout, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || menuStep >= std::size(menuKeys)) return;
+        QKeyEvent key(QEvent::KeyPress, menuKeys[menuStep++], Qt::NoModifier);
+        QApplication::sendEvent(popup, &key);
+    });
+    menuScript.start(0);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, Host()), 20u);
+    menuScript.stop();
+    ASSERT_EQ(g_hookCalls.size(), 8u);
+    for (size_t i = 0; i < g_hookCalls.size(); ++i) EXPECT_EQ(g_hookCalls[i].code, MSGF_MENU) << i;
+    EXPECT_EQ(g_hookCalls[1], (HookCall{'a', MSGF_MENU, WM_KEYDOWN, VK_ESCAPE, false}));
+
+    EXPECT_TRUE(UnhookMessageFilterHook(g_second));
+    EXPECT_FALSE(UnhookMessageFilterHook(g_second));
+    EXPECT_TRUE(UnhookMessageFilterHook(g_first));
+    ResetKeyState();
 }
 
 }  // namespace

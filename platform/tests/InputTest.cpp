@@ -307,6 +307,11 @@ TEST_F(InputTest, EditSeesKeysAndCharactersBeforeTheText) {
     EXPECT_EQ(line->selectedText(), QStringLiteral("abc"));  // Ctrl+A reached the widget
     SetKeyDown(VK_MENU, true);
     SendKey(line, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"));
+    // Alt with Ctrl is no system key.
+    SetKeyDown(VK_CONTROL, true);
+    SendKey(line, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier, QString());
+    SetKeyDown(VK_CONTROL, false);
+    SetKeyDown(VK_MENU, false);
 
     using E = LoggingEdit::Entry;
     EXPECT_EQ(edit.returnsSeen, 1);
@@ -319,7 +324,8 @@ TEST_F(InputTest, EditSeesKeysAndCharactersBeforeTheText) {
                                         {WM_KEYDOWN, 'A', u"abc", 1},
                                         {WM_CHAR, 1, u"abc", 1},
                                         {WM_SYSKEYDOWN, 'X', u"abc", 1},
-                                        {WM_SYSCHAR, 'x', u"abc", 1}}));
+                                        {WM_SYSCHAR, 'x', u"abc", 1},
+                                        {WM_KEYDOWN, 'Y', u"x", 1}}));
 }
 
 TEST_F(InputTest, KeyStateTableTracksSides) {

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "FocusKeeper.h"
+#include "app/KeyBindings.h"
 #include "app/ProgramVersion.h"
 #include "app/frame/CMainFrame.h"
 #include "dialogs/CAboutDlg.h"
 #include "dialogs/CDeltaTimeDialog.h"
 #include "dialogs/CSocketDialog.h"
 #include "dialogs/CTimeSettingsDlg.h"
+#include "dialogs/CUserInputDialog.h"
+#include "dialogs/CWaitKeyDialog.h"
 #include "dialogs/ContextLinesDialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/core/Codes.h"
@@ -38,6 +41,21 @@ intptr_t CMainFrame::RunToolDialog(CToolDialog& dialog) {
     const FocusKeeper focus;
     dialog.mainWindow = GetHwnd();
     return ToolRunner() ? ToolRunner()(dialog, GetHwnd()) : dialog.DoModal(GetHwnd());
+}
+
+std::u16string CMainFrame::AskUserInput(const std::u16string& title, const std::u16string& defaultValue) {
+    CUserInputDialog dialog(title, defaultValue);
+    return RunToolDialog(dialog) == plat::IDOK ? dialog.text : std::u16string();
+}
+
+plat::LResult CMainFrame::OnStartMacroFromKey(MapCall&) {
+    CWaitKeyDialog dialog;
+    dialog.findKeyBinding = [](bool alt, bool ctrl, bool shift, uint32_t key) {
+        return FindKeyBinding(alt, ctrl, shift, key);
+    };
+    dialog.runCommand = [this](const std::u16string& command) { RunMacroCommand(command); };
+    RunToolDialog(dialog);
+    return 0;
 }
 
 std::optional<std::pair<uint32_t, uint32_t>> CMainFrame::AskContextLines() {

@@ -223,6 +223,11 @@ void MainFrameApplicationHost::ShowPaneGraph(uint32_t index, GraphInputDataPtr g
     }
 }
 
+std::u16string MainFrameApplicationHost::QueryUserInput(const std::u16string& title,
+                                                        const std::u16string& defaultValue) {
+    return m_frame.AskUserInput(title, defaultValue);
+}
+
 std::u16string MainFrameApplicationHost::MergeEncoding() {
     const std::u16string codePage = m_frame.ReadMergeSettings().codePage;
     return codePage.empty() ? u"UTF8" : codePage;

@@ -112,7 +112,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmd(57665, H(OnAppExit)),
         Reg(u"COutputView::Activate", H(OnOutputViewActivate)),
         // The first command block.
-        Cmd(33166, NOT_BUILT),
+        Cmd(33166, H(OnStartMacroFromKey)),
         Cmd(33081, H(OnCreatePortablePackage)),
         Cmd(33252, H(OnMapFindFiles)),
         Cmd(32967, H(OnOpenSocketSource)),

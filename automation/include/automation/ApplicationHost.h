@@ -77,6 +77,10 @@ public:
     // Runs the macro now; the description of the first script error it left (the error list is
     // emptied), empty when none.
     virtual std::u16string RunMacro(const std::u16string& name) = 0;
+    // Asks the user for one text in a modal dialog: what was typed on OK, empty on Cancel and when
+    // no dialog could be shown.
+    virtual std::u16string QueryUserInput(const std::u16string& title,
+                                          const std::u16string& defaultValue) = 0;
 
     // Starts the frame's find in files over mask (a scope name or a folder with ";"-separated
     // file patterns); searchType is an expression type of the find.

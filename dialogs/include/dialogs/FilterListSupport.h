@@ -36,8 +36,8 @@ enum FilterListColumnId : int32_t {
     kColumnInline = 15,
     kColumnMulti = 19,
     kColumnShared = 20,
-    kColumnAliasText = 21,
-    kColumnReplacement = 22,
+    kColumnAliasText = 13,
+    kColumnReplacement = 14,
 };
 
 void AddFilterListColumns(TreeListControlCore& list, std::initializer_list<FilterListColumn> columns);

@@ -622,6 +622,10 @@ public:
     using ToolDialogRunner = std::function<intptr_t(CToolDialog& dialog, plat::Hwnd owner)>;
     static void SetToolDialogRunner(ToolDialogRunner runner);
     intptr_t RunToolDialog(CToolDialog& dialog);
+    // A macro's question to the user: the text on OK, empty otherwise.
+    std::u16string AskUserInput(const std::u16string& title, const std::u16string& defaultValue);
+    // "Start from keyboard input...": waits for a key and runs the macro bound to it.
+    plat::LResult OnStartMacroFromKey(MapCall& call);
     plat::LResult OnTimeSettings(MapCall& call);
     plat::LResult OnOpenSocketSource(MapCall& call);
 

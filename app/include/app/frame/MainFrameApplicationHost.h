@@ -58,6 +58,7 @@ public:
     uint32_t StatisticPaneCount() override;
     bool SelectPaneQuery(uint32_t index, const std::u16string& query) override;
     void ShowPaneGraph(uint32_t index, GraphInputDataPtr graph) override;
+    std::u16string QueryUserInput(const std::u16string& title, const std::u16string& defaultValue) override;
     std::u16string MergeEncoding() override;
     std::vector<std::u16string> MergePatterns() override;
     void SetReturnValue(int32_t value) override;
