@@ -157,6 +157,8 @@ TEST_F(MainFrameApplicationHostTest, ViewsMoveBetweenTheFramesPanes) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->getLines(), 5);
     EXPECT_EQ(m_frame->Views().size(), 4u);
+}
+
 // A macro's question as a user answers it: the box's text on OK, nothing on Cancel, and the focus
 // back where it was.
 TEST_F(MainFrameApplicationHostTest, QueryUserInputGivesTheTypedTextOnOkOnly) {

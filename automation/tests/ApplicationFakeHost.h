@@ -105,9 +105,9 @@ public:
     std::u16string RunMacro(const std::u16string& name) override {
         return name == u"Broken" ? u"Type mismatch" : u"";
     }
-    std::vector<std::pair<std::u16string, std::u16string>> queries;
+    std::vector<std::pair<std::u16string, std::u16string>> inputQueries;
     std::u16string QueryUserInput(const std::u16string& title, const std::u16string& defaultValue) override {
-        queries.emplace_back(title, defaultValue);
+        inputQueries.emplace_back(title, defaultValue);
         return u"typed";
     }
     bool SaveFrameImage(const std::u16string& path) override {

@@ -201,7 +201,7 @@ TEST_F(ApplicationImplTest, QueryUserInputAsksTheFrameWithMissingTextsEmpty) {
     EXPECT_EQ(app.queryUserInput(nullptr, nullptr), u"typed");
     EXPECT_EQ(app.queryUserInput(u"Name?", u"preset"), u"typed");
     const std::vector<std::pair<std::u16string, std::u16string>> expected{{u"", u""}, {u"Name?", u"preset"}};
-    EXPECT_EQ(host.queries, expected);
+    EXPECT_EQ(host.inputQueries, expected);
 }
 
 TEST_F(ApplicationImplTest, ExtractValueAndIsMatch) {
