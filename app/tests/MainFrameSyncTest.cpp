@@ -87,6 +87,28 @@ TEST_F(MainFrameSyncTest, StartUpQueuesTheFirstDownloadAndSetsTheReloadTimer) {
     EXPECT_EQ(m_frame->FrameTimerPeriod(8), 7 * 60000);
 }
 
+// A stored timeout of any size gives a period a timer takes, at start-up and after an update.
+TEST_F(MainFrameSyncTest, LongReloadTimeoutsAreHeldToTheLargestPeriod) {
+    struct Case {
+        int minutes;
+        int32_t period;
+    };
+    const Case cases[] = {{35791, 35791 * 60000}, {35792, INT32_MAX}, {2000000000, INT32_MAX}, {0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        Shared().setReloadTimeout(c.minutes);
+        m_frame = std::make_unique<CMainFrame>();
+        Start();
+        EXPECT_EQ(m_frame->FrameTimerPeriod(8), c.period);
+        Shared().setReloadTimeout(c.minutes == 0 ? 7 : c.minutes);
+        plat::SendMessage(m_frame->GetHwnd(), plat::RegisterWindowMessage(u"CMainFrame::UserConfigUpdate"), 0,
+                          0);
+        EXPECT_EQ(m_frame->FrameTimerPeriod(8), c.minutes == 0 ? 7 * 60000 : c.period);
+        plat::SendMessage(m_frame->GetHwnd(), 0x0010 /* WM_CLOSE */, 0, 0);
+        plat::test::Drain();
+    }
+}
+
 TEST_F(MainFrameSyncTest, PostedResultIsAppliedAndTheCheckRepeatsOnceAfterTenMinutes) {
     Start();
     Shared().setEncryptionID(u"K");

@@ -60,8 +60,8 @@ TEST(AliasDialogScreenshotTest, TwoSetsTheSecondWithItsAliases) {
         const char16_t* text;
         const char16_t* replace;
     };
-    for (const Pair& p : {Pair{u"TMO", u"timeout"}, Pair{u"ECONN", u"connection refused"},
-                          Pair{u"/var/log/app", u"$LOGS"}}) {
+    for (const Pair& p :
+         {Pair{u"TMO", u"timeout"}, Pair{u"ECONN", u"connection refused"}, Pair{u"/var/log/app", u"$LOGS"}}) {
         CIAlias alias = server.createAlias();
         alias.setText(p.text);
         alias.setReplace(p.replace);

@@ -36,6 +36,12 @@ struct WaitCursor {
 
 void CMainFrame::MarkChangedSettings(uint32_t bits) { m_changedSettings |= bits; }
 
+int32_t CMainFrame::ReloadTimerPeriod(int64_t minutes) {
+    if (minutes <= 0) return -1;
+    if (minutes > INT32_MAX / kMillisecondsPerMinute) return INT32_MAX;
+    return int32_t(minutes * kMillisecondsPerMinute);
+}
+
 void CMainFrame::ApplyChangedSettings() {
     // Taken before anything is applied: a change marked meanwhile waits for the next apply.
     const uint32_t changed = std::exchange(m_changedSettings, 0);
@@ -48,9 +54,7 @@ void CMainFrame::ApplyChangedSettings() {
         const CISharedConfig shared(m_config.get() ? m_config.get()->GetSharedConfig() : nullptr, false);
         if (shared.get()) {
             // The running timer keeps its phase unless the period changed; no timeout, no reload.
-            const int64_t minutes = shared.getReloadTimeout();
-            const int64_t period = std::min<int64_t>(minutes * kMillisecondsPerMinute, INT32_MAX);
-            SetFrameTimer(kTimerSharedConfig, minutes > 0 ? int32_t(period) : -1);
+            SetFrameTimer(kTimerSharedConfig, ReloadTimerPeriod(shared.getReloadTimeout()));
         }
     }
 

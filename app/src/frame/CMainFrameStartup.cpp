@@ -220,12 +220,12 @@ void CMainFrame::AddTrayIcon() {
 }
 
 void CMainFrame::StartStartupTimers() {
-    int32_t reloadMinutes = kDefaultReloadMinutes;
+    int64_t reloadMinutes = kDefaultReloadMinutes;
     if (m_config.get()) {
         const CISharedConfig shared(m_config.get()->GetSharedConfig(), false);
-        if (shared.get()) reloadMinutes = int32_t(shared.getReloadTimeout());
+        if (shared.get()) reloadMinutes = shared.getReloadTimeout();
     }
-    if (reloadMinutes > 0) SetFrameTimer(kTimerSharedConfig, reloadMinutes * 60000);
+    if (reloadMinutes > 0) SetFrameTimer(kTimerSharedConfig, ReloadTimerPeriod(reloadMinutes));
     SetFrameTimer(kTimerHousekeeping, 1000);
     SetFrameTimer(kTimerMacroFiles, 5000);
 }

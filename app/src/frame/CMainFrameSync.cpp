@@ -78,7 +78,7 @@ plat::LResult CMainFrame::OnUserConfigUpdate(MapCall&) {
     // A merge may bring another interval.
     const CISharedConfig shared(m_config.get() ? m_config.get()->GetSharedConfig() : nullptr, false);
     if (shared.get() && shared.getReloadTimeout() > 0)
-        SetFrameTimer(kTimerSharedConfig, shared.getReloadTimeout() * 60000);
+        SetFrameTimer(kTimerSharedConfig, ReloadTimerPeriod(shared.getReloadTimeout()));
     // The table holds the period, so that the tick stops it: one check per update.
     SetFrameTimer(kTimerSharedConfigAfterUpdate, kAfterUpdatePeriodMs);
     return 0;

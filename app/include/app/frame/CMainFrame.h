@@ -351,6 +351,9 @@ public:
     static std::span<const uint32_t> ToolbarButtons();
     // Starts the timer with the period unless it runs with that period already; -1 stops it.
     void SetFrameTimer(uint32_t id, int32_t periodMs);
+    // Timer 8's period for the shared configuration's reload timeout: -1 without one, at most the
+    // largest period a timer takes.
+    static int32_t ReloadTimerPeriod(int64_t minutes);
     int32_t FrameTimerPeriod(uint32_t id) const {
         return id < m_timerPeriods.size() ? m_timerPeriods[id] : -1;
     }
