@@ -1,6 +1,9 @@
 // The macro dialog over a scripted engine: what it lists, what its buttons and keys do and what it
 // keeps in the configuration, run modally over a host window as the frame runs it.
 #include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -24,10 +27,12 @@
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "orvik/TextConvert.h"
+#include "platform/QtBridge.h"
 #include "platform/core/Codes.h"
 #include "platform/core/ControlMessages.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Notifications.h"
+#include "platform/core/Styles.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/Focus.h"
 #include "platform/windows/Input.h"
@@ -436,6 +441,46 @@ TEST_F(MacroDialogTest, SharedMacroFileIsWrittenOnceWithoutAFinalLineBreak) {
               "using System.Collections.Generic;\nusing System.IO;\nusing System.Linq;\nusing Vuna;\n"
               "using System.Globalization;\nusing System.Drawing;\nusing System.ComponentModel;\n\n\n"
               "// add shared macros here!\n// mine");
+}
+
+// A picture for people: macros with keys and files, two errors and a filter typed, saved as
+// $VUNA_MACRODIALOG_SCREENSHOT. Skipped unless that variable names where to save, as under
+// xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(MacroDialogTest, Screenshot) {
+    const char* path = std::getenv("VUNA_MACRODIALOG_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_MACRODIALOG_SCREENSHOT names no file";
+    macros = {Macro(u"Summary of errors", {u"/home/ana/macros/Summary.vbs"}, 3),
+              Macro(u"Request timing", {u"/home/ana/macros/Timing.vbs"}, 10),
+              Macro(u"Export errors", {u"/home/ana/macros/Export.cs"}, 17), Macro(u"Cleanup", {}, 0)};
+    keys[u"Macros.Summary of errors"] = u"Ctrl-F5";
+    keys[u"Macros.Export errors"] = u"Ctrl-Shift-E";
+    ScriptErrorList::Instance().Append(
+        {-1, 42, -1, true, u"", u"Expected 'End Sub'", u"/home/ana/macros/Timing.vbs", u""});
+    ScriptErrorList::Instance().Append({-1, 17, -1, true, u"",
+                                        u"CS0103: The name 'lines' does not exist in the current context",
+                                        u"/home/ana/macros/Export.cs", u""});
+    root.getRecentSettings().setLastSelectedMacro(u"Export errors");
+    plat::SetWindowPos(Host(), {}, 0, 0, 1000, 700, plat::SWP_NOZORDER);
+    CMacroDialog dialog(engine, environment);
+    ASSERT_TRUE(dialog.Create(Host()));
+    plat::ShowWindow(dialog.GetHwnd(), plat::SW_SHOW);
+    ASSERT_TRUE(plat::test::ShowActive(dialog.GetHwnd()));
+    Focus(dialog, CMacroDialog::kFilterId);
+    Type(u"err");
+    QWidget* widget = plat::WidgetOf(dialog.GetHwnd());
+    ASSERT_TRUE(widget);
+    // Until the window is on the screen and its paint has run.
+    while (!widget->windowHandle() || !widget->windowHandle()->isExposed()) {
+        QApplication::processEvents();
+        plat::test::Drain();
+    }
+    QApplication::processEvents();
+    plat::test::Drain();
+    EXPECT_EQ(Names(*dialog.MacroList()), (std::vector<std::string>{"Export errors", "Summary of errors"}));
+    const QRect frame = widget->frameGeometry();
+    const QPixmap shot = widget->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromUtf8(path)));
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The shortcut dialog as a user works it: keys pressed into its edit through the window system's
 // events, the dialog run modally over a host window.
 #include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "TestHarness.h"
 #include "dialogs/CShortCutKeyDialog.h"
 #include "orvik/TextConvert.h"
+#include "platform/QtBridge.h"
 #include "platform/core/Codes.h"
 #include "platform/core/Messages.h"
 #include "platform/windows/Dialog.h"
@@ -143,6 +148,33 @@ TEST_F(ShortCutKeyDialogTest, EnterIsOkAndEscapeCancelsWithTheTextKept) {
     });
     EXPECT_EQ(second.DoModal(Host()), plat::IDCANCEL);
     EXPECT_EQ(second.keyText, u"Shift-F8");
+}
+
+// A picture for people: the dialog after Ctrl+Shift+F5, saved as $VUNA_SHORTCUT_SCREENSHOT.
+// Skipped unless that variable names where to save, as under xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(ShortCutKeyDialogTest, Screenshot) {
+    const char* path = std::getenv("VUNA_SHORTCUT_SCREENSHOT");
+    if (!path || !*path) GTEST_SKIP() << "VUNA_SHORTCUT_SCREENSHOT names no file";
+    bool saved = false;
+    Run([&] {
+        Press({Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier});
+        QWidget* widget = plat::WidgetOf(dialog.GetHwnd());
+        while (widget && (!widget->windowHandle() || !widget->windowHandle()->isExposed())) {
+            QApplication::processEvents();
+            plat::test::Drain();
+        }
+        QApplication::processEvents();
+        plat::test::Drain();
+        if (widget) {
+            const QRect frame = widget->frameGeometry();
+            saved = widget->screen()
+                        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                        .save(QString::fromUtf8(path));
+        }
+        Close(plat::IDOK);
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(dialog.keyText, u"Ctrl-Shift-F5");
 }
 
 }  // namespace
