@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ inline constexpr char16_t kSourcePattern[] = u"*.cs;References.txt";
 // thread only.
 class DotNetMacroBridge {
 public:
-    // libraryFolder: where both libraries are looked for; empty: InstallPaths' library folder.
+    // libraryFolder: where both libraries are looked for (the program's library folder); empty:
+    // nothing is ever loaded.
     explicit DotNetMacroBridge(std::u16string libraryFolder = {});
     DotNetMacroBridge(const DotNetMacroBridge&) = delete;
     DotNetMacroBridge& operator=(const DotNetMacroBridge&) = delete;
@@ -36,6 +38,8 @@ public:
     bool Load(vna::Application* application, vna::Creator* creator);
     // Hands the stored objects to libvncsappc again; nothing when it is not loaded.
     void Register();
+    // Hands libvncsappc null objects: what it was given is about to go.
+    void Unregister();
     // Has the connector compile every folder; without connector the folders are still stored and
     // the result is empty. optionA and optionB go unchanged to each compile.
     std::vector<MacroInfo> Compile(const std::vector<std::u16string>& folders, bool optionA, bool optionB);
@@ -80,7 +84,8 @@ private:
     std::set<std::u16string> m_sourceFiles;
     std::vector<std::u16string> m_macroFolders;
     std::set<std::u16string> m_folderSet;
-    std::set<MonitoredFolder> m_watchedFolders;
+    // By pattern path: one monitored folder per subfolder.
+    std::map<std::u16string, MonitoredFolder> m_watchedFolders;
     vna::Application* m_application = nullptr;
     vna::Creator* m_creator = nullptr;
     CsConnector* m_connector = nullptr;

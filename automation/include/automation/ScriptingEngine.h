@@ -22,6 +22,7 @@ class CreatorImpl;
 
 namespace vuna {
 
+class CFileView;
 class CScriptHost;
 class ScriptHostUi;
 class ViewMacroConnector;
@@ -65,6 +66,8 @@ public:
     // The image indexes of the status bar's icons 10256 (errors) and 10373 (loaded).
     virtual int32_t ErrorImage() { return 0; }
     virtual int32_t LoadedImage() { return 0; }
+    // The common macro code file; its folder is the common macro folder.
+    virtual std::u16string CommonMacroCodeFile() { return {}; }
 };
 
 // One loaded VBScript file; the engine numbers the lines of all files as one text.
@@ -132,7 +135,9 @@ public:
     void OpenInEditor(const std::u16string& file, int32_t line);
 
     // Views and formatters over the .NET connector.
-    uint64_t ConnectView(uint64_t viewObject, const std::u16string& fileName, std::u16string& extenderName);
+    // The creator's new View object for the view, connected under fileName; it is the
+    // connection's id. 0 without a view or a connector.
+    uint64_t ConnectView(CFileView* view, const std::u16string& fileName, std::u16string& extenderName);
     void DisconnectView(uint64_t connectionId);
     std::vector<vna::cs::LineFormatInfo> RunFormatters(const std::u16string& name,
                                                        const std::u16string& input, int32_t width);
@@ -140,6 +145,9 @@ public:
     ViewMacroConnector* MacroConnector();
 
     DotNetMacroBridge& Bridge() { return m_bridge; }
+    // The program's engine, set by the frame that owns it; null in tools and most tests.
+    static ScriptingEngine* Current();
+    static void SetCurrent(ScriptingEngine* engine);
     CScriptHost* Host() const { return m_host.get(); }
     // The application object scripts see as "Application"; null when there is none.
     plat::aut::DispatchObject* ApplicationObject() const { return m_applicationObject.get(); }
