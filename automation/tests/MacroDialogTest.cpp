@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "TestHarness.h"
+#include "automation/ComTables.h"
 #include "automation/MacroDialog.h"
 #include "automation/ScriptErrorList.h"
+#include "automation/ScriptingEngine.h"
 #include "config/AppConfigRoot.h"
 #include "config/ConfigWrappers.h"
 #include "config/XMLConfigFactoryImpl.h"
@@ -441,6 +443,35 @@ TEST_F(MacroDialogTest, SharedMacroFileIsWrittenOnceWithoutAFinalLineBreak) {
               "using System.Collections.Generic;\nusing System.IO;\nusing System.Linq;\nusing Vuna;\n"
               "using System.Globalization;\nusing System.Drawing;\nusing System.ComponentModel;\n\n\n"
               "// add shared macros here!\n// mine");
+}
+
+// Over the program's engine and a macro folder: the procedures are listed at their files and
+// lines, and "Load samples" brings the samples file in with a forced reload.
+TEST_F(MacroDialogTest, OverTheEngineLoadSamplesAddsTheSampleMacros) {
+    fs::create_directories(dir / "macros");
+    std::ofstream(dir / "macros" / "own.vbs") << "Sub Zeta\r\nEnd Sub\r\n\r\nSub Alpha\r\nEnd Sub\r\n";
+    std::ofstream(dir / "macros" / "Samples.vbs") << "Sub FromSamples\r\nEnd Sub\r\n";
+    root.setLoadSamples(false);
+    RegisterAutomationClasses();
+    ScriptingEngine scripting;
+    ASSERT_TRUE(scripting.LoadMacros(Orvik::fromUtf8((dir / "macros").string()) + u"/*.vbs", {}, u""));
+    CMacroDialog dialog(MacroDialogEngine::Of(scripting), environment);
+    std::vector<std::string> before, after;
+    std::pair<std::string, int64_t> alpha;
+    Run(dialog, [&] {
+        before = Names(*dialog.MacroList());
+        const MacroRecord& first = dialog.MacroList()->Macros().front();
+        alpha = {Orvik::toUtf8(first.files.empty() ? u"" : first.files.front()), first.line};
+        Focus(dialog, CMacroDialog::kLoadSamplesId);
+        Key(Qt::Key_Space, " ");
+        plat::test::Drain();
+        after = Names(*dialog.MacroList());
+        Press(dialog, plat::IDCANCEL);
+    });
+    EXPECT_EQ(before, (std::vector<std::string>{"Alpha", "Zeta"}));
+    EXPECT_EQ(alpha, (std::pair<std::string, int64_t>{(dir / "macros" / "own.vbs").string(), 4}));
+    EXPECT_EQ(after, (std::vector<std::string>{"Alpha", "FromSamples", "Zeta"}));
+    EXPECT_TRUE(root.getLoadSamples());
 }
 
 // A picture for people: macros with keys and files, two errors and a filter typed, saved as

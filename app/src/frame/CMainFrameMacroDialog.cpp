@@ -15,11 +15,6 @@
 namespace vuna {
 namespace {
 
-ScriptingEngine*& DialogEngine() {
-    static ScriptingEngine* engine = nullptr;
-    return engine;
-}
-
 CMainFrame::MacroDialogRunner& DialogRunner() {
     static CMainFrame::MacroDialogRunner runner;
     return runner;
@@ -27,14 +22,13 @@ CMainFrame::MacroDialogRunner& DialogRunner() {
 
 }  // namespace
 
-void CMainFrame::SetMacroDialogEngine(ScriptingEngine* engine) { DialogEngine() = engine; }
-
 void CMainFrame::SetMacroDialogRunner(MacroDialogRunner runner) { DialogRunner() = std::move(runner); }
 
 plat::LResult CMainFrame::OnMacros(MapCall&) {
     // Without an engine no macro is loaded: the dialog lists none, and still shows the errors.
-    MacroDialogEngine engine = DialogEngine() ? MacroDialogEngine::Of(*DialogEngine()) : MacroDialogEngine{};
-    if (!DialogEngine()) engine.reload = [](bool force) { return MacroRuntime::ReloadMacros(force); };
+    ScriptingEngine* const current = ScriptingEngine::Current();
+    MacroDialogEngine engine = current ? MacroDialogEngine::Of(*current) : MacroDialogEngine{};
+    if (!current) engine.reload = [](bool force) { return MacroRuntime::ReloadMacros(force); };
     const InstallPaths& paths = InstallPaths::Get();
     MacroDialogEnvironment environment;
     environment.macroFolder = paths.macroFolder;

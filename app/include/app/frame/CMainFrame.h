@@ -84,7 +84,6 @@ class CSplitFilesDialog;
 class CAppendFilesDialog;
 class CFileGroupDialog;
 class CMacroDialog;
-class ScriptingEngine;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -1243,8 +1242,6 @@ private:
 
     // ---- the macro dialog (CMainFrameMacroDialog.cpp) ----
 public:
-    // The program's macro engine, which the macro dialog lists; set by its owner, null before.
-    static void SetMacroDialogEngine(ScriptingEngine* engine);
     // What runs the macro dialog; the default runs it modally over the owner. Tests script the user.
     using MacroDialogRunner = std::function<intptr_t(CMacroDialog& dialog, plat::Hwnd owner)>;
     static void SetMacroDialogRunner(MacroDialogRunner runner);
