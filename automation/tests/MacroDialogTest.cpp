@@ -474,6 +474,25 @@ TEST_F(MacroDialogTest, OverTheEngineLoadSamplesAddsTheSampleMacros) {
     EXPECT_TRUE(root.getLoadSamples());
 }
 
+// A stored placement larger than the main window is cut to the main window and kept inside it.
+TEST_F(MacroDialogTest, AStoredPlacementLargerThanTheMainWindowIsCutToIt) {
+    plat::SetWindowPos(Host(), {}, 40, 30, 900, 600, plat::SWP_NOZORDER);
+    AppearanceManager::GetInstance().SetStoredWindowRect(CMacroDialog::kPlacementName,
+                                                         {plat::Rect::FromSize(300, 200, 2000, 1500), 96});
+    CMacroDialog dialog(engine, environment);
+    dialog.mainWindow = Host();
+    plat::Rect placed;
+    Run(dialog, [&] {
+        placed = plat::GetWindowRect(dialog.GetHwnd());
+        Press(dialog, plat::IDCANCEL);
+    });
+    const plat::Rect main = plat::GetWindowRect(Host());
+    EXPECT_EQ(placed.Width(), main.Width());
+    EXPECT_EQ(placed.Height(), main.Height());
+    EXPECT_EQ(placed.left, main.left);
+    EXPECT_EQ(placed.top, main.top);
+}
+
 // A picture for people: macros with keys and files, two errors and a filter typed, saved as
 // $VUNA_MACRODIALOG_SCREENSHOT. Skipped unless that variable names where to save, as under
 // xvfb-run with QT_QPA_PLATFORM=xcb.
