@@ -184,14 +184,19 @@ bool writeMacroProject(std::u16string_view folder, const std::vector<std::u16str
     text.clear();
     for (const char16_t* line : kProjectHead) addLine(text, line);
     for (const std::u16string& file : codeFiles) {
-        addLine(text, u"  <Compile Include=\"" + escapeXml(file) + u"\">");
-        addLine(text, u"    <Link>" + escapeXml(FileSystem::getFileName(file)) + u"</Link>");
+        text += u"  <Compile Include=\"";
+        text += escapeXml(file);
+        addLine(text, u"\">");
+        text += u"    <Link>";
+        text += escapeXml(FileSystem::getFileName(file));
+        addLine(text, u"</Link>");
         addLine(text, u"  </Compile>");
     }
     for (const char16_t* line : kProjectTail) addLine(text, line);
     if (!frameworkVersion.empty()) {
         constexpr std::u16string_view kDefault = u"v4.6.1";
-        const std::u16string replacement = u"v" + std::u16string(frameworkVersion);
+        std::u16string replacement(u"v");
+        replacement += frameworkVersion;
         for (size_t at = text.find(kDefault); at != std::u16string::npos;
              at = text.find(kDefault, at + replacement.size()))
             text.replace(at, kDefault.size(), replacement);
