@@ -339,6 +339,8 @@ protected:
                 << "file manager " << Orvik::toUtf8(path) << "\n";
         });
         config::GetAppConfigRoot().setEditorPath(u"editor");
+        // A last macro for "Repeat last macro": its run is remembered in the recent macros.
+        config::GetAppConfigRoot().getRecentSettings().setLastSelectedMacro(u"WalkMacro");
     }
 
     // The command's state as the user finds it where the command is reached.

@@ -26,6 +26,7 @@ protected:
     ScopedEnv m_config{"XDG_CONFIG_HOME", m_temp / "config"};
     ScopedEnv m_cache{"XDG_CACHE_HOME", m_temp / "cache"};
     ScopedEnv m_portable{"VUNAPORTABLE", std::nullopt};
+    ScopedEnv m_libraries{"VUNA_LIBRARY_FOLDER", std::nullopt};
 
     InstallPaths Setup(const std::string& executable) {
         InstallPaths paths;
@@ -61,6 +62,17 @@ TEST_F(InstallPathsTest, InstalledProgramUsesTheXdgFoldersAndTheSharedDataBeside
     const InstallPaths dev = Setup(m_temp / "build/tools/vuna");
     EXPECT_EQ(dev.commonDataFolder.front(), u'/');
     EXPECT_NE(U8(dev.commonDataFolder).rfind(m_temp / "build", 0), 0u);
+}
+
+// The .NET bridge loads its libraries from here by absolute path only: never a folder relative to
+// the working folder, and a test run may name its own.
+TEST_F(InstallPathsTest, TheLibrariesLieBesideBinUnlessTheEnvironmentNamesTheirFolder) {
+    test::WriteFile(m_temp / "prefix/share/vuna/macros/Samples.vbs", "Sub Sample\r\nEnd Sub\r\n");
+    const InstallPaths p = Setup(m_temp / "prefix/bin/vuna");
+    EXPECT_EQ(U8(p.libraryFolder), m_temp / "prefix/lib");
+    EXPECT_EQ(test::ReadFile(U8(p.macroFolder) + "/Samples.vbs"), "Sub Sample\r\nEnd Sub\r\n");
+    ScopedEnv own{"VUNA_LIBRARY_FOLDER", m_temp / "stubs/"};
+    EXPECT_EQ(U8(Setup(m_temp / "prefix/bin/vuna").libraryFolder), m_temp / "stubs");
 }
 
 TEST_F(InstallPathsTest, PortableByMarkerFileOrExactEnvironmentValue) {

@@ -20,12 +20,6 @@ protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
         MacroRuntime::SetRunner([this](const std::u16string& name) { ran.push_back(name); });
-        MacroRuntime::Engine engine;
-        engine.reload = [this](bool force) {
-            reloads.push_back(force);
-            return false;
-        };
-        MacroRuntime::SetEngine(std::move(engine));
         CMainFrame::SetMacroDialogRunner([this](CMacroDialog& dialog, plat::Hwnd owner) {
             ++dialogs;
             owners.push_back(owner);
@@ -40,7 +34,6 @@ protected:
     }
     void TearDown() override {
         CMainFrame::SetMacroDialogRunner({});
-        MacroRuntime::SetEngine({});
         MacroRuntime::SetRunner({});
         MainFrameFixture::TearDown();
     }
@@ -53,7 +46,6 @@ protected:
     intptr_t answer = plat::IDOK;
     bool focusInDialog = false;
     std::vector<plat::Hwnd> owners;
-    std::vector<bool> reloads;
     std::vector<std::u16string> ran;
 };
 
@@ -79,9 +71,6 @@ TEST_F(MainFrameMacroDialogTest, TheChosenMacroRunsAndTheFocusComesBack) {
     EXPECT_EQ(dialogs, 3);
     ASSERT_FALSE(owners.empty());
     EXPECT_TRUE(plat::IsWindow(owners.front()));
-    // Opening asks the engine for a reload when its files changed, never by force.
-    ASSERT_FALSE(reloads.empty());
-    EXPECT_FALSE(reloads.front());
 }
 
 }  // namespace

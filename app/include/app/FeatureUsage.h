@@ -11,6 +11,9 @@ class FeatureUsage {
 public:
     // Set in a 32-bit build of the program, clear in a 64-bit one.
     static constexpr uint32_t kThirtyTwoBitBuild = 0x100000;
+    // A VBScript macro ran; a .NET macro ran.
+    static constexpr uint32_t kVbsMacro = 0x800;
+    static constexpr uint32_t kDotNetMacro = 0x1000;
 
     static void Add(uint32_t bits);
     static void Remove(uint32_t bits);

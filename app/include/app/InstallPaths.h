@@ -13,6 +13,9 @@ struct InstallPaths {
     std::u16string userDataFolder;
     std::u16string commonDataFolder;
     std::u16string macroFolder;
+    // The program's own libraries (the .NET bridge): the "lib" folder beside the program's "bin",
+    // or the folder the environment's VUNA_LIBRARY_FOLDER names.
+    std::u16string libraryFolder;
     std::u16string commonMacroCodeFile;
     std::u16string sharedFolder;
     std::u16string helpFolder;  // HTML pages "Files/<32 hex>.html"

@@ -28,6 +28,7 @@ public:
     // Where the frame's macro runs go; without a runner a run does nothing.
     static void SetRunner(Runner runner);
     static void Run(const std::u16string& name);
+    static bool HasRunner();
 
     // What the macro engine does for the frame besides running macros by name. A hook left
     // empty does nothing and answers false.
@@ -46,6 +47,8 @@ public:
     };
     // The engine the frame talks to; an empty one (the default) stands for none.
     static void SetEngine(Engine engine);
+    // Some hook of an engine is set.
+    static bool HasEngine();
 
     static bool LoadMacros(const std::u16string& scriptPattern, const std::vector<std::u16string>& extraFiles,
                            const std::u16string& additionalPattern);

@@ -56,6 +56,7 @@ constexpr int32_t kToolBarId = 0xE800;
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
+    StopMacroEngine();
     if (IsWindow()) plat::DestroyWindow(GetHwnd());
     if (m_accelerators) plat::DestroyAcceleratorTable(m_accelerators);
     if (m_menu) plat::DestroyMenu(m_menu);

@@ -388,6 +388,7 @@ bool CMainFrame::CloseAllFiles() {
     }
     // The macro engine goes before the views: no macro runs while they close.
     if (!m_macrosDisabled) MacroRuntime::SetRunner({});
+    StopMacroEngine();
     CloseSnippetViews();
     SaveOpenedFiles();
     SaveWindowPosition();

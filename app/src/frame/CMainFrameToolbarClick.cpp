@@ -23,6 +23,7 @@ constexpr uint32_t kOpenButton = 57601;
 constexpr uint32_t kFilterButton = 32825;
 constexpr uint32_t kHighlightButton = 32803;
 constexpr uint32_t kFavoritePresetsButton = 33211;
+constexpr uint32_t kRepeatMacroButton = 32986;
 constexpr std::u16string_view kUnfiltered = u"<unfiltered>";
 constexpr std::u16string_view kDisabled = u"<disabled>";
 
@@ -101,8 +102,10 @@ void CMainFrame::OnToolbarButtonClick(const ToolbarButtonClick& click) {
             if (chosen >= 0 && size_t(chosen) < sets.size()) OpenFavoriteSet(sets[size_t(chosen)]);
             break;
         }
+        case kRepeatMacroButton:
+            ChooseRecentMacro(click.popupPoint);
+            break;
         default:
-            // "Repeat last macro" lists the recent macros once there is a macro engine to run them.
             break;
     }
 }

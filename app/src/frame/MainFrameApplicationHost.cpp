@@ -5,6 +5,7 @@
 #include "app/ProgramVersion.h"
 #include "app/frame/CMainFrame.h"
 #include "automation/MessagePumps.h"
+#include "automation/ScriptingEngine.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
 #include "platform/drawing/Bitmap.h"
@@ -147,10 +148,16 @@ void MainFrameApplicationHost::RemoveRecentFileEntries(const std::u16string& pat
     m_frame.RemoveRecentFileEntries(path);
 }
 
-// The macro engine reports no script errors to the frame yet: a run leaves none.
+// The engine's refusal of a macro that runs already goes on to the caller, Application.Run,
+// which raises it as its own error.
 std::u16string MainFrameApplicationHost::RunMacro(const std::u16string& name) {
-    MacroRuntime::Run(name);
-    return {};
+    ScriptingEngine* engine = m_frame.MacroEngine();
+    if (!engine) {
+        MacroRuntime::Run(name);
+        return {};
+    }
+    engine->RunMacro(name);
+    return engine->HasErrors() ? engine->TakeFirstErrorMessage(true) : std::u16string();
 }
 
 std::u16string MainFrameApplicationHost::MergeEncoding() { return u"UTF8"; }

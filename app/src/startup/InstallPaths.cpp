@@ -104,6 +104,10 @@ void SetupInstallPaths(InstallPaths& paths, std::u16string_view executable) {
             FileSystem::copyDirectory(paths.macroFolder, shipped, u"*.*");
         }
     }
+    // VUNA_LIBRARY_FOLDER points a test run at libraries of its own (or at none).
+    const std::u16string libraries = GetEnvironmentString(u"VUNA_LIBRARY_FOLDER");
+    paths.libraryFolder =
+        libraries.empty() ? Normal(Join(paths.programFolder, u"../lib")) : Normal(libraries);
     paths.commonMacroCodeFile = Join(paths.macroFolder, u"common/code.cs");
     paths.helpFolder = Join(paths.commonDataFolder, u"help");
     paths.mainConfigFile = Join(paths.userDataFolder, u"vuna.cfg");

@@ -43,6 +43,13 @@ void MacroRuntime::Run(const std::u16string& name) {
 
 void MacroRuntime::SetEngine(Engine engine) { CurrentEngine() = std::move(engine); }
 
+bool MacroRuntime::HasRunner() { return bool(CurrentRunner()); }
+
+bool MacroRuntime::HasEngine() {
+    const Engine& engine = CurrentEngine();
+    return engine.load || engine.reload || engine.setSharedCode || engine.runCommand;
+}
+
 // Each hook is called through a copy, so that it may replace the engine while it runs.
 bool MacroRuntime::LoadMacros(const std::u16string& scriptPattern,
                               const std::vector<std::u16string>& extraFiles,

@@ -19,12 +19,12 @@ struct MacroRecord {
     // 1-based line of the definition; 0 until found.
     int64_t line = 0;
     // The .NET class that implements it; empty for VBScript procedures.
-    std::u16string className;
+    std::u16string className{};
     // The connector's further texts, carried along: the full class name, the location (the
     // assembly or file the entry comes from) and the description.
-    std::u16string fullClassName;
-    std::u16string location;
-    std::u16string description;
+    std::u16string fullClassName{};
+    std::u16string location{};
+    std::u16string description{};
 };
 
 }  // namespace vuna

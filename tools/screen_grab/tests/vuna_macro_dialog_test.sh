@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vuna started as a new user would on a virtual X display with a window manager: Ctrl+M shows
-# "Macros"; a filter typed into it is dropped by Escape and kept by Enter (OK); after the program
-# ends its configuration holds the dialog's placement, the macro list's widths and the kept filter.
+# "Macros"; a filter typed into it is dropped by Escape; a shipped sample filtered, clicked and run
+# with "E&xecute" becomes the last selected macro; a filter confirmed with Enter (OK) is kept. After
+# the program ends its configuration holds all that, the dialog's placement and the list's widths.
 # A picture of the dialog stays for people to look at.
 #   vuna_macro_dialog_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
@@ -55,10 +56,27 @@ type_filter() {
 }
 dialog=\$(open_macros) || { echo "Ctrl+M opened no \"Macros\"" > "$work/result"; kill \$pid; exit 0; }
 type_filter "\$dialog" zz
-"$grab" "$shot" --title "Macros" --screen --settle 500 --timeout 30 > /dev/null
 xdotool key Escape
 if ! wait_window "Macros" 0; then
     echo "Escape left the dialog open" > "$work/result"; kill \$pid; exit 0
+fi
+# The shipped samples filtered to one, picked with the mouse and run with "E&xecute".
+dialog=\$(open_macros) || { echo "Ctrl+M opened no \"Macros\" again" > "$work/result"; kill \$pid; exit 0; }
+type_filter "\$dialog" arrange
+"$grab" "$shot" --title "Macros" --screen --settle 500 --timeout 30 > /dev/null
+eval "\$(xdotool getwindowgeometry --shell "\$dialog")"
+xdotool mousemove --sync \$((X + 100)) \$((Y + 42)) click 1
+sleep 0.3
+xdotool key --clearmodifiers alt+x
+if ! wait_window "Macros" 0; then
+    echo "E&xecute left the dialog open" > "$work/result"; kill \$pid; exit 0
+fi
+# A script error of the sample itself is the engine's to report: its box is answered with No.
+if box=\$(timeout 3 bash -c "\$(declare -f wait_window); wait_window 'Script exited with error!' 1"); then
+    echo "the sample ran and reported a script error" > "$work/note"
+    xdotool windowactivate --sync "\$box" 2>/dev/null
+    xdotool key Tab Return
+    wait_window 'Script exited with error!' 0
 fi
 dialog=\$(open_macros) || { echo "Ctrl+M opened no \"Macros\" the second time" > "$work/result"; kill \$pid; exit 0; }
 type_filter "\$dialog" yy
@@ -89,6 +107,9 @@ config=$XDG_CONFIG_HOME/vuna/vuna.cfg
 grep -q 'MacroDialog' "$config" || fail "the dialog's placement is not in $config"
 grep -q 'MacroList' "$config" || fail "the macro list's widths are not in $config"
 grep -q 'zz' "$config" && fail "the filter of a cancelled dialog was kept"
-grep -q '<MacroFilter>yy</MacroFilter>' "$config" || fail "the filter of a confirmed dialog is not in $config"
+# "arrange" stayed from the executed run (every close but Cancel stores it); yy was typed after it.
+grep -q '<MacroFilter>arrangeyy</MacroFilter>' "$config" || fail "the filter of a confirmed dialog is not in $config"
+grep -q 'SampleArrangeWindows' "$config" || fail "the executed sample is not the last selected macro in $config"
 [ -s "$shot" ] || fail "no picture of the dialog"
-echo "macro dialog: opened by Ctrl+M, Escape drops the filter and Enter keeps it; picture $shot"
+[ -f "$work/note" ] && echo "note: $(cat "$work/note")"
+echo "macro dialog: opened by Ctrl+M, Escape drops the filter, a sample executed, Enter keeps the filter; picture $shot"

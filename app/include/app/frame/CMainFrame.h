@@ -63,6 +63,8 @@ class RemoteFileHandler;
 namespace vuna {
 
 class CFileView;
+class ScriptingEngine;
+class ScriptingEngineHost;
 class CLargeFileView;
 class LinePreviewConnection;
 class CFindDialog;
@@ -177,7 +179,8 @@ public:
     bool AutomationCallInProgress() override { return MacroRuntime::CallInProgress().load(); }
     bool MacroRunning() override { return MacroRuntime::Running().load(); }
     void ViewActivated(plat::Hwnd fileViewWindow) override;
-    ViewMacroConnector* MacroConnector() override { return nullptr; }
+    // The macro engine's connector once one is bound; null before.
+    ViewMacroConnector* MacroConnector() override;
     AccountCredentials FindAccountForUrl(const std::u16string& path) override;
 
     // ---- the register of views, view arrangements and the stored dock layouts ----
@@ -1218,6 +1221,25 @@ private:
     void MergeStoredFeatureUsage();
     // The macro folder and the additional one to the engine.
     void LoadMacroFolders();
+
+    // ---- the macro engine (CMainFrameMacroHost.cpp) ----
+public:
+    // The program's macro engine; null until start-up loads the macros, and when macros are off.
+    ScriptingEngine* MacroEngine() const { return m_macroEngine.get(); }
+    // Ends the engine's macros and hands the runtime's entries back; the views close after it.
+    void StopMacroEngine();
+    plat::LResult OnRepeatLastMacro(MapCall& call);
+    // "Repeat last macro"'s drop-down: the first recent macros; the chosen one runs.
+    void ChooseRecentMacro(plat::Point at);
+
+private:
+    // The engine, and the runtime's entries over it where nobody put their own.
+    void StartMacroEngine();
+    std::shared_ptr<ScriptingEngineHost> m_macroEngineHost;
+    std::shared_ptr<ScriptingEngine> m_macroEngine;
+    // The runtime's entries this frame put in place, and takes back.
+    bool m_ownsMacroRunner = false;
+    bool m_ownsMacroEngine = false;
     uint32_t m_changedSettings = 0;
     plat::ColorRef m_viewBackground = 0xFFFFFF;
 
