@@ -1,6 +1,7 @@
 #include "automation/MacroDialog.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "automation/ScriptErrorList.h"
@@ -34,6 +35,12 @@ namespace {
 
 constexpr char16_t kCommandPrefix[] = u"Macros.";
 constexpr int32_t kMacroColumnWidths[] = {300, 100, 500};
+// The lists' window texts count across the process.
+int32_t g_listNumber = 0;
+
+void NameList(plat::Hwnd list) {
+    plat::SetWindowText(list, u"Client " + Orvik::fromUtf8(std::to_string(g_listNumber++)));
+}
 
 bool ContainsNoCase(std::u16string_view text, std::u16string_view part) {
     if (part.empty()) return true;
@@ -161,6 +168,7 @@ void CMacroDialog::OnInit() {
     }
     plat::ShowWindow(plat::GetDlgItem(hwnd, plat::IDCANCEL), plat::SW_HIDE);
     if (CMacroList* list = MacroList()) {
+        NameList(list->GetHwnd());
         list->AddColumn(u"Name", ResizableDialog::ScaleVertical(kMacroColumnWidths[0]), 0, 0, -1, -1, 0);
         list->AddColumn(u"Key", ResizableDialog::ScaleVertical(kMacroColumnWidths[1]), 1, 0, -1, -1, 0);
         list->AddColumn(u"File", ResizableDialog::ScaleVertical(kMacroColumnWidths[2]), 2, 0, -1, -1, 0);
@@ -170,6 +178,7 @@ void CMacroDialog::OnInit() {
                                             ResizableDialog::ScaleVertical(kMacroColumnWidths[2])});
     }
     if (CErrorList* list = ErrorList()) {
+        NameList(list->GetHwnd());
         list->AddDialogColumns();
         list->InitializeMetrics();
     }

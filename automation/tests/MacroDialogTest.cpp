@@ -155,7 +155,7 @@ TEST_F(MacroDialogTest, ListsFilteredSortedWithKeysAndReselectsTheLastMacro) {
 
     CMacroDialog dialog(engine, environment);
     std::vector<std::string> all, filtered;
-    std::u16string selectedKey, selectedName;
+    std::u16string selectedKey, selectedName, listText, errorText;
     int64_t errorCount = 0;
     EXPECT_EQ(Run(dialog,
                   [&] {
@@ -166,6 +166,8 @@ TEST_F(MacroDialogTest, ListsFilteredSortedWithKeysAndReselectsTheLastMacro) {
                           selectedKey = m->shortcutKey;
                       }
                       errorCount = int64_t(dialog.ErrorList()->Errors().size());
+                      listText = plat::GetWindowText(list->GetHwnd());
+                      errorText = plat::GetWindowText(dialog.ErrorList()->GetHwnd());
                       Focus(dialog, CMacroDialog::kFilterId);
                       Type(u"abc");
                       plat::test::Drain();
@@ -179,6 +181,8 @@ TEST_F(MacroDialogTest, ListsFilteredSortedWithKeysAndReselectsTheLastMacro) {
     EXPECT_EQ(selectedName, u"Test");
     EXPECT_EQ(selectedKey, u"Ctrl-F5");
     EXPECT_EQ(errorCount, 1);
+    EXPECT_NE(listText.rfind(u"Client ", 0), std::u16string::npos);
+    EXPECT_NE(listText, errorText);
     EXPECT_EQ(filtered, (std::vector<std::string>{"ABCTest", "xAbc"}));
     EXPECT_EQ(std::u16string(root.getMacroFilter()), u"abc");
     EXPECT_EQ(std::u16string(root.getRecentSettings().getLastSelectedMacro()), u"ABCTest");
