@@ -11,6 +11,8 @@
 //       tab, the path; the first set of that name in the configuration's collections
 //   dictionary CONFIG PREFIX KEY=VALUE...    stores the pairs into the Dictionary of the recent
 //       settings, saves the file and prints every entry as "Text<TAB>DisplayName" in order
+//   macro-project FOLDER VERSION [CODEFILE...]   writes the .NET macro solution and project into
+//       FOLDER/sln; true or false
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "config/FavoriteSetFiles.h"
 #include "config/FileGroupScan.h"
 #include "config/FileNameTemplates.h"
+#include "config/MacroProject.h"
 #include "config/XMLConfigFactoryImpl.h"
 #include "engine/MatchesRegex.h"
 #include "orvik/ConfigBasePtr.h"
@@ -36,7 +39,8 @@ int usage() {
         "usage: config_probe expand-name TEMPLATE YYYY-MM-DD | expand-index TEMPLATE PATH WIDTH INDEX |\n"
         "       dated TEXT | remote PATH | regex EXPRESSION TEXT | files FILE YYYY-MM-DD [--base DIR] "
         "[--group NAME] [--debug] |\n"
-        "       favorites CONFIG SETNAME | dictionary CONFIG PREFIX KEY=VALUE...\n");
+        "       favorites CONFIG SETNAME | dictionary CONFIG PREFIX KEY=VALUE... |\n"
+        "       macro-project FOLDER VERSION [CODEFILE...]\n");
     return 2;
 }
 
@@ -194,6 +198,12 @@ int main(int argc, char** argv) {
     }
     if (command == "regex" && args.size() == 2) {
         std::printf("%s\n", vuna::MatchesRegex(wide(1), wide(0)) ? "true" : "false");
+        return 0;
+    }
+    if (command == "macro-project" && args.size() >= 2) {
+        std::vector<std::u16string> codeFiles;
+        for (size_t i = 2; i < args.size(); ++i) codeFiles.push_back(wide(i));
+        std::printf("%s\n", vuna::writeMacroProject(wide(0), codeFiles, wide(1)) ? "true" : "false");
         return 0;
     }
     if (command == "files") return files(args);

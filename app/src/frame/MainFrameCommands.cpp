@@ -134,7 +134,7 @@ const MessageTable<CMainFrame>& CMainFrame::MessageMapTable() {
         Cmds(kViewCommandsSecond, H(OnViewCommand)),
         Cmd(32825, H(OnFilterContent)),
         Cmd(32953, H(OnAliases)),
-        Cmd(32971, NOT_BUILT),
+        Cmd(32971, H(OnMacros)),
         Cmd(32986, H(OnRepeatLastMacro)),
         Cmd(33251, H(OnPerformanceTest)),
         Cmd(32795, H(OnPreferences)),

@@ -88,6 +88,7 @@ class CAppendFilesDialog;
 class CFileGroupDialog;
 class CSessionDialog;
 class MergeStatusText;
+class CMacroDialog;
 
 // The program's one top-level window: menu bar and tool bar in a rebar, the status bar, and the
 // main splitter with the views' dock frame over the panes' dock frame. It is the views' host.
@@ -1298,6 +1299,14 @@ public:
 
 private:
     intptr_t RunPerfTestDialog();
+
+    // ---- the macro dialog (CMainFrameMacroDialog.cpp) ----
+public:
+    // What runs the macro dialog; the default runs it modally over the owner. Tests script the user.
+    using MacroDialogRunner = std::function<intptr_t(CMacroDialog& dialog, plat::Hwnd owner)>;
+    static void SetMacroDialogRunner(MacroDialogRunner runner);
+    // 32971: the macro dialog over the active window; the focus goes back, the chosen macro runs.
+    plat::LResult OnMacros(MapCall& call);
 };
 
 }  // namespace vuna
