@@ -71,9 +71,9 @@ xdotool key --clearmodifiers alt+x
 if ! wait_window "Macros" 0; then
     echo "E&xecute left the dialog open" > "$work/result"; kill \$pid; exit 0
 fi
-# A script error of the sample itself is the engine's to report: its box is answered with No.
+# The sample runs over the Application object: a script error box is a failure (answered with No).
 if box=\$(timeout 3 bash -c "\$(declare -f wait_window); wait_window 'Script exited with error!' 1"); then
-    echo "the sample ran and reported a script error" > "$work/note"
+    echo "the sample reported a script error" > "$work/script_error"
     xdotool windowactivate --sync "\$box" 2>/dev/null
     xdotool key Tab Return
     wait_window 'Script exited with error!' 0
@@ -111,5 +111,5 @@ grep -q 'zz' "$config" && fail "the filter of a cancelled dialog was kept"
 grep -q '<MacroFilter>arrangeyy</MacroFilter>' "$config" || fail "the filter of a confirmed dialog is not in $config"
 grep -q 'SampleArrangeWindows' "$config" || fail "the executed sample is not the last selected macro in $config"
 [ -s "$shot" ] || fail "no picture of the dialog"
-[ -f "$work/note" ] && echo "note: $(cat "$work/note")"
+[ -f "$work/script_error" ] && fail "$(cat "$work/script_error")"
 echo "macro dialog: opened by Ctrl+M, Escape drops the filter, a sample executed, Enter keeps the filter; picture $shot"
