@@ -279,7 +279,7 @@ TEST_F(ComApplicationTest, TracesNameTheMemberAndTheLoggingFlagIsReadAfterTheCal
     Result(u"IsOpen", kMethod, {Variant::Bstr(u"/nowhere")});
     Result(u"ArrangeWindows", kMethod, {Variant::I4(0)});
     Failure(u"ArrangeWindows", kMethod, {Variant::I4(8)});
-    Failure(u"QueryUserInput", kMethod, {Variant::Bstr(u"t"), Variant::Bstr(u"d")});
+    Result(u"QueryUserInput", kMethod, {Variant::Bstr(u"t"), Variant::Bstr(u"d")});
     EXPECT_EQ(Call(*m_app, u"AutomationLogging", kPut, {Variant::I4(0)}), S_OK);
     const std::string log = Traced();
     const char* const expected[] = {
@@ -289,7 +289,7 @@ TEST_F(ComApplicationTest, TracesNameTheMemberAndTheLoggingFlagIsReadAfterTheCal
         "AUT <- Application::IsOpen() : FALSE",
         "AUT <- Application::ArrangeWindows()",
         "AUT <- Application::ArrangeWindows() : Exception: Unsupported alignment value!",
-        "AUT <- Application::queryUserInput() : Exception: ",
+        "AUT <- Application::queryUserInput() : typed",
     };
     size_t at = 0;
     for (const char* line : expected) {
