@@ -57,7 +57,8 @@ std::pair<std::uint64_t, double> Pass(int fd, std::int64_t size, int threads, Wa
                 if (way == Way::Read) {
                     std::size_t done = 0;
                     while (done < length) {
-                        const ssize_t got = ::pread(fd, buffer.data() + done, length - done, at + std::int64_t(done));
+                        const ssize_t got =
+                            ::pread(fd, buffer.data() + done, length - done, at + std::int64_t(done));
                         if (got <= 0) std::abort();
                         done += std::size_t(got);
                     }
@@ -66,7 +67,8 @@ std::pair<std::uint64_t, double> Pass(int fd, std::int64_t size, int threads, Wa
                     void* map = ::mmap(nullptr, length, PROT_READ,
                                        MAP_PRIVATE | (way == Way::MapPopulate ? MAP_POPULATE : 0), fd, at);
                     if (map == MAP_FAILED) std::abort();
-                    lines += vuna::BlockLineCounter::Count8(static_cast<const std::uint8_t*>(map), length).lineFeeds;
+                    lines += vuna::BlockLineCounter::Count8(static_cast<const std::uint8_t*>(map), length)
+                                 .lineFeeds;
                     ::munmap(map, length);
                 }
             }
