@@ -65,16 +65,19 @@ const std::string& benchFile() {
     return path;
 }
 
+QuietView g_view;
+// Closed by main before the exit handlers run: closing stores the line information under a hashed
+// name, and the hashing library is gone by the time a static would be destroyed.
+std::unique_ptr<vuna::VirtualLineFile> g_file;
+
 vuna::VirtualLineFile& indexedFile() {
-    static QuietView view;
-    static std::unique_ptr<vuna::VirtualLineFile> file = [] {
-        auto f = std::make_unique<vuna::VirtualLineFile>(false, benchFile(), kPageSize, -1, true, false);
-        f->Open(&view, false, {u"YYYY-MM-DD hh:mm:ss.lll"}, false, true);
-        f->BuildLineInfo();
-        f->CommitBlockUpdates();
-        return f;
-    }();
-    return *file;
+    if (!g_file) {
+        g_file = std::make_unique<vuna::VirtualLineFile>(false, benchFile(), kPageSize, -1, true, false);
+        g_file->Open(&g_view, false, {u"YYYY-MM-DD hh:mm:ss.lll"}, false, true);
+        g_file->BuildLineInfo();
+        g_file->CommitBlockUpdates();
+    }
+    return *g_file;
 }
 
 // Built afresh each time: no cached data, no stored points.
@@ -126,4 +129,11 @@ void BM_FullPassOverLineTimes(benchmark::State& state) {
 BENCHMARK(BM_DensityBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DensityCached)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullPassOverLineTimes)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_file.reset();
+    return 0;
+}

@@ -160,12 +160,22 @@ TEST_F(MainFrameFindTest, TheCurrentFileIsSearchedByItsViewNotByTheFileSearch) {
     EXPECT_FALSE(m_frame->FindInFilesHasRun());
     ASSERT_TRUE(m_frame->OpenFile(Orvik::fromUtf8(WriteLog("a.log", 20))));
     plat::test::Drain();
-    m_frame->FindInFilesScope(u"CurrentFile", true, OneExpression(u"INFO"));
+    // The dialog's request carries a limit of its own; the view stores as many matches as the
+    // configuration allows, not that one.
+    CIAppConfig config = config::GetAppConfigRoot();
+    ASSERT_TRUE(config.get());
+    config.setMaxFindmarks(10000000);
+    config.setMaxMarkups(2500000);
+    FindParameters request = OneExpression(u"INFO");
+    request.maxMatches = 1000;
+    m_frame->FindInFilesScope(u"CurrentFile", true, request);
     plat::test::Drain();
     EXPECT_TRUE(search.started.empty());
     CLargeFileView* view = m_frame->Views().front()->GetLogView();
     ASSERT_EQ(view->GetViewFindParameters().expressions.size(), 1u);
     EXPECT_EQ(view->GetViewFindParameters().expressions[0].text, u"INFO");
+    EXPECT_EQ(view->GetViewFindParameters().maxMatches, 10000000);
+    EXPECT_EQ(view->GetViewFindParameters().secondLimit, 2500000);
     // The result files come from the result pane.
     search.resultFiles = {u"/x.log"};
     EXPECT_EQ(m_frame->FindInFilesFiles(), std::vector<std::u16string>{u"/x.log"});

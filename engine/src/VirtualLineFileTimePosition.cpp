@@ -55,8 +55,12 @@ std::int64_t VirtualLineFile::GetTimeAtPosition(std::int64_t position) {
     return time;
 }
 
-std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
-    if (!HasTimePattern()) return -1;
+std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) { return LookUpTimeLine(time).position; }
+
+std::int64_t VirtualLineFile::FindTimeLine(std::int64_t time) { return LookUpTimeLine(time).line; }
+
+VirtualLineFile::TimeLine VirtualLineFile::LookUpTimeLine(std::int64_t time) {
+    if (!HasTimePattern()) return {};
     const bool hasDay = (m_wide ? GetTimestampFormat16().dayPos : GetTimestampFormat8().dayPos) >= 0;
     std::int64_t target = time - m_time->Shift();
     if (!hasDay && (target < 0 || target > kTwoYears)) {
@@ -107,7 +111,7 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
     const std::int64_t lineCount = static_cast<std::int64_t>(GetLineCount());
     std::int64_t low = startLine;
     std::int64_t high = stopLine < 0 ? lineCount : std::min(stopLine + 1, lineCount);
-    std::int64_t found = -1;
+    TimeLine found;
     while (low < high) {
         const std::int64_t middle = low + (high - low) / 2;
         std::int64_t line = middle;
@@ -121,7 +125,7 @@ std::int64_t VirtualLineFile::FindTimePosition(std::int64_t time) {
         } else if (record->time < target) {
             low = line + 1;
         } else {
-            found = record->position;
+            found = {record->position, record->line};
             high = middle;
         }
     }

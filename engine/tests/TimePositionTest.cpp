@@ -41,12 +41,12 @@ protected:
     // A log of kLines lines, dated or times of day only, 8-bit or UTF-16; positions[i] is where
     // line i starts.
     std::string WriteLog(const std::string& name, bool dated, bool utf16,
-                         std::vector<std::int64_t>& positions) {
+                         std::vector<std::int64_t>& positions, std::int64_t (*timeOf)(int) = TimeOf) {
         std::string text;
         std::int64_t at = utf16 ? 2 : 0;
         for (int i = 0; i < kLines; ++i) {
             positions.push_back(at);
-            std::string line = Timed(i) ? (dated ? "2024-01-15 " : "") + Clock(TimeOf(i)) : "   continued";
+            std::string line = Timed(i) ? (dated ? "2024-01-15 " : "") + Clock(timeOf(i)) : "   continued";
             line += " message number " + std::to_string(i) + " with some text\n";
             at += static_cast<std::int64_t>(line.size()) * (utf16 ? 2 : 1);
             text += line;
@@ -126,6 +126,61 @@ TEST_F(TimePositionTest, FindsTheFirstLineAtOrAfterATime) {
             EXPECT_EQ(file.FindTimePosition(kDate + TimeOf(321)), at[321]);
         }
     }
+}
+
+// Stamps that go backwards: every seventh line 40 s back, and lines 900 to 1099 counting down.
+std::int64_t BackwardsTimeOf(int i) {
+    if (i >= 900 && i < 1100) return TimeOf(1999 - i);
+    return TimeOf(i) - (i % 7 == 3 ? 40000000 : 0);
+}
+
+TEST_F(TimePositionTest, TheLineOfATimeIsTheLineOfItsPosition) {
+    struct Case {
+        const char* name;
+        bool dated;
+        bool utf16;
+        bool analysed;
+        std::int64_t (*timeOf)(int);
+    };
+    const Case cases[] = {{"dated", true, false, true, TimeOf},
+                          {"times of day", false, false, true, TimeOf},
+                          {"UTF-16", true, true, true, TimeOf},
+                          {"not analysed", true, false, false, TimeOf},
+                          {"backwards", true, false, true, BackwardsTimeOf},
+                          {"backwards, times of day", false, false, true, BackwardsTimeOf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int64_t> at;
+        const std::string path = WriteLog(std::string(c.name) + ".log", c.dated, c.utf16, at, c.timeOf);
+        VirtualLineFile file(false, path, 4096, -1, true, false);
+        const std::u16string pattern = c.dated ? u"YYYY-MM-DD hh:mm:ss.lll" : u"hh:mm:ss.lll";
+        if (c.analysed) {
+            OpenAnalysed(file, pattern);
+        } else {
+            file.Open(&m_view, false, {pattern}, false, true);
+        }
+        ASSERT_TRUE(file.HasTimePattern());
+        const std::int64_t base = c.dated ? kDate : 0;
+        // From before the first stamp to past the last, a third of a line's step at a time, and
+        // then in the order a density chart asks after a move elsewhere.
+        std::vector<std::int64_t> times;
+        for (std::int64_t t = TimeOf(-5); t <= TimeOf(kLines + 5); t += kStep / 3) times.push_back(base + t);
+        times.push_back(base + TimeOf(1500));
+        times.push_back(base + TimeOf(10));
+        for (const std::int64_t t : times) {
+            const std::int64_t position = file.FindTimePosition(t);
+            const std::int64_t line = file.FindTimeLine(t);
+            ASSERT_EQ(line, position < 0 ? -1 : file.PositionToLine(position)) << "time " << t;
+            if (line >= 0) {
+                ASSERT_LT(line, kLines);
+                EXPECT_EQ(at[static_cast<std::size_t>(line)], position) << "time " << t;
+            }
+        }
+    }
+    std::vector<std::int64_t> at;
+    VirtualLineFile plain(false, WriteLog("plain.log", true, false, at), 4096, -1, true, false);
+    OpenAnalysed(plain, u"");
+    EXPECT_EQ(plain.FindTimeLine(kDate + TimeOf(5)), -1);
 }
 
 TEST_F(TimePositionTest, TimeAtPositionIsTheNextStampWithTheShift) {

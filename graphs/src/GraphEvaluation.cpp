@@ -334,9 +334,9 @@ GraphHandOver BuildDensityData(IQuerySource& source, GraphDataCache& cache, int3
             t += width;
             int64_t end = -1;
             // The last interval ends with the file: its lines at the last stamp belong to it.
-            const int64_t position =
-                i + 1 < n && Truncate(t, end) && source.HasTimePattern() ? source.FindTimePosition(end) : -1;
-            const int64_t line = position < 0 ? lines : source.PositionToLine(position);
+            const int64_t found =
+                i + 1 < n && Truncate(t, end) && source.HasTimePattern() ? source.FindTimeLine(end) : -1;
+            const int64_t line = found < 0 ? lines : found;
             if (data->pointLines[i] == -1) data->pointLines[i] = line;
             const double count = double(line - previous);
             points.push_back({t - double(first) - width, count});

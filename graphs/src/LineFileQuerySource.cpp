@@ -34,6 +34,7 @@ int64_t LineFileQuerySource::GetFirstTimestamp() { return m_file.GetFirstTimesta
 int64_t LineFileQuerySource::GetLastTimestamp() { return m_file.GetLastTimestamp(); }
 
 int64_t LineFileQuerySource::FindTimePosition(int64_t time) { return m_file.FindTimePosition(time); }
+int64_t LineFileQuerySource::FindTimeLine(int64_t time) { return m_file.FindTimeLine(time); }
 
 int64_t LineFileQuerySource::PositionToLine(int64_t position) { return m_file.PositionToLine(position); }
 

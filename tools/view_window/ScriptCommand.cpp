@@ -124,7 +124,8 @@ constexpr CommandInfo kCommands[] = {
      ScriptOp::WaitAction, Arguments::None},
     {"wait drop-targets", "", "wait until the held button shows the drop-target selector",
      ScriptOp::WaitAction, Arguments::None},
-    {"matches", "", "list the matches found so far in the find-match pane and print their count",
+    {"matches", "",
+     "list the matches found so far in the find-match pane, print their count and the find's report",
      ScriptOp::Matches, Arguments::None},
     {"find-pane", "on|off", "show the find-match pane below the log view, or hide it as the program does",
      ScriptOp::FindPane, Arguments::Switch},
@@ -176,6 +177,13 @@ constexpr CommandInfo kCommands[] = {
      "post a message to the window every 2 ms from a thread of its own and measure the gaps between "
      "the answers",
      ScriptOp::GapsStart, Arguments::None},
+    {"find-dialog", "",
+     "open the program's find dialog on the file shown with the quick-highlight text; the script goes "
+     "on once keys or clicks have closed it (OK finds, Count matches counts)",
+     ScriptOp::FindDialog, Arguments::None},
+    {"clock", "",
+     "print the wall clock in seconds since 1970, to set beside the time of a key typed from outside",
+     ScriptOp::Clock, Arguments::None},
     {"gaps report", "", "stop posting, print the largest and the 99th percentile gap and the load average",
      ScriptOp::GapsReport, Arguments::None},
     {"drop-targets", "", "print the open drop-target selector: its target ids and the hovered one",

@@ -76,6 +76,9 @@ enum class ScriptOp {
     // How well the window keeps answering.
     GapsStart,
     GapsReport,
+    // The program's own find dialog and the wall clock beside the keys typed from outside.
+    FindDialog,
+    Clock,
     // The drop-target selector and pictures of the screen.
     DropTargets,
     ScreenShot,

@@ -270,6 +270,19 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         case ScriptOp::GapsStart:
             if (!m_gaps) m_gaps = std::make_unique<GapProbe>();
             return m_gaps->Start() || Fail(step, "the probe's window could not be made");
+        case ScriptOp::FindDialog:
+            m_findDialogPending = true;
+            m_waitAction = "find-dialog";
+            m_actionLimitMs = kIndexLimitMs;
+            m_actionDeadline = NowMs() + m_actionLimitMs;
+            return true;
+        case ScriptOp::Clock: {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("clock %lld.%06ld\n", (long long)now.tv_sec, long(now.tv_nsec / 1000));
+            std::fflush(stdout);
+            return true;
+        }
         case ScriptOp::GapsReport:
             if (!m_gaps || !m_gaps->Running()) return Fail(step, "no gaps start before");
             return m_gaps->Report() || Fail(step, "no message was answered");
@@ -457,6 +470,11 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             view->GetLineFile()->CommitFindResults();
             plat::SendMessage(pane->GetHwnd(), CFindMatchView::UpdateContentMessageId(), 0, 0);
             std::printf("matches %lld\n", (long long)view->GetLineFile()->GetFindMatchCount());
+            // The find's own report: how it ended (a limit, a cancel) and its time.
+            std::vector<std::u16string> info;
+            view->GetLineFile()->CopyFindInfoLines(info);
+            for (const std::u16string& line : info)
+                std::printf("find info %s\n", Orvik::toUtf8(line).c_str());
             std::fflush(stdout);
             return true;
         }
@@ -731,6 +749,7 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         return true;
     }
     if (m_waitAction == "lines") return view->GetLineCount() >= m_waitLines;
+    if (m_waitAction == "find-dialog") return !m_findDialogPending && !m_findDialogOpen;
     if (m_waitAction == "text-drag" || m_waitAction == "drop-targets") {
         const DragTargetSelectorWnd* selector = view->GetDragTargetSelector();
         return m_waitAction == "text-drag" ? view->IsTextDragActive() : selector && selector->IsWindow();

@@ -47,6 +47,10 @@ public:
     static constexpr uintptr_t kShotTimerId = 0x5C22;
     // The screen picture that slow-copy asked for, taken while a copy runs.
     void TakePendingShot();
+    // ---- the program's find dialog (ScriptRunnerFindDialog.cpp) ----
+    // Opens the dialog that find-dialog asked for; called by the frame after a tick, outside it,
+    // so that the ticks go on inside the dialog's own message loop.
+    void RunPendingFindDialog();
 
 private:
     // False when the command failed (the message is written); waiting sets m_waitUntil or
@@ -110,6 +114,9 @@ private:
     // line file's find has ended.
     bool FindWithoutEventEnded(CLargeFileView& view);
     bool m_findWithoutEvent = false;
+    // "find-dialog": asked for, shown.
+    bool m_findDialogPending = false;
+    bool m_findDialogOpen = false;
     // "gaps start|report".
     std::unique_ptr<GapProbe> m_gaps;
     // ---- the view's tool bar, appended files and split parts (ScriptRunnerToolbar.cpp) ----

@@ -565,6 +565,8 @@ bool ViewFrame::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, plat::WPa
                     if (m_runner->Tick()) {
                         const int code = Close();
                         plat::PostQuitMessage(code);
+                    } else {
+                        m_runner->RunPendingFindDialog();
                     }
                     result = 0;
                     return true;

@@ -235,7 +235,11 @@ void CMainFrame::FindInFilesScope(const std::u16string& scope, bool recursive,
             PaneDockFrame().ActivateWindow(pane, true);
         }
         if (focus && plat::IsWindow(focus)) plat::SetFocus(focus);
-        view->StartFind(parameters, nullptr, false);
+        // The view's own limits of stored matches, as for its other finds.
+        FindParameters request = parameters;
+        request.maxMatches = m_config.get() ? m_config.getMaxFindmarks() : 1000000;
+        request.secondLimit = m_config.get() ? m_config.getMaxMarkups() : 1000000;
+        view->StartFind(request, nullptr, false);
         return;
     }
     if (!m_findInFilesSearch) return;

@@ -434,6 +434,9 @@ public:
     // The start of the first line timed at or after time (a shown time: the shift is taken off
     // first); -1 when there is none. A file of times of day is searched by the time of day.
     std::int64_t FindTimePosition(std::int64_t time);
+    // The line starting at FindTimePosition's answer, -1 when there is none: taken from the lines
+    // the search read, so that no block is loaded again to number it.
+    std::int64_t FindTimeLine(std::int64_t time);
 
     // ---- thread split (VirtualLineFileSplit.cpp) ----
     // The distinct texts of capture group 1 (empty without one) of pattern over the focus line,
@@ -619,6 +622,12 @@ public:
     bool CopyKnownContentOver(const std::string& target);
 
 private:
+    // FindTimePosition's position and the number of its line, both -1 when there is none.
+    struct TimeLine {
+        std::int64_t position = -1;
+        std::int64_t line = -1;
+    };
+    TimeLine LookUpTimeLine(std::int64_t time);
     // Reads block index into buffer, analyses it and stores its entry in table; its line ends.
     std::uint32_t analyzeBlock(ReadBuffer* buffer, std::int32_t index, LineIndex::Which table,
                                bool updateFollowing, bool discard) VUNA_REQUIRES(m_index.Lock());

@@ -21,6 +21,7 @@ public:
     int64_t GetFirstTimestamp() override;
     int64_t GetLastTimestamp() override;
     int64_t FindTimePosition(int64_t time) override;
+    int64_t FindTimeLine(int64_t time) override;
     int64_t PositionToLine(int64_t position) override;
     bool IsLineIndexComplete() override;
     std::vector<GraphPoint> GetDensityPoints() override;

@@ -31,6 +31,12 @@ public:
     // The start of the first line timed at or after time; -1 when there is none.
     virtual int64_t FindTimePosition(int64_t time) = 0;
     virtual int64_t PositionToLine(int64_t position) = 0;
+    // The line starting at FindTimePosition's answer, -1 when there is none; a line file gives it
+    // without numbering the position again.
+    virtual int64_t FindTimeLine(int64_t time) {
+        const int64_t position = FindTimePosition(time);
+        return position < 0 ? -1 : PositionToLine(position);
+    }
     virtual bool IsLineIndexComplete() = 0;
     // The density points kept with the file, reused while their count fits.
     virtual std::vector<GraphPoint> GetDensityPoints() = 0;
