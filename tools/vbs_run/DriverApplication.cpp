@@ -19,7 +19,14 @@ using namespace plat::aut;
 
 namespace {
 
-enum : DispId { kWriteMessage = 1, kCreateMarshalTest, kCreateGraphData, kCreateFileWriter, kSleep };
+enum : DispId {
+    kWriteMessage = 1,
+    kCreateMarshalTest,
+    kCreateGraphData,
+    kCreateFileWriter,
+    kSleep,
+    kCreateFilterSetting
+};
 
 constexpr ParamInfo kWriteMessageParams[] = {{u"Message", ParamType::Bstr},
                                              {u"Type", ParamType::Long, ParamDefault::Of(int32_t(0))}};
@@ -31,6 +38,7 @@ constexpr MemberInfo kMembers[] = {
     {kCreateGraphData, u"CreateGraphData", kMethod, {}, ParamType::Dispatch},
     {kCreateFileWriter, u"CreateFileWriter", kMethod, {}, ParamType::Dispatch},
     {kSleep, u"Sleep", kMethod, kSleepParams},
+    {kCreateFilterSetting, u"CreateFilterSetting", kMethod, {}, ParamType::Dispatch},
 };
 static_assert(DispIdsInOrder(kMembers));
 
@@ -57,6 +65,10 @@ HRESULT DriverApplication::invokeMember(const MemberInfo& member, std::vector<Va
         case kCreateGraphData:
             result = Variant::Dispatch(
                 vuna::WrapComObject<vuna::CComValue<vna::GraphData>>(new vna::GraphData()).get());
+            return S_OK;
+        case kCreateFilterSetting:
+            result = Variant::Dispatch(
+                vuna::WrapComObject<vuna::CComFilterSetting>(new vna::FilterSetting()).get());
             return S_OK;
         case kCreateFileWriter:
             result =

@@ -10,6 +10,7 @@ namespace vbsrun {
 // The driver's own "Application": what test scripts need of the program, no more.
 //   WriteMessage(Message, Type = 0)  prints "message <text>"
 //   CreateMarshalTest, CreateGraphData, CreateFileWriter  new objects of the real classes
+//   CreateFilterSetting  a new filter record, which a script cannot make otherwise
 //   Sleep(ms)  waits in slices, ending early with the stop error when told to stop
 class DriverApplication : public plat::aut::DispatchObject {
 public:

@@ -1,6 +1,6 @@
 #!/bin/bash
-# vbs_run --view over a generated log: find, filter, lines, values, colours and an empty settings
-# stack under On Error Resume Next, with what the frame is told.
+# vbs_run --view over a generated log: find, a filter of FilterSetting records, lines, values,
+# colours and an empty settings stack under On Error Resume Next, with what the frame is told.
 # usage: view_test.sh VBS_RUN WORK_DIR
 runner=$1
 mkdir -p "$2" && cd "$2" || exit 2
@@ -18,9 +18,11 @@ v.Value = CStr(n)
 View.AddValue v
 Settings.SelectionBackgroundColor = &H7FFF8800
 MsgBox "colour " & Hex(Settings.SelectionBackgroundColor)
-View.AddFilter "third", 1, 0
-View.ApplyFilter 0, 1
+Set f = Application.CreateFilterSetting()
+f.Expression = "third"
+View.FilterContentEx Array(f), 0, 1
 MsgBox "filtered " & View.Lines & ": " & View.GetLineContent(1)
+MsgBox "found again " & View.Find("value=9[0-9]\.", 1, 1, 0)
 View.Select 2, 0, 0
 View.Select 4, 1, 0
 MsgBox "selected " & View.SelectedLines & " from " & View.GetSelectedLine(0)
@@ -38,6 +40,7 @@ msgbox [VBScript] first 90: entry 90 value=90.5 third
 UpdateAllViews 1 0
 msgbox [VBScript] colour FF8800
 msgbox [VBScript] filtered 67: entry 3 value=3.5 third
+msgbox [VBScript] found again 4
 msgbox [VBScript] selected 3 from 2
 msgbox [VBScript] pop: No stored settings available for restore!
 msgbox [VBScript] delta: No time stamp available'
