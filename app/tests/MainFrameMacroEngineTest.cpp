@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "automation/AutomationException.h"
 #include "automation/MacroFlags.h"
 #include "automation/ScriptingEngine.h"
+#include "automation/ViewImpl.h"
 #include "platform/core/BarConstants.h"
 #include "platform/core/MenuConstants.h"
 #include "platform/core/Messages.h"
@@ -70,6 +73,29 @@ TEST_F(MainFrameMacroEngineTest, AMacroNamedOnTheCommandLineRunsThroughTheEngine
     EXPECT_NE(FeatureUsage::Bits() & FeatureUsage::kVbsMacro, 0u);
     // No connector is bound without the .NET libraries.
     EXPECT_EQ(m_frame->MacroConnector(), nullptr);
+}
+
+// A macro's View.Edit starts the engine's editor on the viewed file at its current line.
+TEST_F(MainFrameMacroEngineTest, AViewsEditStartsTheEnginesEditor) {
+    const std::filesystem::path out = m_temp / "editor-args.txt";
+    const std::filesystem::path editor = m_temp / "editor.sh";
+    std::ofstream(editor) << "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; } > " << out.string()
+                          << ".tmp && mv " << out.string() << ".tmp " << out.string() << "\n";
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    Config().setEditorPath(Orvik::fromUtf8(editor.string()).c_str());
+    const std::string log = WriteLog("a.log", 20);
+    Start({Orvik::fromUtf8(log)});
+    CFileView* view = m_frame->GetActiveView(true);
+    ASSERT_NE(view, nullptr);
+    vna::ViewImpl object(view);
+    ASSERT_TRUE(PumpUntil([&] { return object.getLines() == 20; }));
+    object.setCurrentLine(6);
+    object.Edit();
+    // Waits for the state: the editor renames its record into place when done.
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(out); }));
+    std::stringstream seen;
+    seen << std::ifstream(out).rdbuf();
+    EXPECT_EQ(seen.str(), "[" + log + "]\n[-n7]\n");
 }
 
 TEST_F(MainFrameMacroEngineTest, RepeatLastMacroRunsTheLastOneUnlessAMacroRuns) {

@@ -22,7 +22,6 @@
 #include "toolkit/FormatString.h"
 #include "views/CFileView.h"
 #include "views/CLargeFileView.h"
-#include "views/SourceReference.h"
 #include "views/ValueItem.h"
 #include "views/ViewHost.h"
 
@@ -612,8 +611,9 @@ void ViewImpl::Move(int32_t targetPane, View* targetView, int32_t dockMode, int3
 
 void ViewImpl::Edit() {
     vuna::CLargeFileView& view = LogView();
-    // The editor of the EditorPath setting at the current line, started with an argument vector.
-    vuna::OpenInEditor(view.GetFilePath(), int32_t(std::min<int64_t>(getCurrentLine() + 1, INT32_MAX)));
+    // The macro engine's editor at the current line (the editor of the EditorPath setting).
+    if (vuna::AutomationHost* host = vuna::AutomationHost::Current())
+        host->OpenInEditor(view.GetFilePath(), int32_t(std::min<int64_t>(getCurrentLine() + 1, INT32_MAX)));
 }
 
 std::vector<std::u16string> ViewImpl::SplitFile(bool UseTempDir, uint32_t Count) {

@@ -13,7 +13,9 @@
 #include "automation/ComView.h"
 #include "automation/CreatorImpl.h"
 #include "automation/MacroFlags.h"
+#include "automation/ScriptingEngine.h"
 #include "automation/ViewImpl.h"
+#include "config/AppConfigRoot.h"
 #include "orvik/DebugMessenger.h"
 #include "views/CFileView.h"
 #include "views/ValueItem.h"
@@ -66,6 +68,10 @@ protected:
     void MoveView(CFileView* view, int32_t paneIndex, CFileView* target, uint32_t dockFlag,
                   int32_t tabIndex) override {
         moves.push_back({view, paneIndex, target, dockFlag, tabIndex});
+    }
+    // As the frame does: through an engine's editor starter.
+    void OpenInEditor(const std::u16string& path, int32_t line) override {
+        vuna::ScriptingEngine().OpenInEditor(path, line);
     }
 
     CFileView& OpenFileView(const std::string& path, bool load = true) {
@@ -452,6 +458,11 @@ TEST_F(ViewImplTest, EditStartsTheEditorWithAnArgumentVector) {
                           << ".tmp && mv " << out << ".tmp " << out << "\n";
     std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
     Config().setEditorPath(Orvik::fromUtf8(editor).c_str());
+    // The engine's editor starter reads the program's configuration.
+    struct ProgramConfig {
+        explicit ProgramConfig(::AppConfig* root) { ::config::SetAppConfigRoot(root); }
+        ~ProgramConfig() { ::config::SetAppConfigRoot(nullptr); }
+    } program(Config().get());
     ViewImpl view(OpenFileView(path).GetHwnd());
     view.setCurrentLine(4);
     view.Edit();

@@ -3,11 +3,16 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/docking/DockMessages.h"
 #include "app/frame/docking/SimpleTabControl.h"
+#include "automation/ScriptingEngine.h"
 #include "views/CFileView.h"
 
 namespace vuna {
 
 CFileView* CMainFrame::AutomationOpenFile(const std::u16string& path) { return OpenFile(path); }
+
+void CMainFrame::OpenInEditor(const std::u16string& path, int32_t line) {
+    if (m_macroEngine) m_macroEngine->OpenInEditor(path, line);
+}
 
 int32_t CMainFrame::GetPaneIndex(plat::Hwnd viewWindow) const {
     const SimpleTabControl* strip = viewWindow ? m_mainDockFrame.FindStripHoldingWindow(viewWindow) : nullptr;

@@ -57,6 +57,9 @@ public:
         (void)view, (void)paneIndex, (void)target, (void)dockFlag, (void)tabIndex;
     }
 
+    // The macro engine's editor on the file at that line; a host without an engine starts nothing.
+    virtual void OpenInEditor(const std::u16string& path, int32_t line) { (void)path, (void)line; }
+
     static AutomationHost* Current();
     static void SetCurrent(AutomationHost* host);
 };

@@ -211,6 +211,7 @@ public:
     int32_t GetPaneIndex(plat::Hwnd viewWindow) const override;
     void MoveView(CFileView* view, int32_t paneIndex, CFileView* target, uint32_t dockFlag,
                   int32_t tabIndex) override;
+    void OpenInEditor(const std::u16string& path, int32_t line) override;
     // The place in the view list, else in the pane table, else 0.
     int32_t IndexOfWindow(plat::Hwnd window) const;
     plat::Hwnd GetFocusedPane() const;
