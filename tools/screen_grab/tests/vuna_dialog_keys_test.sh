@@ -62,10 +62,8 @@ kill -KILL \$pid 2>/dev/null
 echo "done" >> "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 [ -s "$shot" ] || fail "no picture of the find dialog after Alt+F"
 echo "dialog keys: every case passed; picture $shot"

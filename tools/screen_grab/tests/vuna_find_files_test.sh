@@ -39,17 +39,13 @@ xdotool windowactivate --sync \$dialog 2>/dev/null
 xdotool key --clearmodifiers alt+F4
 wait_window "Find files" 0 || result "the close box left the dialog open"
 kill -0 \$pid 2>/dev/null || result "vuna ended with the dialog"
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; result "vuna did not end after Exit"; }
+exit_by_menu \$main \$pid || result "vuna did not end after Exit"
 echo "done" > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 cfg=$XDG_CONFIG_HOME/vuna/vuna.cfg
 for key in FindFilesDialog "FindFiles::Splitters" "FindFiles::List" "FindFiles::PatternList"; do
     grep -q "$key" "$cfg" || fail "no \"$key\" in the configuration"

@@ -60,11 +60,9 @@ fi
 echo "done" > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
 [ -s "$config" ] || fail "no configuration written"
 grep -q 'ExportImportDialog' "$config" || fail "the dialog's placement is not in $config"

@@ -29,17 +29,13 @@ xdotool type --delay 20 "ERROR"
 xdotool key Return
 wait_window Find 0 || result "the find dialog stayed open"
 "$grab" "$shot" --title "Vuna - " --screen --settle 1500 --timeout 30 > /dev/null
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; result "vuna did not end after Exit"; }
+exit_by_menu \$main \$pid || result "vuna did not end after Exit"
 echo "done" > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 grep -q "<DefaultQuery>22222222222222222222222222222222</DefaultQuery>" "$XDG_CONFIG_HOME/vuna/vuna.cfg" \
     || fail "the pane's query is not stored: $(grep -o '<DefaultQuery>[^<]*' "$XDG_CONFIG_HOME/vuna/vuna.cfg")"
 [ -s "$shot" ] || fail "no picture"

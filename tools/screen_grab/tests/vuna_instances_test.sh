@@ -43,8 +43,7 @@ for pid in "\${pids[@]}"; do
 done
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
 result=$(cat "$work/result" 2>/dev/null)
 grep -qx "running 1" <<< "$result" || fail "not one instance kept running: $result"

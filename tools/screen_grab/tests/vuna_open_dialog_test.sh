@@ -44,11 +44,9 @@ kill -KILL \$pid 2>/dev/null
 echo "done" >> "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
 
-run_display "$work/session.sh" own || fail "xvfb-run failed"
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh" own
+expect_done "$work/result" "$work/vuna.out"
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
 for key in FileOpenDialog FileOpen::Splitters '"FileList"' FileResultList DirectoryList; do
     grep -q -- "$key" "$config" || fail "the configuration holds no $key after Exit"
@@ -65,9 +63,8 @@ cat > "$config" <<CONFIG
 </Root>
 CONFIG
 rm -f "$work/result"
-run_display "$work/session.sh" favorites || fail "xvfb-run failed"
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "favourites: $result"; }
+run_session "$work/session.sh" favorites
+expect_done "$work/result" "$work/vuna.out" favourites
 grep -q "set-member.log" "$config" || fail "the favourite set's file was not opened"
 grep -q "<FavoriteSelected>1</FavoriteSelected>" "$config" || fail "favourites mode was not stored again"
 echo "open dialog: the own dialog opened picked.log and a favourite set, and stored its state; picture $shot"

@@ -38,17 +38,13 @@ xdotool key Escape
 if ! wait_window Preferences 0; then
     echo "Escape left the dialog open" > "$home/result"; kill \$pid; exit 0
 fi
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; echo "vuna did not end after Exit" > "$home/result"; exit 0; }
+exit_by_menu \$main \$pid || { echo "vuna did not end after Exit" > "$home/result"; exit 0; }
 echo "done" > "$home/result"
 exit 0
 SESSION
     chmod +x "$work/session.sh"
     run_display "$work/session.sh" || fail "$name: xvfb-run failed"
-    local result
-    result=$(cat "$home/result" 2>/dev/null)
-    [ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$name: $result"; }
+    expect_done "$home/result" "$home/vuna.out" "$name"
     local cfg=$home/config/vuna/vuna.cfg
     grep -q 'PreferencesDialog' "$cfg" || fail "$name: no placement \"PreferencesDialog\" in the configuration"
     local widths expansion

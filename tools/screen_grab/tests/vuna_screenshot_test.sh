@@ -34,8 +34,7 @@ else
 fi
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
 [ "$(cat "$work/grab.rc" 2>/dev/null)" = "grab 0" ] || { cat "$work/vuna.out" >&2; fail "no picture of the window: $(cat "$work/grab.rc" 2>/dev/null)"; }
 [ "$(cat "$work/vuna.rc")" = "exit 0" ] || { cat "$work/vuna.out" "$work/stacks.txt" >&2 2>/dev/null; fail "vuna did not end with 0 when closed: $(cat "$work/vuna.rc")"; }

@@ -52,16 +52,12 @@ if dialog=\$(wait_window "Edit session: servers.vnsf" 1); then
 else
     echo "no \"Edit session: servers.vnsf\"" >> "$home/result"
 fi
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; echo "vuna did not end after Exit" >> "$home/result"; }
+exit_by_menu \$main \$pid || echo "vuna did not end after Exit" >> "$home/result"
 echo "done" >> "$home/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
-result=$(cat "$home/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh"
+expect_done "$home/result" "$home/vuna.out"
 [ "$(md5sum < "$session")" = "$before" ] || fail "Escape changed the session file"
 cfg=$home/config/vuna/vuna.cfg
 grep -q "SessionDialog" "$cfg" || fail "no placement \"SessionDialog\" in the configuration"

@@ -68,16 +68,12 @@ if open \$main "alt+e m" "Append files"; then
     xdotool key Return
     wait_window "Append files" 0 || echo "\"Append files\" stayed open after OK" >> "$home/result"
 fi
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; echo "vuna did not end after Exit" >> "$home/result"; }
+exit_by_menu \$main \$pid || echo "vuna did not end after Exit" >> "$home/result"
 echo "done" >> "$home/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
-result=$(cat "$home/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh"
+expect_done "$home/result" "$home/vuna.out"
 cfg=$home/config/vuna/vuna.cfg
 records=$(grep -o '<SplitInfo[^>]*>' "$cfg")
 [ "$(printf '%s\n' "$records" | grep -c SplitInfo)" = 1 ] || fail "not one split record: $records"

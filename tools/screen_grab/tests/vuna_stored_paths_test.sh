@@ -27,8 +27,7 @@ pid=\$!
 exit_status \$pid 1200 > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-run_display "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
 grep -qx "exit 0" "$work/result" 2>/dev/null || { cat "$work/vuna.out" >&2; fail "vuna did not end well: $(cat "$work/result" 2>/dev/null)"; }
 stored=$(grep -o '<StoredOpenPaths>[^<]*</StoredOpenPaths>' "$cfg" | sed 's/<[^>]*>//g')

@@ -36,18 +36,14 @@ done
 # after it opened; the files open at Exit show it.
 xdotool key --clearmodifiers alt+f v 1
 "$grab" "${prefix}.png" --screen --settle 500 --timeout 30 > /dev/null
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; echo "vuna did not end after Exit" >> "$home/result"; }
+exit_by_menu \$main \$pid || echo "vuna did not end after Exit" >> "$home/result"
 echo "done" >> "$home/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
 # No key repeat: on a loaded machine xdotool may be held up between a press and its release long
 # enough for the server to repeat the key, and each repeat is one more toggle.
-run_display "$work/session.sh" || fail "xvfb-run failed"
-result=$(cat "$home/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh"
+expect_done "$home/result" "$home/vuna.out"
 cfg=$home/config/vuna/vuna.cfg
 flat=$(tr -d '\r\n\t' < "$cfg")
 printf '%s' "$flat" | grep -q "<ShowLineNumbers>0</ShowLineNumbers>" || fail "line numbers are not off: $(printf '%s' "$flat" | grep -o '<ShowLineNumbers>[^<]*')"

@@ -50,17 +50,13 @@ if open "alt+h a" "About"; then
     "$grab" "${prefix}_about_$name.png" --title "About" --screen --settle 500 --timeout 30 > /dev/null
     close "About"
 fi
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-wait_gone \$pid || { kill -KILL \$pid; echo "vuna did not end after Exit" >> "$home/result"; }
+exit_by_menu \$main \$pid || echo "vuna did not end after Exit" >> "$home/result"
 echo "done" >> "$home/result"
 exit 0
 SESSION
     chmod +x "$work/session.sh"
     run_display "$work/session.sh" || fail "$name: xvfb-run failed"
-    local result
-    result=$(cat "$home/result" 2>/dev/null)
-    [ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$name: $result"; }
+    expect_done "$home/result" "$home/vuna.out" "$name"
     local cfg=$home/config/vuna/vuna.cfg
     for key in DeltaTimeDialog TimeSettingsDlg; do
         grep -q "$key" "$cfg" || fail "$name: no placement \"$key\" in the configuration"

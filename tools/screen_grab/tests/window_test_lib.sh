@@ -38,6 +38,20 @@ display_args=(-a -s "-screen 0 1280x800x24 -ardelay 60000")
 # run_display SCRIPT [ARG...]: the session script on that display.
 run_display() { xvfb-run "${display_args[@]}" "$@"; }
 
+# run_session SCRIPT [ARG...]: the session script, made runnable, on a display of its own.
+run_session() {
+    chmod +x "$1"
+    run_display "$@" || fail "xvfb-run failed"
+}
+
+# expect_done RESULT LOG [WHAT]: the session wrote "done" into the file RESULT; else the test fails
+# with what it wrote there, after the program's output LOG.
+expect_done() {
+    local result
+    result=$(cat "$1" 2>/dev/null)
+    [ "$result" = "done" ] || { cat "$2" >&2; fail "${3:+$3: }$result"; }
+}
+
 # Inside the display.
 
 # start_openbox LOG: the window manager, for focus and keys as a desktop gives them.
@@ -87,4 +101,12 @@ exit_status() {
     wait_gone "$1" "${2:-300}" || kill -KILL "$1" 2>/dev/null
     wait "$1"
     echo "exit $?"
+}
+
+# exit_by_menu WINDOW PID: File > Exit typed into WINDOW, then waits until the program has ended;
+# killed after 30 s, and 1 returned.
+exit_by_menu() {
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    xdotool key --clearmodifiers alt+f x
+    wait_gone "$2" || { kill -KILL "$2"; return 1; }
 }
