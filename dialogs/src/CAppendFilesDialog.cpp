@@ -62,36 +62,23 @@ CAppendFilesDialog::~CAppendFilesDialog() {
 }
 
 plat::DialogTemplate CAppendFilesDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Append files";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 394, 238);
+    plat::DialogTemplate t =
+        plat::DialogTemplate::Popup(u"Append files", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 394, 238);
     t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
-    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
-                           plat::Rect rect) {
-        plat::DialogItem d;
-        d.className = className;
-        d.text = text;
-        d.id = id;
-        d.style = style | plat::WS_VISIBLE;
-        d.rect = rect;
-        t.items.push_back(std::move(d));
-    };
     const uint32_t tab = plat::WS_TABSTOP;
-    item(CAppendList::kWindowClass, u"ListCtrl", kListId, tab, plat::Rect::FromSize(7, 7, 328, 85));
-    item(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON, plat::Rect::FromSize(227, 218, 50, 12));
-    item(u"Button", u"Cancel", plat::IDCANCEL, tab, plat::Rect::FromSize(337, 218, 50, 12));
-    item(u"Button", u"Help", kHelpId, tab, plat::Rect::FromSize(7, 218, 50, 12));
-    item(u"Button", u"Move down", kMoveDownId, tab, plat::Rect::FromSize(337, 116, 50, 12));
-    item(u"Button", u"&Add", kAddId, tab, plat::Rect::FromSize(337, 7, 50, 12));
-    item(u"Button", u"Remove", kRemoveId, tab, plat::Rect::FromSize(337, 26, 50, 12));
-    item(u"Button", u"Move up", kMoveUpId, tab, plat::Rect::FromSize(343, 107, 50, 12));
-    item(u"Edit", u"", kInfoId,
-         tab | plat::ES_READONLY | plat::ES_MULTILINE | plat::ES_AUTOHSCROLL | plat::WS_VSCROLL |
-             plat::WS_BORDER,
-         plat::Rect::FromSize(7, 95, 328, 101));
+    t.AddItem(CAppendList::kWindowClass, u"ListCtrl", kListId, tab, plat::Rect::FromSize(7, 7, 328, 85));
+    t.AddItem(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON,
+              plat::Rect::FromSize(227, 218, 50, 12));
+    t.AddItem(u"Button", u"Cancel", plat::IDCANCEL, tab, plat::Rect::FromSize(337, 218, 50, 12));
+    t.AddItem(u"Button", u"Help", kHelpId, tab, plat::Rect::FromSize(7, 218, 50, 12));
+    t.AddItem(u"Button", u"Move down", kMoveDownId, tab, plat::Rect::FromSize(337, 116, 50, 12));
+    t.AddItem(u"Button", u"&Add", kAddId, tab, plat::Rect::FromSize(337, 7, 50, 12));
+    t.AddItem(u"Button", u"Remove", kRemoveId, tab, plat::Rect::FromSize(337, 26, 50, 12));
+    t.AddItem(u"Button", u"Move up", kMoveUpId, tab, plat::Rect::FromSize(343, 107, 50, 12));
+    t.AddItem(u"Edit", u"", kInfoId,
+              tab | plat::ES_READONLY | plat::ES_MULTILINE | plat::ES_AUTOHSCROLL | plat::WS_VSCROLL |
+                  plat::WS_BORDER,
+              plat::Rect::FromSize(7, 95, 328, 101));
     return t;
 }
 

@@ -49,36 +49,22 @@ CExportImportDialog::~CExportImportDialog() {
 }
 
 plat::DialogTemplate CExportImportDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Import settings";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 331, 169);
+    plat::DialogTemplate t = plat::DialogTemplate::Popup(
+        u"Import settings", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 331, 169);
     t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
-    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
-                           plat::Rect rect) {
-        plat::DialogItem d;
-        d.className = className;
-        d.text = text;
-        d.id = id;
-        d.style = style;
-        d.rect = rect;
-        t.items.push_back(std::move(d));
-    };
-    item(CImportExportList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
-         plat::Rect::FromSize(7, 7, 83, 22));
+    t.AddItem(CImportExportList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
+              plat::Rect::FromSize(7, 7, 83, 22));
     // Wide enough for the labels in the desktop's font, which runs wider than the design's.
-    item(u"Static", u"Output file:", kOutputLabelId, 0, plat::Rect::FromSize(7, 128, 46, 8));
-    item(u"Static", u"Input file:", kInputLabelId, 0, plat::Rect::FromSize(7, 131, 46, 8));
-    item(u"Edit", u"", kFileEditId,
-         plat::ES_READONLY | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL,
-         plat::Rect::FromSize(57, 125, 40, 12));
-    item(u"Button", u"Browse...", kBrowseId, plat::WS_TABSTOP, plat::Rect::FromSize(216, 127, 50, 12));
-    item(u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, plat::Rect::FromSize(34, 149, 50, 12));
-    item(u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
-         plat::Rect::FromSize(212, 149, 50, 12));
-    item(u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, plat::Rect::FromSize(274, 149, 50, 12));
+    t.AddItem(u"Static", u"Output file:", kOutputLabelId, 0, plat::Rect::FromSize(7, 128, 46, 8));
+    t.AddItem(u"Static", u"Input file:", kInputLabelId, 0, plat::Rect::FromSize(7, 131, 46, 8));
+    t.AddItem(u"Edit", u"", kFileEditId,
+              plat::ES_READONLY | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL,
+              plat::Rect::FromSize(57, 125, 40, 12));
+    t.AddItem(u"Button", u"Browse...", kBrowseId, plat::WS_TABSTOP, plat::Rect::FromSize(216, 127, 50, 12));
+    t.AddItem(u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, plat::Rect::FromSize(34, 149, 50, 12));
+    t.AddItem(u"Button", u"OK", plat::IDOK, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+              plat::Rect::FromSize(212, 149, 50, 12));
+    t.AddItem(u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, plat::Rect::FromSize(274, 149, 50, 12));
     return t;
 }
 

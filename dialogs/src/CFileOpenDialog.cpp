@@ -142,102 +142,90 @@ CFileOpenDialog::~CFileOpenDialog() {
 }
 
 plat::DialogTemplate CFileOpenDialog::MakeTemplate(CFileOpenDialog* self) {
-    plat::DialogTemplate t;
-    t.title = u"Open file";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 393, 202);
+    plat::DialogTemplate t =
+        plat::DialogTemplate::Popup(u"Open file", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 393, 202);
     t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
-    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
-                           plat::Rect rect, std::function<std::unique_ptr<plat::Window>()> make = {}) {
-        plat::DialogItem d;
-        d.className = className;
-        d.text = text;
-        d.id = id;
-        d.style = style | plat::WS_VISIBLE;
-        d.rect = rect;
-        d.make = std::move(make);
-        t.items.push_back(std::move(d));
-    };
     const uint32_t tab = plat::WS_TABSTOP;
     // The objects are the window's; the dialog keeps where they are.
-    item(u"FileOpenToolbar", u"Custom1", kPathBarId, 0, plat::Rect::FromSize(0, 0, 393, 14), [self] {
+    t.AddItem(u"FileOpenToolbar", u"Custom1", kPathBarId, 0, plat::Rect::FromSize(0, 0, 393, 14), [self] {
         auto bar = std::make_unique<UserToolbar>(0, UserToolbar::kLayoutRow);
         self->m_pathBar = bar.get();
         return bar;
     });
-    item(u"Edit", u"", kPathEditId, tab | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
-         plat::Rect::FromSize(0, 0, 393, 14), [self] {
-             auto edit = std::make_unique<CSuggestEdit>();
-             self->m_pathEdit = edit.get();
-             return edit;
-         });
-    item(u"DriveList", u"ListCtrl", kDriveListId, tab, plat::Rect::FromSize(7, 16, 80, 148), [self] {
+    t.AddItem(u"Edit", u"", kPathEditId, tab | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
+              plat::Rect::FromSize(0, 0, 393, 14), [self] {
+                  auto edit = std::make_unique<CSuggestEdit>();
+                  self->m_pathEdit = edit.get();
+                  return edit;
+              });
+    t.AddItem(u"DriveList", u"ListCtrl", kDriveListId, tab, plat::Rect::FromSize(7, 16, 80, 148), [self] {
         auto list = std::make_unique<DriveList>();
         list->SetAddBorder(true);
         self->m_driveList = list.get();
         return list;
     });
-    item(u"Static", u"", kSplitter1Id, plat::SS_NOTIFY, plat::Rect::FromSize(87, 16, 3, 148), [self] {
+    t.AddItem(u"Static", u"", kSplitter1Id, plat::SS_NOTIFY, plat::Rect::FromSize(87, 16, 3, 148), [self] {
         auto splitter = std::make_unique<CSplitterControl>();
         self->m_splitter1 = splitter.get();
         return splitter;
     });
-    item(u"DirectoryList", u"ListCtrl", kDirectoryListId, tab, plat::Rect::FromSize(90, 16, 120, 148),
-         [self] {
-             auto list = std::make_unique<DirectoryList>();
-             list->SetAddBorder(true);
-             self->m_directoryList = list.get();
-             return list;
-         });
-    item(u"FavoriteSetsList", u"ListCtrl", kFavoriteSetsId, tab, plat::Rect::FromSize(90, 16, 120, 132),
-         [self] {
-             auto list = std::make_unique<FavoriteSetsList>();
-             list->SetAddBorder(true);
-             self->m_favoriteSets = list.get();
-             return list;
-         });
-    item(u"ListButtonBar", u"Custom1", kFavoritesBarId, 0, plat::Rect::FromSize(90, 148, 120, 14), [self] {
-        auto bar = std::make_unique<ListButtonBar>();
-        self->m_favoritesBar = bar.get();
-        return bar;
-    });
-    item(u"Static", u"", kSplitter2Id, plat::SS_NOTIFY, plat::Rect::FromSize(210, 16, 3, 148), [self] {
+    t.AddItem(u"DirectoryList", u"ListCtrl", kDirectoryListId, tab, plat::Rect::FromSize(90, 16, 120, 148),
+              [self] {
+                  auto list = std::make_unique<DirectoryList>();
+                  list->SetAddBorder(true);
+                  self->m_directoryList = list.get();
+                  return list;
+              });
+    t.AddItem(u"FavoriteSetsList", u"ListCtrl", kFavoriteSetsId, tab, plat::Rect::FromSize(90, 16, 120, 132),
+              [self] {
+                  auto list = std::make_unique<FavoriteSetsList>();
+                  list->SetAddBorder(true);
+                  self->m_favoriteSets = list.get();
+                  return list;
+              });
+    t.AddItem(u"ListButtonBar", u"Custom1", kFavoritesBarId, 0, plat::Rect::FromSize(90, 148, 120, 14),
+              [self] {
+                  auto bar = std::make_unique<ListButtonBar>();
+                  self->m_favoritesBar = bar.get();
+                  return bar;
+              });
+    t.AddItem(u"Static", u"", kSplitter2Id, plat::SS_NOTIFY, plat::Rect::FromSize(210, 16, 3, 148), [self] {
         auto splitter = std::make_unique<CSplitterControl>();
         self->m_splitter2 = splitter.get();
         return splitter;
     });
-    item(u"FileList", u"ListCtrl", kFileListId, tab, plat::Rect::FromSize(214, 16, 172, 132), [self] {
+    t.AddItem(u"FileList", u"ListCtrl", kFileListId, tab, plat::Rect::FromSize(214, 16, 172, 132), [self] {
         auto list = std::make_unique<FileList>();
         list->SetAddBorder(true);
         self->m_fileList = list.get();
         return list;
     });
-    item(u"FileResultList", u"ListCtrl", kResultListId, tab, plat::Rect::FromSize(214, 16, 172, 148), [self] {
-        auto list = std::make_unique<FileResultList>();
-        list->SetAddBorder(true);
-        self->m_resultList = list.get();
-        return list;
-    });
-    item(u"ListButtonBar", u"Custom1", kTimeBarId, 0, plat::Rect::FromSize(214, 148, 172, 14), [self] {
+    t.AddItem(u"FileResultList", u"ListCtrl", kResultListId, tab, plat::Rect::FromSize(214, 16, 172, 148),
+              [self] {
+                  auto list = std::make_unique<FileResultList>();
+                  list->SetAddBorder(true);
+                  self->m_resultList = list.get();
+                  return list;
+              });
+    t.AddItem(u"ListButtonBar", u"Custom1", kTimeBarId, 0, plat::Rect::FromSize(214, 148, 172, 14), [self] {
         auto bar = std::make_unique<UserToolbar>(0, 2);
         self->m_timeBar = bar.get();
         return bar;
     });
-    item(u"Static", u"File &name(s):", kNameLabelId, 0, plat::Rect::FromSize(7, 170, 50, 10));
-    item(u"CustomCombo", u"Custom1", kNameFieldId, tab, plat::Rect::FromSize(60, 168, 196, 13), [self] {
+    t.AddItem(u"Static", u"File &name(s):", kNameLabelId, 0, plat::Rect::FromSize(7, 170, 50, 10));
+    t.AddItem(u"CustomCombo", u"Custom1", kNameFieldId, tab, plat::Rect::FromSize(60, 168, 196, 13), [self] {
         auto field = std::make_unique<CFileOrFolderSuggest>(true);
         self->m_nameField = field.get();
         return field;
     });
-    item(u"Static", u"Types:", kTypeLabelId, 0, plat::Rect::FromSize(262, 170, 26, 10));
-    item(u"ComboBox", u"", kTypeComboId, tab | plat::CBS_DROPDOWN | plat::WS_VSCROLL,
-         plat::Rect::FromSize(292, 168, 94, 100));
-    item(u"Button", u"Help", kHelpId, tab, plat::Rect::FromSize(7, 184, 50, 14));
-    item(u"Button", u"Back to old dialog", kBackToOldId, tab, plat::Rect::FromSize(200, 184, 78, 14));
-    item(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON, plat::Rect::FromSize(283, 184, 50, 14));
-    item(u"Button", u"Cancel", plat::IDCANCEL, tab, plat::Rect::FromSize(337, 184, 50, 14));
+    t.AddItem(u"Static", u"Types:", kTypeLabelId, 0, plat::Rect::FromSize(262, 170, 26, 10));
+    t.AddItem(u"ComboBox", u"", kTypeComboId, tab | plat::CBS_DROPDOWN | plat::WS_VSCROLL,
+              plat::Rect::FromSize(292, 168, 94, 100));
+    t.AddItem(u"Button", u"Help", kHelpId, tab, plat::Rect::FromSize(7, 184, 50, 14));
+    t.AddItem(u"Button", u"Back to old dialog", kBackToOldId, tab, plat::Rect::FromSize(200, 184, 78, 14));
+    t.AddItem(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON,
+              plat::Rect::FromSize(283, 184, 50, 14));
+    t.AddItem(u"Button", u"Cancel", plat::IDCANCEL, tab, plat::Rect::FromSize(337, 184, 50, 14));
     return t;
 }
 

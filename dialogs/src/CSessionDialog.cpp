@@ -69,67 +69,54 @@ CSessionDialog::~CSessionDialog() {
 }
 
 plat::DialogTemplate CSessionDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Session settings";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 524, 298);
+    plat::DialogTemplate t = plat::DialogTemplate::Popup(
+        u"Session settings", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 524, 298);
     t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
-    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
-                           plat::Rect rect) {
-        plat::DialogItem d;
-        d.className = className;
-        d.text = text;
-        d.id = id;
-        d.style = style | plat::WS_VISIBLE;
-        d.rect = rect;
-        t.items.push_back(std::move(d));
-    };
     const uint32_t tab = plat::WS_TABSTOP;
     const uint32_t check = plat::BS_AUTOCHECKBOX | tab;
     const uint32_t edit = tab | plat::WS_BORDER | plat::ES_AUTOHSCROLL;
     using R = plat::Rect;
     // The texts are a little wider than the template says: the bundled fonts run wider.
-    item(u"Static", u"&File(s):", kFilesLabelId, plat::SS_LEFT, R::FromSize(8, 7, 34, 9));
-    item(EntryList::kWindowClass, u"ListCtrl", kEntryListId, tab | plat::WS_BORDER,
-         R::FromSize(77, 7, 440, 51));
-    item(u"Button", u"Allow patterns in URL/path definitions", kUsePatternsId, check,
-         R::FromSize(7, 62, 160, 10));
+    t.AddItem(u"Static", u"&File(s):", kFilesLabelId, plat::SS_LEFT, R::FromSize(8, 7, 34, 9));
+    t.AddItem(EntryList::kWindowClass, u"ListCtrl", kEntryListId, tab | plat::WS_BORDER,
+              R::FromSize(77, 7, 440, 51));
+    t.AddItem(u"Button", u"Allow patterns in URL/path definitions", kUsePatternsId, check,
+              R::FromSize(7, 62, 160, 10));
     // Never enabled nor read here: the session has no sample file.
-    item(u"Button", u"Browse for sample", kBrowseSampleId, check | plat::WS_DISABLED,
-         R::FromSize(151, 61, 75, 10));
-    item(u"Button", u"A&dd file", kAddFileId, tab, R::FromSize(323, 60, 50, 12));
-    item(u"Button", u"&Remove", kRemoveFileId, tab, R::FromSize(379, 60, 50, 12));
-    item(u"Static", u"&Current matches:", kMatchesLabelId, plat::SS_LEFT, R::FromSize(7, 77, 66, 9));
-    item(MatchList::kWindowClass, u"ListCtrl", kMatchListId, tab | plat::WS_BORDER,
-         R::FromSize(75, 78, 442, 25));
-    item(u"Static", u"", kSeparatorId, plat::SS_LEFT | plat::WS_BORDER, R::FromSize(14, 108, 407, 1));
-    item(u"Button", u"Close current files", kCloseFilesId, check, R::FromSize(7, 109, 84, 10));
-    item(u"Button", u"Remote options", kRemoteGroupId, plat::BS_GROUPBOX, R::FromSize(7, 122, 510, 40));
-    item(u"Button", u"Cyclic update", kCyclicUpdateId, check, R::FromSize(7, 137, 66, 10));
-    item(u"Static", u"Update interval:", kIntervalLabelId, plat::SS_LEFT, R::FromSize(79, 138, 64, 8));
-    item(u"Static", u"Username:", kUserLabelId, plat::SS_LEFT, R::FromSize(7, 150, 42, 8));
-    item(u"ComboBox", u"", kUnusedComboId, tab | plat::CBS_DROPDOWN | plat::WS_VSCROLL,
-         R::FromSize(51, 148, 93, 317));
-    item(u"Edit", u"", kUserNameId, edit, R::FromSize(51, 150, 94, 12));
-    item(u"Static", u"Password:", kPasswordLabelId, plat::SS_LEFT, R::FromSize(146, 152, 42, 8));
-    item(u"Edit", u"", kPasswordId, edit | plat::ES_PASSWORD, R::FromSize(208, 149, 109, 12));
-    item(u"Edit", u"", kIntervalId, edit, R::FromSize(227, 125, 59, 12));
-    item(u"Button", u"Merge options", kMergeGroupId, plat::BS_GROUPBOX, R::FromSize(7, 231, 510, 43));
-    item(u"Button", u"Merge files by times", kMergeFilesId, check, R::FromSize(7, 246, 92, 10));
-    item(u"Static", u"Target file:", kTargetLabelId, plat::SS_LEFT, R::FromSize(7, 264, 44, 8));
-    item(u"Edit", u"", kTargetFileId, edit, R::FromSize(99, 260, 262, 12));
-    item(u"Button", u"Auto delete target", kAutoDeleteId, check, R::FromSize(371, 260, 84, 10));
-    item(u"Button", u"Cancel", plat::IDCANCEL, tab, R::FromSize(467, 278, 50, 12));
-    item(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON, R::FromSize(322, 278, 50, 12));
-    item(u"Button", u"&Open", kOpenId, tab, R::FromSize(265, 278, 50, 12));
-    item(u"Button", u"Help", kHelpId, tab, R::FromSize(7, 278, 50, 12));
-    item(u"Button", u"Save &as", kSaveAsId, tab, R::FromSize(210, 278, 50, 12));
-    item(u"Button", u"Continuous", kContinuousId, check, R::FromSize(160, 246, 58, 10));
-    item(u"Button", u"New data only", kNewDataOnlyId, check, R::FromSize(234, 248, 68, 10));
-    item(u"Edit", u"", kTimeoutId, edit, R::FromSize(379, 245, 31, 12));
-    item(u"Static", u"Source timeout (ms):", kTimeoutLabelId, plat::SS_LEFT, R::FromSize(318, 248, 82, 8));
+    t.AddItem(u"Button", u"Browse for sample", kBrowseSampleId, check | plat::WS_DISABLED,
+              R::FromSize(151, 61, 75, 10));
+    t.AddItem(u"Button", u"A&dd file", kAddFileId, tab, R::FromSize(323, 60, 50, 12));
+    t.AddItem(u"Button", u"&Remove", kRemoveFileId, tab, R::FromSize(379, 60, 50, 12));
+    t.AddItem(u"Static", u"&Current matches:", kMatchesLabelId, plat::SS_LEFT, R::FromSize(7, 77, 66, 9));
+    t.AddItem(MatchList::kWindowClass, u"ListCtrl", kMatchListId, tab | plat::WS_BORDER,
+              R::FromSize(75, 78, 442, 25));
+    t.AddItem(u"Static", u"", kSeparatorId, plat::SS_LEFT | plat::WS_BORDER, R::FromSize(14, 108, 407, 1));
+    t.AddItem(u"Button", u"Close current files", kCloseFilesId, check, R::FromSize(7, 109, 84, 10));
+    t.AddItem(u"Button", u"Remote options", kRemoteGroupId, plat::BS_GROUPBOX, R::FromSize(7, 122, 510, 40));
+    t.AddItem(u"Button", u"Cyclic update", kCyclicUpdateId, check, R::FromSize(7, 137, 66, 10));
+    t.AddItem(u"Static", u"Update interval:", kIntervalLabelId, plat::SS_LEFT, R::FromSize(79, 138, 64, 8));
+    t.AddItem(u"Static", u"Username:", kUserLabelId, plat::SS_LEFT, R::FromSize(7, 150, 42, 8));
+    t.AddItem(u"ComboBox", u"", kUnusedComboId, tab | plat::CBS_DROPDOWN | plat::WS_VSCROLL,
+              R::FromSize(51, 148, 93, 317));
+    t.AddItem(u"Edit", u"", kUserNameId, edit, R::FromSize(51, 150, 94, 12));
+    t.AddItem(u"Static", u"Password:", kPasswordLabelId, plat::SS_LEFT, R::FromSize(146, 152, 42, 8));
+    t.AddItem(u"Edit", u"", kPasswordId, edit | plat::ES_PASSWORD, R::FromSize(208, 149, 109, 12));
+    t.AddItem(u"Edit", u"", kIntervalId, edit, R::FromSize(227, 125, 59, 12));
+    t.AddItem(u"Button", u"Merge options", kMergeGroupId, plat::BS_GROUPBOX, R::FromSize(7, 231, 510, 43));
+    t.AddItem(u"Button", u"Merge files by times", kMergeFilesId, check, R::FromSize(7, 246, 92, 10));
+    t.AddItem(u"Static", u"Target file:", kTargetLabelId, plat::SS_LEFT, R::FromSize(7, 264, 44, 8));
+    t.AddItem(u"Edit", u"", kTargetFileId, edit, R::FromSize(99, 260, 262, 12));
+    t.AddItem(u"Button", u"Auto delete target", kAutoDeleteId, check, R::FromSize(371, 260, 84, 10));
+    t.AddItem(u"Button", u"Cancel", plat::IDCANCEL, tab, R::FromSize(467, 278, 50, 12));
+    t.AddItem(u"Button", u"OK", plat::IDOK, tab | plat::BS_DEFPUSHBUTTON, R::FromSize(322, 278, 50, 12));
+    t.AddItem(u"Button", u"&Open", kOpenId, tab, R::FromSize(265, 278, 50, 12));
+    t.AddItem(u"Button", u"Help", kHelpId, tab, R::FromSize(7, 278, 50, 12));
+    t.AddItem(u"Button", u"Save &as", kSaveAsId, tab, R::FromSize(210, 278, 50, 12));
+    t.AddItem(u"Button", u"Continuous", kContinuousId, check, R::FromSize(160, 246, 58, 10));
+    t.AddItem(u"Button", u"New data only", kNewDataOnlyId, check, R::FromSize(234, 248, 68, 10));
+    t.AddItem(u"Edit", u"", kTimeoutId, edit, R::FromSize(379, 245, 31, 12));
+    t.AddItem(u"Static", u"Source timeout (ms):", kTimeoutLabelId, plat::SS_LEFT,
+              R::FromSize(318, 248, 82, 8));
     return t;
 }
 

@@ -105,54 +105,37 @@ CSplitFilesDialog::~CSplitFilesDialog() {
 }
 
 plat::DialogTemplate CSplitFilesDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Split file";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 361, 258);
+    plat::DialogTemplate t =
+        plat::DialogTemplate::Popup(u"Split file", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 361, 258);
     t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
-    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
-                           plat::Rect rect) {
-        plat::DialogItem d;
-        d.className = className;
-        d.text = text;
-        d.id = id;
-        d.style = style;
-        d.rect = rect;
-        t.items.push_back(std::move(d));
-    };
     const uint32_t radio = plat::BS_AUTORADIOBUTTON | plat::WS_TABSTOP;
     const uint32_t edit = plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL;
-    item(u"Static", u"File size (kB):", kFileSizeId, 0, plat::Rect::FromSize(7, 7, 170, 8));
-    item(u"Button", u"Split by size", kBySizeId, radio | plat::WS_GROUP, plat::Rect::FromSize(7, 22, 80, 10));
-    item(u"Static", u"Splitted file size (MB):", kSizeLabelId, 0, plat::Rect::FromSize(95, 23, 90, 8));
-    item(u"Edit", u"", kSizeEditId, edit, plat::Rect::FromSize(190, 20, 60, 12));
-    item(u"Button", u"Split into fixed count:", kByCountId, radio, plat::Rect::FromSize(7, 38, 86, 10));
-    item(u"Static", u"Number of files:", kCountLabelId, 0, plat::Rect::FromSize(95, 39, 90, 8));
-    item(u"Edit", u"", kCountEditId, edit, plat::Rect::FromSize(190, 36, 60, 12));
-    item(u"Button", u"Split by hours", kByHoursId, radio, plat::Rect::FromSize(260, 22, 80, 10));
-    item(u"Button", u"Split by days", kByDaysId, radio, plat::Rect::FromSize(260, 38, 80, 10));
-    item(u"Button", u"To temp directory", kToTempId, radio | plat::WS_GROUP,
-         plat::Rect::FromSize(7, 56, 80, 10));
-    item(u"Button", u"Beside original file", kBesideId, radio, plat::Rect::FromSize(95, 56, 86, 10));
-    item(u"Button", u"Custom directory", kCustomId, radio, plat::Rect::FromSize(190, 56, 80, 10));
-    item(u"Button", u"Delete split file on close", kDeleteOnCloseId,
-         plat::BS_AUTOCHECKBOX | plat::WS_TABSTOP | plat::WS_GROUP, plat::Rect::FromSize(260, 56, 94, 10));
-    item(u"Static", u"Target files:", kTargetLabelId, 0, plat::Rect::FromSize(7, 72, 50, 8));
-    item(u"Edit", u"", kTargetEditId, edit, plat::Rect::FromSize(7, 72, 320, 12));
-    item(u"Button", u"...", kChooseDirId, plat::WS_TABSTOP, plat::Rect::FromSize(332, 72, 22, 12));
-    item(CFileList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
-         plat::Rect::FromSize(7, 90, 347, 140));
-    item(u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, plat::Rect::FromSize(7, 238, 50, 14));
-    item(u"Button", u"Split", kSplitId, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
-         plat::Rect::FromSize(248, 238, 50, 14));
-    item(u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, plat::Rect::FromSize(304, 238, 50, 14));
-    // The hidden ones stay in the template: their states are read and stored.
-    for (plat::DialogItem& d : t.items) {
-        if (d.id != kByHoursId && d.id != kByDaysId && d.id != kTargetLabelId && d.id != kDeleteOnCloseId)
-            d.style |= plat::WS_VISIBLE;
-    }
+    t.AddItem(u"Static", u"File size (kB):", kFileSizeId, 0, plat::Rect::FromSize(7, 7, 170, 8));
+    t.AddItem(u"Button", u"Split by size", kBySizeId, radio | plat::WS_GROUP,
+              plat::Rect::FromSize(7, 22, 80, 10));
+    t.AddItem(u"Static", u"Splitted file size (MB):", kSizeLabelId, 0, plat::Rect::FromSize(95, 23, 90, 8));
+    t.AddItem(u"Edit", u"", kSizeEditId, edit, plat::Rect::FromSize(190, 20, 60, 12));
+    t.AddItem(u"Button", u"Split into fixed count:", kByCountId, radio, plat::Rect::FromSize(7, 38, 86, 10));
+    t.AddItem(u"Static", u"Number of files:", kCountLabelId, 0, plat::Rect::FromSize(95, 39, 90, 8));
+    t.AddItem(u"Edit", u"", kCountEditId, edit, plat::Rect::FromSize(190, 36, 60, 12));
+    t.AddItem(u"Button", u"Split by hours", kByHoursId, radio, plat::Rect::FromSize(260, 22, 80, 10));
+    t.AddItem(u"Button", u"Split by days", kByDaysId, radio, plat::Rect::FromSize(260, 38, 80, 10));
+    t.AddItem(u"Button", u"To temp directory", kToTempId, radio | plat::WS_GROUP,
+              plat::Rect::FromSize(7, 56, 80, 10));
+    t.AddItem(u"Button", u"Beside original file", kBesideId, radio, plat::Rect::FromSize(95, 56, 86, 10));
+    t.AddItem(u"Button", u"Custom directory", kCustomId, radio, plat::Rect::FromSize(190, 56, 80, 10));
+    t.AddItem(u"Button", u"Delete split file on close", kDeleteOnCloseId,
+              plat::BS_AUTOCHECKBOX | plat::WS_TABSTOP | plat::WS_GROUP,
+              plat::Rect::FromSize(260, 56, 94, 10));
+    t.AddItem(u"Static", u"Target files:", kTargetLabelId, 0, plat::Rect::FromSize(7, 72, 50, 8));
+    t.AddItem(u"Edit", u"", kTargetEditId, edit, plat::Rect::FromSize(7, 72, 320, 12));
+    t.AddItem(u"Button", u"...", kChooseDirId, plat::WS_TABSTOP, plat::Rect::FromSize(332, 72, 22, 12));
+    t.AddItem(CFileList::kWindowClass, u"ListCtrl", kListId, plat::WS_TABSTOP,
+              plat::Rect::FromSize(7, 90, 347, 140));
+    t.AddItem(u"Button", u"&Help", kHelpId, plat::WS_TABSTOP, plat::Rect::FromSize(7, 238, 50, 14));
+    t.AddItem(u"Button", u"Split", kSplitId, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+              plat::Rect::FromSize(248, 238, 50, 14));
+    t.AddItem(u"Button", u"Cancel", plat::IDCANCEL, plat::WS_TABSTOP, plat::Rect::FromSize(304, 238, 50, 14));
     return t;
 }
 

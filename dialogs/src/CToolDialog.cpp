@@ -15,12 +15,8 @@ namespace vuna {
 
 plat::DialogTemplate CToolDialog::BaseTemplate(std::u16string title, uint32_t extraStyle, int32_t width,
                                                int32_t height) {
-    plat::DialogTemplate t;
-    t.title = std::move(title);
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | extraStyle;
-    t.rect = plat::Rect::FromSize(0, 0, width, height);
+    plat::DialogTemplate t = plat::DialogTemplate::Popup(std::move(title), extraStyle, width, height);
     t.fontFace = u"Segoe UI";
-    t.pointSize = 9;
     return t;
 }
 

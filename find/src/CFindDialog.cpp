@@ -174,21 +174,11 @@ void CFindDialog::SetSampleFileAsk(SampleFileAsk ask) {
 }
 
 plat::DialogTemplate CFindDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Find";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 496, 256);
-    for (const Item& item : kItems) {
-        plat::DialogItem d;
-        d.className = item.className;
-        d.text = item.text;
-        d.id = item.id;
-        d.style = item.style;
-        // The layout places every control; these are only their first places.
-        d.rect = plat::Rect::FromSize(4, 4, 60, 12);
-        t.items.push_back(std::move(d));
-    }
+    plat::DialogTemplate t =
+        plat::DialogTemplate::Popup(u"Find", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 496, 256);
+    // The layout places every control; these are only their first places.
+    for (const Item& item : kItems)
+        t.AddItem(item.className, item.text, item.id, item.style, plat::Rect::FromSize(4, 4, 60, 12));
     return t;
 }
 

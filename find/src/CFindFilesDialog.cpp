@@ -110,30 +110,21 @@ CFindFilesDialog::~CFindFilesDialog() {
 void CFindFilesDialog::SetHelpHandler(HelpHandler handler) { HelpHandlerSlot() = std::move(handler); }
 
 plat::DialogTemplate CFindFilesDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Find files";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 398, 249);
+    plat::DialogTemplate t =
+        plat::DialogTemplate::Popup(u"Find files", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 398, 249);
     for (const Item& item : kItems) {
-        plat::DialogItem d;
-        d.className = item.className;
-        d.text = item.text;
-        d.id = item.id;
-        d.style = item.style;
-        d.rect = item.rect;
-        if (item.id == kVerticalSplitter || item.id == kHorizontalSplitter) {
-            const int32_t direction =
-                item.id == kVerticalSplitter ? CSplitterControl::kLeftRight : CSplitterControl::kUpDown;
-            d.className = u"VunaSplitter";
-            d.style = 0;
-            d.make = [direction]() -> std::unique_ptr<plat::Window> {
-                auto splitter = std::make_unique<CSplitterControl>();
-                splitter->SetDirection(direction);
-                return splitter;
-            };
+        if (item.id != kVerticalSplitter && item.id != kHorizontalSplitter) {
+            t.AddItem(item.className, item.text, item.id, item.style, item.rect);
+            continue;
         }
-        t.items.push_back(std::move(d));
+        const int32_t direction =
+            item.id == kVerticalSplitter ? CSplitterControl::kLeftRight : CSplitterControl::kUpDown;
+        t.AddItem(u"VunaSplitter", item.text, item.id, 0, item.rect,
+                  [direction]() -> std::unique_ptr<plat::Window> {
+                      auto splitter = std::make_unique<CSplitterControl>();
+                      splitter->SetDirection(direction);
+                      return splitter;
+                  });
     }
     return t;
 }

@@ -37,28 +37,15 @@ CGotoDialog::CGotoDialog() : CCtlColored<plat::Dialog>(MakeTemplate()) {}
 CGotoDialog::~CGotoDialog() = default;
 
 plat::DialogTemplate CGotoDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Goto line / position";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 332, 108);
-    const auto item = [&t](const char16_t* className, const char16_t* text, int32_t id, uint32_t style,
-                           plat::Rect rect) {
-        plat::DialogItem d;
-        d.className = className;
-        d.text = text;
-        d.id = id;
-        d.style = plat::WS_CHILD | plat::WS_VISIBLE | style;
-        d.rect = rect;
-        t.items.push_back(std::move(d));
-    };
-    item(u"Static", u"&Line number: ", kLabel, 0, plat::Rect::FromSize(11, 9, 53, 8));
-    item(u"Edit", u"", kEdit, plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
-         plat::Rect::FromSize(66, 7, 101, 12));
-    item(u"Button", u"OK", kOk, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
-         plat::Rect::FromSize(62, 34, 50, 12));
-    item(u"Button", u"Cancel", kCancel, plat::WS_TABSTOP | plat::BS_PUSHBUTTON,
-         plat::Rect::FromSize(117, 34, 50, 12));
+    plat::DialogTemplate t = plat::DialogTemplate::Popup(
+        u"Goto line / position", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 332, 108);
+    t.AddItem(u"Static", u"&Line number: ", kLabel, 0, plat::Rect::FromSize(11, 9, 53, 8));
+    t.AddItem(u"Edit", u"", kEdit, plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL,
+              plat::Rect::FromSize(66, 7, 101, 12));
+    t.AddItem(u"Button", u"OK", kOk, plat::WS_TABSTOP | plat::BS_DEFPUSHBUTTON,
+              plat::Rect::FromSize(62, 34, 50, 12));
+    t.AddItem(u"Button", u"Cancel", kCancel, plat::WS_TABSTOP | plat::BS_PUSHBUTTON,
+              plat::Rect::FromSize(117, 34, 50, 12));
     return t;
 }
 

@@ -162,20 +162,9 @@ CQueryDialog::CQueryDialog(std::u16string_view uid, IStatisticView* view)
 CQueryDialog::~CQueryDialog() = default;
 
 plat::DialogTemplate CQueryDialog::MakeTemplate() {
-    plat::DialogTemplate t;
-    t.title = u"Query definition";
-    t.style =
-        plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN;
-    t.rect = plat::Rect::FromSize(0, 0, 506, 246);
-    for (const Item& item : kItems) {
-        plat::DialogItem d;
-        d.className = item.className;
-        d.text = item.text;
-        d.id = item.id;
-        d.style = item.style;
-        d.rect = item.rect;
-        t.items.push_back(std::move(d));
-    }
+    plat::DialogTemplate t = plat::DialogTemplate::Popup(
+        u"Query definition", plat::WS_THICKFRAME | plat::WS_CLIPCHILDREN, 506, 246);
+    for (const Item& item : kItems) t.AddItem(item.className, item.text, item.id, item.style, item.rect);
     return t;
 }
 

@@ -5,9 +5,8 @@
 #   save_error_screenshot_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
 
 # Read-only for every user, root included: a read-only bind mount in a mount namespace of its own.
 if ! unshare --user --map-root-user --mount true 2> /dev/null; then
@@ -15,11 +14,8 @@ if ! unshare --user --map-root-user --mount true 2> /dev/null; then
     exit 77
 fi
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
+use_home "$work/home" "$work/run"
 folder=$XDG_CONFIG_HOME/vuna
-mkdir -p "$folder" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns></Root>' > "$folder/vuna.cfg"
 cp "$folder/vuna.cfg" "$work/before.cfg"
 seq 1 1000 | sed 's/^/2026-12-31 10:00:00 INFO line /' > "$work/app.log"
@@ -27,6 +23,7 @@ rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
+. "$window_test_lib"
 mount --bind "$folder" "$folder" && mount -o remount,bind,ro "$folder" || { echo "no mount" > "$work/grab.rc"; exit 0; }
 "$vuna" "$work/app.log" > "$work/vuna.out" 2>&1 &
 pid=\$!
@@ -34,7 +31,7 @@ pid=\$!
 echo "window \$?" > "$work/grab.rc"
 "$grab" "$shot" --title "Configuration file save error" --timeout 60 --settle 1000 --close
 echo "box \$?" >> "$work/grab.rc"
-for _ in \$(seq 1200); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+wait_gone \$pid 1200
 if kill -0 \$pid 2>/dev/null; then
   kill -KILL \$pid
   echo "still running" > "$work/vuna.rc"
@@ -45,7 +42,7 @@ fi
 exit 0
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" unshare --user --map-root-user --mount "$work/session.sh" ||
+run_display unshare --user --map-root-user --mount "$work/session.sh" ||
     fail "xvfb-run failed"
 
 rc=$(cat "$work/grab.rc" 2>/dev/null | tr '\n' ' ')

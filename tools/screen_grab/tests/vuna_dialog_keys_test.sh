@@ -6,17 +6,11 @@
 #   vuna_dialog_keys_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_home "$work/home" "$work/run"
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns></Root>' > "$XDG_CONFIG_HOME/vuna/vuna.cfg"
 awk 'BEGIN { for (i = 0; i < 5000; i++) printf "2026-12-31 10:%02d:%02d INFO line %d\n", int(i / 60) % 60, i % 60, i }' > "$work/a.log"
 rm -f "$shot"
@@ -37,32 +31,15 @@ CASES
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 "$vuna" "$work/a.log" > "$work/vuna.out" 2>&1 &
 pid=\$!
-# Waits until a mapped window of exactly this title exists (1) or none does (0); at most 30 s.
-wait_window() {
-    for _ in \$(seq 300); do
-        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
-        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
-        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 main=\$(wait_window "Vuna - .*" 1) || { echo "no main window" > "$work/result"; kill \$pid; exit 0; }
 n=0
 while IFS='|' read -r open title text close; do
     n=\$((n + 1))
-    xdotool windowactivate --sync \$main 2>/dev/null
-    dialog=""
-    # A key typed while the window still starts up may go unanswered: it is typed again.
-    for _ in 1 2 3 4 5; do
-        xdotool key --clearmodifiers \$open
-        if dialog=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window '\$title' 1"); then break; fi
-        dialog=""
-    done
-    if [ -z "\$dialog" ]; then echo "case \$n: \$open opened no window \"\$title\"" >> "$work/result"; continue; fi
+    if ! dialog=\$(key_until_window \$main "\$open" "\$title"); then echo "case \$n: \$open opened no window \"\$title\"" >> "$work/result"; continue; fi
     [ -n "\$text" ] && xdotool type --delay 20 "\$text"
     for key in \$close; do
         if [ "\$key" = alt+f ] && [ ! -s "$shot" ]; then
@@ -80,15 +57,13 @@ while IFS='|' read -r open title text close; do
     fi
 done < "$work/cases"
 kill \$pid
-for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+wait_gone \$pid
 kill -KILL \$pid 2>/dev/null
 echo "done" >> "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 [ -s "$shot" ] || fail "no picture of the find dialog after Alt+F"
 echo "dialog keys: every case passed; picture $shot"

@@ -6,17 +6,12 @@
 #   vuna_find_files_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR" "$work/logs/archive"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_home "$work/home" "$work/run"
+mkdir -p "$work/logs/archive"
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><FindFilesPattern Type="74"><Mask>*.log</Mask><Folders>%s</Folders></FindFilesPattern></Root>' \
     "$work/logs" > "$XDG_CONFIG_HOME/vuna/vuna.cfg"
 for name in access error server; do
@@ -29,29 +24,14 @@ rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 "$vuna" "$work/logs/access.log" > "$work/vuna.out" 2>&1 &
 pid=\$!
-# Waits until a mapped window of exactly this title exists (1) or none does (0); at most 30 s.
-wait_window() {
-    for _ in \$(seq 300); do
-        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
-        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
-        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 result() { echo "\$1" > "$work/result"; kill \$pid; exit 0; }
 main=\$(wait_window "Vuna - .*" 1) || result "no main window"
-dialog=""
-for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync \$main 2>/dev/null
-    xdotool key --clearmodifiers ctrl+alt+f
-    if dialog=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window 'Find files' 1"); then break; fi
-    dialog=""
-done
-[ -n "\$dialog" ] || result "Ctrl+Alt+F opened no find files dialog"
+dialog=\$(key_until_window \$main ctrl+alt+f 'Find files') ||
+    result "Ctrl+Alt+F opened no find files dialog"
 xdotool windowactivate --sync \$dialog 2>/dev/null
 xdotool key Return
 "$grab" "$shot" --title "Find files" --settle 1500 --timeout 30 > /dev/null
@@ -59,18 +39,13 @@ xdotool windowactivate --sync \$dialog 2>/dev/null
 xdotool key --clearmodifiers alt+F4
 wait_window "Find files" 0 || result "the close box left the dialog open"
 kill -0 \$pid 2>/dev/null || result "vuna ended with the dialog"
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill -KILL \$pid; result "vuna did not end after Exit"; fi
+exit_by_menu \$main \$pid || result "vuna did not end after Exit"
 echo "done" > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 cfg=$XDG_CONFIG_HOME/vuna/vuna.cfg
 for key in FindFilesDialog "FindFiles::Splitters" "FindFiles::List" "FindFiles::PatternList"; do
     grep -q "$key" "$cfg" || fail "no \"$key\" in the configuration"

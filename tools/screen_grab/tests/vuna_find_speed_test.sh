@@ -6,12 +6,9 @@
 #   vuna_find_speed_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=xcb
@@ -21,19 +18,10 @@ rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 "$vuna" > "$work/vuna.out" 2>&1 &
 pid=\$!
-# Waits until a mapped window of exactly this title exists (1) or none does (0); at most 30 s.
-wait_window() {
-    for _ in \$(seq 300); do
-        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
-        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
-        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 main=\$(wait_window "Vuna.*" 1) || { echo "no main window" > "$work/result"; kill \$pid; exit 0; }
 dialog=""
 # The menu opened by its access key, Preferences reached by the arrows, chosen with Ctrl, Shift and
@@ -47,7 +35,7 @@ for _ in 1 2 3 4 5; do
     xdotool keydown Control_L keydown Shift_L keydown ISO_Level3_Shift
     xdotool key Return
     xdotool keyup ISO_Level3_Shift keyup Shift_L keyup Control_L
-    if dialog=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window 'Optimize find speed' 1"); then break; fi
+    if dialog=\$(wait_window 'Optimize find speed' 1 100); then break; fi
     dialog=""
     xdotool key Escape Escape
 done
@@ -65,19 +53,16 @@ xdotool windowactivate --sync \$main 2>/dev/null
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key x
-for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then
+if ! wait_gone \$pid; then
     kill -KILL \$pid 2>/dev/null
     echo "File > Exit did not end the program" > "$work/result"; exit 0
 fi
 echo "done" > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+expect_done "$work/result" "$work/vuna.out"
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
 [ -s "$config" ] || fail "no configuration written"
 grep -q 'ExportImportDialog' "$config" || fail "the dialog's placement is not in $config"

@@ -6,37 +6,33 @@
 #   vuna_icons_test.sh VUNA SCREEN_GRAB OUTPUT_PREFIX
 set -uo pipefail
 vuna=$1 grab=$2 prefix=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf "2026-12-31 10:%02d:%02d.%03d %s [worker-%d] request %d handled\n", int(i / 60) % 60, i % 60, i % 1000, i % 17 ? "INFO " : "ERROR", i % 8, i }' > "$work/server.log"
 
 # run NAME DARK [XDG_DATA_DIRS]: one session; the picture goes to PREFIX_NAME.png.
 run() {
     local name=$1 dark=$2 data=${3:-}
     local home=$work/$name
-    mkdir -p "$home/config/vuna" "$home/run"
-    chmod 700 "$home/run"
+    use_home "$home"
     printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><AllowDarkMode>%s</AllowDarkMode></Root>' \
         "$dark" > "$home/config/vuna/vuna.cfg"
     local shot=${prefix}_$name.png
     rm -f "$shot"
     cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
+. "$window_test_lib"
+export XDG_DATA_HOME=$home/data
 ${data:+export XDG_DATA_DIRS=$data}
 "$vuna" "$work/server.log" > "$home/vuna.out" 2>&1 &
 pid=\$!
 "$grab" "$shot" --title "Vuna - " --timeout 90 --settle 2500 --close
 echo "grab \$?" > "$home/grab.rc"
-for _ in \$(seq 1200); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill -KILL \$pid; echo "still running" > "$home/vuna.rc"; else wait \$pid; echo "exit \$?" > "$home/vuna.rc"; fi
+if wait_gone \$pid 1200; then wait \$pid; echo "exit \$?" > "$home/vuna.rc"; else kill -KILL \$pid; echo "still running" > "$home/vuna.rc"; fi
 exit 0
 SESSION
     chmod +x "$work/session.sh"
-    xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "$name: xvfb-run failed"
+    run_display "$work/session.sh" || fail "$name: xvfb-run failed"
     [ "$(cat "$home/grab.rc" 2>/dev/null)" = "grab 0" ] || { cat "$home/vuna.out" >&2; fail "$name: no picture of the window"; }
     [ "$(cat "$home/vuna.rc")" = "exit 0" ] || { cat "$home/vuna.out" >&2; fail "$name: vuna did not end with 0: $(cat "$home/vuna.rc")"; }
     [ "$(wc -c < "$shot")" -gt 20000 ] || fail "$name: the picture holds almost nothing"

@@ -5,24 +5,19 @@
 #   vuna_instances_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_home "$work/home" "$work/run"
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns></Root>' > "$XDG_CONFIG_HOME/vuna/vuna.cfg"
 for i in $(seq 0 9); do seq 1 100 | sed "s/^/file $i line /" > "$work/f$i.log"; done
 rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 pids=()
 for i in \$(seq 0 9); do
     "$vuna" "$work/f\$i.log" > "$work/vuna\$i.out" 2>&1 &
@@ -44,15 +39,11 @@ else
     "$grab" "$shot" --title "Vuna - " --timeout 60 --settle 1000 --close > /dev/null
 fi
 for pid in "\${pids[@]}"; do
-    for _ in \$(seq 1200); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-    kill -KILL \$pid 2>/dev/null
-    wait \$pid
-    echo "exit \$?" >> "$work/result"
+    exit_status \$pid 1200 >> "$work/result"
 done
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
 result=$(cat "$work/result" 2>/dev/null)
 grep -qx "running 1" <<< "$result" || fail "not one instance kept running: $result"

@@ -7,43 +7,23 @@
 #   vuna_open_dialog_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR" "$work/files"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_home "$work/home" "$work/run"
+mkdir -p "$work/files"
 echo "2026-12-31 10:00:00 INFO opened through the own dialog" > "$work/files/picked.log"
 rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 "$vuna" > "$work/vuna.out" 2>&1 &
 pid=\$!
-wait_window() {
-    for _ in \$(seq 300); do
-        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
-        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
-        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 main=\$(wait_window "Vuna - .*" 1) || { echo "no main window" > "$work/result"; kill \$pid; exit 0; }
-dialog=""
-for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync \$main 2>/dev/null
-    xdotool key --clearmodifiers ctrl+o
-    if dialog=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window 'Open file' 1"); then break; fi
-    dialog=""
-done
-[ -n "\$dialog" ] || { echo "Ctrl+O opened no window \"Open file\"" > "$work/result"; kill \$pid; exit 0; }
+dialog=\$(key_until_window \$main ctrl+o 'Open file') || { echo "Ctrl+O opened no window \"Open file\"" > "$work/result"; kill \$pid; exit 0; }
 # Until the dialog has the keyboard (bounded), and a moment for its own start to finish.
 for _ in \$(seq 100); do [ "\$(xdotool getwindowfocus 2>/dev/null)" = "\$dialog" ] && break; sleep 0.1; done
 sleep 1
@@ -57,18 +37,16 @@ for _ in 1 2 3 4 5; do
     sleep 1
     xdotool windowactivate --sync \$main 2>/dev/null
     xdotool key --clearmodifiers alt+F4
-    for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+    wait_gone \$pid 100
     kill -0 \$pid 2>/dev/null || break
 done
 kill -KILL \$pid 2>/dev/null
 echo "done" >> "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
 
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" own || fail "xvfb-run failed"
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh" own
+expect_done "$work/result" "$work/vuna.out"
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
 for key in FileOpenDialog FileOpen::Splitters '"FileList"' FileResultList DirectoryList; do
     grep -q -- "$key" "$config" || fail "the configuration holds no $key after Exit"
@@ -85,9 +63,8 @@ cat > "$config" <<CONFIG
 </Root>
 CONFIG
 rm -f "$work/result"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" favorites || fail "xvfb-run failed"
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "favourites: $result"; }
+run_session "$work/session.sh" favorites
+expect_done "$work/result" "$work/vuna.out" favourites
 grep -q "set-member.log" "$config" || fail "the favourite set's file was not opened"
 grep -q "<FavoriteSelected>1</FavoriteSelected>" "$config" || fail "favourites mode was not stored again"
 echo "open dialog: the own dialog opened picked.log and a favourite set, and stored its state; picture $shot"

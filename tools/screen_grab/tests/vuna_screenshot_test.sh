@@ -5,14 +5,10 @@
 #   vuna_screenshot_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_home "$work/home" "$work/run"
 # The picture is of the file, not of the question whether to keep its time-stamp pattern.
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns></Root>' > "$XDG_CONFIG_HOME/vuna/vuna.cfg"
 awk 'BEGIN { for (i = 0; i < 200000; i++) printf "2026-12-31 10:%02d:%02d.%03d INFO  [worker-%d] request %d handled in %d ms\n", int(i / 3600) % 60, int(i / 60) % 60, i % 1000, i % 8, i, (i * 7) % 250 }' > "$work/server.log"
@@ -21,12 +17,13 @@ rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
+. "$window_test_lib"
 "$vuna" "$work/server.log" > "$work/vuna.out" 2>&1 &
 pid=\$!
 "$grab" "$shot" --title "Vuna - " --timeout 90 --settle 2500 --close
 echo "grab \$?" > "$work/grab.rc"
 # A loaded machine running the sanitizer build can take its time to end; a hang shows its stacks.
-for _ in \$(seq 1200); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+wait_gone \$pid 1200
 if kill -0 \$pid 2>/dev/null; then
   command -v gdb > /dev/null && gdb -p \$pid -batch -ex "thread apply all bt" > "$work/stacks.txt" 2>&1
   kill -KILL \$pid
@@ -37,8 +34,7 @@ else
 fi
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
 [ "$(cat "$work/grab.rc" 2>/dev/null)" = "grab 0" ] || { cat "$work/vuna.out" >&2; fail "no picture of the window: $(cat "$work/grab.rc" 2>/dev/null)"; }
 [ "$(cat "$work/vuna.rc")" = "exit 0" ] || { cat "$work/vuna.out" "$work/stacks.txt" >&2 2>/dev/null; fail "vuna did not end with 0 when closed: $(cat "$work/vuna.rc")"; }

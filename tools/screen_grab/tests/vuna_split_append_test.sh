@@ -8,46 +8,25 @@
 #   vuna_split_append_test.sh VUNA SCREEN_GRAB OUTPUT_PREFIX
 set -uo pipefail
 vuna=$1 grab=$2 prefix=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 awk 'BEGIN { for (i = 0; i < 40000; i++) printf "2026-12-31 10:%02d:%02d INFO line %d of the big file with some padding\n", int(i / 60) % 60, i % 60, i }' > "$work/big.log"
 printf '2026-12-31 11:00:00 INFO the appended file\n' > "$work/more.log"
 home=$work/home
-mkdir -p "$home/config/vuna" "$home/run"
-chmod 700 "$home/run"
+use_home "$home"
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><RecentSettings Type="28"><RecentSplitMode>2</RecentSplitMode><RecentSplitSize>1</RecentSplitSize><SpliTarget>1</SpliTarget></RecentSettings></Root>' \
     > "$home/config/vuna/vuna.cfg"
 rm -f "${prefix}_split.png" "${prefix}_append.png"
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/run
-export QT_QPA_PLATFORM=xcb
-openbox > "$home/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$home/openbox.out"
 "$vuna" "$work/big.log" > "$home/vuna.out" 2>&1 &
 pid=\$!
-# Waits until a mapped window of exactly this title exists (1) or none does (0); at most 30 s.
-wait_window() {
-    for _ in \$(seq 300); do
-        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
-        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
-        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-# open WINDOW KEYS TITLE: the keys typed into WINDOW until the window TITLE shows (a key typed
-# while the program still starts up may go unanswered).
+# open WINDOW KEYS TITLE: the keys typed into WINDOW until the window TITLE shows.
 open() {
-    for _ in 1 2 3 4 5; do
-        xdotool windowactivate --sync \$1 2>/dev/null
-        xdotool key --clearmodifiers \$2
-        if timeout 10 bash -c "\$(declare -f wait_window); wait_window '\$3' 1" > /dev/null; then return 0; fi
-        xdotool key Escape
-    done
+    key_until_window \$1 "\$2" "\$3" Escape > /dev/null && return 0
     echo "\$2 opened no window \"\$3\"" >> "$home/result"
     return 1
 }
@@ -89,17 +68,12 @@ if open \$main "alt+e m" "Append files"; then
     xdotool key Return
     wait_window "Append files" 0 || echo "\"Append files\" stayed open after OK" >> "$home/result"
 fi
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f x
-for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill -KILL \$pid; echo "vuna did not end after Exit" >> "$home/result"; fi
+exit_by_menu \$main \$pid || echo "vuna did not end after Exit" >> "$home/result"
 echo "done" >> "$home/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
-result=$(cat "$home/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh"
+expect_done "$home/result" "$home/vuna.out"
 cfg=$home/config/vuna/vuna.cfg
 records=$(grep -o '<SplitInfo[^>]*>' "$cfg")
 [ "$(printf '%s\n' "$records" | grep -c SplitInfo)" = 1 ] || fail "not one split record: $records"

@@ -5,17 +5,12 @@
 #   vuna_stored_paths_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR" "$HOME/logs/a" "$HOME/logs/b"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_home "$work/home" "$work/run"
+mkdir -p "$HOME/logs/a" "$HOME/logs/b"
 cfg=$XDG_CONFIG_HOME/vuna/vuna.cfg
 printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><RecentSettings Type="28">%s%s%s</RecentSettings></Root>' \
     "<StoredOpenPaths>$HOME/logs/a</StoredOpenPaths>" "<StoredOpenPaths>/etc/xdg</StoredOpenPaths>" \
@@ -24,18 +19,15 @@ rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 "$vuna" > "$work/vuna.out" 2>&1 &
 pid=\$!
 "$grab" "$shot" --title "Vuna" --timeout 60 --settle 500 --close > /dev/null
-for _ in \$(seq 1200); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-kill -KILL \$pid 2>/dev/null
-wait \$pid
-echo "exit \$?" > "$work/result"
+exit_status \$pid 1200 > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
+run_session "$work/session.sh"
 
 grep -qx "exit 0" "$work/result" 2>/dev/null || { cat "$work/vuna.out" >&2; fail "vuna did not end well: $(cat "$work/result" 2>/dev/null)"; }
 stored=$(grep -o '<StoredOpenPaths>[^<]*</StoredOpenPaths>' "$cfg" | sed 's/<[^>]*>//g')

@@ -9,9 +9,8 @@ vuna=$1 grab=$2 shots=$3
 for tool in xvfb-run openbox xdotool xprop; do
     command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
 mkdir -p "$shots"
 
 # The first log has a line every 2 s from 10:00:00, the second one every second.
@@ -74,14 +73,11 @@ chmod +x "$work/session.sh"
 # configuration is left in $work/NAME.cfg.
 run() {
     local name=$1 keys=$2; shift 2
-    export HOME=$work/$name XDG_CONFIG_HOME=$work/$name/config XDG_CACHE_HOME=$work/$name/cache
-    export XDG_RUNTIME_DIR=$work/$name/run QT_QPA_PLATFORM=xcb
-    mkdir -p "$XDG_CONFIG_HOME/vuna" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    use_home "$work/$name"
     printf '<Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><DateTimePattern>YYYY-MM-DD hh:mm:ss</DateTimePattern></Root>' \
         > "$XDG_CONFIG_HOME/vuna/vuna.cfg"
     : > "$work/steps"
-    xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" "$work" "$vuna" "$grab" "$shots/$name.png" "$keys" "$@" \
+    run_display "$work/session.sh" "$work" "$vuna" "$grab" "$shots/$name.png" "$keys" "$@" \
         || fail "$name: xvfb-run failed"
     if grep -q "timed out\|still running" "$work/steps"; then
         cat "$work/steps" "$work/vuna.out" >&2
