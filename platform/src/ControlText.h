@@ -11,6 +11,22 @@ class Window;
 
 // Text the native controls take from and hand back in message parameters.
 QString InitialText(Window& window);
+// "&x" marks an access key, "&&" stands for "&"; both leave the marks out of the shown text.
+inline QString WithoutPrefixes(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
 inline QString FromParam(LParam lParam) {
     const auto* text = reinterpret_cast<const char16_t*>(lParam);
     return text ? QString::fromUtf16(text) : QString();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ControlText.h"
 #include "DeviceContextAccess.h"
 #include "SurfaceAccess.h"
 #include "platform/core/Codes.h"
@@ -627,23 +628,6 @@ QString ToQString(std::u16string_view s) { return QString::fromUtf16(s.data(), q
 
 std::u16string FromQString(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
-
-// "&x" marks an accelerator, "&&" stands for "&"; both leave the marks out of the drawn text.
-QString WithoutPrefixes(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') {
-                out += u'&';
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 // The longest start of the text that fits with "..." after it.

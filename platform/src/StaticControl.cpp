@@ -20,12 +20,22 @@ struct StaticControl::Impl {
 StaticControl::StaticControl() : m_impl(std::make_unique<Impl>()) {}
 StaticControl::~StaticControl() = default;
 
+namespace {
+
+// The label shows the text without its access-key marks, as a dialog's labels do, unless the
+// style asks for the marks.
+QString Shown(Hwnd hwnd, const QString& text) {
+    return uint32_t(GetWindowLong(hwnd, GWL_STYLE)) & SS_NOPREFIX ? text : WithoutPrefixes(text);
+}
+
+}  // namespace
+
 LResult StaticControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
     Impl& d = *m_impl;
     switch (msg) {
         case WM_CREATE: {
             const uint32_t type = uint32_t(GetWindowLong(GetHwnd(), GWL_STYLE)) & SS_TYPEMASK;
-            d.label = new QLabel(InitialText(*this));
+            d.label = new QLabel(Shown(GetHwnd(), InitialText(*this)));
             d.label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
                                    : type == SS_RIGHT ? Qt::AlignRight
                                                       : Qt::AlignLeft) |
@@ -36,7 +46,7 @@ LResult StaticControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
         }
         case WM_SETTEXT:
             Window::DefWindowProc(msg, wParam, lParam);
-            if (d.label) d.label->setText(FromParam(lParam));
+            if (d.label) d.label->setText(Shown(GetHwnd(), FromParam(lParam)));
             return 1;
         case WM_GETDLGCODE:
             return DLGC_STATIC;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -31,6 +32,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Notifications.h"
 #include "platform/controls/ProgressBarControl.h"
+#include "platform/controls/StaticControl.h"
 #include "platform/QtBridge.h"
 #include "platform/core/Styles.h"
 
@@ -180,6 +182,33 @@ TEST_F(ControlsTest, ButtonsNotifyAndAutoRadiosClearTheirGroup) {
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].wParam, MakeWParam(12, BN_CLICKED));
     EXPECT_EQ(commands[1].wParam, MakeWParam(10, BN_CLICKED));
+}
+
+// A label shows its text without the access-key marks ("&&" as "&"); its window text keeps them,
+// and SS_NOPREFIX shows them as they are.
+TEST_F(ControlsTest, LabelsShowTheirTextWithoutAccessKeyMarks) {
+    struct Case {
+        std::u16string_view text;
+        uint32_t style;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"&File(s):", 0, "File(s):"},
+        {u"Salt && pepper", 0, "Salt & pepper"},
+        {u"end &", 0, "end "},
+        {u"&File(s):", SS_NOPREFIX, "&File(s):"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text.data(), qsizetype(c.text.size())).toStdString());
+        StaticControl label;
+        const Hwnd h = Make(label, c.style, c.text);
+        const QLabel* shown = WidgetOf(h)->findChild<QLabel*>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text().toStdString(), c.shown);
+        EXPECT_EQ(GetWindowText(h), c.text);
+        SetWindowText(h, u"&Input: ");
+        EXPECT_EQ(shown->text().toStdString(), c.style & SS_NOPREFIX ? "&Input: " : "Input: ");
+    }
 }
 
 TEST_F(ControlsTest, ProgressBarRangeAndPosition) {

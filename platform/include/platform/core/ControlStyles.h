@@ -37,6 +37,7 @@ constexpr uint32_t SS_LEFT = 0x0000;
 constexpr uint32_t SS_CENTER = 0x0001;
 constexpr uint32_t SS_RIGHT = 0x0002;
 constexpr uint32_t SS_TYPEMASK = 0x001F;
+constexpr uint32_t SS_NOPREFIX = 0x0080;
 constexpr uint32_t SS_NOTIFY = 0x0100;
 
 constexpr uint32_t CBS_SIMPLE = 0x0001;
