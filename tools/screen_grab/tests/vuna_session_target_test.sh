@@ -17,6 +17,11 @@ as_user=()
 if [ "$(id -u)" = 0 ]; then
     command -v setpriv > /dev/null || { echo "setpriv is needed to run as another user" >&2; exit 77; }
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    # A build in a folder that only root may enter cannot be run as nobody: nothing to show then.
+    if ! loaded=$("${as_user[@]}" env LD_TRACE_LOADED_OBJECTS=1 "$vuna" 2>&1) || [[ $loaded == *"not found"* ]]; then
+        echo "nobody cannot run $vuna (its folder or libraries are closed to other users)" >&2
+        exit 77
+    fi
 fi
 chmod 755 "$work"
 mkdir -p "$work/in" "$work/out"
