@@ -7,52 +7,25 @@
 #   vuna_macro_dialog_test.sh VUNA SCREEN_GRAB OUTPUT.png
 set -uo pipefail
 vuna=$1 grab=$2 shot=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
+use_home "$work/home" "$work/run"
 rm -f "$shot"
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-openbox > "$work/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$work/openbox.out"
 "$vuna" > "$work/vuna.out" 2>&1 &
 pid=\$!
-# Waits until a mapped window of exactly this title exists (1) or none does (0); at most 30 s.
-wait_window() {
-    for _ in \$(seq 300); do
-        found=\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | head -1)
-        if [ "\$2" = 1 ] && [ -n "\$found" ]; then echo "\$found"; return 0; fi
-        if [ "\$2" = 0 ] && [ -z "\$found" ]; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 main=\$(wait_window "Vuna.*" 1) || { echo "no main window" > "$work/result"; kill \$pid; exit 0; }
 # Ctrl+M until "Macros" shows (typed again while the window still starts up); its id on stdout.
-open_macros() {
-    for _ in 1 2 3 4 5; do
-        xdotool windowactivate --sync \$main 2>/dev/null
-        xdotool key --clearmodifiers ctrl+m
-        if found=\$(timeout 10 bash -c "\$(declare -f wait_window); wait_window 'Macros' 1"); then
-            echo "\$found"; return 0
-        fi
-    done
-    return 1
-}
+open_macros() { key_until_window \$main ctrl+m Macros; }
 # The filter has the focus when the dialog opens.
 type_filter() {
     xdotool windowactivate --sync "\$1" 2>/dev/null
-    sleep 0.3
     xdotool type --delay 50 "\$2"
-    sleep 0.3
 }
 dialog=\$(open_macros) || { echo "Ctrl+M opened no \"Macros\"" > "$work/result"; kill \$pid; exit 0; }
 type_filter "\$dialog" zz
@@ -66,13 +39,12 @@ type_filter "\$dialog" arrange
 "$grab" "$shot" --title "Macros" --screen --settle 500 --timeout 30 > /dev/null
 eval "\$(xdotool getwindowgeometry --shell "\$dialog")"
 xdotool mousemove --sync \$((X + 100)) \$((Y + 42)) click 1
-sleep 0.3
 xdotool key --clearmodifiers alt+x
 if ! wait_window "Macros" 0; then
     echo "E&xecute left the dialog open" > "$work/result"; kill \$pid; exit 0
 fi
 # The sample runs over the Application object: a script error box is a failure (answered with No).
-if box=\$(timeout 3 bash -c "\$(declare -f wait_window); wait_window 'Script exited with error!' 1"); then
+if box=\$(wait_window 'Script exited with error!' 1 30); then
     echo "the sample reported a script error" > "$work/script_error"
     xdotool windowactivate --sync "\$box" 2>/dev/null
     xdotool key Tab Return
@@ -85,23 +57,12 @@ if ! wait_window "Macros" 0; then
     echo "Enter left the dialog open" > "$work/result"; kill \$pid; exit 0
 fi
 # File > Exit: the configuration is written.
-xdotool windowactivate --sync \$main 2>/dev/null
-xdotool key --clearmodifiers alt+f
-sleep 0.5
-xdotool key x
-for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then
-    kill -KILL \$pid 2>/dev/null
-    echo "File > Exit did not end the program" > "$work/result"; exit 0
-fi
+exit_by_menu \$main \$pid || { echo "File > Exit did not end the program" > "$work/result"; exit 0; }
 echo "done" > "$work/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24 -ardelay 60000" "$work/session.sh" || fail "xvfb-run failed"
-
-result=$(cat "$work/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$work/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh"
+expect_done "$work/result" "$work/vuna.out"
 config=$XDG_CONFIG_HOME/vuna/vuna.cfg
 [ -s "$config" ] || fail "no configuration written"
 grep -q 'MacroDialog' "$config" || fail "the dialog's placement is not in $config"
