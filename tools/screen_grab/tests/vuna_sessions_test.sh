@@ -7,12 +7,9 @@
 #   vuna_sessions_test.sh VUNA SCREEN_GRAB OUTPUT_PREFIX
 set -uo pipefail
 vuna=$1 grab=$2 prefix=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run openbox xdotool; do
-    command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/packages.txt)"
-done
+. "$(dirname "$0")/window_test_lib.sh"
+make_work
+need_tools xvfb-run openbox xdotool
 mkdir -p "$work/in" "$work/out"
 printf '2026-01-01 10:00:00 a1\n2026-01-01 12:00:00 a2\n' > "$work/in/a.log"
 printf '2026-01-01 11:00:00 b1\n' > "$work/in/b.log"
@@ -20,33 +17,22 @@ entries="<Entry Type=\"53\"><FilePattern>$work/in/a.log</FilePattern></Entry><En
 echo "<Root Type=\"60\">$entries</Root>" > "$work/a.vnsf"
 echo "<Root Type=\"60\"><MergeToSingleFile>1</MergeToSingleFile><TargetFile>$work/out/m_\${YYYY}\${MM}\${DD}.log</TargetFile>$entries</Root>" > "$work/b.vnsf"
 home=$work/home
-mkdir -p "$home/config/vuna" "$home/run"
-chmod 700 "$home/run"
+use_home "$home"
 cat > "$home/config/vuna/vuna.cfg" <<CFG
 <Root Type="6"><AutoDetectTimePatterns>0</AutoDetectTimePatterns><DateTimePattern>YYYY-MM-DD hh:mm:ss</DateTimePattern></Root>
 CFG
 rm -f "${prefix}_window.png"
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/run
-export QT_QPA_PLATFORM=xcb
-openbox > "$home/openbox.out" 2>&1 &
+. "$window_test_lib"
+start_openbox "$home/openbox.out"
 run() {
     "$vuna" "\$@" > "$home/vuna.out" 2>&1 &
     pid=\$!
-    main=
-    for _ in \$(seq 300); do
-        main=\$(xdotool search --onlyvisible --name "^Vuna.*" 2>/dev/null | head -1)
-        [ -n "\$main" ] && break
-        sleep 0.1
-    done
-    [ -n "\$main" ] || { echo "no main window" >> "$home/result"; kill \$pid; return; }
+    main=\$(wait_window "Vuna.*" 1) || { echo "no main window" >> "$home/result"; kill \$pid; return; }
     # The views are open when their files are among the window's tabs: the picture waits a little.
     [ "\$1" = "$work/a.vnsf" ] && [ "\$#" = 2 ] && "$grab" "${prefix}_window.png" --screen --settle 1500 --timeout 30 > /dev/null
-    xdotool windowactivate --sync \$main 2>/dev/null
-    xdotool key --clearmodifiers alt+f x
-    for _ in \$(seq 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-    if kill -0 \$pid 2>/dev/null; then kill -KILL \$pid; echo "vuna did not end after Exit" >> "$home/result"; fi
+    exit_by_menu \$main \$pid || echo "vuna did not end after Exit" >> "$home/result"
 }
 run "$work/a.vnsf" "$work/b.vnsf"
 cp "$home/config/vuna/vuna.cfg" "$home/first.cfg"
@@ -54,10 +40,8 @@ run "$work/a.vnsf"
 echo "done" >> "$home/result"
 exit 0
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || fail "xvfb-run failed"
-result=$(cat "$home/result" 2>/dev/null)
-[ "$result" = "done" ] || { cat "$home/vuna.out" >&2; fail "$result"; }
+run_session "$work/session.sh"
+expect_done "$home/result" "$home/vuna.out"
 target=$work/out/m_$(date +%Y%m%d).log
 [ "$(cat "$target" 2>/dev/null)" = "$(printf '2026-01-01 10:00:00 a1\n2026-01-01 11:00:00 b1\n2026-01-01 12:00:00 a2')" ] ||
     fail "the merged target $target is not the lines in time order: $(cat "$target" 2>&1)"
