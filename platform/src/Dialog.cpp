@@ -208,7 +208,13 @@ LResult Dialog::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
     switch (msg) {
         case WM_ERASEBKGND:
             if (auto* dc = reinterpret_cast<DeviceContext*>(wParam)) {
-                dc->FillSolidRect(GetClientRect(GetHwnd()), RGB(240, 240, 240));
+                const Rect client = GetClientRect(GetHwnd());
+                dc->FillSolidRect(client, RGB(240, 240, 240));
+                // The dialog's own answer to WM_CTLCOLORDLG paints it, as its controls take theirs
+                // (a dark theme); no brush leaves the face colour.
+                const HBrush brush = HBrush::FromValue(
+                    uint64_t(SendMessage(GetHwnd(), WM_CTLCOLORDLG, wParam, GetHwnd().ToLParam())));
+                if (brush) dc->FillRect(client, brush);
             }
             return 1;
         case DM_GETDEFID:

@@ -84,7 +84,9 @@ void NativeHost::AskColors() {
     palette.setColor(QPalette::WindowText, ToQColor(colors.text));
     palette.setColor(QPalette::ButtonText, ToQColor(colors.text));
     palette.setColor(QPalette::Base, ToQColor(colors.brushColor));
-    palette.setColor(QPalette::Window, ToQColor(colors.brushColor));
+    // An edit's frame is drawn from the window colour: it keeps its own, so that a field whose
+    // background is the dialog's still shows where it is.
+    if (m_ctlColorMsg != WM_CTLCOLOREDIT) palette.setColor(QPalette::Window, ToQColor(colors.brushColor));
     palette.setColor(QPalette::Button, ToQColor(colors.brushColor));
     if (palette != m_inner->palette()) {
         m_inner->setPalette(palette);

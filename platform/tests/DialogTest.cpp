@@ -28,6 +28,9 @@
 #include "platform/windows/PopupMenu.h"
 #include "platform/QtBridge.h"
 #include "platform/core/Styles.h"
+#include "platform/drawing/Brush.h"
+#include "platform/drawing/DrawLog.h"
+#include "platform/drawing/Painting.h"
 
 namespace plat::test {
 namespace {
@@ -242,6 +245,34 @@ TEST_F(DialogTest, ModalLoopEndsWithEndDialogResult) {
     EXPECT_EQ(dialog.DoModal(Host()), 42);
     EXPECT_FALSE(dialog.IsWindow());
     EXPECT_TRUE(IsWindowEnabled(Host()));
+}
+
+// A dialog's background is its own answer to WM_CTLCOLORDLG (a dark theme's brush), else the face
+// colour.
+TEST_F(DialogTest, TheBackgroundIsTheDialogsOwnColourAnswer) {
+    const HBrush dark = CreateSolidBrush(RGB(32, 32, 32));
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers);
+        RecordingWindow* first = nullptr;
+        RecordingWindow* second = nullptr;
+        TestDialog dialog(TwoControls(&first, 0, &second, 0));
+        dialog.onMessage = [&](Hwnd, MsgId msg, WParam, LParam, LResult& result) {
+            if (msg != WM_CTLCOLORDLG || !answers) return false;
+            result = dark.ToLResult();
+            return true;
+        };
+        ASSERT_TRUE(dialog.Create(Host()));
+        DrawLog log;
+        SetWindowDrawLog(dialog.GetHwnd(), &log);
+        InvalidateRect(dialog.GetHwnd(), nullptr, true);
+        UpdateWindow(dialog.GetHwnd());
+        SetWindowDrawLog(dialog.GetHwnd(), nullptr);
+        const std::vector<DrawRecord> fills = log.OfKind(DrawKind::FillRect);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.back().color, answers ? RGB(32, 32, 32) : RGB(240, 240, 240));
+        DestroyWindow(dialog.GetHwnd());
+    }
+    DeleteObject(dark);
 }
 
 // The frame's side of the loop: accelerators (Escape among them) and the menu bar's Alt keys.
