@@ -122,7 +122,7 @@ CNewAliasDialog::CNewAliasDialog(CIStoredAliases aliases, const char16_t* text, 
 }
 
 CNewAliasDialog::~CNewAliasDialog() {
-    ClearBusyFlag();
+    m_busy.Release();
     if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
@@ -132,18 +132,8 @@ AliasEntryList* CNewAliasDialog::AliasList() const {
 }
 ListButtonBar* CNewAliasDialog::Bar(int32_t id) const { return dynamic_cast<ListButtonBar*>(Control(id)); }
 
-// Idempotent: only the dialog that took the flag gives it back.
-void CNewAliasDialog::ClearBusyFlag() {
-    if (m_holdsFlag && m_options.busyFlag) *m_options.busyFlag = false;
-    m_holdsFlag = false;
-}
-
 void CNewAliasDialog::OnInitDialog() {
-    if (m_options.busyFlag) {
-        WaitForFlagPumpingMessages(m_options.busyFlag);
-        *m_options.busyFlag = true;
-        m_holdsFlag = true;
-    }
+    m_busy.Take(m_options.busyFlag);
     plat::SendMessage(GetHwnd(), plat::WM_SETICON, plat::ICON_SMALL,
                       plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = AppearanceManager::GetInstance().GetDefaultFont())
@@ -251,7 +241,7 @@ void CNewAliasDialog::OnCloseCmd(int32_t id) {
     AliasSetList* sets = SetList();
     if (AliasEntryList* aliases = AliasList()) aliases->SaveColumnWidths(kAliasWidthsKey);
     if (sets) sets->SaveColumnWidths(kSetWidthsKey);
-    ClearBusyFlag();
+    m_busy.Release();
     m_result = id;
     plat::EndDialog(GetHwnd(), id);
     AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, GetHwnd(), m_options.mainWindow);
@@ -307,7 +297,7 @@ bool CNewAliasDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
             return true;
         }
     }
-    if (msg == plat::WM_DESTROY) ClearBusyFlag();
+    if (msg == plat::WM_DESTROY) m_busy.Release();
     if (msg == plat::WM_MOVE) HideTitleTip();
     if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
     return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);

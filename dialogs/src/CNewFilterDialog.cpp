@@ -1,7 +1,5 @@
 #include "dialogs/CNewFilterDialog.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "config/AppConfigRoot.h"
@@ -12,7 +10,6 @@
 #include "platform/core/MessageParams.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Styles.h"
-#include "platform/windows/MessagePump.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "toolkit/AppearanceManager.h"
@@ -82,13 +79,6 @@ plat::DialogItem Button(const char16_t* text, int32_t id, int32_t x, int32_t y, 
 
 }  // namespace
 
-void WaitForFlagPumpingMessages(const bool* flag) {
-    while (flag && *flag) {
-        if (!plat::PumpPendingMessages()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 void CNewFilterDialog::SetHelpHandler(HelpHandler handler) { HelpSlot() = std::move(handler); }
 
 plat::DialogTemplate CNewFilterDialog::MakeTemplate() {
@@ -135,7 +125,7 @@ CNewFilterDialog::CNewFilterDialog(CIStoredContentFilter& filter, std::u16string
 }
 
 CNewFilterDialog::~CNewFilterDialog() {
-    ClearBusyFlag();
+    m_busy.Release();
     if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
@@ -147,18 +137,8 @@ ContentFilterGalleryList* CNewFilterDialog::GalleryList() const {
 }
 ListButtonBar* CNewFilterDialog::Bar(int32_t id) const { return dynamic_cast<ListButtonBar*>(Control(id)); }
 
-// Idempotent: only the dialog that took the flag gives it back.
-void CNewFilterDialog::ClearBusyFlag() {
-    if (m_holdsFlag && m_options.busyFlag) *m_options.busyFlag = false;
-    m_holdsFlag = false;
-}
-
 void CNewFilterDialog::OnInitDialog() {
-    if (m_options.busyFlag) {
-        WaitForFlagPumpingMessages(m_options.busyFlag);
-        *m_options.busyFlag = true;
-        m_holdsFlag = true;
-    }
+    m_busy.Take(m_options.busyFlag);
     CIGallery gallery = AppGallery();
     if (m_options.screenshot && gallery.get()) {
         m_exampleFilter = gallery.createFilter();
@@ -260,7 +240,7 @@ void CNewFilterDialog::ShowHelp() {
 void CNewFilterDialog::OnCloseCmd(int32_t id) {
     if (m_closed) return;
     m_closed = true;
-    ClearBusyFlag();
+    m_busy.Release();
     ContentFilterGalleryList* galleryList = GalleryList();
     if (ContentFilterEntryList* entries = EntryList()) entries->SaveColumnWidths(kEntryWidthsKey);
     if (galleryList) galleryList->SaveColumnWidths(kGalleryWidthsKey);
@@ -329,7 +309,7 @@ bool CNewFilterDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pl
             return true;
         }
     }
-    if (msg == plat::WM_DESTROY) ClearBusyFlag();
+    if (msg == plat::WM_DESTROY) m_busy.Release();
     if (msg == plat::WM_MOVE) HideTitleTip();
     if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
     return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);

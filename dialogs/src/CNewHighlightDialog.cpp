@@ -135,7 +135,7 @@ CNewHighlightDialog::CNewHighlightDialog(CIStoredHighlightFilter filter, const c
 }
 
 CNewHighlightDialog::~CNewHighlightDialog() {
-    ClearBusyFlag();
+    m_busy.Release();
     if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
@@ -149,19 +149,9 @@ ListButtonBar* CNewHighlightDialog::Bar(int32_t id) const {
     return dynamic_cast<ListButtonBar*>(Control(id));
 }
 
-void CNewHighlightDialog::ClearBusyFlag() {
-    bool* flag = m_host ? m_host->EditDialogBusyFlag() : nullptr;
-    if (m_holdsFlag && flag) *flag = false;
-    m_holdsFlag = false;
-}
-
 void CNewHighlightDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
-    if (bool* flag = m_host ? m_host->EditDialogBusyFlag() : nullptr) {
-        WaitForFlagPumpingMessages(flag);
-        *flag = true;
-        m_holdsFlag = true;
-    }
+    m_busy.Take(m_host ? m_host->EditDialogBusyFlag() : nullptr);
     // Only now: a download merged while the dialog waited belongs to what Cancel restores.
     CIGallery gallery = AppGallery();
     if (gallery.get()) m_snapshot = CIGallery(gallery.get()->Clone(), true);
@@ -296,7 +286,7 @@ void CNewHighlightDialog::OnCloseCmd(int32_t id) {
     HighlightGalleryList* galleryList = GalleryList();
     if (HighlightEntryList* entries = EntryList()) entries->SaveColumnWidths(kEntryWidthsKey);
     if (galleryList) galleryList->SaveColumnWidths(kGalleryWidthsKey);
-    ClearBusyFlag();
+    m_busy.Release();
     plat::KillTimer(GetHwnd(), kNameEditorTimer);
     plat::KillTimer(GetHwnd(), kChangeTimer);
     plat::EndDialog(GetHwnd(), id);
@@ -354,7 +344,7 @@ bool CNewHighlightDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg,
             return true;
         }
     }
-    if (msg == plat::WM_DESTROY) ClearBusyFlag();
+    if (msg == plat::WM_DESTROY) m_busy.Release();
     if (msg == plat::WM_MOVE) HideTitleTip();
     if (ProcessLayoutMessage(msg, wParam, lParam, result)) return true;
     return CCtlColored<plat::Dialog>::ProcessWindowMessage(hwnd, msg, wParam, lParam, result, mapId);

@@ -203,7 +203,7 @@ CSettingsDialog::CSettingsDialog(CIAppConfig live, const VirtualLineFile* lineFi
 }
 
 CSettingsDialog::~CSettingsDialog() {
-    ReleaseBusyFlag();
+    m_busy.Release();
     if (IsWindow()) plat::DestroyWindow(GetHwnd());
 }
 
@@ -218,19 +218,10 @@ bool CSettingsDialog::HiddenKeysDown() {
     return Down(plat::VK_CONTROL) && Down(plat::VK_SHIFT) && alt;
 }
 
-void CSettingsDialog::ReleaseBusyFlag() {
-    if (m_holdsFlag && m_options.busyFlag) *m_options.busyFlag = false;
-    m_holdsFlag = false;
-}
-
 void CSettingsDialog::OnInitDialog() {
     const plat::Hwnd hwnd = GetHwnd();
     // A shared-configuration update waits while the working copy can still be assigned.
-    if (m_options.busyFlag) {
-        WaitForFlagPumpingMessages(m_options.busyFlag);
-        *m_options.busyFlag = true;
-        m_holdsFlag = true;
-    }
+    m_busy.Take(m_options.busyFlag);
     AppearanceManager& appearance = AppearanceManager::GetInstance();
     plat::SendMessage(hwnd, plat::WM_SETICON, plat::ICON_BIG, plat::LParam(SmallProgramIcon().ToLResult()));
     if (plat::HFont* font = appearance.GetDefaultFont())
@@ -323,7 +314,7 @@ void CSettingsDialog::OnCloseCmd(int32_t id) {
     }
     AppearanceManager::GetInstance().StoreWindowRect(kPlacementName, hwnd, m_options.mainWindow);
     HideTitleTip();
-    ReleaseBusyFlag();
+    m_busy.Release();
     m_result = id;
     plat::EndDialog(hwnd, id);
 }
@@ -369,7 +360,7 @@ bool CSettingsDialog::ProcessWindowMessage(plat::Hwnd hwnd, plat::MsgId msg, pla
             result = 1;
             return true;
         case plat::WM_DESTROY:
-            ReleaseBusyFlag();
+            m_busy.Release();
             break;
         case plat::WM_LBUTTONDOWN:
             DefineLayout();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/ConfigWrappers.h"
+#include "dialogs/EditDialogBusyHold.h"
 #include "dialogs/AliasLists.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/DialogTemplate.h"
@@ -70,7 +71,6 @@ private:
     void OnSetSelectionChanged();
     void OnEditTimer();
     void OnCloseCmd(int32_t id);
-    void ClearBusyFlag();
 
     Options m_options;
     std::u16string m_text;
@@ -79,7 +79,7 @@ private:
     bool m_textGiven = false;
     int32_t m_result = 0;
     bool m_closed = false;
-    bool m_holdsFlag = false;
+    EditDialogBusyHold m_busy;
 };
 
 }  // namespace vuna

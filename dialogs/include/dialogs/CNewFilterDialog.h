@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/ConfigWrappers.h"
+#include "dialogs/EditDialogBusyHold.h"
 #include "dialogs/ContentFilterEntryList.h"
 #include "dialogs/ContentFilterGalleryList.h"
 #include "platform/windows/Dialog.h"
@@ -76,7 +77,6 @@ private:
     void AddLayoutRules();
     void OnCloseCmd(int32_t id);
     void OnGallerySelectionChanged();
-    void ClearBusyFlag();
     void ShowHelp();
 
     Options m_options;
@@ -86,10 +86,7 @@ private:
     std::u16string m_entryText;
     int32_t m_result = 0;
     bool m_closed = false;
-    bool m_holdsFlag = false;
+    EditDialogBusyHold m_busy;
 };
-
-// Waits, dispatching messages, until the flag is clear.
-void WaitForFlagPumpingMessages(const bool* flag);
 
 }  // namespace vuna

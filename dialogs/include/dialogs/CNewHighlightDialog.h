@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/ConfigWrappers.h"
+#include "dialogs/EditDialogBusyHold.h"
 #include "dialogs/EditDialogHost.h"
 #include "dialogs/HighlightEntryList.h"
 #include "dialogs/HighlightGalleryList.h"
@@ -74,7 +75,6 @@ private:
     void OnApply();
     void OnTimer(uintptr_t id);
     void OnCloseCmd(int32_t id);
-    void ClearBusyFlag();
 
     EditDialogHost* m_host;
     CIStoredHighlightFilter m_resultFilter;
@@ -84,7 +84,7 @@ private:
     plat::Hwnd m_notifyWindow;
     CIGallery m_snapshot;
     bool m_closed = false;
-    bool m_holdsFlag = false;
+    EditDialogBusyHold m_busy;
 };
 
 }  // namespace vuna

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/EditDialogBusyHold.h"
 #include "config/ConfigWrappers.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/DialogTemplate.h"
@@ -89,7 +90,6 @@ private:
     void OnTimer(uintptr_t id);
     void RestoreLastLine();
     void DefineLayout();
-    void ReleaseBusyFlag();
 
     CIAppConfig m_liveConfig;
     CIAppConfig m_workingConfig;
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<DeferredHost> m_host;
     int32_t m_result = 0;
     bool m_closed = false;
-    bool m_holdsFlag = false;
+    EditDialogBusyHold m_busy;
 };
 
 }  // namespace vuna
