@@ -74,6 +74,7 @@ void FindState::ResetForRun() {
     m_result.requestId = request.requestId;
     m_result.messages.assign(1, MakeFindStartText(request));
     m_result.uncommitted = true;
+    m_result.runEnded = false;
     m_slots[0]->canceled = 0;
     m_values.Clear();
 }
@@ -86,6 +87,7 @@ void FindState::ResetRunningResult(bool dropSlots) {
     m_result.messages.assign(1, MakeFindStartText(m_parameters));
     m_result.percent = 0;
     m_result.uncommitted = true;
+    m_result.runEnded = false;
     m_values.Clear();
     if (dropSlots) {
         m_slots.resize(1);
@@ -107,6 +109,7 @@ void FindState::ResetForDeltaSearch(std::u16string startText) {
     m_result.elapsedSeconds = -1.0;
     m_result.bytesPerSecond = 0.0;
     m_result.uncommitted = true;
+    m_result.runEnded = false;
     m_result.messages.clear();
     m_result.messages.push_back(std::move(startText));
 }
@@ -149,7 +152,13 @@ void FindState::Commit(const CodePageTable* table) {
     if (!m_slots[number]) m_slots[number] = std::make_unique<FindResultSlot>();
     FindResultSlot& slot = *m_slots[number];
     slot.expressionCounts = m_result.expressionCounts;
-    slot.matches = m_result.matches;
+    if (m_result.runEnded) {
+        // Millions of matches are not copied once more at the end of a find.
+        slot.matches = std::move(m_result.matches);
+        m_result.matches.clear();
+    } else {
+        slot.matches = m_result.matches;
+    }
     slot.totalCount = m_result.totalCount;
     slot.cutLines = m_result.cutLines;
     slot.percent = m_result.percent;

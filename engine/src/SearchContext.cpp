@@ -42,6 +42,7 @@ template <class CharT>
 void SearchContext<CharT>::AddResult(std::shared_ptr<TextSearchResult> result, std::int64_t bytes) {
     // Only the chunk's own records are touched, so this needs no lock.
     if (m_request.expressions.size() > 1) EvaluateMultiExpression(m_request, result->matches, true);
+    result->bytes = bytes;
     TracedLock hold(m_lock);
     bytesProcessed += bytes;
     if (result->chunk != nextChunk) {
@@ -65,6 +66,7 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
         return;
     }
     interrupted = result.interrupted;
+    mergedBytes += result.bytes;
     std::vector<FindMatch>& matches = result.matches;
     if (skipCount > 0) {
         std::size_t kept = 0;
@@ -98,6 +100,19 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
         m.position -= sectionStart;
     }
     std::vector<FindMatch>& list = result.wrapped ? wrappedMatches : firstMatches;
+    if (list.size() + matches.size() > list.capacity()) {
+        // Room for what the rest of the data would add at the density seen so far, so that a list
+        // of millions is moved rarely; never more than the request may store.
+        const double stored =
+            static_cast<double>(wrappedMatches.size() + firstMatches.size() + matches.size());
+        const double share = mergedBytes > 0 ? static_cast<double>(std::max(dataBytes, mergedBytes)) /
+                                                   static_cast<double>(mergedBytes)
+                                             : 1.0;
+        const double expected = std::min(
+            stored * share * 1.125, static_cast<double>(std::max<std::int64_t>(m_request.maxMatches, 0)));
+        list.reserve(std::max({list.size() + matches.size(), list.capacity() * 2,
+                               static_cast<std::size_t>(std::max(expected, 0.0))}));
+    }
     list.insert(list.end(), matches.begin(), matches.end());
     for (std::size_t i = 0; i < result.expressionCounts.size() && i < expressionCounts.size(); ++i)
         expressionCounts[i] += result.expressionCounts[i];

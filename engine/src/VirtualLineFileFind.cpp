@@ -81,6 +81,18 @@ void joinParts(RunningFindResult& result, const std::vector<FindMatch>& wrapped,
     result.matchesFromStart = static_cast<std::int64_t>(first.size());
 }
 
+// The same at the end of a run: the parts are moved, not copied, since nothing reads them after.
+void takeParts(RunningFindResult& result, std::vector<FindMatch>& wrapped, std::vector<FindMatch>& first) {
+    result.matchesBeforeStart = static_cast<std::int64_t>(wrapped.size());
+    result.matchesFromStart = static_cast<std::int64_t>(first.size());
+    if (!wrapped.empty() && !first.empty()) {
+        wrapped.reserve(wrapped.size() + first.size());
+        wrapped.insert(wrapped.end(), first.begin(), first.end());
+        first.clear();
+    }
+    result.matches = std::move(wrapped.empty() ? first : wrapped);
+}
+
 }  // namespace
 
 // ---- request -------------------------------------------------------------------------------
@@ -210,6 +222,8 @@ void VirtualLineFile::RunFind(Orvik::ThreadPool& pool) {
         finished.text = MakeFindFinishText(request, finished.canceled, finished.value,
                                            std::max(m_find->Result().elapsedSeconds, 0.0), finished.cutLines);
         finished.percent = m_find->Result().percent;
+        // The event took what it reports: the commit may now move the matches into the slot.
+        m_find->Result().runEnded = true;
     }
     SendEvent(std::move(finished));
 }
@@ -248,6 +262,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     const std::int32_t divider = std::max(tuning.divider, 1);
     SearchContext<CharT> context(request, setup, startLine, sectionStart,
                                  std::max<std::size_t>(pool.maxSize(), Orvik::ThreadPool::getCpuCount()));
+    context.dataBytes = size;
 
     if (size > 0) {
         std::int64_t blockSize = static_cast<std::int64_t>(std::max(tuning.size, 1)) * 1048576;
@@ -361,7 +376,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         const std::int64_t correction = context.wrappedLineBase - startLine;
         if (start > 0 && !wasCanceled && correction != 0)
             for (FindMatch& m : context.firstMatches) m.line += correction;
-        joinParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
+        takeParts(m_find->Result(), context.wrappedMatches, context.firstMatches);
         if (request.expressions.size() > 1) {
             EvaluateMultiExpression(request, m_find->Result().matches, false);
             const auto before =

@@ -352,6 +352,32 @@ TEST_F(FindActionTest, ACancelEndsTheFindWithTheResultsMergedSoFar) {
     EXPECT_EQ(file.GetFindResultSlot(0)->canceled, 1);
 }
 
+// The view commits while the find runs and again at its end: the end holds every match, and the
+// finish event counts them, however the two commits meet the run; so does the next find.
+TEST_F(FindActionTest, CommitsWhileAFindRunsLeaveItsEndComplete) {
+    WorkTuningTable::Instance().Init(24);
+    const std::int64_t count = 200000;
+    VirtualLineFile& file = Open(count);
+    const std::vector<std::int64_t> all = EveryTenth(count);
+    for (const std::int64_t startLine : {std::int64_t{0}, std::int64_t{123457}, std::int64_t{0}}) {
+        FindParameters request;
+        request.maxMatches = 10'000'000;
+        request.startPosition = file.LineToPosition(startLine);
+        request.expressions.push_back(Expression(u"marker"));
+        m_view.Clear();
+        ASSERT_EQ(file.PrepareFind(request), 0);
+        ASSERT_TRUE(m_view.WaitFor(
+            [](const CallbackEvent& e) { return e.kind == eCallbackEvent_AsyncActionProgress; }));
+        file.CommitFindResults();
+        ASSERT_TRUE(m_view.WaitForFinished(eAsyncActionType_Find));
+        file.CommitFindResults();
+        file.CommitFindResults();
+        EXPECT_EQ(m_view.Events(eAsyncActionType_Find).back().value, static_cast<std::int64_t>(all.size()))
+            << startLine;
+        EXPECT_EQ(Lines(Matches()), all) << startLine;
+    }
+}
+
 TEST_F(FindActionTest, AFailedPreparationQueuesNothing) {
     VirtualLineFile& file = Open(100);
     FindParameters bad;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include "ControlText.h"
 #include "NativeHost.h"
@@ -62,6 +63,25 @@ private:
     QPointer<NativeHost> m_host;
 };
 
+// An access key (Alt+letter) clicks at once, as on the platform this imitates: the widgets'
+// own answer shows the press for 100 ms before it acts, which the user waits for.
+class AccessKeyFilter : public QObject {
+public:
+    explicit AccessKeyFilter(QAbstractButton* button) : QObject(button), m_button(button) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || !m_button || !m_button->isEnabled())
+            return QObject::eventFilter(watched, event);
+        // Two controls with the same key: the widgets move the focus between them.
+        if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) return QObject::eventFilter(watched, event);
+        if (m_button->focusPolicy() & Qt::TabFocus) m_button->setFocus(Qt::ShortcutFocusReason);
+        m_button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+
 }  // namespace
 
 LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
@@ -106,6 +126,7 @@ LResult ButtonControl::DefWindowProc(MsgId msg, WParam wParam, LParam lParam) {
                 });
                 if (GetWindowLong(self, GWL_STYLE) & BS_NOTIFY)
                     d.button->installEventFilter(new DoubleClickFilter(d.button, d.host));
+                d.button->installEventFilter(new AccessKeyFilter(d.button));
                 widget = d.button;
             } else {
                 widget = d.group;

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QWheelEvent>
 
 #include "RecordingWindow.h"
@@ -182,6 +183,38 @@ TEST_F(ControlsTest, ButtonsNotifyAndAutoRadiosClearTheirGroup) {
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].wParam, MakeWParam(12, BN_CLICKED));
     EXPECT_EQ(commands[1].wParam, MakeWParam(10, BN_CLICKED));
+}
+
+// Alt and the marked letter click a button or tick a box at once, not after a press shown for a
+// while, and a disabled one stays as it is.
+TEST_F(ControlsTest, AnAccessKeyClicksAtOnce) {
+    struct Case {
+        const char* what;
+        uint32_t style;
+        bool enabled;
+        std::vector<WParam> commands;
+        LResult check;
+    };
+    const Case cases[] = {
+        {"push button", BS_PUSHBUTTON, true, {MakeWParam(20, BN_CLICKED)}, BST_UNCHECKED},
+        {"check box", BS_AUTOCHECKBOX, true, {MakeWParam(20, BN_CLICKED)}, BST_CHECKED},
+        {"disabled push button", BS_PUSHBUTTON, false, {}, BST_UNCHECKED},
+    };
+    for (const Case& c : cases) {
+        ButtonControl button;
+        const Hwnd h = Make(button, c.style, u"&Count", 20);
+        EnableWindow(h, c.enabled);
+        parent.log.clear();
+        auto* widget = WidgetOf(h)->findChild<QAbstractButton*>();
+        ASSERT_NE(widget, nullptr) << c.what;
+        QShortcutEvent key(QKeySequence(Qt::ALT | Qt::Key_C), 0, false);
+        QApplication::sendEvent(widget, &key);
+        std::vector<WParam> commands;
+        for (const auto& m : parent.Only(WM_COMMAND)) commands.push_back(m.wParam);
+        EXPECT_EQ(commands, c.commands) << c.what;
+        EXPECT_EQ(SendMessage(h, BM_GETCHECK), c.check) << c.what;
+        DestroyWindow(h);
+    }
 }
 
 // A label shows its text without the access-key marks ("&&" as "&"); its window text keeps them,

@@ -109,13 +109,19 @@ void CLargeFileView::RebuildFindMarks() {
     }
     const CIAppConfig cfg = Config();
     const int64_t limit = cfg.get() ? cfg.getMaxMarkups() : 1000000;
-    const int64_t count = std::min<int64_t>(m_lineFile->GetFindMatchCount(), std::max<int64_t>(limit, 0));
     std::vector<ScrollMarkerKind::Range> ranges;
-    ranges.reserve(size_t(count));
-    for (int64_t i = 0; i < count; ++i) {
-        const int64_t line = m_lineFile->GetFindMatchLine(i);
-        if (line >= 0) {
-            ranges.push_back({line, line});
+    {
+        // One lock for the whole list: a find may have stored millions of matches.
+        TracedLock lock(m_lineFile->FindResultLock());
+        if (const FindResultSlot* slot = m_lineFile->GetFindResultSlot(0)) {
+            const size_t count = std::min<size_t>(slot->matches.size(), size_t(std::max<int64_t>(limit, 0)));
+            ranges.reserve(count);
+            for (size_t i = 0; i < count; ++i) {
+                const int64_t line = slot->matches[i].line;
+                if (line >= 0) {
+                    ranges.push_back({line, line});
+                }
+            }
         }
     }
     SetMarks(std::move(ranges), 0, m_colorRecord.findMatchBg);

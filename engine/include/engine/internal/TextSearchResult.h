@@ -16,6 +16,7 @@ struct TextSearchResult {
     bool wrapped = false;         // the chunk lies before the start position
     bool interrupted = false;     // the cancel flag stopped the search before the chunk's end
     std::int64_t cutLines = 0;    // lines the regex limits cut short (no match there)
+    std::int64_t bytes = 0;       // the chunk's size in bytes
     std::vector<FindMatch> matches;
     std::vector<std::int32_t> expressionCounts;  // one per expression
 };
