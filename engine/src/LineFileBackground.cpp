@@ -38,17 +38,23 @@ namespace {
 bool tracing() { return Orvik::DebugMessenger::getInstance().getLevel() > 2; }
 
 // Readers of one line-information pass: one section reader and one block buffer per pool
-// thread, so concurrent reads never share a file position or a buffer.
+// thread, so concurrent reads never share a file position or a buffer. A thread takes a buffer
+// by its busy flag, its own one first, so that the blocks of a pass take no common lock.
 struct ReaderPool {
+    // The main loop hears of finished blocks in batches of this many (and of the last one).
+    static constexpr std::uint64_t kNotifyEvery = 16;
+
     std::vector<std::unique_ptr<SectionFile>> readers;
     std::vector<ReadBuffer*> all;
-    std::vector<ReadBuffer*> free;
+    std::unique_ptr<std::atomic<bool>[]> busy;  // one per buffer of all
+    std::atomic<int> waiting{0};                // threads waiting for a buffer under lock
     std::mutex lock;
     std::condition_variable finished;
-    std::condition_variable bufferFree;  // a reader gave its buffer back to free
+    std::condition_variable bufferFree;  // a reader gave its buffer back
     // errno of the first reader that could not be opened; set before the jobs start.
     int openError = 0;
-    std::uint64_t finishedCount = 0;
+    std::atomic<std::uint64_t> finishedCount{0};
+    std::uint64_t jobs = 0;  // of the pass; set before the jobs start
     // Set when the path no longer names the file the readers hold: the blocks not read yet are
     // left as estimates, as after a short read.
     std::atomic<bool> replaced{false};
@@ -84,8 +90,8 @@ struct ReaderPool {
             }
             buffer->noChecksum = true;
             all.push_back(buffer);
-            free.push_back(buffer);
         }
+        busy = std::make_unique<std::atomic<bool>[]>(all.size());
     }
     ~ReaderPool() {
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -100,9 +106,44 @@ struct ReaderPool {
         if (::stat(path.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode) replaced.store(true);
         return replaced.load();
     }
-    void Done() {
+    // A free buffer, the worker's own one if it is free; waits while every one is busy (fewer
+    // readers than threads, short of descriptors). Index into all, or -1 without readers.
+    std::ptrdiff_t Take(std::int32_t worker) {
+        const std::size_t n = all.size();
+        if (n == 0) return -1;
+        const std::size_t own = worker > 0 ? static_cast<std::size_t>(worker) % n : 0;
+        auto tryAll = [&]() -> std::ptrdiff_t {
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = (own + k) % n;
+                if (!busy[i].exchange(true)) return static_cast<std::ptrdiff_t>(i);
+            }
+            return -1;
+        };
+        for (;;) {
+            if (const std::ptrdiff_t i = tryAll(); i >= 0) return i;
+            std::unique_lock<std::mutex> guard(lock);
+            ++waiting;
+            // Tried again once the waiting count shows this thread: a buffer given back before
+            // is found now, one given back later wakes the wait.
+            const std::ptrdiff_t i = tryAll();
+            if (i < 0) bufferFree.wait_for(guard, std::chrono::milliseconds(50));
+            --waiting;
+            if (i >= 0) return i;
+        }
+    }
+    void Give(std::ptrdiff_t i) {
+        busy[static_cast<std::size_t>(i)].store(false);
+        if (waiting.load() > 0) {
+            std::lock_guard<std::mutex> guard(lock);
+            bufferFree.notify_one();
+        }
+    }
+    // result: the job's done code. The main loop is woken for every batch, for the last block and
+    // for any block that did not count (a cancel, a short or failed read).
+    void Done(std::uint8_t result) {
+        const std::uint64_t count = finishedCount.fetch_add(1) + 1;
+        if (result == 1 && count % kNotifyEvery != 0 && count < jobs) return;
         std::lock_guard<std::mutex> guard(lock);
-        ++finishedCount;
         finished.notify_all();
     }
 };
@@ -138,7 +179,7 @@ void YieldToForegroundWork() {
 class LinePosWorkPackage : public Orvik::WorkPackage {
 public:
     explicit LinePosWorkPackage(LinePosJob* job) : WorkPackage(true), m_job(job) {}
-    void run(std::int32_t) override {
+    void run(std::int32_t worker) override {
         LinePosJob& job = *m_job;
         if (job.foreground != nullptr && job.foreground->RunningAction() != eAsyncAction_none)
             YieldToForegroundWork();
@@ -150,17 +191,9 @@ public:
             result = 3;
         } else if (!(entry.IsFull() && !entry.IsEstimate())) {
             ReaderPool& pool = *job.pool;
-            ReadBuffer* buffer = nullptr;
-            {
-                // Fewer readers than threads (short of descriptors): wait for one to come free.
-                std::unique_lock<std::mutex> guard(pool.lock);
-                pool.bufferFree.wait(guard, [&] { return !pool.free.empty() || pool.all.empty(); });
-                if (!pool.free.empty()) {
-                    buffer = pool.free.back();
-                    pool.free.pop_back();
-                }
-            }
-            if (buffer != nullptr) {
+            const std::ptrdiff_t taken = pool.Take(worker);
+            if (taken >= 0) {
+                ReadBuffer* buffer = pool.all[static_cast<std::size_t>(taken)];
                 const std::int64_t position = job.index * job.blockSize;
                 FillReadBuffer(buffer, position, true);
                 // Fewer bytes than planned: the file shrank or went away, or the read failed
@@ -173,18 +206,14 @@ public:
                 } else {
                     Count(*buffer, entry);
                 }
-                {
-                    std::lock_guard<std::mutex> guard(pool.lock);
-                    pool.free.push_back(buffer);
-                }
-                pool.bufferFree.notify_one();
+                pool.Give(taken);
             } else {
                 // No reader: the file could not be opened for the pass.
                 result = 4;
             }
         }
         job.done.store(result);
-        job.pool->Done();
+        job.pool->Done(result);
     }
 
 private:
@@ -454,6 +483,7 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
     std::vector<LinePosJob> jobs(un);
     ReaderPool readers(std::max<std::size_t>(pool.maxSize(), 1), f.GetPath(),
                        m_host.Handle().GetSectionStart(), bs);
+    readers.jobs = static_cast<std::uint64_t>(n);
     TimestampFormat<char> format8;
     TimestampFormat<char16_t> format16;
     {
@@ -504,6 +534,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
             SendLineInfo(eCallbackEvent_AsyncActionProgress,
                          static_cast<std::uint16_t>(static_cast<std::int64_t>(d) * 100 / n), false, false);
         }
+        // Taken before the scan: a block that ends after it wakes the wait below.
+        const std::uint64_t seen = readers.finishedCount.load();
         j = d;
         while (j < n && jobs[static_cast<std::size_t>(j)].done.load() == 1) ++j;
         {
@@ -551,9 +583,8 @@ void LineFileBackground::BuildLineInfo(Orvik::ThreadPool& pool) {
         d = j;
         if (d < n) {
             std::unique_lock<std::mutex> guard(readers.lock);
-            const std::uint64_t seen = readers.finishedCount;
             readers.finished.wait_for(guard, std::chrono::milliseconds(100), [&] {
-                return readers.finishedCount != seen || m_linePass.IsCanceled();
+                return readers.finishedCount.load() != seen || m_linePass.IsCanceled();
             });
         }
     }
