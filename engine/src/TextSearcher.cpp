@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define VUNA_SSE2 1
 #endif
 
@@ -30,6 +31,58 @@ __m128i broadcast(CharT c) {
         return _mm_set1_epi8(static_cast<char>(c));
     else
         return _mm_set1_epi16(static_cast<short>(c));
+}
+#endif
+
+#if VUNA_SSE2
+bool haveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+
+template <class CharT>
+__attribute__((target("avx2"))) inline __m256i equalsEither256(__m256i v, __m256i a, __m256i b) {
+    if constexpr (sizeof(CharT) == 1)
+        return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
+    else
+        return _mm256_or_si256(_mm256_cmpeq_epi16(v, a), _mm256_cmpeq_epi16(v, b));
+}
+
+template <class CharT>
+__attribute__((target("avx2"))) inline __m256i broadcast256(CharT c) {
+    if constexpr (sizeof(CharT) == 1)
+        return _mm256_set1_epi8(static_cast<char>(c));
+    else
+        return _mm256_set1_epi16(static_cast<short>(c));
+}
+
+// The candidates of the first-and-last-unit scan, 32 bytes at a time: p moves to where the
+// scan stopped (a hit, or fewer than 32 bytes left before the last unit's place).
+template <class CharT, class Verify>
+__attribute__((target("avx2"))) const CharT* scanEndsAvx2(const CharT*& p, const CharT* end,
+                                                          std::ptrdiff_t lastOffset, const CharT first[2],
+                                                          const CharT last[2], Verify verify) {
+    constexpr std::ptrdiff_t kStep = 32 / sizeof(CharT);
+    const __m256i f0 = broadcast256(first[0]);
+    const __m256i f1 = broadcast256(first[1]);
+    const __m256i l0 = broadcast256(last[0]);
+    const __m256i l1 = broadcast256(last[1]);
+    for (; end - p >= lastOffset + kStep; p += kStep) {
+        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + lastOffset));
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_and_si256(equalsEither256<CharT>(head, f0, f1), equalsEither256<CharT>(tail, l0, l1))));
+        if constexpr (sizeof(CharT) == 2) mask &= 0x55555555u;  // one bit per unit
+        while (mask != 0) {
+            const CharT* at = p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
+            if (verify(at)) return at;
+            mask &= mask - 1;
+        }
+    }
+    return nullptr;
 }
 #endif
 
@@ -210,6 +263,15 @@ const CharT* TextSearcher<CharT>::ScanEnds(const CharT* begin, const CharT* end,
         return p == end ? nullptr : p;
     }
 #if VUNA_SSE2
+    auto verify = [&](const CharT* at) {
+        std::size_t i = 1;
+        while (i + 1 < m && fold(at[i]) == needle[i]) ++i;
+        return i + 1 >= m;
+    };
+    if (haveAvx2())
+        if (const CharT* hit =
+                scanEndsAvx2(p, end, static_cast<std::ptrdiff_t>(m - 1), m_first, m_last, verify))
+            return hit;
     constexpr std::ptrdiff_t kStep = 16 / sizeof(CharT);
     const __m128i f0 = broadcast(m_first[0]);
     const __m128i f1 = broadcast(m_first[1]);
@@ -224,9 +286,7 @@ const CharT* TextSearcher<CharT>::ScanEnds(const CharT* begin, const CharT* end,
         if constexpr (sizeof(CharT) == 2) mask &= 0x5555u;  // one bit per unit
         while (mask != 0) {
             const CharT* at = p + static_cast<unsigned>(__builtin_ctz(mask)) / sizeof(CharT);
-            std::size_t i = 1;
-            while (i + 1 < m && fold(at[i]) == needle[i]) ++i;
-            if (i + 1 >= m) return at;
+            if (verify(at)) return at;
             mask &= mask - 1;
         }
     }
