@@ -78,11 +78,13 @@ int cmdFind(const Args& argsIn) {
     RecordingView view;
     VirtualLineFile file(driverSettings(262144, 250, false), args[0]);
     if (useCodePage) file.SetCodePage(Orvik::fromUtf8(codePage));
-    if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(true)))) return 1;
+    // A count needs no line numbers: no line pass runs beside it, as its result would be dropped
+    // at the exit.
+    if (!sourceOpened("find", file, file.Open(&view, withoutChangeChecks(!countOnly)))) return 1;
     if (threads > 0) file.SetFindThreadCount(static_cast<std::int32_t>(threads));
 
     // Exact line numbers: the find starts once the line information is complete. A count has
-    // none and starts at once; the line pass goes on after it.
+    // none and starts at once.
     const auto deadline = Clock::now() + std::chrono::minutes(30);
     bool indexed = countOnly || file.IsAllAnalysed();
     while (!indexed && Clock::now() < deadline) {
