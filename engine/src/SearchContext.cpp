@@ -43,18 +43,44 @@ void SearchContext<CharT>::AddResult(std::shared_ptr<TextSearchResult> result, s
     // Only the chunk's own records are touched, so this needs no lock.
     if (m_request.expressions.size() > 1) EvaluateMultiExpression(m_request, result->matches, true);
     result->bytes = bytes;
-    TracedLock hold(m_lock);
-    bytesProcessed += bytes;
-    if (result->chunk != nextChunk) {
+    {
+        TracedLock hold(m_queueLock);
         m_pending.emplace(result->chunk, std::move(result));
-        return;
     }
-    AppendResult(*result);
-    while (!m_pending.empty() && m_pending.begin()->first == nextChunk) {
-        const std::shared_ptr<TextSearchResult> next = std::move(m_pending.begin()->second);
-        m_pending.erase(m_pending.begin());
+    // One that finds another merging leaves its result to it. One that merged looks again after
+    // letting go: a result queued just before then would wait for a later one otherwise.
+    for (;;) {
+        if (!m_merging.TryLock()) return;
+        AppendQueued();
+        m_merging.Unlock();
+        TracedLock hold(m_queueLock);
+        if (m_pending.empty() || m_pending.begin()->first != m_nextQueued) return;
+    }
+}
+
+template <class CharT>
+void SearchContext<CharT>::MergeQueued() {
+    TracedLock merging(m_merging);
+    AppendQueued();
+}
+
+template <class CharT>
+void SearchContext<CharT>::AppendQueued() {
+    while (std::shared_ptr<TextSearchResult> next = TakeNext()) {
+        TracedLock hold(m_lock);
+        bytesProcessed += next->bytes;
         AppendResult(*next);
     }
+}
+
+template <class CharT>
+std::shared_ptr<TextSearchResult> SearchContext<CharT>::TakeNext() {
+    TracedLock hold(m_queueLock);
+    if (m_pending.empty() || m_pending.begin()->first != m_nextQueued) return nullptr;
+    std::shared_ptr<TextSearchResult> next = std::move(m_pending.begin()->second);
+    m_pending.erase(m_pending.begin());
+    ++m_nextQueued;
+    return next;
 }
 
 template <class CharT>
@@ -110,10 +136,14 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
                                              : 1.0;
         const double expected = std::min(
             stored * share * 1.125, static_cast<double>(std::max<std::int64_t>(m_request.maxMatches, 0)));
+        PagePrefault& prefault = m_prefault[result.wrapped ? 0 : 1];
+        prefault.Stop();  // before the old room is given back
         list.reserve(std::max({list.size() + matches.size(), list.capacity() * 2,
                                static_cast<std::size_t>(std::max(expected, 0.0))}));
+        prefault.Start(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(FindMatch));
     }
     list.insert(list.end(), matches.begin(), matches.end());
+    m_prefault[result.wrapped ? 0 : 1].Advance(list.data() + list.size());
     for (std::size_t i = 0; i < result.expressionCounts.size() && i < expressionCounts.size(); ++i)
         expressionCounts[i] += result.expressionCounts[i];
     lineBase += result.lines;

@@ -363,6 +363,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
         // Nothing more is read once the loop ended early; the queued chunks are searched.
         stopReading.store(true);
         pool.waitForFinished();
+        context.MergeQueued();
         // The last chunks may have filled the lists after the last hand-out.
         if (context.IsFull() && !stoppedByLimit) stopAtLimit();
     }
@@ -370,6 +371,7 @@ void VirtualLineFile::SearchFile(Orvik::ThreadPool& pool, SearchSetup<CharT>& se
     const bool wasCanceled = canceled() || stoppedByLimit;
     TracedLock hold(m_find->Lock());
     TracedLock holdContext(context.Lock());
+    context.StopPrefault();
     if (!request.countOnly) {
         // Line numbers of the part from the start on were based on the start's line as the line
         // index knew it; a complete wrapped part counted the lines before the start exactly.

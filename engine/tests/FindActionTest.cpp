@@ -352,6 +352,30 @@ TEST_F(FindActionTest, ACancelEndsTheFindWithTheResultsMergedSoFar) {
     EXPECT_EQ(file.GetFindResultSlot(0)->canceled, 1);
 }
 
+// A find that stores a match on every line of a large file: many chunks merged while others are
+// searched, and a list grown far beyond its first guess, still in file order, whole and exact.
+TEST_F(FindActionTest, AMatchOnEveryLineComesBackWholeAndInOrderAtEveryThreadCount) {
+    const std::int64_t count = 300000;
+    VirtualLineFile& file = Open(count);
+    for (const std::int32_t threads : {1, 3, 16}) {
+        file.SetFindThreadCount(threads);
+        FindParameters request;
+        request.maxMatches = 10'000'000;
+        request.expressions.push_back(Expression(u"line"));
+        ASSERT_TRUE(Run(request)) << threads;
+        const FindResultSlot* slot = file.GetFindResultSlot(0);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(static_cast<std::int64_t>(slot->matches.size()), count) << threads;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const FindMatch& m = slot->matches[static_cast<std::size_t>(i)];
+            ASSERT_EQ(m.line, i) << threads;
+            ASSERT_EQ(m.position, file.LineToPosition(i)) << threads << " line " << i;
+            ASSERT_EQ(m.length, static_cast<std::int32_t>(GeneratedLine(i).size()))
+                << threads << " line " << i;
+        }
+    }
+}
+
 // The view commits while the find runs and again at its end: the end holds every match, and the
 // finish event counts them, however the two commits meet the run; so does the next find.
 TEST_F(FindActionTest, CommitsWhileAFindRunsLeaveItsEndComplete) {

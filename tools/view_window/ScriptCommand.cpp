@@ -118,6 +118,8 @@ constexpr CommandInfo kCommands[] = {
     {"wait filter", "", "wait until the filter has finished and its lines are known", ScriptOp::WaitAction,
      Arguments::None},
     {"wait count", "", "wait until the count has finished", ScriptOp::WaitAction, Arguments::None},
+    {"wait current", "N", "wait until line N (counted from 1) is the current line", ScriptOp::WaitCurrent,
+     Arguments::Count},
     {"wait lines", "N", "wait until the file shown holds N lines or more", ScriptOp::WaitLines,
      Arguments::Count},
     {"wait text-drag", "", "wait until the pressed button drags a selection over the text",

@@ -52,6 +52,7 @@ enum class ScriptOp {
     Back,
     WaitAction,
     WaitLines,
+    WaitCurrent,
     Command,
     Follow,
     StopFollow,

@@ -446,7 +446,8 @@ bool ScriptRunner::Run(const ScriptStep& step) {
             plat::UpdateWindow(hwnd);
             return true;
         case ScriptOp::WaitLines:
-            m_waitAction = "lines";
+        case ScriptOp::WaitCurrent:
+            m_waitAction = step.op == ScriptOp::WaitLines ? "lines" : "current";
             m_waitLines = step.numbers[0];
             m_actionLimitMs = kGestureLimitMs;
             m_actionDeadline = NowMs() + m_actionLimitMs;
@@ -749,6 +750,7 @@ bool ScriptRunner::ActionEnded(bool& failed) {
         return true;
     }
     if (m_waitAction == "lines") return view->GetLineCount() >= m_waitLines;
+    if (m_waitAction == "current") return view->GetFocusLine() + 1 == m_waitLines;
     if (m_waitAction == "find-dialog") return !m_findDialogPending && !m_findDialogOpen;
     if (m_waitAction == "text-drag" || m_waitAction == "drop-targets") {
         const DragTargetSelectorWnd* selector = view->GetDragTargetSelector();

@@ -19,9 +19,13 @@ cat > "$WORK/halt.cfg" <<'CFG'
 </Root>
 CFG
 
-# A writer appends while the window runs: lines, then the halt line with lines after it.
+# A writer appends once the window follows (it prints line 1 then): lines, then the halt line with
+# lines after it.
 grow() {
-    sleep 1.5
+    for _ in $(seq 600); do
+        grep -q "INFO line 1 of the log" "$WORK/out" 2> /dev/null && break
+        sleep 0.1
+    done
     for i in $(seq 51 70); do echo "INFO line $i"; done >> "$WORK/a.log"
     sleep 0.5
     { echo "ERROR HALT at line 71"; for i in $(seq 72 90); do echo "INFO line $i after it"; done; } >> "$WORK/a.log"
@@ -29,10 +33,13 @@ grow() {
 run() {
     local minimise=$1
     for i in $(seq 1 50); do echo "INFO line $i of the log"; done > "$WORK/a.log"
+    : > "$WORK/out"
     grow &
-    out=$("$VW" "$WORK/a.log" --config "$WORK/halt.cfg" --size 800x500 --print-status \
-          --script "wait indexed; highlight halts; follow; $minimise; wait lines 90; restore; print-line 71" 2>"$WORK/err")
+    "$VW" "$WORK/a.log" --config "$WORK/halt.cfg" --size 800x500 --print-status \
+        --script "wait indexed; highlight halts; follow; $minimise; print-line 1; wait lines 90; wait current 71; restore; print-line 71" \
+        > "$WORK/out" 2> "$WORK/err"
     expect_eq "$?" 0 "exit code ($minimise)"
+    out=$(cat "$WORK/out")
     wait
 }
 run minimize
