@@ -11,9 +11,9 @@ namespace vuna {
 
 namespace {
 
-constexpr std::uintptr_t kLeast = 8 << 20;   // below this the writer's own faults cost little
+constexpr std::uintptr_t kLeast = 8 << 20;     // below this the writer's own faults cost little
 constexpr std::uintptr_t kWindow = 256 << 20;  // mapped ahead of the writer at most
-constexpr std::uintptr_t kSlice = 2 << 20;   // one advice; a stop waits for one at most
+constexpr std::uintptr_t kSlice = 2 << 20;     // one advice; a stop waits for one at most
 
 }  // namespace
 

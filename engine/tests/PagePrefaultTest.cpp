@@ -60,7 +60,8 @@ TEST(PagePrefault, MapsFreshPagesAheadAndLeavesTheirContents) {
         prefault.Stop();
     }
     bool same = true;
-    for (std::size_t i = 0; i < written && same; ++i) same = bytes[i] == static_cast<unsigned char>(i * 7 + 1);
+    for (std::size_t i = 0; i < written && same; ++i)
+        same = bytes[i] == static_cast<unsigned char>(i * 7 + 1);
     EXPECT_TRUE(same) << "the written bytes changed";
     bool zero = true;
     for (std::size_t i = written; i < kBytes && zero; i += 4093) zero = bytes[i] == 0;
