@@ -75,6 +75,11 @@ TEST_F(ViewBookmarkMergeTest, CancelReachesTheRunningMergeAndASecondRequestIsIgn
                 view->ToggleBookmark();
             }
         }
+        // Painted before the lock is taken: a paint of the toggled lines reads their marks under the
+        // find-result lock and would stop this thread's loop for as long as the holder keeps it.
+        plat::UpdateWindow(frame.GetHwnd());
+        if (const plat::Hwnd lines = view->GetFileViewWindow()) plat::UpdateWindow(lines);
+        plat::test::Drain();
         passedOn = false;
         stepRan = false;
         std::atomic<bool> held{false};
