@@ -92,7 +92,6 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
         return;
     }
     interrupted = result.interrupted;
-    mergedBytes += result.bytes;
     std::vector<FindMatch>& matches = result.matches;
     if (skipCount > 0) {
         std::size_t kept = 0;
@@ -131,9 +130,9 @@ void SearchContext<CharT>::AppendResult(TextSearchResult& result) {
         // of millions is moved rarely; never more than the request may store.
         const double stored =
             static_cast<double>(wrappedMatches.size() + firstMatches.size() + matches.size());
-        const double share = mergedBytes > 0 ? static_cast<double>(std::max(dataBytes, mergedBytes)) /
-                                                   static_cast<double>(mergedBytes)
-                                             : 1.0;
+        const double share = bytesProcessed > 0 ? static_cast<double>(std::max(dataBytes, bytesProcessed)) /
+                                                      static_cast<double>(bytesProcessed)
+                                                : 1.0;
         const double expected = std::min(
             stored * share * 1.125, static_cast<double>(std::max<std::int64_t>(m_request.maxMatches, 0)));
         PagePrefault& prefault = m_prefault[result.wrapped ? 0 : 1];

@@ -56,9 +56,8 @@ public:
     std::int64_t firstLineBase = 0;
     std::int64_t totalMatches = 0;
     std::int64_t cutLines = 0;
-    std::int64_t bytesProcessed = 0;
-    std::int64_t dataBytes = 0;    // what the run searches in all: the lists' room is guessed from it
-    std::int64_t mergedBytes = 0;  // of the chunks merged so far
+    std::int64_t bytesProcessed = 0;  // of the chunks merged so far
+    std::int64_t dataBytes = 0;       // what the run searches in all: the lists' room is guessed from it
     std::vector<std::int64_t> expressionCounts;
     std::int64_t sectionStart = 0;
     std::vector<FindMatch> wrappedMatches;
